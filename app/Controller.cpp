@@ -1,0 +1,99 @@
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyApplication.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+
+#include <ctime>
+
+namespace {
+Controller *current = nullptr;
+}
+
+Controller *theController() { return current; }
+
+Controller::Controller(QObject *parent) : QObject(parent)
+{
+    current = this;
+    theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
+    countDown = 10;
+    wasForcedToQuit = false;
+    theSheet = 0;
+    bullet = QString(QChar(0x2022));
+    sara_am = QString(QChar(0x0E33));
+    mayOpenFile = true;
+
+    registerNotifications();
+    Random::seed(uint32_t(std::time(nullptr)));
+
+    jokerK = 49;
+    pos = pOs = 0;
+    sec = 1.0f;
+    n = 30.0f;
+    returnTerminator = 0;
+    stringNum = 0;
+    levelInc = spaceInserted = ruleInc = 0;
+
+    globals::iN = false;
+    globals::customize = false;
+    globals::start = true;
+    globals::waiT = true;
+    globals::screenFull = true;
+    globals::selfTerminator = false;
+
+    globals::filePos = 0;
+    globals::fileName.clear();
+    statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
+    theFont = FontValue{Fonts::proportional, 50.1};
+
+    const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
+    contentHeader.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
+
+    increments = Levels(TrainingLevels::levelCount);
+    currentLevels = TrainingLevels::factoryLevels();
+    defaultLevels = currentLevels;   // QList copies on write: the two never share a change
+
+    registerFactorySettings();
+
+    // The folder for history and imports, with any missing parents: on a fresh
+    // account ~/.local/share may not exist yet.
+    err = Paths::createSupportFolder();
+    pasteboard.clear();
+}
+
+Controller::~Controller()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (current == this)
+        current = nullptr;
+}
+
+void Controller::registerNotifications()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    auto on = [&](const char *name, void (Controller::*handler)(const Notification &)) {
+        center.addObserver(this, QString::fromLatin1(name), [this, handler](const Notification &note) { (this->*handler)(note); });
+    };
+    on("wallRemoved", &Controller::wallRemoved);
+    on("closeSheet", &Controller::closeSheet);
+    on("closeDrawerIII", &Controller::closeDrawerIII);
+    on("customizeII", &Controller::customizeII);
+    on("customizeIII", &Controller::customizeIII);
+    on("customizeIIa", &Controller::customizeIIa);
+    on("customizeIV", &Controller::customizeIV);
+    on("animated", &Controller::animated);
+    on("awakeI", &Controller::awakeI);
+    on("takeKey", &Controller::takeKey);
+    on("selectKey", &Controller::selectKey);
+    on("toThisKeyIsNotSelectable", &Controller::toThisKeyIsNotSelectable);
+    on("connectBrowser", &Controller::customizeE);
+    on("customize", &Controller::customizeE);
+    on("customizeI", &Controller::customizeE);
+    on("openDocument", &Controller::customizeE);
+    on("openFile", &Controller::customizeE);
+    on("NSTextDidChangeNotification", &Controller::textDidChange);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The central controller: nearly all of the program's state and the operations
+// that act on it.  Its operations are defined in the folder of their subsystem
+// (app/, keyboard/, exercises/, engine/, statistics/), one file per concern.
+//
+// Operations keep their names (they are also sent by name through the action
+// dispatch).  A flag whose name is also an operation's carries the suffix Flag
+// (restartFlag beside restart()); the six one-shot flags that wait for the
+// drawer live together in `oneShot`.
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "exercises/TrainingLevels.h"
+#include "platform/StyledText.h"
+#include "platform/Timer.h"
+#include "platform/Values.h"
+
+struct Notification;
+class SettingsStore;
+class MyApplication;
+class MyParentWindow;
+
+// The answer to a terminate request.
+enum class TerminateReply { Cancel, Now, Later };
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    // Creates the controller with its start values, notification registrations,
+    // factory levels and settings, and the support folder.  Touches no window.
+    explicit Controller(QObject *parent = nullptr);
+    ~Controller() override;
+
+    // ---- creation ---------------------------------------------------------
+    void registerFactorySettings();            // the fifty keys and their factory values
+    void awakeFromNib();                       // after the interface is connected
+
+    // ---- quit -------------------------------------------------------------
+    TerminateReply applicationShouldTerminate(MyApplication *application);
+
+    // ---- notification handlers ---------------------------------------------
+    void wallRemoved(const Notification &n);
+    void closeSheet(const Notification &n);
+    void closeDrawerIII(const Notification &n);
+    void customizeII(const Notification &n);
+    void customizeIII(const Notification &n);
+    void customizeIIa(const Notification &n);
+    void customizeIV(const Notification &n);
+    void animated(const Notification &n);
+    void awakeI(const Notification &n);
+    void takeKey(const Notification &n);
+    void selectKey(const Notification &n);
+    void toThisKeyIsNotSelectable(const Notification &n);
+    void customizeE(const Notification &n);
+    void textDidChange(const Notification &n);
+
+    // ---- application delegate ----------------------------------------------
+    bool application_openFile(MyApplication *application, const QString &path);
+    // A second launch handed over its files, or asked us to come to the front.
+    void handOver(const QStringList &files);
+
+public:
+    // ---- interface references (connected by the interface) -------------------
+    MyParentWindow *window = nullptr;
+
+    // ---- version and special characters -------------------------------------
+    QString theVersionNumber;
+    QString bullet;
+    QString sara_am;
+
+    // ---- animation ---------------------------------------------------------
+    float sec = 1.0f;
+    float n = 30.0f;
+    int16_t i = 0;
+
+    // ---- exercise position -------------------------------------------------
+    uint32_t pos = 0, pOs = 0, fileEnd = 0, returnTerminator = 0;
+    int16_t stringNum = 0;
+    int32_t levelInc = 0, ruleInc = 0, spaceInserted = 0;
+
+    // ---- exercise counters (32-bit, so that hours of typing cannot wrap) -------
+    int32_t mistakeSum = 0, characterSum = 0, characterSpeedSum = 0, brownString = 0, brownSum = 0;
+    int32_t characterSumTot = 0, characterSpeedSumTot = 0, brownSumTot = 0;
+    float clockSum = 0, clockSumTot = 0;
+
+    int32_t jokerK = 49;
+    int32_t countDown = 10;
+
+    // ---- flags set at creation ----------------------------------------------
+    bool mayOpenFile = true, restartFlag = true, sWitch = true, sparkle = true, changeFit = true,
+         metronomeSwitch = true, firstInsertion = true;
+
+    // ---- flags cleared at creation -------------------------------------------
+    struct OneShot {
+        bool closeDrawer = false, closeDrawerII = false, closeDrawerIII = false;
+        bool openDrawer = false, openDrawerII = false, openDrawerIII = false;
+    } oneShot;
+    bool wasForcedToQuit = false, drop = false, hide = false,
+         joker = false, lostCode = false, oval = false, first = false, lastString = false,
+         drawerTouched = false, manageClock = false, contentIsHeaded = false, statistics = false,
+         levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
+         inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
+         fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
+         incLevel = false;
+    int32_t theSheet = 0;
+    bool err = false;   // scratch flag for results nobody looks at
+
+    // ---- texts ---------------------------------------------------------------
+    QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
+    StyledText string, stringL, stringR;
+    QString statAccuFileName;
+    FontValue theFont;
+    StyledText contentHeader;
+
+    // ---- arrays ---------------------------------------------------------------
+    QStringList titles;
+    Level pasteboard;                       // the level copy buffer
+    Levels increments, currentLevels, defaultLevels;
+
+    // ---- settings --------------------------------------------------------------
+    SettingsStore *theDefaults = nullptr;
+    int16_t theStepperIncrementValue = 5;
+    bool createReport = true;
+    bool drawerOpen = true;
+    uint32_t keyboard_type = 0x414E5349;    // 'ANSI'
+    int32_t theFrequence = 40;
+    float layouterInc = 0.5f;
+    int32_t metronomeTakt = 3, metronomeTaktSum = 3;
+    bool isProportional = true, scrolling = true, repeatText = false, isMainTextured = true;
+    QStringList soundFiles;
+    QDateTime initDate;
+    int32_t theLevel = 4;
+    int32_t theRule_1 = 5, theRule_2 = 1, theRule_3 = 3, theRule_4 = 10, theRule_5 = 0;
+    QString runLogName;
+    bool theDrawerClose = false, theDrawerOpen = true, scrollingHorizontally = true;
+    QString memoRTF;
+    bool resetToolbar = true, resmart = true, theFitFont = true;
+    int32_t theFactor = 2;
+    QColor theCyan;
+    int32_t identifier = 0;                 // "LayoutNumber"
+
+    // ---- timers ---------------------------------------------------------------
+    QPointer<Timer> timer, blinker, layouter;
+
+    // ---- fixed tables ----------------------------------------------------------
+    std::array<uint8_t, 512> dead_keys{}, half_dead_keys{};
+    std::array<uint16_t, 512> letU{};
+    std::array<int16_t, 102> select{}, stati{};
+    std::array<int32_t, 150> keys{};
+    std::array<std::array<int32_t, 51>, 4> sumKey{}, misKey{};
+    std::array<int16_t, 3> blinkButton{};
+    std::array<int32_t, 9> saveIndex{};
+
+private:
+    void registerNotifications();
+};
+
+// The one controller of the running program (set while it exists).
+Controller *theController();

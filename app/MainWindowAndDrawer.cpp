@@ -1,0 +1,5 @@
+#include "app/Controller.h"
+#include "platform/NotificationCenter.h"
+
+// A click on the background wall.
+void Controller::wallRemoved(const Notification &) {}

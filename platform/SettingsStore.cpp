@@ -1,0 +1,290 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+QVariant fromJson(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9007199254740992.0)
+            return qint64(d);
+        return d;
+    }
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Array: {
+        QVariantList list;
+        for (const QJsonValue &item : v.toArray())
+            list.append(fromJson(item));
+        return list;
+    }
+    case QJsonValue::Object: {
+        QVariantMap map;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            map.insert(it.key(), fromJson(it.value()));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+QJsonValue toJson(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return double(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        for (const QVariant &item : v.toList())
+            a.append(toJson(item));
+        return a;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject o;
+        const QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            o.insert(it.key(), toJson(it.value()));
+        return o;
+    }
+    case QMetaType::QColor:
+        return toJson(Colors::toVariant(v.value<QColor>()));
+    default:
+        if (v.canConvert<QString>())
+            return v.toString();
+        return QJsonValue();
+    }
+}
+
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    QJsonParseError error{};
+    const QByteArray bytes = device.readAll();
+    if (bytes.trimmed().isEmpty())
+        return true;   // an empty file is an empty store
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        map.insert(it.key(), fromJson(it.value()));
+    return true;
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QJsonObject o;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        o.insert(it.key(), toJson(it.value()));
+    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    return device.write(bytes) == bytes.size();
+}
+
+// Why the file at `path` cannot be read as a settings file, or empty when it can.
+QString checkFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read (%1)").arg(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (bytes.trimmed().isEmpty())
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset);
+    if (!doc.isObject())
+        return QStringLiteral("does not hold a JSON object");
+    return {};
+}
+
+// A name beside `path` that no file has yet: path.damaged, path.damaged-2, ...
+QString asideName(const QString &path)
+{
+    QString name = path + QStringLiteral(".damaged");
+    for (int k = 2; QFileInfo::exists(name); ++k)
+        name = path + QStringLiteral(".damaged-%1").arg(k);
+    return name;
+}
+
+std::unique_ptr<SettingsStore> &standardStore()
+{
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+}
+
+QSettings::Format SettingsStore::jsonFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString problem = checkFile(path);
+    if (!problem.isEmpty()) {
+        const QString aside = asideName(path);
+        const bool moved = QFile::rename(path, aside);
+        damage = moved ? QStringLiteral("The settings file %1 %2; it was kept as %3 and the factory settings are used.")
+                             .arg(path, problem, aside)
+                       : QStringLiteral("The settings file %1 %2 and could not be moved aside; the factory settings are used.")
+                             .arg(path, problem);
+        std::fprintf(stderr, "klavolo: %s\n", qPrintable(damage));
+        if (!moved)
+            QFile::remove(path);
+    }
+    settings = std::make_unique<QSettings>(path, jsonFormat());
+    settings->setFallbacksEnabled(false);
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Klavolo/Klavolo.json");
+}
+
+SettingsStore &SettingsStore::standard()
+{
+    auto &store = standardStore();
+    if (!store)
+        store = std::make_unique<SettingsStore>(defaultFilePath());
+    return *store;
+}
+
+void SettingsStore::resetStandard() { standardStore().reset(); }
+
+void SettingsStore::registerDefaults(const QVariantMap &factoryValues)
+{
+    for (auto it = factoryValues.begin(); it != factoryValues.end(); ++it)
+        registration.insert(it.key(), it.value());
+}
+
+QVariant SettingsStore::storedValue(const QString &key) const
+{
+    return settings->contains(key) ? settings->value(key) : QVariant();
+}
+
+QVariant SettingsStore::registeredValue(const QString &key) const { return registration.value(key); }
+
+bool SettingsStore::hasStoredValue(const QString &key) const { return settings->contains(key); }
+
+QStringList SettingsStore::storedKeys() const { return settings->allKeys(); }
+
+QVariant SettingsStore::objectForKey(const QString &key) const
+{
+    if (settings->contains(key))
+        return settings->value(key);
+    return registration.value(key);
+}
+
+qint64 SettingsStore::integerForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? qint64(d) : 0;
+    }
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+double SettingsStore::doubleForKey(const QString &key) const
+{
+    bool ok = false;
+    const double d = objectForKey(key).toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+bool SettingsStore::boolForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("yes") || s == QLatin1String("true") || s.toLongLong() != 0;
+    }
+    default:
+        return integerForKey(key) != 0;
+    }
+}
+
+QString SettingsStore::stringForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString || v.canConvert<QString>())
+        return v.toString();
+    return {};
+}
+
+QVariantList SettingsStore::arrayForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList)
+        return v.toList();
+    return {};
+}
+
+QColor SettingsStore::colorForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QColor)
+        return v.value<QColor>();
+    return Colors::fromVariant(v);
+}
+
+FontValue SettingsStore::fontForKey(const QString &key) const { return FontValue::fromVariant(objectForKey(key)); }
+
+void SettingsStore::setObject(const QString &key, const QVariant &value) { settings->setValue(key, value); }
+
+void SettingsStore::setColor(const QString &key, const QColor &value) { settings->setValue(key, Colors::toVariant(value)); }
+
+void SettingsStore::setFont(const QString &key, const FontValue &value) { settings->setValue(key, value.toVariant()); }
+
+void SettingsStore::removeObject(const QString &key) { settings->remove(key); }
+
+bool SettingsStore::sync()
+{
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}

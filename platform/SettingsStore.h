@@ -1,0 +1,69 @@
+#pragma once
+// The settings store: a persistent domain (a JSON file read and written through
+// QSettings) over an in-memory registration domain of factory values.  A read
+// gives the stored value when there is one and the factory value otherwise.
+
+#include <QColor>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "platform/Values.h"
+
+class SettingsStore {
+public:
+    // Opens the store on `filePath`.  A file that is not a JSON object is kept
+    // aside under a ".damaged" name and the store starts empty; the reason is
+    // then in damageReport() (and said once on standard error).
+    explicit SettingsStore(const QString &filePath);
+    ~SettingsStore();
+
+    // "$XDG_CONFIG_HOME/Klavolo/Klavolo.json" (~/.config/... by default).
+    static QString defaultFilePath();
+    // The store that the program uses; opened on defaultFilePath() on first use.
+    static SettingsStore &standard();
+    // Drops the standard store so that the next standard() opens the file again.
+    static void resetStandard();
+
+    void registerDefaults(const QVariantMap &factoryValues);
+    QVariantMap registeredDefaults() const { return registration; }
+
+    QVariant objectForKey(const QString &key) const;
+    QVariant storedValue(const QString &key) const;     // invalid when nothing is stored
+    QVariant registeredValue(const QString &key) const; // invalid when nothing is registered
+    bool hasStoredValue(const QString &key) const;
+    QStringList storedKeys() const;
+
+    qint64 integerForKey(const QString &key) const;
+    double doubleForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const;
+    QVariantList arrayForKey(const QString &key) const;
+    QColor colorForKey(const QString &key) const;       // invalid when the value is no colour
+    FontValue fontForKey(const QString &key) const;     // invalid when the value is no font
+
+    void setObject(const QString &key, const QVariant &value);
+    void setInteger(const QString &key, qint64 value) { setObject(key, value); }
+    void setBool(const QString &key, bool value) { setObject(key, value); }
+    void setString(const QString &key, const QString &value) { setObject(key, value); }
+    void setColor(const QString &key, const QColor &value);
+    void setFont(const QString &key, const FontValue &value);
+    void removeObject(const QString &key);
+
+    // Writes pending changes to the file now; false when the write failed.
+    bool sync();
+
+    QString filePath() const { return path; }
+    QString damageReport() const { return damage; }
+
+    // The JSON format registered with QSettings (".json" files).
+    static QSettings::Format jsonFormat();
+
+private:
+    QString path;
+    QString damage;
+    QVariantMap registration;
+    std::unique_ptr<QSettings> settings;
+};

@@ -1,0 +1,111 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+QString runtimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
+        return QString::fromLocal8Bit(runtime);
+    return QDir::tempPath();
+}
+const char magic[] = "klavolo-handover-1";
+}
+
+SingleInstance::SingleInstance(const QString &k, QObject *parent) : QObject(parent), key(k) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (server)
+        server->close();
+}
+
+QString SingleInstance::defaultKey()
+{
+    const QByteArray hash = QCryptographicHash::hash(SettingsStore::defaultFilePath().toUtf8(),
+                                                     QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("klavolo-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+}
+
+QString SingleInstance::socketPath() const { return runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".socket"); }
+
+bool SingleInstance::acquire()
+{
+    lock = std::make_unique<QLockFile>(runtimeFolder() + QLatin1Char('/') + key + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);   // a lock whose process is gone is stale at once
+    if (!lock->tryLock(0)) {
+        lock.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    if (!lock)
+        return false;
+    server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketPath());   // left over by an earlier crash
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+    return server->listen(socketPath());
+}
+
+void SingleInstance::readConnection()
+{
+    while (QLocalSocket *socket = server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto consume = [this, socket] {
+            QDataStream in(socket);
+            in.startTransaction();
+            QByteArray tag;
+            QStringList files;
+            in >> tag >> files;
+            if (!in.commitTransaction())
+                return;   // wait for the rest
+            socket->disconnectFromServer();
+            if (tag == magic)
+                emit handedOver(files);
+        };
+        connect(socket, &QLocalSocket::readyRead, this, consume);
+        if (socket->bytesAvailable() > 0)
+            consume();
+    }
+}
+
+bool SingleInstance::handOver(const QStringList &files, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QLocalSocket socket;
+    // The primary instance may still be starting: try until its socket answers.
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(200))
+            break;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QByteArray(magic) << files;
+    socket.write(bytes);
+    const bool written = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(200);
+    return written;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One running program per user and settings file.  The first start becomes the
+// primary instance and listens on a local socket; a later start hands its file
+// arguments (or a plain request to come to the front) to the primary one and
+// then exits, so that it never reads the primary's crash flag as a crash.
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `key` tells programs apart that use different settings (tests use their
+    // own folders); by default it comes from the settings file's path.
+    explicit SingleInstance(const QString &key = defaultKey(), QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultKey();
+
+    // Tries to become the primary instance (needs no application object).
+    // False: another instance runs.
+    bool acquire();
+    // As the primary instance: starts listening for hand-overs (needs the
+    // application object).
+    bool listen();
+    bool becomePrimary() { return acquire() && listen(); }
+
+    // As a secondary instance: passes the (absolute) file paths to the primary
+    // instance, or asks it to come to the front when there are none.  Waits at
+    // most `timeoutMs`; false when the primary could not be reached.
+    bool handOver(const QStringList &files, int timeoutMs = 3000);
+
+    QString socketPath() const;
+
+signals:
+    // The primary instance received a hand-over: files to open, or none to
+    // just come to the front.
+    void handedOver(const QStringList &files);
+
+private:
+    void readConnection();
+
+    QString key;
+    std::unique_ptr<QLockFile> lock;
+    QLocalServer *server = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "platform/StyledText.h"
+
+#include <algorithm>
+
+void StyledText::append(const QString &more, const TextStyle &style)
+{
+    const int start = length();
+    text += more;
+    setStyle(start, int(more.size()), style);
+}
+
+void StyledText::setStyle(int start, int len, const TextStyle &style)
+{
+    start = std::clamp(start, 0, length());
+    const int end = std::clamp(start + len, start, length());
+    if (end == start)
+        return;
+    QList<Run> result;
+    for (const Run &r : runs) {
+        const int rEnd = r.start + r.length;
+        if (rEnd <= start || r.start >= end) {
+            result.append(r);
+            continue;
+        }
+        if (r.start < start)
+            result.append({r.start, start - r.start, r.style});
+        if (rEnd > end)
+            result.append({end, rEnd - end, r.style});
+    }
+    result.append({start, end - start, style});
+    std::sort(result.begin(), result.end(), [](const Run &a, const Run &b) { return a.start < b.start; });
+    // Join neighbours of equal style.
+    QList<Run> joined;
+    for (const Run &r : result) {
+        if (!joined.isEmpty() && joined.last().start + joined.last().length == r.start && joined.last().style == r.style)
+            joined.last().length += r.length;
+        else
+            joined.append(r);
+    }
+    runs = joined;
+}
+
+TextStyle StyledText::styleAt(int index) const
+{
+    for (const Run &r : runs)
+        if (index >= r.start && index < r.start + r.length)
+            return r.style;
+    return {};
+}

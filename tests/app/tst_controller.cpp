@@ -1,0 +1,200 @@
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+
+class TestController : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startValues();
+    void processWideValues();
+    void defaultLevelsAreSeparateCopies();
+    void registersTheFiftyFactorySettings();
+    void storedValuesDoNotChangeTheFactoryValues();
+    void createsTheSupportFolderWithItsParents();
+    void listensToItsEighteenNotifications();
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+};
+
+void TestController::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", home->filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home->filePath("deep/down/share").toLocal8Bit());
+    SettingsStore::resetStandard();
+}
+
+void TestController::cleanup() { SettingsStore::resetStandard(); }
+
+void TestController::startValues()
+{
+    Controller c;
+    QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.theVersionNumber).hasMatch(), qPrintable(c.theVersionNumber));
+    QCOMPARE(c.theVersionNumber, QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
+    QCOMPARE(c.bullet, QString(QChar(0x2022)));
+    QCOMPARE(c.sara_am, QString(QChar(0x0E33)));
+    QCOMPARE(c.sec, 1.0f);
+    QCOMPARE(c.n, 30.0f);
+    QCOMPARE(c.jokerK, 49);
+    QCOMPARE(c.countDown, 10);
+    QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(!c.wasForcedToQuit && !c.oneShot.closeDrawer && !c.oneShot.openDrawerIII && !c.restoreDefaultSettingsFlag);
+    QCOMPARE(c.pos, 0u);
+    QCOMPARE(c.characterSum, 0);
+    QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
+    QCOMPARE(c.theFont, (FontValue{"DejaVu Sans", 50.1}));
+    QCOMPARE(c.contentHeader.text, QString("NN  Speed   Training Content\n"));
+    QCOMPARE(c.contentHeader.runs.size(), 1);
+    QCOMPARE(c.contentHeader.runs[0].length, c.contentHeader.length());
+    QCOMPARE(c.contentHeader.runs[0].style.font, (FontValue{"DejaVu Sans Mono", 17}));
+    QCOMPARE(c.increments.size(), 31);
+    QVERIFY(std::all_of(c.increments.begin(), c.increments.end(), [](const Level &l) { return l.isEmpty(); }));
+    QVERIFY(c.pasteboard.isEmpty());
+    QVERIFY(!c.timer && !c.layouter);
+}
+
+void TestController::processWideValues()
+{
+    globals::waiT = false;
+    globals::start = false;
+    globals::iN = true;
+    globals::customize = true;
+    globals::screenFull = false;
+    globals::selfTerminator = true;
+    Controller c;
+    QVERIFY(globals::waiT);
+    QVERIFY(globals::start);
+    QVERIFY(!globals::iN);
+    QVERIFY(!globals::customize);
+    QVERIFY(globals::screenFull);
+    QVERIFY(!globals::selfTerminator);
+    QCOMPARE(globals::actualRelease, 13);
+    QCOMPARE(globals::DonateToolbarItemIdentifier, QString("DonateToolbarItemIdentifier"));
+}
+
+void TestController::defaultLevelsAreSeparateCopies()
+{
+    Controller c;
+    QCOMPARE(c.currentLevels, c.defaultLevels);
+    c.currentLevels[5].append(99);
+    c.currentLevels[0][0] = 3;
+    c.currentLevels[30].clear();
+    QCOMPARE(c.defaultLevels[5].size(), 11);
+    QCOMPARE(c.defaultLevels[0], Level{49});
+    QCOMPARE(c.defaultLevels[30].size(), 95);
+    QCOMPARE(c.defaultLevels, TrainingLevels::factoryLevels());
+}
+
+void TestController::registersTheFiftyFactorySettings()
+{
+    Controller c;
+    const QVariantMap factory = c.theDefaults->registeredDefaults();
+    const QStringList keys{
+        "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
+        "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
+        "SoundBegin", "SoundEnd", "SoundOff", "SoundOn", "SoundRight", "SoundWrong", "StringTerminator",
+        "repeatText", "TypingPriority", "VersionNumber", "WindowColor", "WindowIsTextured", "SoundMetronome",
+        "SoundSmile", "AlertSuppress", "SoundFiles", "SUCheckAtStartup", "TheInitialDate", "TheLevel",
+        "CurrentLevels", "MistakeMax", "IncMin", "RunLogName", "DrawerClose", "DrawerDown",
+        "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
+        "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
+    QCOMPARE(keys.size(), 50);
+    QStringList registered = factory.keys();
+    QStringList expected = keys;
+    registered.sort();
+    expected.sort();
+    QCOMPARE(registered, expected);
+
+    SettingsStore &s = *c.theDefaults;
+    QCOMPARE(s.integerForKey("KeyboardType"), 0x414E5349);
+    QCOMPARE(s.integerForKey("TypingPriority"), 1);
+    QCOMPARE(s.integerForKey("TheLevel"), 4);
+    QCOMPARE(s.integerForKey("MetronomeFrequence"), 40);
+    QCOMPARE(s.integerForKey("SoundBegin"), 13);
+    QCOMPARE(s.integerForKey("SoundSmile"), 14);
+    QCOMPARE(s.integerForKey("CountDown"), 10);
+    QCOMPARE(s.boolForKey("ForcedQuit"), false);
+    QCOMPARE(s.boolForKey("DrawerClose"), false);
+    QCOMPARE(s.boolForKey("SUCheckAtStartup"), true);
+    QCOMPARE(s.stringForKey("VersionNumber"), QString());
+    QCOMPARE(s.arrayForKey("SoundFiles"), QVariantList(8, QString("noname")));
+    QCOMPARE(s.fontForKey("FontForText"), (FontValue{"DejaVu Sans", 50.1}));
+    const QColor back = s.colorForKey("BackgroundColor");
+    QCOMPARE(back.rgb() & 0xFFFFFF, 0u);
+    QVERIFY(qAbs(back.alphaF() - 0.7) < 1e-4);
+    QVERIFY(qAbs(s.colorForKey("WindowColor").redF() - 1.0 / 3) < 1e-4);
+    QCOMPARE(s.colorForKey("theCyanColor"), QColor(Qt::white));
+    QVERIFY(s.stringForKey("RunLogName").endsWith("/Klavolo Run Log.pdf"));
+    QVERIFY(!s.stringForKey("RunLogName").startsWith("~"));
+    QCOMPARE(c.runLogName, s.stringForKey("RunLogName"));
+
+    const QVariantList levels = s.arrayForKey("CurrentLevels");
+    QCOMPARE(levels.size(), 31);
+    QCOMPARE(levels[0].toList(), QVariantList{49});
+    QCOMPARE(levels[16].toList().size(), 61);
+    QCOMPARE(levels[30].toList().size(), 95);
+}
+
+void TestController::storedValuesDoNotChangeTheFactoryValues()
+{
+    {
+        SettingsStore store(SettingsStore::defaultFilePath());
+        store.setInteger("TheLevel", 17);
+        store.setBool("ForcedQuit", true);
+        QVERIFY(store.sync());
+    }
+    SettingsStore::resetStandard();
+    Controller c;
+    QCOMPARE(c.theDefaults->integerForKey("TheLevel"), 17);
+    QCOMPARE(c.theDefaults->registeredValue("TheLevel").toInt(), 4);
+    QCOMPARE(c.theDefaults->boolForKey("ForcedQuit"), true);
+    QCOMPARE(c.theDefaults->registeredValue("ForcedQuit").toBool(), false);
+    // Creation reads no setting into a field.
+    QCOMPARE(c.theLevel, 4);
+}
+
+void TestController::createsTheSupportFolderWithItsParents()
+{
+    const QString folder = home->filePath("deep/down/share/Klavolo");
+    QVERIFY(!QFileInfo::exists(home->filePath("deep")));
+    {
+        Controller c;
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(c.err);
+    }
+    // An existing folder and what it holds stay as they are.
+    QFile keep(folder + "/statAccu");
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("history");
+    keep.close();
+    Controller again;
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    QCOMPARE(keep.readAll(), QByteArray("history"));
+}
+
+void TestController::listensToItsEighteenNotifications()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    const QStringList names{"wallRemoved", "closeSheet", "closeDrawerIII", "customizeII", "customizeIII",
+                            "customizeIIa", "customizeIV", "animated", "awakeI", "takeKey", "selectKey",
+                            "toThisKeyIsNotSelectable", "connectBrowser", "customize", "customizeI",
+                            "openDocument", "openFile", "NSTextDidChangeNotification"};
+    {
+        Controller c;
+        for (const QString &name : names)
+            QVERIFY2(center.observerCount(name) == 1, qPrintable(name));
+        QCOMPARE(theController(), &c);
+    }
+    for (const QString &name : names)
+        QCOMPARE(center.observerCount(name), 0);
+    QCOMPARE(theController(), nullptr);
+}
+
+QTEST_MAIN(TestController)
+#include "tst_controller.moc"
