@@ -6,7 +6,9 @@
 // Operations keep their names (they are also sent by name through the action
 // dispatch).  A flag whose name is also an operation's carries the suffix Flag
 // (restartFlag beside restart()); the six one-shot flags that wait for the
-// drawer live together in `oneShot`.
+// drawer live together in `oneShot`.  A control whose name is also an
+// operation's carries the suffix of its kind (showRTFPanel beside showRTF(),
+// ansiButton beside ansi()).
 
 #include <QColor>
 #include <QDateTime>
@@ -27,6 +29,28 @@ struct Notification;
 class SettingsStore;
 class MyApplication;
 class MyParentWindow;
+class MyTextField;
+class MyTextView;
+class AboutWindow;
+class Drawer;
+class ColorWell;
+class Stepper;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextBrowser;
+class QWidget;
 
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };
@@ -42,7 +66,13 @@ public:
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
     void awakeFromNib();                       // after the interface is connected
+    void setUpInterface();                     // the first phase of awakeFromNib
 
+public slots:
+    // ---- actions (sent by name with their sender) --------------------------
+    void restoreDefaultSounds(QObject *sender);
+
+public:
     // ---- quit -------------------------------------------------------------
     TerminateReply applicationShouldTerminate(MyApplication *application);
 
@@ -69,7 +99,67 @@ public:
 
 public:
     // ---- interface references (connected by the interface) -------------------
+    // The main window.
     MyParentWindow *window = nullptr;
+    QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
+    QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
+                *theRoundButton = nullptr, *showSourceButton = nullptr;
+    QProgressBar *theProgressIndicator = nullptr;
+    QSpinBox *metronomeInput = nullptr;
+    Stepper *metronomeStepper = nullptr;
+    QButtonGroup *metronome = nullptr;
+    QFrame *speedBox = nullptr;
+    QLabel *speedField = nullptr, *pointerTop = nullptr, *pointerTopSolid = nullptr, *pointerBot = nullptr,
+           *pointerBotSolid = nullptr, *timing1 = nullptr, *timing2 = nullptr, *alternativeLayout = nullptr,
+           *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
+    MyTextField *displayString = nullptr;
+    QGroupBox *switchBox = nullptr;
+    MyTextView *findTextView = nullptr;
+    QLineEdit *theTextField = nullptr;
+    QWidget *viewString = nullptr;                          // the typing line
+    QLabel *viewScroll = nullptr, *viewScrollPlus = nullptr;
+
+    // Menu items; a whole menu is its menu action.
+    QAction *menuAbout = nullptr, *menuCheck = nullptr, *menuPreferences = nullptr, *menuImport = nullptr,
+            *menuPasteboard = nullptr, *menuSource = nullptr, *menuRepeatText = nullptr, *modeMenuI = nullptr,
+            *modeMenuII = nullptr, *menuQuantityMain = nullptr, *menuQualityMain = nullptr,
+            *menuAccuracyMain = nullptr, *menuPriority = nullptr, *menuFirst = nullptr, *menuPrev = nullptr,
+            *menuNext = nullptr, *menuLast = nullptr, *menuOff = nullptr, *menuLev = nullptr, *menuSelect = nullptr,
+            *menuCopy = nullptr, *menuPaste = nullptr, *menuRestore = nullptr, *menuTermSpace = nullptr,
+            *menuTermLF = nullptr, *menuTermTab = nullptr, *menuMetronomeOff = nullptr,
+            *menuSoundSetOFF = nullptr, *menuBackground = nullptr, *menuDrawer = nullptr,
+            *menuShowToolbar = nullptr, *menuMini = nullptr;
+    QAction *modeMenu = nullptr, *menuFile = nullptr, *menuLevel = nullptr, *menuHandling = nullptr,
+            *menuShowHide = nullptr, *windowMenu = nullptr, *menuMisc = nullptr;
+
+    // Panels.
+    AboutWindow *theAboutWindow = nullptr;
+    QLabel *versionNumber = nullptr;
+    QDialog *licensePanel = nullptr, *showRTFPanel = nullptr, *panel = nullptr, *prefsPanel = nullptr;
+    QTextBrowser *scrollTextView = nullptr, *showView = nullptr;
+    QPushButton *ansiButton = nullptr, *isoButton = nullptr, *jisButton = nullptr;
+
+    // Preferences.
+    QTabWidget *theTabView = nullptr;
+    QComboBox *soundMetronome = nullptr, *soundSmile = nullptr, *soundBegin = nullptr, *soundEnd = nullptr,
+              *soundRight = nullptr, *soundWrong = nullptr, *soundOn = nullptr, *soundOff = nullptr;
+    QComboBox *factor = nullptr, *popStepperIncrement = nullptr, *rule_1 = nullptr, *rule_2 = nullptr,
+              *rule_3 = nullptr, *rule_4 = nullptr, *rule_5 = nullptr, *runLogPath = nullptr;
+    QButtonGroup *theMixedStringFont = nullptr, *stringChange = nullptr, *scrollingDirection = nullptr,
+                 *resmarting = nullptr, *checkAtStartup = nullptr, *drawerClose = nullptr, *drawerDown = nullptr;
+    QCheckBox *fitFont = nullptr, *windowIsTextured = nullptr, *reportCreate = nullptr;
+    ColorWell *windowColorWell = nullptr, *screenColorWell = nullptr, *terminatorColorWell = nullptr;
+    QColorDialog *theColorPanel = nullptr;
+
+    // The drawer and what it holds.
+    Drawer *drawer = nullptr;
+    QWidget *drawerView = nullptr;
+    QLabel *drawerColor = nullptr;
+    QWidget *view = nullptr, *viewI = nullptr;              // the visual and the customisation keyboard
+
+    // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
+    float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
+    QColor theLightGray;
 
     // ---- version and special characters -------------------------------------
     QString theVersionNumber;

@@ -2,6 +2,7 @@
 
 #include "app/Controller.h"
 #include "app/Globals.h"
+#include "platform/Values.h"
 
 MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -9,6 +10,8 @@ MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Klavolo"));
     setApplicationVersion(QStringLiteral(KLAVOLO_VERSION));
     setQuitOnLastWindowClosed(false);
+    // Interface sizes are pixels, so that the windows keep their geometry at any resolution.
+    setFont(Fonts::font(Fonts::proportional, 13));
 }
 
 MyApplication *MyApplication::instance() { return qobject_cast<MyApplication *>(QCoreApplication::instance()); }

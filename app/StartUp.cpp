@@ -4,8 +4,10 @@
 
 void Controller::awakeFromNib()
 {
-    if (window)
-        window->show();
+    setUpInterface();
+    // Until the start-up fade exists the window simply appears.
+    window->setWindowOpacity(1.0);
+    window->show();
 }
 
 void Controller::awakeI(const Notification &) {}

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "platform/ActionDispatch.h"
@@ -46,8 +47,7 @@ int main(int argc, char **argv)
     app.setController(&controller);
     ActionDispatch::setDefaultTarget(&controller);
 
-    MyParentWindow window;
-    controller.window = &window;
+    Interface interface(controller);
     controller.awakeFromNib();
 
     instance.listen();

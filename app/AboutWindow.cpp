@@ -1,0 +1,6 @@
+#include "app/AboutWindow.h"
+
+AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}

@@ -1,0 +1,142 @@
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "platform/Controls.h"
+#include "platform/Localization.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+// The typing line in the main window, and the height of the window's content.
+constexpr QRectF typingLine(22.5, 117.5, 630, 60);   // measured from the bottom edge
+constexpr qreal contentHeight = 297;
+
+void paintBackground(QWidget *w, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::WindowText, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}
+
+void Controller::setUpInterface()
+{
+    // 1. The main window starts centred and invisible; the start-up fade shows it.
+    if (QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->setWindowOpacity(0.0);
+
+    // 2. Keyboard shortcuts (Command is Ctrl here; an upper-case letter adds Shift).
+    const struct { QAction *item; const char *keys; } shortcuts[] = {
+        {menuQuantityMain, "Ctrl+1"}, {menuQualityMain, "Ctrl+2"}, {menuAccuracyMain, "Ctrl+3"},
+        {modeMenuI, "Ctrl+4"}, {modeMenuII, "Ctrl+4"}, {menuTermSpace, "Ctrl+5"}, {menuTermLF, "Ctrl+6"},
+        {menuTermTab, "Ctrl+7"}, {menuMetronomeOff, "Ctrl+0"}, {menuSelect, "Ctrl+Shift+A"},
+        {menuBackground, "Ctrl+B"}, {menuCopy, "Ctrl+Shift+C"}, {menuDrawer, "Ctrl+D"},
+        {menuFirst, "Ctrl+Shift+F"}, {menuImport, "Ctrl+I"}, {menuLast, "Ctrl+Shift+L"},
+        {menuLev, "Ctrl+Shift+M"}, {menuNext, "Ctrl+Shift+N"}, {menuPriority, "Ctrl+O"},
+        {menuPrev, "Ctrl+Shift+P"}, {menuOff, "Ctrl+Shift+Q"}, {menuRestore, "Ctrl+Shift+R"},
+        {menuSoundSetOFF, "Ctrl+S"}, {menuShowToolbar, "Ctrl+T"}, {menuCheck, "Ctrl+U"},
+        {menuPaste, "Ctrl+Shift+V"}, {menuRepeatText, "Ctrl+W"}, {menuSource, "Ctrl+X"}};
+    for (const auto &s : shortcuts) {
+        s.item->setShortcut(QKeySequence(QString::fromLatin1(s.keys)));
+        s.item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+
+    // 3. The source-text view.
+    menuSource->setEnabled(false);
+    menuSource->setChecked(false);
+    menuPasteboard->setEnabled(false);
+    findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
+    paintBackground(theSelectTextField, QColor::fromRgbF(0, 0.5f, 0, 1));
+    paintBackground(theApplyTextField, QColor::fromRgbF(0, 0.5f, 0, 1));
+
+    // 4. Rest heights of the pointers; a jolt moves a lower pointer 2 px down
+    // and an upper pointer 2 px up.
+    bottop = float(pointerBot->y());
+    botbot = bottop + 2;
+    topbot = float(pointerTop->y());
+    toptop = topbot - 2;
+
+    // 5. The source-text panel starts closed.
+    findTextView->verticalScrollBar()->setSingleStep(10);
+    findTextView->hide();
+    theApplyTextField->hide();
+    theSelectTextField->hide();
+    theRoundButton->hide();
+    switchBox->hide();
+    showSourceButton->hide();
+    showSourceTitle->hide();
+
+    // 6.
+    theLightGray = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1);
+    theTabView->setCurrentIndex(0);
+
+    // 7. Pop-up items keep the enabled state the program gives them (a combo
+    // box never enables its items by itself).
+
+    // 8.
+    pointerBot->hide();
+    pointerTop->hide();
+    pointerBotSolid->hide();
+    pointerTopSolid->hide();
+
+    // 9. The sound titles that the window and text classes play by.
+    globals::soundOffTitle = soundOff->currentText();
+    globals::soundWrongTitle = soundWrong->currentText();
+    globals::soundEndTitle = soundEnd->currentText();
+    globals::soundBeginTitle = soundBegin->currentText();
+    restoreDefaultSounds(this);
+
+    // 10. The shared colour panel.
+    theColorPanel = ColorPanel::shared();
+    theColorPanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ColorPanel::showOpacity(false);
+    theColorPanel->move(0, 0);
+    theColorPanel->resize(300, 600);
+
+    // 11. The typing line: a 630 x 60 strip whose two fields rest just below
+    // its visible area until a line slides in.
+    const QRect line = QRectF(typingLine.x(), contentHeight - typingLine.y() - typingLine.height(),
+                              typingLine.width(), typingLine.height()).toRect();
+    viewString = new QWidget(window->centralWidget());
+    viewString->setObjectName(QStringLiteral("viewString"));
+    viewString->setGeometry(line);
+    viewString->setToolTip(localized("Type the character placed between sliders"));
+    for (QLabel **field : {&viewScroll, &viewScrollPlus}) {
+        *field = new QLabel(viewString);
+        (*field)->setObjectName(field == &viewScroll ? QStringLiteral("viewScroll") : QStringLiteral("viewScrollPlus"));
+        (*field)->setGeometry(0, line.height(), line.width(), line.height());
+        (*field)->setFrameShape(QFrame::NoFrame);
+        (*field)->setAutoFillBackground(false);
+        (*field)->setText(QString());
+        (*field)->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+    viewString->show();
+
+    // 12. Menus that wait for the first line.
+    for (QAction *item : {modeMenuI, modeMenuII, menuMini, menuSelect, menuCopy, menuPaste, menuRestore, menuMisc,
+                          modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
+                          menuHandling, windowMenu, menuDrawer})
+        item->setEnabled(false);
+
+    // 13. The speed display appears after each finished line.
+    speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
+    speedField->hide();
+    speedBox->hide();
+}

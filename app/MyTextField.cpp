@@ -1,0 +1,3 @@
+#include "app/MyTextField.h"
+
+MyTextField::MyTextField(QWidget *parent) : QLabel(parent) {}

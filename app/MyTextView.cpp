@@ -1,0 +1,6 @@
+#include "app/MyTextView.h"
+
+MyTextView::MyTextView(QWidget *parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+}

@@ -1,0 +1,3 @@
+#include "app/Controller.h"
+
+void Controller::restoreDefaultSounds(QObject *) {}
