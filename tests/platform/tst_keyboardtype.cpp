@@ -1,0 +1,278 @@
+#include <QtTest>
+
+#include "platform/KeyboardType.h"
+#include "platform/XkbNames.h"
+
+using KeyboardGeometry::typeANSI;
+using KeyboardGeometry::typeJIS;
+using KeyboardGeometry::typeUndetermined;
+
+namespace {
+
+const QList<QByteArray> environmentNames = {"XKB_DEFAULT_RULES", "XKB_DEFAULT_MODEL", "XKB_DEFAULT_LAYOUT",
+                                            "XKB_DEFAULT_VARIANT", "XKB_DEFAULT_OPTIONS"};
+
+// The bytes of a literal with its embedded NULs, without the final one.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+QStringList fields(const XkbNames &names)
+{
+    return {names.rules, names.model, names.layout, names.variant, names.options};
+}
+
+// A stand-in X server that publishes `property` as _XKB_RULES_NAMES, or is
+// absent when `property` is null.
+std::function<std::optional<XkbNames>()> fakeXServer(const QByteArray &property)
+{
+    if (property.isNull())
+        return [] { return std::optional<XkbNames>(); };
+    return [property] { return parseXkbRulesNames(property); };
+}
+
+}
+
+class TestKeyboardType : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString keyboardFile;
+    QHash<QByteArray, QByteArray> savedEnvironment;
+
+    void writeKeyboardFile(const QByteArray &contents)
+    {
+        QFile::remove(keyboardFile);
+        if (contents.isNull())
+            return;
+        QFile file(keyboardFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    void setEnvironment(const QStringList &assignments)
+    {
+        for (const QByteArray &name : environmentNames)
+            qunsetenv(name);
+        for (const QString &assignment : assignments) {
+            const qsizetype equals = assignment.indexOf('=');
+            qputenv(assignment.left(equals).toLatin1(), assignment.mid(equals + 1).toUtf8());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        keyboardFile = dir.filePath("keyboard");
+        for (const QByteArray &name : environmentNames)
+            if (qEnvironmentVariableIsSet(name))
+                savedEnvironment[name] = qgetenv(name);
+    }
+    void init() { setEnvironment({}); }
+    void cleanupTestCase()
+    {
+        setEnvironment({});
+        for (auto it = savedEnvironment.cbegin(); it != savedEnvironment.cend(); ++it)
+            qputenv(it.key(), it.value());
+    }
+
+    void typeOfModel_data();
+    void typeOfModel();
+    void rulesNamesProperty_data();
+    void rulesNamesProperty();
+    void keyboardFileAssignments();
+    void sourcesInOrder_data();
+    void sourcesInOrder();
+    void noDisplayMeansNoXServer();
+    void namesFromARealXServer();
+};
+
+void TestKeyboardType::typeOfModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<uint>("type");
+    QTest::newRow("pc101") << QString("pc101") << uint(typeANSI);
+    QTest::newRow("pc104") << QString("pc104") << uint(typeANSI);
+    QTest::newRow("jp106") << QString("jp106") << uint(typeJIS);
+    QTest::newRow("pc104 with blanks") << QString(" pc104\n") << uint(typeANSI);
+    QTest::newRow("pc105 says nothing") << QString("pc105") << uint(typeUndetermined);
+    QTest::newRow("pc102") << QString("pc102") << uint(typeUndetermined);
+    QTest::newRow("pc86") << QString("pc86") << uint(typeUndetermined);
+    QTest::newRow("applealu_ansi") << QString("applealu_ansi") << uint(typeUndetermined);
+    QTest::newRow("applealu_jis") << QString("applealu_jis") << uint(typeUndetermined);
+    QTest::newRow("macintosh") << QString("macintosh") << uint(typeUndetermined);
+    QTest::newRow("upper case is another name") << QString("PC104") << uint(typeUndetermined);
+    QTest::newRow("empty") << QString("") << uint(typeUndetermined);
+}
+
+void TestKeyboardType::typeOfModel()
+{
+    QFETCH(QString, model);
+    QFETCH(uint, type);
+    QCOMPARE(uint(KeyboardType::fromModel(model)), type);
+}
+
+void TestKeyboardType::rulesNamesProperty_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QStringList>("expected");  // empty: no names
+    QTest::newRow("setxkbmap with two layouts")
+        << bytes("evdev\0pc105\0de,us\0\0grp:alt_shift_toggle\0")
+        << QStringList{"evdev", "pc105", "de,us", "", "grp:alt_shift_toggle"};
+    QTest::newRow("with variant") << bytes("evdev\0pc104\0us\0intl\0\0")
+                                  << QStringList{"evdev", "pc104", "us", "intl", ""};
+    QTest::newRow("fields missing at the end") << bytes("base\0jp106")
+                                               << QStringList{"base", "jp106", "", "", ""};
+    QTest::newRow("empty property") << QByteArray() << QStringList{};
+}
+
+void TestKeyboardType::rulesNamesProperty()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QStringList, expected);
+    const std::optional<XkbNames> names = parseXkbRulesNames(property);
+    QCOMPARE(names.has_value(), !expected.isEmpty());
+    if (names) {
+        QCOMPARE(fields(*names), expected);
+        QVERIFY(names->fromXServer);
+    }
+}
+
+void TestKeyboardType::keyboardFileAssignments()
+{
+    const QByteArray contents =
+        "# KEYBOARD CONFIGURATION FILE\n"
+        "\n"
+        "# Consult the keyboard(5) manual page.\n"
+        "\n"
+        "XKBMODEL=\"pc104\"\n"
+        "XKBLAYOUT=\"us\"\n"
+        "XKBLAYOUT='de,us'  # the second wins\n"
+        "  XKBVARIANT=nodeadkeys # bare word\n"
+        "export XKBOPTIONS=\"grp:alt_shift_toggle,compose:ralt\"\n"
+        "#XKBMODEL=\"jp106\"\n"
+        "BACKSPACE=\"guess\"\n";
+    const XkbNames names = parseKeyboardFile(contents);
+    QCOMPARE(fields(names), (QStringList{"", "pc104", "de,us", "nodeadkeys", "grp:alt_shift_toggle,compose:ralt"}));
+    QVERIFY(!names.fromXServer);
+
+    QCOMPARE(fields(parseKeyboardFile("XKBMODEL=\"\"\nXKBLAYOUT=fr\n")), (QStringList{"", "", "fr", "", ""}));
+    QCOMPARE(fields(xkbNamesFromKeyboardFile(dir.filePath("missing"))), (QStringList{"", "", "", "", ""}));
+}
+
+void TestKeyboardType::sourcesInOrder_data()
+{
+    QTest::addColumn<QByteArray>("xServer");      // null: no X server
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("file");         // null: no file
+    QTest::addColumn<QStringList>("expected");    // rules, model, layout, variant, options
+    QTest::addColumn<bool>("fromXServer");
+    QTest::addColumn<uint>("type");
+
+    const QByteArray jpFile = "XKBMODEL=jp106\nXKBLAYOUT=jp\nXKBVARIANT=kana\nXKBOPTIONS=ctrl:nocaps\n";
+    const QStringList usEnvironment = {"XKB_DEFAULT_RULES=evdev", "XKB_DEFAULT_MODEL=pc104", "XKB_DEFAULT_LAYOUT=us",
+                                       "XKB_DEFAULT_VARIANT=dvorak", "XKB_DEFAULT_OPTIONS=compose:ralt"};
+
+    QTest::newRow("X server wins over everything")
+        << bytes("evdev\0pc105\0de\0\0\0") << usEnvironment << jpFile
+        << QStringList{"evdev", "pc105", "de", "", ""} << true << uint(typeUndetermined);
+    QTest::newRow("environment before file")
+        << QByteArray() << usEnvironment << jpFile
+        << QStringList{"evdev", "pc104", "us", "dvorak", "compose:ralt"} << false << uint(typeANSI);
+    QTest::newRow("file alone")
+        << QByteArray() << QStringList{} << jpFile
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(typeJIS);
+    QTest::newRow("environment layout takes no variant from the file")
+        << QByteArray() << QStringList{"XKB_DEFAULT_LAYOUT=fr"} << jpFile
+        << QStringList{"", "jp106", "fr", "", "ctrl:nocaps"} << false << uint(typeJIS);
+    QTest::newRow("environment model, layout from the file")
+        << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=pc101", "XKB_DEFAULT_VARIANT=dvorak"} << jpFile
+        << QStringList{"", "pc101", "jp", "kana", "ctrl:nocaps"} << false << uint(typeANSI);
+    QTest::newRow("empty variables count as unset")
+        << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=", "XKB_DEFAULT_LAYOUT="} << jpFile
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(typeJIS);
+    QTest::newRow("nothing anywhere")
+        << QByteArray() << QStringList{} << QByteArray()
+        << QStringList{"", "", "", "", ""} << false << uint(typeUndetermined);
+    QTest::newRow("Debian's usual pc105")
+        << QByteArray() << QStringList{} << QByteArray("XKBMODEL=\"pc105\"\nXKBLAYOUT=\"de\"\n")
+        << QStringList{"", "pc105", "de", "", ""} << false << uint(typeUndetermined);
+}
+
+void TestKeyboardType::sourcesInOrder()
+{
+    QFETCH(QByteArray, xServer);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, fromXServer);
+    QFETCH(uint, type);
+
+    setEnvironment(environment);
+    writeKeyboardFile(file);
+    XkbNamesSources sources;
+    sources.xServer = fakeXServer(xServer);
+    sources.keyboardFile = keyboardFile;
+
+    const XkbNames names = currentXkbNames(sources);
+    QCOMPARE(fields(names), expected);
+    QCOMPARE(names.fromXServer, fromXServer);
+    QCOMPARE(uint(KeyboardType::detect(sources)), type);
+}
+
+void TestKeyboardType::noDisplayMeansNoXServer()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    QVERIFY(!xkbNamesFromXServer().has_value());
+    qputenv("DISPLAY", ":65000");  // nobody there
+    QVERIFY(!xkbNamesFromXServer().has_value());
+    if (display.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
+}
+
+void TestKeyboardType::namesFromARealXServer()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString setxkbmap = QStandardPaths::findExecutable("setxkbmap");
+    if (xvfb.isEmpty() || setxkbmap.isEmpty())
+        QSKIP("Xvfb or setxkbmap is not installed");
+
+    // -noreset: otherwise the server forgets the keymap when setxkbmap leaves.
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+    QVERIFY(server.waitForStarted());
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000))
+        number += server.readAllStandardOutput();
+    QVERIFY2(number.contains('\n'), "Xvfb did not say its display");
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
+
+    const int setxkbmapResult = QProcess::execute(
+        setxkbmap, {"-display", display, "-model", "pc104", "-layout", "de,us", "-variant", "nodeadkeys,",
+                    "-option", "grp:alt_shift_toggle"});
+
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.toLatin1());
+    const std::optional<XkbNames> names = xkbNamesFromXServer();
+    setEnvironment({"XKB_DEFAULT_MODEL=jp106"});
+    const uint type = KeyboardType::detect(XkbNamesSources{xkbNamesFromXServer, dir.filePath("missing")});
+    if (savedDisplay.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", savedDisplay);
+    server.terminate();
+    server.waitForFinished(5000);
+
+    QCOMPARE(setxkbmapResult, 0);
+    QVERIFY(names.has_value());
+    QCOMPARE(fields(*names), (QStringList{"evdev", "pc104", "de,us", "nodeadkeys,", "grp:alt_shift_toggle"}));
+    QVERIFY(names->fromXServer);
+    QCOMPARE(type, uint(typeANSI));
+}
+
+QTEST_APPLESS_MAIN(TestKeyboardType)
+#include "tst_keyboardtype.moc"
