@@ -1,0 +1,571 @@
+#include "platform/KeyboardLayouts.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <libintl.h>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+// xcb/xkb.h has a field named `explicit`, which C++ does not accept.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/KeyCodes.h"
+
+// ---------------------------------------------------------------------------
+// Names
+
+namespace {
+
+QStringList splitList(const QString &list) { return list.split(QLatin1Char(',')); }
+
+QString entryOf(const QString &list, int index)
+{
+    const QStringList entries = splitList(list);
+    return index >= 0 && index < entries.size() ? entries.at(index).trimmed() : QString();
+}
+
+}
+
+QString LayoutNames::layoutOf(int group) const { return entryOf(layout, group); }
+QString LayoutNames::variantOf(int group) const { return entryOf(variant, group); }
+int LayoutNames::layoutCount() const { return layout.isEmpty() ? 0 : int(splitList(layout).size()); }
+
+QString CurrentLayout::identifier() const
+{
+    static const char *sources[] = {"x", "env", "file", "builtin"};
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(QLatin1String(sources[int(source)]), names.rules, names.model, names.layout, names.variant,
+             names.options)
+        .arg(group);
+}
+
+// ---------------------------------------------------------------------------
+// The translator
+
+namespace {
+
+// One context for compiling keymaps and the compose table; the XKB_DEFAULT_*
+// variables are ignored so that only the names we pass count.
+xkb_context *sharedContext()
+{
+    static xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    return context;
+}
+
+std::mutex &accentMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+xkb_compose_table *composeTable()
+{
+    // Loaded on first use; the program's own display does not depend on the
+    // user's locale, so the generic UTF-8 table serves every layout.
+    static xkb_compose_table *table = [] {
+        xkb_compose_table *t = xkb_compose_table_new_from_locale(sharedContext(), "en_US.UTF-8",
+                                                                 XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (!t)
+            t = xkb_compose_table_new_from_locale(sharedContext(), "C", XKB_COMPOSE_COMPILE_NO_FLAGS);
+        return t;
+    }();
+    return table;
+}
+
+bool isDeadKeysym(xkb_keysym_t sym)
+{
+    if (sym == XKB_KEY_NoSymbol)
+        return false;
+    char name[64];
+    if (xkb_keysym_get_name(sym, name, sizeof name) <= 0)
+        return false;
+    return qstrncmp(name, "dead_", 5) == 0;
+}
+
+QString composed(xkb_compose_state *state, xkb_keysym_t first, xkb_keysym_t second)
+{
+    xkb_compose_state_reset(state);
+    xkb_compose_state_feed(state, first);
+    xkb_compose_state_feed(state, second);
+    if (xkb_compose_state_get_status(state) != XKB_COMPOSE_COMPOSED)
+        return {};
+    char utf8[64];
+    const int n = xkb_compose_state_get_utf8(state, utf8, sizeof utf8);
+    return n > 0 ? QString::fromUtf8(utf8, n) : QString();
+}
+
+// Accents of dead keys that the compose table does not spell out.
+QString fixedAccent(xkb_keysym_t sym)
+{
+    struct Accent { xkb_keysym_t sym; char16_t accent; };
+    static constexpr Accent accents[] = {
+        {XKB_KEY_dead_grave, 0x0060},       {XKB_KEY_dead_acute, 0x00B4},
+        {XKB_KEY_dead_circumflex, 0x005E},  {XKB_KEY_dead_tilde, 0x007E},
+        {XKB_KEY_dead_macron, 0x00AF},      {XKB_KEY_dead_breve, 0x02D8},
+        {XKB_KEY_dead_abovedot, 0x02D9},    {XKB_KEY_dead_diaeresis, 0x00A8},
+        {XKB_KEY_dead_abovering, 0x02DA},   {XKB_KEY_dead_doubleacute, 0x02DD},
+        {XKB_KEY_dead_caron, 0x02C7},       {XKB_KEY_dead_cedilla, 0x00B8},
+        {XKB_KEY_dead_ogonek, 0x02DB},      {XKB_KEY_dead_iota, 0x037A},
+        {XKB_KEY_dead_voiced_sound, 0x309B}, {XKB_KEY_dead_semivoiced_sound, 0x309C},
+        {XKB_KEY_dead_belowdot, 0x0323},    {XKB_KEY_dead_hook, 0x0309},
+        {XKB_KEY_dead_horn, 0x031B},        {XKB_KEY_dead_stroke, 0x002F},
+        {XKB_KEY_dead_belowmacron, 0x02CD}, {XKB_KEY_dead_belowring, 0x02F3},
+        {XKB_KEY_dead_belowcomma, 0x0326},  {XKB_KEY_dead_currency, 0x00A4},
+        {XKB_KEY_dead_greek, 0x00B5},
+    };
+    for (const Accent &a : accents)
+        if (a.sym == sym)
+            return QString(QChar(a.accent));
+    return {};
+}
+
+// The spacing accent a dead key shows: dead + dead, then dead + space (which
+// gives ASCII ' and " for acute and diaeresis, hence second), then the table.
+QString spacingAccent(xkb_keysym_t sym)
+{
+    std::lock_guard<std::mutex> lock(accentMutex());
+    static QHash<xkb_keysym_t, QString> cache;
+    const auto found = cache.constFind(sym);
+    if (found != cache.constEnd())
+        return *found;
+    QString accent;
+    if (xkb_compose_table *table = composeTable()) {
+        xkb_compose_state *state = xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS);
+        accent = composed(state, sym, sym);
+        if (accent.isEmpty())
+            accent = composed(state, sym, XKB_KEY_space);
+        xkb_compose_state_unref(state);
+    }
+    if (accent.isEmpty())
+        accent = fixedAccent(sym);
+    cache.insert(sym, accent);
+    return accent;
+}
+
+uint32_t modMask(xkb_keymap *keymap, const char *name)
+{
+    const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
+    return index == XKB_MOD_INVALID ? 0 : (1u << index);
+}
+
+}
+
+KeyTranslator::KeyTranslator(xkb_keymap *keymap, int group) : m_keymap(keymap), m_group(group)
+{
+    const int layouts = int(xkb_keymap_num_layouts(keymap));
+    if (m_group < 0 || m_group >= layouts)
+        m_group = 0;
+    m_state = xkb_state_new(keymap);
+    m_shiftMask = modMask(keymap, XKB_MOD_NAME_SHIFT);
+    m_lockMask = modMask(keymap, XKB_MOD_NAME_CAPS);
+    m_controlMask = modMask(keymap, XKB_MOD_NAME_CTRL);
+    // AltGr: LevelThree is Mod5 in xkb-data.
+    m_levelThreeMask = modMask(keymap, "Mod5");
+}
+
+KeyTranslator::~KeyTranslator()
+{
+    xkb_state_unref(m_state);
+    xkb_keymap_unref(m_keymap);
+}
+
+std::shared_ptr<KeyTranslator> KeyTranslator::fromNames(const LayoutNames &names, int group)
+{
+    const QByteArray rules = (names.rules.isEmpty() ? QStringLiteral("evdev") : names.rules).toUtf8();
+    const QByteArray model = (names.model.isEmpty() ? QStringLiteral("pc105") : names.model).toUtf8();
+    const QByteArray layout = (names.layout.isEmpty() ? QStringLiteral("us") : names.layout).toUtf8();
+    const QByteArray variant = names.variant.toUtf8();
+    const QByteArray options = names.options.toUtf8();
+    const xkb_rule_names rmlvo = {rules.constData(), model.constData(), layout.constData(), variant.constData(),
+                                  options.constData()};
+    xkb_keymap *keymap = xkb_keymap_new_from_names(sharedContext(), &rmlvo, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap)
+        return nullptr;
+    return std::shared_ptr<KeyTranslator>(new KeyTranslator(keymap, group));
+}
+
+std::shared_ptr<KeyTranslator> KeyTranslator::fromXServer(xcb_connection_t *connection, int32_t deviceId, int group)
+{
+    if (!connection || deviceId < 0)
+        return nullptr;
+    xkb_keymap *keymap = xkb_x11_keymap_new_from_device(sharedContext(), connection, deviceId,
+                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap)
+        return nullptr;
+    return std::shared_ptr<KeyTranslator>(new KeyTranslator(keymap, group));
+}
+
+int KeyTranslator::layoutCount() const { return int(xkb_keymap_num_layouts(m_keymap)); }
+
+QString KeyTranslator::layoutName() const
+{
+    const char *name = xkb_keymap_layout_get_name(m_keymap, xkb_layout_index_t(m_group));
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+KeyTranslation KeyTranslator::translate(int keyCode, unsigned modifierState, uint32_t keyboardType) const
+{
+    const QString name = KeyCodes::xkbKeyName(keyCode, keyboardType);
+    if (name.isEmpty())
+        return {};
+    return translateKeyName(name, modifierState);
+}
+
+KeyTranslation KeyTranslator::translateKeyName(const QString &keyName, unsigned modifierState) const
+{
+    const xkb_keycode_t keycode = xkb_keymap_key_by_name(m_keymap, keyName.toLatin1().constData());
+    if (keycode == XKB_KEYCODE_INVALID)
+        return {};
+    return translateKeycode(keycode, modifierState);
+}
+
+KeyTranslation KeyTranslator::translateKeycode(uint32_t keycode, unsigned modifierState) const
+{
+    KeyTranslation result;
+    xkb_mod_mask_t mods = 0;
+    if (modifierState & ModifierState::shift)
+        mods |= m_shiftMask;
+    if (modifierState & ModifierState::capsLock)
+        mods |= m_lockMask;
+    if (modifierState & ModifierState::option)
+        mods |= m_levelThreeMask;
+    if (modifierState & ModifierState::control)
+        mods |= m_controlMask;
+    xkb_state_update_mask(m_state, mods, 0, 0, 0, 0, xkb_layout_index_t(m_group));
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
+    if (layout == XKB_LAYOUT_INVALID)
+        return result;
+    if ((modifierState & ModifierState::option) && xkb_state_key_get_level(m_state, keycode, layout) < 2)
+        result.levelFallback = true;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_state, keycode);
+    if (isDeadKeysym(sym)) {
+        result.deadKey = true;
+        result.text = spacingAccent(sym);
+        return result;
+    }
+    char utf8[64];
+    const int n = xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
+    if (n > 0)
+        result.text = QString::fromUtf8(utf8, std::min<int>(n, int(sizeof utf8) - 1));
+    return result;
+}
+
+KeyTranslate KeyTranslator::function() const
+{
+    std::shared_ptr<const KeyTranslator> self = shared_from_this();
+    return [self](int keyCode, unsigned modifierState, uint32_t keyboardType) {
+        return self->translate(keyCode, modifierState, keyboardType);
+    };
+}
+
+// ---------------------------------------------------------------------------
+// The service
+
+KeyboardLayouts::KeyboardLayouts() : KeyboardLayouts(Options()) {}
+
+KeyboardLayouts::KeyboardLayouts(const Options &options) : m_options(options)
+{
+    if (!m_options.askXServer || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return;
+    }
+    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int k = 0; k < screenNumber && screens.rem; ++k)
+        xcb_screen_next(&screens);
+    static const char atomName[] = "_XKB_RULES_NAMES";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof atomName - 1, atomName), nullptr);
+    if (device < 0 || !screens.rem || !atom) {
+        free(atom);
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    m_deviceId = device;
+    m_root = screens.data->root;
+    m_rulesAtom = atom->atom;
+    free(atom);
+}
+
+KeyboardLayouts::~KeyboardLayouts()
+{
+    m_translator.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
+{
+    if (!m_connection)
+        return std::nullopt;
+    if (xcb_connection_has_error(m_connection)) {
+        // The server went away: from now on the other sources decide.
+        m_translator.reset();
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return std::nullopt;
+    }
+    // Both requests go out together: one round trip.
+    const xcb_get_property_cookie_t propertyCookie =
+        xcb_get_property(m_connection, 0, m_root, m_rulesAtom, XCB_ATOM_STRING, 0, 1024);
+    const xcb_xkb_get_state_cookie_t stateCookie = xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId));
+    xcb_get_property_reply_t *property = xcb_get_property_reply(m_connection, propertyCookie, nullptr);
+    xcb_xkb_get_state_reply_t *state = xcb_xkb_get_state_reply(m_connection, stateCookie, nullptr);
+
+    CurrentLayout current;
+    current.source = CurrentLayout::Source::XServer;
+    if (property) {
+        // Five NUL-terminated fields: rules, model, layout, variant, options.
+        const char *data = static_cast<const char *>(xcb_get_property_value(property));
+        const int length = xcb_get_property_value_length(property);
+        QString *fields[5] = {&current.names.rules, &current.names.model, &current.names.layout,
+                              &current.names.variant, &current.names.options};
+        int field = 0, start = 0;
+        for (int k = 0; k <= length && field < 5; ++k) {
+            if (k == length || data[k] == '\0') {
+                *fields[field++] = QString::fromUtf8(data + start, k - start);
+                start = k + 1;
+            }
+        }
+        free(property);
+    }
+    if (state) {
+        // The locked group is the layout the user has chosen; a group that is
+        // only held (a group shift key) is no change of layout.
+        current.group = state->lockedGroup;
+        free(state);
+    }
+    const int count = current.names.layoutCount();
+    if (count > 0 && current.group >= count)
+        current.group %= count;
+    return current;
+}
+
+std::optional<LayoutNames> KeyboardLayouts::namesFromEnvironment()
+{
+    const QString layout = qEnvironmentVariable("XKB_DEFAULT_LAYOUT");
+    if (layout.isEmpty())
+        return std::nullopt;
+    LayoutNames names;
+    names.rules = qEnvironmentVariable("XKB_DEFAULT_RULES", QStringLiteral("evdev"));
+    names.model = qEnvironmentVariable("XKB_DEFAULT_MODEL", QStringLiteral("pc105"));
+    if (names.rules.isEmpty())
+        names.rules = QStringLiteral("evdev");
+    if (names.model.isEmpty())
+        names.model = QStringLiteral("pc105");
+    names.layout = layout;
+    names.variant = qEnvironmentVariable("XKB_DEFAULT_VARIANT");
+    names.options = qEnvironmentVariable("XKB_DEFAULT_OPTIONS");
+    return names;
+}
+
+std::optional<LayoutNames> KeyboardLayouts::namesFromDefaultFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    // Shell assignments: NAME=value, NAME="value" or NAME='value'.
+    static const char pattern[] = R"re(^\s*(?:export\s+)?(XKB[A-Z]+)=(?:"([^"]*)"|'([^']*)'|([^\s#]*)))re";
+    static const QRegularExpression assignment(QString::fromLatin1(pattern));
+    QHash<QString, QString> values;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine());
+        const QRegularExpressionMatch m = assignment.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString value = m.captured(2);
+        if (value.isEmpty())
+            value = m.captured(3);
+        if (value.isEmpty())
+            value = m.captured(4);
+        values.insert(m.captured(1), value.trimmed());
+    }
+    const QString layout = values.value(QStringLiteral("XKBLAYOUT"));
+    if (layout.isEmpty())
+        return std::nullopt;
+    LayoutNames names;
+    names.rules = QStringLiteral("evdev");
+    names.model = values.value(QStringLiteral("XKBMODEL"));
+    if (names.model.isEmpty())
+        names.model = QStringLiteral("pc105");
+    names.layout = layout;
+    names.variant = values.value(QStringLiteral("XKBVARIANT"));
+    names.options = values.value(QStringLiteral("XKBOPTIONS"));
+    return names;
+}
+
+LayoutNames KeyboardLayouts::builtInNames()
+{
+    return {QStringLiteral("evdev"), QStringLiteral("pc105"), QStringLiteral("us"), QString(), QString()};
+}
+
+CurrentLayout KeyboardLayouts::currentLayout()
+{
+    if (std::optional<CurrentLayout> fromServer = layoutFromXServer())
+        return *fromServer;
+    CurrentLayout current;
+    if (std::optional<LayoutNames> names = namesFromEnvironment()) {
+        current.source = CurrentLayout::Source::Environment;
+        current.names = *names;
+    } else if (std::optional<LayoutNames> names = namesFromDefaultFile(m_options.defaultKeyboardFile)) {
+        current.source = CurrentLayout::Source::DefaultFile;
+        current.names = *names;
+    } else {
+        current.source = CurrentLayout::Source::BuiltIn;
+        current.names = builtInNames();
+    }
+    return current;
+}
+
+std::shared_ptr<KeyTranslator> KeyboardLayouts::translator()
+{
+    const CurrentLayout current = currentLayout();
+    const QString identifier = current.identifier();
+    if (m_translator && identifier == m_translatorIdentifier)
+        return m_translator;
+    std::shared_ptr<KeyTranslator> made;
+    if (current.source == CurrentLayout::Source::XServer)
+        made = KeyTranslator::fromXServer(m_connection, m_deviceId, current.group);
+    if (!made)
+        made = KeyTranslator::fromNames(current.names, current.group);
+    if (!made)
+        made = KeyTranslator::fromNames(builtInNames());
+    m_translator = made;
+    m_translatorIdentifier = identifier;
+    return m_translator;
+}
+
+QString KeyboardLayouts::layoutDisplayName()
+{
+    const CurrentLayout current = currentLayout();
+    QString name = displayName(current.layout(), current.variant(), m_options.rulesXml);
+    if (name.isEmpty()) {
+        if (std::shared_ptr<KeyTranslator> t = translator())
+            name = t->layoutName();
+    }
+    return name.isEmpty() ? current.layout() : name;
+}
+
+// ---------------------------------------------------------------------------
+// Names of layouts
+
+namespace {
+
+struct LayoutDescriptions {
+    QHash<QString, QString> layouts;    // "de" -> "German"
+    QHash<QString, QString> variants;   // "de(mac)" -> "German (Macintosh)"
+};
+
+LayoutDescriptions readRules(const QString &path)
+{
+    LayoutDescriptions result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QXmlStreamReader xml(&file);
+    QString layout;
+    bool inVariant = false, inConfigItem = false;
+    QString name, description;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QStringView element = xml.name();
+            if (element == QLatin1String("layout")) {
+                layout.clear();
+                inVariant = false;
+            } else if (element == QLatin1String("variant")) {
+                inVariant = true;
+            } else if (element == QLatin1String("configItem")) {
+                inConfigItem = true;
+                name.clear();
+                description.clear();
+            } else if (inConfigItem && element == QLatin1String("name")) {
+                name = xml.readElementText();
+            } else if (inConfigItem && element == QLatin1String("description")) {
+                description = xml.readElementText();
+            }
+        } else if (xml.isEndElement()) {
+            const QStringView element = xml.name();
+            if (element == QLatin1String("configItem")) {
+                inConfigItem = false;
+                if (!inVariant && layout.isEmpty() && !name.isEmpty()) {
+                    layout = name;
+                    result.layouts.insert(name, description);
+                } else if (inVariant && !layout.isEmpty() && !name.isEmpty()) {
+                    result.variants.insert(layout + QLatin1Char('(') + name + QLatin1Char(')'), description);
+                }
+            } else if (element == QLatin1String("variant")) {
+                inVariant = false;
+            } else if (element == QLatin1String("layout")) {
+                layout.clear();
+            }
+        }
+    }
+    return result;
+}
+
+const LayoutDescriptions &descriptions(const QString &path)
+{
+    static std::mutex mutex;
+    static QHash<QString, LayoutDescriptions> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = cache.find(path);
+    if (found == cache.end())
+        found = cache.insert(path, readRules(path));
+    return *found;
+}
+
+QString translated(const QString &description)
+{
+    static const bool bound = [] {
+        bind_textdomain_codeset("xkeyboard-config", "UTF-8");
+        return true;
+    }();
+    Q_UNUSED(bound);
+    const QByteArray id = description.toUtf8();
+    return QString::fromUtf8(dgettext("xkeyboard-config", id.constData()));
+}
+
+}
+
+QString KeyboardLayouts::displayName(const QString &layout, const QString &variant, const QString &rulesXml)
+{
+    const LayoutDescriptions &known = descriptions(rulesXml);
+    QString description;
+    if (!variant.isEmpty())
+        description = known.variants.value(layout + QLatin1Char('(') + variant + QLatin1Char(')'));
+    if (description.isEmpty())
+        description = known.layouts.value(layout);
+    return description.isEmpty() ? QString() : translated(description);
+}
+
+int32_t KeyboardLayouts::layoutNumber(const QString &identifier)
+{
+    // FNV-1a over the UTF-8 text: the same number in every run and build.
+    uint32_t hash = 2166136261u;
+    for (const char c : identifier.toUtf8()) {
+        hash ^= uint8_t(c);
+        hash *= 16777619u;
+    }
+    return hash == 0 ? 1 : int32_t(hash);
+}

@@ -1,0 +1,156 @@
+#pragma once
+// Keyboard layouts through libxkbcommon: which layout is current, its name,
+// and what each key types on it.
+//
+//   KeyTranslator   one compiled keymap with one active layout (group); it
+//                   answers the character of a program key code in a modifier
+//                   state, dead keys included.
+//   KeyboardLayouts the service: the current layout (X server, else the
+//                   XKB_DEFAULT_* variables, else /etc/default/keyboard),
+//                   a cheap identifier of it for a periodic change check, the
+//                   translator of the current layout (recompiled only when the
+//                   identifier changes) and the human-readable layout name.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/KeyTranslation.h"
+
+struct xkb_keymap;
+struct xkb_state;
+struct xcb_connection_t;
+
+// The five names from which XKB compiles a keymap.  The layout, variant and
+// options may be comma-separated lists ("de,us"): one entry per group.
+struct LayoutNames {
+    QString rules, model, layout, variant, options;
+
+    bool operator==(const LayoutNames &) const = default;
+    // The layout and the variant of group `group` ("" when there is none).
+    QString layoutOf(int group) const;
+    QString variantOf(int group) const;
+    int layoutCount() const;
+};
+
+struct CurrentLayout {
+    enum class Source { XServer, Environment, DefaultFile, BuiltIn };
+    Source source = Source::BuiltIn;
+    LayoutNames names;
+    int group = 0;   // the active layout among names.layout
+
+    bool operator==(const CurrentLayout &) const = default;
+    QString layout() const { return names.layoutOf(group); }
+    QString variant() const { return names.variantOf(group); }
+    // One text that changes whenever the layout the user types with changes:
+    // the source, the five names and the group.
+    QString identifier() const;
+};
+
+class KeyTranslator : public std::enable_shared_from_this<KeyTranslator> {
+public:
+    // Compiles the keymap of `names` (empty rules and model become "evdev" and
+    // "pc105"; the XKB_DEFAULT_* variables play no part); nullptr when it does
+    // not compile.  `group` selects the active layout.
+    static std::shared_ptr<KeyTranslator> fromNames(const LayoutNames &names, int group = 0);
+    // The keymap of the X server's core keyboard, with layout `group` active;
+    // nullptr when it cannot be read.
+    static std::shared_ptr<KeyTranslator> fromXServer(xcb_connection_t *connection, int32_t deviceId, int group);
+
+    ~KeyTranslator();
+    KeyTranslator(const KeyTranslator &) = delete;
+    KeyTranslator &operator=(const KeyTranslator &) = delete;
+
+    // What program key code `keyCode` (0..50, 93, 94, 51 Delete, 53 Escape)
+    // shows in `modifierState` (bits of ModifierState) on a `keyboardType`
+    // keyboard.  Keys 10 and 50 follow the geometry (KeyCodes::xkbKeyName).
+    // A dead key gives its spacing accent: the composition of the dead key with
+    // itself, else with a space, else a fixed accent of its own; a key with no
+    // level for Option gives what it types on its own levels, marked as a level
+    // fallback.  A key the geometry lacks gives nothing.
+    KeyTranslation translate(int keyCode, unsigned modifierState, uint32_t keyboardType) const;
+    // The same for a key given by its XKB key name ("AC01").
+    KeyTranslation translateKeyName(const QString &keyName, unsigned modifierState) const;
+    // translate() as a function value that keeps this translator alive.
+    KeyTranslate function() const;
+
+    int group() const { return m_group; }
+    int layoutCount() const;
+    // The keymap's own name of the active layout ("German", "English (US)").
+    QString layoutName() const;
+
+private:
+    KeyTranslator(xkb_keymap *keymap, int group);
+    KeyTranslation translateKeycode(uint32_t keycode, unsigned modifierState) const;
+
+    xkb_keymap *m_keymap = nullptr;
+    xkb_state *m_state = nullptr;
+    int m_group = 0;
+    uint32_t m_shiftMask = 0, m_lockMask = 0, m_controlMask = 0, m_levelThreeMask = 0;
+};
+
+class KeyboardLayouts {
+public:
+    struct Options {
+        // Debian's keyboard configuration, read when neither the X server nor
+        // the environment names a layout.
+        QString defaultKeyboardFile = QStringLiteral("/etc/default/keyboard");
+        // The descriptions of the layouts and variants.
+        QString rulesXml = QStringLiteral("/usr/share/X11/xkb/rules/evdev.xml");
+        // Ask the X server named by DISPLAY first.
+        bool askXServer = true;
+    };
+
+    KeyboardLayouts();
+    explicit KeyboardLayouts(const Options &options);
+    ~KeyboardLayouts();
+    KeyboardLayouts(const KeyboardLayouts &) = delete;
+    KeyboardLayouts &operator=(const KeyboardLayouts &) = delete;
+
+    // True when an X server with the XKB extension answers.
+    bool hasXServer() const { return m_connection != nullptr; }
+
+    // The current layout: from the X server (its _XKB_RULES_NAMES property and
+    // locked group) when there is one, else from the XKB_DEFAULT_* variables,
+    // else from the default keyboard file, else evdev/pc105/us.
+    CurrentLayout currentLayout();
+    // currentLayout().identifier(), cheap enough for a periodic tick (one
+    // round trip to the X server, or a small file read).
+    QString layoutIdentifier() { return currentLayout().identifier(); }
+    // The translator of the current layout.  The keymap is compiled again
+    // only when the layout's identifier has changed since the last call.
+    std::shared_ptr<KeyTranslator> translator();
+    // The human-readable name of the current layout, localised when the
+    // xkeyboard-config translations have it for the current locale.
+    QString layoutDisplayName();
+
+    // The layout from XKB_DEFAULT_LAYOUT (with the other XKB_DEFAULT_*
+    // variables); nothing when XKB_DEFAULT_LAYOUT is unset or empty.
+    static std::optional<LayoutNames> namesFromEnvironment();
+    // The layout from a keyboard(5) file (XKBMODEL, XKBLAYOUT, XKBVARIANT,
+    // XKBOPTIONS); nothing when it cannot be read or names no layout.
+    static std::optional<LayoutNames> namesFromDefaultFile(const QString &path);
+    static LayoutNames builtInNames();
+
+    // The description of `layout` or of its `variant` in the rules file
+    // ("German", "German (Macintosh)"), translated through the gettext domain
+    // "xkeyboard-config"; empty when the rules file does not list the layout.
+    static QString displayName(const QString &layout, const QString &variant,
+                               const QString &rulesXml = QStringLiteral("/usr/share/X11/xkb/rules/evdev.xml"));
+    // A stable non-zero 32-bit number for a layout identifier (for a setting
+    // that remembers the layout of the last rebuild).
+    static int32_t layoutNumber(const QString &identifier);
+
+private:
+    std::optional<CurrentLayout> layoutFromXServer();
+
+    Options m_options;
+    xcb_connection_t *m_connection = nullptr;
+    int32_t m_deviceId = -1;
+    uint32_t m_root = 0;
+    uint32_t m_rulesAtom = 0;
+    QString m_translatorIdentifier;
+    std::shared_ptr<KeyTranslator> m_translator;
+};
