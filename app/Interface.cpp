@@ -66,9 +66,10 @@ bool Interface::isReachable(const QAction *item)
 {
     if (!item->isEnabled())
         return false;
-    for (QObject *o = item->parent(); o; o = o->parent())
-        if (auto *menu = qobject_cast<QMenu *>(o))
-            if (!menu->menuAction()->isEnabled())
+    // An item sits in the menus it was added to; each of them must be reachable too.
+    for (QObject *holder : item->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(holder))
+            if (!isReachable(menu->menuAction()))
                 return false;
     return true;
 }
