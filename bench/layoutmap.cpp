@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "keyboard/LayoutMap.h"
-#include "platform/KeyCodes.h"
 #include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardType.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ int main(int argc, char **argv)
     const QString layout = args.value(1, QStringLiteral("de"));
     const QString model = args.value(2, QStringLiteral("pc105"));
     const int runs = std::max(1, args.value(3, QStringLiteral("200")).toInt());
-    uint32_t type = KeyboardTypeCode::fromModel(model);
-    if (type == KeyboardTypeCode::unknown)
-        type = KeyboardTypeCode::iso;
+    uint32_t type = KeyboardType::fromModel(model);
+    if (type == KeyboardType::undetermined)
+        type = KeyboardType::iso;
 
     QElapsedTimer clock;
     clock.start();
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         Q_UNUSED(identifier);
     }
     std::printf("layout=%s type=%s runs=%d\n", qPrintable(layout),
-                type == KeyboardTypeCode::jis ? "JIS" : type == KeyboardTypeCode::ansi ? "ANSI" : "ISO", runs);
+                type == KeyboardType::jis ? "JIS" : type == KeyboardType::ansi ? "ANSI" : "ISO", runs);
     std::printf("identifier_check_ms=%.4f (%s)\n", median(checks), layouts.hasXServer() ? "X server" : "no X server");
     std::printf("build_ms=%.3f\n", median(times));
     return 0;

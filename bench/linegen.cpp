@@ -37,7 +37,7 @@ int main()
             situation.levelInc = levelInc;
             situation.newKeys = increments[level];
             situation.selectedButtons =
-                LevelModel::buttonsForLevelChange(levels[level], LevelModel::keyboardIso);
+                LevelModel::buttonsForLevelChange(levels[level], KeyboardType::iso);
             situation.F = fingers;
             for (int k = 0; k < LevelModel::slotCount; k += 7)
                 situation.stati[k] = levelInc * 3;

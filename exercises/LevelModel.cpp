@@ -46,10 +46,16 @@ void removeUntypableEntries(Levels &levels, const HasCharacter &hasCharacter)
 
 void removeIsoKey(Levels &levels)
 {
-    for (Level &level : levels) {
-        level.removeAll(isoKey);
-        level.removeAll(isoKey + shiftedEntryOffset);
-    }
+    for (Level &level : levels)
+        for (qsizetype k = level.size() - 1; k >= 1; --k)
+            if (level[k] == isoKey || level[k] == isoKey + shiftedEntryOffset)
+                level.removeAt(k);
+}
+
+void cleanLevelsForKeyboard(Levels &levels, uint32_t keyboardType)
+{
+    if (keyboardType == KeyboardType::ansi)
+        removeIsoKey(levels);
 }
 
 void restoreDefaultLevels(Levels &currentLevels, const Levels &defaultLevels,
@@ -86,9 +92,9 @@ Buttons buttonsOfLevel(const Level &level)
 Buttons buttonsForLevelChange(const Level &level, uint32_t keyboardType)
 {
     Buttons lit = buttonsOfLevel(level);
-    if (keyboardType == keyboardAnsi)
+    if (keyboardType == KeyboardType::ansi)
         lit[isoKey] = lit[isoKey + shiftedEntryOffset] = false;
-    if (keyboardType == keyboardAnsi || keyboardType == keyboardIso || keyboardType == keyboardJis)
+    if (keyboardType == KeyboardType::ansi || keyboardType == KeyboardType::iso || keyboardType == KeyboardType::jis)
         for (int key : {returnKey, tabKey, spaceKey})
             lit[key] = lit[key + shiftedEntryOffset] = false;
     return lit;

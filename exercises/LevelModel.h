@@ -12,6 +12,7 @@
 // mistake-weight index: k, or k + 51 with Shift.
 
 #include "exercises/TrainingLevels.h"
+#include "platform/KeyboardTypeCodes.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@
 
 namespace LevelModel {
 
-constexpr int spaceKey = 49;
+constexpr int spaceKey = TrainingLevels::spaceKey;                  // 49
 constexpr int returnKey = 36;
 constexpr int tabKey = 48;
 constexpr int isoKey = 10;
@@ -32,10 +33,6 @@ constexpr int slotCount = 102;                                      // plain and
 constexpr int buttonCount = 121;                                    // customisation keyboard 0..120
 constexpr int levelCount = TrainingLevels::levelCount;              // 31, level 0 is "OFF"
 constexpr int topLevel = levelCount - 1;                            // 30
-
-constexpr uint32_t keyboardAnsi = 0x414E5349;   // 'ANSI'
-constexpr uint32_t keyboardIso = 0x49534F20;    // 'ISO '
-constexpr uint32_t keyboardJis = 0x4A495320;    // 'JIS '
 
 // The lit (enabled) state of the customisation keyboard's display buttons.
 using Buttons = std::array<bool, buttonCount>;
@@ -65,8 +62,12 @@ using HasCharacter = std::function<bool(int slot)>;
 // Removes, from every level and walking each from its last entry down to
 // index 1, every entry whose slot has no character.  Index 0 (Space) stays.
 void removeUntypableEntries(Levels &levels, const HasCharacter &hasCharacter);
-// Removes the ISO key (entries 10 and 80) from every level: an ANSI keyboard lacks it.
+// Removes the ISO key (entries 10 and 80) from every level, from index 1 on
+// (index 0, Space, stays as in removeUntypableEntries).
 void removeIsoKey(Levels &levels);
+// The cleaning of the levels for the keyboard in use: an ANSI keyboard lacks
+// the ISO key (removeIsoKey); every other type keeps the levels as they are.
+void cleanLevelsForKeyboard(Levels &levels, uint32_t keyboardType);
 // `restoreDefaultLevels:` without its controls: every current level takes the
 // contents of its factory level and is cleaned of untypable entries.  The
 // caller rebuilds `increments` afterwards.

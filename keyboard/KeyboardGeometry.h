@@ -19,23 +19,21 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/KeyboardTypeCodes.h"
+
 namespace KeyboardGeometry {
 
-// ---- Keyboard types: four-character codes compared as integers -------------
-
-inline constexpr uint32_t typeANSI = 0x414E5349;          // 'ANSI'
-inline constexpr uint32_t typeISO = 0x49534F20;           // 'ISO '
-inline constexpr uint32_t typeJIS = 0x4A495320;           // 'JIS '
-inline constexpr uint32_t typeUndetermined = 0x3F3F3F3F;  // '????', never a keyboard's type
+// ---- Keyboard types (codes in platform/KeyboardTypeCodes.h) ---------------
 
 enum class Geometry { ISO, ANSI, JIS };
 
-// 'ANSI' and 'JIS ' give their geometry; anything else (normally 'ISO ') the ISO one.
+// KeyboardType::ansi and ::jis give their geometry; anything else (normally
+// ::iso) the ISO one.
 constexpr Geometry geometryOf(uint32_t keyboardType)
 {
-    return keyboardType == typeANSI ? Geometry::ANSI
-         : keyboardType == typeJIS  ? Geometry::JIS
-                                    : Geometry::ISO;
+    return keyboardType == KeyboardType::ansi ? Geometry::ANSI
+         : keyboardType == KeyboardType::jis  ? Geometry::JIS
+                                              : Geometry::ISO;
 }
 
 // The four characters of a type code ("ANSI", "ISO ", "JIS ", "????").

@@ -2,7 +2,6 @@
 
 #include "keyboard/AttributedTitle.h"
 #include "keyboard/LayoutMap.h"
-#include "platform/KeyCodes.h"
 #include "platform/Localization.h"
 
 namespace KeyboardRebuild {
@@ -35,53 +34,6 @@ double fittedFontSize(bool fitFont, double fontSize, const std::function<double(
             return size;
     }
     return whole;
-}
-
-void cleanLevels(Levels &levels, uint32_t keyboardType)
-{
-    if (keyboardType != KeyboardTypeCode::ansi)
-        return;
-    for (Level &level : levels)
-        for (qsizetype j = level.size() - 1; j >= 1; --j)
-            if (level[j] == KeyCodes::isoSection || level[j] == KeyCodes::isoSection + TrainingLevels::shiftedOffset)
-                level.removeAt(j);
-}
-
-void updateIncrements(Levels &increments, const Levels &levels)
-{
-    while (increments.size() < TrainingLevels::levelCount)
-        increments.append(Level());
-    for (int t = 1; t < TrainingLevels::levelCount; ++t) {
-        Level &inc = increments[t];
-        inc.clear();
-        if (t >= levels.size())
-            continue;
-        const Level &level = levels[t];
-        const Level below = t - 1 < levels.size() ? levels[t - 1] : Level();
-        for (qsizetype j = 1; j < level.size(); ++j) {
-            bool known = false;
-            if (t >= 2)
-                for (qsizetype m = 1; m < below.size() && !known; ++m)
-                    known = below[m] == level[j];
-            if (!known)
-                inc.append(level[j]);
-        }
-    }
-}
-
-TrainingSet trainingSet(const Level &level)
-{
-    TrainingSet set;
-    set.select[0] = KeyCodes::space;
-    const int count = int(std::min<qsizetype>(level.size(), qsizetype(set.select.size())));
-    set.top = int16_t(std::max(count, 1));
-    for (int j = 1; j < count; ++j) {
-        const int c = level[j];
-        set.selectedHalves.append(c);
-        set.select[size_t(j)] = int16_t(c < TrainingLevels::shiftedOffset ? c
-                                                                           : (c - TrainingLevels::shiftedOffset) + 0x200);
-    }
-    return set;
 }
 
 LevelMenuTitle levelMenuTitle(const QString &currentTitle, const Level &level, const Level &increment,
@@ -142,17 +94,6 @@ QList<LevelMenuTitle> levelMenuTitles(const QStringList &currentTitles, const Le
     for (int t = 1; t < TrainingLevels::levelCount; ++t)
         titles.append(levelMenuTitle(currentTitles.value(t), levels.value(t), increments.value(t), displayTitle));
     return titles;
-}
-
-void removeKeysWithoutCharacter(Levels &levels, const std::array<uint16_t, 512> &letU)
-{
-    for (Level &level : levels)
-        for (qsizetype j = level.size() - 1; j >= 1; --j) {
-            const int c = level[j];
-            const int slot = c < TrainingLevels::shiftedOffset ? c : c - TrainingLevels::shiftedOffset + LayoutMap::keyCount;
-            if (slot < 0 || slot >= int(letU.size()) || letU[size_t(slot)] == 0)
-                level.removeAt(j);
-        }
 }
 
 }

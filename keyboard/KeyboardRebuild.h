@@ -1,14 +1,15 @@
 #pragma once
-// The parts of the keyboard rebuild that need no window: the line-width
-// factor, the exercise-font fit, the cleaning of the levels for the keyboard
-// geometry, the increments of the levels, the training set of the current
-// level and the titles of the level menu.
+// The parts of the keyboard rebuild that need no window and depend on the
+// layout or the fonts: the line-width factor, the exercise-font fit and the
+// titles of the level menu.  The level work of a rebuild belongs to the level
+// model (exercises/LevelModel.h): cleaning the levels for the keyboard type
+// (cleanLevelsForKeyboard) and of keys the layout cannot type
+// (removeUntypableEntries with LayoutMap::hasCharacter), the increments and
+// the training set of the current level (trainingSetFromLevel).
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <cstdint>
 #include <functional>
 
 #include "exercises/TrainingLevels.h"
@@ -32,27 +33,6 @@ int lineWidthFactor(bool &factorChanged, int theFactor, int selectedTag);
 double fittedFontSize(bool fitFont, double fontSize, const std::function<double(double)> &spaceHeight,
                       double maxSize = 200);
 
-// On an ANSI keyboard every level loses the entries 10 and 80 (the key left
-// of 1, which it lacks) from its second entry on; other geometries keep them.
-void cleanLevels(Levels &levels, uint32_t keyboardType);
-
-// increments[t] for t = 1..30: the entries of level t from the second on
-// that level t - 1 does not hold from its second entry on (all of them for
-// t = 1).  increments[0] is left as it is; `increments` grows to 31 lists.
-void updateIncrements(Levels &increments, const Levels &levels);
-
-// The training set of a level: `select`[0] is Space (49), then the level's
-// entries from the second on as keystroke codes (k, or k + 0x200 for k + 70);
-// `top` counts the used entries.  `selectedHalves` are the key halves to show
-// as selected (every entry from the second on).  At most 102 entries are
-// taken, the size of `select`.
-struct TrainingSet {
-    int16_t top = 1;
-    std::array<int16_t, 102> select{};
-    QList<int> selectedHalves;
-};
-TrainingSet trainingSet(const Level &level);
-
 // The level menu's item title for a level: the first four characters of the
 // item's current title (its label), two spaces, then either a notice
 // ("no characters selected" in red when the level has at most one entry,
@@ -66,14 +46,9 @@ struct LevelMenuTitle {
 LevelMenuTitle levelMenuTitle(const QString &currentTitle, const Level &level, const Level &increment,
                               const std::function<QString(int half)> &displayTitle);
 // The titles of the items tagged 1..30 (index t - 1), from the items' current
-// titles (index = tag; entry 0, "OFF", is not used) and the map's key halves.
+// titles (index = tag; entry 0, "OFF", is not used), the levels, their
+// increments (LevelModel::increments) and the map's key halves.
 QList<LevelMenuTitle> levelMenuTitles(const QStringList &currentTitles, const Levels &levels,
                                       const Levels &increments, const LayoutMap &map);
-
-// Removes from every level (entries from the second on, last first) each key
-// whose slot holds no character under the layout: an entry c < 70 looks at
-// slot c, an entry c >= 70 at slot c - 70 + 51.  For use when the layout
-// differs from the one the levels were last cleaned for.
-void removeKeysWithoutCharacter(Levels &levels, const std::array<uint16_t, 512> &letU);
 
 }

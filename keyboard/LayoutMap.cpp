@@ -128,7 +128,7 @@ void LayoutMap::rebuild(const KeyTranslate &translate, uint32_t keyboardType)
             for (int k = 0; k < keyCount; ++k) {
                 const int i = slot(k, plane);
                 const bool skipped = k == KeyCodes::returnKey || k == KeyCodes::tab ||
-                                     (k == KeyCodes::isoSection && keyboardType == KeyboardTypeCode::ansi);
+                                     (k == KeyCodes::isoSection && keyboardType == KeyboardType::ansi);
                 Classified c;
                 if (!skipped && translate) {
                     c = classify(translate(k, modifierState(plane), keyboardType));
@@ -156,7 +156,7 @@ void LayoutMap::rebuild(const KeyTranslate &translate, uint32_t keyboardType)
 
     letU[KeyCodes::space] = space;
 
-    if (keyboardType == KeyboardTypeCode::jis)
+    if (keyboardType == KeyboardType::jis)
         applyJisFixups(translate, keyboardType);
 }
 

@@ -71,6 +71,12 @@ public:
 
     // ---- results -------------------------------------------------------------
     std::array<uint16_t, slotCount> letU{};            // character per slot, 0 = none
+    // Whether the layout gives a character at `slotIndex` (letU is not 0);
+    // false outside the slots.  What the level model's cleaning asks.
+    bool hasCharacter(int slotIndex) const
+    {
+        return slotIndex >= 0 && slotIndex < slotCount && letU[size_t(slotIndex)] != 0;
+    }
     std::array<uint8_t, slotCount> dead_keys{};        // the slot's key is a dead key
     std::array<uint8_t, slotCount> half_dead_keys{};   // the slot's character is zero-width
     QStringList titles;                                // 204 key caps

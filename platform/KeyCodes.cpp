@@ -1,19 +1,5 @@
 #include "platform/KeyCodes.h"
 
-
-namespace KeyboardTypeCode {
-
-uint32_t fromModel(const QString &model)
-{
-    if (model == QLatin1String("pc104") || model == QLatin1String("pc101"))
-        return ansi;
-    if (model == QLatin1String("jp106"))
-        return jis;
-    return unknown;
-}
-
-}
-
 namespace {
 
 struct PhysicalKey {
@@ -71,12 +57,12 @@ int geometryKey(const char *name, uint32_t keyboardType)
         return KeyCodes::jisYen;
     if (n == QLatin1String("AB11"))
         return KeyCodes::jisUnderscore;
-    if (keyboardType == KeyboardTypeCode::jis)
+    if (keyboardType == KeyboardType::jis)
         return -1;   // the places of TLDE and LSGT hold no key of a JIS board
     if (n == QLatin1String("TLDE"))
-        return keyboardType == KeyboardTypeCode::ansi ? KeyCodes::grave : KeyCodes::isoSection;
+        return keyboardType == KeyboardType::ansi ? KeyCodes::grave : KeyCodes::isoSection;
     // LSGT: only the ISO board has a key right of the left Shift.
-    return keyboardType == KeyboardTypeCode::ansi ? -1 : KeyCodes::grave;
+    return keyboardType == KeyboardType::ansi ? -1 : KeyCodes::grave;
 }
 
 int keyCodeOf(const PhysicalKey &key, uint32_t keyboardType)
@@ -91,14 +77,14 @@ namespace KeyCodes {
 QString xkbKeyName(int keyCode, uint32_t keyboardType)
 {
     if (keyCode == isoSection) {
-        if (keyboardType == KeyboardTypeCode::ansi)
+        if (keyboardType == KeyboardType::ansi)
             return {};
-        return keyboardType == KeyboardTypeCode::jis ? QStringLiteral("AE13") : QStringLiteral("TLDE");
+        return keyboardType == KeyboardType::jis ? QStringLiteral("AE13") : QStringLiteral("TLDE");
     }
     if (keyCode == grave) {
-        if (keyboardType == KeyboardTypeCode::ansi)
+        if (keyboardType == KeyboardType::ansi)
             return QStringLiteral("TLDE");
-        return keyboardType == KeyboardTypeCode::jis ? QStringLiteral("AB11") : QStringLiteral("LSGT");
+        return keyboardType == KeyboardType::jis ? QStringLiteral("AB11") : QStringLiteral("LSGT");
     }
     if (keyCode == jisYen)
         return QStringLiteral("AE13");

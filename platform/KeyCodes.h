@@ -17,17 +17,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace KeyboardTypeCode {
-// The keyboard geometry as a four-character code, compared as an integer.
-inline constexpr uint32_t ansi = 0x414E5349;      // 'ANSI'
-inline constexpr uint32_t iso = 0x49534F20;       // 'ISO '
-inline constexpr uint32_t jis = 0x4A495320;       // 'JIS '
-inline constexpr uint32_t unknown = 0x3F3F3F3F;   // '????': cannot tell
-
-// What an XKB model says about the geometry: pc104 and pc101 are ANSI, jp106
-// is JIS; every other model (pc105 included) leaves the type unknown.
-uint32_t fromModel(const QString &model);
-}
+#include "platform/KeyboardTypeCodes.h"
 
 namespace KeyCodes {
 inline constexpr int mainBlockKeys = 51;   // key codes 0..50

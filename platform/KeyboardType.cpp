@@ -6,10 +6,10 @@ uint32_t fromModel(const QString &model)
 {
     const QString name = model.trimmed();
     if (name == u"pc101" || name == u"pc104")
-        return KeyboardGeometry::typeANSI;
+        return ansi;
     if (name == u"jp106")
-        return KeyboardGeometry::typeJIS;
-    return KeyboardGeometry::typeUndetermined;
+        return jis;
+    return undetermined;
 }
 
 uint32_t detect(const XkbNamesSources &sources)

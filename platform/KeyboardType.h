@@ -9,12 +9,12 @@
 #include <QString>
 #include <cstdint>
 
-#include "keyboard/KeyboardGeometry.h"
+#include "platform/KeyboardTypeCodes.h"
 #include "platform/XkbNames.h"
 
 namespace KeyboardType {
 
-// 'ANSI', 'JIS ' or '????' (KeyboardGeometry::typeUndetermined) for a model.
+// ansi, jis or undetermined for a model (blanks around it do not count).
 uint32_t fromModel(const QString &model);
 
 // The type of the keyboard in use, from the model of currentXkbNames().

@@ -64,13 +64,17 @@ private slots:
     void factoryIncrements_data();
     void factoryIncrements();
     void incrementsIgnoreKeysAlreadyThere();
+    void incrementsFirstEntryRule();
     void restoreGivesTheFactoryLevels();
     void restoreRemovesUntypableKeys();
     void isoKeyLeavesAnAnsiKeyboard();
+    void cleaningForTheKeyboardKeepsIndexZero();
+    void untypableEntriesFollowTheSlots();
     void copyAndPaste();
     void trainingSetFromLevel_data();
     void trainingSetFromLevel();
     void trainingSetIsBoundedAndSpaceAloneGetsKeyZero();
+    void trainingSetButtonsOfALevel();
     void trainingSetFromButtons_data();
     void trainingSetFromButtons();
     void buttonsAndLevels();
@@ -149,6 +153,23 @@ void TestLevelModel::incrementsIgnoreKeysAlreadyThere()
     QCOMPARE(built[0], Level{});
 }
 
+void TestLevelModel::incrementsFirstEntryRule()
+{
+    Levels levels(31);
+    levels[0] = Level{49};
+    levels[1] = Level{3, 49};        // Space is new in level 1 (not its first entry)
+    levels[2] = Level{49, 3, 5};     // 3 known, 5 new; 49 as first entry is never counted
+    levels[3] = Level{5, 3};         // 5 is first: only 3 examined, known
+    levels[4] = Level{49, 5};        // level 3 holds 5 only as first entry: new here
+    const Levels built = increments(levels);
+    QCOMPARE(built[0], Level{});
+    QCOMPARE(built[1], Level{49});
+    QCOMPARE(built[2], (Level{3, 5}));
+    QCOMPARE(built[3], Level{});
+    QCOMPARE(built[4], Level{5});
+    QCOMPARE(built[5], Level{});
+}
+
 void TestLevelModel::restoreGivesTheFactoryLevels()
 {
     const Levels factory = TrainingLevels::factoryLevels();
@@ -187,6 +208,26 @@ void TestLevelModel::isoKeyLeavesAnAnsiKeyboard()
     levels[30].insert(3, 10);
     removeIsoKey(levels);
     QCOMPARE(levels, TrainingLevels::factoryLevels());
+}
+
+void TestLevelModel::cleaningForTheKeyboardKeepsIndexZero()
+{
+    const Levels original{Level{10, 1, 10, 80, 2, 80}, Level{}, Level{49}};
+    Levels levels = original;
+    cleanLevelsForKeyboard(levels, KeyboardType::iso);
+    QCOMPARE(levels, original);
+    cleanLevelsForKeyboard(levels, KeyboardType::jis);
+    QCOMPARE(levels, original);
+    cleanLevelsForKeyboard(levels, KeyboardType::ansi);
+    QCOMPARE(levels, (Levels{Level{10, 1, 2}, Level{}, Level{49}}));
+}
+
+void TestLevelModel::untypableEntriesFollowTheSlots()
+{
+    // Only F, Space and Shift F type (slots 3, 49 and 51 + 3).
+    Levels levels{Level{10, 3, 10, 73, 80, 49}};
+    removeUntypableEntries(levels, [](int slot) { return slot == 3 || slot == 49 || slot == 51 + 3; });
+    QCOMPARE(levels, (Levels{Level{10, 3, 73, 49}}));
 }
 
 void TestLevelModel::copyAndPaste()
@@ -265,6 +306,17 @@ void TestLevelModel::trainingSetIsBoundedAndSpaceAloneGetsKeyZero()
     QCOMPARE(spaceAlone.codes(), (QList<int>{49, 0}));
 }
 
+void TestLevelModel::trainingSetButtonsOfALevel()
+{
+    const TrainingSet off = LevelModel::trainingSetFromLevel(Level{49});
+    QCOMPARE(buttonsOfTrainingSet(off), buttons({}));
+    const TrainingSet set = LevelModel::trainingSetFromLevel(Level{49, 3, 73, 120});
+    QCOMPARE(buttonsOfTrainingSet(set), buttons({3, 73, 120}));
+    // An over-long level fills `select` and stops there; an empty one is Space alone.
+    QCOMPARE(int(LevelModel::trainingSetFromLevel(Level(150, 3)).top), TrainingSet::capacity);
+    QCOMPARE(LevelModel::trainingSetFromLevel(Level{}).codes(), QList<int>{49});
+}
+
 void TestLevelModel::trainingSetFromButtons_data()
 {
     QTest::addColumn<Buttons>("lit");
@@ -302,10 +354,10 @@ void TestLevelModel::buttonsAndLevels()
         QVERIFY(all[entry]);
     QCOMPARE(int(std::count(all.begin(), all.end(), true)), int(level.size()));
 
-    const Buttons iso = buttonsForLevelChange(level, keyboardIso);
+    const Buttons iso = buttonsForLevelChange(level, KeyboardType::iso);
     QCOMPARE(iso, buttons({3, 38, 10, 80, 73}));
-    QCOMPARE(buttonsForLevelChange(level, keyboardJis), iso);
-    QCOMPARE(buttonsForLevelChange(level, keyboardAnsi), buttons({3, 38, 73}));
+    QCOMPARE(buttonsForLevelChange(level, KeyboardType::jis), iso);
+    QCOMPARE(buttonsForLevelChange(level, KeyboardType::ansi), buttons({3, 38, 73}));
     // An unknown keyboard type keeps Return, Tab and Space lit.
     QCOMPARE(buttonsForLevelChange(level, 0), all);
 

@@ -60,7 +60,7 @@ LevelFixture levelFixture(int theLevel, int levelInc = 0)
     fixture.situation.levelInc = levelInc;
     fixture.situation.newKeys = increments[theLevel];
     fixture.situation.selectedButtons =
-        LevelModel::buttonsForLevelChange(levels[theLevel], LevelModel::keyboardIso);
+        LevelModel::buttonsForLevelChange(levels[theLevel], KeyboardType::iso);
     fixture.situation.F = isoFingers;
     return fixture;
 }

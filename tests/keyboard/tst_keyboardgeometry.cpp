@@ -127,14 +127,14 @@ private slots:
 
 void TestKeyboardGeometry::typeCodes()
 {
-    QCOMPARE(typeName(typeANSI), QStringLiteral("ANSI"));
-    QCOMPARE(typeName(typeISO), QStringLiteral("ISO "));
-    QCOMPARE(typeName(typeJIS), QStringLiteral("JIS "));
-    QCOMPARE(typeName(typeUndetermined), QStringLiteral("????"));
-    QCOMPARE(geometryOf(typeANSI), Geometry::ANSI);
-    QCOMPARE(geometryOf(typeISO), Geometry::ISO);
-    QCOMPARE(geometryOf(typeJIS), Geometry::JIS);
-    QCOMPARE(geometryOf(typeUndetermined), Geometry::ISO);
+    QCOMPARE(typeName(KeyboardType::ansi), QStringLiteral("ANSI"));
+    QCOMPARE(typeName(KeyboardType::iso), QStringLiteral("ISO "));
+    QCOMPARE(typeName(KeyboardType::jis), QStringLiteral("JIS "));
+    QCOMPARE(typeName(KeyboardType::undetermined), QStringLiteral("????"));
+    QCOMPARE(geometryOf(KeyboardType::ansi), Geometry::ANSI);
+    QCOMPARE(geometryOf(KeyboardType::iso), Geometry::ISO);
+    QCOMPARE(geometryOf(KeyboardType::jis), Geometry::JIS);
+    QCOMPARE(geometryOf(KeyboardType::undetermined), Geometry::ISO);
     QCOMPARE(geometryOf(0), Geometry::ISO);
 }
 

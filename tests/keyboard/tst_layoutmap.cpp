@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "exercises/LevelModel.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "keyboard/LayoutMap.h"
-#include "platform/KeyCodes.h"
+#include "platform/KeyboardTypeCodes.h"
 #include "platform/KeyboardLayouts.h"
 
 using Kind = LayoutMap::KeyHalf::Kind;
@@ -88,17 +89,12 @@ private slots:
     void rebuildFromUsToGermanChangesCaps();
 
     // ---- the rebuild's window-free parts -------------------------------------------
-    void incrementsOfFactoryLevels();
-    void incrementsFirstEntryRule();
-    void ansiCleaning();
-    void trainingSet();
     void levelMenuTitleUs();
     void levelMenuTitleGermanLevel16();
     void levelMenuNotices();
     void fontFit_data();
     void fontFit();
     void lineWidthFactor();
-    void removeKeysWithoutCharacter();
 };
 
 void TestLayoutMap::slotsTitlesAndSkippedKeys()
@@ -110,7 +106,7 @@ void TestLayoutMap::slotsTitlesAndSkippedKeys()
     LayoutMap map;
     for (int round = 0; round < 2; ++round) {   // a second rebuild leaves the same list
         fake.calls.clear();
-        map.rebuild(fake.function(), KeyboardTypeCode::ansi);
+        map.rebuild(fake.function(), KeyboardType::ansi);
         QCOMPARE(map.titles.size(), 204);
     }
     // Return, Tab and (on ANSI) key 10 are never translated.
@@ -136,9 +132,14 @@ void TestLayoutMap::slotsTitlesAndSkippedKeys()
     QCOMPARE(map.titles.at(102 + 7), QString(QChar(0x100 + 7 + 51 * 2)));
     // Space holds a space whatever the layout gives.
     QCOMPARE(map.letU[49], uint16_t(0x20));
+    // What the level model's cleaning asks of the map.
+    QVERIFY(!map.hasCharacter(10) && !map.hasCharacter(LayoutMap::slot(36, LayoutMap::Shift)));
+    QVERIFY(map.hasCharacter(7) && map.hasCharacter(LayoutMap::slot(7, LayoutMap::Shift)));
+    QVERIFY(!map.hasCharacter(-1) && !map.hasCharacter(LayoutMap::slotCount));
     // On ISO key 10 is translated.
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
     QCOMPARE(map.letU[10], uint16_t(0x100 + 10));
+    QVERIFY(map.hasCharacter(10));
 }
 
 void TestLayoutMap::classification_data()
@@ -193,7 +194,7 @@ void TestLayoutMap::classification()
     FakeLayout fake;
     fake.set(key, LayoutMap::modifierState(plane), text, dead, fallback);
     LayoutMap map;
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
     const int slot = LayoutMap::slot(key, plane);
     QCOMPARE(int(map.letU[size_t(slot)]), letU);
     QCOMPARE(bool(map.dead_keys[size_t(slot)]), deadFlag);
@@ -215,7 +216,7 @@ void TestLayoutMap::notProducibleCapsAndStyles()
     FakeLayout fake;
     fake.set(5, 0, "xy");   // kept nowhere: magenta
     LayoutMap map;
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
     const QString dots = QStringLiteral("..........   ..........");
     QCOMPARE(dots.size(), 23);
     for (int half : {4, 5}) {
@@ -241,7 +242,7 @@ void TestLayoutMap::deadAndZeroWidthCaps()
     fake.set(24, 0, QString(QChar(0xB4)), true);
     fake.set(16, 2, QString(QChar(0x0E31)));
     LayoutMap map;
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
 
     const LayoutMap::KeyHalf &dead = map.halves[24];
     QCOMPARE(dead.title.text, QStringLiteral(".......... \u00B4 .........."));
@@ -273,7 +274,7 @@ void TestLayoutMap::flagsOfThePreviousLayoutAreCleared()
     first.set(6, 2, QString(QChar(0x0301)));         // zero-width
     first.set(7, 0, QString(QChar(0x0301)), true);   // dead and zero-width
     LayoutMap map;
-    map.rebuild(first.function(), KeyboardTypeCode::iso);
+    map.rebuild(first.function(), KeyboardType::iso);
     QCOMPARE(map.dead_keys[5], uint8_t(1));
     QCOMPARE(map.half_dead_keys[size_t(LayoutMap::slot(6, 1))], uint8_t(1));
 
@@ -281,7 +282,7 @@ void TestLayoutMap::flagsOfThePreviousLayoutAreCleared()
     second.set(5, 0, "ab");   // two units: the dead flag must not survive
     second.set(6, 2, "");     // nothing
     second.set(7, 0, "x", true);
-    map.rebuild(second.function(), KeyboardTypeCode::iso);
+    map.rebuild(second.function(), KeyboardType::iso);
     QCOMPARE(map.dead_keys[5], uint8_t(0));
     QCOMPARE(map.half_dead_keys[size_t(LayoutMap::slot(6, 1))], uint8_t(0));
     QCOMPARE(map.half_dead_keys[7], uint8_t(0));
@@ -293,10 +294,10 @@ void TestLayoutMap::halfBecomesSelectableAgain()
     FakeLayout empty, full;
     full.set(3, 0, "f");
     LayoutMap map;
-    map.rebuild(empty.function(), KeyboardTypeCode::iso);
+    map.rebuild(empty.function(), KeyboardType::iso);
     QVERIFY(!map.halves[3].selectable);
     QCOMPARE(map.halves[3].toolTip, LayoutMap::notSelectableToolTip());
-    map.rebuild(full.function(), KeyboardTypeCode::iso);
+    map.rebuild(full.function(), KeyboardType::iso);
     QVERIFY(map.halves[3].selectable);
     QCOMPARE(map.halves[3].toolTip, LayoutMap::selectableToolTip());
     QCOMPARE(map.halves[3].title.text, QStringLiteral("f"));
@@ -324,7 +325,7 @@ void TestLayoutMap::jisFixups()
     fake.set(29, 2, "0");
     fake.set(25, 2, ")");
     LayoutMap map;
-    map.rebuild(fake.function(), KeyboardTypeCode::jis);
+    map.rebuild(fake.function(), KeyboardType::jis);
     // Keys 42 and 43 keep their own slots.
     QCOMPARE(map.letU[93], uint16_t('}'));
     QCOMPARE(map.letU[94], uint16_t('<'));
@@ -350,7 +351,7 @@ void TestLayoutMap::jisFixups()
     fake.set(25, 2, "0");   // now Shift+9 gives the same: the lower half goes
     fake.set(94, 2, "\\");
     fake.set(93, 0, "x");
-    map.rebuild(fake.function(), KeyboardTypeCode::jis);
+    map.rebuild(fake.function(), KeyboardType::jis);
     QCOMPARE(map.halves[29].kind, Kind::Blank);
     QVERIFY(map.halves[99].clickEnabled);
     QCOMPARE(map.halves[120].title.text, QStringLiteral("\\"));
@@ -358,7 +359,7 @@ void TestLayoutMap::jisFixups()
     QCOMPARE(map.halves[10].title.text, QStringLiteral("x"));
 
     // Not JIS: no fix-ups and no JIS characters.
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
     QCOMPARE(map.jisCharacter(10, LayoutMap::Plain), uint16_t(0));
     QCOMPARE(map.halves[99].kind, Kind::Ordinary);
 }
@@ -387,7 +388,7 @@ void TestLayoutMap::scriptFlagsAndControls()
     FakeLayout fake;
     fake.set(20, LayoutMap::modifierState(plane), QString(QChar(character)));
     LayoutMap map;
-    map.rebuild(fake.function(), KeyboardTypeCode::iso);
+    map.rebuild(fake.function(), KeyboardType::iso);
     QCOMPARE(map.hebrew, hebrew);
     QCOMPARE(map.arabic, arabic);
     QCOMPARE(map.thai, thai);
@@ -401,7 +402,7 @@ void TestLayoutMap::scriptFlagsAndControls()
     // Back on a Latin layout: the controls open again, scrolling stays off.
     FakeLayout latin;
     latin.set(0, 0, "a");
-    map.rebuild(latin.function(), KeyboardTypeCode::iso);
+    map.rebuild(latin.function(), KeyboardType::iso);
     bool scrollingAfter = scrolling;
     const LayoutMap::ScriptControls after = map.applyScriptSettings(scrollingAfter, proportional);
     QVERIFY(after.scrollingDirectionEnabled && after.mixedStringFontEnabled);
@@ -416,7 +417,7 @@ void TestLayoutMap::realCharacters_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("planes");   // plain, Shift, Option, Shift+Option; "" = 0
     QTest::addColumn<QList<int>>("zeroWidth"); // zero-width flags, plain and Shift
-    const uint ansi = KeyboardTypeCode::ansi, iso = KeyboardTypeCode::iso, jis = KeyboardTypeCode::jis;
+    const uint ansi = KeyboardType::ansi, iso = KeyboardType::iso, jis = KeyboardType::jis;
     const QString de = QStringLiteral("de"), pc105 = QStringLiteral("pc105");
     QTest::newRow("us z") << "us" << "pc104" << ansi << 6 << QStringList{"z", "Z", "", ""} << QList<int>{0, 0};
     QTest::newRow("us grave") << "us" << "pc104" << ansi << 50 << QStringList{"`", "~", "", ""} << QList<int>{0, 0};
@@ -483,7 +484,7 @@ void TestLayoutMap::realDeadKeyCaps()
     QFETCH(int, key);
     QFETCH(int, plane);
     QFETCH(QString, accent);
-    const LayoutMap map = realMap(layout, QStringLiteral("pc105"), KeyboardTypeCode::iso);
+    const LayoutMap map = realMap(layout, QStringLiteral("pc105"), KeyboardType::iso);
     const int slot = LayoutMap::slot(key, plane);
     QCOMPARE(map.dead_keys[size_t(slot)], uint8_t(1));
     QCOMPARE(slotText(map, slot), accent);
@@ -516,7 +517,7 @@ void TestLayoutMap::realScripts()
     QFETCH(bool, hebrew);
     QFETCH(bool, arabic);
     QFETCH(bool, thai);
-    const LayoutMap map = realMap(layout, QStringLiteral("pc105"), KeyboardTypeCode::iso);
+    const LayoutMap map = realMap(layout, QStringLiteral("pc105"), KeyboardType::iso);
     QCOMPARE(map.hebrew, hebrew);
     QCOMPARE(map.arabic, arabic);
     QCOMPARE(map.thai, thai);
@@ -525,7 +526,7 @@ void TestLayoutMap::realScripts()
 
 void TestLayoutMap::thaiZeroWidthKey()
 {
-    const LayoutMap map = realMap(QStringLiteral("th"), QStringLiteral("pc105"), KeyboardTypeCode::iso);
+    const LayoutMap map = realMap(QStringLiteral("th"), QStringLiteral("pc105"), KeyboardType::iso);
     // <AC06> types the tone mark mai tho, a combining mark.
     QCOMPARE(map.letU[4], uint16_t(0x0E49));
     QCOMPARE(map.half_dead_keys[4], uint8_t(1));
@@ -541,7 +542,7 @@ void TestLayoutMap::thaiZeroWidthKey()
 
 void TestLayoutMap::japaneseKeysOnJis()
 {
-    const LayoutMap map = realMap(QStringLiteral("jp"), QStringLiteral("jp106"), KeyboardTypeCode::jis);
+    const LayoutMap map = realMap(QStringLiteral("jp"), QStringLiteral("jp106"), KeyboardType::jis);
     QCOMPARE(map.jisCharacter(10, LayoutMap::Plain), uint16_t('\\'));
     QCOMPARE(map.jisCharacter(10, LayoutMap::Shift), uint16_t('|'));
     QCOMPARE(map.jisCharacter(50, LayoutMap::Plain), uint16_t('\\'));
@@ -567,12 +568,12 @@ void TestLayoutMap::rebuildFromUsToGermanChangesCaps()
     auto de = KeyTranslator::fromNames({"evdev", "pc105", "de", "", ""});
     QVERIFY(us && de);
     LayoutMap map;
-    map.rebuild(us->function(), KeyboardTypeCode::iso);
+    map.rebuild(us->function(), KeyboardType::iso);
     QCOMPARE(map.halves[6].title.text, QStringLiteral("z"));
     QCOMPARE(map.halves[16].title.text, QStringLiteral("y"));
     QCOMPARE(map.halves[24].kind, Kind::Ordinary);
     QCOMPARE(map.halves[24 + 70].title.text, QStringLiteral("+"));
-    map.rebuild(de->function(), KeyboardTypeCode::iso);
+    map.rebuild(de->function(), KeyboardType::iso);
     QCOMPARE(map.halves[6].title.text, QStringLiteral("y"));
     QCOMPARE(map.halves[16].title.text, QStringLiteral("z"));
     QCOMPARE(map.halves[24].kind, Kind::DeadKey);
@@ -580,76 +581,11 @@ void TestLayoutMap::rebuildFromUsToGermanChangesCaps()
     QCOMPARE(map.titles.size(), 204);
 }
 
-void TestLayoutMap::incrementsOfFactoryLevels()
-{
-    const Levels levels = TrainingLevels::factoryLevels();
-    Levels increments;
-    KeyboardRebuild::updateIncrements(increments, levels);
-    QCOMPARE(increments.size(), 31);
-    QCOMPARE(increments[1], (Level{3, 38}));
-    QCOMPARE(increments[2], (Level{2, 40}));
-    QCOMPARE(increments[16].size(), 30);
-    QCOMPARE(increments[16].first(), 73);
-    // Same levels twice: same increments.
-    Levels again = increments;
-    KeyboardRebuild::updateIncrements(again, levels);
-    QCOMPARE(again, increments);
-}
-
-void TestLayoutMap::incrementsFirstEntryRule()
-{
-    Levels levels(31);
-    levels[0] = Level{49};
-    levels[1] = Level{3, 49};        // Space is new in level 1 (not its first entry)
-    levels[2] = Level{49, 3, 5};     // 3 known, 5 new; 49 as first entry is never counted
-    levels[3] = Level{5, 3};         // 5 is first: only 3 examined, known
-    levels[4] = Level{49, 5};        // level 3 holds 5 only as first entry: new here
-    Levels increments{Level{77}};    // increments[0] stays as it is
-    KeyboardRebuild::updateIncrements(increments, levels);
-    QCOMPARE(increments[0], Level{77});
-    QCOMPARE(increments[1], Level{49});
-    QCOMPARE(increments[2], (Level{3, 5}));
-    QCOMPARE(increments[3], Level{});
-    QCOMPARE(increments[4], Level{5});
-    QCOMPARE(increments[5], Level{});
-}
-
-void TestLayoutMap::ansiCleaning()
-{
-    const Levels original{Level{10, 1, 10, 80, 2, 80}, Level{}, Level{49}};
-    Levels levels = original;
-    KeyboardRebuild::cleanLevels(levels, KeyboardTypeCode::iso);
-    QCOMPARE(levels, original);
-    KeyboardRebuild::cleanLevels(levels, KeyboardTypeCode::jis);
-    QCOMPARE(levels, original);
-    KeyboardRebuild::cleanLevels(levels, KeyboardTypeCode::ansi);
-    QCOMPARE(levels, (Levels{Level{10, 1, 2}, Level{}, Level{49}}));
-}
-
-void TestLayoutMap::trainingSet()
-{
-    const KeyboardRebuild::TrainingSet off = KeyboardRebuild::trainingSet(Level{49});
-    QCOMPARE(off.top, int16_t(1));
-    QCOMPARE(off.select[0], int16_t(49));
-    QVERIFY(off.selectedHalves.isEmpty());
-    const KeyboardRebuild::TrainingSet set = KeyboardRebuild::trainingSet(Level{49, 3, 73, 120});
-    QCOMPARE(set.top, int16_t(4));
-    QCOMPARE(set.select[1], int16_t(3));
-    QCOMPARE(set.select[2], int16_t(3 + 0x200));
-    QCOMPARE(set.select[3], int16_t(50 + 0x200));
-    QCOMPARE(set.selectedHalves, (QList<int>{3, 73, 120}));
-    // An over-long level fills `select` and stops there.
-    Level huge(150, 3);
-    QCOMPARE(KeyboardRebuild::trainingSet(huge).top, int16_t(102));
-    QCOMPARE(KeyboardRebuild::trainingSet(Level{}).top, int16_t(1));
-}
-
 void TestLayoutMap::levelMenuTitleUs()
 {
-    const LayoutMap map = realMap(QStringLiteral("us"), QStringLiteral("pc104"), KeyboardTypeCode::ansi);
+    const LayoutMap map = realMap(QStringLiteral("us"), QStringLiteral("pc104"), KeyboardType::ansi);
     const Levels levels = TrainingLevels::factoryLevels();
-    Levels increments;
-    KeyboardRebuild::updateIncrements(increments, levels);
+    const Levels increments = LevelModel::increments(levels);
     QStringList items;
     for (int t = 0; t < 31; ++t)
         items << QStringLiteral("L%1 old title").arg(t, 2, 10, QLatin1Char('0'));
@@ -674,10 +610,9 @@ void TestLayoutMap::levelMenuTitleUs()
 
 void TestLayoutMap::levelMenuTitleGermanLevel16()
 {
-    const LayoutMap map = realMap(QStringLiteral("de"), QStringLiteral("pc105"), KeyboardTypeCode::iso);
+    const LayoutMap map = realMap(QStringLiteral("de"), QStringLiteral("pc105"), KeyboardType::iso);
     const Levels levels = TrainingLevels::factoryLevels();
-    Levels increments;
-    KeyboardRebuild::updateIncrements(increments, levels);
+    const Levels increments = LevelModel::increments(levels);
     auto displayTitle = [&map](int half) { return map.halves[size_t(half)].title.text; };
     const StyledText t =
         KeyboardRebuild::levelMenuTitle(QStringLiteral("L16x"), levels[16], increments[16], displayTitle).title;
@@ -753,17 +688,6 @@ void TestLayoutMap::lineWidthFactor()
     changed = true;
     QCOMPARE(KeyboardRebuild::lineWidthFactor(changed, 2, 5), 5);
     QVERIFY(!changed);
-}
-
-void TestLayoutMap::removeKeysWithoutCharacter()
-{
-    std::array<uint16_t, 512> letU{};
-    letU[3] = 'f';
-    letU[49] = ' ';
-    letU[51 + 3] = 'F';
-    Levels levels{Level{10, 3, 10, 73, 80, 49}};
-    KeyboardRebuild::removeKeysWithoutCharacter(levels, letU);
-    QCOMPARE(levels, (Levels{Level{10, 3, 73, 49}}));
 }
 
 QTEST_GUILESS_MAIN(TestLayoutMap)

@@ -44,8 +44,6 @@ private slots:
     void init() { clearLayoutVariables(); }
     void cleanupTestCase() { clearLayoutVariables(); }
 
-    void keyboardTypeFromModel_data();
-    void keyboardTypeFromModel();
     void scanCodes_data();
     void scanCodes();
     void keyNamesAgreeWithTheKeymap();
@@ -61,24 +59,6 @@ private slots:
     void translatedDisplayName();
     void xServerLayoutAndGroup();
 };
-
-void TestKeyboardLayouts::keyboardTypeFromModel_data()
-{
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<uint>("type");
-    QTest::newRow("pc104") << "pc104" << uint(KeyboardTypeCode::ansi);
-    QTest::newRow("pc101") << "pc101" << uint(KeyboardTypeCode::ansi);
-    QTest::newRow("jp106") << "jp106" << uint(KeyboardTypeCode::jis);
-    QTest::newRow("pc105") << "pc105" << uint(KeyboardTypeCode::unknown);
-    QTest::newRow("apple") << "applealu_iso" << uint(KeyboardTypeCode::unknown);
-}
-
-void TestKeyboardLayouts::keyboardTypeFromModel()
-{
-    QFETCH(QString, model);
-    QFETCH(uint, type);
-    QCOMPARE(KeyboardTypeCode::fromModel(model), uint32_t(type));
-}
 
 void TestKeyboardLayouts::scanCodes_data()
 {
@@ -121,9 +101,9 @@ void TestKeyboardLayouts::scanCodes()
     QFETCH(int, ansi);
     QFETCH(int, iso);
     QFETCH(int, jis);
-    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardTypeCode::ansi), ansi);
-    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardTypeCode::iso), iso);
-    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardTypeCode::jis), jis);
+    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardType::ansi), ansi);
+    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardType::iso), iso);
+    QCOMPARE(KeyCodes::fromScanCode(scanCode, KeyboardType::jis), jis);
 }
 
 void TestKeyboardLayouts::keyNamesAgreeWithTheKeymap()
@@ -133,12 +113,12 @@ void TestKeyboardLayouts::keyNamesAgreeWithTheKeymap()
     const xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
     xkb_keymap *keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     QVERIFY(keymap);
-    for (uint32_t type : {KeyboardTypeCode::ansi, KeyboardTypeCode::iso, KeyboardTypeCode::jis}) {
+    for (uint32_t type : {KeyboardType::ansi, KeyboardType::iso, KeyboardType::jis}) {
         for (int k : QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                                 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
                                 45, 46, 47, 48, 49, 50, 51, 53, 93, 94}) {
             const QString name = KeyCodes::xkbKeyName(k, type);
-            if (k == 10 && type == KeyboardTypeCode::ansi) {
+            if (k == 10 && type == KeyboardType::ansi) {
                 QVERIFY(name.isEmpty());
                 continue;
             }
@@ -146,16 +126,16 @@ void TestKeyboardLayouts::keyNamesAgreeWithTheKeymap()
             const xkb_keycode_t keycode = xkb_keymap_key_by_name(keymap, name.toLatin1().constData());
             QVERIFY2(keycode != XKB_KEYCODE_INVALID, qPrintable(name));
             int expected = k;
-            if (type == KeyboardTypeCode::jis && k == 10)
+            if (type == KeyboardType::jis && k == 10)
                 expected = 93;
-            if (type == KeyboardTypeCode::jis && k == 50)
+            if (type == KeyboardType::jis && k == 50)
                 expected = 94;
             QCOMPARE(KeyCodes::fromScanCode(keycode, type), expected);
             QCOMPARE(KeyCodes::fromKeyName(name, type), expected);
         }
     }
-    QVERIFY(KeyCodes::xkbKeyName(52, KeyboardTypeCode::iso).isEmpty());
-    QVERIFY(KeyCodes::xkbKeyName(-1, KeyboardTypeCode::iso).isEmpty());
+    QVERIFY(KeyCodes::xkbKeyName(52, KeyboardType::iso).isEmpty());
+    QVERIFY(KeyCodes::xkbKeyName(-1, KeyboardType::iso).isEmpty());
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
 }
@@ -169,7 +149,7 @@ void TestKeyboardLayouts::translation_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("dead");
     QTest::addColumn<bool>("fallback");
-    const uint iso = KeyboardTypeCode::iso, ansi = KeyboardTypeCode::ansi, jis = KeyboardTypeCode::jis;
+    const uint iso = KeyboardType::iso, ansi = KeyboardType::ansi, jis = KeyboardType::jis;
     // A dead key shows the accent of "dead + dead": ´ and ¨, not ' and ".
     QTest::newRow("de acute") << "de" << 24 << 0u << iso << "´" << true << false;
     QTest::newRow("de diaeresis") << "de" << 33 << 8u << iso << "¨" << true << false;
@@ -219,7 +199,7 @@ void TestKeyboardLayouts::unknownNamesDoNotCompile()
     QVERIFY(translator);
     QCOMPARE(translator->layoutCount(), 2);
     QCOMPARE(translator->layoutName(), QStringLiteral("English (US)"));
-    QCOMPARE(translator->translate(6, 0, KeyboardTypeCode::iso).text, QStringLiteral("z"));
+    QCOMPARE(translator->translate(6, 0, KeyboardType::iso).text, QStringLiteral("z"));
     // A group beyond the keymap falls back to the first layout.
     QCOMPARE(KeyTranslator::fromNames({"evdev", "pc105", "de", "", ""}, 3)->group(), 0);
 }
@@ -269,7 +249,7 @@ void TestKeyboardLayouts::defaultFileFallback()
     const CurrentLayout current = layouts.currentLayout();
     QCOMPARE(current.source, CurrentLayout::Source::DefaultFile);
     QCOMPARE(current.layout(), QStringLiteral("jp"));
-    QCOMPARE(layouts.translator()->translate(94, 2, KeyboardTypeCode::jis).text, QStringLiteral("_"));
+    QCOMPARE(layouts.translator()->translate(94, 2, KeyboardType::jis).text, QStringLiteral("_"));
     QCOMPARE(layouts.layoutDisplayName(), KeyboardLayouts::displayName("jp", ""));
 
     QFile noLayout(dir.filePath("model-only"));
@@ -303,9 +283,9 @@ void TestKeyboardLayouts::translatorIsReusedUntilTheLayoutChanges()
     QVERIFY(layouts.layoutIdentifier() != identifier);
     const std::shared_ptr<KeyTranslator> second = layouts.translator();
     QVERIFY(second != first);
-    QCOMPARE(second->translate(0, 0, KeyboardTypeCode::iso).text, QStringLiteral("q"));
+    QCOMPARE(second->translate(0, 0, KeyboardType::iso).text, QStringLiteral("q"));
     // The old translator stays usable while someone holds it.
-    QCOMPARE(first->translate(6, 0, KeyboardTypeCode::iso).text, QStringLiteral("y"));
+    QCOMPARE(first->translate(6, 0, KeyboardType::iso).text, QStringLiteral("y"));
 }
 
 void TestKeyboardLayouts::identifierAndNumber()
@@ -409,8 +389,8 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     QCOMPARE(current.names.model, QStringLiteral("pc105"));
     QCOMPARE(current.group, 0);
     std::shared_ptr<KeyTranslator> translator = layouts.translator();
-    QCOMPARE(translator->translate(6, 0, KeyboardTypeCode::iso).text, QStringLiteral("y"));
-    QCOMPARE(translator->translate(24, 0, KeyboardTypeCode::iso).deadKey, true);
+    QCOMPARE(translator->translate(6, 0, KeyboardType::iso).text, QStringLiteral("y"));
+    QCOMPARE(translator->translate(24, 0, KeyboardType::iso).deadKey, true);
     QCOMPARE(layouts.layoutDisplayName(), QStringLiteral("German"));
     const QString german = layouts.layoutIdentifier();
     QCOMPARE(layouts.layoutIdentifier(), german);
@@ -421,7 +401,7 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     QVERIFY(layouts.layoutIdentifier() != german);
     translator = layouts.translator();
     QCOMPARE(translator->layoutName(), QStringLiteral("French"));
-    QCOMPARE(translator->translate(0, 0, KeyboardTypeCode::iso).text, QStringLiteral("q"));
+    QCOMPARE(translator->translate(0, 0, KeyboardType::iso).text, QStringLiteral("q"));
 
     // Lock the second group, as a layout switch does.
     xcb_connection_t *c = xcb_connect(displayName.constData(), nullptr);
@@ -436,7 +416,7 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     QCOMPARE(current.layout(), QStringLiteral("us"));
     translator = layouts.translator();
     QCOMPARE(translator->group(), 1);
-    QCOMPARE(translator->translate(0, 0, KeyboardTypeCode::iso).text, QStringLiteral("a"));
+    QCOMPARE(translator->translate(0, 0, KeyboardType::iso).text, QStringLiteral("a"));
     QCOMPARE(layouts.layoutDisplayName(), QStringLiteral("English (US)"));
 }
 

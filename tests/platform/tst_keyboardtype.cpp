@@ -3,9 +3,9 @@
 #include "platform/KeyboardType.h"
 #include "platform/XkbNames.h"
 
-using KeyboardGeometry::typeANSI;
-using KeyboardGeometry::typeJIS;
-using KeyboardGeometry::typeUndetermined;
+using KeyboardType::ansi;
+using KeyboardType::jis;
+using KeyboardType::undetermined;
 
 namespace {
 
@@ -92,18 +92,19 @@ void TestKeyboardType::typeOfModel_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<uint>("type");
-    QTest::newRow("pc101") << QString("pc101") << uint(typeANSI);
-    QTest::newRow("pc104") << QString("pc104") << uint(typeANSI);
-    QTest::newRow("jp106") << QString("jp106") << uint(typeJIS);
-    QTest::newRow("pc104 with blanks") << QString(" pc104\n") << uint(typeANSI);
-    QTest::newRow("pc105 says nothing") << QString("pc105") << uint(typeUndetermined);
-    QTest::newRow("pc102") << QString("pc102") << uint(typeUndetermined);
-    QTest::newRow("pc86") << QString("pc86") << uint(typeUndetermined);
-    QTest::newRow("applealu_ansi") << QString("applealu_ansi") << uint(typeUndetermined);
-    QTest::newRow("applealu_jis") << QString("applealu_jis") << uint(typeUndetermined);
-    QTest::newRow("macintosh") << QString("macintosh") << uint(typeUndetermined);
-    QTest::newRow("upper case is another name") << QString("PC104") << uint(typeUndetermined);
-    QTest::newRow("empty") << QString("") << uint(typeUndetermined);
+    QTest::newRow("pc101") << QString("pc101") << uint(ansi);
+    QTest::newRow("pc104") << QString("pc104") << uint(ansi);
+    QTest::newRow("jp106") << QString("jp106") << uint(jis);
+    QTest::newRow("pc104 with blanks") << QString(" pc104\n") << uint(ansi);
+    QTest::newRow("pc105 says nothing") << QString("pc105") << uint(undetermined);
+    QTest::newRow("pc102") << QString("pc102") << uint(undetermined);
+    QTest::newRow("pc86") << QString("pc86") << uint(undetermined);
+    QTest::newRow("applealu_ansi") << QString("applealu_ansi") << uint(undetermined);
+    QTest::newRow("applealu_jis") << QString("applealu_jis") << uint(undetermined);
+    QTest::newRow("applealu_iso") << QString("applealu_iso") << uint(undetermined);
+    QTest::newRow("macintosh") << QString("macintosh") << uint(undetermined);
+    QTest::newRow("upper case is another name") << QString("PC104") << uint(undetermined);
+    QTest::newRow("empty") << QString("") << uint(undetermined);
 }
 
 void TestKeyboardType::typeOfModel()
@@ -176,28 +177,28 @@ void TestKeyboardType::sourcesInOrder_data()
 
     QTest::newRow("X server wins over everything")
         << bytes("evdev\0pc105\0de\0\0\0") << usEnvironment << jpFile
-        << QStringList{"evdev", "pc105", "de", "", ""} << true << uint(typeUndetermined);
+        << QStringList{"evdev", "pc105", "de", "", ""} << true << uint(undetermined);
     QTest::newRow("environment before file")
         << QByteArray() << usEnvironment << jpFile
-        << QStringList{"evdev", "pc104", "us", "dvorak", "compose:ralt"} << false << uint(typeANSI);
+        << QStringList{"evdev", "pc104", "us", "dvorak", "compose:ralt"} << false << uint(ansi);
     QTest::newRow("file alone")
         << QByteArray() << QStringList{} << jpFile
-        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(typeJIS);
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(jis);
     QTest::newRow("environment layout takes no variant from the file")
         << QByteArray() << QStringList{"XKB_DEFAULT_LAYOUT=fr"} << jpFile
-        << QStringList{"", "jp106", "fr", "", "ctrl:nocaps"} << false << uint(typeJIS);
+        << QStringList{"", "jp106", "fr", "", "ctrl:nocaps"} << false << uint(jis);
     QTest::newRow("environment model, layout from the file")
         << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=pc101", "XKB_DEFAULT_VARIANT=dvorak"} << jpFile
-        << QStringList{"", "pc101", "jp", "kana", "ctrl:nocaps"} << false << uint(typeANSI);
+        << QStringList{"", "pc101", "jp", "kana", "ctrl:nocaps"} << false << uint(ansi);
     QTest::newRow("empty variables count as unset")
         << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=", "XKB_DEFAULT_LAYOUT="} << jpFile
-        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(typeJIS);
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(jis);
     QTest::newRow("nothing anywhere")
         << QByteArray() << QStringList{} << QByteArray()
-        << QStringList{"", "", "", "", ""} << false << uint(typeUndetermined);
+        << QStringList{"", "", "", "", ""} << false << uint(undetermined);
     QTest::newRow("Debian's usual pc105")
         << QByteArray() << QStringList{} << QByteArray("XKBMODEL=\"pc105\"\nXKBLAYOUT=\"de\"\n")
-        << QStringList{"", "pc105", "de", "", ""} << false << uint(typeUndetermined);
+        << QStringList{"", "pc105", "de", "", ""} << false << uint(undetermined);
 }
 
 void TestKeyboardType::sourcesInOrder()
@@ -271,7 +272,7 @@ void TestKeyboardType::namesFromARealXServer()
     QVERIFY(names.has_value());
     QCOMPARE(fields(*names), (QStringList{"evdev", "pc104", "de,us", "nodeadkeys,", "grp:alt_shift_toggle"}));
     QVERIFY(names->fromXServer);
-    QCOMPARE(type, uint(typeANSI));
+    QCOMPARE(type, uint(ansi));
 }
 
 QTEST_APPLESS_MAIN(TestKeyboardType)
