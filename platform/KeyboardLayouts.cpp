@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <libintl.h>
@@ -22,22 +21,6 @@
 
 // ---------------------------------------------------------------------------
 // Names
-
-namespace {
-
-QStringList splitList(const QString &list) { return list.split(QLatin1Char(',')); }
-
-QString entryOf(const QString &list, int index)
-{
-    const QStringList entries = splitList(list);
-    return index >= 0 && index < entries.size() ? entries.at(index).trimmed() : QString();
-}
-
-}
-
-QString LayoutNames::layoutOf(int group) const { return entryOf(layout, group); }
-QString LayoutNames::variantOf(int group) const { return entryOf(variant, group); }
-int LayoutNames::layoutCount() const { return layout.isEmpty() ? 0 : int(splitList(layout).size()); }
 
 QString CurrentLayout::identifier() const
 {
@@ -180,11 +163,12 @@ KeyTranslator::~KeyTranslator()
 
 std::shared_ptr<KeyTranslator> KeyTranslator::fromNames(const LayoutNames &names, int group)
 {
-    const QByteArray rules = (names.rules.isEmpty() ? QStringLiteral("evdev") : names.rules).toUtf8();
-    const QByteArray model = (names.model.isEmpty() ? QStringLiteral("pc105") : names.model).toUtf8();
-    const QByteArray layout = (names.layout.isEmpty() ? QStringLiteral("us") : names.layout).toUtf8();
-    const QByteArray variant = names.variant.toUtf8();
-    const QByteArray options = names.options.toUtf8();
+    const LayoutNames complete = KeyboardLayouts::withBuiltInNames(names);
+    const QByteArray rules = complete.rules.toUtf8();
+    const QByteArray model = complete.model.toUtf8();
+    const QByteArray layout = complete.layout.toUtf8();
+    const QByteArray variant = complete.variant.toUtf8();
+    const QByteArray options = complete.options.toUtf8();
     const xkb_rule_names rmlvo = {rules.constData(), model.constData(), layout.constData(), variant.constData(),
                                   options.constData()};
     xkb_keymap *keymap = xkb_keymap_new_from_names(sharedContext(), &rmlvo, XKB_KEYMAP_COMPILE_NO_FLAGS);
@@ -292,9 +276,9 @@ KeyboardLayouts::KeyboardLayouts(const Options &options) : m_options(options)
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int k = 0; k < screenNumber && screens.rem; ++k)
         xcb_screen_next(&screens);
-    static const char atomName[] = "_XKB_RULES_NAMES";
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof atomName - 1, atomName), nullptr);
+        connection, xcb_intern_atom(connection, 0, sizeof xkbRulesNamesProperty - 1, xkbRulesNamesProperty),
+        nullptr);
     if (device < 0 || !screens.rem || !atom) {
         free(atom);
         xcb_disconnect(connection);
@@ -334,21 +318,9 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
 
     CurrentLayout current;
     current.source = CurrentLayout::Source::XServer;
-    if (property) {
-        // Five NUL-terminated fields: rules, model, layout, variant, options.
-        const char *data = static_cast<const char *>(xcb_get_property_value(property));
-        const int length = xcb_get_property_value_length(property);
-        QString *fields[5] = {&current.names.rules, &current.names.model, &current.names.layout,
-                              &current.names.variant, &current.names.options};
-        int field = 0, start = 0;
-        for (int k = 0; k <= length && field < 5; ++k) {
-            if (k == length || data[k] == '\0') {
-                *fields[field++] = QString::fromUtf8(data + start, k - start);
-                start = k + 1;
-            }
-        }
-        free(property);
-    }
+    if (const std::optional<XkbNames> names = parseXkbRulesNames(property))
+        current.names = static_cast<const LayoutNames &>(*names);
+    free(property);
     if (state) {
         // The locked group is the layout the user has chosen; a group that is
         // only held (a group shift key) is no change of layout.
@@ -361,79 +333,37 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
     return current;
 }
 
-std::optional<LayoutNames> KeyboardLayouts::namesFromEnvironment()
-{
-    const QString layout = qEnvironmentVariable("XKB_DEFAULT_LAYOUT");
-    if (layout.isEmpty())
-        return std::nullopt;
-    LayoutNames names;
-    names.rules = qEnvironmentVariable("XKB_DEFAULT_RULES", QStringLiteral("evdev"));
-    names.model = qEnvironmentVariable("XKB_DEFAULT_MODEL", QStringLiteral("pc105"));
-    if (names.rules.isEmpty())
-        names.rules = QStringLiteral("evdev");
-    if (names.model.isEmpty())
-        names.model = QStringLiteral("pc105");
-    names.layout = layout;
-    names.variant = qEnvironmentVariable("XKB_DEFAULT_VARIANT");
-    names.options = qEnvironmentVariable("XKB_DEFAULT_OPTIONS");
-    return names;
-}
-
-std::optional<LayoutNames> KeyboardLayouts::namesFromDefaultFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    // Shell assignments: NAME=value, NAME="value" or NAME='value'.
-    static const char pattern[] = R"re(^\s*(?:export\s+)?(XKB[A-Z]+)=(?:"([^"]*)"|'([^']*)'|([^\s#]*)))re";
-    static const QRegularExpression assignment(QString::fromLatin1(pattern));
-    QHash<QString, QString> values;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
-        const QRegularExpressionMatch m = assignment.match(line);
-        if (!m.hasMatch())
-            continue;
-        QString value = m.captured(2);
-        if (value.isEmpty())
-            value = m.captured(3);
-        if (value.isEmpty())
-            value = m.captured(4);
-        values.insert(m.captured(1), value.trimmed());
-    }
-    const QString layout = values.value(QStringLiteral("XKBLAYOUT"));
-    if (layout.isEmpty())
-        return std::nullopt;
-    LayoutNames names;
-    names.rules = QStringLiteral("evdev");
-    names.model = values.value(QStringLiteral("XKBMODEL"));
-    if (names.model.isEmpty())
-        names.model = QStringLiteral("pc105");
-    names.layout = layout;
-    names.variant = values.value(QStringLiteral("XKBVARIANT"));
-    names.options = values.value(QStringLiteral("XKBOPTIONS"));
-    return names;
-}
-
 LayoutNames KeyboardLayouts::builtInNames()
 {
     return {QStringLiteral("evdev"), QStringLiteral("pc105"), QStringLiteral("us"), QString(), QString()};
+}
+
+LayoutNames KeyboardLayouts::withBuiltInNames(LayoutNames names)
+{
+    const LayoutNames builtIn = builtInNames();
+    if (names.rules.isEmpty())
+        names.rules = builtIn.rules;
+    if (names.model.isEmpty())
+        names.model = builtIn.model;
+    if (names.layout.isEmpty()) {
+        names.layout = builtIn.layout;
+        names.variant = builtIn.variant;
+    }
+    return names;
 }
 
 CurrentLayout KeyboardLayouts::currentLayout()
 {
     if (std::optional<CurrentLayout> fromServer = layoutFromXServer())
         return *fromServer;
+    // The X server, if any, is asked above over the service's own connection.
+    XkbNamesSources sources;
+    sources.xServer = nullptr;
+    sources.keyboardFile = m_options.defaultKeyboardFile;
+    const XkbNames names = currentXkbNames(sources);
     CurrentLayout current;
-    if (std::optional<LayoutNames> names = namesFromEnvironment()) {
-        current.source = CurrentLayout::Source::Environment;
-        current.names = *names;
-    } else if (std::optional<LayoutNames> names = namesFromDefaultFile(m_options.defaultKeyboardFile)) {
-        current.source = CurrentLayout::Source::DefaultFile;
-        current.names = *names;
-    } else {
-        current.source = CurrentLayout::Source::BuiltIn;
-        current.names = builtInNames();
-    }
+    current.source = names.source;
+    current.names = withBuiltInNames(names);
     return current;
 }
 

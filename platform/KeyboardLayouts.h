@@ -5,9 +5,10 @@
 //   KeyTranslator   one compiled keymap with one active layout (group); it
 //                   answers the character of a program key code in a modifier
 //                   state, dead keys included.
-//   KeyboardLayouts the service: the current layout (X server, else the
-//                   XKB_DEFAULT_* variables, else /etc/default/keyboard),
-//                   a cheap identifier of it for a periodic change check, the
+//   KeyboardLayouts the service: the current layout (the X server's names
+//                   and active group, else the names of currentXkbNames() with
+//                   the built-in ones for what nothing names), a cheap
+//                   identifier of it for a periodic change check, the
 //                   translator of the current layout (recompiled only when the
 //                   identifier changes) and the human-readable layout name.
 
@@ -18,25 +19,15 @@
 #include <optional>
 
 #include "platform/KeyTranslation.h"
+#include "platform/XkbNames.h"
 
 struct xkb_keymap;
 struct xkb_state;
 struct xcb_connection_t;
 
-// The five names from which XKB compiles a keymap.  The layout, variant and
-// options may be comma-separated lists ("de,us"): one entry per group.
-struct LayoutNames {
-    QString rules, model, layout, variant, options;
-
-    bool operator==(const LayoutNames &) const = default;
-    // The layout and the variant of group `group` ("" when there is none).
-    QString layoutOf(int group) const;
-    QString variantOf(int group) const;
-    int layoutCount() const;
-};
-
 struct CurrentLayout {
-    enum class Source { XServer, Environment, DefaultFile, BuiltIn };
+    // Where the layout was named (BuiltIn: nowhere, "us" applies).
+    using Source = XkbNames::Source;
     Source source = Source::BuiltIn;
     LayoutNames names;
     int group = 0;   // the active layout among names.layout
@@ -51,9 +42,10 @@ struct CurrentLayout {
 
 class KeyTranslator : public std::enable_shared_from_this<KeyTranslator> {
 public:
-    // Compiles the keymap of `names` (empty rules and model become "evdev" and
-    // "pc105"; the XKB_DEFAULT_* variables play no part); nullptr when it does
-    // not compile.  `group` selects the active layout.
+    // Compiles the keymap of `names`, completed by
+    // KeyboardLayouts::withBuiltInNames() (the XKB_DEFAULT_* variables play no
+    // part); nullptr when it does not compile.  `group` selects the active
+    // layout.
     static std::shared_ptr<KeyTranslator> fromNames(const LayoutNames &names, int group = 0);
     // The keymap of the X server's core keyboard, with layout `group` active;
     // nullptr when it cannot be read.
@@ -94,9 +86,9 @@ private:
 class KeyboardLayouts {
 public:
     struct Options {
-        // Debian's keyboard configuration, read when neither the X server nor
-        // the environment names a layout.
-        QString defaultKeyboardFile = QStringLiteral("/etc/default/keyboard");
+        // Debian's keyboard configuration, read without an X server for the
+        // names the environment does not give.
+        QString defaultKeyboardFile = QString(::defaultKeyboardFile);
         // The descriptions of the layouts and variants.
         QString rulesXml = QStringLiteral("/usr/share/X11/xkb/rules/evdev.xml");
         // Ask the X server named by DISPLAY first.
@@ -113,8 +105,10 @@ public:
     bool hasXServer() const { return m_connection != nullptr; }
 
     // The current layout: from the X server (its _XKB_RULES_NAMES property and
-    // locked group) when there is one, else from the XKB_DEFAULT_* variables,
-    // else from the default keyboard file, else evdev/pc105/us.
+    // locked group) when there is one, else each name from its XKB_DEFAULT_*
+    // variable, else from the default keyboard file (currentXkbNames()), and
+    // for a name given nowhere the built-in one (withBuiltInNames()).  The
+    // source is where the layout came from.
     CurrentLayout currentLayout();
     // currentLayout().identifier(), cheap enough for a periodic tick (one
     // round trip to the X server, or a small file read).
@@ -126,13 +120,11 @@ public:
     // xkeyboard-config translations have it for the current locale.
     QString layoutDisplayName();
 
-    // The layout from XKB_DEFAULT_LAYOUT (with the other XKB_DEFAULT_*
-    // variables); nothing when XKB_DEFAULT_LAYOUT is unset or empty.
-    static std::optional<LayoutNames> namesFromEnvironment();
-    // The layout from a keyboard(5) file (XKBMODEL, XKBLAYOUT, XKBVARIANT,
-    // XKBOPTIONS); nothing when it cannot be read or names no layout.
-    static std::optional<LayoutNames> namesFromDefaultFile(const QString &path);
+    // evdev, pc105, us, no variant, no options.
     static LayoutNames builtInNames();
+    // `names` with the built-in rules, model and layout in place of empty
+    // ones; a layout given by nobody takes no variant either.
+    static LayoutNames withBuiltInNames(LayoutNames names);
 
     // The description of `layout` or of its `variant` in the rules file
     // ("German", "German (Macintosh)"), translated through the gettext domain

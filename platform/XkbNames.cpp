@@ -3,11 +3,28 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QList>
+#include <QStringList>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+
+namespace {
+
+QStringList splitList(const QString &list) { return list.split(QLatin1Char(',')); }
+
+QString entryOf(const QString &list, int index)
+{
+    const QStringList entries = splitList(list);
+    return index >= 0 && index < entries.size() ? entries.at(index).trimmed() : QString();
+}
+
+}
+
+QString LayoutNames::layoutOf(int group) const { return entryOf(layout, group); }
+QString LayoutNames::variantOf(int group) const { return entryOf(variant, group); }
+int LayoutNames::layoutCount() const { return layout.isEmpty() ? 0 : int(splitList(layout).size()); }
 
 std::optional<XkbNames> parseXkbRulesNames(const QByteArray &value)
 {
@@ -21,17 +38,25 @@ std::optional<XkbNames> parseXkbRulesNames(const QByteArray &value)
     names.layout = field(2);
     names.variant = field(3);
     names.options = field(4);
-    names.fromXServer = true;
+    names.source = XkbNames::Source::XServer;
     return names;
+}
+
+std::optional<XkbNames> parseXkbRulesNames(const xcb_get_property_reply_t *reply)
+{
+    if (!reply || reply->format != 8)
+        return std::nullopt;
+    return parseXkbRulesNames(QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                                         xcb_get_property_value_length(reply)));
 }
 
 namespace {
 
 std::optional<XkbNames> readRulesNames(xcb_connection_t *connection)
 {
-    static const char atomName[] = "_XKB_RULES_NAMES";
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof atomName - 1, atomName), nullptr);
+        connection, xcb_intern_atom(connection, 1, sizeof xkbRulesNamesProperty - 1, xkbRulesNamesProperty),
+        nullptr);
     if (!atom)
         return std::nullopt;
     const xcb_atom_t property = atom->atom;
@@ -43,12 +68,7 @@ std::optional<XkbNames> readRulesNames(xcb_connection_t *connection)
         connection,
         xcb_get_property(connection, 0, screen->root, property, XCB_ATOM_STRING, 0, 1024),
         nullptr);
-    if (!reply)
-        return std::nullopt;
-    std::optional<XkbNames> names;
-    if (reply->format == 8)
-        names = parseXkbRulesNames(QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                                              xcb_get_property_value_length(reply)));
+    const std::optional<XkbNames> names = parseXkbRulesNames(reply);
     free(reply);
     return names;
 }
@@ -58,7 +78,8 @@ QString environmentValue(const char *name)
     return qEnvironmentVariable(name).trimmed();
 }
 
-// A shell word: "double quoted", 'single quoted' or bare up to a blank or '#'.
+// A shell word: "double quoted", 'single quoted' or bare up to a blank or '#';
+// blanks inside the quotes around the value do not count.
 QString shellValue(QStringView text)
 {
     text = text.trimmed();
@@ -67,7 +88,7 @@ QString shellValue(QStringView text)
     const QChar quote = text.front();
     if (quote == u'"' || quote == u'\'') {
         const qsizetype end = text.indexOf(quote, 1);
-        return (end < 0 ? text.mid(1) : text.mid(1, end - 1)).toString();
+        return (end < 0 ? text.mid(1) : text.mid(1, end - 1)).trimmed().toString();
     }
     qsizetype end = 0;
     while (end < text.size() && !text[end].isSpace() && text[end] != u'#')
@@ -154,9 +175,12 @@ XkbNames currentXkbNames(const XkbNamesSources &sources)
     if (!environment.layout.isEmpty()) {
         names.layout = environment.layout;
         names.variant = environment.variant;
+        names.source = XkbNames::Source::Environment;
     } else {
         names.layout = file.layout;
         names.variant = file.variant;
+        if (!file.layout.isEmpty())
+            names.source = XkbNames::Source::DefaultFile;
     }
     names.options = pick(environment.options, file.options);
     return names;

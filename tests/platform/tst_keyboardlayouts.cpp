@@ -223,10 +223,13 @@ void TestKeyboardLayouts::environmentFallback()
     QCOMPARE(current.variant(), QStringLiteral("mac"));
     QCOMPARE(layouts.translator()->layoutName(), QStringLiteral("German (Macintosh)"));
     QCOMPARE(layouts.layoutDisplayName(), KeyboardLayouts::displayName("de", "mac"));
-    // Only a named layout counts: a model alone does not.
+    // Without a layout in the environment the layout and its variant come
+    // from the file; the other names still come one by one from the
+    // environment, as the keyboard type reads them.
     qunsetenv("XKB_DEFAULT_LAYOUT");
-    QVERIFY(!KeyboardLayouts::namesFromEnvironment());
-    QCOMPARE(layouts.currentLayout().source, CurrentLayout::Source::DefaultFile);
+    const CurrentLayout fromFile = layouts.currentLayout();
+    QCOMPARE(fromFile.source, CurrentLayout::Source::DefaultFile);
+    QCOMPARE(fromFile.names, (LayoutNames{"evdev", "pc104", "fr", "", "grp:alt_shift_toggle"}));
 }
 
 void TestKeyboardLayouts::defaultFileFallback()
@@ -242,11 +245,9 @@ void TestKeyboardLayouts::defaultFileFallback()
                "XKBOPTIONS=\"ctrl:nocaps\"   # comment\n"
                "BACKSPACE=\"guess\"\n");
     file.close();
-    const std::optional<LayoutNames> names = KeyboardLayouts::namesFromDefaultFile(file.fileName());
-    QVERIFY(names);
-    QCOMPARE(*names, (LayoutNames{"evdev", "jp106", "jp", "", "ctrl:nocaps"}));
     KeyboardLayouts layouts(offlineOptions(file.fileName()));
     const CurrentLayout current = layouts.currentLayout();
+    QCOMPARE(current.names, (LayoutNames{"evdev", "jp106", "jp", "", "ctrl:nocaps"}));
     QCOMPARE(current.source, CurrentLayout::Source::DefaultFile);
     QCOMPARE(current.layout(), QStringLiteral("jp"));
     QCOMPARE(layouts.translator()->translate(94, 2, KeyboardType::jis).text, QStringLiteral("_"));
@@ -256,8 +257,12 @@ void TestKeyboardLayouts::defaultFileFallback()
     QVERIFY(noLayout.open(QIODevice::WriteOnly));
     noLayout.write("XKBMODEL=pc105\n");
     noLayout.close();
-    QVERIFY(!KeyboardLayouts::namesFromDefaultFile(noLayout.fileName()));
-    QVERIFY(!KeyboardLayouts::namesFromDefaultFile(dir.filePath("missing")));
+    // A file without a layout, or none at all, leaves the built-in layout.
+    for (const QString &path : {noLayout.fileName(), dir.filePath("missing")}) {
+        KeyboardLayouts without(offlineOptions(path));
+        QCOMPARE(without.currentLayout().source, CurrentLayout::Source::BuiltIn);
+        QCOMPARE(without.currentLayout().names, KeyboardLayouts::builtInNames());
+    }
 }
 
 void TestKeyboardLayouts::builtInFallback()

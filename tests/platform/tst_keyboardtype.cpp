@@ -9,6 +9,8 @@ using KeyboardType::undetermined;
 
 namespace {
 
+using Source = XkbNames::Source;
+
 const QList<QByteArray> environmentNames = {"XKB_DEFAULT_RULES", "XKB_DEFAULT_MODEL", "XKB_DEFAULT_LAYOUT",
                                             "XKB_DEFAULT_VARIANT", "XKB_DEFAULT_OPTIONS"};
 
@@ -136,7 +138,7 @@ void TestKeyboardType::rulesNamesProperty()
     QCOMPARE(names.has_value(), !expected.isEmpty());
     if (names) {
         QCOMPARE(fields(*names), expected);
-        QVERIFY(names->fromXServer);
+        QCOMPARE(names->source, Source::XServer);
     }
 }
 
@@ -156,9 +158,11 @@ void TestKeyboardType::keyboardFileAssignments()
         "BACKSPACE=\"guess\"\n";
     const XkbNames names = parseKeyboardFile(contents);
     QCOMPARE(fields(names), (QStringList{"", "pc104", "de,us", "nodeadkeys", "grp:alt_shift_toggle,compose:ralt"}));
-    QVERIFY(!names.fromXServer);
+    QVERIFY(names.source != Source::XServer);
 
     QCOMPARE(fields(parseKeyboardFile("XKBMODEL=\"\"\nXKBLAYOUT=fr\n")), (QStringList{"", "", "fr", "", ""}));
+    // Blanks around a value, inside its quotes or not, do not count.
+    QCOMPARE(fields(parseKeyboardFile("XKBLAYOUT=\" de \"\nXKBMODEL= pc104\n")), (QStringList{"", "pc104", "de", "", ""}));
     QCOMPARE(fields(xkbNamesFromKeyboardFile(dir.filePath("missing"))), (QStringList{"", "", "", "", ""}));
 }
 
@@ -168,7 +172,7 @@ void TestKeyboardType::sourcesInOrder_data()
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QByteArray>("file");         // null: no file
     QTest::addColumn<QStringList>("expected");    // rules, model, layout, variant, options
-    QTest::addColumn<bool>("fromXServer");
+    QTest::addColumn<int>("source");        // where the layout came from
     QTest::addColumn<uint>("type");
 
     const QByteArray jpFile = "XKBMODEL=jp106\nXKBLAYOUT=jp\nXKBVARIANT=kana\nXKBOPTIONS=ctrl:nocaps\n";
@@ -177,28 +181,28 @@ void TestKeyboardType::sourcesInOrder_data()
 
     QTest::newRow("X server wins over everything")
         << bytes("evdev\0pc105\0de\0\0\0") << usEnvironment << jpFile
-        << QStringList{"evdev", "pc105", "de", "", ""} << true << uint(undetermined);
+        << QStringList{"evdev", "pc105", "de", "", ""} << int(Source::XServer) << uint(undetermined);
     QTest::newRow("environment before file")
         << QByteArray() << usEnvironment << jpFile
-        << QStringList{"evdev", "pc104", "us", "dvorak", "compose:ralt"} << false << uint(ansi);
+        << QStringList{"evdev", "pc104", "us", "dvorak", "compose:ralt"} << int(Source::Environment) << uint(ansi);
     QTest::newRow("file alone")
         << QByteArray() << QStringList{} << jpFile
-        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(jis);
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << int(Source::DefaultFile) << uint(jis);
     QTest::newRow("environment layout takes no variant from the file")
         << QByteArray() << QStringList{"XKB_DEFAULT_LAYOUT=fr"} << jpFile
-        << QStringList{"", "jp106", "fr", "", "ctrl:nocaps"} << false << uint(jis);
+        << QStringList{"", "jp106", "fr", "", "ctrl:nocaps"} << int(Source::Environment) << uint(jis);
     QTest::newRow("environment model, layout from the file")
         << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=pc101", "XKB_DEFAULT_VARIANT=dvorak"} << jpFile
-        << QStringList{"", "pc101", "jp", "kana", "ctrl:nocaps"} << false << uint(ansi);
+        << QStringList{"", "pc101", "jp", "kana", "ctrl:nocaps"} << int(Source::DefaultFile) << uint(ansi);
     QTest::newRow("empty variables count as unset")
         << QByteArray() << QStringList{"XKB_DEFAULT_MODEL=", "XKB_DEFAULT_LAYOUT="} << jpFile
-        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << false << uint(jis);
+        << QStringList{"", "jp106", "jp", "kana", "ctrl:nocaps"} << int(Source::DefaultFile) << uint(jis);
     QTest::newRow("nothing anywhere")
         << QByteArray() << QStringList{} << QByteArray()
-        << QStringList{"", "", "", "", ""} << false << uint(undetermined);
+        << QStringList{"", "", "", "", ""} << int(Source::BuiltIn) << uint(undetermined);
     QTest::newRow("Debian's usual pc105")
         << QByteArray() << QStringList{} << QByteArray("XKBMODEL=\"pc105\"\nXKBLAYOUT=\"de\"\n")
-        << QStringList{"", "pc105", "de", "", ""} << false << uint(undetermined);
+        << QStringList{"", "pc105", "de", "", ""} << int(Source::DefaultFile) << uint(undetermined);
 }
 
 void TestKeyboardType::sourcesInOrder()
@@ -207,7 +211,7 @@ void TestKeyboardType::sourcesInOrder()
     QFETCH(QStringList, environment);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, expected);
-    QFETCH(bool, fromXServer);
+    QFETCH(int, source);
     QFETCH(uint, type);
 
     setEnvironment(environment);
@@ -218,7 +222,7 @@ void TestKeyboardType::sourcesInOrder()
 
     const XkbNames names = currentXkbNames(sources);
     QCOMPARE(fields(names), expected);
-    QCOMPARE(names.fromXServer, fromXServer);
+    QCOMPARE(int(names.source), source);
     QCOMPARE(uint(KeyboardType::detect(sources)), type);
 }
 
@@ -271,7 +275,7 @@ void TestKeyboardType::namesFromARealXServer()
     QCOMPARE(setxkbmapResult, 0);
     QVERIFY(names.has_value());
     QCOMPARE(fields(*names), (QStringList{"evdev", "pc104", "de,us", "nodeadkeys,", "grp:alt_shift_toggle"}));
-    QVERIFY(names->fromXServer);
+    QCOMPARE(names->source, Source::XServer);
     QCOMPARE(type, uint(ansi));
 }
 
