@@ -67,10 +67,21 @@ public:
     void registerFactorySettings();            // the fifty keys and their factory values
     void awakeFromNib();                       // after the interface is connected
     void setUpInterface();                     // the first phase of awakeFromNib
+    void loadSettings();                       // reads every setting into fields and controls
+    void crashCheck();                         // recovery when the last run ended abnormally
+    void writeFactorySettings();               // every key's factory value into the store
+    bool keepHistoryAside();                   // statAccu -> statAccu.bak
+    static const QStringList &settingsKeys();  // the fifty keys in their order
+    static QVariantList levelsAsSetting(const Levels &levels);
+    QStringList settingsRepairs;               // keys the last load set back to factory values
+
+    // ---- alerts -------------------------------------------------------------
+    void theAlertDidEnd(int returnCode);       // the restore-defaults confirmation
 
 public slots:
     // ---- actions (sent by name with their sender) --------------------------
     void restoreDefaultSounds(QObject *sender);
+    void restoreDefaultSettings(QObject *sender);
 
 public:
     // ---- quit -------------------------------------------------------------
@@ -91,6 +102,12 @@ public:
     void toThisKeyIsNotSelectable(const Notification &n);
     void customizeE(const Notification &n);
     void textDidChange(const Notification &n);
+
+    // ---- sounds ---------------------------------------------------------------
+    // Plays the sound that a slot's pop-up names, while sounds are on.
+    void playSlot(QComboBox *slot);
+    // Registers a slot's custom sound file; false when there is none to play.
+    bool registerCustomSound(int slot, const QString &path);
 
     // ---- application delegate ----------------------------------------------
     bool application_openFile(MyApplication *application, const QString &path);

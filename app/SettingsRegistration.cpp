@@ -3,8 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
-namespace {
-QVariantList levelsVariant(const Levels &levels)
+QVariantList Controller::levelsAsSetting(const Levels &levels)
 {
     QVariantList outer;
     for (const Level &level : levels) {
@@ -15,6 +14,19 @@ QVariantList levelsVariant(const Levels &levels)
     }
     return outer;
 }
+
+const QStringList &Controller::settingsKeys()
+{
+    static const QStringList keys{
+        "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
+        "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
+        "SoundBegin", "SoundEnd", "SoundOff", "SoundOn", "SoundRight", "SoundWrong", "StringTerminator",
+        "repeatText", "TypingPriority", "VersionNumber", "WindowColor", "WindowIsTextured", "SoundMetronome",
+        "SoundSmile", "AlertSuppress", "SoundFiles", "SUCheckAtStartup", "TheInitialDate", "TheLevel",
+        "CurrentLevels", "MistakeMax", "IncMin", "RunLogName", "DrawerClose", "DrawerDown",
+        "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
+        "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
+    return keys;
 }
 
 void Controller::registerFactorySettings()
@@ -57,7 +69,7 @@ void Controller::registerFactorySettings()
         {"SUCheckAtStartup", true},
         {"TheInitialDate", QString()},
         {"TheLevel", 4},
-        {"CurrentLevels", levelsVariant(currentLevels)},
+        {"CurrentLevels", levelsAsSetting(currentLevels)},
         {"MistakeMax", 1},
         {"IncMin", 5},
         {"RunLogName", runLogName},

@@ -5,6 +5,7 @@
 void Controller::awakeFromNib()
 {
     setUpInterface();
+    loadSettings();
     // Until the start-up fade exists the window simply appears.
     window->setWindowOpacity(1.0);
     window->show();

@@ -99,6 +99,11 @@ QPointer<QFontDialog> &fontPanel()
     static QPointer<QFontDialog> panel;
     return panel;
 }
+FontValue &fontSelection()
+{
+    static FontValue font;
+    return font;
+}
 QPointer<ColorWell> &currentWell()
 {
     static QPointer<ColorWell> well;
@@ -136,11 +141,28 @@ QFontDialog *FontPanel::shared()
         panel->setOption(QFontDialog::DontUseNativeDialog);
         panel->setWindowTitle(QStringLiteral("Fonts"));
         panel->setModal(false);
+        if (fontSelection().isValid())
+            panel->setCurrentFont(fontSelection().toQFont());
+        QObject::connect(panel, &QFontDialog::currentFontChanged, panel, [](const QFont &f) {
+            fontSelection() = FontValue::fromQFont(f);
+        });
     }
     return panel;
 }
 
 bool FontPanel::exists() { return !fontPanel().isNull(); }
+
+FontValue FontPanel::selectedFont() { return fontSelection(); }
+
+void FontPanel::setSelectedFont(const FontValue &font)
+{
+    fontSelection() = font;
+    if (QFontDialog *panel = fontPanel()) {
+        panel->blockSignals(true);
+        panel->setCurrentFont(font.toQFont());
+        panel->blockSignals(false);
+    }
+}
 
 ColorWell::ColorWell(QWidget *parent) : QPushButton(parent)
 {

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/Values.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QColorDialog;
@@ -54,6 +56,9 @@ class FontPanel {
 public:
     static QFontDialog *shared();
     static bool exists();
+    // The font the panel has selected (kept without creating the panel).
+    static FontValue selectedFont();
+    static void setSelectedFont(const FontValue &font);
 };
 
 class ColorWell : public QPushButton {

@@ -1,0 +1,81 @@
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/SettingsStore.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+
+void Controller::crashCheck()
+{
+    SettingsStore &store = *theDefaults;
+    if (!store.boolForKey(QStringLiteral("ForcedQuit"))) {
+        // The flag must reach the disk now: one that did not would turn the
+        // next ordinary start into a recovery.
+        store.setBool(QStringLiteral("ForcedQuit"), true);
+        store.sync();
+        return;
+    }
+    // The last run did not end in an orderly quit.
+    wasForcedToQuit = true;
+    writeFactorySettings();
+    store.removeObject(QStringLiteral("TheInitialDate"));
+    keepHistoryAside();
+    store.sync();
+}
+
+void Controller::writeFactorySettings()
+{
+    SettingsStore &store = *theDefaults;
+    for (const QString &key : settingsKeys()) {
+        if (key == QLatin1String("LayoutNumber") || key == QLatin1String("ForcedQuit"))
+            continue;
+        if (key == QLatin1String("VersionNumber"))
+            store.setString(key, theVersionNumber);
+        else if (key == QLatin1String("CurrentLevels"))
+            store.setObject(key, levelsAsSetting(currentLevels));
+        else if (key == QLatin1String("RunLogName"))
+            store.setString(key, runLogName);
+        else
+            store.setObject(key, store.registeredValue(key));
+    }
+}
+
+bool Controller::keepHistoryAside()
+{
+    // The history of months of typing is kept as a backup rather than deleted.
+    if (!QFile::exists(statAccuFileName))
+        return false;
+    const QString backup = statAccuFileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    return QFile::rename(statAccuFileName, backup);
+}
+
+void Controller::restoreDefaultSettings(QObject *)
+{
+    prefsPanel->hide();
+    playSlot(soundOn);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n%2\n\n%3").arg(localized("The default settings will be restored"),
+                                                       localized("after the next start"),
+                                                       localized("Application will be terminated"));
+    alert.buttons = {localized("Confirm"), localized("Cancel")};
+    alert.critical = true;
+    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd(code); });
+}
+
+void Controller::theAlertDidEnd(int returnCode)
+{
+    playSlot(soundOff);
+    if (returnCode != Alerts::firstButton)
+        return;
+    restoreDefaultSettingsFlag = true;
+    restoreDefaultSounds(this);
+    if (auto *app = MyApplication::instance())
+        app->terminate(this);
+}

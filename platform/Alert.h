@@ -1,0 +1,37 @@
+#pragma once
+// Alert sheets: a message shown window-modal on a window, with up to three
+// buttons whose return codes are 1000, 1001 and 1002 in button order, and an
+// optional "do not show again" box.  The completion runs when the user answers.
+//
+// Tests (and scripted runs) can install a responder that answers every alert
+// at once; each alert shown is also kept in a log.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+struct AlertSpec {
+    QString message;
+    QString informative;
+    QStringList buttons{QStringLiteral("OK")};
+    bool critical = false;
+    bool suppressionBox = false;
+};
+
+namespace Alerts {
+constexpr int firstButton = 1000;
+using Completion = std::function<void(int returnCode, bool suppressed)>;
+
+void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion = {});
+
+// Whether an alert sheet is open on `window`.
+bool hasSheet(QWidget *window);
+
+// Answers alerts at once with the responder's return code instead of showing them.
+void setResponder(std::function<int(const AlertSpec &)> responder);
+// The alerts shown (or answered) since the last clearLog().
+QList<AlertSpec> log();
+void clearLog();
+}
