@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MyApplication.h"
+#include "platform/ActionDispatch.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -19,6 +20,8 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
+    // Actions of controls and menus, sent without a target, reach the controller.
+    ActionDispatch::setDefaultTarget(this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     countDown = 10;
     wasForcedToQuit = false;

@@ -11,6 +11,7 @@
 // ansiButton beside ansi()).
 
 #include <QColor>
+#include <QSize>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "exercises/TrainingLevels.h"
 #include "platform/StyledText.h"
@@ -29,6 +31,8 @@ struct Notification;
 class SettingsStore;
 class MyApplication;
 class MyParentWindow;
+class MyWindow;
+class KeyButton;
 class MyTextField;
 class MyTextView;
 class AboutWindow;
@@ -75,6 +79,16 @@ public:
     static QVariantList levelsAsSetting(const Levels &levels);
     QStringList settingsRepairs;               // keys the last load set back to factory values
 
+    // ---- keyboards -------------------------------------------------------------
+    void detectKeyboardType();                 // detection step of the start-up
+    // The hardware keyboard type, or KeyboardType::undetermined (tests replace it).
+    std::function<uint32_t()> hardwareKeyboardType;
+    void buildCustomisationKeyboard();
+    // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
+    void homeLabelling();
+    // Labels a visual-keyboard button, or its alternate title while its key is held.
+    void setButtonLabel(int index, const QString &title, int size);
+
     // ---- alerts -------------------------------------------------------------
     void theAlertDidEnd(int returnCode);       // the restore-defaults confirmation
 
@@ -82,6 +96,11 @@ public slots:
     // ---- actions (sent by name with their sender) --------------------------
     void restoreDefaultSounds(QObject *sender);
     void restoreDefaultSettings(QObject *sender);
+    void awakeX(QObject *sender);              // builds the keyboards and the wall
+    void restart(QObject *sender);             // rebuilds for the current layout
+    void ansi(QObject *sender);                // the keyboard-type chooser
+    void iso(QObject *sender);
+    void jis(QObject *sender);
 
 public:
     // ---- quit -------------------------------------------------------------
@@ -173,6 +192,11 @@ public:
     QWidget *drawerView = nullptr;
     QLabel *drawerColor = nullptr;
     QWidget *view = nullptr, *viewI = nullptr;              // the visual and the customisation keyboard
+
+    // The customisation keyboard: display layer and click layer, 121 each.
+    QList<KeyButton *> butTONS, butTOns;
+    QSize drawerSize;
+    MyWindow *wall = nullptr;                               // the background wall
 
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;

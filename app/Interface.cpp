@@ -95,24 +95,24 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     f.windows = {mainWindow, about, license, help, chooser, prefs, drawer};
     for (QWidget *w : f.windows)
         w->setFixedSize(w->size());
-    mainWindow->centralWidget()->setFixedSize(675, 297);
-    mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(675, 297)));
+    mainWindow->centralWidget()->setFixedSize(685, 297);
+    mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(685, 297)));
 
     // The drawer's content: a colour field behind the two keyboards.
-    drawer->setFixedSize(675, 260);
+    drawer->setFixedSize(685, 275);
     QWidget *drawerView = drawer->contentView();
-    drawerView->setGeometry(0, 0, 675, 260);
+    drawerView->setGeometry(0, 0, 685, 275);
     auto *drawerColor = new QLabel(drawerView);
     drawerColor->setObjectName(QStringLiteral("drawerColor"));
-    drawerColor->setGeometry(0, 0, 675, 260);
+    drawerColor->setGeometry(0, 0, 685, 275);
     drawerColor->setAutoFillBackground(true);
     auto *view = new QWidget(drawerView);
     view->setObjectName(QStringLiteral("view"));
-    view->setGeometry(0, 0, 675, 260);
+    view->setGeometry(0, 0, 685, 275);
     view->setToolTip(QStringLiteral("This virtual keyboard is suited for visual orientation, each finger moves within its own zone of buttons"));
     auto *viewI = new QWidget(drawerView);
     viewI->setObjectName(QStringLiteral("viewI"));
-    viewI->setGeometry(0, 0, 675, 260);
+    viewI->setGeometry(0, 0, 685, 275);
     viewI->hide();
 
     const QList<QWidget *> &roots = f.windows;

@@ -2,7 +2,6 @@
 #include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/ActionDispatch.h"
 #include "platform/SignalBridge.h"
 #include "platform/SingleInstance.h"
 
@@ -45,7 +44,6 @@ int main(int argc, char **argv)
     MyApplication app(argc, argv);
     Controller controller;
     app.setController(&controller);
-    ActionDispatch::setDefaultTarget(&controller);
 
     Interface interface(controller);
     controller.awakeFromNib();

@@ -200,7 +200,7 @@ void TestInterface::stateAfterSetUp()
 {
     QCOMPARE(c->window->windowOpacity(), 0.0);
     QCOMPARE(c->window->minimumSize(), c->window->maximumSize());   // fixed size
-    QCOMPARE(c->window->centralWidget()->size(), QSize(675, 297));
+    QCOMPARE(c->window->centralWidget()->size(), QSize(685, 297));
     QVERIFY(!c->menuSource->isEnabled());
     QVERIFY(!c->menuSource->isChecked());
     QVERIFY(!c->menuPasteboard->isEnabled());

@@ -1,0 +1,217 @@
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyWindow.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/Drawer.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+
+using namespace KeyboardGeometry;
+
+struct Keyboards {
+    QTemporaryDir home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+    explicit Keyboards(uint32_t stored, uint32_t hardware)
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        SettingsStore::resetStandard();
+        {
+            SettingsStore s(SettingsStore::defaultFilePath());
+            s.setInteger("KeyboardType", stored);
+            s.sync();
+        }
+        SettingsStore::resetStandard();
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        c->hardwareKeyboardType = [hardware] { return hardware; };
+        c->setUpInterface();
+        c->loadSettings();
+        c->detectKeyboardType();
+    }
+    ~Keyboards()
+    {
+        delete c->wall;
+        ui.reset();
+        c.reset();
+        globals::buttons.clear();
+        SettingsStore::resetStandard();
+    }
+};
+
+static QRect expectedRect(const QRectF &tableFrame) { return widgetRect(tableFrame).toRect(); }
+
+class TestKeyboards : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsFollowTheGeometry_data();
+    void buttonsFollowTheGeometry();
+    void customisationKeyboardHasTwoLayers();
+    void undeterminedTypeAsksWithTheStoredDefault();
+    void knownTypeNeverAsksAndWins();
+    void heldKeyKeepsItsLabelAside();
+    void picturesWhenAsked();
+};
+
+void TestKeyboards::buttonsFollowTheGeometry_data()
+{
+    QTest::addColumn<uint32_t>("type");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<QRectF>("grave");       // button 50
+    QTest::addColumn<QRectF>("returnKey");   // button 54
+    QTest::newRow("ISO") << KeyboardType::iso << QList<int>{36, 48, 49, 66, 67}
+                         << QRectF(66, 62, 42, 44) << QRectF(603, 107, 53, 89);
+    QTest::newRow("ANSI") << KeyboardType::ansi << QList<int>{10, 36, 48, 49, 64, 65, 66, 67}
+                          << QRectF(12, 197, 42, 44) << QRectF(560, 107, 96, 44);
+    QTest::newRow("JIS") << KeyboardType::jis << QList<int>{36, 48, 49}
+                         << QRectF(539, 62, 42, 44) << QRectF(603, 107, 53, 89);
+}
+
+void TestKeyboards::buttonsFollowTheGeometry()
+{
+    QFETCH(uint32_t, type);
+    QFETCH(QList<int>, hidden);
+    QFETCH(QRectF, grave);
+    QFETCH(QRectF, returnKey);
+    Keyboards k(type, type);
+    Controller &c = *k.c;
+    QCOMPARE(c.keyboard_type, type);
+    QCOMPARE(globals::buttons.size(), 71);
+    const auto table = visualKeyboard(geometryOf(type));
+    for (int i = 0; i < 71; ++i) {
+        KeyButton *b = globals::buttons[i];
+        QCOMPARE(b->parentWidget(), c.view);
+        QCOMPARE(b->geometry(), expectedRect(table[size_t(i)].frame));
+        QCOMPARE(b->isHidden(), hidden.contains(i));
+        QCOMPARE(b->isPushed(), table[size_t(i)].pushed);
+        QVERIFY(globals::buttonFont[size_t(i)]);
+    }
+    QCOMPARE(globals::buttons[50]->geometry(), expectedRect(grave));
+    QCOMPARE(globals::buttons[54]->geometry(), expectedRect(returnKey));
+    QCOMPARE(globals::buttons[54]->geometry().height(), int(returnKey.height()));
+    // Finger digits on the home keys and thumbs are the only titles.
+    const QMap<int, QString> digits{{0, "5"}, {1, "4"}, {2, "3"}, {3, "2"}, {38, "2"}, {40, "3"},
+                                    {37, "4"}, {41, "5"}, {68, "1"}, {69, "1"}};
+    for (int i = 0; i < 70; ++i)
+        QCOMPARE(globals::buttons[i]->title(), digits.value(i));
+    QCOMPARE(globals::buttons[3]->titleSize(), 14);
+    // The overlay lies above every key and alone takes clicks.
+    KeyButton *overlay = globals::buttons[70];
+    QVERIFY(overlay->isTransparent());
+    QCOMPARE(overlay->property("action").toString(), QString("keyboardClicked:"));
+    QCOMPARE(c.view->childAt(expectedRect(table[3].frame).center()), overlay);
+    QVERIFY(globals::theCapsLock && globals::theCapsLock->isHidden());
+    QVERIFY(!c.view->isHidden());
+    QVERIFY(c.viewI->isHidden());
+    QVERIFY(c.modeMenuI->isChecked() && !c.modeMenuII->isChecked());
+    QVERIFY(c.wall && c.wall->isHidden());
+    QCOMPARE(c.wall->windowOpacity(), 0.0);
+    QCOMPARE(F[10], type == KeyboardType::jis ? -5 : fingerTable[10]);
+}
+
+void TestKeyboards::customisationKeyboardHasTwoLayers()
+{
+    Keyboards k(KeyboardType::iso, KeyboardType::iso);
+    Controller &c = *k.c;
+    QCOMPARE(c.butTONS.size(), 121);
+    QCOMPARE(c.butTOns.size(), 121);
+    const auto table = customisationKeyboard(Geometry::ISO);
+    for (int i = 0; i < 121; ++i) {
+        QCOMPARE(c.butTONS[i]->geometry(), c.butTOns[i]->geometry());
+        QCOMPARE(c.butTONS[i]->geometry(), expectedRect(table[size_t(i)].frame));
+        QCOMPARE(c.butTONS[i]->isHidden(), table[size_t(i)].hidden);
+        QCOMPARE(c.butTOns[i]->title(), QString::number(i));
+        QVERIFY(c.butTOns[i]->isTransparent());
+        QCOMPARE(c.butTONS[i]->parentWidget(), c.viewI);
+    }
+    // The click layer lies above the display layer.
+    const QPoint a = c.butTONS[0]->geometry().center();
+    QCOMPARE(c.viewI->childAt(a), c.butTOns[0]);
+    QCOMPARE(c.butTOns[51]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
+    QVERIFY(c.butTOns[51]->toolTip().contains("not selectable"));
+    QVERIFY(!c.butTONS[0]->isEnabled());   // nothing selected yet
+    QVERIFY(c.butTONS[51]->isEnabled());
+}
+
+void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
+{
+    Keyboards k(KeyboardType::iso, KeyboardType::undetermined);
+    Controller &c = *k.c;
+    QVERIFY(c.panel->isVisible());
+    QVERIFY(c.isoButton->isDefault());
+    QVERIFY(!c.ansiButton->isDefault() && !c.jisButton->isDefault());
+    QVERIFY(globals::buttons.isEmpty());   // nothing built while the chooser waits
+    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
+                          c.menuAbout, c.menuHandling, c.menuMisc})
+        QVERIFY(!item->isEnabled());
+    // Return presses the default button: the ISO keyboards are built.
+    QTest::keyClick(c.panel, Qt::Key_Return);
+    QVERIFY(!c.panel->isVisible());
+    QCOMPARE(c.keyboard_type, KeyboardType::iso);
+    QCOMPARE(globals::buttons.size(), 71);
+    QVERIFY(!globals::buttons[10]->isHidden());
+
+    // A fresh installation proposes ANSI.
+    Keyboards fresh(KeyboardType::ansi, KeyboardType::undetermined);
+    QVERIFY(fresh.c->ansiButton->isDefault());
+    fresh.c->jisButton->click();
+    QCOMPARE(fresh.c->keyboard_type, KeyboardType::jis);
+    QVERIFY(!globals::buttons[Eisu]->isHidden());
+    QVERIFY(!fresh.c->butTONS[Eisu]->isHidden());
+}
+
+void TestKeyboards::knownTypeNeverAsksAndWins()
+{
+    Keyboards k(KeyboardType::ansi, KeyboardType::jis);
+    QVERIFY(!k.c->panel->isVisible());
+    QCOMPARE(k.c->keyboard_type, KeyboardType::jis);
+    QCOMPARE(globals::buttons.size(), 71);
+    QVERIFY(!globals::buttons[Kana]->isHidden());
+}
+
+void TestKeyboards::heldKeyKeepsItsLabelAside()
+{
+    Keyboards k(KeyboardType::iso, KeyboardType::iso);
+    Controller &c = *k.c;
+    globals::buttons[3]->setTitle(c.bullet);
+    c.setButtonLabel(3, "2", 30);
+    QCOMPARE(globals::buttons[3]->title(), c.bullet);
+    QCOMPARE(globals::buttons[3]->alternateTitle(), QString("2"));
+    QVERIFY(globals::buttonFont[3]);
+    c.setButtonLabel(3, "2", 14);
+    QVERIFY(!globals::buttonFont[3]);
+    c.setButtonLabel(5, "X", 14);
+    QCOMPARE(globals::buttons[5]->title(), QString("X"));
+    c.homeLabelling();
+    QCOMPARE(globals::buttons[5]->title(), QString());
+    QCOMPARE(globals::buttons[0]->title(), QString("5"));
+}
+
+// With KLAVOLO_SCREENSHOT_DIR set, saves pictures of both keyboards per geometry.
+void TestKeyboards::picturesWhenAsked()
+{
+    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
+    for (uint32_t type : {KeyboardType::ansi, KeyboardType::iso, KeyboardType::jis}) {
+        Keyboards k(type, type);
+        const QString name = QString(typeName(type)).trimmed().toLower();
+        k.c->drawer->show();
+        QVERIFY(k.c->drawer->grab().save(dir + "/keyboard-" + name + ".png"));
+        k.c->view->hide();
+        k.c->viewI->show();
+        QVERIFY(k.c->drawer->grab().save(dir + "/customisation-" + name + ".png"));
+    }
+}
+
+QTEST_MAIN(TestKeyboards)
+#include "tst_keyboards.moc"
