@@ -21,8 +21,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
+#include "keyboard/LayoutMap.h"
 #include "platform/StyledText.h"
 #include "platform/Timer.h"
 #include "platform/Values.h"
@@ -39,6 +42,8 @@ class AboutWindow;
 class Drawer;
 class ColorWell;
 class Stepper;
+class KeyboardLayouts;
+class KeyTranslator;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -84,6 +89,10 @@ public:
     // The hardware keyboard type, or KeyboardType::undetermined (tests replace it).
     std::function<uint32_t()> hardwareKeyboardType;
     void buildCustomisationKeyboard();
+    void rebuildLayoutMap();                   // the map and the key caps for the current layout
+    void takeTrainingSet(const LevelModel::TrainingSet &set);
+    void updateLevelMenuTitles();
+    void fadeIn();                             // shows the window after a (re)build
     // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
     void homeLabelling();
     // Labels a visual-keyboard button, or its alternate title while its key is held.
@@ -281,10 +290,20 @@ public:
     // ---- timers ---------------------------------------------------------------
     QPointer<Timer> timer, blinker, layouter;
 
+    // ---- the keyboard layout ---------------------------------------------------
+    std::shared_ptr<KeyboardLayouts> layouts;             // the layout service (tests may set their own)
+    std::shared_ptr<KeyTranslator> translator;           // the current layout's key translation
+    LayoutMap layoutMap;                                 // the layout character map
+    QString layoutIdentifier;                            // the layout the map was built for
+    int32_t memIdentifier = 0;                           // its number at the last rebuild
+    bool hebrew = false, arabic = false, thai = false, rightToLeft = false;
+
     // ---- fixed tables ----------------------------------------------------------
     std::array<uint8_t, 512> dead_keys{}, half_dead_keys{};
     std::array<uint16_t, 512> letU{};
-    std::array<int16_t, 102> select{}, stati{};
+    std::array<int16_t, 102> select{};
+    int16_t top = 1;                        // used entries of select, [0] (Space) included
+    std::array<int32_t, 102> stati{};       // wrong-key weights (32-bit: they cannot wrap)
     std::array<int32_t, 150> keys{};
     std::array<std::array<int32_t, 51>, 4> sumKey{}, misKey{};
     std::array<int16_t, 3> blinkButton{};

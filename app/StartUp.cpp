@@ -18,3 +18,9 @@ void Controller::awakeI(const Notification &)
 {
     err = ActionDispatch::sendAction("awakeX:", this, this);
 }
+
+// Until the fade-in chain exists the window simply appears.
+void Controller::fadeIn()
+{
+    window->setWindowOpacity(1.0);
+}

@@ -1,10 +1,10 @@
 #include "keyboard/KeyButton.h"
 
 #include "keyboard/KeyboardGeometry.h"
+#include "platform/StyledTextPainter.h"
 #include "platform/Values.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 bool dark = false;
@@ -83,28 +83,8 @@ void KeyButton::paintEvent(QPaintEvent *)
     const QColor ink = !isEnabled() ? QColor(160, 160, 160) : (dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
     if (!styled.text.isEmpty()) {
         // A styled key cap: each run in its own font and colours.
-        QTextLayout layout(styled.text);
-        QList<QTextLayout::FormatRange> formats;
-        QFont base = Fonts::font(QStringLiteral("Lucida Grande Bold"), 14);
-        for (const StyledText::Run &run : styled.runs) {
-            QTextCharFormat f;
-            if (run.style.font.isValid())
-                f.setFont(run.style.font.toQFont());
-            f.setForeground(run.style.foreground.isValid() && isEnabled() ? run.style.foreground : ink);
-            if (run.style.background.isValid())
-                f.setBackground(run.style.background);
-            formats.append({run.start, run.length, f});
-        }
-        layout.setFont(base);
-        layout.setFormats(formats);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width());
-        layout.endLayout();
-        const qreal x = centred ? (width() - line.naturalTextWidth()) / 2 : 4;
-        const qreal y = (height() - line.height()) / 2;
-        p.setPen(ink);
-        layout.draw(&p, QPointF(x, y));
+        StyledTextPainter::draw(p, QRectF(rect()).adjusted(3, 0, -3, 0), styled,
+                                Fonts::font(QStringLiteral("Lucida Grande Bold"), 14), ink, centred);
         return;
     }
     if (!text().isEmpty()) {

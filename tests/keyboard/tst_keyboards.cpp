@@ -138,7 +138,9 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
     QCOMPARE(c.viewI->childAt(a), c.butTOns[0]);
     QCOMPARE(c.butTOns[51]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
     QVERIFY(c.butTOns[51]->toolTip().contains("not selectable"));
-    QVERIFY(!c.butTONS[0]->isEnabled());   // nothing selected yet
+    // The rebuild shows the keys of the current level (4: the home row) as selected.
+    QVERIFY(c.butTONS[0]->isEnabled());
+    QVERIFY(!c.butTONS[6]->isEnabled());
     QVERIFY(c.butTONS[51]->isEnabled());
 }
 
