@@ -1,0 +1,157 @@
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyWindow.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/Controls.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/SettingsStore.h"
+
+#include <QComboBox>
+
+// A controller whose keyboards are built for a layout named by XKB_DEFAULT_LAYOUT.
+struct Rebuilt {
+    QTemporaryDir home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+    Rebuilt(const QByteArray &layout, uint32_t type, const QVariantMap &stored = {})
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        useLayout(layout);
+        SettingsStore::resetStandard();
+        {
+            SettingsStore s(SettingsStore::defaultFilePath());
+            for (auto it = stored.begin(); it != stored.end(); ++it)
+                s.setObject(it.key(), it.value());
+            s.sync();
+        }
+        SettingsStore::resetStandard();
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        KeyboardLayouts::Options options;
+        options.askXServer = false;
+        options.defaultKeyboardFile = home.filePath("no-keyboard-file");
+        c->layouts = std::make_shared<KeyboardLayouts>(options);
+        c->hardwareKeyboardType = [type] { return type; };
+        c->setUpInterface();
+        c->loadSettings();
+        c->detectKeyboardType();
+    }
+    static void useLayout(const QByteArray &layout)
+    {
+        qputenv("XKB_DEFAULT_LAYOUT", layout);
+        qputenv("XKB_DEFAULT_MODEL", "pc105");
+        qunsetenv("XKB_DEFAULT_VARIANT");
+    }
+    QString cap(int half) const { return LayoutMap::displayedCharacter(c->butTONS[half]->styledTitle().text); }
+    QString levelTitle(int tag) const { return c->levelMenu->itemText(PopUp::indexOfItemWithTag(c->levelMenu, tag)); }
+    ~Rebuilt()
+    {
+        delete c->wall;
+        ui.reset();
+        c.reset();
+        globals::buttons.clear();
+        SettingsStore::resetStandard();
+        qunsetenv("XKB_DEFAULT_LAYOUT");
+        qunsetenv("XKB_DEFAULT_MODEL");
+    }
+};
+
+class TestKeyboardRebuild : public QObject {
+    Q_OBJECT
+private slots:
+    void keyCapsFollowTheLayout();
+    void levelMenuShowsWhatEachLevelIntroduces();
+    void rebuildForAnotherLayout();
+    void ansiLosesTheIsoKey();
+    void trainingSetOfTheCurrentLevel_data();
+    void trainingSetOfTheCurrentLevel();
+};
+
+void TestKeyboardRebuild::keyCapsFollowTheLayout()
+{
+    Rebuilt r("us", KeyboardType::ansi);
+    QCOMPARE(r.cap(3), QString("f"));
+    QCOMPARE(r.cap(73), QString("F"));
+    QCOMPARE(r.cap(16), QString("y"));
+    QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
+    QVERIFY(!r.c->hebrew && !r.c->arabic && !r.c->thai);
+    QCOMPARE(r.c->letU[3], uint16_t('f'));
+    QCOMPARE(r.c->butTOns[3]->property("action").toString(), QString("switchOnOff:"));
+}
+
+void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
+{
+    Rebuilt r("us", KeyboardType::ansi);
+    QCOMPARE(r.levelTitle(0), QString("OFF"));
+    QCOMPARE(r.levelTitle(1), QString(" 1:   f j "));
+    QCOMPARE(r.levelTitle(2), QString(" 2:   d k "));
+    Rebuilt de("de", KeyboardType::iso);
+    // Level 16 brings the same keys with Shift.
+    QVERIFY2(de.levelTitle(16).startsWith("16:   F J D K S L A Ö G H T Z"), qPrintable(de.levelTitle(16)));
+    QVERIFY(de.levelTitle(4).contains("a ö"));
+}
+
+void TestKeyboardRebuild::rebuildForAnotherLayout()
+{
+    Rebuilt r("us", KeyboardType::iso);
+    r.c->sumKey[0][3] = 7;
+    r.c->stati[5] = 9;
+    QCOMPARE(r.cap(16), QString("y"));
+    Rebuilt::useLayout("de");
+    r.c->restart(nullptr);
+    QCOMPARE(r.cap(16), QString("z"));
+    QCOMPARE(r.cap(6), QString("y"));
+    QCOMPARE(r.c->currentKeyboardLayoutName, QString("German"));
+    QCOMPARE(r.c->sumKey[0][3], 0);
+    QCOMPARE(r.c->stati[5], 0);
+    // A second rebuild with the same layout changes nothing.
+    const Levels levels = r.c->currentLevels;
+    const QString title = r.levelTitle(7);
+    r.c->restart(nullptr);
+    QCOMPARE(r.c->currentLevels, levels);
+    QCOMPARE(r.levelTitle(7), title);
+}
+
+void TestKeyboardRebuild::ansiLosesTheIsoKey()
+{
+    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[3] = QVariantList{10, 3, 10, 38, 80};
+    Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
+    QCOMPARE(ansi.c->currentLevels[3], (Level{10, 3, 38}));
+    Rebuilt iso("us", KeyboardType::iso, {{"CurrentLevels", levels}});
+    QCOMPARE(iso.c->currentLevels[3], (Level{10, 3, 10, 38, 80}));
+}
+
+void TestKeyboardRebuild::trainingSetOfTheCurrentLevel_data()
+{
+    QTest::addColumn<QVariantList>("level");
+    QTest::addColumn<QList<int>>("select");
+    QTest::addColumn<QList<int>>("lit");
+    QTest::newRow("OFF") << QVariantList{49} << QList<int>{49} << QList<int>{};
+    QTest::newRow("plain and shifted") << QVariantList{49, 3, 73} << QList<int>{49, 3, 3 + 0x200} << QList<int>{3, 73};
+}
+
+void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
+{
+    QFETCH(QVariantList, level);
+    QFETCH(QList<int>, select);
+    QFETCH(QList<int>, lit);
+    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[5] = level;
+    Rebuilt r("us", KeyboardType::iso, {{"CurrentLevels", levels}, {"TheLevel", 5}});
+    QCOMPARE(int(r.c->top), select.size());
+    for (int j = 0; j < select.size(); ++j)
+        QCOMPARE(int(r.c->select[size_t(j)]), select[j]);
+    for (int b = 0; b < 121; ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            QCOMPARE(r.c->butTONS[b]->isEnabled(), lit.contains(b));
+}
+
+QTEST_MAIN(TestKeyboardRebuild)
+#include "tst_keyboardrebuild.moc"
