@@ -1,13 +1,40 @@
 #pragma once
-// The main window.  Closing it asks the application to terminate.
+// The main window.  Every key event of the main window and its drawer comes
+// here (unless a text field being edited takes it): the window records the key
+// press, lights the key on the visual keyboard and hands the press to the
+// typing engine or the key selection.  Closing the window asks the application
+// to terminate.
 
 #include <QMainWindow>
+#include <QSet>
+
+#include "platform/KeyEvents.h"
 
 class MyParentWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MyParentWindow(QWidget *parent = nullptr);
+    ~MyParentWindow() override;
+
+    // The window's own key handling, in the program's key codes.
+    void keyDown(const KeyEventData &event);
+    void keyUp(int keyCode);
+    void flagsChanged(int keyCode, uint32_t modifierFlags);
+
+    // Reads a Qt key event and passes it on to the handlers above.
+    void handleKeyEvent(QKeyEvent *event);
+
+    // The Caps Lock alert's end.
+    void alertDidEnd(int returnCode);
+
+    // The duration of the window's animated frame changes.
+    static double animationResizeTime() { return 0.3; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool ownsKeysOf(QObject *target) const;
+    QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
 };

@@ -291,6 +291,19 @@ KeyboardLayouts::KeyboardLayouts(const Options &options) : m_options(options)
     free(atom);
 }
 
+std::optional<bool> KeyboardLayouts::capsLockOn()
+{
+    if (!m_connection)
+        return std::nullopt;
+    const xcb_xkb_get_state_cookie_t cookie = xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId));
+    xcb_xkb_get_state_reply_t *state = xcb_xkb_get_state_reply(m_connection, cookie, nullptr);
+    if (!state)
+        return std::nullopt;
+    const bool on = (state->lockedMods & XCB_MOD_MASK_LOCK) != 0;
+    free(state);
+    return on;
+}
+
 KeyboardLayouts::~KeyboardLayouts()
 {
     m_translator.reset();

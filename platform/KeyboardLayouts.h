@@ -119,6 +119,8 @@ public:
     // The human-readable name of the current layout, localised when the
     // xkeyboard-config translations have it for the current locale.
     QString layoutDisplayName();
+    // Whether Caps Lock is locked on, asked of the X server; no answer without one.
+    std::optional<bool> capsLockOn();
 
     // evdev, pc105, us, no variant, no options.
     static LayoutNames builtInNames();
