@@ -1,0 +1,77 @@
+#include "platform/SoundFileDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <sndfile.h>
+#include <vector>
+
+namespace {
+
+// A standard MIDI file ("MThd") or one wrapped in RIFF ("RIFF....RMID").
+bool isMidi(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
+
+SoundFileDecoder::Result refused(const QString &why)
+{
+    SoundFileDecoder::Result r;
+    r.kind = SoundFileDecoder::Kind::Unreadable;
+    r.error = why;
+    return r;
+}
+
+} // namespace
+
+SoundFileDecoder::Result SoundFileDecoder::decode(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refused(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (!info.isFile() || !info.isReadable())
+        return refused(QStringLiteral("The file \"%1\" cannot be read.").arg(path));
+    if (isMidi(path)) {
+        Result r;
+        r.kind = Kind::Midi;
+        return r;
+    }
+
+    SF_INFO format{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &format);
+    if (!file)
+        return refused(QStringLiteral("\"%1\" is not a sound file that can be read: %2")
+                           .arg(info.fileName(), QString::fromLocal8Bit(sf_strerror(nullptr))));
+    if (format.channels <= 0 || format.samplerate <= 0) {
+        sf_close(file);
+        return refused(QStringLiteral("\"%1\" holds no sound.").arg(info.fileName()));
+    }
+    Result r;
+    r.kind = Kind::Audio;
+    r.sound.sampleRate = format.samplerate;
+    r.sound.channels = format.channels;
+    // Read as floating point in [-1, 1] (libsndfile scales every format so;
+    // reading floating-point files as integers directly would not scale them)
+    // and convert to 16 bits, clipping what lies beyond full scale.  Read in
+    // blocks: the frame count of compressed formats is only an estimate.
+    constexpr sf_count_t block = 8192;
+    std::vector<float> buffer(size_t(block) * size_t(format.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file, buffer.data(), block);
+        if (got <= 0)
+            break;
+        const size_t values = size_t(got) * size_t(format.channels);
+        for (size_t i = 0; i < values; ++i)
+            r.sound.samples.push_back(
+                qint16(std::clamp(std::lround(double(buffer[i]) * 32768.0), -32768L, 32767L)));
+    }
+    sf_close(file);
+    if (r.sound.samples.empty())
+        return refused(QStringLiteral("\"%1\" holds no sound.").arg(info.fileName()));
+    return r;
+}

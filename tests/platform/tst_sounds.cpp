@@ -1,0 +1,763 @@
+#include <QtTest>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sndfile.h>
+
+#include "platform/OutputMute.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SoundSynth.h"
+#include "platform/WavFile.h"
+
+namespace {
+
+int peakOf(const std::vector<qint16> &s)
+{
+    int peak = 0;
+    for (qint16 v : s)
+        peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
+// The pitch of a stretch of a mono sound, from its zero crossings (with a
+// hysteresis of 10 % of the peak, so that quiet noise does not count).
+double pitchOf(const std::vector<qint16> &s, size_t from, size_t to, int rate)
+{
+    const int threshold = std::max(1, peakOf(s) / 10);
+    int sign = 0, changes = 0;
+    size_t first = 0, last = 0;
+    for (size_t i = from; i < to; ++i) {
+        const int v = s[i];
+        const int now = v > threshold ? 1 : v < -threshold ? -1 : 0;
+        if (now == 0)
+            continue;
+        if (sign != 0 && now != sign) {
+            if (changes == 0)
+                first = i;
+            last = i;
+            ++changes;
+        }
+        sign = now;
+    }
+    if (changes < 2)
+        return 0;
+    return double(changes - 1) / 2.0 / (double(last - first) / rate);
+}
+
+// The number of separate bursts: stretches whose 5 ms envelope rises above
+// 10 % of the peak, separated by stretches below 3 %.
+int burstsOf(const std::vector<qint16> &s, int rate)
+{
+    const size_t window = size_t(rate) / 200;
+    const int peak = peakOf(s);
+    int bursts = 0;
+    bool inBurst = false;
+    for (size_t i = 0; i < s.size(); i += window) {
+        int envelope = 0;
+        for (size_t k = i; k < std::min(s.size(), i + window); ++k)
+            envelope = std::max(envelope, std::abs(int(s[k])));
+        if (!inBurst && envelope > peak / 10) {
+            inBurst = true;
+            ++bursts;
+        } else if (inBurst && envelope < peak * 3 / 100) {
+            inBurst = false;
+        }
+    }
+    return bursts;
+}
+
+// The correlation of two sounds over their common length, from -1 to 1.
+double correlation(const std::vector<qint16> &a, const std::vector<qint16> &b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ab += double(a[i]) * b[i];
+        aa += double(a[i]) * a[i];
+        bb += double(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Writes a 440 Hz tone of `seconds` at amplitude `amplitude` with libsndfile.
+bool writeTone(const QString &path, int format, int rate, int channels, double seconds, double amplitude)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    if (!sf_format_check(&info))
+        return false;
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const sf_count_t frames = sf_count_t(std::lround(seconds * rate));
+    std::vector<float> data(size_t(frames) * channels);
+    for (sf_count_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            data[size_t(i) * channels + c] = float(amplitude * std::sin(2 * M_PI * 440 * double(i) / rate));
+    const sf_count_t written = sf_writef_float(file, data.data(), frames);
+    sf_close(file);
+    return written == frames;
+}
+
+// A small but complete standard MIDI file: one track holding one note.
+QByteArray midiFile()
+{
+    const QByteArray track = QByteArray::fromHex("00903c40" "60803c00" "00ff2f00");
+    QByteArray out = QByteArray::fromHex("4d546864" "00000006" "0000" "0001" "0060");
+    out += "MTrk";
+    out += QByteArray::fromHex("0000000c");
+    out += track;
+    return out;
+}
+
+// The device output's side of the machine check, run as a child process
+// against the private sound server that the parent started: plays one sound
+// at once (while it may still be loading) and waits for its end.
+int playThroughDevice(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SoundPlayer player;
+    auto &device = static_cast<DeviceSoundOutput &>(player.output());
+    if (!device.hasDevice())
+        return 3;
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    if (!player.play(name))
+        return 4;
+    QElapsedTimer waited;
+    waited.start();
+    while (player.isPlaying(name) && waited.elapsed() < 10000)
+        QTest::qWait(10);
+    QTest::qWait(200);
+    // Done.  Qt 6.4's PulseAudio engine now and then aborts in its exit
+    // handler (libpulse's pa_operation_cancel), which is not what is tested.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+} // namespace
+
+class TestSounds : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void ownSoundsHaveNamesInPopUpOrder();
+    void ownSoundsAreWellFormedWav_data();
+    void ownSoundsAreWellFormedWav();
+    void ownSoundsAreDistinct();
+    void fixedPositionsHaveTheirCharacter_data();
+    void fixedPositionsHaveTheirCharacter();
+    void wavReaderRefusesWhatIsNot16BitPcm_data();
+    void wavReaderRefusesWhatIsNot16BitPcm();
+
+    void registryHoldsOwnSoundsByName();
+    void playLeavesAPlayingSoundAndPlayAfreshRestartsIt();
+    void isPlayingIsBoundedByTheSoundsLength();
+    void customSoundsAreDecodedAndRegistered_data();
+    void customSoundsAreDecodedAndRegistered();
+    void aSecondFileReplacesTheFirst();
+    void unreadableFilesAreRefusedAndChangeNothing_data();
+    void unreadableFilesAreRefusedAndChangeNothing();
+    void midiIsAcceptedButSilent_data();
+    void midiIsAcceptedButSilent();
+
+    void withoutADevicePlayingDoesNothingAndNeverWaits();
+    void withoutAServerTheMuteIsLeftAlone();
+    void machineCheckThroughAPrivateSoundServer();
+
+private:
+    QTemporaryDir scratch;
+};
+
+void TestSounds::initTestCase()
+{
+    QVERIFY(scratch.isValid());
+    // No test in this process may reach the machine's own sound server.
+    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + scratch.filePath("no-server/native")));
+}
+
+void TestSounds::ownSoundsHaveNamesInPopUpOrder()
+{
+    const QStringList names = SoundSynth::names();
+    QVERIFY(names.size() >= 16);
+    QCOMPARE(SoundSynth::count(), names.size());
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    static const QRegularExpression plainWord("^[A-Z][a-z]+$");
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY2(plainWord.match(names[i]).hasMatch(), qPrintable(names[i]));
+        QCOMPARE(SoundSynth::indexOf(names[i]), i);
+        QCOMPARE(SoundSynth::wav(names[i]), SoundSynth::wav(i));
+    }
+    QVERIFY(names.contains(SoundSynth::aboutSoundName()));
+    QCOMPARE(SoundSynth::indexOf("Nothing"), -1);
+    QVERIFY(SoundSynth::wav(-1).isEmpty());
+    QVERIFY(SoundSynth::wav(SoundSynth::count()).isEmpty());
+    QVERIFY(SoundSynth::wav("Nothing").isEmpty());
+}
+
+void TestSounds::ownSoundsAreWellFormedWav_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < SoundSynth::count(); ++i)
+        QTest::addRow("%d %s", i, qPrintable(SoundSynth::names().at(i))) << i;
+}
+
+void TestSounds::ownSoundsAreWellFormedWav()
+{
+    QFETCH(int, index);
+    const QByteArray wav = SoundSynth::wav(index);
+    const Pcm16 pcm = SoundSynth::sound(index);
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+
+    QVERIFY(wav.size() > 44);
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(u32(4), quint32(wav.size() - 8));
+    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(u32(16), 16u);
+    QCOMPARE(u16(20), quint16(1));                 // PCM
+    QCOMPARE(u16(22), quint16(1));                 // mono
+    QCOMPARE(u32(24), quint32(SoundSynth::sampleRate));
+    QCOMPARE(u32(28), quint32(SoundSynth::sampleRate * 2));
+    QCOMPARE(u16(32), quint16(2));
+    QCOMPARE(u16(34), quint16(16));
+    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+    QCOMPARE(u32(40), quint32(pcm.samples.size() * 2));
+    QCOMPARE(qsizetype(u32(40)), wav.size() - 44);
+
+    // Short: from a tick to a ringing gong.
+    QVERIFY2(pcm.durationMs() >= 10 && pcm.durationMs() <= 2000, qPrintable(QString::number(pcm.durationMs())));
+    // Clearly audible but not clipped, and silent at the very end (no click).
+    const int peak = peakOf(pcm.samples);
+    QVERIFY2(peak > 32767 * 0.3 && peak < 32767 * 0.9, qPrintable(QString::number(peak)));
+    QVERIFY(std::abs(int(pcm.samples.back())) < 32767 / 100);
+
+    // The same bytes every time, and the WAV reader gives the samples back.
+    QCOMPARE(SoundSynth::wav(index), wav);
+    const auto back = WavFile::decode(wav);
+    QVERIFY(back);
+    QCOMPARE(back->sampleRate, SoundSynth::sampleRate);
+    QCOMPARE(back->channels, 1);
+    QVERIFY(back->samples == pcm.samples);
+}
+
+void TestSounds::ownSoundsAreDistinct()
+{
+    const int n = SoundSynth::count();
+    std::vector<Pcm16> sounds;
+    for (int i = 0; i < n; ++i)
+        sounds.push_back(SoundSynth::sound(i));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double c = correlation(sounds[i].samples, sounds[j].samples);
+            QVERIFY2(std::abs(c) < 0.8, qPrintable(QString("%1 and %2 correlate %3")
+                                                        .arg(SoundSynth::names()[i], SoundSynth::names()[j])
+                                                        .arg(c)));
+        }
+}
+
+void TestSounds::fixedPositionsHaveTheirCharacter_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<double>("minHz");     // pitch of the whole sound
+    QTest::addColumn<double>("maxHz");
+    QTest::addColumn<int>("bursts");       // -1: not checked
+    QTest::addColumn<bool>("rising");      // the last quarter is higher than the first
+
+    QTest::newRow("0 short click (metronome)") << 0 << 10 << 60 << 0.0 << 1e9 << 1 << false;
+    QTest::newRow("2 low thud (wrong)") << 2 << 150 << 600 << 20.0 << 150.0 << 1 << false;
+    QTest::newRow("7 chime (end)") << 7 << 600 << 2000 << 800.0 << 2000.0 << -1 << false;
+    QTest::newRow("9 dotted signal (off)") << 9 << 150 << 600 << 0.0 << 1e9 << 3 << false;
+    QTest::newRow("11 pop (on)") << 11 << 20 << 150 << 0.0 << 1e9 << 1 << false;
+    QTest::newRow("13 rising figure (begin)") << 13 << 250 << 800 << 0.0 << 1e9 << -1 << true;
+    QTest::newRow("14 sonar ping (drawer)") << 14 << 600 << 2000 << 800.0 << 1600.0 << -1 << false;
+    QTest::newRow("15 light tick (right)") << 15 << 5 << 40 << 2500.0 << 1e9 << 1 << false;
+}
+
+void TestSounds::fixedPositionsHaveTheirCharacter()
+{
+    QFETCH(int, index);
+    QFETCH(int, minMs);
+    QFETCH(int, maxMs);
+    QFETCH(double, minHz);
+    QFETCH(double, maxHz);
+    QFETCH(int, bursts);
+    QFETCH(bool, rising);
+
+    const Pcm16 pcm = SoundSynth::sound(index);
+    const auto &s = pcm.samples;
+    QVERIFY2(pcm.durationMs() >= minMs && pcm.durationMs() <= maxMs, qPrintable(QString::number(pcm.durationMs())));
+    const double pitch = pitchOf(s, 0, s.size(), pcm.sampleRate);
+    QVERIFY2(pitch >= minHz && pitch <= maxHz, qPrintable(QString::number(pitch)));
+    if (bursts >= 0)
+        QCOMPARE(burstsOf(s, pcm.sampleRate), bursts);
+    if (rising) {
+        const double first = pitchOf(s, 0, s.size() / 4, pcm.sampleRate);
+        const double last = pitchOf(s, s.size() * 3 / 4, s.size(), pcm.sampleRate);
+        QVERIFY2(first > 0 && last > first * 1.5, qPrintable(QString("%1 -> %2").arg(first).arg(last)));
+    }
+}
+
+void TestSounds::wavReaderRefusesWhatIsNot16BitPcm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    Pcm16 eightBit{8000, 1, {1, 2, 3, 4}};
+    QByteArray wav = WavFile::encode(eightBit);
+    QByteArray notPcm = wav;
+    notPcm[20] = 3;                                  // IEEE float
+    QByteArray eight = wav;
+    eight[34] = 8;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("This is not a sound at all, only some words.");
+    QTest::newRow("float format") << notPcm;
+    QTest::newRow("8-bit samples") << eight;
+    QTest::newRow("data cut short") << wav.left(wav.size() - 3);
+    QTest::newRow("header only") << wav.left(12);
+}
+
+void TestSounds::wavReaderRefusesWhatIsNot16BitPcm()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!WavFile::decode(bytes));
+}
+
+void TestSounds::registryHoldsOwnSoundsByName()
+{
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    QCOMPARE(player.names(), SoundSynth::names());
+    QStringList loads;
+    for (const QString &name : SoundSynth::names()) {
+        loads << "load " + name;
+        QVERIFY(player.contains(name));
+        QCOMPARE(player.durationMs(name), SoundSynth::sound(SoundSynth::indexOf(name)).durationMs());
+        QVERIFY(player.sourceFile(name).isEmpty());
+        // Handed over once, as a file holding exactly our sound.
+        QCOMPARE(readAll(output->files.value(name)), SoundSynth::wav(name));
+    }
+    QCOMPARE(output->events, loads);
+    QVERIFY(output->files.value("Click").startsWith(player.folder()));
+
+    QVERIFY(!player.contains("Custom1"));
+    QCOMPARE(player.durationMs("Custom1"), -1);
+    QVERIFY(!player.play("Custom1"));
+    QVERIFY(!player.playAfresh("Custom1"));
+    QVERIFY(!player.isPlaying("Custom1"));
+    player.stop("Custom1");
+    QCOMPARE(output->events, loads);
+
+    QCOMPARE(SoundPlayer::customSoundName(0), QString("Custom1"));
+    QCOMPARE(SoundPlayer::customSoundName(7), QString("Custom8"));
+}
+
+void TestSounds::playLeavesAPlayingSoundAndPlayAfreshRestartsIt()
+{
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    qint64 now = 1000;
+    player.setClock([&] { return now; });
+    output->events.clear();
+
+    QVERIFY(player.play("Tick"));
+    QVERIFY(player.isPlaying("Tick"));
+    QVERIFY(!player.isPlaying("Click"));
+    QVERIFY(!player.play("Tick"));                     // still playing: goes on as it is
+    QCOMPARE(output->events, QStringList{"play Tick"});
+
+    QVERIFY(player.playAfresh("Tick"));                // stopped first, then from the start
+    QCOMPARE(output->events, (QStringList{"play Tick", "stop Tick", "play Tick"}));
+
+    output->finish("Tick");                            // came to its end
+    QVERIFY(!player.isPlaying("Tick"));
+    QVERIFY(player.playAfresh("Tick"));                // nothing to stop
+    QVERIFY(player.play("Click"));
+    QCOMPARE(output->played(), (QStringList{"Tick", "Tick", "Tick", "Click"}));
+    QCOMPARE(output->events.count("stop Tick"), 1);
+
+    player.stop("Tick");
+    QVERIFY(!player.isPlaying("Tick"));
+    QVERIFY(player.isPlaying("Click"));
+    QVERIFY(player.play("Tick"));
+}
+
+void TestSounds::isPlayingIsBoundedByTheSoundsLength()
+{
+    // An output that never reports an end (as a device-less QSoundEffect).
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    qint64 now = 0;
+    player.setClock([&] { return now; });
+    const int length = player.durationMs("Chime");
+    QVERIFY(length > 0);
+
+    QVERIFY(player.play("Chime"));
+    now = length + SoundPlayer::playingGraceMs - 1;
+    QVERIFY(player.isPlaying("Chime"));
+    QVERIFY(output->isPlaying("Chime"));
+    now = length + SoundPlayer::playingGraceMs;
+    QVERIFY(!player.isPlaying("Chime"));
+
+    // Over: a plain play starts it again.
+    QVERIFY(player.play("Chime"));
+    QCOMPARE(output->played(), (QStringList{"Chime", "Chime"}));
+    now += 10;
+    QVERIFY(player.isPlaying("Chime"));
+}
+
+void TestSounds::customSoundsAreDecodedAndRegistered_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frameTolerance");   // compressed formats add padding
+    QTest::addColumn<double>("amplitude");
+
+    QTest::newRow("WAV 16-bit mono") << "tone.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 22050 << 1 << 0 << 0.5;
+    QTest::newRow("WAV float stereo") << "tone float.wav" << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 48000 << 2 << 0 << 0.5;
+    QTest::newRow("WAV 24-bit") << "tone24.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_24) << 44100 << 1 << 0 << 0.5;
+    QTest::newRow("AIFF") << "tone.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 44100 << 2 << 0 << 0.5;
+    QTest::newRow("AIF") << "tone.aif" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 32000 << 1 << 0 << 0.5;
+    QTest::newRow("AU") << "tone.au" << (SF_FORMAT_AU | SF_FORMAT_PCM_16) << 8000 << 1 << 0 << 0.5;
+    QTest::newRow("MP3") << "tone.mp3" << (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) << 44100 << 1 << 3000 << 0.5;
+    QTest::newRow("WAV float beyond full scale") << "loud.wav" << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 44100 << 1 << 0 << 1.5;
+}
+
+void TestSounds::customSoundsAreDecodedAndRegistered()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, frameTolerance);
+    QFETCH(double, amplitude);
+
+    const QString path = scratch.filePath(fileName);
+    if (!writeTone(path, format, rate, channels, 0.25, amplitude))
+        QSKIP("libsndfile cannot write this format here");
+
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    output->events.clear();
+    QCOMPARE(player.registerFile("Custom3", path), QString());
+    QVERIFY(player.contains("Custom3"));
+    QCOMPARE(player.names().last(), QString("Custom3"));
+    QCOMPARE(player.sourceFile("Custom3"), path);
+    QCOMPARE(output->events, QStringList{"load Custom3"});
+
+    const QString wavFile = output->files.value("Custom3");
+    QVERIFY(wavFile.startsWith(player.folder()));
+    const auto decoded = WavFile::decode(readAll(wavFile));
+    QVERIFY2(decoded, "the output is handed a 16-bit PCM WAV file");
+    QCOMPARE(decoded->sampleRate, rate);
+    QCOMPARE(decoded->channels, channels);
+    const qint64 frames = std::lround(0.25 * rate);
+    QVERIFY2(std::abs(decoded->frames() - frames) <= frameTolerance,
+             qPrintable(QString("%1 frames").arg(decoded->frames())));
+    QVERIFY(std::abs(player.durationMs("Custom3") - 250) <= 1 + frameTolerance * 1000 / rate);
+    const int peak = peakOf(decoded->samples);
+    const double expected = std::min(amplitude * 32768, 32767.0);
+    QVERIFY2(peak > expected * 0.8 && peak <= std::min(expected * 1.2, 32768.0), qPrintable(QString::number(peak)));
+    if (frameTolerance == 0) {
+        // Sample for sample the tone, in every channel: nothing wraps around.
+        for (qint64 i = 0; i < decoded->frames(); ++i) {
+            const double tone = std::sin(2 * M_PI * 440 * double(i) / rate);
+            for (int c = 0; c < channels; ++c) {
+                const int v = decoded->samples[size_t(i * channels + c)];
+                if (std::abs(tone) > 0.05 && (v > 0) != (tone > 0))
+                    QFAIL(qPrintable(QString("frame %1 channel %2: %3").arg(i).arg(c).arg(v)));
+            }
+        }
+    }
+
+    QVERIFY(player.play("Custom3"));
+    QCOMPARE(output->played(), QStringList{"Custom3"});
+}
+
+void TestSounds::aSecondFileReplacesTheFirst()
+{
+    const QString first = scratch.filePath("first.wav"), second = scratch.filePath("second.aiff");
+    QVERIFY(writeTone(first, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.1, 0.5));
+    QVERIFY(writeTone(second, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1, 0.3, 0.5));
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    QCOMPARE(player.registerFile("Custom2", first), QString());
+    const QString firstWav = output->files.value("Custom2");
+    QVERIFY(player.play("Custom2"));
+    output->events.clear();
+
+    QCOMPARE(player.registerFile("Custom2", second), QString());
+    QCOMPARE(output->events, (QStringList{"unload Custom2", "load Custom2"}));
+    const QString secondWav = output->files.value("Custom2");
+    QVERIFY(secondWav != firstWav);                    // a new file, never the cached one
+    QVERIFY(!QFile::exists(firstWav));
+    QCOMPARE(player.durationMs("Custom2"), 300);
+    QCOMPARE(player.sourceFile("Custom2"), second);
+    QVERIFY(!player.isPlaying("Custom2"));             // the first one was stopped
+    QCOMPARE(player.names().count("Custom2"), 1);
+}
+
+void TestSounds::unreadableFilesAreRefusedAndChangeNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    const auto make = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = scratch.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    };
+    Pcm16 tone{44100, 1, std::vector<qint16>(4410, 1000)};
+    QTest::newRow("text named .wav") << make("words.wav", "Not a sound, just words in a file.\n");
+    QTest::newRow("empty file") << make("empty.aiff", QByteArray());
+    QTest::newRow("WAV cut inside its header") << make("cut.wav", WavFile::encode(tone).left(20));
+    QTest::newRow("garbage named .mid") << make("garbage.mid", QByteArray(300, '\x7f'));
+    QTest::newRow("missing file") << scratch.filePath("no such file.wav");
+    QTest::newRow("noname") << "noname";
+    QTest::newRow("a folder") << scratch.path();
+}
+
+void TestSounds::unreadableFilesAreRefusedAndChangeNothing()
+{
+    QFETCH(QString, path);
+    const QString good = scratch.filePath("good.wav");
+    QVERIFY(writeTone(good, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2, 0.5));
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    QCOMPARE(player.registerFile("Custom5", good), QString());
+    const QStringList eventsBefore = output->events;
+    const QStringList namesBefore = player.names();
+    const QString wavBefore = output->files.value("Custom5");
+
+    const QString error = player.registerFile("Custom5", path);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(output->events, eventsBefore);
+    QCOMPARE(player.names(), namesBefore);
+    QCOMPARE(player.sourceFile("Custom5"), good);
+    QCOMPARE(player.durationMs("Custom5"), 200);
+    QCOMPARE(output->files.value("Custom5"), wavBefore);
+    QVERIFY(QFile::exists(wavBefore));
+    QVERIFY(player.play("Custom5"));
+
+    // Refused for a name that had no sound: the name stays free.
+    QVERIFY(!player.registerFile("Custom6", path).isEmpty());
+    QVERIFY(!player.contains("Custom6"));
+}
+
+void TestSounds::midiIsAcceptedButSilent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("standard MIDI file") << midiFile();
+    QByteArray rmid = "RIFF" + QByteArray::fromHex("2c000000") + "RMIDdata" + QByteArray::fromHex("20000000") + midiFile();
+    QTest::newRow("RIFF MIDI") << rmid;
+}
+
+void TestSounds::midiIsAcceptedButSilent()
+{
+    QFETCH(QByteArray, bytes);
+    const QString good = scratch.filePath("before.wav"), midi = scratch.filePath("tune.mid");
+    QVERIFY(writeTone(good, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2, 0.5));
+    QVERIFY(writeFile(midi, bytes));
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    QCOMPARE(player.registerFile("Custom4", good), QString());
+    QVERIFY(player.play("Custom4"));
+    output->events.clear();
+
+    QCOMPARE(player.registerFile("Custom4", midi), QString());
+    QCOMPARE(output->events, QStringList{"unload Custom4"});
+    QVERIFY(player.contains("Custom4"));
+    QCOMPARE(player.sourceFile("Custom4"), midi);
+    QCOMPARE(player.durationMs("Custom4"), 0);
+    QVERIFY(!player.play("Custom4"));
+    QVERIFY(!player.playAfresh("Custom4"));
+    QVERIFY(!player.isPlaying("Custom4"));
+    player.stop("Custom4");
+    QCOMPARE(output->events, QStringList{"unload Custom4"});
+
+    // A sound file after the MIDI file plays again.
+    QCOMPARE(player.registerFile("Custom4", good), QString());
+    QVERIFY(player.play("Custom4"));
+}
+
+void TestSounds::withoutADevicePlayingDoesNothingAndNeverWaits()
+{
+    SoundPlayer player;                       // the real device output, with no server to reach
+    auto &device = static_cast<DeviceSoundOutput &>(player.output());
+    QVERIFY(!device.hasDevice());
+    QVERIFY(player.play("Chime"));
+    QVERIFY(!player.isPlaying("Chime"));      // so a wait for the end sound ends at once
+    QVERIFY(player.playAfresh("Tick"));
+    QVERIFY(player.play("Tick"));
+    player.stop("Tick");
+    QVERIFY(!player.isPlaying("Tick"));
+
+    const QString custom = scratch.filePath("device.wav");
+    QVERIFY(writeTone(custom, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.1, 0.5));
+    QCOMPARE(player.registerFile("Custom1", custom), QString());
+    QVERIFY(player.play("Custom1"));
+    QVERIFY(!player.isPlaying("Custom1"));
+}
+
+void TestSounds::withoutAServerTheMuteIsLeftAlone()
+{
+    PulseOutputMute mute("unix:" + scratch.filePath("no-server/native"));
+    QCOMPARE(mute.clearDefaultOutputMute(), OutputMute::Result::NoServer);
+
+    RecordingOutputMute fake;
+    fake.answer = OutputMute::Result::Unmuted;
+    QCOMPARE(fake.clearDefaultOutputMute(), OutputMute::Result::Unmuted);
+    QCOMPARE(fake.calls, 1);
+}
+
+// A private PulseAudio server with a null sink: one of our sounds is played
+// through QSoundEffect (in a child process, whose audio service starts with
+// the server in place) and recorded back from the sink's monitor; then the
+// sink's mute is set and cleared through libpulse.
+void TestSounds::machineCheckThroughAPrivateSoundServer()
+{
+    const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
+    const QString parec = QStandardPaths::findExecutable("parec");
+    const QString pactl = QStandardPaths::findExecutable("pactl");
+    if (pulseaudio.isEmpty() || parec.isEmpty() || pactl.isEmpty())
+        QSKIP("pulseaudio, parec and pactl (pulseaudio, pulseaudio-utils) are needed");
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QDir(home.path()).mkpath("runtime");
+    QDir(home.path()).mkpath("config");
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = home.filePath("runtime/pulse/native");
+    const QString server = "unix:" + socket;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.remove("DISPLAY");
+    // No session or system bus: the server looks for both, which is slow and
+    // would reach the machine's own buses.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+    env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+    env.remove("PULSE_SERVER");
+
+    QProcess daemon;
+    daemon.setProcessEnvironment(env);
+    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon.start(pulseaudio, {"--daemonize=no", "--exit-idle-time=-1", "-n",
+                              "--load=module-null-sink sink_name=test_sink",
+                              "--load=module-native-protocol-unix"});
+    if (!daemon.waitForStarted(5000))
+        QSKIP("pulseaudio does not start here");
+    const auto stopDaemon = qScopeGuard([&] {
+        daemon.terminate();
+        if (!daemon.waitForFinished(5000))
+            daemon.kill();
+    });
+    if (!QTest::qWaitFor([&] { return QFile::exists(socket) || daemon.state() == QProcess::NotRunning; }, 10000)
+        || daemon.state() == QProcess::NotRunning)
+        QSKIP("pulseaudio did not come up");
+    // Ready once its main loop answers; streams started before that stall.
+    const auto answers = [&] {
+        QProcess info;
+        info.setProcessEnvironment(env);
+        info.start(pactl, {"--server=" + server, "info"});
+        return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+    };
+    QVERIFY2(QTest::qWaitFor(answers, 10000), "the private sound server does not answer");
+    // A stream begun within about the first second of a new server's null sink
+    // stops being rendered after a few tenths of a second (seen with
+    // PulseAudio 16.1), so the sound is played only when the server has aged.
+    QTest::qWait(1500);
+
+    env.insert("PULSE_SERVER", server);
+    // Straight into a file: a pipe that nobody drains while the child runs
+    // would fill up and make the server drop what it recorded.
+    const QString recording = home.filePath("heard.raw");
+    QProcess recorder;
+    recorder.setProcessEnvironment(env);
+    recorder.setStandardOutputFile(recording);
+    recorder.start(parec, {"--latency-msec=20", "-d", "test_sink.monitor", "--format=s16le",
+                           "--rate=44100", "--channels=1"});
+    QVERIFY(recorder.waitForStarted(5000));
+    QTest::qWait(300);
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--play-through-device", "Chime"});
+    QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
+    QCOMPARE(child.exitCode(), 0);
+
+    QTest::qWait(300);
+    ::kill(pid_t(recorder.processId()), SIGINT);
+    if (!recorder.waitForFinished(5000)) {
+        recorder.kill();
+        recorder.waitForFinished(5000);
+    }
+    const QByteArray raw = readAll(recording);
+    std::vector<qint16> heard(size_t(raw.size() / 2));
+    for (size_t i = 0; i < heard.size(); ++i)
+        heard[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+    // Heard, loud, and whole: still sounding 0.8 s after it began.
+    const int peak = peakOf(heard);
+    QVERIFY2(peak > 32767 / 4, qPrintable(QString("peak %1 in %2 samples").arg(peak).arg(heard.size())));
+    const size_t onset = size_t(std::find_if(heard.begin(), heard.end(),
+                                             [&](qint16 v) { return std::abs(int(v)) > peak / 10; })
+                                - heard.begin());
+    QVERIFY2(heard.size() >= onset + 44100, qPrintable(QString("%1 samples recorded").arg(heard.size())));
+    const std::vector<qint16> late(heard.begin() + onset + 44100 * 8 / 10, heard.begin() + onset + 44100 * 9 / 10);
+    QVERIFY2(peakOf(late) > peak / 20, qPrintable(QString("peak at 0.8 s %1").arg(peakOf(late))));
+
+    // The mute: cleared when set, left alone when not.
+    const auto sinkMute = [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(pactl, {"get-sink-mute", "test_sink"});
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    QProcess muter;
+    muter.setProcessEnvironment(env);
+    muter.start(pactl, {"set-sink-mute", "test_sink", "1"});
+    QVERIFY(muter.waitForFinished(5000));
+    QCOMPARE(sinkMute(), QString("Mute: yes"));
+    PulseOutputMute mute(server);
+    QCOMPARE(mute.clearDefaultOutputMute(), OutputMute::Result::Unmuted);
+    QCOMPARE(sinkMute(), QString("Mute: no"));
+    QCOMPARE(mute.clearDefaultOutputMute(), OutputMute::Result::WasNotMuted);
+    QCOMPARE(sinkMute(), QString("Mute: no"));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--play-through-device") == 0)
+        return playThroughDevice(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSounds test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sounds.moc"
