@@ -6,8 +6,10 @@
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "platform/OutputMute.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
 
 #include <ctime>
 

@@ -43,6 +43,8 @@ class Drawer;
 class ColorWell;
 class Stepper;
 class KeyboardLayouts;
+class SoundPlayer;
+class OutputMute;
 class KeyTranslator;
 class QAction;
 class QButtonGroup;
@@ -104,6 +106,11 @@ public:
 public slots:
     // ---- actions (sent by name with their sender) --------------------------
     void restoreDefaultSounds(QObject *sender);
+    void switchLocalSound(QObject *sender);
+    void changeSound(QObject *sender);
+    void playTheSound(QObject *sender);
+    void customSound(QObject *sender);
+    void goToSoundPage(QObject *sender);
     void restoreDefaultSettings(QObject *sender);
     void awakeX(QObject *sender);              // builds the keyboards and the wall
     void restart(QObject *sender);             // rebuilds for the current layout
@@ -132,8 +139,16 @@ public:
     void textDidChange(const Notification &n);
 
     // ---- sounds ---------------------------------------------------------------
+    SoundPlayer &sounds();                     // the registry and player of named sounds
+    OutputMute &outputMute();
+    std::unique_ptr<SoundPlayer> soundPlayer;  // tests may set their own before first use
+    std::unique_ptr<OutputMute> mute;
+    QList<QComboBox *> soundSlots() const;     // the eight pop-ups in slot order
+    void fillSoundPopUps();
     // Plays the sound that a slot's pop-up names, while sounds are on.
     void playSlot(QComboBox *slot);
+    void playSlotAfresh(QComboBox *slot);      // stops it first when it still plays
+    void playSound(const QString &title);      // by name, while sounds are on
     // Registers a slot's custom sound file; false when there is none to play.
     bool registerCustomSound(int slot, const QString &path);
 

@@ -96,7 +96,10 @@ void Controller::setUpInterface()
     pointerBotSolid->hide();
     pointerTopSolid->hide();
 
-    // 9. The sound titles that the window and text classes play by.
+    // 9. The sound pop-ups offer the program's sounds, a custom entry and the
+    // command that assigns a file; the window and text classes play by copies
+    // of four titles.
+    fillSoundPopUps();
     globals::soundOffTitle = soundOff->currentText();
     globals::soundWrongTitle = soundWrong->currentText();
     globals::soundEndTitle = soundEnd->currentText();

@@ -1,0 +1,25 @@
+#pragma once
+// Open and save panels.  Tests (and scripted runs) install a responder that
+// answers at once with a path, or an empty path for "cancel".
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+struct FilePanelSpec {
+    QString title;
+    QString message;
+    QString prompt;          // the accept button's text
+    QStringList types;       // file name extensions, without the dot
+    QString folder;          // where the panel opens; empty: its own default
+    bool save = false;
+    QString fileName;        // suggested name of a save panel
+};
+
+namespace FileDialogs {
+// Runs the panel modally; the chosen path, or an empty string when cancelled.
+QString run(QWidget *parent, const FilePanelSpec &panel);
+void setResponder(std::function<QString(const FilePanelSpec &)> responder);
+}

@@ -1,0 +1,405 @@
+#include <QtTest>
+
+#include "app/AboutWindow.h"
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyParentWindow.h"
+#include "app/SettingsFormats.h"
+#include "platform/Alert.h"
+#include "platform/Controls.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+using Check = std::function<void(Controller &)>;
+Q_DECLARE_METATYPE(Check)
+
+// A controller with its interface, started on the given stored settings.
+struct Started {
+    std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+
+    QString settingsFile() const { return home->filePath("config/Klavolo/Klavolo.json"); }
+    QString supportFolder() const { return home->filePath("data/Klavolo"); }
+
+    void store(const QVariantMap &stored)
+    {
+        qputenv("XDG_CONFIG_HOME", home->filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home->filePath("data").toLocal8Bit());
+        SettingsStore::resetStandard();
+        SettingsStore s(settingsFile());
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            s.setObject(it.key(), it.value());
+        s.sync();
+        SettingsStore::resetStandard();
+    }
+    void start()
+    {
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        c->setUpInterface();
+        c->loadSettings();
+    }
+    QJsonObject file() const
+    {
+        QFile f(settingsFile());
+        f.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    ~Started()
+    {
+        ui.reset();
+        c.reset();
+        SettingsStore::resetStandard();
+    }
+};
+
+static bool paintedWith(QWidget *w, const QColor &color)
+{
+    return w->autoFillBackground() && w->palette().color(QPalette::Window) == color;
+}
+
+class TestSettingsLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void storedValuesReachFieldsAndControls_data();
+    void storedValuesReachFieldsAndControls();
+    void initialDateTextRoundTrips();
+    void crashFlagIsWrittenAndSyncedAtOnce();
+    void recoveryAfterAnAbnormalEndKeepsTheHistoryAside();
+    void damagedValuesAreRepaired();
+    void damagedFileStartsOnFactoryValues();
+    void restoreAsksForConfirmation();
+};
+
+void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<Check>("check");
+
+    QTest::newRow("first start") << QVariantMap{} << Check([](Controller &c) {
+        QCOMPARE(c.theLevel, 4);
+        QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
+        QCOMPARE(globals::accuracy, 1);
+        QCOMPARE(PopUp::selectedTag(c.priorityMenu), 1);
+        QVERIFY(c.menuTermSpace->isChecked() && !c.menuTermLF->isChecked() && !c.menuTermTab->isChecked());
+        QCOMPARE(c.countDown, 10);
+        QVERIFY(qAbs(c.initDate.secsTo(QDateTime::currentDateTime())) < 60);
+        QVERIFY(c.runLogName.endsWith("/Klavolo Run Log.pdf"));
+        QCOMPARE(c.runLogPath->currentText(), c.runLogName);
+        QCOMPARE(c.theFactor, 2);
+        QCOMPARE(PopUp::selectedTag(c.factor), 2);
+        QCOMPARE(c.theRule_4, 10);
+        QCOMPARE(PopUp::selectedTag(c.rule_4), 10);
+        QVERIFY(!PopUp::isItemEnabled(c.rule_4, 3));   // tagged 4, below rule 1 (5)
+        QVERIFY(PopUp::isItemEnabled(c.rule_4, 4));    // tagged 5
+        QCOMPARE(c.theFrequence, 40);
+        QCOMPARE(c.metronomeStepper->value(), 40);
+        QCOMPARE(c.metronomeInput->value(), 40);
+        QVERIFY(c.menuMetronomeOff->isChecked());
+        QCOMPARE(c.theStepperIncrementValue, int16_t(5));
+        QCOMPARE(c.metronomeStepper->increment(), 5.0);
+        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans", 50.1}));
+        QCOMPARE(FontPanel::selectedFont(), c.theFont);
+        QCOMPARE(c.soundFiles, QStringList(8, "noname"));
+        QVERIFY(c.settingsRepairs.isEmpty());
+        QVERIFY(!c.wasForcedToQuit);
+        QVERIFY(c.isMainTextured && c.windowIsTextured->isChecked());
+        QVERIFY(globals::localSoundOn && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
+        QVERIFY(c.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
+        QCOMPARE(c.theCyan, QColor(Qt::white));
+        QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
+        QVERIFY(qAbs(c.screenColorWell->color().alphaF() - 0.7) < 1e-3);
+    });
+
+    const struct { int f; int takt; double period; } metronome[] = {
+        {0, 3, 0.5}, {40, 3, 0.5}, {59, 3, 60.0 / 177}, {60, 2, 0.5}, {119, 2, 60.0 / 238}, {120, 1, 0.5}};
+    for (const auto &m : metronome)
+        QTest::addRow("metronome %d", m.f) << QVariantMap{{"MetronomeFrequence", m.f}} << Check([m](Controller &c) {
+            QCOMPARE(c.theFrequence, m.f);
+            QCOMPARE(c.metronomeTakt, m.takt);
+            QCOMPARE(c.metronomeTaktSum, m.takt);
+            QCOMPARE(c.layouterInc, float(m.period));
+            QCOMPARE(Matrix::isEnabled(c.metronome), m.f != 0);
+            QCOMPARE(c.menuMetronomeOff->isChecked(), m.f != 0);
+        });
+
+    QTest::newRow("terminator Return") << QVariantMap{{"StringTerminator", 1}} << Check([](Controller &c) {
+        QCOMPARE(c.returnTerminator, 1u);
+        QVERIFY(!c.menuTermSpace->isChecked() && c.menuTermLF->isChecked() && !c.menuTermTab->isChecked());
+    });
+    QTest::newRow("terminator Tab") << QVariantMap{{"StringTerminator", 2}} << Check([](Controller &c) {
+        QVERIFY(!c.menuTermSpace->isChecked() && !c.menuTermLF->isChecked() && c.menuTermTab->isChecked());
+    });
+    QTest::newRow("factor 3 is lowered to 2") << QVariantMap{{"Factor", 3}} << Check([](Controller &c) {
+        QCOMPARE(c.theFactor, 2);
+        QCOMPARE(PopUp::selectedTag(c.factor), 2);
+    });
+    QTest::newRow("factor 1 stays") << QVariantMap{{"Factor", 1}} << Check([](Controller &c) {
+        QCOMPARE(c.theFactor, 1);
+        QCOMPARE(PopUp::selectedTag(c.factor), 1);
+    });
+    QTest::newRow("rule 4 raised to rule 1") << QVariantMap{{"IncMin", 8}, {"Rule_4", 5}} << Check([](Controller &c) {
+        QCOMPARE(c.theRule_1, 8);
+        QCOMPARE(c.theRule_4, 8);
+        QCOMPARE(PopUp::selectedTag(c.rule_4), 8);
+        for (int k = 0; k < c.rule_4->count(); ++k)
+            if (PopUp::tagOfItem(c.rule_4, k) < 8)
+                QVERIFY(!PopUp::isItemEnabled(c.rule_4, k));
+    });
+    QTest::newRow("rule 4 above rule 1 stays") << QVariantMap{{"IncMin", 5}, {"Rule_4", 10}} << Check([](Controller &c) {
+        QCOMPARE(c.theRule_4, 10);
+        QCOMPARE(PopUp::selectedTag(c.rule_4), 10);
+    });
+    QTest::newRow("run log without extension") << QVariantMap{{"RunLogName", "/home/u/Log"}} << Check([](Controller &c) {
+        QCOMPARE(c.runLogName, QString("/home/u/Log.pdf"));
+        QCOMPARE(c.runLogPath->currentText(), QString("/home/u/Log.pdf"));
+        QCOMPARE(PopUp::selectedTag(c.runLogPath), 0);
+    });
+    QTest::newRow("run log in dotted folders") << QVariantMap{{"RunLogName", "/home/u.v/my.logs/Log.old.pdf"}}
+                                               << Check([](Controller &c) {
+        QCOMPARE(c.runLogName, QString("/home/u.v/my.logs/Log.pdf"));
+    });
+    QTest::newRow("count-down carries over") << QVariantMap{{"CountDown", 3}} << Check([](Controller &c) {
+        QCOMPARE(c.countDown, 3);
+    });
+    QTest::newRow("untextured window colours seven windows")
+        << QVariantMap{{"WindowIsTextured", false}, {"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
+        << Check([](Controller &c) {
+        QVERIFY(!c.isMainTextured && !c.windowIsTextured->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.prefsPanel, c.licensePanel, c.panel,
+                                                           c.theAboutWindow, c.showRTFPanel, c.theColorPanel})
+            QVERIFY2(paintedWith(w, QColor(10, 20, 30)), qPrintable(w->objectName()));
+    });
+    QTest::newRow("textured window paints none") << QVariantMap{{"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
+                                                 << Check([](Controller &c) {
+        QVERIFY(!paintedWith(c.window, QColor(10, 20, 30)));
+        QCOMPARE(c.windowColorWell->color(), QColor(10, 20, 30));
+    });
+    QTest::newRow("sounds off") << QVariantMap{{"LocalSoundOn", false}} << Check([](Controller &c) {
+        QVERIFY(!globals::localSoundOn);
+        QVERIFY(c.menuSoundSetOFF->isChecked());
+        QVERIFY(c.muteButton->isChecked());
+    });
+    QTest::newRow("drawer closed") << QVariantMap{{"DrawerOpen", false}} << Check([](Controller &c) {
+        QVERIFY(!c.drawerOpen && c.drawerButton->isChecked() && !c.menuDrawer->isChecked());
+    });
+    QTest::newRow("no background") << QVariantMap{{"ShowBackground", false}} << Check([](Controller &c) {
+        QVERIFY(!globals::screenFull);
+        QVERIFY(!c.menuBackground->isChecked());
+    });
+    QTest::newRow("priority and level") << QVariantMap{{"TypingPriority", 2}, {"TheLevel", 12}} << Check([](Controller &c) {
+        QCOMPARE(globals::accuracy, 2);
+        QCOMPARE(PopUp::selectedTag(c.priorityMenu), 2);
+        QCOMPARE(c.theLevel, 12);
+        QCOMPARE(PopUp::selectedTag(c.levelMenu), 12);
+    });
+    QTest::newRow("stepper increment") << QVariantMap{{"StepperIncrement", 3}} << Check([](Controller &c) {
+        QCOMPARE(c.theStepperIncrementValue, int16_t(3));
+        QCOMPARE(c.popStepperIncrement->currentIndex(), 2);
+        QCOMPARE(c.metronomeStepper->increment(), 3.0);
+    });
+    QTest::newRow("colours and font")
+        << QVariantMap{{"BackgroundColor", Colors::toVariant(QColor(0, 0, 255, 128))},
+                       {"theCyanColor", Colors::toVariant(QColor(0, 255, 255))},
+                       {"FontForText", FontValue{"DejaVu Sans Mono", 40}.toVariant()}}
+        << Check([](Controller &c) {
+        QCOMPARE(c.screenColorWell->color().rgba(), QColor(0, 0, 255, 128).rgba());
+        QCOMPARE(c.theCyan, QColor(0, 255, 255));
+        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans Mono", 40}));
+        QCOMPARE(FontPanel::selectedFont(), c.theFont);
+    });
+    QTest::newRow("stored levels") << QVariantMap{{"CurrentLevels", [] {
+        QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+        levels[3] = QVariantList{49, 0, 1, 71};
+        return levels;
+    }()}} << Check([](Controller &c) {
+        QCOMPARE(c.currentLevels[3], (Level{49, 0, 1, 71}));
+        QCOMPARE(c.currentLevels[4], TrainingLevels::factoryLevels()[4]);
+        QCOMPARE(c.defaultLevels[3], TrainingLevels::factoryLevels()[3]);
+    });
+    QTest::newRow("initial date") << QVariantMap{{"TheInitialDate", "2025-03-01 10:20:30 +0100"}} << Check([](Controller &c) {
+        QCOMPARE(c.initDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));
+    });
+    QTest::newRow("unreadable initial date") << QVariantMap{{"TheInitialDate", "yesterday"}} << Check([](Controller &c) {
+        QVERIFY(!c.initDate.isValid());
+    });
+    QTest::newRow("options off")
+        << QVariantMap{{"TheMixedStringFont", false}, {"Scrolling", false}, {"SUCheckAtStartup", false},
+                       {"DrawerClose", true}, {"DrawerDown", false}, {"ScrollingHorizontally", false},
+                       {"Resmart", false}, {"repeatText", true}, {"CreateReport", false}, {"FitFont", 1}}
+        << Check([](Controller &c) {
+        QCOMPARE(Matrix::selectedTag(c.theMixedStringFont), 0);
+        QCOMPARE(Matrix::selectedTag(c.stringChange), 0);
+        QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
+        QVERIFY(!c.sparkle);
+        QCOMPARE(Matrix::selectedTag(c.drawerClose), 1);
+        QCOMPARE(Matrix::selectedTag(c.drawerDown), 0);
+        QCOMPARE(Matrix::selectedTag(c.scrollingDirection), 0);
+        QCOMPARE(Matrix::selectedTag(c.resmarting), 0);
+        QVERIFY(c.repeatText && c.menuRepeatText->isChecked());
+        QVERIFY(!c.createReport && !c.reportCreate->isChecked());
+        QVERIFY(c.theFitFont && c.fitFont->isChecked());
+    });
+    QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
+                                             << Check([](Controller &c) {
+        QCOMPARE(c.memoRTF, QString("/home/u/text.rtf"));
+        QCOMPARE(globals::memoPos, 345);
+    });
+}
+
+void TestSettingsLoad::storedValuesReachFieldsAndControls()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(Check, check);
+    Started s;
+    s.store(stored);
+    s.start();
+    check(*s.c);
+}
+
+void TestSettingsLoad::initialDateTextRoundTrips()
+{
+    const QDateTime date(QDate(2026, 12, 14), QTime(18, 30, 5), QTimeZone(-5 * 3600));
+    QCOMPARE(SettingsFormats::dateText(date), QString("2026-12-14 18:30:05 -0500"));
+    QCOMPARE(SettingsFormats::parseDateText(SettingsFormats::dateText(date)), date);
+    QVERIFY(!SettingsFormats::parseDateText("2026-12-14").isValid());
+}
+
+void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
+{
+    Started s;
+    s.store({{"TheLevel", 9}});
+    s.start();
+    QCOMPARE(s.file().value("ForcedQuit").toBool(), true);   // on disk already
+    QCOMPARE(s.c->theLevel, 9);
+    QVERIFY(!s.c->wasForcedToQuit);
+}
+
+void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
+{
+    Started s;
+    s.store({{"ForcedQuit", true}, {"TheLevel", 12}, {"TypingPriority", 2}, {"LayoutNumber", 7},
+             {"TheInitialDate", "2020-01-01 00:00:00 +0000"}, {"VersionNumber", "0.9 (1)"},
+             {"SoundFiles", QVariantList(8, "/home/u/a.wav")}});
+    QDir().mkpath(s.supportFolder());
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(s.supportFolder() + "/statAccu", "months of history");
+    write(s.supportFolder() + "/statAccu.bak", "an older backup");
+    s.start();
+
+    Controller &c = *s.c;
+    QVERIFY(c.wasForcedToQuit);   // the notice waits for the first line
+    QCOMPARE(c.theLevel, 4);
+    QCOMPARE(globals::accuracy, 1);
+    QCOMPARE(c.soundFiles, QStringList(8, "noname"));
+    QVERIFY(qAbs(c.initDate.secsTo(QDateTime::currentDateTime())) < 60);
+
+    const QJsonObject file = s.file();
+    QCOMPARE(file.value("VersionNumber").toString(), c.theVersionNumber);
+    QVERIFY(!file.contains("TheInitialDate"));
+    QCOMPARE(file.value("LayoutNumber").toInt(), 7);
+    QCOMPARE(file.value("ForcedQuit").toBool(), true);
+    QCOMPARE(file.value("TheLevel").toInt(), 4);
+    QCOMPARE(file.value("CurrentLevels").toArray().size(), 31);
+    QCOMPARE(file.value("RunLogName").toString(), c.runLogName);
+
+    QVERIFY(!QFile::exists(s.supportFolder() + "/statAccu"));
+    QFile backup(s.supportFolder() + "/statAccu.bak");
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), QByteArray("months of history"));
+}
+
+void TestSettingsLoad::damagedValuesAreRepaired()
+{
+    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[2] = QVariantList{49, 3, 200, 38, -3};
+    QVariantList longLevel;
+    for (int k = 0; k < 103; ++k)
+        longLevel << 3;
+    levels[5] = longLevel;
+    Started s;
+    s.store({{"CurrentLevels", levels}, {"TheLevel", 99}, {"StringTerminator", 7}, {"TypingPriority", -1},
+             {"MemoPos", -5}, {"Factor", -2}, {"MetronomeFrequence", 1000}, {"SoundFiles", QVariantList{"a"}},
+             {"SoundBegin", 500}, {"StepperIncrement", 0}});
+    s.start();
+    Controller &c = *s.c;
+    QCOMPARE(c.currentLevels[2], (Level{49, 3, 38}));
+    QCOMPARE(c.currentLevels[5], TrainingLevels::factoryLevels()[5]);
+    QCOMPARE(c.theLevel, 4);
+    QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
+    QCOMPARE(c.returnTerminator, 0u);
+    QVERIFY(c.menuTermSpace->isChecked());
+    QCOMPARE(globals::accuracy, 1);
+    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(c.theFactor, 2);
+    QCOMPARE(c.theFrequence, 40);
+    QCOMPARE(c.soundFiles.size(), 8);
+    QCOMPARE(c.theStepperIncrementValue, int16_t(5));
+    QCOMPARE(c.soundBegin->currentIndex(), 13);
+    for (const char *key : {"CurrentLevels", "TheLevel", "StringTerminator", "TypingPriority", "MemoPos", "Factor",
+                            "MetronomeFrequence", "SoundFiles", "SoundBegin", "StepperIncrement"})
+        QVERIFY2(c.settingsRepairs.contains(key), key);
+
+    // Too few levels: all stay at their factory contents.
+    Started t;
+    t.store({{"CurrentLevels", levels.mid(0, 30)}});
+    t.start();
+    QCOMPARE(t.c->currentLevels, TrainingLevels::factoryLevels());
+    QVERIFY(t.c->settingsRepairs.contains("CurrentLevels"));
+}
+
+void TestSettingsLoad::damagedFileStartsOnFactoryValues()
+{
+    Started s;
+    s.store({});
+    QDir().mkpath(QFileInfo(s.settingsFile()).absolutePath());
+    QFile f(s.settingsFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\"TheLevel\": 12, \"Forced");
+    f.close();
+    s.start();
+    QCOMPARE(s.c->theLevel, 4);
+    QVERIFY(QFile::exists(s.settingsFile() + ".damaged"));
+    QCOMPARE(s.file().value("ForcedQuit").toBool(), true);
+}
+
+void TestSettingsLoad::restoreAsksForConfirmation()
+{
+    Started s;
+    s.store({});
+    s.start();
+    Alerts::clearLog();
+    int answer = 1001;
+    Alerts::setResponder([&](const AlertSpec &) { return answer; });
+    s.c->prefsPanel->show();
+    s.c->restoreDefaultSettings(nullptr);
+    QVERIFY(s.c->prefsPanel->isHidden());
+    QCOMPARE(Alerts::log().size(), 1);
+    QCOMPARE(Alerts::log()[0].buttons, (QStringList{"Confirm", "Cancel"}));
+    QCOMPARE(Alerts::log()[0].message,
+             QString("The default settings will be restored\nafter the next start\n\nApplication will be terminated"));
+    QVERIFY(Alerts::log()[0].critical);
+    QVERIFY(!s.c->restoreDefaultSettingsFlag);
+
+    answer = 1000;
+    s.c->restoreDefaultSettings(nullptr);
+    QVERIFY(s.c->restoreDefaultSettingsFlag);
+    Alerts::setResponder({});
+}
+
+QTEST_MAIN(TestSettingsLoad)
+#include "tst_settingsload.moc"
