@@ -1,0 +1,162 @@
+#include "exercises/LineLayout.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace LineLayout {
+
+FontValue plainFont() { return FontValue{QStringLiteral("Helvetica"), 12}; }
+
+TextWidth defaultTextWidth()
+{
+    return [](const QString &text, const FontValue &font) {
+        const FontValue f = font.isValid() ? font : plainFont();
+        return QFontMetricsF(f.toQFont()).horizontalAdvance(text);
+    };
+}
+
+double styledWidth(const StyledText &text, const TextWidth &width)
+{
+    const TextWidth measure = width ? width : defaultTextWidth();
+    QList<StyledText::Run> runs = text.runs;
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+    // Stretches of one font: (start, end, font).
+    double total = 0;
+    int stretchStart = 0;
+    FontValue stretchFont;   // invalid: plain text
+    auto flush = [&](int end) {
+        if (end > stretchStart)
+            total += measure(text.text.mid(stretchStart, end - stretchStart),
+                             stretchFont.isValid() ? stretchFont : plainFont());
+    };
+    auto extend = [&](int start, const FontValue &font) {
+        if (font != stretchFont) {
+            flush(start);
+            stretchStart = start;
+            stretchFont = font;
+        }
+    };
+    int at = 0;
+    for (const StyledText::Run &run : runs) {
+        const int start = std::clamp(run.start, 0, text.length());
+        const int end = std::clamp(run.start + run.length, start, text.length());
+        if (start > at)
+            extend(at, FontValue());
+        if (end > start)
+            extend(start, run.style.font);
+        at = std::max(at, end);
+    }
+    if (at < text.length())
+        extend(at, FontValue());
+    flush(text.length());
+    return total;
+}
+
+StyledText styledMid(const StyledText &text, int start, int count)
+{
+    start = std::clamp(start, 0, text.length());
+    const int end = std::clamp(start + std::max(count, 0), start, text.length());
+    StyledText out;
+    out.text = text.text.mid(start, end - start);
+    for (const StyledText::Run &run : text.runs) {
+        const int s = std::max(run.start, start);
+        const int e = std::min(run.start + run.length, end);
+        if (e > s)
+            out.runs.append({s - start, e - s, run.style});
+    }
+    std::sort(out.runs.begin(), out.runs.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+    return out;
+}
+
+StyledText styledLeft(const StyledText &text, int count) { return styledMid(text, 0, count); }
+
+StyledText styledConcat(const StyledText &a, const StyledText &b)
+{
+    StyledText out = a;
+    const int offset = a.length();
+    out.text += b.text;
+    for (const StyledText::Run &run : b.runs)
+        out.setStyle(run.start + offset, run.length, run.style);
+    return out;
+}
+
+void styledInsert(StyledText &text, int index, const QString &more, const TextStyle &style)
+{
+    index = std::clamp(index, 0, text.length());
+    StyledText tail = styledMid(text, index, text.length() - index);
+    text = styledLeft(text, index);
+    text.append(more, style);
+    text = styledConcat(text, tail);
+}
+
+void keepKeystrokes(RenderedLine &line, int keystrokes)
+{
+    keystrokes = std::clamp(keystrokes, 0, line.toP());
+    if (keystrokes == line.toP())
+        return;
+    const int end = keystrokes < line.ranges.size() ? line.ranges[keystrokes].start : line.string.length();
+    line.keys.resize(keystrokes);
+    line.ranges.resize(std::min<qsizetype>(keystrokes, line.ranges.size()));
+    line.string = styledLeft(line.string, end);
+}
+
+int cutLevelLine(RenderedLine &line)
+{
+    const int before = line.toP();
+    int keep = before;
+    if (keep > 0)
+        --keep;
+    if (keep > 0 && line.keys[keep - 1] == 49)
+        --keep;
+    keepKeystrokes(line, keep);
+    return before - keep;
+}
+
+CharacterRange characterOfKeystroke(const RenderedLine &line, int index)
+{
+    for (int k = std::max(index, 0); k < line.ranges.size(); ++k)
+        if (line.ranges[k].length > 0)
+            return line.ranges[k];
+    return CharacterRange{line.string.length(), 0};
+}
+
+Placement placeLine(const StyledText &string, CharacterRange current, const PlaceContext &context,
+                    const std::optional<Frame> &currentFrame)
+{
+    const TextWidth measure = context.width ? context.width : defaultTextWidth();
+    auto widthOf = [&](const StyledText &t) { return styledWidth(t, measure); };
+
+    const int start = std::clamp(current.start, 0, string.length());
+    const int end = std::clamp(current.start + current.length, start, string.length());
+    const double w1 = widthOf(styledLeft(string, end));
+    const double w0 = widthOf(styledLeft(string, start));
+    const double x = w1 - (w1 - w0) / 2;
+
+    Placement placement;
+    placement.frame = currentFrame.value_or(Frame{0, -containerHeight, containerWidth, containerHeight});
+    if (context.horizontalScrolling) {
+        const double left = widthOf(context.stringL);
+        placement.frame.x = 200 - left - x;
+        placement.frame.width = widthOf(string) + 4 + left + widthOf(context.stringR);
+        placement.shown = styledConcat(styledConcat(context.stringL, string), context.stringR);
+        placement.centre = 200;
+        return placement;
+    }
+    if (!currentFrame) {
+        placement.frame.x = context.rightToLeft ? 2 : -2;
+        placement.frame.width = containerWidth;
+    }
+    // The terminator slot: one blank in the styles of the second character
+    // (of the only one in a line of one), on the terminator colour.
+    TextStyle slot;
+    if (string.length() > 0)
+        slot = string.styleAt(string.length() > 1 ? 1 : 0);
+    slot.background = context.theCyan;
+    placement.shown = string;
+    placement.shown.append(QStringLiteral(" "), slot);
+    placement.centre = x;
+    return placement;
+}
+
+}
