@@ -12,6 +12,7 @@ struct TextStyle {
     FontValue font;
     QColor foreground;   // invalid: the default text colour
     QColor background;   // invalid: none
+    bool underline = false;   // single underline
     bool operator==(const TextStyle &) const = default;
 };
 

@@ -1,0 +1,471 @@
+#include "engine/TypingEngine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/LevelRules.h"
+#include "engine/TypingSpeed.h"
+#include "keyboard/LayoutMap.h"
+#include "platform/Timer.h"
+
+namespace {
+
+// The named colours of the typing line.
+QColor named(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); }
+QColor black() { return named(0, 0, 0); }
+QColor white() { return named(1, 1, 1); }
+QColor red() { return named(1, 0, 0); }
+QColor green() { return named(0, 1, 0); }
+QColor blue() { return named(0, 0, 1); }
+QColor yellow() { return named(1, 1, 0); }
+QColor magenta() { return named(1, 0, 1); }
+
+// `color` blended with the fraction `fraction` of `other`: what a judgement
+// gives while sWitch is set, so that neighbouring characters never share one
+// colour run.
+QColor blended(const QColor &color, double fraction, const QColor &other)
+{
+    const QColor a = color.toRgb(), b = other.toRgb();
+    auto mix = [fraction](float x, float y) { return float(double(x) * (1 - fraction) + double(y) * fraction); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                            mix(a.alphaF(), b.alphaF()));
+}
+
+bool isRed(const QColor &c)
+{
+    return c.isValid() && c.toRgb() == red();
+}
+
+// Key code and modifier state of an expected keystroke code.
+struct SplitCode {
+    int key;
+    unsigned state;
+};
+SplitCode split(int code)
+{
+    if (code < 0x200)
+        return {code, 0};
+    if (code < 0x800)
+        return {code - 0x200, ModifierState::shift};
+    if (code < 0xA00)
+        return {code - 0x800, ModifierState::option};
+    return {code - 0xA00, ModifierState::shift | ModifierState::option};
+}
+
+constexpr int jisYenKey = 93;
+constexpr int jisUnderscoreKey = 94;
+constexpr uint32_t capsLockFlag = 0x10000;
+
+}
+
+KeyPress KeyPress::make(int keyval, uint32_t theKeyModifiers)
+{
+    KeyPress k;
+    k.keyval = keyval;
+    k.theKeyModifiers = theKeyModifiers;
+    if (theKeyModifiers & 0x400)
+        k.modifierFlags |= 0x10000;
+    if (theKeyModifiers & 0x200)
+        k.modifierFlags |= 0x20000;
+    if (theKeyModifiers & 0x1000)
+        k.modifierFlags |= 0x40000;
+    if (theKeyModifiers & 0x800)
+        k.modifierFlags |= 0x80000;
+    if (theKeyModifiers & 0x100)
+        k.modifierFlags |= 0x100000;
+    k.shifT = theKeyModifiers & 0x200;
+    k.alternateKey = theKeyModifiers & 0x800;
+    k.modi = theKeyModifiers & (0x100 | 0x1000);
+    return k;
+}
+
+TypingEngine::TypingEngine(Clock c) : clock(c ? std::move(c) : Clock(&TimerDriver::now)) {}
+
+QColor TypingEngine::lightGray() { return named(0.8, 0.8, 0.8); }
+QColor TypingEngine::gray() { return named(0.5, 0.5, 0.5); }
+
+void TypingEngine::setLayout(KeyTranslate t, const LayoutMap *m, uint32_t type)
+{
+    translate = std::move(t);
+    map = m;
+    keyboardType = type;
+}
+
+void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
+{
+    current = line;
+    position = 0;
+    textPosition = 0;
+    switchFlag = sWitch;
+    dropFlag = drop;
+    lastStringFlag = lastString;
+    mistakeFlag = false;
+    brownFlag = false;
+    counters.brownString = 0;
+    counters.mistakeSum = 0;
+    manageClock = true;
+    clockStarted = false;
+    lineStartTime = 0;
+    counters.clockSumAtLineStart = counters.clockSum;
+}
+
+bool TypingEngine::tick(float seconds)
+{
+    if (!clockRunning())
+        return false;
+    counters.clockSum += seconds;
+    return true;
+}
+
+void TypingEngine::abandonLine()
+{
+    if (!manageClock)
+        return;
+    manageClock = false;
+    counters.clockSum = counters.clockSumAtLineStart;
+}
+
+QString TypingEngine::translateText(int keyCode, unsigned modifierState) const
+{
+    if (!translate)
+        return {};
+    QString text = translate(keyCode, modifierState, keyboardType).text;
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0)
+        text.truncate(zero);
+    return text.left(2);
+}
+
+CharacterRange TypingEngine::rangeOf(uint32_t keystroke) const
+{
+    return current.ranges.value(qsizetype(keystroke));
+}
+
+// The text of the character that keystroke `keystroke` belongs to: a
+// dead-key stroke shows nothing of its own, so its character is its base
+// keystroke's.
+CharacterRange TypingEngine::characterRangeOf(uint32_t keystroke) const
+{
+    CharacterRange r = rangeOf(keystroke);
+    if (r.length > 0)
+        return r;
+    const CharacterRange base = keystroke + 1 < toP() ? rangeOf(keystroke + 1) : CharacterRange{};
+    r.length = base.length > 0 ? base.length : 1;
+    return r;
+}
+
+void TypingEngine::restyle(int start, int length, const std::function<void(TextStyle &)> &change,
+                           KeystrokeResult &result)
+{
+    StyledText &text = current.string;
+    const int from = std::clamp(start, 0, text.length());
+    const int to = std::clamp(start + length, from, text.length());
+    for (int k = from; k < to; ++k) {
+        TextStyle s = text.styleAt(k);
+        change(s);
+        text.setStyle(k, 1, s);
+        if (!result.changes.isEmpty()) {
+            StyledRange &last = result.changes.last();
+            if (last.start + last.length == k && last.style == s) {
+                last.length += 1;
+                continue;
+            }
+        }
+        result.changes.append({k, 1, s});
+    }
+}
+
+// ---- takeKey: -----------------------------------------------------------------------
+
+KeystrokeResult TypingEngine::takeKey(const KeyPress &key, const TypingSettings &settings)
+{
+    KeystrokeResult result;
+    // The line end first: there is no expected keystroke any more (keys[toP]
+    // is not part of the line).
+    if (position >= toP()) {
+        endOfLine(key, settings, result);
+        result.pOs = position;
+        result.pos = textPosition;
+        return result;
+    }
+
+    if (position == 0) {
+        // Every attempt at the first keystroke shows "Timing started"; the
+        // line's time runs from the first of them.
+        result.events.append(TypingEvent::ClockStarted);
+        if (!clockStarted) {
+            clockStarted = true;
+            lineStartTime = clock();
+        }
+    }
+
+    KeystrokeValues &v = result.values;
+    v.typedText = translateText(key.keyval, (key.theKeyModifiers >> 8) & 0xFF);
+    v.expectedCode = std::abs(current.keys.at(position));
+    const SplitCode expected = split(v.expectedCode);
+    v.expectedText = translateText(expected.key, expected.state);
+    v.expectedLength = rangeOf(position).length;
+    v.keyval = key.keyval;
+    if (keyboardType == KeyboardType::jis) {
+        if (v.keyval == jisYenKey)
+            v.keyval = 10;
+        else if (v.keyval == jisUnderscoreKey)
+            v.keyval = 50;
+    }
+
+    bool handled = true;
+    switch (settings.accuracy) {
+    case 0:
+        handled = judgeQuantity(key, settings, result);
+        break;
+    case 1:
+        handled = judgeQuality(key, settings, result);
+        break;
+    case 2:
+        handled = judgeAccuracy(key, settings, result);
+        break;
+    default:
+        break;   // judges nothing; the advance still runs
+    }
+    if (!handled) {
+        result.kind = KeystrokeResult::Kind::NotHandled;
+    } else {
+        result.kind = KeystrokeResult::Kind::Judged;
+        advance(settings, result);
+    }
+    result.pOs = position;
+    result.pos = textPosition;
+    return result;
+}
+
+// ---- shared effects ---------------------------------------------------------------------
+
+void TypingEngine::rightSound(const TypingSettings &settings, KeystrokeResult &result) const
+{
+    if (position + 1 < toP() && settings.localSoundOn && !settings.metronomeRunning)
+        result.events.append(TypingEvent::RightSound);
+}
+
+void TypingEngine::wrongSound(const TypingSettings &settings, KeystrokeResult &result) const
+{
+    // In the Quantity priority the last keystroke of a line is followed by the
+    // line-end sound instead.
+    if (settings.localSoundOn && position + 1 < toP())
+        result.events.append(TypingEvent::WrongSound);
+}
+
+bool TypingEngine::underlined(const KeyPress &key, const KeystrokeValues &v) const
+{
+    if (key.modifierFlags & capsLockFlag)
+        return true;
+    const int c = v.expectedCode, k = v.keyval;
+    const bool sameKey = (k == c && !key.shifT && !key.alternateKey) || (k == c - 0x200 && key.shifT) ||
+                         (k == c - 0x800 && key.alternateKey) ||
+                         (k == c - 0xA00 && key.alternateKey && key.shifT);
+    return !sameKey;
+}
+
+void TypingEngine::rightKeyColouring(const CharacterRange &range, bool underline, KeystrokeResult &result)
+{
+    const bool blend = switchFlag;
+    restyle(range.start, range.length, [&](TextStyle &s) {
+        s.background = lightGray();
+        s.foreground = blend ? blended(black(), 0.001, white()) : black();
+        s.underline = underline;
+    }, result);
+}
+
+void TypingEngine::deadKeyColouring(int start, bool right, KeystrokeResult &result)
+{
+    const bool blend = switchFlag;
+    restyle(start, 1, [&](TextStyle &s) {
+        if (right) {
+            s.background = green();
+            s.foreground = blend ? blended(blue(), 0.001, white()) : blue();
+        } else {
+            s.background = gray();
+            s.foreground = blend ? blended(white(), 0.001, black()) : white();
+        }
+    }, result);
+}
+
+// Marks the character of keystroke `next` as the one to type next.  With
+// `lostCheck`, a lost character (red background) shows red on white.
+void TypingEngine::nextCharacterMarking(uint32_t next, bool lostCheck, KeystrokeResult &result)
+{
+    if (next >= toP())
+        return;
+    const CharacterRange r = characterRangeOf(next);
+    if (r.start >= current.string.length())
+        return;
+    if (lostCheck && isRed(current.string.styleAt(r.start).background)) {
+        restyle(r.start, r.length, [](TextStyle &s) {
+            s.background = white();
+            s.foreground = red();
+        }, result);
+        return;
+    }
+    const int32_t code = current.keys.at(next);
+    restyle(r.start, r.length, [code](TextStyle &s) {
+        s.background = code < 0 ? yellow() : white();
+        s.foreground = std::abs(code) >= 0x800 ? magenta() : blue();
+    }, result);
+}
+
+void TypingEngine::runHook(AfterKeyStep step, KeystrokeResult &result)
+{
+    if (!afterKeyHook)
+        return;
+    AfterKeyContext context{current,        position, textPosition, dropFlag || lastStringFlag, firstInsertion, map,
+                            result.changes, [this](QChar c) { return isZeroWidthCharacter(c); }};
+    afterKeyHook(step, context);
+}
+
+void TypingEngine::afterKeySteps(const TypingSettings &, KeystrokeResult &result)
+{
+    runHook(AfterKeyStep::InsertedSpaces, result);
+    if (position + 1 < toP())
+        nextCharacterMarking(position + 1, true, result);
+    runHook(AfterKeyStep::ZeroWidthMarking, result);
+    runHook(AfterKeyStep::SpaceRemoval, result);
+    runHook(AfterKeyStep::InsertedSpaceBackground, result);
+    runHook(AfterKeyStep::SaraAmMarking, result);
+}
+
+bool TypingEngine::isZeroWidthCharacter(QChar character) const
+{
+    if (!map || character.unicode() == 0)
+        return false;
+    for (int slot = 0; slot < 2 * LayoutMap::keyCount; ++slot)
+        if (map->letU[size_t(slot)] == character.unicode())
+            return map->half_dead_keys[size_t(slot)] != 0;
+    for (const LayoutMap::JisKey *jisKey : {&map->jisYen, &map->jisUnderscore})
+        for (int plane = 0; plane < 2; ++plane)
+            if (jisKey->letU[size_t(plane)] == character.unicode())
+                return jisKey->half_dead_keys[size_t(plane)] != 0;
+    return false;
+}
+
+// ---- the priorities ---------------------------------------------------------------------
+
+bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result)
+{
+    const KeystrokeValues &v = result.values;
+    const int32_t expected = current.keys.at(position);
+    const CharacterRange range = rangeOf(position);
+
+    if (expected < 0) {
+        // A dead-key stroke: the character is finished by its base keystroke.
+        result.right = v.expectedText == v.typedText && !key.modi;
+        if (result.right) {
+            rightSound(settings, result);
+            deadKeyColouring(range.start, true, result);
+            keyStatistics.countRight(v.expectedCode);
+        } else {
+            counters.brownString += 1;
+            wrongSound(settings, result);
+            deadKeyColouring(range.start, false, result);
+            keyStatistics.countWrong(v.expectedCode);
+            // The base keystroke is skipped: the whole character is one wrong keystroke.
+            position += 1;
+            if (position + 1 < toP())
+                nextCharacterMarking(position + 1, false, result);
+        }
+        return true;
+    }
+
+    const bool lost = range.start < current.string.length() && isRed(current.string.styleAt(range.start).foreground);
+    result.right = (v.expectedText == v.typedText && !key.modi) || lost;
+    if (result.right) {
+        rightSound(settings, result);
+        if (!lost)
+            keyStatistics.countRight(v.expectedCode);
+        rightKeyColouring(range, underlined(key, v), result);
+    } else {
+        counters.brownString += 1;
+        wrongSound(settings, result);
+        const bool blend = switchFlag;
+        restyle(range.start, range.length, [&](TextStyle &s) {
+            s.background = gray();
+            s.foreground = blend ? blended(white(), 0.001, black()) : white();
+        }, result);
+        keyStatistics.countWrong(v.expectedCode);
+    }
+    afterKeySteps(settings, result);
+    return true;
+}
+
+bool TypingEngine::judgeQuality(const KeyPress &, const TypingSettings &, KeystrokeResult &)
+{
+    return false;   // the Quality priority is not available yet
+}
+
+bool TypingEngine::judgeAccuracy(const KeyPress &, const TypingSettings &, KeystrokeResult &)
+{
+    return false;   // the Accuracy priority is not available yet
+}
+
+// ---- advance and completion -------------------------------------------------------------
+
+void TypingEngine::advance(const TypingSettings &settings, KeystrokeResult &result)
+{
+    if (settings.accuracy == 0 || !mistakeFlag) {
+        switchFlag = !switchFlag;
+        if (current.keys.at(position) >= 0) {
+            // The cursor moves over the keystroke's recorded text, never past the line's end.
+            const CharacterRange r = rangeOf(position);
+            textPosition = uint32_t(std::clamp(r.start + r.length, 0, current.string.length()));
+        }
+        position += 1;
+        result.advanced = true;
+        if (position >= toP())
+            counters.brownSum += counters.brownString;
+        result.events.append(TypingEvent::LabelReset);
+    }
+    if (position < toP())
+        result.events.append(TypingEvent::KeyGuidance);
+    else
+        completeLine(settings, result);
+}
+
+void TypingEngine::completeLine(const TypingSettings &settings, KeystrokeResult &result)
+{
+    manageClock = false;
+    result.lineComplete = true;
+    result.events.append(TypingEvent::LineComplete);
+    counters.statistics = true;
+
+    LineCompletion &c = result.completion;
+    c.lineCharacters = int32_t(std::count_if(current.keys.cbegin(), current.keys.cend(), [](int32_t k) { return k >= 0; }));
+    c.seconds = clockStarted ? clock() - lineStartTime : 0;
+    c.speed = TypingSpeed::lineSpeed(c.lineCharacters, c.seconds);
+    c.words = TypingSpeed::wordsPerMinute(c.speed);
+    c.blinkButton = LevelRules::terminatorBlinkButtons(settings.returnTerminator);
+    counters.speed = c.speed;
+    counters.characterSum += c.lineCharacters;
+    counters.characterSpeedSum += c.lineCharacters - 1;
+
+    if (settings.theDrawerClose && counters.brownString == 0 && settings.drawerOpen)
+        result.events.append(TypingEvent::CloseDrawer);
+    else if (settings.localSoundOn)
+        result.events.append(TypingEvent::EndSound);
+    counters.stringNum += 1;
+}
+
+void TypingEngine::endOfLine(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result)
+{
+    if (LevelRules::isRightTerminator(key.keyval, settings.returnTerminator)) {
+        counters.mistakeSum = 0;
+        result.kind = KeystrokeResult::Kind::RightTerminator;
+        result.right = true;
+        result.events.append(TypingEvent::RightTerminator);
+        return;
+    }
+    result.kind = KeystrokeResult::Kind::WrongTerminator;
+    counters.mistakeSum += 1;
+    if (settings.theDrawerOpen && counters.mistakeSum > 1 && !settings.drawerOpen)
+        result.events.append(TypingEvent::OpenDrawer);
+    else if (settings.localSoundOn)
+        result.events.append(TypingEvent::EndSoundRestarted);
+    result.events.append(TypingEvent::TerminatorBlink);
+}
