@@ -324,6 +324,23 @@ public:
     std::array<int16_t, 3> blinkButton{};
     std::array<int32_t, 9> saveIndex{};
 
+    // ======== Each concern below keeps its own declarations in its own block. ========
+
+    // ---- start-up sequence and appearance ----------------------------------------
+    // (start-up)
+
+    // ---- main window, wall, drawer and the closing animation -----------------------
+    // (drawer)
+
+    // ---- levels, line generation and the line on screen ----------------------------
+    // (levels)
+
+    // ---- typing, end of line and the housekeeping timer -----------------------------
+    // (typing)
+
+    // ---- quit and the settings save -------------------------------------------------
+    // (quit)
+
 private:
     void registerNotifications();
 };
