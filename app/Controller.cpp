@@ -72,6 +72,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
 Controller::~Controller()
 {
+    for (Timer *t : {timer.data(), blinker.data(), layouter.data()})
+        if (t)
+            t->invalidate();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (current == this)
         current = nullptr;

@@ -11,6 +11,7 @@
 // ansiButton beside ansi()).
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <QDateTime>
 #include <QList>
@@ -237,7 +238,7 @@ public:
     int16_t i = 0;
 
     // ---- exercise position -------------------------------------------------
-    uint32_t pos = 0, pOs = 0, fileEnd = 0, returnTerminator = 0;
+    uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0, returnTerminator = 0;
     int16_t stringNum = 0;
     int32_t levelInc = 0, ruleInc = 0, spaceInserted = 0;
 
@@ -328,6 +329,23 @@ public:
 
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
+public slots:
+    void license(QObject *sender);             // shows the agreement panel
+    void licenseAccept(QObject *sender);
+    void changeStringTerminator(QObject *sender);
+public:
+    KeyboardLayouts &keyboardLayouts();        // the layout service, made on first use
+    void beginStartUp();                       // busy state, About window, session header
+    void showBusyState();
+    void writeSessionHeader();
+    void takeAppearance();                     // pointer colours for the light or dark appearance
+    void pause1sec(Timer *timer);
+    void openDrawerII(Timer *timer);           // one tick of the wall fade
+    void openDrawerIII(Timer *timer);          // one tick of the window fade
+    StyledText report;                         // the session log
+    QDateTime sessionStartedDate;
+    bool theDark = false;                      // the dark appearance is on
+    QRect memoFrame;                           // the main window's frame after the fade-in
 
     // ---- main window, wall, drawer and the closing animation -----------------------
     // (drawer)

@@ -1,26 +1,191 @@
+// The start-up sequence: from the loaded interface to the request for the
+// first exercise line.
+
 #include "app/Controller.h"
+
+#include "app/AboutWindow.h"
+#include "app/Globals.h"
 #include "app/MyParentWindow.h"
+#include "app/MyWindow.h"
 #include "platform/ActionDispatch.h"
+#include "platform/Appearance.h"
+#include "platform/Controls.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QToolBar>
+
+namespace {
+void centre(QWidget *w)
+{
+    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+}
+
+KeyboardLayouts &Controller::keyboardLayouts()
+{
+    if (!layouts)
+        layouts = std::make_shared<KeyboardLayouts>();
+    return *layouts;
+}
 
 void Controller::awakeFromNib()
 {
     setUpInterface();
     loadSettings();
+    beginStartUp();
     detectKeyboardType();
-    // Until the start-up fade exists the window simply appears.
-    window->setWindowOpacity(1.0);
-    window->show();
+    takeAppearance();
 }
 
-// Until the agreement and start-up chain exist, the keyboards are built at once.
+void Controller::showBusyState()
+{
+    theProgressIndicator->show();
+    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
+                                                             theSwitch, metronomeInput, metronomeStepper,
+                                                             theRoundButton, showSourceButton})
+        control->setEnabled(false);
+    menuSource->setEnabled(false);
+}
+
+void Controller::beginStartUp()
+{
+    showBusyState();
+    centre(theAboutWindow);
+    versionNumber->setText(theVersionNumber);
+    if (createReport)
+        writeSessionHeader();
+}
+
+void Controller::writeSessionHeader()
+{
+    sessionStartedDate = QDateTime::currentDateTime();
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    report.clear();
+    report.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
+    report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), keyboardLayouts().layoutDisplayName()),
+                  TextStyle{});
+    report.append(localized("Typing priority: "), TextStyle{});
+    static const char *const priorities[] = {"Quantity", "Quality", "Accuracy"};
+    if (globals::accuracy >= 0 && globals::accuracy <= 2)
+        report.append(QStringLiteral("\"%1\"\n").arg(localized(priorities[globals::accuracy])), TextStyle{});
+}
+
+void Controller::takeAppearance()
+{
+    theDark = Appearance::isDark();
+    const QColor ink = theDark ? QColor(Qt::yellow) : QColor(Qt::blue);
+    for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
+        QPalette p = pointer->palette();
+        p.setColor(QPalette::WindowText, ink);
+        pointer->setPalette(p);
+    }
+}
+
 void Controller::awakeI(const Notification &)
 {
-    err = ActionDispatch::sendAction("awakeX:", this, this);
+    err = false;
+    const QVariant accepted = theDefaults->storedValue(QStringLiteral("VersionNumber"));
+    if (accepted.isValid() && accepted.toString() == theVersionNumber) {
+        err = ActionDispatch::sendAction("awakeX:", this, this);
+        return;
+    }
+    // A new version: its agreement must be accepted first.
+    theDefaults->setString(QStringLiteral("VersionNumber"), QString());
+    theDefaults->sync();
+    timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false);
 }
 
-// Until the fade-in chain exists the window simply appears.
+void Controller::pause1sec(Timer *) { err = ActionDispatch::sendAction("license:", this, this); }
+
+// Until the agreement panel exists, the agreement counts as accepted.
+void Controller::license(QObject *) { err = ActionDispatch::sendAction("licenseAccept:", this, this); }
+
+void Controller::licenseAccept(QObject *) { err = ActionDispatch::sendAction("awakeX:", this, this); }
+
 void Controller::fadeIn()
 {
-    window->setWindowOpacity(1.0);
+    i = 1;
+    n = 30.0f;
+    if (globals::screenFull && globals::start) {
+        wall->show();
+        if (oval)
+            theAboutWindow->raise();
+        window->raise();
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerII(t); }, true);
+    } else {
+        wall->setWindowOpacity(screenColorWell->color().alphaF());
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true);
+    }
+}
+
+void Controller::openDrawerII(Timer *firing)
+{
+    wall->setWindowOpacity(screenColorWell->color().alphaF() * double(i) / double(n));
+    ++i;
+    if (float(i) > n) {
+        firing->invalidate();
+        i = 1;
+        n = 30.0f;
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true);
+    }
+}
+
+void Controller::openDrawerIII(Timer *firing)
+{
+    if (i < 2) {
+        currentKeyboardLayoutName = keyboardLayouts().layoutDisplayName();
+        layoutTitle = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentKeyboardLayoutName);
+        window->setWindowOpacity(0.0);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        theTextField->setFocus();
+        window->setWindowTitle(layoutTitle);
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            bar->hide();
+        centre(window);
+        memoFrame = window->geometry();
+    }
+    window->setWindowOpacity(double(float(i) / n));
+    ++i;
+    if (float(i) <= n)
+        return;
+    firing->invalidate();
+    if (oval) {
+        theAboutWindow->hide();
+        if (globals::screenFull) {
+            wall->show();
+            window->raise();
+        }
+    }
+    if (sparkle) {
+        if (countDown <= 0) {
+            globals::startup = true;
+            err = ActionDispatch::sendAction("checkForUpdates:", this, this);
+        } else {
+            --countDown;
+        }
+    }
+    if (drawerOpen) {
+        oneShot.closeDrawer = true;
+        if (ActionDispatch::sendAction("toggleDrawer:", this, this))
+            return;
+        oneShot.closeDrawer = false;   // no drawer to wait for
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
 }

@@ -75,9 +75,7 @@ void Controller::restart(QObject *)
 
 void Controller::rebuildLayoutMap()
 {
-    if (!layouts)
-        layouts = std::make_shared<KeyboardLayouts>();
-    translator = layouts->translator();
+    translator = keyboardLayouts().translator();
     layoutIdentifier = layouts->layoutIdentifier();
     layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, keyboard_type);
     letU = layoutMap.letU;

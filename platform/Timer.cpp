@@ -79,6 +79,10 @@ void Timer::fire()
 
 void TimerDriver::setManual(bool manual)
 {
+    // Timers left from before belong to another clock: they never fire.
+    const std::vector<Timer *> left = manualClock().timers;
+    for (Timer *t : left)
+        t->invalidate();
     manualClock().manual = manual;
     manualClock().now = 0;
 }

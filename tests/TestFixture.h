@@ -1,0 +1,71 @@
+#pragma once
+// A controller with its interface, started on stored settings and a fixed
+// keyboard layout, for the tests of the program's windows.
+
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyWindow.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/SettingsStore.h"
+#include "platform/Timer.h"
+
+struct TestFixture {
+    QTemporaryDir home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+
+    // Stores `stored` in a fresh settings file and makes the controller and its
+    // interface; the layout is `layout` (XKB name), the hardware type `hardware`.
+    explicit TestFixture(const QVariantMap &stored = {}, const QByteArray &layout = "us",
+                         uint32_t hardware = KeyboardType::iso)
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        useLayout(layout);
+        SettingsStore::resetStandard();
+        {
+            SettingsStore s(SettingsStore::defaultFilePath());
+            for (auto it = stored.begin(); it != stored.end(); ++it)
+                s.setObject(it.key(), it.value());
+            s.sync();
+        }
+        SettingsStore::resetStandard();
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        KeyboardLayouts::Options options;
+        options.askXServer = false;
+        options.defaultKeyboardFile = home.filePath("no-keyboard-file");
+        c->layouts = std::make_shared<KeyboardLayouts>(options);
+        c->hardwareKeyboardType = [hardware] { return hardware; };
+    }
+    static void useLayout(const QByteArray &layout)
+    {
+        qputenv("XKB_DEFAULT_LAYOUT", layout);
+        qputenv("XKB_DEFAULT_MODEL", "pc105");
+        qunsetenv("XKB_DEFAULT_VARIANT");
+    }
+    // The start-up as far as the interface load takes it (awakeFromNib).
+    void awake() { c->awakeFromNib(); }
+    // The whole start-up, the agreement and the fades included (manual timers).
+    void start()
+    {
+        c->awakeFromNib();
+        TimerDriver::runUntilIdle();
+    }
+    ~TestFixture()
+    {
+        if (c)
+            delete c->wall;
+        ui.reset();
+        c.reset();
+        globals::buttons.clear();
+        globals::theCapsLock = nullptr;
+        SettingsStore::resetStandard();
+        qunsetenv("XKB_DEFAULT_LAYOUT");
+        qunsetenv("XKB_DEFAULT_MODEL");
+    }
+};

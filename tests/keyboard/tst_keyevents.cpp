@@ -1,0 +1,230 @@
+#include "tests/TestFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/Alert.h"
+#include "platform/KeyEvents.h"
+#include "platform/NotificationCenter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// Records the key notifications.
+struct Posted {
+    QObject owner;
+    QStringList names;
+    Posted()
+    {
+        for (const char *name : {"takeKey", "selectKey", "toThisKeyIsNotSelectable"})
+            NotificationCenter::defaultCenter().addObserver(&owner, name, [this](const Notification &n) { names << n.name; });
+    }
+};
+
+enum class Mode { Typing, Customise, Idle };
+Q_DECLARE_METATYPE(Mode)
+
+static void enter(Mode mode)
+{
+    globals::waiT = mode == Mode::Idle;
+    globals::iN = mode == Mode::Typing;
+    globals::customize = mode == Mode::Customise;
+}
+
+static void send(QWidget *target, QEvent::Type type, quint32 scan, Qt::KeyboardModifiers modifiers = {},
+                 quint32 native = 0, bool repeat = false)
+{
+    QKeyEvent event(type, 0, modifiers, scan, 0, native, QString(), repeat);
+    QApplication::sendEvent(target, &event);
+}
+
+static QString title(int button) { return globals::buttons[button]->title(); }
+
+class TestKeyEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TimerDriver::setManual(true); }
+    void cleanup() { TimerDriver::setManual(false); enter(Mode::Idle); }
+    void keyPress_data();
+    void keyPress();
+    void releaseGivesTheLabelBack();
+    void autoRepeatChangesNothing();
+    void modifierPairsShowOneState();
+    void capsLockDuringSelectionIsRefused();
+    void focusKeysTypeInsteadOfMovingTheFocus();
+};
+
+void TestKeyEvents::keyPress_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<uint32_t>("type");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<quint32>("scan");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<quint32>("native");
+    QTest::addColumn<int>("keyval");
+    QTest::addColumn<QString>("posted");
+    QTest::addColumn<int>("lit");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("option");
+
+    const uint32_t ansi = KeyboardType::ansi, iso = KeyboardType::iso;
+    const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("us a") << QByteArray("us") << ansi << Mode::Typing << 38u << none << 0u << 0 << "takeKey" << 0 << false << false;
+    QTest::newRow("us grave left of 1") << QByteArray("us") << ansi << Mode::Typing << 49u << none << 0u << 50 << "takeKey" << 50 << false << false;
+    QTest::newRow("de left of 1") << QByteArray("de") << iso << Mode::Typing << 49u << none << 0u << 10 << "takeKey" << 10 << false << false;
+    QTest::newRow("de beside left Shift") << QByteArray("de") << iso << Mode::Typing << 94u << none << 0u << 50 << "takeKey" << 50 << false << false;
+    QTest::newRow("de z key") << QByteArray("de") << iso << Mode::Typing << 29u << none << 0u << 16 << "takeKey" << 16 << false << false;
+    QTest::newRow("Shift a") << QByteArray("us") << ansi << Mode::Typing << 38u << shift << 0x1u << 0 << "takeKey" << 0 << true << false;
+    QTest::newRow("AltGr q") << QByteArray("de") << iso << Mode::Typing << 24u << none << 0x80u << 12 << "takeKey" << 12 << false << true;
+    QTest::newRow("Ctrl a is a command") << QByteArray("us") << ansi << Mode::Typing << 38u << ctrl << 0x4u << 0 << "" << -1 << false << false;
+    QTest::newRow("Escape") << QByteArray("us") << ansi << Mode::Typing << 9u << none << 0u << 53 << "" << -1 << false << false;
+    QTest::newRow("arrow posts, lights nothing") << QByteArray("us") << ansi << Mode::Typing << 113u << none << 0u << 123 << "takeKey" << -1 << false << false;
+    QTest::newRow("Space lights the thumbs") << QByteArray("us") << ansi << Mode::Typing << 65u << none << 0u << 49 << "takeKey" << 68 << false << false;
+    QTest::newRow("Return") << QByteArray("us") << ansi << Mode::Typing << 36u << none << 0u << 36 << "takeKey" << 54 << false << false;
+    QTest::newRow("select a") << QByteArray("us") << ansi << Mode::Customise << 38u << none << 0u << 0 << "selectKey" << -1 << false << false;
+    QTest::newRow("select Shift a") << QByteArray("us") << ansi << Mode::Customise << 38u << shift << 0x1u << 0 << "selectKey" << -1 << true << false;
+    QTest::newRow("select key 50") << QByteArray("de") << iso << Mode::Customise << 94u << none << 0u << 50 << "selectKey" << -1 << false << false;
+    QTest::newRow("Tab is not selectable") << QByteArray("us") << ansi << Mode::Customise << 23u << none << 0u << 48 << "toThisKeyIsNotSelectable" << -1 << false << false;
+    QTest::newRow("Delete is not selectable") << QByteArray("us") << ansi << Mode::Customise << 22u << none << 0u << 51 << "toThisKeyIsNotSelectable" << -1 << false << false;
+    QTest::newRow("AltGr a is not selectable") << QByteArray("de") << iso << Mode::Customise << 38u << none << 0x80u << 0 << "toThisKeyIsNotSelectable" << -1 << false << true;
+    QTest::newRow("idle") << QByteArray("us") << ansi << Mode::Idle << 38u << none << 0u << 0 << "" << -1 << false << false;
+}
+
+void TestKeyEvents::keyPress()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(uint32_t, type);
+    QFETCH(Mode, mode);
+    QFETCH(quint32, scan);
+    QFETCH(int, modifiers);
+    QFETCH(quint32, native);
+    QFETCH(int, keyval);
+    QFETCH(QString, posted);
+    QFETCH(int, lit);
+    QFETCH(bool, shift);
+    QFETCH(bool, option);
+    TestFixture f({}, layout, type);
+    f.start();
+    Posted log;
+    enter(mode);
+    globals::shifT = globals::alternateKey = false;
+    send(f.c->theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
+    QCOMPARE(int(globals::keyval), keyval);
+    QCOMPARE(log.names, posted.isEmpty() ? QStringList() : QStringList{posted});
+    if (mode != Mode::Idle) {
+        QCOMPARE(globals::shifT, shift);
+        QCOMPARE(globals::alternateKey, option);
+    }
+    for (int b = 0; b < 70; ++b)
+        if (b != 51 && b != 52 && (b != 69 || lit != 68))
+            QCOMPARE(title(b) == f.c->bullet, b == lit);
+}
+
+void TestKeyEvents::releaseGivesTheLabelBack()
+{
+    TestFixture f;
+    f.start();
+    enter(Mode::Typing);
+    send(f.c->theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
+    QCOMPARE(title(3), f.c->bullet);
+    QCOMPARE(globals::buttons[3]->titleSize(), 30);
+    f.c->setButtonLabel(3, "X", 14);   // a hint written while the key is held
+    send(f.c->theTextField, QEvent::KeyRelease, 41);
+    QCOMPARE(title(3), QString("X"));
+    QCOMPARE(globals::buttons[3]->titleSize(), 14);
+
+    send(f.c->theTextField, QEvent::KeyPress, 65);   // Space
+    QCOMPARE(title(68), f.c->bullet);
+    QCOMPARE(title(69), f.c->bullet);
+    send(f.c->theTextField, QEvent::KeyRelease, 65);
+    QCOMPARE(title(68), QString("1"));
+    QCOMPARE(globals::buttons[68]->titleSize(), 14);
+
+    // A release without a lit press leaves the current label alone.
+    f.c->setButtonLabel(5, "2", 14);
+    send(f.c->theTextField, QEvent::KeyRelease, 42);   // G
+    QCOMPARE(title(5), QString("2"));
+
+    // A lost release: the next press saves the bullet, the release falls back to the finger digit.
+    send(f.c->theTextField, QEvent::KeyPress, 38);
+    send(f.c->theTextField, QEvent::KeyPress, 38);
+    send(f.c->theTextField, QEvent::KeyRelease, 38);
+    QCOMPARE(title(0), QString("5"));
+    QCOMPARE(globals::buttons[0]->titleSize(), 14);
+}
+
+void TestKeyEvents::autoRepeatChangesNothing()
+{
+    TestFixture f;
+    f.start();
+    Posted log;
+    enter(Mode::Typing);
+    send(f.c->theTextField, QEvent::KeyPress, 38);
+    send(f.c->theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
+    QCOMPARE(int(globals::keyval), 0);
+    QCOMPARE(log.names.size(), 1);
+    QVERIFY(title(1) != f.c->bullet);
+}
+
+void TestKeyEvents::modifierPairsShowOneState()
+{
+    TestFixture f;
+    f.start();
+    enter(Mode::Typing);
+    using namespace KeyboardGeometry;
+    globals::buttons[LeftShift]->setTitle("5");
+    QWidget *t = f.c->theTextField;
+    send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
+    QCOMPARE(title(LeftShift), f.c->bullet);
+    QCOMPARE(title(RightShift), f.c->bullet);
+    send(t, QEvent::KeyPress, 62, Qt::ShiftModifier);    // right Shift
+    send(t, QEvent::KeyRelease, 50, Qt::ShiftModifier);
+    QCOMPARE(title(LeftShift), f.c->bullet);             // right Shift still held
+    send(t, QEvent::KeyRelease, 62);
+    QCOMPARE(title(LeftShift), QString("5"));
+    QCOMPARE(title(RightShift), QString());
+    // Caps Lock: the frame and the key.
+    send(t, QEvent::KeyPress, 66, {}, KeyEvents::x11Lock);
+    QVERIFY(!globals::theCapsLock->isHidden());
+    QCOMPARE(title(CapsLock), f.c->bullet);
+    send(t, QEvent::KeyPress, 66, {}, 0);
+    QVERIFY(globals::theCapsLock->isHidden());
+    QCOMPARE(title(CapsLock), QString());
+}
+
+void TestKeyEvents::capsLockDuringSelectionIsRefused()
+{
+    TestFixture f;
+    f.start();
+    Posted log;
+    Alerts::clearLog();
+    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    enter(Mode::Customise);
+    send(f.c->theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
+    Alerts::setResponder({});
+    QVERIFY(log.names.isEmpty());
+    QCOMPARE(Alerts::log().size(), 1);
+    QCOMPARE(Alerts::log()[0].message, QString("Caps Lock Mode is not supported during selection - you must switch it off"));
+}
+
+void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
+{
+    TestFixture f;
+    f.start();
+    f.c->window->show();
+    Posted log;
+    enter(Mode::Typing);
+    f.c->editButton->setEnabled(true);
+    f.c->editButton->setFocus();
+    QSignalSpy clicks(f.c->editButton, &QPushButton::clicked);
+    send(QApplication::focusWidget() ? QApplication::focusWidget() : f.c->editButton, QEvent::KeyPress, 23);   // Tab
+    send(f.c->editButton, QEvent::KeyPress, 65);   // Space on a button
+    send(f.c->editButton, QEvent::KeyRelease, 65);
+    QCOMPARE(log.names, (QStringList{"takeKey", "takeKey"}));
+    QCOMPARE(int(globals::keyval), 49);
+    QCOMPARE(clicks.count(), 0);
+}
+
+QTEST_MAIN(TestKeyEvents)
+#include "tst_keyevents.moc"

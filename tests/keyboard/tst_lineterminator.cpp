@@ -1,0 +1,87 @@
+#include "tests/TestFixture.h"
+
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+
+#include <QAction>
+
+using namespace KeyboardGeometry;
+
+class TestLineTerminator : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TimerDriver::setManual(true); }
+    void cleanup() { TimerDriver::setManual(false); }
+    void choiceAtTheLineEnd_data();
+    void choiceAtTheLineEnd();
+    void choiceWithinTheLineOnlySetsTheChoice();
+    void heldThumbsGetTheirLabelOnRelease();
+};
+
+void TestLineTerminator::choiceAtTheLineEnd_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QStringList>("labels");   // Return, Tab, A, semicolon, thumb
+    QTest::addColumn<int>("thumbSize");
+    QTest::addColumn<QList<int>>("blink");
+    QTest::newRow("Space") << 0 << QStringList{"", "", "5", "5", "1"} << 30 << QList<int>{68, 69, 53};
+    QTest::newRow("Return") << 1 << QStringList{"5", "", "5", "", "1"} << 14 << QList<int>{54, 64, 65};
+    QTest::newRow("Tab") << 2 << QStringList{"", "5", "", "5", "1"} << 14 << QList<int>{55, 36, 36};
+}
+
+void TestLineTerminator::choiceAtTheLineEnd()
+{
+    QFETCH(int, tag);
+    QFETCH(QStringList, labels);
+    QFETCH(int, thumbSize);
+    QFETCH(QList<int>, blink);
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.pOs = c.toP = 12;
+    QAction *items[] = {c.menuTermSpace, c.menuTermLF, c.menuTermTab};
+    c.changeStringTerminator(items[tag]);
+    QCOMPARE(c.returnTerminator, uint32_t(tag));
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(items[k]->isChecked(), k == tag);
+    const int buttons[] = {ReturnKey, TabKey, fi[10], fi[0], LeftThumbMark};
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(globals::buttons[buttons[k]]->title(), labels[k]);
+    QCOMPARE(globals::buttons[RightThumbMark]->title(), QString("1"));
+    QCOMPARE(globals::buttons[LeftThumbMark]->titleSize(), thumbSize);
+    QCOMPARE((QList<int>{c.blinkButton[0], c.blinkButton[1], c.blinkButton[2]}), blink);
+}
+
+void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.pOs = 3;
+    c.toP = 12;
+    c.blinkButton = {3, 36, 36};
+    c.changeStringTerminator(c.menuTermTab);
+    QCOMPARE(c.returnTerminator, 2u);
+    QVERIFY(c.menuTermTab->isChecked() && !c.menuTermSpace->isChecked());
+    QCOMPARE(globals::buttons[TabKey]->title(), QString());
+    QCOMPARE(globals::buttons[0]->title(), QString("5"));
+    QCOMPARE(c.blinkButton[0], int16_t(3));
+}
+
+void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.pOs = c.toP = 4;
+    globals::buttons[LeftThumbMark]->setTitle(c.bullet);
+    c.changeStringTerminator(c.menuTermSpace);
+    QCOMPARE(globals::buttons[LeftThumbMark]->title(), c.bullet);
+    QCOMPARE(globals::buttons[LeftThumbMark]->alternateTitle(), QString("1"));
+    QVERIFY(globals::buttonFont[LeftThumbMark]);
+    c.changeStringTerminator(c.menuTermLF);
+    QVERIFY(!globals::buttonFont[LeftThumbMark]);
+}
+
+QTEST_MAIN(TestLineTerminator)
+#include "tst_lineterminator.moc"
