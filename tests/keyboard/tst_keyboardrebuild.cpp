@@ -26,6 +26,7 @@ struct Rebuilt {
         SettingsStore::resetStandard();
         {
             SettingsStore s(SettingsStore::defaultFilePath());
+            s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
             for (auto it = stored.begin(); it != stored.end(); ++it)
                 s.setObject(it.key(), it.value());
             s.sync();
@@ -87,10 +88,12 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
 {
-    Rebuilt r("us", KeyboardType::ansi);
-    QCOMPARE(r.levelTitle(0), QString("OFF"));
-    QCOMPARE(r.levelTitle(1), QString(" 1:   f j "));
-    QCOMPARE(r.levelTitle(2), QString(" 2:   d k "));
+    {
+        Rebuilt r("us", KeyboardType::ansi);
+        QCOMPARE(r.levelTitle(0), QString("OFF"));
+        QCOMPARE(r.levelTitle(1), QString(" 1:   f j "));
+        QCOMPARE(r.levelTitle(2), QString(" 2:   d k "));
+    }
     Rebuilt de("de", KeyboardType::iso);
     // Level 16 brings the same keys with Shift.
     QVERIFY2(de.levelTitle(16).startsWith("16:   F J D K S L A Ö G H T Z"), qPrintable(de.levelTitle(16)));
@@ -122,8 +125,10 @@ void TestKeyboardRebuild::ansiLosesTheIsoKey()
 {
     QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[3] = QVariantList{10, 3, 10, 38, 80};
-    Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
-    QCOMPARE(ansi.c->currentLevels[3], (Level{10, 3, 38}));
+    {
+        Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
+        QCOMPARE(ansi.c->currentLevels[3], (Level{10, 3, 38}));
+    }
     Rebuilt iso("us", KeyboardType::iso, {{"CurrentLevels", levels}});
     QCOMPARE(iso.c->currentLevels[3], (Level{10, 3, 10, 38, 80}));
 }
