@@ -1,0 +1,195 @@
+#include "tests/TestFixture.h"
+
+#include "platform/Alert.h"
+#include "platform/Controls.h"
+#include "platform/FileDialogs.h"
+#include "platform/OutputMute.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SoundSynth.h"
+#include "platform/WavFile.h"
+#include "platform/WebPages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+static QStringList played(Controller &c)
+{
+    return static_cast<RecordingSoundOutput &>(c.sounds().output()).played();
+}
+
+class TestSoundSlots : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { TimerDriver::setManual(true); }
+    void cleanup()
+    {
+        TimerDriver::setManual(false);
+        FileDialogs::setResponder({});
+        Alerts::setResponder({});
+        globals::localSoundOn = true;
+    }
+    void slotsAfterStartUp_data();
+    void slotsAfterStartUp();
+    void restoreSelectsTheDefaultSounds();
+    void previewWithSoundsOff();
+    void soundsSwitch();
+    void customFileIsAssigned();
+    void unreadableFileIsRefused();
+    void cancelReturnsToTheConfirmedSelection();
+    void freeSoundsSearch();
+};
+
+void TestSoundSlots::slotsAfterStartUp_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    const char *titles[] = {"Click", "Sonar", "Rise", "Chime", "Tick", "Thud", "Bubble", "Dots"};
+    const int indices[] = {0, 14, 13, 7, 15, 2, 11, 9};
+    for (int s = 0; s < 8; ++s)
+        QTest::addRow("slot %d", s) << s << indices[s] << QString(titles[s]);
+}
+
+void TestSoundSlots::slotsAfterStartUp()
+{
+    QFETCH(int, slot);
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    TestFixture f;
+    f.start();
+    QComboBox *popUp = f.c->soundSlots()[slot];
+    QCOMPARE(popUp->currentIndex(), index);
+    QCOMPARE(popUp->currentText(), title);
+    QCOMPARE(f.c->saveIndex[size_t(slot + 1)], index);
+    QCOMPARE(popUp->count(), SoundSynth::count() + 2);
+    QCOMPARE(popUp->itemText(popUp->count() - 2), QString("Custom%1").arg(slot + 1));
+    QVERIFY(!PopUp::isItemEnabled(popUp, popUp->count() - 2));
+    QCOMPARE(PopUp::tagOfItem(popUp, popUp->count() - 1), 21 + slot);
+}
+
+void TestSoundSlots::restoreSelectsTheDefaultSounds()
+{
+    TestFixture f({{"SoundMetronome", 3}, {"SoundWrong", 5}});
+    f.start();
+    Controller &c = *f.c;
+    QCOMPARE(c.soundMetronome->currentIndex(), 3);
+    c.restoreDefaultSounds(nullptr);
+    QCOMPARE(c.soundMetronome->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
+    QCOMPARE(c.soundWrong->currentText(), QString("Thud"));
+    QCOMPARE(c.soundSmile->currentText(), QString("Sonar"));
+    QCOMPARE(c.saveIndex[6], 5);   // confirmed selections stay
+    QVERIFY(played(c).isEmpty() || !played(c).contains("Thud"));
+}
+
+void TestSoundSlots::previewWithSoundsOff()
+{
+    TestFixture f({{"LocalSoundOn", false}});
+    f.start();
+    Controller &c = *f.c;
+    auto &mute = static_cast<RecordingOutputMute &>(c.outputMute());
+    QVERIFY(c.muteButton->isChecked());
+    c.soundEnd->setCurrentIndex(4);
+    c.playTheSound(c.soundEnd);
+    QVERIFY(globals::localSoundOn);
+    QVERIFY(!c.menuSoundSetOFF->isChecked());
+    QVERIFY(c.muteButton->isChecked());   // the mute button keeps its state
+    QCOMPARE(c.saveIndex[4], 4);
+    QCOMPARE(mute.calls, 1);
+    QCOMPARE(played(c).last(), SoundSynth::names()[4]);
+}
+
+void TestSoundSlots::soundsSwitch()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.muteButton->click();
+    QVERIFY(!globals::localSoundOn);
+    QVERIFY(c.menuSoundSetOFF->isChecked());
+    const int before = int(played(c).size());
+    c.playSlot(c.soundWrong);
+    QCOMPARE(played(c).size(), before);   // nothing sounds while off
+    c.changeSound(nullptr);               // the command clicks the button
+    QVERIFY(globals::localSoundOn);
+    QVERIFY(!c.muteButton->isChecked());
+    QCOMPARE(played(c).last(), QString("Bubble"));
+}
+
+void TestSoundSlots::customFileIsAssigned()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    const QString wav = f.home.filePath("beep.wav");
+    QVERIFY(WavFile::write(wav, SoundSynth::sound(3)));
+    FilePanelSpec asked;
+    FileDialogs::setResponder([&](const FilePanelSpec &spec) { asked = spec; return wav; });
+    c.soundRight->setCurrentIndex(c.soundRight->count() - 1);   // the assign command
+    c.playTheSound(c.soundRight);
+    QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
+    QCOMPARE(asked.prompt, QString("Assign"));
+    QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au", "mid"}));
+    const int custom = c.soundRight->count() - 2;
+    QCOMPARE(c.soundRight->currentIndex(), custom);
+    QVERIFY(PopUp::isItemEnabled(c.soundRight, custom));
+    QCOMPARE(c.soundFiles[4], wav);
+    QCOMPARE(c.saveIndex[5], custom);
+    QCOMPARE(played(c).last(), QString("Custom5"));
+    // The next panel for the slot opens in the file's folder.
+    c.soundRight->setCurrentIndex(c.soundRight->count() - 1);
+    c.playTheSound(c.soundRight);
+    QCOMPARE(asked.folder, f.home.path());
+}
+
+void TestSoundSlots::unreadableFileIsRefused()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    const QString junk = f.home.filePath("junk.wav");
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is no sound at all");
+    file.close();
+    FileDialogs::setResponder([&](const FilePanelSpec &) { return junk; });
+    Alerts::clearLog();
+    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    c.soundBegin->setCurrentIndex(c.soundBegin->count() - 1);
+    c.playTheSound(c.soundBegin);
+    QCOMPARE(c.soundBegin->currentIndex(), 13);   // the confirmed selection
+    QCOMPARE(c.soundFiles[2], QString("noname"));
+    QVERIFY(!PopUp::isItemEnabled(c.soundBegin, c.soundBegin->count() - 2));
+    QCOMPARE(Alerts::log().size(), 1);
+    QVERIFY(Alerts::log()[0].message.contains("could not be read"));
+}
+
+void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
+    c.soundOff->setCurrentIndex(c.soundOff->count() - 1);
+    c.playTheSound(c.soundOff);
+    QCOMPARE(c.soundOff->currentIndex(), 9);
+    QCOMPARE(played(c).last(), QString("Dots"));
+}
+
+void TestSoundSlots::freeSoundsSearch()
+{
+    TestFixture f;
+    f.start();
+    QUrl opened;
+    WebPages::setOpener([&](const QUrl &url) { opened = url; return true; });
+    f.c->goToSoundPage(nullptr);
+    WebPages::setOpener({});
+    QCOMPARE(opened.path(), QString("/search"));
+    QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
+    QVERIFY(opened.query().contains("ie=UTF-8"));
+    QVERIFY(opened.query().contains("sourceid="));
+}
+
+QTEST_MAIN(TestSoundSlots)
+#include "tst_soundslots.moc"
