@@ -142,14 +142,14 @@ void Controller::customSound(QObject *sender)
         return;
     playSlot(soundOn);
     const QString name = SoundPlayer::customSoundName(s);
-    FilePanelSpec spec;
-    spec.title = localized("Klavolo - Sound Customization");
-    spec.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV, MIDI or AU file):");
-    spec.prompt = localized("Assign");
-    spec.types = {"aif", "aiff", "mp3", "wav", "au", "mid"};
+    FilePanelSpec panel;
+    panel.title = localized("Klavolo - Sound Customization");
+    panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV, MIDI or AU file):");
+    panel.prompt = localized("Assign");
+    panel.types = {"aif", "aiff", "mp3", "wav", "au", "mid"};
     if (soundFiles.value(s) != QLatin1String("noname"))
-        spec.folder = QFileInfo(soundFiles.value(s)).absolutePath();
-    const QString path = FileDialogs::run(window, spec);
+        panel.folder = QFileInfo(soundFiles.value(s)).absolutePath();
+    const QString path = FileDialogs::run(window, panel);
 
     auto backToConfirmed = [&] {
         popUp->setCurrentIndex(saveIndex[size_t(s + 1)]);

@@ -95,17 +95,17 @@ void Controller::awakeX(QObject *)
     const auto visual = visualKeyboard(geometry);
     globals::buttons.clear();
     for (int i = 0; i < buttonCount; ++i) {
-        const VisualButton &spec = visual[size_t(i)];
+        const VisualButton &table = visual[size_t(i)];
         auto *button = new KeyButton(view);
         button->setObjectName(QStringLiteral("key%1").arg(i));
-        button->setKeyFrame(spec.frame);
-        button->setPushed(spec.pushed);
-        button->setBordered(spec.bordered);
-        button->setTransparent(spec.transparent);
-        button->setTitleSize(spec.titleSize);
-        button->setTitle(spec.title);
-        button->setHidden(spec.hidden);
-        if (const char *action = actionName(spec.action)) {
+        button->setKeyFrame(table.frame);
+        button->setPushed(table.pushed);
+        button->setBordered(table.bordered);
+        button->setTransparent(table.transparent);
+        button->setTitleSize(table.titleSize);
+        button->setTitle(table.title);
+        button->setHidden(table.hidden);
+        if (const char *action = actionName(table.action)) {
             button->setProperty("action", QByteArray(action));
             sendsItsAction(button);
         } else {
@@ -174,28 +174,28 @@ void Controller::buildCustomisationKeyboard()
     butTONS.clear();
     butTOns.clear();
     for (int i = 0; i < customisationButtonCount; ++i) {
-        const CustomisationButton &spec = halves[size_t(i)];
+        const CustomisationButton &table = halves[size_t(i)];
         auto *display = new KeyButton(viewI);
-        display->setKeyFrame(spec.frame);
-        display->setPushed(spec.pushed);
-        display->setBordered(spec.bordered);
+        display->setKeyFrame(table.frame);
+        display->setPushed(table.pushed);
+        display->setBordered(table.bordered);
         display->setTitleSize(smallTitleSize);
-        display->setEnabled(spec.displayEnabled);
-        display->setHidden(spec.hidden);
+        display->setEnabled(table.displayEnabled);
+        display->setHidden(table.hidden);
         display->setAttribute(Qt::WA_TransparentForMouseEvents);
         butTONS.append(display);
     }
     for (const QRectF &r : separationLine(geometry))
         bar(viewI, r, Qt::red);
     for (int i = 0; i < customisationButtonCount; ++i) {
-        const CustomisationButton &spec = halves[size_t(i)];
+        const CustomisationButton &table = halves[size_t(i)];
         auto *click = new KeyButton(viewI);
-        click->setKeyFrame(spec.frame);
+        click->setKeyFrame(table.frame);
         click->setTransparent(true);
-        click->setTitle(spec.clickTitle);
-        click->setToolTip(localized(spec.tooltip.toUtf8().constData()));
-        click->setHidden(spec.hidden);
-        if (const char *action = actionName(spec.clickAction))
+        click->setTitle(table.clickTitle);
+        click->setToolTip(localized(table.tooltip.toUtf8().constData()));
+        click->setHidden(table.hidden);
+        if (const char *action = actionName(table.clickAction))
             click->setProperty("action", QByteArray(action));
         sendsItsAction(click);
         butTOns.append(click);

@@ -125,7 +125,7 @@ void TestSoundSlots::customFileIsAssigned()
     const QString wav = f.home.filePath("beep.wav");
     QVERIFY(WavFile::write(wav, SoundSynth::sound(3)));
     FilePanelSpec asked;
-    FileDialogs::setResponder([&](const FilePanelSpec &spec) { asked = spec; return wav; });
+    FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return wav; });
     c.soundRight->setCurrentIndex(c.soundRight->count() - 1);   // the assign command
     c.playTheSound(c.soundRight);
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
