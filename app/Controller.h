@@ -23,8 +23,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
+#include "exercises/LineLayout.h"
+#include "exercises/RenderedLine.h"
 #include "exercises/TrainingLevels.h"
 #include "keyboard/LayoutMap.h"
 #include "platform/StyledText.h"
@@ -43,6 +47,7 @@ class AboutWindow;
 class Drawer;
 class ColorWell;
 class Stepper;
+class StyledTextField;
 class KeyboardLayouts;
 class SoundPlayer;
 class OutputMute;
@@ -178,7 +183,7 @@ public:
     MyTextView *findTextView = nullptr;
     QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line
-    QLabel *viewScroll = nullptr, *viewScrollPlus = nullptr;
+    StyledTextField *viewScroll = nullptr, *viewScrollPlus = nullptr;
 
     // Menu items; a whole menu is its menu action.
     QAction *menuAbout = nullptr, *menuCheck = nullptr, *menuPreferences = nullptr, *menuImport = nullptr,
@@ -352,6 +357,67 @@ public:
 
     // ---- levels, line generation and the line on screen ----------------------------
     // (levels)
+public slots:
+    // Level selection: the one place the level changes (sender: the level
+    // pop-up for a user's pick, the controller for the commands, the paste and
+    // the level rules).
+    void changeLevel(QObject *sender);
+    void levelFirst(QObject *sender);
+    void levelLast(QObject *sender);
+    void levelNext(QObject *sender);
+    void levelPrevious(QObject *sender);
+    void levelOff(QObject *sender);
+    void levelMenuOpen(QObject *sender);          // pops the level pop-up open
+    // Copy and paste of a level in customise mode, each with its 0.1 s blink.
+    void levelCopy(QObject *sender);
+    void levelPaste(QObject *sender);
+    void blinkCopy(QObject *sender);
+    void blinkPaste(QObject *sender);
+    void restoreDefaultLevels(QObject *sender);
+    // The five level-advance rule pop-ups (sender: the pop-up).
+    void changeTheRule_1(QObject *sender);
+    void changeTheRule_2(QObject *sender);
+    void changeTheRule_3(QObject *sender);
+    void changeTheRule_4(QObject *sender);
+    void changeTheRule_5(QObject *sender);
+    // The start of typing once a new line is in place.
+    void closeSheetI(QObject *sender);
+
+public:
+    // A tick of the slide-in of a new line (repeating, 1/120 s).
+    void scrollIn(Timer *firing);
+    // The finger hint of a keystroke on the visual keyboard, by the held-key
+    // rule; sets `blinkButton`.  `lostCharacter`: the character to type is
+    // lost (red background) and is guided as Space.
+    void guideKeystroke(int code, bool lostCharacter);
+    // Places the typing line `viewScroll` for the character `current` of
+    // `line`: at the line start (`lineStart`) below the visible strip, after a
+    // keystroke in its current frame.  Returns the x of the character's
+    // centre for placePointers.
+    double placeLine(const StyledText &line, CharacterRange current, bool lineStart);
+    // Moves the moving pointers above and below the typing line to the centre
+    // x and shows them (they stay put with a right-to-left layout).
+    void placePointers(double centre);
+    // The labels of the visual keyboard as the key guidance sees them, and
+    // their display (only buttons that change are touched).
+    KeyGuidance::LabelState labelState() const;
+    void showLabelState(const KeyGuidance::LabelState &state);
+    // The typing line's frame in its container, origin bottom left.
+    LineLayout::Frame lineFrame(const QWidget *field) const;
+    void setLineFrame(QWidget *field, const LineLayout::Frame &frame);
+    // End of the sheet about a first character missing from the layout:
+    // keeps the suppression, plays the off sound (1000), opens the desktop's
+    // keyboard settings (1001) or a help page on switching layouts (1002).
+    void theAlertDidEnd3(int returnCode, bool suppressed);
+    // Opens the desktop's keyboard-layout settings; false when it cannot
+    // (tests replace it).
+    std::function<bool()> openKeyboardSettings;
+
+    // The line being typed: its keystrokes, its text and the stretch of text
+    // of every keystroke.  The typing engine starts from it.
+    RenderedLine renderedLine;
+    uint32_t toP = 0;                 // keystrokes of the line (keys[0..toP))
+    int16_t mins = 0, secs = 0;       // the typing clock's minutes and seconds
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)

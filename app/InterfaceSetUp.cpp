@@ -5,6 +5,7 @@
 #include "app/MyTextView.h"
 #include "platform/Controls.h"
 #include "platform/Localization.h"
+#include "platform/StyledTextField.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -121,14 +122,10 @@ void Controller::setUpInterface()
     viewString->setObjectName(QStringLiteral("viewString"));
     viewString->setGeometry(line);
     viewString->setToolTip(localized("Type the character placed between sliders"));
-    for (QLabel **field : {&viewScroll, &viewScrollPlus}) {
-        *field = new QLabel(viewString);
+    for (StyledTextField **field : {&viewScroll, &viewScrollPlus}) {
+        *field = new StyledTextField(viewString);
         (*field)->setObjectName(field == &viewScroll ? QStringLiteral("viewScroll") : QStringLiteral("viewScrollPlus"));
         (*field)->setGeometry(0, line.height(), line.width(), line.height());
-        (*field)->setFrameShape(QFrame::NoFrame);
-        (*field)->setAutoFillBackground(false);
-        (*field)->setText(QString());
-        (*field)->setTextInteractionFlags(Qt::NoTextInteraction);
     }
     viewString->show();
 

@@ -10,6 +10,7 @@
 #include "platform/Controls.h"
 #include "platform/Drawer.h"
 #include "platform/SettingsStore.h"
+#include "platform/StyledTextField.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -240,7 +241,7 @@ void TestInterface::typingLineAndPointers()
     // 117.5 from the bottom of the 297-pixel content, 22.5 from the left.
     QCOMPARE(c->viewString->geometry().bottom() + 1, 297 - 117);
     QCOMPARE(c->viewString->x(), 23);
-    for (QLabel *field : {c->viewScroll, c->viewScrollPlus}) {
+    for (StyledTextField *field : {c->viewScroll, c->viewScrollPlus}) {
         QCOMPARE(field->parentWidget(), c->viewString);
         QCOMPARE(field->geometry(), QRect(0, 60, 630, 60));   // just below the visible strip
         QVERIFY(field->text().isEmpty());

@@ -1,0 +1,437 @@
+// Level selection through the controller: the level pop-up, the level
+// commands and their menu items, copy and paste of a level with the blink,
+// the restore of the factory levels and the rule pop-ups with the rule-4
+// constraint.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+
+#include "exercises/LevelModel.h"
+#include "exercises/TrainingLevels.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/StyledTextField.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+// The lit key halves of the customisation keyboard.
+QList<int> litButtons(const Controller &c)
+{
+    QList<int> lit;
+    for (int b = 0; b < c.butTONS.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()))
+            lit.append(b);
+    return lit;
+}
+
+QList<int> trainingSet(const Controller &c)
+{
+    QList<int> codes;
+    for (int j = 0; j < c.top; ++j)
+        codes.append(c.select[size_t(j)]);
+    return codes;
+}
+
+void pick(Controller &c, int level)
+{
+    PopUp::selectItemWithTag(c.levelMenu, level);
+    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, c.levelMenu));
+}
+
+QList<int> disabledRuleFourTags(const Controller &c)
+{
+    QList<int> tags;
+    for (int k = 0; k < c.rule_4->count(); ++k)
+        if (!PopUp::isItemEnabled(c.rule_4, k))
+            tags.append(PopUp::tagOfItem(c.rule_4, k));
+    return tags;
+}
+
+}
+
+class TestLevelSelection : public QObject {
+    Q_OBJECT
+private slots:
+    void pickInThePopUpChangesTheLevel();
+    void pickOutsideCustomiseModeStartsTheNewLevel();
+    void levelOffKeepsKeyboardAndTrainingSet();
+    void ansiKeepsTheIsoKeyDark();
+    void levelCommands_data();
+    void levelCommands();
+    void menuItemsSendTheCommands_data();
+    void menuItemsSendTheCommands();
+    void levelMenuOpenPopsTheMenuOpen();
+    void copyThenPasteWithTheBlink();
+    void copyAndPasteOntoTheSameLevelKeepsIt();
+    void pasteAtLevelOffLightsNothing();
+    void restoreDefaultLevels();
+    void ruleOneConstrainsRuleFour_data();
+    void ruleOneConstrainsRuleFour();
+    void otherRulesTakeTheirTags();
+};
+
+void TestLevelSelection::pickInThePopUpChangesTheLevel()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    c.levelInc = 3;
+    c.ruleInc = 2;
+    c.incLevel = true;
+    c.contentIsHeaded = true;
+    c.drop = true;
+    c.fileContents = "some text";
+    f.newSounds();
+
+    pick(c, 7);
+    QCOMPARE(c.theLevel, 7);
+    QCOMPARE(c.levelInc, 0);
+    QCOMPARE(c.ruleInc, 0);
+    QVERIFY(!c.incLevel);
+    QVERIFY(!c.contentIsHeaded);
+    QVERIFY(!c.drop);
+    QVERIFY(c.fileContents.isEmpty());
+    // The level's keys light up, Space (and Return, Tab) stay dark.
+    const Level &level = c.currentLevels[7];
+    QList<int> expected = level.mid(1);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(litButtons(c), expected);
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(level).codes());
+    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    // In customise mode the level is marked edited and the controls come back.
+    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(c.menuLevel->isEnabled());
+    QVERIFY(c.renderedLine.keys.isEmpty());
+
+    // The controller as sender keeps the counters.
+    c.levelInc = 2;
+    PopUp::selectItemWithTag(c.levelMenu, 8);
+    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, &c));
+    QCOMPARE(c.theLevel, 8);
+    QCOMPARE(c.levelInc, 2);
+    globals::customize = false;
+}
+
+void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.layoutTitle = "Language/Layout: English (US)";
+    globals::memoPos = 12;
+    globals::fileName = "/tmp/some.rtf";
+    c.isWeb = true;
+    pick(c, 3);
+    QCOMPARE(c.theLevel, 3);
+    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(globals::fileName.isEmpty());
+    QVERIFY(!c.isWeb);
+    QCOMPARE(c.window->windowTitle(), c.layoutTitle);
+    QVERIFY(!c.levelEdited);
+    // The level controls stay off until the new level's first line starts.
+    QVERIFY(!c.levelMenu->isEnabled());
+    QVERIFY(c.renderedLine.toP() > 0);
+    for (int32_t code : c.renderedLine.keys)
+        QVERIFY2(code == 49 || c.currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
+                 qPrintable(QString::number(code)));
+    TimerDriver::runUntilIdle(1);
+    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(!globals::waiT);
+}
+
+void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 5);
+    const QList<int> lit = litButtons(c);
+    const QList<int> set = trainingSet(c);
+    pick(c, 0);
+    QCOMPARE(c.theLevel, 0);
+    QCOMPARE(litButtons(c), lit);
+    QCOMPARE(trainingSet(c), set);
+    globals::customize = false;
+}
+
+void TestLevelSelection::ansiKeepsTheIsoKeyDark()
+{
+    ControllerFixture f("de", KeyboardType::ansi);
+    Controller &c = *f.c;
+    globals::customize = true;
+    c.currentLevels[2].append(10);
+    c.currentLevels[2].append(80);
+    pick(c, 2);
+    QVERIFY(!litButtons(c).contains(10));
+    QVERIFY(!litButtons(c).contains(80));
+    QVERIFY(litButtons(c).contains(3));
+    globals::customize = false;
+}
+
+void TestLevelSelection::levelCommands_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("wrongSound");
+    QTest::newRow("first") << QByteArray("levelFirst:") << 9 << 1 << false;
+    QTest::newRow("first at first") << QByteArray("levelFirst:") << 1 << 1 << false;
+    QTest::newRow("last") << QByteArray("levelLast:") << 9 << 30 << false;
+    QTest::newRow("last at last") << QByteArray("levelLast:") << 30 << 30 << false;
+    QTest::newRow("next") << QByteArray("levelNext:") << 9 << 10 << false;
+    QTest::newRow("next from off") << QByteArray("levelNext:") << 0 << 1 << false;
+    QTest::newRow("next at last") << QByteArray("levelNext:") << 30 << 30 << true;
+    QTest::newRow("previous") << QByteArray("levelPrevious:") << 9 << 8 << false;
+    QTest::newRow("previous at first") << QByteArray("levelPrevious:") << 1 << 1 << true;
+    QTest::newRow("previous at off") << QByteArray("levelPrevious:") << 0 << 0 << true;
+    QTest::newRow("off") << QByteArray("levelOff:") << 9 << 0 << false;
+    QTest::newRow("off at off") << QByteArray("levelOff:") << 0 << 0 << false;
+}
+
+void TestLevelSelection::levelCommands()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, wrongSound);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;   // the exercise is not restarted
+    pick(c, from);
+    c.levelInc = 4;
+    c.ruleInc = 3;
+    c.levelEdited = false;
+    f.newSounds();
+
+    QVERIFY(ActionDispatch::sendAction(command.constData(), &c, &c));
+    QCOMPARE(c.theLevel, to);
+    QCOMPARE(PopUp::selectedTag(c.levelMenu), to);
+    // Every command clears the level counters, refused or not.
+    QCOMPARE(c.levelInc, 0);
+    QCOMPARE(c.ruleInc, 0);
+    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(c.menuLevel->isEnabled());
+    const bool refused = from == to;
+    QCOMPARE(c.levelEdited, !refused);
+    const QStringList sounds = f.newSounds();
+    if (refused)
+        QCOMPARE(sounds, wrongSound ? QStringList{c.soundWrong->currentText()} : QStringList{});
+    else
+        QCOMPARE(sounds, QStringList{c.soundOn->currentText()});
+    globals::customize = false;
+}
+
+void TestLevelSelection::menuItemsSendTheCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("to");
+    QTest::newRow("first") << "menuFirst" << "Ctrl+Shift+F" << 1;
+    QTest::newRow("last") << "menuLast" << "Ctrl+Shift+L" << 30;
+    QTest::newRow("next") << "menuNext" << "Ctrl+Shift+N" << 6;
+    QTest::newRow("previous") << "menuPrev" << "Ctrl+Shift+P" << 4;
+    QTest::newRow("off") << "menuOff" << "Ctrl+Shift+Q" << 0;
+}
+
+void TestLevelSelection::menuItemsSendTheCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shortcut);
+    QFETCH(int, to);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 5);
+    QAction *action = c.window->findChild<QAction *>(item);
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+    // Unreachable while the Level menu is off.
+    c.menuLevel->setEnabled(false);
+    action->trigger();
+    QCOMPARE(c.theLevel, 5);
+    c.menuLevel->setEnabled(true);
+    action->trigger();
+    QCOMPARE(c.theLevel, to);
+    globals::customize = false;
+}
+
+void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.window->show();
+    c.levelMenu->setEnabled(true);
+    f.newSounds();
+    QVERIFY(ActionDispatch::sendAction("levelMenuOpen:", &c, &c));
+    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QTRY_VERIFY(c.levelMenu->view()->isVisible());
+    c.levelMenu->hidePopup();
+    c.window->hide();
+}
+
+void TestLevelSelection::copyThenPasteWithTheBlink()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 3);
+    f.newSounds();
+    c.menuPaste->setEnabled(false);
+
+    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    QCOMPARE(c.pasteboard, c.currentLevels[3]);
+    QVERIFY(c.pasteboardFull);
+    QVERIFY(c.menuPaste->isEnabled());
+    QCOMPARE(f.newSounds(), QStringList{c.soundBegin->currentText()});
+    QVERIFY(litButtons(c).isEmpty());
+    TimerDriver::advance(0.05);
+    QVERIFY(litButtons(c).isEmpty());
+    TimerDriver::advance(0.06);
+    // After the blink every entry is lit, Space included.
+    QList<int> all = c.currentLevels[3];
+    std::sort(all.begin(), all.end());
+    QCOMPARE(litButtons(c), all);
+
+    pick(c, 9);
+    c.levelEdited = false;
+    f.newSounds();
+    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    QCOMPARE(c.currentLevels[9], c.currentLevels[3]);
+    QVERIFY(litButtons(c).isEmpty());
+    QVERIFY(!c.levelMenu->isEnabled());
+    QVERIFY(f.newSounds().isEmpty());
+    TimerDriver::advance(0.11);
+    // The blink ends in a level change: keys lit, training set rebuilt, edited.
+    QCOMPARE(c.theLevel, 9);
+    QList<int> keysOnly = c.currentLevels[3].mid(1);
+    std::sort(keysOnly.begin(), keysOnly.end());
+    QCOMPARE(litButtons(c), keysOnly);
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.currentLevels[3]).codes());
+    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelMenu->isEnabled());
+    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    globals::customize = false;
+}
+
+void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 12);
+    const Level before = c.currentLevels[12];
+    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    TimerDriver::advance(0.11);
+    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    TimerDriver::advance(0.11);
+    QCOMPARE(c.currentLevels[12], before);
+    globals::customize = false;
+}
+
+void TestLevelSelection::pasteAtLevelOffLightsNothing()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 4);
+    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    TimerDriver::advance(0.11);
+    pick(c, 0);
+    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    TimerDriver::advance(0.11);
+    QCOMPARE(c.theLevel, 0);
+    QCOMPARE(c.currentLevels[0], c.currentLevels[4]);
+    QVERIFY(litButtons(c).isEmpty());
+    globals::customize = false;
+}
+
+void TestLevelSelection::restoreDefaultLevels()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    pick(c, 6);
+    c.currentLevels[6] = {49, 3};
+    c.currentLevels[20].removeLast();
+    c.levelInc = 5;
+    f.newSounds();
+    QVERIFY(ActionDispatch::sendAction("restoreDefaultLevels:", &c, &c));
+    QCOMPARE(c.currentLevels, TrainingLevels::factoryLevels());
+    QCOMPARE(c.increments[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
+                                      104, 83, 101, 82, 105, 81, 115, 79, 116, 78, 113, 77, 117, 76, 114}));
+    QCOMPARE(c.increments[1], (Level{3, 38}));
+    // The change runs as a pick: counters cleared, keys lit; silent, since the
+    // pop-up is to open next.
+    QVERIFY(c.levelMenuOpenFlag);
+    QCOMPARE(c.levelInc, 0);
+    QCOMPARE(c.theLevel, 6);
+    QCOMPARE(litButtons(c).size(), c.currentLevels[6].size() - 1);
+    QVERIFY(f.newSounds().isEmpty());
+    globals::customize = false;
+}
+
+void TestLevelSelection::ruleOneConstrainsRuleFour_data()
+{
+    // Rule 4 offers 1,2,3,4,5,6,8,10,12,15,20,25,30,40,50; rule 1 1..20.
+    QTest::addColumn<QList<int>>("ruleOneSteps");
+    QTest::addColumn<int>("ruleOne");
+    QTest::addColumn<int>("ruleFour");
+    QTest::addColumn<QList<int>>("disabled");
+    QTest::newRow("start") << QList<int>{} << 5 << 10 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("raised above rule 4") << QList<int>{12} << 12 << 12 << QList<int>{1, 2, 3, 4, 5, 6, 8, 10};
+    QTest::newRow("lowered again") << QList<int>{12, 3} << 3 << 12 << QList<int>{1, 2};
+    QTest::newRow("raised below rule 4") << QList<int>{8} << 8 << 10 << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("highest") << QList<int>{20} << 20 << 20
+                             << QList<int>{1, 2, 3, 4, 5, 6, 8, 10, 12, 15};
+    QTest::newRow("lowest") << QList<int>{1} << 1 << 10 << QList<int>{};
+}
+
+void TestLevelSelection::ruleOneConstrainsRuleFour()
+{
+    QFETCH(QList<int>, ruleOneSteps);
+    QFETCH(int, ruleOne);
+    QFETCH(int, ruleFour);
+    QFETCH(QList<int>, disabled);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    f.newSounds();
+    for (int step : ruleOneSteps) {
+        PopUp::selectItemWithTag(c.rule_1, step);
+        // As the pop-up sends it when the user picks an item.
+        emit c.rule_1->activated(c.rule_1->currentIndex());
+    }
+    QCOMPARE(c.theRule_1, ruleOne);
+    QCOMPARE(c.theRule_4, ruleFour);
+    QCOMPARE(PopUp::selectedTag(c.rule_4), ruleFour);
+    QCOMPARE(disabledRuleFourTags(c), disabled);
+    QVERIFY(f.newSounds().isEmpty());
+}
+
+void TestLevelSelection::otherRulesTakeTheirTags()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    // Choosing the value rule 1 has changes nothing, not even the pop-up states.
+    PopUp::setItemEnabled(c.rule_4, 0, true);
+    emit c.rule_1->activated(c.rule_1->currentIndex());
+    QVERIFY(PopUp::isItemEnabled(c.rule_4, 0));
+
+    const struct { QComboBox *popUp; int tag; int32_t Controller::*field; } rules[] = {
+        {c.rule_2, 3, &Controller::theRule_2}, {c.rule_3, 8, &Controller::theRule_3},
+        {c.rule_4, 25, &Controller::theRule_4}, {c.rule_5, 150, &Controller::theRule_5}};
+    for (const auto &r : rules) {
+        PopUp::selectItemWithTag(r.popUp, r.tag);
+        emit r.popUp->activated(r.popUp->currentIndex());
+        QCOMPARE(c.*(r.field), r.tag);
+    }
+}
+
+QTEST_MAIN(TestLevelSelection)
+#include "tst_levelselection.moc"

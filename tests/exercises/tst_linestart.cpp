@@ -1,0 +1,479 @@
+// A level line through the controller: the line builder's line in the typing
+// line with its per-keystroke ranges, the guidance of the first keystroke on
+// the visual keyboard, the pointers, the slide-in and the start of typing.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "exercises/LevelModel.h"
+#include "exercises/LineLayout.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Random.h"
+#include "platform/StyledTextField.h"
+#include "platform/WebPages.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+constexpr double tick = 0.5 / 60;
+using Labels = QMap<int, QString>;
+
+void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
+{
+    c.theLevel = level;
+    c.select.fill(0);
+    c.select[0] = 49;
+    c.top = 1;
+    for (int code : codes)
+        c.select[size_t(c.top++)] = int16_t(code);
+}
+
+void postCloseSheet(Controller &c)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+}
+
+// Runs the slide-in tick by tick; returns the ticks until typing started.
+int ticksUntilTyping(Controller &c, int limit = 100)
+{
+    for (int t = 1; t <= limit; ++t) {
+        TimerDriver::advance(tick * 1.0001);
+        if (!globals::waiT)
+            return t;
+    }
+    return -1;
+}
+
+KeyButton *key(int index) { return globals::buttons[index]; }
+
+// The character a plain or Shift keystroke shows on the layout.
+QString characterOf(const Controller &c, int code)
+{
+    const int slot = code & 0x200 ? (code & 0x1FF) + 51 : code;
+    return QString(QChar(c.letU[size_t(slot)]));
+}
+
+}
+
+class TestLineStart : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void levelLineInTheTypingLine();
+    void firstKeyGuidance_data();
+    void firstKeyGuidance();
+    void heldKeyKeepsItsHintWaiting();
+    void pointersOverTheFirstCharacter();
+    void slideIn_data();
+    void slideIn();
+    void startOfTyping_data();
+    void startOfTyping();
+    void housekeepingTimerIsNeverDoubled();
+    void forcedQuitNoticeOnce();
+    void missingFirstCharacterAlert();
+    void rightToLeftLayoutLeavesThePointers();
+    void picturesWhenAsked();
+};
+
+void TestLineStart::init()
+{
+    Random::seed(20240611);
+    globals::waiT = true;
+    globals::iN = false;
+    globals::memoPos = 0;
+}
+
+void TestLineStart::levelLineInTheTypingLine()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.theLevel = 8;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[8]);
+    c.select = set.select;
+    c.top = set.top;
+    postCloseSheet(c);
+
+    const RenderedLine &line = c.renderedLine;
+    QVERIFY(line.toP() > 10);
+    QCOMPARE(c.toP, uint32_t(line.toP()));
+    QCOMPARE(c.pOs, 0u);
+    QCOMPARE(c.pos, 0u);
+    QCOMPARE(c.string.text, line.string.text);
+    QCOMPARE(line.ranges.size(), line.keys.size());
+    int at = 0;
+    for (int k = 0; k < line.toP(); ++k) {
+        QCOMPARE(c.keys[size_t(k)], line.keys[k]);
+        const int32_t code = line.keys[k];
+        QVERIFY2(code == 49 || set.contains(code), qPrintable(QString::number(code)));
+        // Every keystroke holds exactly its own character, one after the other.
+        QCOMPARE(line.ranges[k].start, at);
+        QCOMPARE(line.string.text.mid(at, line.ranges[k].length), code == 49 ? QString(" ") : characterOf(c, code));
+        at += line.ranges[k].length;
+        if (k > 0)
+            QVERIFY(!(code == 49 && line.keys[k - 1] == 49));
+    }
+    QCOMPARE(at, line.string.length());
+    QVERIFY(line.keys.first() != 49);
+    QVERIFY(line.keys.last() != 49);
+
+    // The typing line shows the line and the terminator slot, waiting below the strip.
+    QCOMPARE(c.viewScroll->text(), line.string.text + " ");
+    QCOMPARE(c.viewScroll->geometry(), QRect(-2, 60, 630, 60));
+    QVERIFY(!c.viewScroll->isRightAligned());
+    // The first character to type: blue on white.
+    QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
+    QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
+    QCOMPARE(c.viewScroll->styledText().styleAt(line.string.length()).background, c.theCyan);
+    QVERIFY(globals::waiT);
+}
+
+void TestLineStart::firstKeyGuidance_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<Labels>("labels");   // buttons whose label changed, and to what
+    QTest::addColumn<QList<int>>("blink");
+    // f: the left index finger's home key trades its small digit for the large one.
+    QTest::newRow("f") << 3 << Labels{{3, "2"}} << QList<int>{3, 36, 36};
+    // q: the left little finger leaves its home key a.
+    QTest::newRow("q") << 12 << Labels{{12, "5"}, {0, ""}} << QList<int>{12, 36, 36};
+    // h: the right index finger leaves j.
+    QTest::newRow("h") << 4 << Labels{{4, "2"}, {38, ""}} << QList<int>{4, 36, 36};
+    // F: the right little finger presses the right Shift and leaves ;.
+    QTest::newRow("F") << (0x200 | 3) << Labels{{3, "2"}, {52, "5"}, {41, ""}} << QList<int>{3, 52, 36};
+    // P: the left little finger presses the left Shift and leaves a; P's finger leaves ;.
+    QTest::newRow("P") << (0x200 | 35) << Labels{{35, "5"}, {51, "5"}, {0, ""}, {41, ""}}
+                       << QList<int>{35, 51, 36};
+}
+
+void TestLineStart::firstKeyGuidance()
+{
+    QFETCH(int, code);
+    QFETCH(Labels, labels);
+    QFETCH(QList<int>, blink);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    QMap<int, QString> before;
+    for (int b = 0; b < 70; ++b)
+        before[b] = key(b)->title();
+    useTrainingSet(c, {code});
+    postCloseSheet(c);
+    QCOMPARE(c.keys[0], code);
+    for (int b = 0; b < 70; ++b) {
+        const QString expected = labels.value(b, before[b]);
+        QCOMPARE(key(b)->title(), expected);
+    }
+    const int k = code & 0x1FF;
+    QCOMPARE(key(k)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE((QList<int>{c.blinkButton[0], c.blinkButton[1], c.blinkButton[2]}), blink);
+    // A line of one key and Space alternates the two.
+    for (int j = 0; j < c.renderedLine.toP(); ++j)
+        QCOMPARE(c.renderedLine.keys[j], j % 2 ? 49 : code);
+}
+
+void TestLineStart::heldKeyKeepsItsHintWaiting()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    // The key f is still held from the last keystroke.
+    key(3)->setAlternateTitle(key(3)->title());
+    key(3)->setTitle(QString(QChar(0x2022)));
+    globals::buttonFont[3] = false;
+    useTrainingSet(c, {3});
+    postCloseSheet(c);
+    QCOMPARE(key(3)->title(), QString(QChar(0x2022)));
+    QCOMPARE(key(3)->alternateTitle(), QString("2"));
+    QVERIFY(globals::buttonFont[3]);
+    // A wrong keystroke must not disable the held key.
+    QCOMPARE(c.blinkButton[0], int16_t(36));
+}
+
+void TestLineStart::pointersOverTheFirstCharacter()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {38, 3, 40, 2});
+    const int botY = c.pointerBot->y(), topY = c.pointerTop->y();
+    QVERIFY(c.pointerBot->isHidden());
+    postCloseSheet(c);
+    const CharacterRange first = LineLayout::characterOfKeystroke(c.renderedLine, 0);
+    const double centre = LineLayout::styledWidth(LineLayout::styledLeft(c.string, first.start + first.length), {}) / 2;
+    for (QLabel *pointer : {c.pointerBot, c.pointerTop}) {
+        QVERIFY(!pointer->isHidden());
+        QCOMPARE(pointer->x(), qRound(centre + 22 - pointer->width() / 2.0));
+    }
+    QCOMPARE(c.pointerBot->y(), botY);
+    QCOMPARE(c.pointerTop->y(), topY);
+    QVERIFY(c.pointerBotSolid->isHidden());
+}
+
+void TestLineStart::slideIn_data()
+{
+    QTest::addColumn<bool>("scrolling");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("sliding") << true << 31;     // 30 moving ticks and the closing one
+    QTest::newRow("not sliding") << false << 2;  // the final position, then the closing tick
+}
+
+void TestLineStart::slideIn()
+{
+    QFETCH(bool, scrolling);
+    QFETCH(int, ticks);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.scrolling = scrolling;
+    useTrainingSet(c, {3, 38});
+    // The finished line waits in the upper field.
+    StyledText finished;
+    finished.append("finished line", TextStyle());
+    c.viewScrollPlus->setStyledText(finished);
+    c.viewScrollPlus->setGeometry(0, 0, 630, 60);
+    postCloseSheet(c);
+    QVERIFY(c.timer && c.timer->isValid() && c.timer->repeats());
+    QCOMPARE(c.timer->interval(), tick);
+    QCOMPARE(c.n, 60.0f);
+    if (scrolling) {
+        for (int t = 1; t <= 10; ++t)
+            TimerDriver::advance(tick * 1.0001);
+        QCOMPARE(c.viewScroll->geometry(), QRect(-2, 40, 630, 60));
+        QCOMPARE(c.viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
+        QCOMPARE(c.viewScrollPlus->text(), QString("finished line"));
+        QVERIFY(globals::waiT);
+        ticks -= 10;
+    }
+    QCOMPARE(ticksUntilTyping(c), ticks);
+    QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
+    QVERIFY(c.viewScrollPlus->text().isEmpty());
+    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(globals::iN);
+}
+
+void TestLineStart::startOfTyping_data()
+{
+    QTest::addColumn<int>("frequence");
+    QTest::newRow("metronome on") << 40;
+    QTest::newRow("metronome off") << 0;
+}
+
+void TestLineStart::startOfTyping()
+{
+    QFETCH(int, frequence);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.theFrequence = frequence;
+    c.layouterInc = 0.25f;
+    c.mistakeSum = 4;
+    globals::start = true;
+    useTrainingSet(c, {3, 38});
+    postCloseSheet(c);
+    f.newSounds();
+    QVERIFY(ticksUntilTyping(c) > 0);
+
+    QVERIFY(!globals::waiT);
+    QVERIFY(globals::iN);
+    QVERIFY(!globals::start);
+    QVERIFY(!c.restartFlag);
+    QVERIFY(c.manageClock);
+    QCOMPARE(c.mistakeSum, 0);
+    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
+                          c.menuAbout, c.menuHandling, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc,
+                          c.menuDrawer, c.menuMetronomeOff})
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + item->text()));
+    for (QAction *item : {c.modeMenuI, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore, c.menuSource})
+        QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+    for (QWidget *control : std::initializer_list<QWidget *>{c.levelMenu, c.drawerButton, c.editButton,
+                                                             c.priorityMenu, c.theSwitch, c.metronomeInput,
+                                                             c.metronomeStepper})
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
+    QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
+    QVERIFY(c.theProgressIndicator->isHidden());
+    QVERIFY(c.speedField->isHidden());
+    QVERIFY(c.showSourceButton->isHidden());
+    QVERIFY(!c.pointerBot->isHidden());
+    QVERIFY(!c.pointerTop->isHidden());
+    // The drawer is closed here: the button says so.
+    QVERIFY(c.drawerButton->isChecked());
+    QVERIFY(!c.menuDrawer->isChecked());
+    QCOMPARE(c.timing1->text(), QString("Typing duration: 00:00"));
+    QCOMPARE(c.timing2->text(), QString("Timing ready"));
+    QVERIFY(!c.timing1->isHidden() && !c.timing2->isHidden());
+    QCOMPARE(c.timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
+    QCOMPARE(f.newSounds(), QStringList{c.soundBegin->currentText()});
+    QVERIFY(Alerts::log().isEmpty());
+    // The housekeeping timer runs.
+    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
+    QCOMPARE(c.layouter->interval(), 0.25);
+}
+
+void TestLineStart::housekeepingTimerIsNeverDoubled()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {3, 38});
+    int fired = 0;
+    // A line while no rebuild runs: the line builder stops the timer.
+    c.restartFlag = false;
+    c.layouter = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
+    QPointer<Timer> old = c.layouter;
+    postCloseSheet(c);
+    QVERIFY(!old || !old->isValid());
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QVERIFY(c.layouter && c.layouter->isValid());
+
+    // During a rebuild the running timer goes on until the line starts, and is
+    // replaced then: one housekeeping timer, never two.
+    c.restartFlag = true;
+    globals::waiT = true;
+    c.layouter->invalidate();
+    c.layouter = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
+    old = c.layouter;
+    postCloseSheet(c);
+    QVERIFY(old && old->isValid());
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QVERIFY(!old || !old->isValid());
+    QVERIFY(c.layouter && c.layouter->isValid());
+    fired = 0;
+    TimerDriver::advance(2);
+    QCOMPARE(fired, 0);
+}
+
+void TestLineStart::forcedQuitNoticeOnce()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.wasForcedToQuit = true;
+    PopUp::selectItemWithTag(c.soundBegin, 4);
+    const QString changed = c.soundBegin->currentText();
+    useTrainingSet(c, {3, 38});
+    postCloseSheet(c);
+    QVERIFY(ticksUntilTyping(c) > 0);
+    // The default sounds are back, then the notice follows the begin sound.
+    QVERIFY(c.soundBegin->currentText() != changed);
+    QCOMPARE(f.newSounds(), (QStringList{c.soundBegin->currentText(), c.soundOn->currentText()}));
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec alert = Alerts::log().first();
+    QCOMPARE(alert.message, QString("Last session was forced to quit or quit unexpectedly."));
+    QCOMPARE(alert.informative, QString("NOTE: All defaults are restored. Statistics summary is reset."));
+    QCOMPARE(alert.buttons, QStringList{"OK"});
+    QVERIFY(alert.critical);
+    QVERIFY(!c.wasForcedToQuit);
+
+    globals::waiT = true;
+    postCloseSheet(c);
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QCOMPARE(Alerts::log().size(), 1);
+}
+
+void TestLineStart::missingFirstCharacterAlert()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    QList<QUrl> opened;
+    WebPages::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    int settingsOpened = 0;
+    c.openKeyboardSettings = [&settingsOpened] {
+        ++settingsOpened;
+        return false;
+    };
+    // A text line whose first character the layout cannot type (red).
+    auto textLineStart = [&c](int memoPos) {
+        c.drop = true;
+        globals::memoPos = memoPos;
+        c.string.clear();
+        c.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
+        QVERIFY(ActionDispatch::sendAction("closeSheetI:", &c, &c));
+    };
+    f.newSounds();
+    textLineStart(0);
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec alert = Alerts::log().first();
+    QCOMPARE(alert.message, QString("The first character of the text is not found in the current keyboard layout."
+                                    "\n\nYou have the following layout currently set: English (US)"));
+    QCOMPARE(alert.buttons, (QStringList{"OK", "Add Language/Layout", "Change Language/Layout"}));
+    QVERIFY(alert.suppressionBox);
+    QVERIFY(alert.critical);
+    // Begin sound, on sound, then the answer OK plays the off sound.
+    QCOMPARE(f.newSounds(),
+             (QStringList{c.soundBegin->currentText(), c.soundOn->currentText(), c.soundOff->currentText()}));
+
+    // Not the text's first line: no alert.
+    Alerts::clearLog();
+    textLineStart(5);
+    QVERIFY(Alerts::log().isEmpty());
+
+    // The answers of the sheet.
+    c.theAlertDidEnd3(1001, false);
+    QCOMPARE(settingsOpened, 1);
+    QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
+    c.theAlertDidEnd3(1002, true);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(c.theDefaults->boolForKey("AlertSuppress"));
+    // Suppressed: never again.
+    textLineStart(0);
+    QVERIFY(Alerts::log().isEmpty());
+    WebPages::setOpener({});
+    c.drop = false;
+}
+
+void TestLineStart::rightToLeftLayoutLeavesThePointers()
+{
+    ControllerFixture f("il", KeyboardType::iso);
+    Controller &c = *f.c;
+    QVERIFY(c.rightToLeft);
+    const QPoint at = c.pointerBot->pos();
+    useTrainingSet(c, {3, 38, 2, 40});
+    postCloseSheet(c);
+    QVERIFY(c.renderedLine.toP() > 0);
+    QCOMPARE(c.viewScroll->geometry(), QRect(2, 60, 630, 60));
+    QVERIFY(c.viewScroll->isRightAligned());
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QCOMPARE(c.pointerBot->pos(), at);
+    QVERIFY(c.pointerBot->isHidden());
+    QVERIFY(c.pointerTop->isHidden());
+}
+
+// With KLAVOLO_SCREENSHOT_DIR set, saves the main window with a level line in
+// place, and the keyboard with the first key's hint.
+void TestLineStart::picturesWhenAsked()
+{
+    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.window->setWindowOpacity(1);
+    c.window->show();
+    c.drawer->show();
+    c.theLevel = 16;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[16]);
+    c.select = set.select;
+    c.top = set.top;
+    postCloseSheet(c);
+    QVERIFY(c.window->grab().save(dir + "/line-below.png"));
+    for (int t = 0; t < 15; ++t)
+        TimerDriver::advance(tick * 1.0001);
+    QVERIFY(c.window->grab().save(dir + "/line-sliding.png"));
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QVERIFY(c.window->grab().save(dir + "/line-ready.png"));
+    QVERIFY(c.drawer->grab().save(dir + "/line-keyboard.png"));
+}
+
+QTEST_MAIN(TestLineStart)
+#include "tst_linestart.moc"
