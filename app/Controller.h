@@ -416,7 +416,6 @@ public:
     // The line being typed: its keystrokes, its text and the stretch of text
     // of every keystroke.  The typing engine starts from it.
     RenderedLine renderedLine;
-    uint32_t toP = 0;                 // keystrokes of the line (keys[0..toP))
     int16_t mins = 0, secs = 0;       // the typing clock's minutes and seconds
 
     // ---- typing, end of line and the housekeeping timer -----------------------------

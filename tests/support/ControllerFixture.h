@@ -38,6 +38,8 @@ struct ControllerFixture {
         SettingsStore::resetStandard();
         {
             SettingsStore s(SettingsStore::defaultFilePath());
+            // The agreement of this version counts as accepted: the keyboards are built at once.
+            s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");
             for (auto it = stored.begin(); it != stored.end(); ++it)
                 s.setObject(it.key(), it.value());
             s.sync();
@@ -53,6 +55,9 @@ struct ControllerFixture {
         c->setUpInterface();
         c->loadSettings();
         c->detectKeyboardType();   // builds the keyboards and the layout map at once
+        // The tests start lines themselves: the start-up fade does not run.
+        if (c->timer)
+            c->timer->invalidate();
         globals::localSoundOn = true;
         globals::customize = false;
         newSounds();
