@@ -44,18 +44,6 @@ namespace {
 
 constexpr int slideSteps = 60;   // n of the slide-in: 30 ticks of 2 px
 
-// The dark appearance, read at each use: KLAVOLO_APPEARANCE decides, else the
-// desktop's window colour.
-bool darkAppearance()
-{
-    const QByteArray forced = qgetenv("KLAVOLO_APPEARANCE").trimmed().toLower();
-    if (forced == "dark")
-        return true;
-    if (forced == "light")
-        return false;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
-
 void setTextColour(QWidget *field, const QColor &colour)
 {
     QPalette p = field->palette();
@@ -93,7 +81,7 @@ void Controller::closeSheet(const Notification &)
     setup.lastString = lastString;
     setup.isProportional = isProportional;
     setup.theFont = theFont;
-    setup.dark = darkAppearance();
+    setup.dark = theDark;
     LineRenderer renderer(setup);
     renderer.sWitch = sWitch;
     renderer.lostCode = lostCode;
