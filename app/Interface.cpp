@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QSet>
 #include <QSpinBox>
 
 struct Interface::Forms {
@@ -175,20 +176,31 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
         });
     }
 
+    // Every control once: the panels are children of the main window as well
+    // as windows of their own.
+    auto controls = [&roots]<typename T>(T *) {
+        QSet<T *> seen;
+        QList<T *> all;
+        for (QWidget *root : roots)
+            for (T *control : root->findChildren<T *>())
+                if (!seen.contains(control)) {
+                    seen.insert(control);
+                    all.append(control);
+                }
+        return all;
+    };
+
     // Pop-ups: items carry the tags of their "tags" property.
-    for (QWidget *root : roots)
-        for (QComboBox *popUp : root->findChildren<QComboBox *>()) {
-            PopUp::takeTagsFromProperty(popUp);
-            QObject::connect(popUp, &QComboBox::activated, popUp, [popUp](int) { sendAction(popUp, popUp); });
-        }
+    for (QComboBox *popUp : controls(static_cast<QComboBox *>(nullptr))) {
+        PopUp::takeTagsFromProperty(popUp);
+        QObject::connect(popUp, &QComboBox::activated, popUp, [popUp](int) { sendAction(popUp, popUp); });
+    }
 
     // Buttons, check boxes and the metronome controls send their action.
-    for (QWidget *root : roots) {
-        for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
-            if (button->group() || qobject_cast<ColorWell *>(button) || !button->property("action").isValid())
-                continue;
-            QObject::connect(button, &QAbstractButton::clicked, button, [button] { sendAction(button, button); });
-        }
+    for (QAbstractButton *button : controls(static_cast<QAbstractButton *>(nullptr))) {
+        if (button->group() || qobject_cast<ColorWell *>(button) || !button->property("action").isValid())
+            continue;
+        QObject::connect(button, &QAbstractButton::clicked, button, [button] { sendAction(button, button); });
     }
     QObject::connect(c.metronomeStepper, &Stepper::stepped, c.metronomeStepper,
                      [s = c.metronomeStepper] { sendAction(s, s); });

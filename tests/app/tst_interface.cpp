@@ -7,6 +7,7 @@
 #include "app/AboutWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
+#include "platform/Alert.h"
 #include "platform/Controls.h"
 #include "platform/Drawer.h"
 #include "platform/SettingsStore.h"
@@ -43,6 +44,7 @@ private slots:
     void menusWaitForTheFirstLine();
     void typingLineAndPointers();
     void chooserHasNoCloseControl();
+    void aPanelButtonSendsItsActionOnce();
     void picturesWhenAsked();
 
 private:
@@ -264,6 +266,16 @@ void TestInterface::chooserHasNoCloseControl()
     QCOMPARE(c->ansiButton->property("action").toString(), QString("ansi:"));
     QCOMPARE(c->isoButton->property("action").toString(), QString("iso:"));
     QCOMPARE(c->jisButton->property("action").toString(), QString("jis:"));
+}
+
+void TestInterface::aPanelButtonSendsItsActionOnce()
+{
+    // The panels are children of the main window: their controls must still be wired once.
+    Alerts::clearLog();
+    Alerts::setResponder([](const AlertSpec &) { return 1001; });
+    c->prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
+    Alerts::setResponder({});
+    QCOMPARE(Alerts::log().size(), 1);
 }
 
 // With KLAVOLO_SCREENSHOT_DIR set, saves pictures of the windows for a person to look at.
