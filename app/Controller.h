@@ -423,6 +423,33 @@ public:
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
+public:
+    // The closing animation's last stage asks to terminate through this call: the
+    // request is marked, so that its answer quits at once and repeats no work.
+    void terminateAfterAnimation();
+    bool animationEndRequest = false;          // set while that request is answered
+    bool quitTimeWorkDone = false;             // this run's quit-time work is done
+    // The application counts as hidden while the main window is minimised or not shown.
+    bool applicationIsHidden() const;
+    // The settings save: every key from its field, global or control (the mirror of the load).
+    void saveSettings();
+    // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
+    // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
+    void restoreFactorySettingsAtQuit();
+    // "ForcedQuit" := NO, synced: the next start is an ordinary one.
+    void markOrderlyQuit();
+    // Holds the answer while the end sound plays, at most three seconds.
+    void waitForEndSound();
+    // The run-log steps of the quit-time sequence, in their order.
+    void runLogSteps(bool withHistoryUpdate);
+    int closeSession();                        // the session log's last blocks; the session average speed
+    void updateHistory(int sessionAverageSpeed);
+    void printSessionLog();                    // "report 1"
+    void printRetrospectiveTable();            // "report 2"
+    void printAverageSpeedGraph();             // "report 3"
+    void printEffectiveSpeedGraph();           // "report 4"
+    int printKeyboardImages();                 // "report 0"; the keyboard image count
+    void assembleRunLog(int keyboardImageCount);
 
 private:
     void registerNotifications();

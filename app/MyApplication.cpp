@@ -2,7 +2,10 @@
 
 #include "app/Controller.h"
 #include "app/Globals.h"
+#include "platform/SignalBridge.h"
 #include "platform/Values.h"
+
+#include <QSessionManager>
 
 MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -16,12 +19,24 @@ MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 MyApplication *MyApplication::instance() { return qobject_cast<MyApplication *>(QCoreApplication::instance()); }
 
+void MyApplication::listenForOutsideQuits()
+{
+    auto *signals_ = new SignalBridge(this);
+    connect(signals_, &SignalBridge::quitRequested, this, [this] { terminateFromOutside(); });
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { terminateFromOutside(); });
+}
+
 void MyApplication::terminate(QObject *)
 {
     globals::selfTerminator = true;
     const TerminateReply reply = delegate ? delegate->applicationShouldTerminate(this) : TerminateReply::Now;
-    if (reply == TerminateReply::Now)
-        quit();
+    emit terminateAnswered(reply == TerminateReply::Now);
+    if (reply != TerminateReply::Now)
+        return;
+    granted = true;
+    // exit() rather than quit(): quit() would first ask every window to close,
+    // and the main window answers a close by asking to terminate.
+    exit(0);
 }
 
 void MyApplication::terminateFromOutside()

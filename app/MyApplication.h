@@ -16,12 +16,27 @@ public:
 
     static MyApplication *instance();
 
+    // Turns the quit requests from outside the program into terminateFromOutside():
+    // SIGTERM, SIGINT and SIGHUP, and the session manager's request to save
+    // before logging out.
+    void listenForOutsideQuits();
+
+    // Whether an answer has let the program go: the event loop is ending, or,
+    // when the request came before it ran, must not be entered.
+    bool quitGranted() const { return granted; }
+
 public slots:
-    // Sets selfTerminator and asks the controller; quits when it answers "now".
+    // Sets selfTerminator and asks the controller; ends the event loop when it
+    // answers "now".  The windows are not asked to close: the answer decides.
     void terminate(QObject *sender);
     // A quit from outside the program (a signal, the session manager).
     void terminateFromOutside();
 
+signals:
+    // Every answer to a terminate request: true when it let the program go.
+    void terminateAnswered(bool quitNow);
+
 private:
     Controller *delegate = nullptr;
+    bool granted = false;
 };

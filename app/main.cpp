@@ -2,11 +2,10 @@
 #include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/SignalBridge.h"
+#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
 #include <QFileInfo>
-#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,9 +22,9 @@ QStringList fileArguments(int argc, char **argv)
     }
     return files;
 }
-}
 
-int main(int argc, char **argv)
+// The whole run; every object of it is destroyed on return.
+int run(int argc, char **argv)
 {
     // On a desktop with an X display the program runs on xcb (keyboard layouts
     // are read from the X server), unless the user chose a platform.
@@ -51,9 +50,24 @@ int main(int argc, char **argv)
     instance.listen();
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
 
-    SignalBridge signalBridge;
-    QObject::connect(&signalBridge, &SignalBridge::quitRequested, &app, [&app] { app.terminateFromOutside(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager &) { app.terminateFromOutside(); });
+    app.listenForOutsideQuits();
 
-    return app.exec();
+    // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.
+    return app.quitGranted() ? 0 : app.exec();
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    const int code = run(argc, argv);
+    // The quit answer has written and synced the settings; closing the store
+    // writes anything left.
+    SettingsStore::resetStandard();
+    // Everything of the run is saved and its objects are gone (the single-instance
+    // socket and the sounds' temporary files with them).  The process ends
+    // without the library-wide exit handlers: the audio back end's handler can
+    // abort after sounds have played, which would turn an orderly quit into a crash.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

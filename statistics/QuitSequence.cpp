@@ -1,7 +1,120 @@
+// The answer to a terminate request and the quit-time sequence.
+
 #include "app/Controller.h"
 
-// Until the quit-time sequence is in place, every request ends the program.
+#include "app/Globals.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
+#include "statistics/QuitDecision.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+QuitDecision::Request describeRequest(const Controller &c)
+{
+    QuitDecision::Request r;
+    r.agreementPending = c.licensePanel && c.licensePanel->isVisible();
+    r.busy = globals::waiT;
+    r.animationEnd = c.animationEndRequest;
+    r.workDone = c.quitTimeWorkDone;
+    r.restoreDefaults = c.restoreDefaultSettingsFlag;
+    r.reportOn = c.createReport;
+    r.hidden = c.applicationIsHidden();
+    r.fromOutside = globals::quitFromDock;
+    r.selfTerminated = globals::selfTerminator;
+    return r;
+}
+
+}
+
 TerminateReply Controller::applicationShouldTerminate(MyApplication *)
 {
+    const QuitDecision::Answer answer = QuitDecision::decide(describeRequest(*this));
+
+    if (answer.clearVersionNumber)
+        theDefaults->setString(QStringLiteral("VersionNumber"), QString());
+
+    switch (answer.settings) {
+    case QuitDecision::Settings::Save:
+        saveSettings();
+        break;
+    case QuitDecision::Settings::FactoryRestore:
+        restoreFactorySettingsAtQuit();
+        break;
+    case QuitDecision::Settings::None:
+        break;
+    }
+    if (answer.runLogSteps)
+        runLogSteps(answer.historyUpdate);
+    if (answer.settings != QuitDecision::Settings::None)
+        quitTimeWorkDone = true;
+
+    // On disk before anything else can happen: a process ended during the
+    // closing animation or the end-sound wait is not a crash.
+    if (answer.markOrderlyQuit)
+        markOrderlyQuit();
+
+    if (answer.postAnimated) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+        // The closing animation sets waiT when it starts and asks again at its
+        // end.  When it did not start, nothing would ever ask again: quit now.
+        if (globals::waiT)
+            return TerminateReply::Cancel;
+    }
+    if (answer.waitForEndSound)
+        waitForEndSound();
     return TerminateReply::Now;
+}
+
+void Controller::terminateAfterAnimation()
+{
+    animationEndRequest = true;
+    if (auto *app = MyApplication::instance())
+        app->terminate(this);
+    else
+        applicationShouldTerminate(nullptr);
+    animationEndRequest = false;
+}
+
+bool Controller::applicationIsHidden() const
+{
+    return window && (window->isMinimized() || !window->isVisible());
+}
+
+void Controller::markOrderlyQuit()
+{
+    theDefaults->setBool(QStringLiteral("ForcedQuit"), false);
+    theDefaults->sync();
+}
+
+void Controller::waitForEndSound()
+{
+    if (!globals::localSoundOn || !soundEnd)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    // The sound is looked up by the pop-up's title at every check.
+    QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(soundEnd->currentText()); },
+                                   [](int ms) { QThread::msleep(ulong(ms)); },
+                                   [&clock] { return clock.elapsed(); });
+}
+
+void Controller::runLogSteps(bool withHistoryUpdate)
+{
+    const int sessionAverageSpeed = closeSession();
+    if (withHistoryUpdate)
+        updateHistory(sessionAverageSpeed);
+    printSessionLog();
+    printRetrospectiveTable();
+    printAverageSpeedGraph();
+    printEffectiveSpeedGraph();
+    const int keyboardImageCount = printKeyboardImages();
+    assembleRunLog(keyboardImageCount);
 }

@@ -1,0 +1,616 @@
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "app/MyWindow.h"
+#include "app/SettingsFormats.h"
+#include "keyboard/KeyButton.h"
+#include "platform/Controls.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QProcess>
+#include <csignal>
+
+namespace {
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The program as it runs: a controller with its interface and keyboards, the
+// stored settings loaded, idle (no busy phase), its main window shown.
+struct Running {
+    QTemporaryDir &home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+
+    explicit Running(QTemporaryDir &folder, bool withKeyboards = true) : home(folder)
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        qputenv("XKB_DEFAULT_LAYOUT", "us");
+        qputenv("XKB_DEFAULT_MODEL", "pc105");
+        SettingsStore::resetStandard();
+        globals::quitFromDock = true;
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        KeyboardLayouts::Options options;
+        options.askXServer = false;
+        options.defaultKeyboardFile = home.filePath("no-keyboard-file");
+        c->layouts = std::make_shared<KeyboardLayouts>(options);
+        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->setUpInterface();
+        c->loadSettings();
+        if (withKeyboards)
+            c->detectKeyboardType();
+        c->window->show();
+        globals::waiT = false;
+        MyApplication::instance()->setController(c.get());
+    }
+    ~Running()
+    {
+        MyApplication::instance()->setController(nullptr);
+        delete c->wall;
+        ui.reset();
+        c.reset();
+        globals::buttons.clear();
+        SettingsStore::resetStandard();
+    }
+    QString settingsFile() const { return home.filePath("config/Klavolo/Klavolo.json"); }
+    QJsonObject file() const { return readJson(settingsFile()); }
+};
+
+void storeSettings(QTemporaryDir &home, const QVariantMap &stored)
+{
+    SettingsStore s(home.filePath("config/Klavolo/Klavolo.json"));
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        s.setObject(it.key(), it.value());
+    s.sync();
+}
+
+// A tag of the pop-up other than `unlike`: its last item's, else its first's.
+int otherTag(const QComboBox *popUp, int unlike)
+{
+    const int last = PopUp::tagOfItem(popUp, popUp->count() - 1);
+    return last != unlike ? last : PopUp::tagOfItem(popUp, 0);
+}
+
+// Every setting changed from its factory value, as a user would leave it; the
+// values the file must then hold.
+QVariantMap changeEverySetting(Controller &c)
+{
+    c.screenColorWell->setColor(QColor(51, 102, 153, 128));
+    c.theStepperIncrementValue = 3;
+    c.popStepperIncrement->setCurrentIndex(2);
+    c.createReport = false;
+    c.drawerOpen = false;
+    c.theFont = FontValue{Fonts::monospace, 33};
+    c.keyboard_type = KeyboardType::iso;
+    c.identifier = 5;
+    globals::localSoundOn = false;
+    c.metronomeStepper->setValue(90);
+    c.isProportional = false;
+    c.scrolling = false;
+    globals::screenFull = false;
+    c.soundBegin->setCurrentIndex(1);
+    c.soundEnd->setCurrentIndex(3);
+    c.soundOff->setCurrentIndex(4);
+    c.soundOn->setCurrentIndex(5);
+    c.soundRight->setCurrentIndex(6);
+    c.soundWrong->setCurrentIndex(8);
+    c.soundMetronome->setCurrentIndex(10);
+    c.soundSmile->setCurrentIndex(12);
+    c.returnTerminator = 1;
+    c.repeatText = true;
+    globals::accuracy = 2;
+    c.windowColorWell->setColor(QColor(10, 20, 30));
+    c.isMainTextured = false;
+    c.soundFiles = QStringList(8, "noname");
+    c.soundFiles[2] = "/home/u/sounds/bell.wav";
+    c.sparkle = false;
+    c.initDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
+    c.theLevel = 12;
+    c.currentLevels[5] = Level{49, 0, 1, 2, 71};
+    c.theRule_1 = otherTag(c.rule_1, 5);
+    c.theRule_2 = otherTag(c.rule_2, 1);
+    c.theRule_3 = otherTag(c.rule_3, 3);
+    c.theRule_4 = PopUp::tagOfItem(c.rule_4, c.rule_4->count() - 1);
+    c.theRule_5 = otherTag(c.rule_5, 0);
+    c.runLogName = "/home/u/Logs/My Log.pdf";
+    c.theDrawerClose = true;
+    c.theDrawerOpen = false;
+    c.scrollingHorizontally = false;
+    globals::fileName = "/home/u/texts/lesson.rtf";
+    globals::memoPos = 345;
+    c.resetToolbar = false;
+    c.resmart = false;
+    c.theFitFont = false;
+    c.theFactor = 1;
+    c.countDown = 3;
+    c.terminatorColorWell->setColor(QColor(0, 255, 255));
+
+    return {
+        {"BackgroundColor", Colors::toVariant(QColor(51, 102, 153, 128))},
+        {"StepperIncrement", 3},
+        {"CreateReport", false},
+        {"DrawerOpen", false},
+        {"FontForText", FontValue{Fonts::monospace, 33}.toVariant()},
+        {"KeyboardType", qint64(0x49534F20)},
+        {"LayoutNumber", 5},
+        {"LocalSoundOn", false},
+        {"MetronomeFrequence", 90},
+        {"TheMixedStringFont", false},
+        {"Scrolling", false},
+        {"ShowBackground", false},
+        {"SoundBegin", 1},
+        {"SoundEnd", 3},
+        {"SoundOff", 4},
+        {"SoundOn", 5},
+        {"SoundRight", 6},
+        {"SoundWrong", 8},
+        {"StringTerminator", 1},
+        {"repeatText", true},
+        {"TypingPriority", 2},
+        {"VersionNumber", c.theVersionNumber},
+        {"WindowColor", Colors::toVariant(QColor(10, 20, 30))},
+        {"WindowIsTextured", false},
+        {"SoundMetronome", 10},
+        {"SoundSmile", 12},
+        {"SoundFiles", QVariantList{"noname", "noname", "/home/u/sounds/bell.wav", "noname", "noname", "noname",
+                                    "noname", "noname"}},
+        {"SUCheckAtStartup", false},
+        {"TheInitialDate", "2024-05-06 07:08:09 +0200"},
+        {"TheLevel", 12},
+        {"CurrentLevels", Controller::levelsAsSetting(c.currentLevels)},
+        {"MistakeMax", c.theRule_2},
+        {"IncMin", c.theRule_1},
+        {"RunLogName", "/home/u/Logs/My Log.pdf"},
+        {"DrawerClose", true},
+        {"DrawerDown", false},
+        {"ScrollingHorizontally", false},
+        {"MemoRTF", "/home/u/texts/lesson.rtf"},
+        {"MemoPos", 345},
+        {"ResetToolbar", false},
+        {"Resmart", false},
+        {"Rule_3", c.theRule_3},
+        {"FitFont", 0},
+        {"Factor", 1},
+        {"Rule_4", c.theRule_4},
+        {"Rule_5", c.theRule_5},
+        {"CountDown", 3},
+        {"theCyanColor", Colors::toVariant(QColor(0, 255, 255))},
+    };
+}
+
+// Compares the file with the expected values key by key.
+void expectKeys(const QJsonObject &file, const QVariantMap &expected)
+{
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QVERIFY2(file.contains(it.key()), qPrintable(it.key()));
+        const QJsonValue want = QJsonValue::fromVariant(it.value());
+        QVERIFY2(file.value(it.key()) == want,
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(it.key(), QJsonDocument(QJsonArray{file.value(it.key())}).toJson(QJsonDocument::Compact),
+                                     QJsonDocument(QJsonArray{want}).toJson(QJsonDocument::Compact))));
+    }
+}
+
+// Stands in for the closing animation: starts (busy) when "animated" is posted
+// and, once the run loop goes on, sends its marked last request.
+struct ClosingAnimationStandIn {
+    QObject observer;
+    int started = 0;
+    std::function<void()> atEnd;
+    explicit ClosingAnimationStandIn(Controller &c)
+    {
+        atEnd = [&c] { c.terminateAfterAnimation(); };
+        NotificationCenter::defaultCenter().addObserver(&observer, "animated", [this](const Notification &) {
+            ++started;
+            globals::waiT = true;
+            QTimer::singleShot(0, &observer, [this] { atEnd(); });
+        });
+    }
+};
+
+enum class Path { QuitCommand, CloseWindow, Sigterm };
+
+// Sends the request of a quit path the way the program does.
+void quitBy(Path path, Controller &c)
+{
+    switch (path) {
+    case Path::QuitCommand:   // term: clears quitFromDock, then asks
+        globals::quitFromDock = false;
+        MyApplication::instance()->terminate(&c);
+        break;
+    case Path::CloseWindow:
+        c.window->close();
+        break;
+    case Path::Sigterm:
+        ::raise(SIGTERM);
+        break;
+    }
+}
+
+}
+
+Q_DECLARE_METATYPE(Path)
+
+class TestQuitSequence : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void everySettingIsSavedOnEveryPath_data();
+    void everySettingIsSavedOnEveryPath();
+    void aLoadGivesBackWhatWasSaved();
+    void theQuitCommandSavesOnceAndLeavesAfterTheAnimation();
+    void requestsAfterTheWorkSaveNothingMore();
+    void aQuitWhileBusySavesAndQuitsAtOnce();
+    void withoutTheAnimationTheQuitCommandStillQuits();
+    void aPendingAgreementOnlyForgetsTheVersion();
+    void theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory();
+    void levelOffComesFromTheCustomisationKeyboard();
+    void aQuitDuringTheSoundPanelKeepsTheConfirmedSound();
+    void theAnswerWaitsForTheEndSound_data();
+    void theAnswerWaitsForTheEndSound();
+    void theProgramSavesOnSigterm();
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<QSignalSpy> answers;
+};
+
+void TestQuitSequence::initTestCase()
+{
+    MyApplication::instance()->listenForOutsideQuits();
+}
+
+void TestQuitSequence::init()
+{
+    home = std::make_unique<QTemporaryDir>();
+    answers = std::make_unique<QSignalSpy>(MyApplication::instance(), &MyApplication::terminateAnswered);
+}
+
+void TestQuitSequence::everySettingIsSavedOnEveryPath_data()
+{
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<QList<bool>>("replies");
+    QTest::newRow("Quit command") << Path::QuitCommand << QList<bool>{false, true};
+    QTest::newRow("closing the window") << Path::CloseWindow << QList<bool>{true};
+    QTest::newRow("SIGTERM") << Path::Sigterm << QList<bool>{true};
+}
+
+void TestQuitSequence::everySettingIsSavedOnEveryPath()
+{
+    QFETCH(Path, path);
+    QFETCH(QList<bool>, replies);
+    Running r(*home);
+    ClosingAnimationStandIn animation(*r.c);
+    QCOMPARE(r.file().value("ForcedQuit").toBool(), true);
+    const QVariantMap expected = changeEverySetting(*r.c);
+
+    quitBy(path, *r.c);
+    QTRY_COMPARE(answers->size(), replies.size());
+    for (int k = 0; k < replies.size(); ++k)
+        QCOMPARE(answers->at(k).at(0).toBool(), replies[k]);
+    QCOMPARE(animation.started, path == Path::QuitCommand ? 1 : 0);
+
+    const QJsonObject file = r.file();
+    expectKeys(file, expected);
+    QCOMPARE(file.value("ForcedQuit").toBool(true), false);
+    QVERIFY(!file.contains("AlertSuppress"));
+    QCOMPARE(file.size(), 49);   // the 48 keys of the save and "ForcedQuit"
+}
+
+void TestQuitSequence::aLoadGivesBackWhatWasSaved()
+{
+    QJsonObject saved;
+    QVariantMap expected;
+    {
+        Running r(*home);
+        expected = changeEverySetting(*r.c);
+        quitBy(Path::CloseWindow, *r.c);
+        QTRY_COMPARE(answers->size(), 1);
+        saved = r.file();
+    }
+    // The next start: no recovery, every field as it was left.
+    Running next(*home, false);
+    Controller &c = *next.c;
+    QVERIFY(!c.wasForcedToQuit);
+    QVERIFY(c.settingsRepairs.isEmpty());
+    QCOMPARE(c.theLevel, 12);
+    QCOMPARE(globals::accuracy, 2);
+    QCOMPARE(c.keyboard_type, KeyboardType::iso);
+    QCOMPARE(c.theFont, (FontValue{Fonts::monospace, 33}));
+    QCOMPARE(c.screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
+    QCOMPARE(c.soundEnd->currentIndex(), 3);
+    QCOMPARE(c.metronomeStepper->value(), 90);
+    QCOMPARE(c.currentLevels[5], (Level{49, 0, 1, 2, 71}));
+    QCOMPARE(c.memoRTF, QString("/home/u/texts/lesson.rtf"));
+    QCOMPARE(c.initDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+    QVERIFY(!c.theFitFont && !c.createReport && !globals::localSoundOn && !globals::screenFull);
+
+    // Saving what was loaded writes the same file again: the save mirrors the load.
+    c.saveSettings();
+    c.theDefaults->sync();
+    QJsonObject again = next.file();
+    for (const char *notLoaded : {"LayoutNumber", "ForcedQuit"}) {
+        saved.remove(notLoaded);
+        again.remove(notLoaded);
+    }
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(again.size(), saved.size());
+}
+
+void TestQuitSequence::theQuitCommandSavesOnceAndLeavesAfterTheAnimation()
+{
+    Running r(*home);
+    ClosingAnimationStandIn animation(*r.c);
+    bool levelOnDiskAtTheEnd = false;
+    animation.atEnd = [&] {
+        // While the animation ran, the settings and the orderly-quit mark were on disk already.
+        levelOnDiskAtTheEnd = r.file().value("TheLevel").toInt() == 12 && !r.file().value("ForcedQuit").toBool(true);
+        r.c->terminateAfterAnimation();
+    };
+    changeEverySetting(*r.c);
+    quitBy(Path::QuitCommand, *r.c);
+    QCOMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), false);   // cancelled: the animation runs
+    QCOMPARE(animation.started, 1);
+    QVERIFY(globals::selfTerminator);
+    QTRY_COMPARE(answers->size(), 2);
+    QCOMPARE(answers->at(1).at(0).toBool(), true);
+    QVERIFY(levelOnDiskAtTheEnd);
+    QVERIFY(!r.c->animationEndRequest);
+}
+
+void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
+{
+    // The closing animation's own request, and a signal or a close during the
+    // animation: quit at once, nothing written again.
+    for (Path late : {Path::Sigterm, Path::CloseWindow}) {
+        QTemporaryDir folder;
+        Running r(folder);
+        ClosingAnimationStandIn animation(*r.c);
+        animation.atEnd = [] {};   // the animation is still running
+        changeEverySetting(*r.c);
+        answers->clear();
+        quitBy(Path::QuitCommand, *r.c);
+        QCOMPARE(answers->size(), 1);
+        QVERIFY(globals::waiT);
+
+        // What the animation does to the interface must not reach the file.
+        r.c->theLevel = 3;
+        r.c->resetToolbar = true;
+        quitBy(late, *r.c);
+        QTRY_COMPARE(answers->size(), 2);
+        QCOMPARE(answers->at(1).at(0).toBool(), true);
+        QCOMPARE(r.file().value("TheLevel").toInt(), 12);
+        QCOMPARE(r.file().value("ResetToolbar").toBool(true), false);
+        QCOMPARE(r.file().value("ForcedQuit").toBool(true), false);
+        QCOMPARE(animation.started, 1);
+    }
+}
+
+void TestQuitSequence::aQuitWhileBusySavesAndQuitsAtOnce()
+{
+    Running r(*home);
+    ClosingAnimationStandIn animation(*r.c);
+    const QVariantMap expected = changeEverySetting(*r.c);
+    globals::waiT = true;   // a rebuild, a scroll-in or a mode switch is running
+    quitBy(Path::QuitCommand, *r.c);
+    QCOMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), true);
+    QCOMPARE(animation.started, 0);
+    expectKeys(r.file(), expected);
+    QCOMPARE(r.file().value("ForcedQuit").toBool(true), false);
+}
+
+void TestQuitSequence::withoutTheAnimationTheQuitCommandStillQuits()
+{
+    // Should "animated" start no animation, nothing would ever ask again.
+    Running r(*home);
+    changeEverySetting(*r.c);
+    quitBy(Path::QuitCommand, *r.c);
+    QCOMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), true);
+    QCOMPARE(r.file().value("TheLevel").toInt(), 12);
+}
+
+void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
+{
+    storeSettings(*home, {{"TheLevel", 7}, {"VersionNumber", "0.9 (1)"}});
+    Running r(*home);
+    r.c->window->hide();
+    r.c->licensePanel->show();
+    globals::waiT = true;
+    changeEverySetting(*r.c);
+    quitBy(Path::Sigterm, *r.c);
+    QTRY_COMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), true);
+    const QJsonObject file = r.file();
+    QCOMPARE(file.value("VersionNumber").toString("unset"), QString());
+    QCOMPARE(file.value("ForcedQuit").toBool(true), false);
+    QCOMPARE(file.value("TheLevel").toInt(), 7);
+    QVERIFY(!file.contains("TypingPriority"));
+    r.c->licensePanel->hide();
+}
+
+void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
+{
+    const QString history = home->filePath("data/Klavolo/statAccu");
+    writeFile(history, "months of typing");
+    Running r(*home);
+    changeEverySetting(*r.c);
+    r.c->createReport = true;
+    const QDateTime initDate = r.c->initDate;
+    r.c->restoreDefaultSettingsFlag = true;
+    MyApplication::instance()->terminate(r.c.get());   // the alert's quit button
+    QCOMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), true);
+
+    const QJsonObject file = r.file();
+    const QVariantMap factory = r.c->theDefaults->registeredDefaults();
+    for (const QString &key : Controller::settingsKeys()) {
+        if (key == "VersionNumber" || key == "TheInitialDate" || key == "ForcedQuit")
+            continue;
+        QVERIFY2(file.value(key) == QJsonValue::fromVariant(factory.value(key)), qPrintable(key));
+    }
+    QCOMPARE(file.value("VersionNumber").toString(), r.c->theVersionNumber);
+    QCOMPARE(file.value("TheInitialDate").toString(), SettingsFormats::dateText(initDate));
+    QCOMPARE(file.value("LayoutNumber").toInt(-1), 0);
+    QCOMPARE(file.value("KeyboardType").toInteger(), qint64(0x414E5349));
+    QCOMPARE(file.value("AlertSuppress").toBool(true), false);
+    QCOMPARE(file.value("ForcedQuit").toBool(true), false);
+    QCOMPARE(file.value("CurrentLevels").toArray().size(), 31);
+    QCOMPARE(file.value("RunLogName").toString(), Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+    QCOMPARE(file.size(), 50);
+
+    // In memory too, for the run-log steps that follow.
+    QCOMPARE(r.c->currentLevels, r.c->defaultLevels);
+    QCOMPARE(r.c->runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+    // The history is kept aside, not deleted.
+    QVERIFY(!QFile::exists(history));
+    QFile backup(history + ".bak");
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), QByteArray("months of typing"));
+}
+
+void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
+{
+    Running r(*home);
+    Controller &c = *r.c;
+    QCOMPARE(c.butTONS.size(), 121);
+    c.theLevel = 0;
+    for (KeyButton *b : c.butTONS)
+        b->setEnabled(false);
+    c.saveSettings();
+    QCOMPARE(c.currentLevels[0], (Level{49}));
+
+    for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
+        c.butTONS[b]->setEnabled(true);
+    c.butTONS[60]->setEnabled(true);   // a modifier's button is no key
+    c.viewI->setEnabled(false);        // the drawer's state does not matter
+    c.saveSettings();
+    QCOMPARE(c.currentLevels[0], (Level{49, 0, 3, 38, 75}));
+    c.theDefaults->sync();
+    QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
+
+    // Another level: the levels are written as they are.
+    c.theLevel = 2;
+    c.butTONS[1]->setEnabled(true);
+    c.saveSettings();
+    QCOMPARE(c.currentLevels[0], (Level{49, 0, 3, 38, 75}));
+}
+
+void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
+{
+    Running r(*home);
+    Controller &c = *r.c;
+    c.soundWrong->setCurrentIndex(c.soundWrong->count() - 1);   // the assign command, its panel open
+    c.saveIndex[6] = 4;                                          // the slot's confirmed sound
+    c.saveSettings();
+    c.theDefaults->sync();
+    QCOMPARE(r.file().value("SoundWrong").toInt(), 4);
+}
+
+void TestQuitSequence::theAnswerWaitsForTheEndSound_data()
+{
+    QTest::addColumn<bool>("soundsOn");
+    QTest::newRow("sounds on") << true;
+    QTest::newRow("sounds off") << false;
+}
+
+void TestQuitSequence::theAnswerWaitsForTheEndSound()
+{
+    QFETCH(bool, soundsOn);
+    Running r(*home);
+    Controller &c = *r.c;
+    // The player's clock moves 50 ms at every look, so the wait ends by the
+    // number of checks, not by time.
+    qint64 clock = 0;
+    c.sounds().setClock([&clock] { return clock += 50; });
+    globals::localSoundOn = true;
+    c.sounds().play(c.soundEnd->currentText());
+    QVERIFY(c.sounds().isPlaying(c.soundEnd->currentText()));
+    globals::localSoundOn = soundsOn;
+    globals::waiT = true;   // the last row of the reply: busy, the program's own Quit
+    quitBy(Path::QuitCommand, c);
+    QCOMPARE(answers->size(), 1);
+    QCOMPARE(answers->at(0).at(0).toBool(), true);
+    const qint64 after = clock;
+    const qint64 ends = c.sounds().durationMs(c.soundEnd->currentText()) + SoundPlayer::playingGraceMs;
+    if (soundsOn)
+        QVERIFY2(after > ends, qPrintable(QString::number(after)));
+    else
+        QVERIFY2(after < ends, qPrintable(QString::number(after)));
+}
+
+void TestQuitSequence::theProgramSavesOnSigterm()
+{
+    // The real program, started on stored settings and ended by SIGTERM.
+    storeSettings(*home, {{"TheLevel", 12}, {"TypingPriority", 2}, {"SoundEnd", 3}});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home->filePath("config"));
+    env.insert("XDG_DATA_HOME", home->filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home->filePath("runtime"));
+    QDir().mkpath(home->filePath("runtime"));
+    QFile::setPermissions(home->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    // Running: the crash mark is on disk.
+    QTRY_VERIFY_WITH_TIMEOUT(readJson(settings).value("ForcedQuit").toBool(), 10000);
+    const QDir runtime(home->filePath("runtime"), "*.socket");
+    QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList(QDir::System | QDir::Files).isEmpty(), 10000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    const QJsonObject file = readJson(settings);
+    QCOMPARE(file.value("ForcedQuit").toBool(true), false);
+    QCOMPARE(file.value("TheLevel").toInt(), 12);
+    QCOMPARE(file.value("TypingPriority").toInt(), 2);
+    QCOMPARE(file.value("SoundEnd").toInt(), 3);
+    QCOMPARE(file.size(), 49);
+    QVERIFY(runtime.entryList(QDir::System | QDir::Files).isEmpty());   // the single-instance socket is gone
+}
+
+int main(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    TestQuitSequence test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_quitsequence.moc"
