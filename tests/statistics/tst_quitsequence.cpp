@@ -63,8 +63,13 @@ struct Running {
         c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
         c->setUpInterface();
         c->loadSettings();
-        if (withKeyboards)
+        if (withKeyboards) {
+            // This version's agreement counts as accepted: the keyboards are built at once.
+            c->theDefaults->setString("VersionNumber", c->theVersionNumber);
             c->detectKeyboardType();
+            if (c->timer)
+                c->timer->invalidate();   // no start-up fade
+        }
         c->window->show();
         globals::waiT = false;
         MyApplication::instance()->setController(c.get());
