@@ -219,6 +219,7 @@ private slots:
     void busyPhaseOnlyClosesThePanels();
     void sourceTextClosesFirst();
     void changeModeClicksTheEditButton();
+    void picturesWhenAsked();
 };
 
 void TestMainWindow::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
@@ -843,6 +844,40 @@ void TestMainWindow::changeModeClicksTheEditButton()
     QSignalSpy clicks(c.editButton, &QPushButton::clicked);
     QVERIFY(ActionDispatch::sendAction("changeMode:", c.modeMenuI));
     QCOMPARE(clicks.count(), 1);
+}
+
+// With KLAVOLO_SCREENSHOT_DIR set (and a real display), saves pictures of the
+// whole screen: the window with its drawer open, half open and closed, on the
+// wall and without it.
+void TestMainWindow::picturesWhenAsked()
+{
+    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
+    Frame f;
+    Controller &c = *f.c;
+    auto shoot = [&](const char *name) {
+        QTest::qWait(400);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png"));
+    };
+    c.viewScroll->setText("<span style='font-size:40px'>asdf jkl; fjdk</span>");
+    // A wall colour that the black screen of a bare X server does not hide.
+    c.screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
+    c.wall->setColor(c.screenColorWell->color());
+    shoot("drawer-open");
+    c.toggleDrawer(c.drawerButton);
+    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
+    shoot("drawer-half");
+    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
+    shoot("drawer-closed");
+    c.changeBackgrownd(&c);
+    c.toggleDrawer(c.drawerButton);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    shoot("wall-hidden");
+    c.changeBackgrownd(&c);
+    post("animated", &c);
+    Frame::ticks(slideTick, 14);
+    shoot("closing-line-sliding");
 }
 
 int main(int argc, char **argv)
