@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 
 bool Controller::application_openFile(MyApplication *, const QString &)
@@ -10,9 +11,6 @@ void Controller::handOver(const QStringList &files)
 {
     for (const QString &path : files)
         application_openFile(nullptr, path);
-    if (window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    // A second start reopens the running program: its main window comes forward.
+    applicationShouldHandleReopen(MyApplication::instance(), window && window->isVisible());
 }

@@ -354,6 +354,43 @@ public:
 
     // ---- main window, wall, drawer and the closing animation -----------------------
     // (drawer)
+public slots:
+    void changeBackgrownd(QObject *sender);    // shows or hides the wall
+    void toggleDrawer(QObject *sender);        // the drawer button and menu item
+    void changeDrawerClose(QObject *sender);   // the two drawer preferences (radio matrices)
+    void changeDrawerOpen(QObject *sender);
+    void openWindow(QObject *sender);          // brings the main window back
+    void term(QObject *sender);                // the Quit command: quit with the closing animation
+    void qui(QObject *sender);                 // the second quit command, the same
+    void changeMode(QObject *sender);          // clicks the edit button
+    void closeDrawerII(QObject *sender);       // closing animation: closes the drawer or goes on
+
+public:
+    // The main window's delegate (MyParentWindow calls these).
+    bool windowShouldZoom(QWidget *sender, const QRect &proposedFrame);   // toggles the wall; false
+    bool windowShouldClose(QWidget *sender);                             // asks to terminate; false
+    QSize windowWillResize(QWidget *sender, const QSize &proposedSize);   // the current frame size
+    void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
+
+    // The drawer's delegate (the drawer calls these by name, with itself).
+    Q_INVOKABLE bool drawerShouldOpen(QObject *sender);
+    Q_INVOKABLE bool drawerShouldClose(QObject *sender);
+    Q_INVOKABLE QSize drawerWillResizeContents(QObject *sender, QSize proposedSize);
+    Q_INVOKABLE void drawerDidOpen(QObject *sender);
+    Q_INVOKABLE void drawerDidClose(QObject *sender);
+
+    // The application's delegate (MyApplication and the main window call these).
+    void applicationWillResignActive();
+    void applicationWillHide();
+    void applicationDidUnhide();
+    void applicationWillBecomeActive();
+    bool applicationShouldHandleReopen(MyApplication *application, bool hasVisibleWindows);   // false
+
+    // The closing animation's timer stages.
+    void closeDrawerI(Timer *sender);          // the line's slide-out
+    void closeDrawerIV(Timer *sender);         // the main window's fade-out
+    void closeDrawerV(Timer *sender);          // the wall's fade-out
+
 
     // ---- levels, line generation and the line on screen ----------------------------
     // (levels)

@@ -6,6 +6,9 @@
 #include "platform/Values.h"
 
 #include <QSessionManager>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
 
 MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -15,6 +18,26 @@ MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     // Interface sizes are pixels, so that the windows keep their geometry at any resolution.
     setFont(Fonts::font(Fonts::proportional, 13));
+
+    // The controller, as the application's delegate, follows activation and
+    // the window that takes the keyboard.
+    connect(this, &QGuiApplication::applicationStateChanged, this,
+            [this, last = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
+                const Qt::ApplicationState before = std::exchange(last, state);
+                if (!delegate || state == before)
+                    return;
+                if (state == Qt::ApplicationActive)
+                    delegate->applicationWillBecomeActive();
+                else if (before == Qt::ApplicationActive)
+                    delegate->applicationWillResignActive();
+            });
+    connect(this, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (!delegate || !focused)
+            return;
+        for (QWidget *w : topLevelWidgets())
+            if (w->windowHandle() == focused)
+                delegate->windowDidBecomeKey(w);
+    });
 }
 
 MyApplication *MyApplication::instance() { return qobject_cast<MyApplication *>(QCoreApplication::instance()); }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QSpinBox>
 
 MyParentWindow::MyParentWindow(QWidget *parent) : QMainWindow(parent)
@@ -21,9 +22,56 @@ MyParentWindow::~MyParentWindow() { qApp->removeEventFilter(this); }
 
 void MyParentWindow::closeEvent(QCloseEvent *event)
 {
+    // The window never closes: the controller decides how the program quits.
     event->ignore();
-    if (auto *app = MyApplication::instance())
+    if (Controller *controller = theController())
+        controller->windowShouldClose(this);
+    else if (auto *app = MyApplication::instance())
         app->terminate(this);
+}
+
+void MyParentWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+    const Qt::WindowStates now = windowState();
+    Controller *controller = theController();
+
+    // The zoom button: the wall comes or goes, the window keeps its size.
+    if (now & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QRect proposed = geometry();
+        setWindowState(now & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (minimumSize() == maximumSize())
+            resize(minimumSize());
+        if (controller)
+            controller->windowShouldZoom(this, proposed);
+        return;
+    }
+
+    // Minimising hides the program: its other windows (the wall) go with it
+    // and come back when the window does.
+    if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) {
+        if (controller)
+            controller->applicationWillHide();
+        hiddenWithWindow.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible()) {
+                hiddenWithWindow.append(w);
+                w->hide();
+            }
+    } else if (!(now & Qt::WindowMinimized) && (before & Qt::WindowMinimized)) {
+        const QList<QPointer<QWidget>> back = std::exchange(hiddenWithWindow, {});
+        for (const QPointer<QWidget> &w : back)
+            if (w) {
+                w->show();
+                w->raise();
+            }
+        raise();
+        if (controller)
+            controller->applicationDidUnhide();
+    }
 }
 
 // Key events of the main window and the drawer belong to the window, so that

@@ -3,9 +3,11 @@
 // here (unless a text field being edited takes it): the window records the key
 // press, lights the key on the visual keyboard and hands the press to the
 // typing engine or the key selection.  Closing the window asks the application
-// to terminate.
+// to terminate; a maximise request toggles the background wall instead (the
+// window keeps its fixed size); minimising the window hides the application.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 
 #include "platform/KeyEvents.h"
@@ -32,9 +34,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool ownsKeysOf(QObject *target) const;
     QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
+    QList<QPointer<QWidget>> hiddenWithWindow;   // the other windows taken away while minimised
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The background wall: a frameless window covering the screen behind the main
-// window.  A click on it posts "wallRemoved".
+// The background wall: a frameless window covering the screen, kept directly
+// below the main window, in the colour and opacity of its preference.  A click
+// on it takes it off the screen and posts "wallRemoved".
 
 #include <QWidget>
 
@@ -8,6 +9,10 @@ class MyWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MyWindow(QWidget *parent = nullptr);
+
+    // The wall's colour; its alpha is the wall's full opacity, which the fades
+    // give the window itself (the colour is painted opaque).
+    void setColor(const QColor &color);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -273,7 +273,7 @@ private slots:
     void theQuitCommandSavesOnceAndLeavesAfterTheAnimation();
     void requestsAfterTheWorkSaveNothingMore();
     void aQuitWhileBusySavesAndQuitsAtOnce();
-    void withoutTheAnimationTheQuitCommandStillQuits();
+    void theQuitCommandEndsAfterTheClosingAnimation();
     void aPendingAgreementOnlyForgetsTheVersion();
     void theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory();
     void levelOffComesFromTheCustomisationKeyboard();
@@ -434,15 +434,21 @@ void TestQuitSequence::aQuitWhileBusySavesAndQuitsAtOnce()
     QCOMPARE(r.file().value("ForcedQuit").toBool(true), false);
 }
 
-void TestQuitSequence::withoutTheAnimationTheQuitCommandStillQuits()
+void TestQuitSequence::theQuitCommandEndsAfterTheClosingAnimation()
 {
-    // Should "animated" start no animation, nothing would ever ask again.
+    // The Quit command saves, runs the closing animation, and its last request ends the program.
+    TimerDriver::setManual(true);
     Running r(*home);
+    r.c->restartFlag = false;   // the first line was set up: no rebuild is pending
     changeEverySetting(*r.c);
     quitBy(Path::QuitCommand, *r.c);
     QCOMPARE(answers->size(), 1);
-    QCOMPARE(answers->at(0).at(0).toBool(), true);
+    QCOMPARE(answers->at(0).at(0).toBool(), false);
     QCOMPARE(r.file().value("TheLevel").toInt(), 12);
+    TimerDriver::runUntilIdle();
+    QCOMPARE(answers->size(), 2);
+    QCOMPARE(answers->at(1).at(0).toBool(), true);
+    TimerDriver::setManual(false);
 }
 
 void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()

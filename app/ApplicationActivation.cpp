@@ -1,0 +1,68 @@
+// The controller as the application's delegate: activation, hiding (the main
+// window minimised) and reopening (a second start of the program).
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "app/MyWindow.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/TopLevelWindows.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+namespace {
+
+// The main window in front, with the typing field taking the keys.
+bool bringBackMainWindow(QWidget *window, QLineEdit *field)
+{
+    TopLevelWindows::makeKeyAndOrderFront(window);
+    if (!field)
+        return false;
+    field->setFocus();
+    return field->hasFocus();
+}
+
+}
+
+void Controller::applicationWillResignActive()
+{
+    if (!hide && globals::screenFull)
+        TopLevelWindows::orderOut(wall);
+    if (prefsPanel && prefsPanel->isVisible())
+        prefsPanel->hide();
+    // A key held while the program loses the keyboard never sees its release:
+    // its label comes back now.
+    for (int k = 0; k < 70 && k < globals::buttons.size(); ++k) {
+        KeyButton *button = globals::buttons[k];
+        if (button->title() != bullet)
+            continue;
+        button->setTitleSize(globals::buttonFont[size_t(k)] ? KeyboardGeometry::largeTitleSize
+                                                            : KeyboardGeometry::smallTitleSize);
+        button->setTitle(button->alternateTitle());
+    }
+    if (globals::theCapsLock)
+        globals::theCapsLock->hide();
+}
+
+void Controller::applicationWillHide() { hide = true; }
+
+void Controller::applicationDidUnhide() { err = bringBackMainWindow(window, theTextField); }
+
+bool Controller::applicationShouldHandleReopen(MyApplication *, bool)
+{
+    err = bringBackMainWindow(window, theTextField);
+    return false;
+}
+
+void Controller::applicationWillBecomeActive()
+{
+    err = bringBackMainWindow(window, theTextField);
+    if (!hide && globals::screenFull) {
+        TopLevelWindows::orderFront(wall);
+        TopLevelWindows::orderBelow(wall, window);
+    }
+    hide = false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Ordering and transparency of the program's top-level windows.
+//
+// The alpha value of a window is kept exactly as it was set (a window's own
+// opacity is stored in steps of 1/255, and has no visible effect at all where
+// the window manager has no compositor), so fades can be followed tick by tick.
+
+class QWidget;
+
+namespace TopLevelWindows {
+
+// Shows the window above the program's other windows.
+void orderFront(QWidget *window);
+// Takes the window off the screen.
+void orderOut(QWidget *window);
+// Shows `window` directly below `above`: `above` and the tool windows attached
+// to it (the drawer) come back on top of it.
+void orderBelow(QWidget *window, QWidget *above);
+// Brings the window to the front and gives it the keyboard focus.
+void makeKeyAndOrderFront(QWidget *window);
+
+// The window's alpha value, 0 (invisible) to 1 (opaque).
+void setAlphaValue(QWidget *window, double alpha);
+double alphaValue(const QWidget *window);
+
+}

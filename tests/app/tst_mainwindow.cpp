@@ -1,0 +1,893 @@
+// The main window, the background wall, the keyboard drawer and the closing
+// animation, driven through the controller on the manual clock.
+
+#include <QtTest>
+
+#include "platform/StyledTextField.h"
+
+#include "app/AboutWindow.h"
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "app/MyTextField.h"
+#include "app/MyTextView.h"
+#include "app/MyWindow.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Timer.h"
+#include "platform/TopLevelWindows.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+constexpr double slideTick = 0.5 / 116.0;   // the line's slide-out
+constexpr double fadeTick = 1.0f / 30.0f;   // the window and wall fades (sec / n, in single precision)
+constexpr double drawerTick = Drawer::slideInterval;
+
+void stop(QPointer<Timer> &t)
+{
+    if (t)
+        t->invalidate();
+}
+
+// A controller with its interface and keyboards, in the middle of typing a
+// line: drawer open (unless asked otherwise), wall shown, window opaque.
+struct Frame {
+    QTemporaryDir home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+    double wallAlpha = 0;
+
+    explicit Frame(bool drawerOpen = true)
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+        qputenv("XKB_DEFAULT_LAYOUT", "us");
+        qputenv("XKB_DEFAULT_MODEL", "pc105");
+        SettingsStore::resetStandard();
+        TimerDriver::setManual(true);
+        globals::customize = false;
+        globals::screenFull = true;
+        globals::quitFromDock = true;
+        globals::selfTerminator = false;
+        globals::fileName.clear();
+
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        MyApplication::instance()->setController(c.get());
+        KeyboardLayouts::Options options;
+        options.askXServer = false;
+        options.defaultKeyboardFile = home.filePath("no-keyboard-file");
+        c->layouts = std::make_shared<KeyboardLayouts>(options);
+        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->setUpInterface();
+        c->loadSettings();
+        c->keyboard_type = KeyboardType::ansi;
+        c->awakeX(c.get());
+        // Whatever the build started (the start-up fade) is not under test.
+        stop(c->timer);
+        stop(c->layouter);
+        stop(c->blinker);
+
+        // Typing a line.
+        globals::waiT = false;
+        globals::start = false;
+        globals::iN = true;
+        c->restartFlag = false;
+        c->window->show();
+        TopLevelWindows::setAlphaValue(c->window, 1);
+        wallAlpha = c->screenColorWell->color().alphaF();
+        TopLevelWindows::setAlphaValue(c->wall, wallAlpha);
+        TopLevelWindows::orderBelow(c->wall, c->window);
+        for (QWidget *w : std::initializer_list<QWidget *>{c->levelMenu, c->editButton, c->drawerButton, c->priorityMenu,
+                                                           c->metronomeInput})
+            w->setEnabled(true);
+        for (QAction *a : {c->menuDrawer, c->menuFile, c->menuLevel, c->modeMenu})
+            a->setEnabled(true);
+        c->drawerOpen = drawerOpen;
+        if (drawerOpen) {
+            c->drawer->open();
+            TimerDriver::runUntilIdle();
+        }
+        c->toP = 20;
+        c->pOs = 5;
+        c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
+        c->viewScroll->move(0, 0);
+        c->viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
+        c->string.append("asdf", {});
+        for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
+            pointer->show();
+        c->speedField->show();
+        c->layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
+        output().events.clear();
+    }
+    ~Frame()
+    {
+        stop(c->timer);
+        stop(c->layouter);
+        MyApplication::instance()->setController(nullptr);
+        delete c->wall;
+        ui.reset();
+        c.reset();
+        globals::buttons.clear();
+        globals::theCapsLock = nullptr;
+        SettingsStore::resetStandard();
+        TimerDriver::setManual(false);
+    }
+    RecordingSoundOutput &output() { return static_cast<RecordingSoundOutput &>(c->sounds().output()); }
+    QStringList played() { return output().played(); }
+    static void ticks(double interval, int count)
+    {
+        for (int k = 0; k < count; ++k)
+            TimerDriver::advance(interval);
+    }
+    double windowAlpha() const { return TopLevelWindows::alphaValue(c->window); }
+    double wallAlphaNow() const { return TopLevelWindows::alphaValue(c->wall); }
+};
+
+// Records the notifications of the given names; the controller's own handlers
+// for them are taken away, so that only the posting is seen.
+struct Posts {
+    QObject owner;
+    QStringList names;
+    QList<QObject *> objects;
+    Posts(Controller *c, const QStringList &watched)
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        for (const QString &name : watched) {
+            center.removeObserver(c, name);
+            center.addObserver(&owner, name, [this](const Notification &n) {
+                names << n.name;
+                objects << n.object;
+            });
+        }
+    }
+};
+
+const QStringList drawerNotifications{"closeDrawerIII", "customizeII", "customizeIII", "closeSheet", "customizeIIa",
+                                      "customizeIV"};
+
+void post(const char *name, QObject *object) { NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object); }
+
+QtMessageHandler previousHandler = nullptr;
+// The offscreen platform cannot raise windows nor make them transparent, and says so every time.
+void quietAboutOffscreenLimits(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previousHandler(type, context, message);
+}
+
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    // the wall and the main window
+    void wallComesAndGoes_data();
+    void wallComesAndGoes();
+    void clickOnTheWall_data();
+    void clickOnTheWall();
+    void closeButtonAsksToTerminateWithoutAnimation();
+    void windowKeepsItsSize();
+    void aboutWindowStaysInFront();
+    // the drawer
+    void toggleDrawer_data();
+    void toggleDrawer();
+    void drawerSoundStartsAfresh();
+    void oneShotFlagsContinueTheirChain_data();
+    void oneShotFlagsContinueTheirChain();
+    void userDragsTheDrawer_data();
+    void userDragsTheDrawer();
+    void drawerPreferences();
+    // the application
+    void leavingTheApplication();
+    void comingBackToTheApplication();
+    void minimisingHidesTheApplication();
+    void secondStartReopens();
+    // quitting
+    void quitCommandsAskToTerminate_data();
+    void quitCommandsAskToTerminate();
+    void closingAnimationRunsItsStagesInOrder();
+    void withoutWallItEndsAfterTheWindowFade();
+    void withDrawerClosedTheFadeFollowsTheSlide();
+    void customiseModeHasNoSlideOut();
+    void theLineThatSlidesOut_data();
+    void theLineThatSlidesOut();
+    void rebuildInsteadOfQuitting();
+    void busyPhaseOnlyClosesThePanels();
+    void sourceTextClosesFirst();
+    void changeModeClicksTheEditButton();
+    void picturesWhenAsked();
+};
+
+void TestMainWindow::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
+
+// ---- the wall and the main window ------------------------------------------------
+
+void TestMainWindow::wallComesAndGoes_data()
+{
+    QTest::addColumn<bool>("byZoom");
+    QTest::newRow("menu command") << false;
+    QTest::newRow("zoom button") << true;
+}
+
+void TestMainWindow::wallComesAndGoes()
+{
+    QFETCH(bool, byZoom);
+    Frame f;
+    Controller &c = *f.c;
+    const QRect frame = c.window->geometry();
+    auto toggle = [&] {
+        if (byZoom)
+            c.window->showMaximized();
+        else
+            QVERIFY(ActionDispatch::sendAction("changeBackgrownd:", c.menuBackground));
+    };
+    toggle();
+    QVERIFY(!globals::screenFull);
+    QVERIFY(!c.wall->isVisible());
+    QVERIFY(!c.menuBackground->isChecked());
+    QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
+    toggle();
+    QVERIFY(globals::screenFull);
+    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.menuBackground->isChecked());
+    QCOMPARE(f.played(), (QStringList{c.soundOff->currentText(), c.soundOn->currentText()}));
+    // The window's frame never changes.
+    QVERIFY(!(c.window->windowState() & Qt::WindowMaximized));
+    QCOMPARE(c.window->geometry().size(), frame.size());
+    QVERIFY(c.window->isVisible());
+}
+
+void TestMainWindow::clickOnTheWall_data()
+{
+    QTest::addColumn<bool>("wellActive");
+    QTest::newRow("preferences closed") << false;
+    QTest::newRow("wall colour being chosen") << true;
+}
+
+void TestMainWindow::clickOnTheWall()
+{
+    QFETCH(bool, wellActive);
+    Frame f;
+    Controller &c = *f.c;
+    if (wellActive) {
+        c.prefsPanel->show();
+        c.screenColorWell->activate();
+        QVERIFY(c.theColorPanel->isVisible());
+    }
+    QTest::mouseClick(c.wall, Qt::LeftButton, {}, QPoint(400, 300));
+    QVERIFY(!c.wall->isVisible());
+    QVERIFY(!globals::screenFull);
+    QVERIFY(!c.menuBackground->isChecked());
+    QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
+    QVERIFY(!c.screenColorWell->isActive());
+    QVERIFY(!c.theColorPanel->isVisible());
+    c.prefsPanel->hide();
+}
+
+void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
+{
+    Frame f;
+    Controller &c = *f.c;
+    Posts posts(&c, {});
+    NotificationCenter::defaultCenter().addObserver(&posts.owner, "animated",
+                                                    [&](const Notification &n) { posts.names << n.name; });
+    QVERIFY(!c.window->close());
+    QVERIFY(c.window->isVisible());
+    QVERIFY(globals::selfTerminator);
+    QVERIFY(globals::quitFromDock);   // left alone: the answer quits at once
+    QVERIFY(posts.names.isEmpty());
+    QVERIFY(!c.timer || !c.timer->isValid());
+}
+
+void TestMainWindow::windowKeepsItsSize()
+{
+    Frame f;
+    Controller &c = *f.c;
+    QCOMPARE(c.windowWillResize(c.window, QSize(2000, 1500)), c.window->frameGeometry().size());
+    QCOMPARE(c.window->minimumSize(), c.window->maximumSize());
+}
+
+void TestMainWindow::aboutWindowStaysInFront()
+{
+    Frame f;
+    Controller &c = *f.c;
+    c.theAboutWindow->show();
+    emit qApp->focusWindowChanged(c.window->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.theAboutWindow));
+    // Once the About window is key it stays so.
+    c.windowDidBecomeKey(c.theAboutWindow);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.theAboutWindow));
+    c.theAboutWindow->hide();
+    c.windowDidBecomeKey(c.window);
+    QVERIFY(!c.theAboutWindow->isVisible());
+}
+
+// ---- the drawer --------------------------------------------------------------------
+
+void TestMainWindow::toggleDrawer_data()
+{
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("customise");
+    QTest::newRow("closes") << true << false << false;
+    QTest::newRow("opens") << false << false << false;
+    QTest::newRow("closes while busy") << true << true << false;
+    QTest::newRow("opens while busy") << false << true << false;
+    QTest::newRow("closes in customise mode") << true << false << true;
+    QTest::newRow("opens in customise mode") << false << false << true;
+}
+
+void TestMainWindow::toggleDrawer()
+{
+    QFETCH(bool, startOpen);
+    QFETCH(bool, busy);
+    QFETCH(bool, customise);
+    Frame f(startOpen);
+    Controller &c = *f.c;
+    Posts posts(&c, drawerNotifications);
+    globals::waiT = busy;
+    globals::customize = customise;
+    c.drawerButton->click();   // sends toggleDrawer:
+    QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
+    QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
+    QCOMPARE(c.drawerOpen, !startOpen);
+    QCOMPARE(c.drawerButton->isChecked(), startOpen);
+    QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
+    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+
+    Frame::ticks(drawerTick, Drawer::slideSteps - 1);
+    QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
+    Frame::ticks(drawerTick, 1);
+    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closed : Drawer::Open);
+    QCOMPARE(c.editButton->isEnabled(), !busy);
+    QCOMPARE(c.drawerButton->isEnabled(), !busy && !customise);
+    QCOMPARE(c.menuDrawer->isEnabled(), !busy && !customise);
+    QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
+    // A user's toggle continues no chain.
+    QVERIFY(posts.names.isEmpty());
+    QVERIFY(!c.oneShot.closeDrawer && !c.oneShot.openDrawer);
+}
+
+void TestMainWindow::drawerSoundStartsAfresh()
+{
+    Frame f;
+    Controller &c = *f.c;
+    const QString sonar = c.soundSmile->currentText();
+    c.toggleDrawer(c.drawerButton);
+    TimerDriver::runUntilIdle(1);
+    c.toggleDrawer(c.menuDrawer);
+    // The first sound still plays: it is stopped and played again.
+    QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
+    QCOMPARE(c.drawer->state(), Drawer::Opening);
+}
+
+void TestMainWindow::oneShotFlagsContinueTheirChain_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<QString>("posted");
+    QTest::newRow("openDrawer") << 0 << true << "closeDrawerIII";
+    QTest::newRow("openDrawerII") << 1 << true << "customizeII";
+    QTest::newRow("openDrawerIII") << 2 << true << "customizeIII";
+    QTest::newRow("closeDrawer") << 3 << false << "closeSheet";
+    QTest::newRow("closeDrawerII") << 4 << false << "customizeIIa";
+    QTest::newRow("closeDrawerIII") << 5 << false << "customizeIV";
+    // A flag of the other direction waits for its own move.
+    QTest::newRow("closeDrawer waits for an opening") << 3 << true << "";
+    QTest::newRow("openDrawerII waits for a closing") << 1 << false << "";
+}
+
+void TestMainWindow::oneShotFlagsContinueTheirChain()
+{
+    static constexpr bool Controller::OneShot::*flags[] = {
+        &Controller::OneShot::openDrawer,  &Controller::OneShot::openDrawerII,  &Controller::OneShot::openDrawerIII,
+        &Controller::OneShot::closeDrawer, &Controller::OneShot::closeDrawerII, &Controller::OneShot::closeDrawerIII};
+    QFETCH(int, flag);
+    QFETCH(bool, startOpen);
+    QFETCH(QString, posted);
+    Frame f(startOpen);
+    Controller &c = *f.c;
+    Posts posts(&c, drawerNotifications);
+    c.oneShot.*flags[flag] = true;
+    c.drawer->toggle();
+    Frame::ticks(drawerTick, Drawer::slideSteps - 1);
+    QVERIFY(posts.names.isEmpty());
+    Frame::ticks(drawerTick, 1);
+    if (posted.isEmpty()) {
+        QVERIFY(posts.names.isEmpty());
+        QVERIFY(c.oneShot.*flags[flag]);
+        return;
+    }
+    QCOMPARE(posts.names, QStringList{posted});
+    QCOMPARE(posts.objects, QList<QObject *>{&c});
+    QVERIFY(!(c.oneShot.*flags[flag]));
+    // Spent: the next moves post nothing.
+    c.drawer->toggle();
+    TimerDriver::advance(1);
+    c.drawer->toggle();
+    TimerDriver::advance(1);
+    QCOMPARE(posts.names, QStringList{posted});
+}
+
+void TestMainWindow::userDragsTheDrawer_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::newRow("typing") << false;
+    QTest::newRow("customise mode") << true;
+}
+
+void TestMainWindow::userDragsTheDrawer()
+{
+    QFETCH(bool, customise);
+    Frame f;
+    Controller &c = *f.c;
+    globals::customize = customise;
+    const QSize size = c.drawer->contentSize();
+    QCOMPARE(size, c.drawerSize);
+    c.drawer->beginEdgeDrag();
+    c.drawer->dragEdgeBy(40);
+    QVERIFY(c.drawerTouched);
+    QCOMPARE(c.drawer->contentSize(), size);
+    QCOMPARE(c.drawer->height(), size.height());
+    c.drawer->dragEdgeBy(-size.height());
+    c.drawer->endEdgeDrag();
+    QVERIFY(!c.drawerTouched);
+    if (customise) {
+        QCOMPARE(c.drawer->state(), Drawer::Open);
+        QVERIFY(c.drawerOpen);
+        QVERIFY(f.played().isEmpty());
+        return;
+    }
+    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QVERIFY(!c.drawerOpen);
+    QVERIFY(!c.menuDrawer->isChecked());
+    QVERIFY(c.drawerButton->isChecked());
+    QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
+    TimerDriver::runUntilIdle(1);
+    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QVERIFY(c.drawerButton->isEnabled() && c.menuDrawer->isEnabled());
+    // Without a drag since the last housekeeping tick the drawer just closes.
+    c.drawer->open();
+    TimerDriver::runUntilIdle(1);
+    f.output().events.clear();
+    c.drawer->close();
+    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QVERIFY(f.played().isEmpty());
+}
+
+void TestMainWindow::drawerPreferences()
+{
+    Frame f;
+    Controller &c = *f.c;
+    const auto start = c.drawer->state();
+    c.drawerClose->button(1)->click();
+    QVERIFY(c.theDrawerClose);
+    c.drawerClose->button(0)->click();
+    QVERIFY(!c.theDrawerClose);
+    c.drawerDown->button(0)->click();
+    QVERIFY(!c.theDrawerOpen);
+    c.drawerDown->button(1)->click();
+    QVERIFY(c.theDrawerOpen);
+    QCOMPARE(c.drawer->state(), start);
+    QCOMPARE(TimerDriver::pendingCount(), 1);   // the housekeeping timer only: nothing moves
+}
+
+// ---- the application ------------------------------------------------------------
+
+void TestMainWindow::leavingTheApplication()
+{
+    Frame f;
+    Controller &c = *f.c;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    // Two keys held: one with a large label, one with a small one.
+    KeyButton *a = globals::buttons[0], *s = globals::buttons[1];
+    a->setAlternateTitle("a");
+    a->setTitle(c.bullet);
+    globals::buttonFont[0] = true;
+    s->setAlternateTitle("s");
+    s->setTitle(c.bullet);
+    globals::buttonFont[1] = false;
+    globals::theCapsLock->show();
+    c.prefsPanel->show();
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(!c.wall->isVisible());
+    QVERIFY(!c.prefsPanel->isVisible());
+    QCOMPARE(a->title(), QString("a"));
+    QCOMPARE(a->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE(s->title(), QString("s"));
+    QCOMPARE(s->titleSize(), KeyboardGeometry::smallTitleSize);
+    QVERIFY(globals::theCapsLock->isHidden());
+
+    // Hidden, the wall is left to the hiding.
+    TopLevelWindows::orderBelow(c.wall, c.window);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    c.applicationWillHide();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(c.wall->isVisible());
+}
+
+void TestMainWindow::comingBackToTheApplication()
+{
+    Frame f;
+    Controller &c = *f.c;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(!c.wall->isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.window->isVisible());
+    QVERIFY(!c.hide);
+    // Without the wall, nothing brings it back.
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    globals::screenFull = false;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!c.wall->isVisible());
+}
+
+void TestMainWindow::minimisingHidesTheApplication()
+{
+    Frame f;
+    Controller &c = *f.c;
+    c.window->showMinimized();
+    QVERIFY(c.hide);
+    QVERIFY(!c.wall->isVisible());
+    c.window->showNormal();
+    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.window->isVisible());
+    // Coming back active ends the hiding.
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(c.wall->isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!c.hide);
+}
+
+void TestMainWindow::secondStartReopens()
+{
+    Frame f;
+    Controller &c = *f.c;
+    c.window->hide();
+    c.handOver({});
+    QVERIFY(c.window->isVisible());
+    QVERIFY(!c.applicationShouldHandleReopen(MyApplication::instance(), true));
+}
+
+// ---- quitting -------------------------------------------------------------------
+
+void TestMainWindow::quitCommandsAskToTerminate_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::newRow("term:") << QByteArray("term:");
+    QTest::newRow("qui:") << QByteArray("qui:");
+}
+
+void TestMainWindow::quitCommandsAskToTerminate()
+{
+    QFETCH(QByteArray, action);
+    Frame f;
+    globals::waiT = true;   // the answer quits at once
+    QVERIFY(ActionDispatch::sendAction(action.constData(), f.c.get()));
+    QVERIFY(!globals::quitFromDock);
+    QVERIFY(globals::selfTerminator);
+}
+
+void TestMainWindow::closingAnimationRunsItsStagesInOrder()
+{
+    Frame f;
+    Controller &c = *f.c;
+    QPointer<Timer> layouter = c.layouter;
+    post("animated", &c);
+
+    // The interface is emptied.
+    QVERIFY(globals::waiT);
+    QVERIFY(c.speedField->isHidden() && c.speedBox->isHidden() && c.timing1->isHidden() && c.timing2->isHidden());
+    QVERIFY(!c.theProgressIndicator->isHidden());
+    for (QWidget *w : std::initializer_list<QWidget *>{c.levelMenu, c.editButton, c.drawerButton, c.priorityMenu,
+                                                       c.metronomeInput})
+        QVERIFY(!w->isEnabled());
+    for (QAction *a : {c.menuDrawer, c.menuFile, c.menuLevel, c.modeMenu})
+        QVERIFY(!a->isEnabled());
+    QVERIFY(c.pointerBot->isHidden() && c.pointerTopSolid->isHidden());
+    QVERIFY(!layouter || !layouter->isValid());
+    // Only the finger numbers are left on the keyboard.
+    QStringList titles;
+    for (int k = 0; k < 70; ++k)
+        if (!globals::buttons[k]->title().isEmpty())
+            titles << QString("%1:%2").arg(k).arg(globals::buttons[k]->title());
+    QCOMPARE(titles, (QStringList{"0:5", "1:4", "2:3", "3:2", "37:4", "38:2", "40:3", "41:5", "68:1", "69:1"}));
+    QCOMPARE(globals::buttons[3]->titleSize(), KeyboardGeometry::smallTitleSize);
+
+    // 1. The line slides up 2 pixels a tick, 29 ticks.
+    const int rest = c.viewScroll->y();
+    for (int k = 1; k <= 28; ++k) {
+        Frame::ticks(slideTick, 1);
+        QCOMPARE(c.viewScroll->y(), rest - 2 * k);
+        QCOMPARE(c.drawer->state(), Drawer::Open);
+    }
+    Frame::ticks(slideTick, 1);
+    QCOMPARE(c.viewScroll->y(), rest - 58);
+    QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
+    QVERIFY(c.string.text.isEmpty());
+
+    // 2. The drawer closes; its did-close starts the window fade.
+    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QVERIFY(c.oneShot.openDrawer);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QVERIFY(!c.oneShot.openDrawer);
+    QCOMPARE(f.windowAlpha(), 1.0);
+
+    // 3. The window fades out over 30 ticks.
+    for (int k = 1; k <= 30; ++k) {
+        Frame::ticks(fadeTick, 1);
+        QCOMPARE(f.windowAlpha(), double((30.0f - float(k)) / 30.0f));
+        QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
+    }
+    QVERIFY(!globals::selfTerminator);
+
+    // 4. Then the wall, and the terminate request at its end.
+    for (int k = 1; k <= 30; ++k) {
+        QVERIFY(!globals::selfTerminator);
+        Frame::ticks(fadeTick, 1);
+        QCOMPARE(f.wallAlphaNow(), f.wallAlpha * (30.0f - float(k)) / 30.0f);
+    }
+    QVERIFY(globals::selfTerminator);
+    QCOMPARE(TimerDriver::pendingCount(), 0);
+}
+
+void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
+{
+    Frame f;
+    Controller &c = *f.c;
+    c.changeBackgrownd(&c);
+    QVERIFY(!globals::screenFull);
+    post("animated", &c);
+    Frame::ticks(slideTick, 29);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    Frame::ticks(fadeTick, 29);
+    QVERIFY(!globals::selfTerminator);
+    Frame::ticks(fadeTick, 1);
+    QCOMPARE(f.windowAlpha(), 0.0);
+    QVERIFY(globals::selfTerminator);
+    QCOMPARE(TimerDriver::pendingCount(), 0);
+    QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
+}
+
+void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
+{
+    Frame f(false);
+    Controller &c = *f.c;
+    post("animated", &c);
+    Frame::ticks(slideTick, 29);
+    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QVERIFY(!c.oneShot.openDrawer);
+    QCOMPARE(f.windowAlpha(), 1.0);
+    Frame::ticks(fadeTick, 1);
+    QCOMPARE(f.windowAlpha(), double(29.0f / 30.0f));
+    Frame::ticks(fadeTick, 59);
+    QVERIFY(globals::selfTerminator);
+}
+
+void TestMainWindow::customiseModeHasNoSlideOut()
+{
+    Frame f;
+    Controller &c = *f.c;
+    globals::customize = true;
+    c.drawerButton->hide();
+    c.menuDrawer->setEnabled(false);
+    QStringList titles;
+    for (int k = 0; k < 70; ++k)
+        titles << globals::buttons[k]->title();
+    const QRect line = c.viewScroll->geometry();
+
+    post("animated", &c);
+    // No slide: the drawer closes at once, keyboard and line stay as they are.
+    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QCOMPARE(c.viewScroll->geometry(), line);
+    for (int k = 0; k < 70; ++k)
+        QCOMPARE(globals::buttons[k]->title(), titles[k]);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    // Customise mode ends and the drawer button comes back.
+    QVERIFY(!globals::customize);
+    QVERIFY(!c.drawerButton->isHidden());
+    QVERIFY(c.menuDrawer->isEnabled());
+    Frame::ticks(fadeTick, 30);
+    QCOMPARE(f.windowAlpha(), 0.0);
+    QVERIFY(!globals::selfTerminator);
+    Frame::ticks(fadeTick, 30);
+    QVERIFY(globals::selfTerminator);
+    QCOMPARE(c.viewScroll->geometry(), line);
+}
+
+void TestMainWindow::theLineThatSlidesOut_data()
+{
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("plusMoves");
+    QTest::newRow("line being typed") << false << false << false;
+    QTest::newRow("finished line") << true << false << true;
+    QTest::newRow("finished right-to-left line") << true << true << false;
+}
+
+void TestMainWindow::theLineThatSlidesOut()
+{
+    QFETCH(bool, finished);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, plusMoves);
+    Frame f;
+    Controller &c = *f.c;
+    if (finished)
+        c.pOs = c.toP;
+    c.rightToLeft = rightToLeft;
+    c.viewScrollPlus->move(0, 0);
+    const int rest = 0;
+    post("animated", &c);
+    QCOMPARE(c.pointerBot->isHidden(), !rightToLeft);
+    Frame::ticks(slideTick, 1);
+    StyledTextField *moving = plusMoves ? c.viewScrollPlus : c.viewScroll;
+    StyledTextField *still = plusMoves ? c.viewScroll : c.viewScrollPlus;
+    QCOMPARE(moving->y(), rest - 2);
+    QCOMPARE(still->y(), rest);
+    // A finished line's first field is emptied from the first tick on.
+    QCOMPARE(c.viewScroll->text().isEmpty(), plusMoves);
+    Frame::ticks(slideTick, 28);
+    QCOMPARE(moving->y(), rest - 58);
+    QCOMPARE(still->y(), rest);
+}
+
+void TestMainWindow::rebuildInsteadOfQuitting()
+{
+    Frame f;
+    Controller &c = *f.c;
+    // A session interruption: keyboard and line are to be rebuilt.
+    c.restartFlag = true;
+    globals::fileName = "/somewhere/text.rtf";
+    c.viewI->show();
+    c.view->hide();
+    c.displayString->setText("Select keys");
+    c.displayString->show();
+    c.sumKey[0][3] = 7;
+    QPointer<Timer> layouter = c.layouter;
+    post("animated", &c);
+    QVERIFY(layouter && layouter->isValid());   // the interruption has seen to it
+    Frame::ticks(slideTick, 29);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    Frame::ticks(fadeTick, 29);
+    QCOMPARE(c.sumKey[0][3], 7);
+    Frame::ticks(fadeTick, 1);
+    // The rebuild started: restart: clears what depends on the layout.
+    QCOMPARE(c.sumKey[0][3], 0);
+    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!c.view->isHidden());
+    QVERIFY(c.viewI->isHidden());
+    QVERIFY(c.displayString->isHidden());
+    QVERIFY(c.displayString->text().isEmpty());
+    QVERIFY(!c.viewString->isHidden());
+    QCOMPARE(c.memoRTF, globals::fileName);
+    QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
+    // The wall is left alone.
+    QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
+    QVERIFY(c.wall->isVisible());
+}
+
+void TestMainWindow::busyPhaseOnlyClosesThePanels()
+{
+    Frame f;
+    Controller &c = *f.c;
+    globals::waiT = true;
+    c.theAboutWindow->show();
+    c.prefsPanel->show();
+    c.windowColorWell->activate();
+    QVERIFY(c.theColorPanel->isVisible());
+    post("animated", &c);
+    QVERIFY(!c.theAboutWindow->isVisible());
+    QVERIFY(!c.prefsPanel->isVisible());
+    QVERIFY(!c.theColorPanel->isVisible());
+    QVERIFY(!c.windowColorWell->isActive());
+    // Nothing else: no slide, the controls as they were.
+    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(!c.speedField->isHidden());
+    QVERIFY(c.layouter->isValid());
+}
+
+void TestMainWindow::sourceTextClosesFirst()
+{
+    Frame f;
+    Controller &c = *f.c;
+    c.memoFrame = c.window->geometry();
+    c.window->setFixedSize(c.window->width(), c.window->height() + 200);
+    QTRY_COMPARE(c.window->height(), c.memoFrame.height() + 200);
+    c.showSourceButton->show();
+    c.showSourceTitle->show();
+    c.findTextView->show();
+    c.menuSource->setEnabled(true);
+    c.menuSource->setChecked(true);
+    post("animated", &c);
+    QVERIFY(c.showSourceButton->isHidden() && c.showSourceTitle->isHidden() && c.findTextView->isHidden());
+    QVERIFY(!c.menuSource->isEnabled() && !c.menuSource->isChecked());
+    QTRY_COMPARE(c.window->height(), c.memoFrame.height());
+    QCOMPARE(c.window->width(), c.memoFrame.width());
+    // The slide starts only now.
+    QVERIFY(c.timer && c.timer->isValid());
+}
+
+void TestMainWindow::changeModeClicksTheEditButton()
+{
+    Frame f;
+    Controller &c = *f.c;
+    QSignalSpy clicks(c.editButton, &QPushButton::clicked);
+    QVERIFY(ActionDispatch::sendAction("changeMode:", c.modeMenuI));
+    QCOMPARE(clicks.count(), 1);
+}
+
+// With KLAVOLO_SCREENSHOT_DIR set (and a real display), saves pictures of the
+// whole screen: the window with its drawer open, half open and closed, on the
+// wall and without it.
+void TestMainWindow::picturesWhenAsked()
+{
+    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
+    Frame f;
+    Controller &c = *f.c;
+    auto shoot = [&](const char *name) {
+        QTest::qWait(400);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png"));
+    };
+    c.viewScroll->setStyledText([] { StyledText t; t.append("<span style='font-size:40px'>asdf jkl; fjdk</span>", {}); return t; }());
+    // A wall colour that the black screen of a bare X server does not hide.
+    c.screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
+    c.wall->setColor(c.screenColorWell->color());
+    shoot("drawer-open");
+    c.toggleDrawer(c.drawerButton);
+    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
+    shoot("drawer-half");
+    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
+    shoot("drawer-closed");
+    c.changeBackgrownd(&c);
+    c.toggleDrawer(c.drawerButton);
+    Frame::ticks(drawerTick, Drawer::slideSteps);
+    shoot("wall-hidden");
+    c.changeBackgrownd(&c);
+    post("animated", &c);
+    Frame::ticks(slideTick, 14);
+    shoot("closing-line-sliding");
+}
+
+int main(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
