@@ -59,7 +59,15 @@ bool Controller::applicationShouldHandleReopen(MyApplication *, bool)
 
 void Controller::applicationWillBecomeActive()
 {
-    err = bringBackMainWindow(window, theTextField);
+    // A panel that waits for the user's answer (the keyboard type, the
+    // agreement) keeps the keyboard, and the main window stays out of sight
+    // until the start-up fade shows it.
+    if (panel && panel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(panel);
+    else if (licensePanel && licensePanel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(licensePanel);
+    else if (!(globals::start && window->isHidden()))
+        err = bringBackMainWindow(window, theTextField);
     if (!hide && globals::screenFull) {
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);

@@ -10,6 +10,7 @@
 #include "platform/ActionDispatch.h"
 #include "platform/Appearance.h"
 #include "platform/Controls.h"
+#include "platform/Drawer.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
@@ -158,7 +159,13 @@ void Controller::openDrawerIII(Timer *firing)
         window->setWindowTitle(layoutTitle);
         for (QToolBar *bar : window->findChildren<QToolBar *>())
             bar->hide();
+        // Centred with room for the drawer below it.
         centre(window);
+        if (QScreen *screen = window->screen()) {
+            const QRect area = screen->availableGeometry();
+            const int block = window->frameGeometry().height() + drawerSize.height();
+            window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
+        }
         memoFrame = window->geometry();
     }
     window->setWindowOpacity(double(float(i) / n));
