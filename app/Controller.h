@@ -488,6 +488,10 @@ public:
     int printKeyboardImages();                 // "report 0"; the keyboard image count
     void assembleRunLog(int keyboardImageCount);
 
+    // ---- typing priority ---------------------------------------------------------------
+public slots:
+    void changeTypingPriority(QObject *sender);
+
 private:
     void registerNotifications();
 };
