@@ -124,7 +124,7 @@ void Controller::manageLayouter(QObject *)
             watchedLayoutName = layouts->layoutDisplayName();
         }
         if (watchedLayoutName == currentKeyboardLayoutName) {
-            if (switchBox && switchBox->isVisible())
+            if (switchBox && !switchBox->isHidden())
                 switchBox->hide();
         } else {
             if (newKeyboardLayoutName != watchedLayoutName)
