@@ -200,7 +200,11 @@ void Controller::takeKey(const Notification &)
             showLabelState(*labels);
             labels.reset();
             const double centre = placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
-            placePointers(centre);
+            // The pointers move (a move repaints just the old and the new place).
+            for (QLabel *pointer : {pointerBot, pointerTop})
+                if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
+                                                                          rightToLeft))
+                    pointer->move(qRound(*x), pointer->y());
             lineShown = true;
             break;
         }
