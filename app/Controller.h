@@ -457,6 +457,50 @@ public:
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
+public slots:
+    void manageLayouter(QObject *sender);      // one tick of the housekeeping timer
+    void blink(QObject *sender);               // the end of the 0.1 s wrong-key blink
+public:
+    // The typing engine (keystroke judgement, cursor, counters, per-key
+    // statistics), made on first use.
+    class TypingEngine &engine();
+    std::shared_ptr<class TypingEngine> typingEngine;
+    // The line start hands the rendered line to the engine (clock armed).
+    void startTypingLine();
+    // The shown line is given up (customise mode, the closing animation): its
+    // clock is disarmed and its time counts nowhere.
+    void abandonTypingLine();
+    // The engine takes the current layout (after every keyboard rebuild).
+    void takeEngineLayout();
+    // The engine's cursor, line, counters and statistics into the named fields.
+    void mirrorTypingState();
+    // What the engine reads of settings and window at a key press.
+    struct TypingSettings typingSettings() const;
+    // The finger digit on the terminator key (the finished line waits for it),
+    // and its return to the resting labels when the line is closed.
+    void labelTerminator(int terminator);
+    void unlabelTerminator(int terminator);
+    // The wrong-key blink: disables the blinkButton buttons (with `skipHeld`
+    // not those whose key is held), jolts the moving or the terminator
+    // markers and schedules blink: after 0.1 s.  A pending blink ends first.
+    void startBlink(bool terminatorMarkers, bool skipHeld);
+    // The end of the line: the right terminator (level rules, next line) and
+    // a wrong one (drawer rule, end sound, blink).
+    void rightTerminator();
+    void wrongTerminator(const struct KeystrokeResult &result);
+    // The line completion on screen: clock paused, terminator slot and
+    // markers, terminator hint, speed field.
+    void showLineCompletion(const struct KeystrokeResult &result);
+    // The clock fields.
+    void showClock(const QString &status, const QColor &colour);
+    int32_t speed = 0;                          // the last line's speed, characters per minute
+    QList<int> blinkDisabled;                   // the buttons the running blink disabled
+    bool blinkTerminatorMarkers = false;        // the running blink jolted the terminator markers
+    QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
+    QString watchedLayoutIdentifier;            // the input source the layout watch saw last
+    QString watchedLayoutName;                  // and its name
+    Levels titledLevels;                        // the levels the level pop-up's titles show
+    bool titledLevelsKnown = false;
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)

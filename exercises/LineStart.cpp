@@ -399,6 +399,9 @@ void Controller::closeSheetI(QObject *)
         layouter->invalidate();
     layouter = Timer::scheduled(
         layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true);
+
+    // 21. The typing engine takes the line: cursor at its start, clock armed.
+    startTypingLine();
 }
 
 void Controller::theAlertDidEnd3(int returnCode, bool suppressed)

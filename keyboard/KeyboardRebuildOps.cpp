@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/KeyboardLayouts.h"
 #include "platform/StyledTextPainter.h"
+#include "engine/TypingEngine.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -44,6 +45,8 @@ void Controller::restart(QObject *)
         row.fill(0);
     for (auto &row : misKey)
         row.fill(0);
+    if (typingEngine)
+        typingEngine->keyStatistics.clear();
     joker = false;
     pasteboardFull = false;
 
@@ -87,6 +90,7 @@ void Controller::rebuildLayoutMap()
     thai = layoutMap.thai;
     rightToLeft = layoutMap.rightToLeft;
     currentKeyboardLayoutName = layouts->layoutDisplayName();
+    takeEngineLayout();
 
     for (int b = 0; b < butTONS.size(); ++b) {
         if (!KeyboardGeometry::isKeyHalf(b))

@@ -24,40 +24,5 @@ void Controller::changeStringTerminator(QObject *sender)
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.
-    auto label = [this](int button, const char *text) {
-        if (button < 0 || button >= globals::buttons.size())
-            return;
-        setButtonLabel(button, QString::fromLatin1(text), globals::buttons[button]->titleSize());
-    };
-    auto thumbs = [this](int size) {
-        for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            setButtonLabel(b, QStringLiteral("1"), size);
-    };
-    const int a = fi[10], semicolon = fi[0];
-    switch (tag) {
-    case 0:
-        thumbs(largeTitleSize);
-        label(TabKey, "");
-        label(a, "5");
-        label(ReturnKey, "");
-        label(semicolon, "5");
-        blinkButton = {LeftThumbMark, RightThumbMark, SpaceBar};
-        break;
-    case 1:
-        label(ReturnKey, "5");
-        label(semicolon, "");
-        label(TabKey, "");
-        label(a, "5");
-        thumbs(smallTitleSize);
-        blinkButton = {ReturnKey, ReturnUpperPiece, ReturnJoiningPiece};
-        break;
-    default:
-        label(TabKey, "5");
-        label(a, "");
-        label(ReturnKey, "");
-        label(semicolon, "5");
-        thumbs(smallTitleSize);
-        blinkButton = {TabKey, alwaysHiddenButton, alwaysHiddenButton};
-        break;
-    }
+    labelTerminator(tag);
 }

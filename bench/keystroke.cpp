@@ -1,0 +1,163 @@
+// Keystroke latency: types 2,000 keystrokes of generated level lines into the
+// real main window (offscreen) as key events with their X11 keycodes, and
+// measures each from the key press to the repainted typing line (with every
+// other repaint the keystroke asked for).  Prints the median and the 99th
+// percentile as its last line: "median_ms=0.21 p99_ms=0.87".  The repaint is
+// what the event loop does next: every region the keystroke marked is drawn
+// (sendPostedEvents), and the typing line must be among them.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "exercises/LevelModel.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/KeyCodes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Random.h"
+#include "platform/StyledTextField.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The X11 keycode of each program key code.
+std::map<int, quint32> scanCodes(uint32_t keyboardType)
+{
+    std::map<int, quint32> codes;
+    for (quint32 scan = 8; scan < 256; ++scan) {
+        const int code = KeyCodes::fromScanCode(scan, keyboardType);
+        if (code >= 0 && !codes.count(code))
+            codes[code] = scan;
+    }
+    return codes;
+}
+
+void send(QWidget *target, QEvent::Type type, quint32 scan, bool shift)
+{
+    QKeyEvent event(type, 0, shift ? Qt::ShiftModifier : Qt::NoModifier, scan, 0, shift ? 0x1u : 0u, QString());
+    QApplication::sendEvent(target, &event);
+}
+
+// Counts the paint events of the typing line.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+bool untilTyping()
+{
+    for (int t = 0; t < 400; ++t) {
+        if (!globals::waiT && globals::iN)
+            return true;
+        TimerDriver::advance(0.5 / 60 * 1.0001);
+    }
+    return false;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KLAVOLO_SOUND_OUTPUT", "none");
+    QApplication app(argc, argv);
+    Random::seed(2024);
+
+    constexpr int keystrokes = 2000;
+    std::vector<double> ms, handling, lineRepaint;
+    ms.reserve(keystrokes);
+    {
+        ControllerFixture f("us", KeyboardType::ansi);
+        Controller &c = *f.c;
+        globals::accuracy = 0;
+        c.metronomeStepper->setValue(0);
+        c.window->setWindowOpacity(1);
+        c.window->show();
+        if (c.drawer)
+            c.drawer->show();
+        QCoreApplication::processEvents();
+        const std::map<int, quint32> scan = scanCodes(c.keyboard_type);
+        const quint32 space = scan.at(KeyCodes::space);
+        // A level with Shift keys.
+        c.theLevel = 16;
+        PopUp::selectItemWithTag(c.levelMenu, 16);
+        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[16]);
+        c.select = set.select;
+        c.top = set.top;
+        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+        if (!untilTyping()) {
+            std::fprintf(stderr, "no line started\n");
+            return 1;
+        }
+        PaintCounter paints;
+        c.viewScroll->installEventFilter(&paints);
+        int unpainted = 0;
+        QElapsedTimer clock;
+        int wrongEvery = 0;
+        while (int(ms.size()) < keystrokes) {
+            const QList<int32_t> keys = c.renderedLine.keys;
+            for (int k = 0; k < keys.size() && int(ms.size()) < keystrokes; ++k) {
+                const int code = std::abs(keys[k]);
+                const bool shift = code & 0x200;
+                // One keystroke in 25 is a wrong one.
+                int key = code & 0x1FF;
+                if (++wrongEvery % 25 == 0)
+                    key = key == 7 ? 8 : 7;
+                const quint32 s = scan.at(key);
+                TimerDriver::advance(0.15);
+                // What the tick and the last key's release asked for is drawn first.
+                QCoreApplication::sendPostedEvents();
+                clock.start();
+                send(c.theTextField, QEvent::KeyPress, s, shift);
+                const qint64 handled = clock.nsecsElapsed();
+                const int paintsBefore = paints.count;
+                // The repaints the keystroke asked for, the typing line's among them.
+                QCoreApplication::sendPostedEvents();
+                const qint64 all = clock.nsecsElapsed();
+                if (paints.count == paintsBefore)
+                    ++unpainted;
+                ms.push_back(double(all) / 1e6);
+                handling.push_back(double(handled) / 1e6);
+                lineRepaint.push_back(double(all - handled) / 1e6);
+                send(c.theTextField, QEvent::KeyRelease, s, shift);
+            }
+            if (c.pOs < c.toP)
+                break;
+            // The terminator, then the next line slides in.
+            send(c.theTextField, QEvent::KeyPress, space, false);
+            send(c.theTextField, QEvent::KeyRelease, space, false);
+            QCoreApplication::processEvents();
+            if (!untilTyping()) {
+                std::fprintf(stderr, "the next line did not start\n");
+                return 1;
+            }
+        }
+        std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
+        std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.stringNum), int(c.characterSum),
+                    int(c.brownSum), int(c.theLevel));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(handling.begin(), handling.end());
+    std::sort(lineRepaint.begin(), lineRepaint.end());
+    std::printf("median handling_ms=%.3f repaint_ms=%.3f\n", handling[handling.size() / 2],
+                lineRepaint[lineRepaint.size() / 2]);
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+    std::printf("keystrokes=%d max_ms=%.3f\n", int(ms.size()), ms.back());
+    std::printf("median_ms=%.2f p99_ms=%.2f\n", median, p99);
+    return 0;
+}

@@ -1,0 +1,722 @@
+// Typing through the controller: key presses reach `takeKey:` as the key-event
+// window leaves them, and the typing line, the cursor, the counters, the
+// per-key statistics, the finger hints and the sounds follow each keystroke;
+// the end of a line with its speed, the terminator, the level rules, the
+// wrong-terminator blink and the housekeeping tick's clock.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "engine/LevelRules.h"
+#include "engine/TypingEngine.h"
+#include "exercises/LevelModel.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "app/MyParentWindow.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Drawer.h"
+#include "engine/TypingSpeed.h"
+#include "platform/Controls.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Random.h"
+#include "platform/StyledTextField.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr double slideTick = 0.5 / 60;
+
+// A keystroke as a test writes it: key code | classic modifiers (Shift 0x200,
+// Caps Lock 0x400, Option 0x800, Control 0x1000).
+void press(Controller &c, int typed)
+{
+    const KeyPress k = KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu);
+    globals::keyval = uint16_t(k.keyval);
+    globals::modifierFlags = k.modifierFlags;
+    globals::theKeyModifiers = k.theKeyModifiers;
+    globals::shifT = k.shifT;
+    globals::alternateKey = k.alternateKey;
+    globals::modi = k.modi;
+    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+}
+
+const TextStyle drawn{FontValue{QStringLiteral("DejaVu Sans"), 50}, QColor(0, 0, 0), QColor()};
+
+// A line as the renderer leaves it ("#": a lost character on red).
+RenderedLine makeLine(const QList<int> &keys, const QString &text)
+{
+    RenderedLine line;
+    int at = 0;
+    for (int code : keys) {
+        line.keys.append(code);
+        if (code < 0) {
+            line.ranges.append({at, 0});
+            continue;
+        }
+        line.ranges.append({at, 1});
+        at += 1;
+    }
+    for (int k = 0; k < text.size(); ++k) {
+        TextStyle s = drawn;
+        if (text.at(k) == u'#')
+            s.background = QColor(255, 0, 0);
+        line.string.append(text.mid(k, 1), s);
+    }
+    return line;
+}
+
+bool same(const QColor &a, const QColor &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    const QColor x = a.toRgb(), y = b.toRgb();
+    return x.red() == y.red() && x.green() == y.green() && x.blue() == y.blue();
+}
+
+// One letter per state of a character: . untouched, L lost, l lost and next,
+// r/R right (underlined), w wrong, g right dead key, y/n/m next (dead key,
+// plain, with Option).
+QChar stateOf(const TextStyle &s)
+{
+    const QColor red(255, 0, 0), white(255, 255, 255), black(0, 0, 0), blue(0, 0, 255), green(0, 255, 0),
+        yellow(255, 255, 0), magenta(255, 0, 255);
+    if (!s.background.isValid())
+        return u'.';
+    if (same(s.background, red))
+        return u'L';
+    if (same(s.background, white) && same(s.foreground, red))
+        return u'l';
+    if (same(s.background, TypingEngine::lightGray()) && same(s.foreground, black))
+        return s.underline ? u'R' : u'r';
+    if (same(s.background, TypingEngine::gray()) && same(s.foreground, white))
+        return u'w';
+    if (same(s.background, green) && same(s.foreground, blue))
+        return u'g';
+    if (same(s.background, yellow) && same(s.foreground, blue))
+        return u'y';
+    if (same(s.background, white) && same(s.foreground, blue))
+        return u'n';
+    if (same(s.background, white) && same(s.foreground, magenta))
+        return u'm';
+    return u'?';
+}
+
+QString states(const StyledText &t, int length)
+{
+    QString out;
+    for (int k = 0; k < length; ++k)
+        out += stateOf(t.styleAt(k));
+    return out;
+}
+
+void useTrainingSet(Controller &c, const QList<int> &codes, int level)
+{
+    c.theLevel = level;
+    PopUp::selectItemWithTag(c.levelMenu, level);
+    const Level entries = [&] {
+        Level l{49};
+        for (int code : codes)
+            l.append(code);
+        return l;
+    }();
+    c.currentLevels[level] = entries;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(entries);
+    c.select = set.select;
+    c.top = set.top;
+}
+
+// Runs the slide-in until typing starts.
+bool untilTyping(Controller &c)
+{
+    for (int t = 0; t < 200; ++t) {
+        if (!globals::waiT && globals::iN)
+            return true;
+        TimerDriver::advance(slideTick * 1.0001);
+    }
+    return !globals::waiT && globals::iN;
+}
+
+// A started line of the training set, then replaced by a fixture line.
+void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text)
+{
+    globals::accuracy = 0;                // the Quantity priority
+    c.metronomeStepper->setValue(0);      // right keys sound only without the metronome
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    QVERIFY(untilTyping(c));
+    c.renderedLine = makeLine(keys, text);
+    c.startTypingLine();
+    c.placeLine(c.string, LineLayout::characterOfKeystroke(c.renderedLine, 0), false);
+}
+
+// The sound slots as letters: r right, w wrong, e end, m metronome.
+QString soundLetters(const Controller &c, const QStringList &played)
+{
+    QString out;
+    for (const QString &title : played) {
+        if (title == c.soundRight->currentText())
+            out += u'r';
+        else if (title == c.soundWrong->currentText())
+            out += u'w';
+        else if (title == c.soundEnd->currentText())
+            out += u'e';
+        else if (title == c.soundMetronome->currentText())
+            out += u'm';
+        else
+            out += u'?';
+    }
+    return out;
+}
+
+KeyButton *button(int index) { return globals::buttons[index]; }
+
+}
+
+class TestTypingController : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keystrokes_data();
+    void keystrokes();
+    void statisticsAndHints();
+    void lineSpeedFromTheClock_data();
+    void lineSpeedFromTheClock();
+    void levelRulesMoveTheLevel_data();
+    void levelRulesMoveTheLevel();
+    void linesToTheirEnd();
+    void wrongTerminatorBlinksAndRestores();
+    void blinkRestoresOnlyWhatItDisabled();
+    void drawerRuleAtTheLineEnd();
+    void changedTerminatorMovesTheHint();
+    void tickCountsTheClock();
+    void tickBeatsTheMetronome();
+    void tickWatchesTheLayoutAndTheClipboard();
+    void restartClearsTheStatistics();
+    void abandonedLineCountsNoTime();
+};
+
+void TestTypingController::init()
+{
+    Random::seed(4711);
+    globals::waiT = true;
+    globals::iN = false;
+    globals::accuracy = 0;
+    globals::memoPos = 0;
+}
+
+void TestTypingController::cleanup()
+{
+    globals::accuracy = 0;
+}
+
+// ---- keystrokes ---------------------------------------------------------------------------------
+
+void TestTypingController::keystrokes_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("typed");
+    // After each keystroke: "pOs pos brownString states sounds".
+    QTest::addColumn<QStringList>("steps");
+
+    const uint ansi = KeyboardType::ansi, iso = KeyboardType::iso;
+    QTest::newRow("right keys") << QByteArray("us") << ansi << QList<int>{0, 1, 49, 2} << "as d"
+                                << QList<int>{0, 1, 49, 2}
+                                << QStringList{"1 1 0 rn.. r", "2 2 0 rrn. r", "3 3 0 rrrn r", "4 4 0 rrrr e"};
+    QTest::newRow("wrong key") << QByteArray("us") << ansi << QList<int>{0, 1, 2} << "asd"
+                               << QList<int>{7, 1, 3}
+                               << QStringList{"1 1 1 wn. w", "2 2 1 wrn r", "3 3 2 wrw e"};
+    QTest::newRow("other key, same character") << QByteArray("us") << ansi << QList<int>{0x200, 1} << "As"
+                                               << QList<int>{0x400, 1}
+                                               << QStringList{"1 1 0 Rn r", "2 2 0 Rr e"};
+    QTest::newRow("control is wrong") << QByteArray("us") << ansi << QList<int>{0, 1} << "as"
+                                      << QList<int>{0x1000, 1}
+                                      << QStringList{"1 1 1 wn w", "2 2 1 wr e"};
+    QTest::newRow("dead key right") << QByteArray("de") << iso << QList<int>{0, -10, 31, 1} << "aôs"
+                                    << QList<int>{0, 10, 31, 1}
+                                    << QStringList{"1 1 0 ry. r", "2 1 0 rg. r", "3 2 0 rrn r", "4 3 0 rrr e"};
+    QTest::newRow("dead key wrong") << QByteArray("de") << iso << QList<int>{0, -10, 31, 1} << "aôs"
+                                    << QList<int>{0, 7, 1}
+                                    << QStringList{"1 1 0 ry. r", "3 2 1 rwn w", "4 3 1 rwr e"};
+    QTest::newRow("lost character") << QByteArray("us") << ansi << QList<int>{0, 49, 1} << "a#s"
+                                    << QList<int>{0, 7, 1}
+                                    << QStringList{"1 1 0 rl. r", "2 2 0 rRn r", "3 3 0 rRr e"};
+}
+
+void TestTypingController::keystrokes()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(uint, type);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, typed);
+    QFETCH(QStringList, steps);
+    ControllerFixture f(layout, type);
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, keys, text);
+    f.newSounds();
+    QCOMPARE(c.pOs, 0u);
+    QCOMPARE(c.toP, uint32_t(keys.size()));
+    for (int k = 0; k < typed.size(); ++k) {
+        press(c, typed[k]);
+        const QString got = QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(c.pOs)
+                                .arg(c.pos)
+                                .arg(c.brownString)
+                                .arg(states(c.string, text.size()), soundLetters(c, f.newSounds()));
+        QCOMPARE(got, steps[k]);
+        // The typing line shows the judged line, its terminator slot after it.
+        QCOMPARE(states(c.viewScroll->styledText(), text.size()), states(c.string, text.size()));
+        QCOMPARE(c.viewScroll->text(), text + " ");
+    }
+    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
+    QCOMPARE(c.brownSum, c.brownString);
+}
+
+void TestTypingController::statisticsAndHints()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 0x200 | 1, 3, 38}, "aSfj");
+    c.engine().keyStatistics.stati[0] = 2;
+    const int firstX = c.pointerBot->x();
+    // a right: stati[0] drops by 1, sumKey row 0 counts.
+    press(c, 0);
+    QCOMPARE(c.stati[0], 2 - 1);
+    QCOMPARE(c.sumKey[0][0], 1);
+    // The hint of Shift+s: "4" large on s, "5" on the right Shift, key 41 loses its digit.
+    QCOMPARE(button(1)->title(), QString("4"));
+    QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE(button(52)->title(), QString("5"));
+    QCOMPARE(button(41)->title(), QString());
+    QCOMPARE(button(0)->title(), QString("5"));   // the label reset gave a its digit back
+    QCOMPARE((std::array<int16_t, 3>{1, 52, 36}), c.blinkButton);
+    // The pointers moved on to the second character.
+    QVERIFY(c.pointerBot->x() > firstX);
+    QCOMPARE(c.pointerTop->x(), c.pointerBot->x());
+    // Shift+s typed as plain s: wrong; stati of Shift+s (51 + 1) grows by 3, misKey row 2.
+    press(c, 1);
+    QCOMPARE(c.stati[52], 3);
+    QCOMPARE(c.misKey[2][1], 1);
+    QCOMPARE(c.brownString, 1);
+    QCOMPARE(c.engine().keyStatistics.misKey, c.misKey);
+    // The hint of f: the right Shift and key 41 are back at rest.
+    QCOMPARE(button(52)->title(), QString());
+    QCOMPARE(button(41)->title(), QString("5"));
+    QCOMPARE(button(3)->title(), QString("2"));
+    QCOMPARE(button(3)->titleSize(), KeyboardGeometry::largeTitleSize);
+    // With the metronome running right keys are silent, wrong ones are not.
+    c.metronomeStepper->setValue(60);
+    f.newSounds();
+    press(c, 3);
+    QCOMPARE(soundLetters(c, f.newSounds()), QString());
+}
+
+// ---- the line's end ---------------------------------------------------------------------------------
+
+void TestTypingController::lineSpeedFromTheClock_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<double>("seconds");   // from the first keystroke to the last
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<int>("accuracy");
+    QTest::newRow("31 in 14 s") << 31 << 14.0 << 128 << 0 << 100;
+    QTest::newRow("11 in 2.6 s, 2 wrong") << 11 << 2.6 << 230 << 2 << 81;
+    QTest::newRow("capped") << 21 << 0.5 << 999 << 0 << 100;
+    QTest::newRow("one character") << 1 << 0.0 << 0 << 1 << 0;
+}
+
+void TestTypingController::lineSpeedFromTheClock()
+{
+    QFETCH(int, characters);
+    QFETCH(double, seconds);
+    QFETCH(int, speed);
+    QFETCH(int, wrong);
+    QFETCH(int, accuracy);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    QList<int> keys;
+    QString text;
+    for (int k = 0; k < characters; ++k) {
+        keys.append(k % 2);
+        text += k % 2 ? u's' : u'a';
+    }
+    startFixtureLine(c, keys, text);
+    c.layouter->invalidate();   // the tick is not part of this test
+    const int before = c.characterSum;
+    for (int k = 0; k < characters; ++k) {
+        if (k > 0)
+            TimerDriver::advance(seconds / (characters - 1));
+        press(c, k < wrong ? 7 : k % 2);
+    }
+    QCOMPARE(c.speed, speed);
+    QCOMPARE(c.speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
+    QVERIFY(!c.speedField->isHidden());
+    QCOMPARE(c.characterSum - before, characters);
+    QCOMPARE(c.characterSpeedSum, characters - 1);
+    QCOMPARE(c.brownSum, wrong);
+    QCOMPARE(TypingSpeed::accuracyPercent(c.characterSum, c.brownSum), accuracy);
+    QVERIFY(c.statistics);
+    QCOMPARE(c.stringNum, int16_t(1));
+    QVERIFY(!c.manageClock);
+    // The terminator slot: markers below and above it, the thumbs' large "1".
+    QVERIFY(c.pointerBot->isHidden());
+    QVERIFY(!c.pointerBotSolid->isHidden() && !c.pointerTopSolid->isHidden());
+    QCOMPARE(c.viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
+    QCOMPARE(button(68)->title(), QString("1"));
+    QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE((std::array<int16_t, 3>{68, 69, 53}), c.blinkButton);
+}
+
+void TestTypingController::levelRulesMoveTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("levelInc");   // lines finished at the level before this one
+    QTest::addColumn<int>("ruleInc");
+    QTest::addColumn<int>("wrong");      // mistakes in this line
+    QTest::addColumn<int>("levelAfter");
+    // Factory rules: 5 lines, at most 1 mistake, 3 good in a row, down after 10, no least speed.
+    QTest::newRow("up") << 5 << 4 << 2 << 1 << 6;
+    QTest::newRow("too few lines") << 5 << 3 << 2 << 0 << 5;
+    QTest::newRow("bad line resets the run") << 5 << 4 << 2 << 2 << 5;
+    QTest::newRow("down") << 5 << 9 << 0 << 2 << 4;
+    QTest::newRow("up wins over down") << 5 << 9 << 2 << 0 << 6;
+    QTest::newRow("level 1 never goes down") << 1 << 9 << 0 << 2 << 1;
+    QTest::newRow("level 30 stays") << 30 << 4 << 2 << 0 << 30;
+    QTest::newRow("off: no rules") << 0 << 40 << 0 << 5 << 0;
+}
+
+void TestTypingController::levelRulesMoveTheLevel()
+{
+    QFETCH(int, level);
+    QFETCH(int, levelInc);
+    QFETCH(int, ruleInc);
+    QFETCH(int, wrong);
+    QFETCH(int, levelAfter);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
+    c.theLevel = level;
+    PopUp::selectItemWithTag(c.levelMenu, level);
+    startFixtureLine(c, {0, 1, 0, 1}, "asas");
+    c.levelInc = levelInc;
+    c.ruleInc = ruleInc;
+    for (int k = 0; k < 4; ++k)
+        press(c, k < wrong ? 7 : k % 2);
+    QObject observer;
+    int closeSheets = 0;
+    NotificationCenter::defaultCenter().addObserver(&observer, "closeSheet",
+                                                    [&closeSheets](const Notification &) { ++closeSheets; });
+    const QString levelSound = c.soundOn->currentText();
+    f.newSounds();
+    press(c, 49);   // the terminator
+    QCOMPARE(c.theLevel, levelAfter);
+    QCOMPARE(PopUp::selectedTag(c.levelMenu), levelAfter);
+    // One request for the next line, through the level change or directly.
+    QCOMPARE(closeSheets, 1);
+    QCOMPARE(f.newSounds().contains(levelSound), levelAfter != level);
+    if (level == 0) {
+        QCOMPARE(c.levelInc, levelInc);
+        QVERIFY(!c.incLevel);
+    } else {
+        QVERIFY(c.incLevel);
+        if (levelAfter != level || level == 30)
+            QCOMPARE(c.levelInc, 0);
+        else
+            QCOMPARE(c.levelInc, levelInc + 1);
+    }
+    // Busy until the next line has slid in; then the next line is typed.
+    QVERIFY(globals::waiT);
+    QVERIFY(!globals::iN);
+    QVERIFY(untilTyping(c));
+    QCOMPARE(c.pOs, 0u);
+    QVERIFY(c.toP > 0);
+}
+
+void TestTypingController::linesToTheirEnd()
+{
+    // Lines of level 5 typed to their end by the engine's own keys: after five
+    // good lines the level goes up; at level 6 ten bad lines bring it down.
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1, 2, 3}, 5);
+    globals::accuracy = 0;
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    QVERIFY(untilTyping(c));
+    QList<int> levels;
+    auto typeLine = [&c](bool good) {
+        const QList<int32_t> keys = c.renderedLine.keys;
+        for (int k = 0; k < keys.size(); ++k) {
+            TimerDriver::advance(0.2);
+            const int code = std::abs(keys[k]);
+            press(c, !good && k < 3 ? (code == 7 ? 8 : 7) : ((code & 0x1FF) | (code & 0x200)));
+        }
+        QCOMPARE(c.pOs, c.toP);
+        press(c, 49);
+        QVERIFY(untilTyping(c));
+    };
+    for (int line = 0; line < 5; ++line) {
+        typeLine(true);
+        levels.append(c.theLevel);
+    }
+    QCOMPARE(levels, (QList<int>{5, 5, 5, 5, 6}));
+    levels.clear();
+    for (int line = 0; line < 10; ++line) {
+        typeLine(false);
+        levels.append(c.theLevel);
+    }
+    QCOMPARE(levels, (QList<int>{6, 6, 6, 6, 6, 6, 6, 6, 6, 5}));
+    QCOMPARE(c.stringNum, int16_t(15));
+    QVERIFY(c.clockSum > 0);
+}
+
+void TestTypingController::wrongTerminatorBlinksAndRestores()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.returnTerminator = 1;   // Return
+    c.theDrawerOpen = false;
+    startFixtureLine(c, {0, 1}, "as");
+    press(c, 0);
+    press(c, 1);
+    QCOMPARE(button(54)->title(), QString("5"));
+    QCOMPARE(button(41)->title(), QString());
+    const QPoint bot = c.pointerBotSolid->pos(), top = c.pointerTopSolid->pos();
+    f.newSounds();
+    press(c, 49);   // Space where Return is expected
+    QCOMPARE(c.mistakeSum, 1);
+    QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
+    QCOMPARE(c.pOs, c.toP);
+    for (int b : {54, 64, 65})
+        QVERIFY2(!button(b)->isEnabled(), qPrintable(QString::number(b)));
+    QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
+    QCOMPARE(c.pointerTopSolid->y(), top.y() - 2);
+    QCOMPARE(c.pointerBotSolid->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0.5f, 0, 1));
+    TimerDriver::advance(0.1001);
+    for (int b : {54, 64, 65})
+        QVERIFY(button(b)->isEnabled());
+    QCOMPARE(c.pointerBotSolid->pos(), bot);
+    QCOMPARE(c.pointerTopSolid->pos(), top);
+    QCOMPARE(c.pointerBotSolid->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+    // Two wrong keys within 0.1 s: the second ends the first blink, one restore follows.
+    press(c, 49);
+    TimerDriver::advance(0.05);
+    press(c, 48);
+    QCOMPARE(c.mistakeSum, 3);
+    QVERIFY(!button(54)->isEnabled());
+    QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
+    TimerDriver::advance(0.1001);
+    QVERIFY(button(54)->isEnabled());
+    QCOMPARE(c.pointerBotSolid->pos(), bot);
+
+    // The right terminator: the hint goes back, mistakeSum is 0.
+    press(c, 36);
+    QCOMPARE(c.mistakeSum, 0);
+    QCOMPARE(button(54)->title(), QString());
+    QCOMPARE(button(41)->title(), QString("5"));
+    QVERIFY(c.pointerBotSolid->isHidden());
+}
+
+void TestTypingController::blinkRestoresOnlyWhatItDisabled()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.theDrawerOpen = false;
+    startFixtureLine(c, {0}, "a");
+    press(c, 0);
+    // The space bar was disabled by someone else before the blink.
+    button(53)->setEnabled(false);
+    press(c, 36);
+    QVERIFY(!button(68)->isEnabled() && !button(69)->isEnabled());
+    TimerDriver::advance(0.1001);
+    QVERIFY(button(68)->isEnabled() && button(69)->isEnabled());
+    QVERIFY(!button(53)->isEnabled());
+    // The expected keys changed before the restore (blinkButton names others):
+    // the restore still enables the buttons the blink disabled.
+    press(c, 36);
+    c.blinkButton = {3, 36, 36};
+    TimerDriver::advance(0.1001);
+    QVERIFY(button(68)->isEnabled() && button(69)->isEnabled());
+}
+
+void TestTypingController::drawerRuleAtTheLineEnd()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.theDrawerOpen = true;
+    c.drawer->hide();
+    startFixtureLine(c, {0}, "a");
+    press(c, 0);
+    QSignalSpy clicks(c.drawerButton, &QPushButton::clicked);
+    f.newSounds();
+    press(c, 36);
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
+    TimerDriver::advance(0.1001);
+    press(c, 36);   // the second wrong key in a row: the drawer opens, no sound
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(soundLetters(c, f.newSounds()), QString());
+}
+
+void TestTypingController::changedTerminatorMovesTheHint()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {1}, "s");
+    press(c, 1);
+    QCOMPARE(button(68)->title(), QString("1"));
+    QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QObject item;
+    item.setProperty("tag", 2);
+    c.changeStringTerminator(&item);
+    QCOMPARE(button(55)->title(), QString("5"));
+    QCOMPARE(button(0)->title(), QString());
+    QCOMPARE(button(68)->titleSize(), KeyboardGeometry::smallTitleSize);
+    QCOMPARE((std::array<int16_t, 3>{55, 36, 36}), c.blinkButton);
+    press(c, 48);
+    QCOMPARE(button(55)->title(), QString());
+    QCOMPARE(button(0)->title(), QString("5"));
+}
+
+// ---- the housekeeping tick -------------------------------------------------------------------------------
+
+void TestTypingController::tickCountsTheClock()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.layouterInc = 0.5f;
+    startFixtureLine(c, {0, 1, 0}, "asa");
+    const float start = c.clockSum;
+    // "Timing ready": the ticks show the clock but add nothing.
+    TimerDriver::advance(2.01);
+    QCOMPARE(c.clockSum, start);
+    QCOMPARE(c.timing2->text(), QString("Timing ready"));
+    press(c, 0);
+    QCOMPARE(c.timing2->text(), QString("Timing started"));
+    TimerDriver::advance(3.2);   // six ticks
+    QCOMPARE(c.clockSum, start + 3.0f);
+    press(c, 1);
+    press(c, 0);
+    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    TimerDriver::advance(5);
+    QCOMPARE(c.clockSum, start + 3.0f);
+    // 125.9 s show 02:05.
+    c.renderedLine = makeLine({0, 1}, "as");
+    c.startTypingLine();
+    press(c, 0);
+    c.engine().counters.clockSum = 125.4f;
+    c.manageLayouter(c.layouter);
+    QCOMPARE(c.mins, int16_t(2));
+    QCOMPARE(c.secs, int16_t(5));
+    QCOMPARE(c.timing1->text(), QString("Typing duration: 02:05"));
+}
+
+void TestTypingController::tickBeatsTheMetronome()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.metronomeStepper->setValue(40);
+    Matrix::setEnabled(c.metronome, true);
+    c.metronomeTakt = 3;
+    c.metronomeTaktSum = 3;
+    c.metronomeSwitch = true;
+    QList<int> cells;
+    for (int t = 0; t < 7; ++t) {
+        c.manageLayouter(nullptr);
+        cells.append(Matrix::selectedTag(c.metronome));
+    }
+    // The first tick beats at once, then every third tick.
+    QCOMPARE(cells, (QList<int>{0, 0, 0, 1, 1, 1, 0}));
+    // The sound needs the main window to be the active one.
+    QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.window->isActiveWindow() ? 3 : 0);
+    // Metronome off: no beat.
+    c.metronomeStepper->setValue(0);
+    c.manageLayouter(nullptr);
+    QCOMPARE(Matrix::selectedTag(c.metronome), 0);
+}
+
+void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    globals::waiT = false;
+    c.switchBox->hide();
+    c.manageLayouter(nullptr);
+    QVERIFY(c.switchBox->isHidden());
+    // The keyboard was built for another layout: the switch box offers this one.
+    const QString built = c.currentKeyboardLayoutName;
+    c.currentKeyboardLayoutName = "Another";
+    c.manageLayouter(nullptr);
+    QVERIFY(!c.switchBox->isHidden());
+    QCOMPARE(c.alternativeLayout->text(), built);
+    QCOMPARE(c.newKeyboardLayoutName, built);
+    c.currentKeyboardLayoutName = built;
+    c.manageLayouter(nullptr);
+    QVERIFY(c.switchBox->isHidden());
+    // Busy: nothing is watched.
+    c.currentKeyboardLayoutName = "Another";
+    globals::waiT = true;
+    c.manageLayouter(nullptr);
+    QVERIFY(c.switchBox->isHidden());
+    globals::waiT = false;
+    // The sound titles' copies.
+    PopUp::selectItemWithTag(c.soundWrong, 5);
+    c.manageLayouter(nullptr);
+    QCOMPARE(globals::soundWrongTitle, c.soundWrong->currentText());
+    QCOMPARE(globals::soundEndTitle, c.soundEnd->currentText());
+    globals::waiT = true;
+}
+
+void TestTypingController::restartClearsTheStatistics()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 1}, "as");
+    press(c, 7);
+    QCOMPARE(c.misKey[0][0], 1);
+    globals::waiT = true;
+    c.restart(&c);
+    QCOMPARE(c.misKey[0][0], 0);
+    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);
+    QCOMPARE(c.engine().keyStatistics.stati[0], 0);
+}
+
+void TestTypingController::abandonedLineCountsNoTime()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.layouterInc = 0.5f;
+    startFixtureLine(c, {0, 1, 0}, "asa");
+    press(c, 0);
+    TimerDriver::advance(2.01);
+    QVERIFY(c.clockSum > 1.9f);
+    c.abandonTypingLine();
+    QCOMPARE(c.clockSum, 0.0f);
+    QVERIFY(!c.manageClock);
+    TimerDriver::advance(2.01);
+    QCOMPARE(c.clockSum, 0.0f);
+}
+
+QTEST_MAIN(TestTypingController)
+#include "tst_typingcontroller.moc"
