@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -40,7 +41,15 @@ bool isDark()
         return true;
     if (chosen == QLatin1String("light"))
         return false;
-    switch (portalColorScheme()) {
+    // The desktop is asked at most every two seconds: the housekeeping tick
+    // looks several times a second.
+    static QElapsedTimer asked;
+    static int scheme = 0;
+    if (!asked.isValid() || asked.elapsed() > 2000) {
+        scheme = portalColorScheme();
+        asked.start();
+    }
+    switch (scheme) {
     case 1:
         return true;
     case 2:

@@ -166,6 +166,8 @@ QString soundLetters(const Controller &c, const QStringList &played)
             out += u'e';
         else if (title == c.soundMetronome->currentText())
             out += u'm';
+        else if (title == c.soundSmile->currentText())
+            out += u'd';
         else
             out += u'?';
     }
@@ -570,9 +572,9 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     QCOMPARE(clicks.size(), 0);
     QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
     TimerDriver::advance(0.1001);
-    press(c, 36);   // the second wrong key in a row: the drawer opens, no sound
+    press(c, 36);   // the second wrong key in a row: the drawer opens with its own sound, no end sound
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(soundLetters(c, f.newSounds()), QString());
+    QCOMPARE(soundLetters(c, f.newSounds()), QString("d"));
 }
 
 void TestTypingController::changedTerminatorMovesTheHint()
