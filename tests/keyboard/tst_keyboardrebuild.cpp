@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "tests/TestFixture.h"
 
 #include "app/Controller.h"
 #include "app/Globals.h"
@@ -13,54 +13,22 @@
 
 #include <QComboBox>
 
-// A controller whose keyboards are built for a layout named by XKB_DEFAULT_LAYOUT.
-struct Rebuilt {
-    QTemporaryDir home;
-    std::unique_ptr<Controller> c;
-    std::unique_ptr<Interface> ui;
-    Rebuilt(const QByteArray &layout, uint32_t type, const QVariantMap &stored = {})
+// A controller whose keyboards are built for a layout and a keyboard type.
+struct Rebuilt : TestFixture {
+    Rebuilt(const QByteArray &layout, uint32_t type, QVariantMap stored = {})
+        : TestFixture(withVersion(std::move(stored)), layout, type)
     {
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-        useLayout(layout);
-        SettingsStore::resetStandard();
-        {
-            SettingsStore s(SettingsStore::defaultFilePath());
-            s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
-            for (auto it = stored.begin(); it != stored.end(); ++it)
-                s.setObject(it.key(), it.value());
-            s.sync();
-        }
-        SettingsStore::resetStandard();
-        c = std::make_unique<Controller>();
-        ui = std::make_unique<Interface>(*c);
-        KeyboardLayouts::Options options;
-        options.askXServer = false;
-        options.defaultKeyboardFile = home.filePath("no-keyboard-file");
-        c->layouts = std::make_shared<KeyboardLayouts>(options);
-        c->hardwareKeyboardType = [type] { return type; };
         c->setUpInterface();
         c->loadSettings();
         c->detectKeyboardType();
     }
-    static void useLayout(const QByteArray &layout)
+    static QVariantMap withVersion(QVariantMap stored)
     {
-        qputenv("XKB_DEFAULT_LAYOUT", layout);
-        qputenv("XKB_DEFAULT_MODEL", "pc105");
-        qunsetenv("XKB_DEFAULT_VARIANT");
+        stored.insert("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
+        return stored;
     }
     QString cap(int half) const { return LayoutMap::displayedCharacter(c->butTONS[half]->styledTitle().text); }
     QString levelTitle(int tag) const { return c->levelMenu->itemText(PopUp::indexOfItemWithTag(c->levelMenu, tag)); }
-    ~Rebuilt()
-    {
-        delete c->wall;
-        ui.reset();
-        c.reset();
-        globals::buttons.clear();
-        SettingsStore::resetStandard();
-        qunsetenv("XKB_DEFAULT_LAYOUT");
-        qunsetenv("XKB_DEFAULT_MODEL");
-    }
 };
 
 class TestKeyboardRebuild : public QObject {
@@ -106,7 +74,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     r.c->sumKey[0][3] = 7;
     r.c->stati[5] = 9;
     QCOMPARE(r.cap(16), QString("y"));
-    Rebuilt::useLayout("de");
+    TestFixture::useLayout("de");
     r.c->restart(nullptr);
     QCOMPARE(r.cap(16), QString("z"));
     QCOMPARE(r.cap(6), QString("y"));

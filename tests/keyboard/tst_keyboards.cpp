@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "tests/TestFixture.h"
 
 #include "app/Controller.h"
 #include "app/Globals.h"
@@ -16,36 +16,15 @@
 
 using namespace KeyboardGeometry;
 
-struct Keyboards {
-    QTemporaryDir home;
-    std::unique_ptr<Controller> c;
-    std::unique_ptr<Interface> ui;
+// The keyboards built for a stored and a hardware keyboard type.
+struct Keyboards : TestFixture {
     explicit Keyboards(uint32_t stored, uint32_t hardware)
+        : TestFixture({{"KeyboardType", stored}, {"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"}},
+                      "us", hardware)
     {
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
-        SettingsStore::resetStandard();
-        {
-            SettingsStore s(SettingsStore::defaultFilePath());
-            s.setInteger("KeyboardType", stored);
-            s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
-            s.sync();
-        }
-        SettingsStore::resetStandard();
-        c = std::make_unique<Controller>();
-        ui = std::make_unique<Interface>(*c);
-        c->hardwareKeyboardType = [hardware] { return hardware; };
         c->setUpInterface();
         c->loadSettings();
         c->detectKeyboardType();
-    }
-    ~Keyboards()
-    {
-        delete c->wall;
-        ui.reset();
-        c.reset();
-        globals::buttons.clear();
-        SettingsStore::resetStandard();
     }
 };
 
