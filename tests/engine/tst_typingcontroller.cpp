@@ -5,6 +5,7 @@
 // wrong-terminator blink and the housekeeping tick's clock.
 
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/TypingLines.h"
 
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
@@ -45,66 +46,6 @@ void press(Controller &c, int typed)
     NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
 }
 
-const TextStyle drawn{FontValue{QStringLiteral("DejaVu Sans"), 50}, QColor(0, 0, 0), QColor()};
-
-// A line as the renderer leaves it ("#": a lost character on red).
-RenderedLine makeLine(const QList<int> &keys, const QString &text)
-{
-    RenderedLine line;
-    int at = 0;
-    for (int code : keys) {
-        line.keys.append(code);
-        if (code < 0) {
-            line.ranges.append({at, 0});
-            continue;
-        }
-        line.ranges.append({at, 1});
-        at += 1;
-    }
-    for (int k = 0; k < text.size(); ++k) {
-        TextStyle s = drawn;
-        if (text.at(k) == u'#')
-            s.background = QColor(255, 0, 0);
-        line.string.append(text.mid(k, 1), s);
-    }
-    return line;
-}
-
-bool same(const QColor &a, const QColor &b)
-{
-    if (!a.isValid() || !b.isValid())
-        return a.isValid() == b.isValid();
-    const QColor x = a.toRgb(), y = b.toRgb();
-    return x.red() == y.red() && x.green() == y.green() && x.blue() == y.blue();
-}
-
-// One letter per state of a character: . untouched, L lost, l lost and next,
-// r/R right (underlined), w wrong, g right dead key, y/n/m next (dead key,
-// plain, with Option).
-QChar stateOf(const TextStyle &s)
-{
-    const QColor red(255, 0, 0), white(255, 255, 255), black(0, 0, 0), blue(0, 0, 255), green(0, 255, 0),
-        yellow(255, 255, 0), magenta(255, 0, 255);
-    if (!s.background.isValid())
-        return u'.';
-    if (same(s.background, red))
-        return u'L';
-    if (same(s.background, white) && same(s.foreground, red))
-        return u'l';
-    if (same(s.background, TypingEngine::lightGray()) && same(s.foreground, black))
-        return s.underline ? u'R' : u'r';
-    if (same(s.background, TypingEngine::gray()) && same(s.foreground, white))
-        return u'w';
-    if (same(s.background, green) && same(s.foreground, blue))
-        return u'g';
-    if (same(s.background, yellow) && same(s.foreground, blue))
-        return u'y';
-    if (same(s.background, white) && same(s.foreground, blue))
-        return u'n';
-    if (same(s.background, white) && same(s.foreground, magenta))
-        return u'm';
-    return u'?';
-}
 
 QString states(const StyledText &t, int length)
 {
