@@ -532,6 +532,18 @@ public:
     int printKeyboardImages();                 // "report 0"; the keyboard image count
     void assembleRunLog(int keyboardImageCount);
 
+    // ---- the Quality and Accuracy priorities -----------------------------------------
+    // (priorities)
+
+    // ---- summaries, session interruption and the metronome settings ------------------
+    // (session)
+
+    // ---- preferences ------------------------------------------------------------------
+    // (preferences)
+
+    // ---- customise mode and key selection ---------------------------------------------
+    // (customise)
+
     // ---- typing priority ---------------------------------------------------------------
 public slots:
     void changeTypingPriority(QObject *sender);
