@@ -39,20 +39,7 @@ void StyledTextField::paintEvent(QPaintEvent *)
     QRectF box(rect());
     if (rightAligned) {
         // The painter draws from the box's left edge: start where the text ends flush right.
-        QTextLayout layout(shown.text, font());
-        QList<QTextLayout::FormatRange> formats;
-        for (const StyledText::Run &run : shown.runs) {
-            QTextCharFormat f;
-            if (run.style.font.isValid())
-                f.setFont(run.style.font.toQFont());
-            formats.append({run.start, run.length, f});
-        }
-        layout.setFormats(formats);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
-        box.setLeft(box.right() - line.naturalTextWidth());
+        box.setLeft(box.right() - StyledTextPainter::naturalWidth(shown, font()));
     }
     StyledTextPainter::draw(painter, box, shown, font(), palette().color(QPalette::WindowText), false);
 }

@@ -5,10 +5,10 @@
 
 namespace StyledTextPainter {
 
-void draw(QPainter &p, const QRectF &box, const StyledText &text, const QFont &baseFont, const QColor &ink,
-          bool centred)
+namespace {
+// One line of `text` laid out with its runs' fonts and colours.
+void layOut(QTextLayout &layout, const StyledText &text, const QColor &ink)
 {
-    QTextLayout layout(text.text, baseFont);
     QList<QTextLayout::FormatRange> formats;
     for (const StyledText::Run &run : text.runs) {
         QTextCharFormat f;
@@ -24,6 +24,22 @@ void draw(QPainter &p, const QRectF &box, const StyledText &text, const QFont &b
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
+}
+}
+
+qreal naturalWidth(const StyledText &text, const QFont &baseFont)
+{
+    QTextLayout layout(text.text, baseFont);
+    layOut(layout, text, QColor());
+    return layout.lineAt(0).naturalTextWidth();
+}
+
+void draw(QPainter &p, const QRectF &box, const StyledText &text, const QFont &baseFont, const QColor &ink,
+          bool centred)
+{
+    QTextLayout layout(text.text, baseFont);
+    layOut(layout, text, ink);
+    const QTextLine line = layout.lineAt(0);
     const qreal x = centred ? box.left() + (box.width() - line.naturalTextWidth()) / 2 : box.left();
     const qreal y = box.top() + (box.height() - line.height()) / 2;
     p.save();

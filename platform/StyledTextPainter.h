@@ -12,6 +12,8 @@ namespace StyledTextPainter {
 // Characters without a font take `baseFont`, those without a colour `ink`.
 void draw(QPainter &painter, const QRectF &box, const StyledText &text, const QFont &baseFont, const QColor &ink,
           bool centred);
+// The width of `text` on one line.
+qreal naturalWidth(const StyledText &text, const QFont &baseFont);
 // The text a reader sees: characters drawn in a fully transparent colour left out.
 QString visibleText(const StyledText &text);
 }
