@@ -3,7 +3,6 @@
 #include "platform/StyledTextPainter.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 StyledTextField::StyledTextField(QWidget *parent) : QWidget(parent)
 {
