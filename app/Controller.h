@@ -540,6 +540,33 @@ public:
 
     // ---- preferences ------------------------------------------------------------------
     // (preferences)
+public slots:
+    void setPrefs(QObject *sender);                // shows the preferences panel
+    void selectLevelTab(QObject *sender);          // the panel on its level tab
+    void selectSoundTab(QObject *sender);          // the panel on its sound tab
+    // The option matrices (sender: the matrix; cell tag 1 is on, any other off).
+    void changeFontType(QObject *sender);
+    void changeStringChange(QObject *sender);
+    void changeScrollingDirection(QObject *sender);
+    void changeResmart(QObject *sender);
+    void changeCheckAtStartup(QObject *sender);    // also stored at once
+    void changeFitFont(QObject *sender);
+    void changeFactor(QObject *sender);            // sender: the factor pop-up
+    void changeRepeatText(QObject *sender);
+    void priorityMenuOpen(QObject *sender);        // pops the typing-priority pop-up open
+    // The colour wells (sent by the housekeeping tick while their well is active).
+    void changeWindowColor(QObject *sender);
+    void changeFullscreenColor(QObject *sender);
+    void changeTerminatorColor(QObject *sender);
+    void setTerminatorColorDefault(QObject *sender);
+    void setFullscreenColorDefault(QObject *sender);
+    // Texture off at once, or on after a restart (an alert, then the quit).
+    void makeWindowTextured(QObject *sender);
+    void orderFrontTheFontPanel(QObject *sender);
+    void restoreDefaultFont(QObject *sender);
+public:
+    // Shows the wall directly below the main window when it is not shown.
+    void showWallBelowWindow();
 
     // ---- customise mode and key selection ---------------------------------------------
     // (customise)

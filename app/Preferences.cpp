@@ -1,0 +1,265 @@
+// The preferences panel and the options it sets.  Most options only set a
+// controller field that its readers apply at their next use and the quit saves;
+// the update-check option is stored at once, the window and wall colours apply
+// at once, and switching the texture on takes a restart.
+
+#include "app/Controller.h"
+
+#include "app/AboutWindow.h"
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "app/MyWindow.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Alert.h"
+#include "platform/Controls.h"
+#include "platform/Localization.h"
+#include "platform/SettingsStore.h"
+#include "platform/TopLevelWindows.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace {
+
+// The tabs of the panel that the menu shortcuts open.
+constexpr int levelTab = 2;
+constexpr int soundTab = 5;
+
+// The selected cell's tag of a matrix sender; -1 (off) for anything else.
+int selectedCellTag(QObject *sender)
+{
+    if (auto *matrix = qobject_cast<QButtonGroup *>(sender))
+        return Matrix::selectedTag(matrix);
+    return -1;
+}
+
+bool isOn(QObject *sender) { return selectedCellTag(sender) == 1; }
+
+// A window or panel takes `color` as its background and is redisplayed.
+void paintBackground(QWidget *w, const QColor &color)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    w->update();
+}
+
+// The modal-panel level: above the program's ordinary windows.  The flag is
+// set only when missing, since changing it hides a shown window.
+void raiseToPanelLevel(QWidget *w)
+{
+    if (w && !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// The colour panel becomes the key window.
+void makeColorPanelKey(QColorDialog *panel) { TopLevelWindows::makeKeyAndOrderFront(panel); }
+
+// Shows the opacity slider when it is hidden.
+void showOpacitySlider(QColorDialog *panel)
+{
+    if (!panel->testOption(QColorDialog::ShowAlphaChannel))
+        ColorPanel::showOpacity(true);
+}
+
+QColorDialog *colorPanel(QColorDialog *field) { return field ? field : ColorPanel::shared(); }
+
+}
+
+// ---- the panel ----------------------------------------------------------------------
+
+void Controller::setPrefs(QObject *)
+{
+    if (QScreen *screen = prefsPanel->screen() ? prefsPanel->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        prefsPanel->move(area.center() - QPoint(prefsPanel->width() / 2, prefsPanel->height() / 2));
+    }
+    raiseToPanelLevel(prefsPanel);
+    TopLevelWindows::makeKeyAndOrderFront(prefsPanel);
+    playSlot(soundOn);
+}
+
+void Controller::selectLevelTab(QObject *)
+{
+    theTabView->setCurrentIndex(levelTab);
+    err = ActionDispatch::sendAction("setPrefs:", this, this);
+}
+
+void Controller::selectSoundTab(QObject *)
+{
+    theTabView->setCurrentIndex(soundTab);
+    err = ActionDispatch::sendAction("setPrefs:", this, this);
+}
+
+// ---- options that set a flag ---------------------------------------------------------
+
+void Controller::changeFontType(QObject *sender) { isProportional = isOn(sender); }
+
+void Controller::changeStringChange(QObject *sender) { scrolling = isOn(sender); }
+
+void Controller::changeScrollingDirection(QObject *sender) { scrollingHorizontally = isOn(sender); }
+
+void Controller::changeResmart(QObject *sender) { resmart = isOn(sender); }
+
+void Controller::changeCheckAtStartup(QObject *sender)
+{
+    const int tag = selectedCellTag(sender);
+    sparkle = tag == 1;
+    theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), sparkle);
+    if (sender != checkAtStartup)
+        Matrix::selectCellWithTag(checkAtStartup, tag);
+}
+
+void Controller::changeFitFont(QObject *)
+{
+    changeFit = true;
+    theFitFont = fitFont->isChecked();
+}
+
+void Controller::changeFactor(QObject *sender)
+{
+    // The rebuild and the change of customise mode take the selected factor.
+    if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != theFactor)
+        factorChanged = true;
+}
+
+void Controller::changeRepeatText(QObject *)
+{
+    repeatText = !repeatText;
+    menuRepeatText->setChecked(repeatText);
+}
+
+void Controller::priorityMenuOpen(QObject *)
+{
+    playSlot(soundOn);
+    // The user's pick then arrives as the pop-up's changeTypingPriority:.
+    priorityMenu->showPopup();
+}
+
+// ---- colours --------------------------------------------------------------------------
+
+void Controller::changeWindowColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(theColorPanel);
+    makeColorPanelKey(colours);
+    ColorPanel::showOpacity(false);
+
+    isMainTextured = false;
+    windowIsTextured->setChecked(false);
+
+    const QColor chosen = colours->currentColor();
+    paintBackground(drawerColor, chosen);
+    if (drawerView)
+        drawerView->update();
+    paintBackground(window, chosen);
+
+    const QColor wellColor = windowColorWell->color();
+    for (QWidget *w : std::initializer_list<QWidget *>{prefsPanel, theAboutWindow, showRTFPanel, colours})
+        paintBackground(w, wellColor);
+}
+
+void Controller::makeWindowTextured(QObject *)
+{
+    if (isMainTextured) {
+        isMainTextured = false;
+        const QColor color = windowColorWell->color();
+        paintBackground(window, color);
+        paintBackground(drawerColor, color);
+        if (drawerView)
+            drawerView->update();
+        for (ColorWell *well : {windowColorWell, screenColorWell, terminatorColorWell})
+            well->deactivate();
+        TopLevelWindows::orderOut(colorPanel(theColorPanel));
+        paintBackground(prefsPanel, color);
+        return;
+    }
+
+    // The textured window comes with the next start.
+    isMainTextured = true;
+    TopLevelWindows::orderOut(prefsPanel);
+    playSlot(soundOn);
+    AlertSpec alert;
+    alert.critical = true;
+    alert.message = QStringLiteral("%1\n%2\n\n%3")
+                        .arg(localized("The main window will be made default"), localized("after the next start"),
+                             localized("Application will be terminated"));
+    Alerts::beginSheet(window, alert, [this](int, bool) { qui(this); });
+}
+
+void Controller::showWallBelowWindow()
+{
+    if (globals::screenFull)
+        return;
+    TopLevelWindows::orderFront(wall);
+    TopLevelWindows::orderBelow(wall, window);
+    globals::screenFull = true;
+    menuBackground->setChecked(true);
+}
+
+void Controller::changeFullscreenColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(theColorPanel);
+    makeColorPanelKey(colours);
+    showOpacitySlider(colours);
+
+    const QColor chosen = colours->currentColor();
+    TopLevelWindows::setAlphaValue(wall, chosen.alphaF());
+    wall->setColor(chosen);
+    wall->update();
+    showWallBelowWindow();
+}
+
+void Controller::setFullscreenColorDefault(QObject *)
+{
+    screenColorWell->setColor(QColor::fromRgbF(0, 0, 0, 0.7f));
+    TopLevelWindows::orderOut(colorPanel(theColorPanel));
+    // The wall keeps its window opacity.
+    wall->setColor(screenColorWell->color());
+    wall->update();
+    showWallBelowWindow();
+}
+
+void Controller::changeTerminatorColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(theColorPanel);
+    makeColorPanelKey(colours);
+    showOpacitySlider(colours);
+    // The typing line takes it when it next draws the terminator mark.
+    theCyan = colours->currentColor();
+}
+
+void Controller::setTerminatorColorDefault(QObject *)
+{
+    terminatorColorWell->setColor(Qt::white);
+    theCyan = Qt::white;
+    TopLevelWindows::orderOut(colorPanel(theColorPanel));
+}
+
+// ---- the exercise font ----------------------------------------------------------------
+
+void Controller::orderFrontTheFontPanel(QObject *)
+{
+    QFontDialog *fonts = FontPanel::shared();
+    raiseToPanelLevel(fonts);
+    TopLevelWindows::orderFront(fonts);
+    if (!isMainTextured)
+        paintBackground(fonts, windowColorWell->color());
+}
+
+void Controller::restoreDefaultFont(QObject *)
+{
+    // The exercise font follows at the next rebuild or change of customise mode.
+    FontPanel::setSelectedFont(FontValue{Fonts::family(QStringLiteral("Lucida Grande")), 50.1});
+}

@@ -1,0 +1,480 @@
+// The preferences panel: the options, the colours, the texture and its alert,
+// the font commands and the tab shortcuts, driven through the real interface.
+
+#include "tests/TestFixture.h"
+
+#include "app/AboutWindow.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Alert.h"
+#include "platform/Controls.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/TopLevelWindows.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+QStringList played(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().output()).played(); }
+
+QColor background(const QWidget *w) { return w->palette().color(QPalette::Window); }
+
+// A started program with its preferences panel shown.
+struct Prefs : TestFixture {
+    Controller &c;
+    Prefs() : c(*(start(), TestFixture::c))
+    {
+        c.setPrefs(nullptr);
+        auto &output = static_cast<RecordingSoundOutput &>(c.sounds().output());
+        output.events.clear();
+        output.sounding.clear();   // the panel's on sound has ended
+    }
+    QColorDialog *colours() const { return c.theColorPanel; }
+    // The colour panel offers `color` to the active well.
+    void pick(const QColor &color) const { colours()->setCurrentColor(color); }
+};
+
+QButtonGroup *matrixNamed(Controller &c, const QString &name)
+{
+    const std::pair<const char *, QButtonGroup *> matrices[] = {
+        {"theMixedStringFont", c.theMixedStringFont}, {"stringChange", c.stringChange},
+        {"scrollingDirection", c.scrollingDirection}, {"resmarting", c.resmarting},
+        {"checkAtStartup", c.checkAtStartup}};
+    for (const auto &[n, m] : matrices)
+        if (name == QLatin1String(n))
+            return m;
+    return nullptr;
+}
+
+bool &flagNamed(Controller &c, const QString &name)
+{
+    if (name == "isProportional")
+        return c.isProportional;
+    if (name == "scrolling")
+        return c.scrolling;
+    if (name == "scrollingHorizontally")
+        return c.scrollingHorizontally;
+    if (name == "resmart")
+        return c.resmart;
+    return c.sparkle;
+}
+
+}
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TimerDriver::setManual(true);
+        globals::screenFull = true;
+        Alerts::clearLog();
+    }
+    void cleanup()
+    {
+        TimerDriver::setManual(false);
+        Alerts::setResponder({});
+        for (QWidget *w : {static_cast<QWidget *>(ColorPanel::shared()), static_cast<QWidget *>(FontPanel::shared())})
+            w->hide();
+        if (ColorWell *well = ColorWell::activeWell())
+            well->deactivate();
+    }
+
+    void tabShortcuts_data();
+    void tabShortcuts();
+    void flagOptions_data();
+    void flagOptions();
+    void flagWithoutCellIsOff();
+    void updateCheckIsStoredAtOnce();
+    void updateCheckFromAnotherControl();
+    void fitFont();
+    void factorChangeIsMarked();
+    void repeatText();
+    void priorityMenuOpens();
+    void windowColourWithinOneTick();
+    void wallColour_data();
+    void wallColour();
+    void defaultWallColourKeepsOpacity();
+    void terminatorColour();
+    void textureOffAtOnce();
+    void textureOnAlertsAndQuits();
+    void fontCommands();
+};
+
+void TestPreferences::tabShortcuts_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("preferences") << QByteArray("setPrefs:") << 0;
+    QTest::newRow("levels") << QByteArray("selectLevelTab:") << 2;
+    QTest::newRow("sounds") << QByteArray("selectSoundTab:") << 5;
+}
+
+void TestPreferences::tabShortcuts()
+{
+    QFETCH(QByteArray, action);
+    QFETCH(int, tab);
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    static_cast<RecordingSoundOutput &>(c.sounds().output()).events.clear();
+    QVERIFY(!c.prefsPanel->isVisible());
+    QCOMPARE(c.theTabView->currentIndex(), 0);
+    QVERIFY(ActionDispatch::sendAction(action.constData(), &c, &c));
+    QCOMPARE(c.theTabView->currentIndex(), tab);
+    QVERIFY(c.prefsPanel->isVisible());
+    QVERIFY(c.prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    if (tab)
+        QVERIFY(c.err);
+}
+
+void TestPreferences::flagOptions_data()
+{
+    QTest::addColumn<QString>("matrix");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<int>("tag");
+    const char *rows[][2] = {{"theMixedStringFont", "isProportional"}, {"stringChange", "scrolling"},
+                             {"scrollingDirection", "scrollingHorizontally"}, {"resmarting", "resmart"},
+                             {"checkAtStartup", "sparkle"}};
+    for (const auto &row : rows)
+        for (int tag : {0, 1})
+            QTest::addRow("%s %d", row[0], tag) << QString(row[0]) << QString(row[1]) << tag;
+}
+
+// A click on a cell sets the flag from the cell's tag, through the interface.
+void TestPreferences::flagOptions()
+{
+    QFETCH(QString, matrix);
+    QFETCH(QString, flag);
+    QFETCH(int, tag);
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    QButtonGroup *group = matrixNamed(c, matrix);
+    QVERIFY(group && group->button(tag));
+    bool &field = flagNamed(c, flag);
+    field = tag != 1;
+    group->button(tag)->click();
+    QCOMPARE(field, tag == 1);
+    QCOMPARE(Matrix::selectedTag(group), tag);
+}
+
+void TestPreferences::flagWithoutCellIsOff()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    c.resmart = true;
+    c.changeResmart(nullptr);
+    QVERIFY(!c.resmart);
+    c.isProportional = true;
+    c.changeFontType(c.factor);   // not a matrix: no tag 1
+    QVERIFY(!c.isProportional);
+}
+
+// The update check is stored at once; the other options wait for the quit.
+void TestPreferences::updateCheckIsStoredAtOnce()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    SettingsStore &store = *c.theDefaults;
+    QVERIFY(store.boolForKey("SUCheckAtStartup"));
+    c.checkAtStartup->button(0)->click();
+    QVERIFY(!c.sparkle);
+    QVERIFY(!store.boolForKey("SUCheckAtStartup"));
+    c.checkAtStartup->button(1)->click();
+    QVERIFY(store.boolForKey("SUCheckAtStartup"));
+
+    const bool storedResmart = store.boolForKey("Resmart");
+    c.resmarting->button(storedResmart ? 0 : 1)->click();
+    QCOMPARE(store.boolForKey("Resmart"), storedResmart);
+}
+
+void TestPreferences::updateCheckFromAnotherControl()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    QButtonGroup other;
+    QRadioButton on, off;
+    other.addButton(&off, 0);
+    other.addButton(&on, 1);
+    off.setChecked(true);
+    c.changeCheckAtStartup(&other);
+    QVERIFY(!c.sparkle);
+    QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
+    QVERIFY(!c.theDefaults->boolForKey("SUCheckAtStartup"));
+    on.setChecked(true);
+    c.changeCheckAtStartup(&other);
+    QVERIFY(c.sparkle);
+    QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 1);
+}
+
+// The checkbox decides, not the sender.
+void TestPreferences::fitFont()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    for (bool checked : {false, true}) {
+        c.changeFit = false;
+        c.theFitFont = !checked;
+        c.fitFont->setChecked(checked);
+        c.changeFitFont(nullptr);
+        QVERIFY(c.changeFit);
+        QCOMPARE(c.theFitFont, checked);
+    }
+}
+
+void TestPreferences::factorChangeIsMarked()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    c.theFactor = 2;
+    c.factorChanged = false;
+    PopUp::selectItemWithTag(c.factor, 2);
+    c.changeFactor(c.factor);
+    QVERIFY(!c.factorChanged);                     // the factor in effect
+    PopUp::selectItemWithTag(c.factor, 1);
+    c.changeFactor(c.factor);
+    QVERIFY(c.factorChanged);
+    PopUp::selectItemWithTag(c.factor, 2);
+    c.changeFactor(c.factor);
+    QVERIFY(c.factorChanged);                      // kept until the next rebuild takes the tag
+    QCOMPARE(c.theFactor, 2);
+}
+
+void TestPreferences::repeatText()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    c.repeatText = false;
+    c.menuRepeatText->setChecked(false);
+    c.changeRepeatText(c.menuRepeatText);
+    QVERIFY(c.repeatText);
+    QVERIFY(c.menuRepeatText->isChecked());
+    c.changeRepeatText(nullptr);
+    QVERIFY(!c.repeatText);
+    QVERIFY(!c.menuRepeatText->isChecked());
+}
+
+void TestPreferences::priorityMenuOpens()
+{
+    Prefs p;
+    Controller &c = p.c;
+    c.priorityMenuOpen(nullptr);
+    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    c.priorityMenu->hidePopup();
+}
+
+// Activating the window-colour well turns the texture off within one
+// housekeeping tick, even before another colour is picked.
+void TestPreferences::windowColourWithinOneTick()
+{
+    Prefs p;
+    Controller &c = p.c;
+    c.isMainTextured = true;
+    c.windowIsTextured->setChecked(true);
+    const QColor colour(40, 90, 160);
+    c.windowColorWell->setColor(colour);
+    c.windowColorWell->activate();
+    QCOMPARE(p.colours()->currentColor(), colour);
+    c.manageLayouter(nullptr);
+    QVERIFY(!c.isMainTextured);
+    QVERIFY(!c.windowIsTextured->isChecked());
+    QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
+    QVERIFY(p.colours()->isVisible());
+    for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.drawerColor, c.prefsPanel, c.theAboutWindow,
+                                                       c.showRTFPanel, p.colours()}) {
+        QCOMPARE(background(w), colour);
+        QVERIFY(w->autoFillBackground());
+    }
+
+    // A colour picked next is applied at the next tick.
+    const QColor next(200, 30, 30);
+    p.pick(next);
+    QCOMPARE(c.windowColorWell->color(), next);
+    c.manageLayouter(nullptr);
+    QCOMPARE(background(c.window), next);
+    QCOMPARE(background(c.drawerColor), next);
+    QCOMPARE(background(c.prefsPanel), next);
+}
+
+void TestPreferences::wallColour_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden wall, 0.3") << 0.3 << false;
+    QTest::newRow("shown wall, 0.85") << 0.85 << true;
+    QTest::newRow("hidden wall, opaque") << 1.0 << false;
+}
+
+void TestPreferences::wallColour()
+{
+    QFETCH(double, alpha);
+    QFETCH(bool, shown);
+    Prefs p;
+    Controller &c = p.c;
+    globals::screenFull = shown;
+    c.menuBackground->setChecked(shown);
+    if (!shown)
+        TopLevelWindows::orderOut(c.wall);
+    c.screenColorWell->activate();
+    ColorPanel::showOpacity(false);
+    const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
+    c.changeFullscreenColor(nullptr);
+    QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
+    QVERIFY(globals::screenFull);
+    QVERIFY(c.menuBackground->isChecked());
+    if (!shown)
+        QVERIFY(c.wall->isVisible());                   // below the main window
+
+    // A colour picked next is applied by the housekeeping tick.
+    p.pick(colour);
+    c.manageLayouter(nullptr);
+    QCOMPARE(c.screenColorWell->color().rgba(), colour.rgba());
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - c.screenColorWell->color().alphaF()) < 1e-6);
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - alpha) < 1.0 / 255);
+    QCOMPARE(background(c.wall).rgb(), colour.rgb());
+}
+
+void TestPreferences::defaultWallColourKeepsOpacity()
+{
+    Prefs p;
+    Controller &c = p.c;
+    globals::screenFull = false;
+    c.menuBackground->setChecked(false);
+    TopLevelWindows::orderOut(c.wall);
+    TopLevelWindows::setAlphaValue(c.wall, 0.4);
+    c.wall->setColor(Qt::red);
+    c.screenColorWell->activate();
+    c.setFullscreenColorDefault(nullptr);
+    QCOMPARE(c.screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
+    QVERIFY(!p.colours()->isVisible());
+    QCOMPARE(background(c.wall).rgb(), QColor(Qt::black).rgb());
+    QCOMPARE(TopLevelWindows::alphaValue(c.wall), 0.4);
+    QVERIFY(globals::screenFull);
+    QVERIFY(c.menuBackground->isChecked());
+    QVERIFY(c.wall->isVisible());
+}
+
+void TestPreferences::terminatorColour()
+{
+    Prefs p;
+    Controller &c = p.c;
+    const QColor colour = QColor::fromRgbF(0.9f, 0.5f, 0.1f, 0.5f);
+    c.terminatorColorWell->activate();
+    c.changeTerminatorColor(nullptr);
+    p.pick(colour);
+    c.manageLayouter(nullptr);
+    QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
+    QCOMPARE(c.theCyan.rgba(), colour.rgba());          // with its opacity
+    QCOMPARE(c.terminatorColorWell->color().rgba(), colour.rgba());
+
+    c.setTerminatorColorDefault(nullptr);
+    QCOMPARE(c.theCyan, QColor(Qt::white));
+    QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
+    QVERIFY(!p.colours()->isVisible());
+}
+
+// Clicking the checkbox while textured colours the windows at once, without an alert.
+void TestPreferences::textureOffAtOnce()
+{
+    Prefs p;
+    Controller &c = p.c;
+    c.isMainTextured = true;
+    c.windowIsTextured->setChecked(true);
+    const QColor colour(120, 60, 30);
+    c.windowColorWell->setColor(colour);
+    c.screenColorWell->activate();
+    c.windowIsTextured->click();                         // through the interface
+    QVERIFY(!c.isMainTextured);
+    for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.drawerColor, c.prefsPanel}) {
+        QCOMPARE(background(w), colour);
+        QVERIFY(w->autoFillBackground());
+    }
+    for (ColorWell *well : {c.windowColorWell, c.screenColorWell, c.terminatorColorWell})
+        QVERIFY(!well->isActive());
+    QVERIFY(!p.colours()->isVisible());
+    QVERIFY(c.prefsPanel->isVisible());
+    QVERIFY(Alerts::log().isEmpty());
+    QVERIFY(played(c).isEmpty());
+}
+
+// Clicking it while not textured: the alert, then the quit; the texture is saved.
+void TestPreferences::textureOnAlertsAndQuits()
+{
+    Prefs p;
+    Controller &c = p.c;
+    c.isMainTextured = false;
+    c.windowIsTextured->setChecked(false);
+    const QColor colour(10, 120, 10);
+    c.windowColorWell->setColor(colour);
+    c.changeWindowColor(nullptr);
+    const QColor windowColour = background(c.window);
+
+    QSignalSpy answered(MyApplication::instance(), &MyApplication::terminateAnswered);
+    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    c.windowIsTextured->click();
+    QVERIFY(c.isMainTextured);
+    QVERIFY(!c.prefsPanel->isVisible());
+    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec alert = Alerts::log().first();
+    QVERIFY(alert.critical);
+    QCOMPARE(alert.buttons, QStringList{"OK"});
+    QCOMPARE(alert.message, QString("The main window will be made default\nafter the next start\n\n"
+                                    "Application will be terminated"));
+    QCOMPARE(answered.size(), 1);                       // qui: asked to terminate
+    QCOMPARE(background(c.window), windowColour);       // colours stay until then
+
+    c.saveSettings();
+    QVERIFY(c.theDefaults->boolForKey("WindowIsTextured"));
+}
+
+void TestPreferences::fontCommands()
+{
+    Prefs p;
+    Controller &c = p.c;
+    const FontValue font = c.theFont;
+    FontPanel::setSelectedFont(FontValue{Fonts::monospace, 20});
+    c.restoreDefaultFont(nullptr);
+    QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
+    QCOMPARE(c.theFont, font);                          // taken at the next rebuild
+
+    c.isMainTextured = false;
+    const QColor colour(70, 70, 150);
+    c.windowColorWell->setColor(colour);
+    c.orderFrontTheFontPanel(nullptr);
+    QFontDialog *fonts = FontPanel::shared();
+    QVERIFY(fonts->isVisible());
+    QVERIFY(fonts->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(background(fonts), colour);
+    QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
+}
+
+int main(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    TestPreferences test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_preferences.moc"
