@@ -537,6 +537,29 @@ public:
 
     // ---- summaries, session interruption and the metronome settings ------------------
     // (session)
+public slots:
+    // The session interruption (layout switch, appearance change): the open
+    // stretch is summed up, the main window goes busy and the closing
+    // animation ends in restart: instead of a quit.
+    void changeLayout(QObject *sender);
+    // The metronome: frequency field and stepper, the menu command, the step size.
+    void controlDidChange(QObject *sender);
+    void setMetronomeOff(QObject *sender);
+    void tuneTheStepperIncrementValue(QObject *sender);
+public:
+    // The exercise summary block of the engine's exercise counters at the end
+    // of the session log (the caller checks createReport and statistics);
+    // sets mins and secs.  `endOfText`: the variant at the end of an imported text.
+    void appendExerciseSummaryBlock(bool endOfText = false);
+    // The fold after a block: the exercise counters into the session counters,
+    // reset (brownString too when asked), statistics cleared; mirrored.
+    void foldExerciseCounters(bool resetBrownString);
+    // The main window asks this when one of its text fields begins editing
+    // (`client`: the field); the frequency field sets inMetronomeInput.  Always null.
+    QObject *windowWillReturnFieldEditor(QWidget *sender, QObject *client);
+    // The housekeeping timer anew with the period layouterInc (a running one is replaced).
+    void startLayouter();
+    bool inMetronomeInput = false;             // the frequency field is being edited
 
     // ---- preferences ------------------------------------------------------------------
     // (preferences)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
 
@@ -91,9 +92,32 @@ bool MyParentWindow::ownsKeysOf(QObject *target) const
     return true;
 }
 
+// A text field of this window begins editing: the controller, the window's
+// delegate, is asked for a field editor (it only marks which field it is).
+void MyParentWindow::fieldBeginsEditing(QObject *target)
+{
+    auto *widget = qobject_cast<QWidget *>(target);
+    if (!widget || widget->window() != this)
+        return;
+    // The editor inside a spin box edits the spin box.
+    QObject *client = qobject_cast<QLineEdit *>(widget);
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QAbstractSpinBox *>(w)) {
+            client = w;
+            break;
+        }
+    if (!client)
+        return;
+    if (Controller *controller = theController())
+        controller->windowWillReturnFieldEditor(this, client);
+}
+
 bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        fieldBeginsEditing(watched);
+        return false;
     case QEvent::ShortcutOverride:
         // No control of the window claims a key combination from the menus.
         return ownsKeysOf(watched);

@@ -1,0 +1,562 @@
+// The exercise summary block and its fold, the session interruption that a
+// layout or appearance change starts (through the closing animation to the
+// rebuild and the next line), and the metronome settings.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "engine/ExerciseCounters.h"
+#include "engine/SummaryBlock.h"
+#include "engine/TypingEngine.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+constexpr double slideTick = 0.5 / 60;
+
+ExerciseCounters counters(int characters, int mistakes, int timed, float clock)
+{
+    ExerciseCounters k;
+    k.characterSum = characters;
+    k.brownSum = mistakes;
+    k.characterSpeedSum = timed;
+    k.clockSum = clock;
+    k.statistics = true;
+    return k;
+}
+
+// The block's visible text from its figures.
+QString blockText(int characters, int mistakes, int accuracy, int mins, int secs, int average, int effective)
+{
+    return QStringLiteral("\nCharacters typed, total:  %1  , wrongly:  %2 \nAccuracy:  %3 % \n \n"
+                          "Typing duration:  %4 min %5 sec \n \n"
+                          "Average speed:  %6  characters per minute /   %7  words per minute\n \n"
+                          "Effective speed:  %8  characters per minute /   %9  words per minute\n\n")
+        .arg(characters)
+        .arg(mistakes)
+        .arg(accuracy)
+        .arg(mins)
+        .arg(secs)
+        .arg(average)
+        .arg(average / 5)
+        .arg(effective)
+        .arg(effective / 5);
+}
+
+bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); }
+
+// Starts a level line and runs its slide-in until typing starts.
+bool startLine(Controller &c)
+{
+    c.theLevel = 0;
+    c.select.fill(0);
+    c.select[0] = 49;
+    c.top = 1;
+    for (int code : {3, 38})
+        c.select[size_t(c.top++)] = int16_t(code);
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    for (int t = 0; t < 200; ++t) {
+        TimerDriver::advance(slideTick * 1.0001);
+        if (!globals::waiT)
+            return true;
+    }
+    return false;
+}
+
+}
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void summaryBlock_data();
+    void summaryBlock();
+    void workedExampleWordForWord();
+    void summaryStyles_data();
+    void summaryStyles();
+    void fold_data();
+    void fold();
+
+    void interruption_data();
+    void interruption();
+    void interruptionRebuildsAndTypingResumes();
+
+    void frequencyChange_data();
+    void frequencyChange();
+    void sameFrequencyKeepsTheTimer();
+    void menuCommand_data();
+    void menuCommand();
+    void stepSize();
+    void fieldEditorMark();
+};
+
+// ---- the exercise summary block -------------------------------------------------------------------
+
+void TestSession::summaryBlock_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("mistakes");
+    QTest::addColumn<int>("timed");
+    QTest::addColumn<float>("clock");
+    QTest::addColumn<QList<int>>("figures");   // accuracy, mins, secs, average, effective
+
+    QTest::newRow("worked example") << 250 << 5 << 245 << 75.5f << QList<int>{98, 1, 15, 194, 190};
+    QTest::newRow("no clock time") << 40 << 2 << 39 << 0.0f << QList<int>{95, 0, 0, 0, 0};
+    QTest::newRow("faultless") << 100 << 0 << 99 << 60.0f << QList<int>{100, 1, 0, 99, 99};
+    QTest::newRow("one character, wrong") << 1 << 1 << 0 << 3.0f << QList<int>{0, 0, 3, 0, 0};
+    QTest::newRow("59.9 seconds") << 10 << 0 << 4 << 59.9f << QList<int>{100, 0, 59, 4, 4};
+    QTest::newRow("two minutes") << 10 << 0 << 18 << 120.0f << QList<int>{100, 2, 0, 9, 9};
+    QTest::newRow("wrapped count") << 0 << 3 << 20 << 30.0f << QList<int>{0, 0, 30, 40, 0};
+}
+
+void TestSession::summaryBlock()
+{
+    QFETCH(int, characters);
+    QFETCH(int, mistakes);
+    QFETCH(int, timed);
+    QFETCH(float, clock);
+    QFETCH(QList<int>, figures);
+    const ExerciseCounters k = counters(characters, mistakes, timed, clock);
+    StyledText log;
+    log.append(QStringLiteral("before\n"), TextStyle{});
+    const TypingSpeed::MinutesSeconds duration = SummaryBlock::appendExerciseSummary(log, k);
+    QCOMPARE(log.text, QStringLiteral("before\n")
+                           + blockText(characters, mistakes, figures[0], figures[1], figures[2], figures[3],
+                                       figures[4]));
+    QCOMPARE(duration.mins, figures[1]);
+    QCOMPARE(duration.secs, figures[2]);
+
+    // The end-of-text variant reads the same.
+    StyledText endOfText;
+    SummaryBlock::appendExerciseSummary(endOfText, k, SummaryBlock::Variant::EndOfText);
+    QCOMPARE(endOfText.text, log.text.mid(7));
+}
+
+void TestSession::workedExampleWordForWord()
+{
+    StyledText log;
+    SummaryBlock::appendExerciseSummary(log, counters(250, 5, 245, 75.5f));
+    const QStringList lines = log.text.split(u'\n');
+    const QStringList expected{"",
+                               "Characters typed, total:  250  , wrongly:  5 ",
+                               "Accuracy:  98 % ",
+                               " ",
+                               "Typing duration:  1 min 15 sec ",
+                               " ",
+                               "Average speed:  194  characters per minute /   38  words per minute",
+                               " ",
+                               "Effective speed:  190  characters per minute /   38  words per minute",
+                               "",
+                               ""};
+    QCOMPARE(lines, expected);
+}
+
+void TestSession::summaryStyles_data()
+{
+    QTest::addColumn<bool>("endOfText");
+    QTest::newRow("standard") << false;
+    QTest::newRow("end of text") << true;
+}
+
+void TestSession::summaryStyles()
+{
+    QFETCH(bool, endOfText);
+    StyledText log;
+    SummaryBlock::appendExerciseSummary(log, counters(250, 5, 245, 75.5f),
+                                        endOfText ? SummaryBlock::Variant::EndOfText : SummaryBlock::Variant::Standard);
+    // The grey pieces, in order.
+    QStringList values;
+    QString piece;
+    for (int k = 0; k < log.length(); ++k) {
+        if (isValueStyle(log.styleAt(k))) {
+            piece += log.text.at(k);
+        } else if (!piece.isEmpty()) {
+            values << piece;
+            piece.clear();
+        }
+    }
+    QCOMPARE(values, (QStringList{" 250 ", endOfText ? " 5 \n" : " 5 ", " 98 % ", " 1 min 15 sec ", " 194 ",
+                                  " 38 ", " 190 ", " 38 "}));
+    QCOMPARE(SummaryBlock::valueStyle().background, QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1));
+    QCOMPARE(SummaryBlock::valueStyle().foreground, QColor::fromRgbF(1, 1, 1, 1));
+    QVERIFY(!SummaryBlock::valueStyle().font.isValid());
+
+    // Three spacer lines: only their blank has a font, 1.0 monospace.
+    int spacers = 0;
+    for (int k = 0; k < log.length(); ++k) {
+        const TextStyle s = log.styleAt(k);
+        if (isValueStyle(s))
+            continue;
+        if (s.font.isValid()) {
+            ++spacers;
+            QCOMPARE(log.text.mid(k - 1, 3), QStringLiteral("\n \n"));
+            QCOMPARE(s, (TextStyle{FontValue{Fonts::monospace, 1.0}, {}, {}, false}));
+        } else {
+            QCOMPARE(s, TextStyle{});   // labels and line breaks: no attributes
+        }
+    }
+    QCOMPARE(spacers, 3);
+}
+
+void TestSession::fold_data()
+{
+    QTest::addColumn<bool>("resetBrownString");
+    QTest::newRow("with brownString") << true;
+    QTest::newRow("without brownString") << false;
+}
+
+void TestSession::fold()
+{
+    QFETCH(bool, resetBrownString);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    ExerciseCounters &k = c.engine().counters;
+    k = counters(250, 5, 245, 75.5f);
+    k.brownString = 2;
+    k.mistakeSum = 1;
+    k.characterSumTot = 1000;
+    k.characterSpeedSumTot = 900;
+    k.brownSumTot = 30;
+    k.clockSumTot = 300.25f;
+    c.foldExerciseCounters(resetBrownString);
+    for (const auto &[sum, speedSum, brown, clock, tot, speedTot, brownTot, clockTot, string, mistakes, stats] :
+         {std::tuple{k.characterSum, k.characterSpeedSum, k.brownSum, k.clockSum, k.characterSumTot,
+                     k.characterSpeedSumTot, k.brownSumTot, k.clockSumTot, k.brownString, k.mistakeSum, k.statistics},
+          std::tuple{c.characterSum, c.characterSpeedSum, c.brownSum, c.clockSum, c.characterSumTot,
+                     c.characterSpeedSumTot, c.brownSumTot, c.clockSumTot, c.brownString, c.mistakeSum,
+                     c.statistics}}) {
+        QCOMPARE(sum, 0);
+        QCOMPARE(speedSum, 0);
+        QCOMPARE(brown, 0);
+        QCOMPARE(clock, 0.0f);
+        QCOMPARE(tot, 1250);
+        QCOMPARE(speedTot, 1145);
+        QCOMPARE(brownTot, 35);
+        QCOMPARE(clockTot, 375.75f);
+        QCOMPARE(string, resetBrownString ? 0 : 2);
+        QCOMPARE(mistakes, 0);
+        QVERIFY(!stats);
+    }
+}
+
+// ---- the session interruption ---------------------------------------------------------------------------
+
+void TestSession::interruption_data()
+{
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<bool>("statistics");
+    QTest::addColumn<QString>("layoutName");
+    QTest::newRow("report, open stretch") << true << true << "German";
+    QTest::newRow("report, no line since the last block") << true << false << "German";
+    QTest::newRow("report, no layout seen by the watch") << true << true << "";
+    QTest::newRow("report off") << false << true << "German";
+}
+
+void TestSession::interruption()
+{
+    QFETCH(bool, report);
+    QFETCH(bool, statistics);
+    QFETCH(QString, layoutName);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    QVERIFY(startLine(c));
+    QPointer<Timer> layouter = c.layouter;
+    QVERIFY(layouter && layouter->isValid());
+
+    c.createReport = report;
+    c.report.clear();
+    c.report.append(QStringLiteral("log\n"), TextStyle{});
+    ExerciseCounters &k = c.engine().counters;
+    const float tot = k.clockSumTot;
+    k.characterSum = 250;
+    k.brownSum = 5;
+    k.characterSpeedSum = 245;
+    k.clockSum = 75.5f;
+    k.statistics = statistics;
+    c.newKeyboardLayoutName = layoutName;
+    c.switchBox->show();
+    c.levelInc = 3;
+    c.ruleInc = 2;
+    c.incLevel = true;
+    c.contentIsHeaded = true;
+    c.mins = 7;
+    int animatedPosts = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("animated"),
+                                                    [&](const Notification &n) {
+                                                        ++animatedPosts;
+                                                        QCOMPARE(n.object, &c);
+                                                    });
+    f.newSounds();
+
+    QVERIFY(ActionDispatch::sendAction("changeLayout:", &c, &c));
+
+    QVERIFY(c.switchBox->isHidden());
+    QVERIFY(c.restartFlag);
+    QCOMPARE(c.levelInc, 0);
+    QCOMPARE(c.ruleInc, 0);
+    QVERIFY(!c.incLevel);
+    QVERIFY(!c.contentIsHeaded);
+    QVERIFY(!layouter || !layouter->isValid());
+    QVERIFY(globals::waiT);
+    QVERIFY(!c.theProgressIndicator->isHidden());
+    QCOMPARE(c.theProgressIndicator->maximum(), 0);
+    for (QWidget *control : std::initializer_list<QWidget *>{c.levelMenu, c.drawerButton, c.editButton,
+                                                             c.priorityMenu, c.theSwitch, c.metronomeInput,
+                                                             c.metronomeStepper, c.showSourceButton})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(!c.menuSource->isEnabled());
+    QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
+    QVERIFY(f.newSounds().contains(c.soundEnd->currentText()));
+    QCOMPARE(animatedPosts, 1);
+    QVERIFY(c.timer && c.timer->isValid());   // the closing animation runs
+
+    const bool block = report && statistics;
+    QString expected = QStringLiteral("log\n");
+    if (block)
+        expected += blockText(250, 5, 98, 1, 15, 194, 190);
+    if (report)
+        expected += QStringLiteral("Language/Layout: %1\n").arg(layoutName);
+    QCOMPARE(c.report.text, expected);
+    // Folded after a block, else untouched.
+    QCOMPARE(k.characterSum, block ? 0 : 250);
+    QCOMPARE(k.clockSum, block ? 0.0f : 75.5f);
+    QCOMPARE(k.statistics, statistics && !block);
+    QCOMPARE(k.clockSumTot, block ? tot + 75.5f : tot);
+    if (block) {   // the controller's fields mirror the fold
+        QCOMPARE(c.characterSum, 0);
+        QVERIFY(!c.statistics);
+        QCOMPARE(c.clockSumTot, k.clockSumTot);
+    }
+    QCOMPARE(c.mins, int16_t(block ? 1 : 7));
+}
+
+void TestSession::interruptionRebuildsAndTypingResumes()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    // Typing with the drawer open, as after the start-up.
+    c.window->show();
+    c.drawer->open();
+    TimerDriver::runUntilIdle();
+    QVERIFY(c.drawerOpen);
+    QVERIFY(startLine(c));
+    c.engine().keyStatistics.sumKey[0][3] = 9;
+    c.sumKey[0][3] = 9;
+    c.changeLayout(c.theSwitch);
+    QVERIFY(c.restartFlag && globals::waiT);
+
+    // The closing animation ends in restart:, which leads to a new line.
+    bool rebuilt = false;
+    for (int t = 0; t < 3000 && (globals::waiT || c.restartFlag); ++t) {
+        TimerDriver::advance(slideTick);
+        rebuilt = rebuilt || c.sumKey[0][3] == 0;
+    }
+    QVERIFY(rebuilt);   // restart: zeroed the per-key counts
+    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!c.restartFlag);
+    QVERIFY(!globals::waiT);
+    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
+    QCOMPARE(c.layouter->interval(), double(c.layouterInc));
+    QVERIFY(c.metronomeInput->isEnabled() && c.metronomeStepper->isEnabled());
+}
+
+// ---- the metronome -------------------------------------------------------------------------------------------
+
+void TestSession::frequencyChange_data()
+{
+    QTest::addColumn<int>("before");      // theFrequence
+    QTest::addColumn<bool>("fromField");  // the sender
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<int>("after");       // theFrequence, stepper and field
+    QTest::addColumn<int>("takt");
+    QTest::addColumn<float>("period");
+
+    QTest::newRow("typing 25 raises to 40") << 0 << true << 25 << 40 << 3 << 0.5f;
+    QTest::newRow("stepping down from 40 to 35") << 40 << false << 35 << 40 << 3 << 0.5f;
+    QTest::newRow("50") << 0 << true << 50 << 50 << 3 << 0.4f;
+    QTest::newRow("59") << 40 << true << 59 << 59 << 3 << 0.33898306f;
+    QTest::newRow("60") << 40 << false << 60 << 60 << 2 << 0.5f;
+    QTest::newRow("119") << 40 << true << 119 << 119 << 2 << 0.25210086f;
+    QTest::newRow("120") << 40 << true << 120 << 120 << 1 << 0.5f;
+    QTest::newRow("180") << 120 << false << 180 << 180 << 1 << 0.33333334f;
+    QTest::newRow("300") << 40 << true << 300 << 300 << 1 << 0.2f;
+    QTest::newRow("0 switches off") << 150 << true << 0 << 0 << -1 << 0.5f;
+}
+
+void TestSession::frequencyChange()
+{
+    QFETCH(int, before);
+    QFETCH(bool, fromField);
+    QFETCH(int, typed);
+    QFETCH(int, after);
+    QFETCH(int, takt);
+    QFETCH(float, period);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.theFrequence = before;
+    c.metronomeTakt = 1;
+    c.metronomeTaktSum = 0;
+    Matrix::setEnabled(c.metronome, before != 0);
+    c.menuMetronomeOff->setChecked(before != 0);
+    c.layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
+    QPointer<Timer> old = c.layouter;
+    c.inMetronomeInput = true;
+
+    if (fromField)
+        c.metronomeInput->setValue(typed);
+    else
+        c.metronomeStepper->setValue(typed);
+    QObject *sender = fromField ? static_cast<QObject *>(c.metronomeInput) : c.metronomeStepper;
+    QVERIFY(ActionDispatch::sendAction("controlDidChange:", &c, sender));
+
+    QCOMPARE(c.theFrequence, after);
+    QCOMPARE(c.metronomeStepper->value(), after);
+    QCOMPARE(c.metronomeInput->value(), after);
+    QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
+    QCOMPARE(c.metronomeTaktSum, takt < 0 ? 3 : takt);
+    QCOMPARE(c.layouterInc, period);
+    QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
+    QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
+    QVERIFY(!c.inMetronomeInput);
+    // One housekeeping timer, of the new period.
+    QVERIFY(!old || !old->isValid());
+    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
+    QCOMPARE(c.layouter->interval(), double(period));
+    QCOMPARE(TimerDriver::pendingCount(), 1);
+
+    // With the metronome on, the first tick beats.
+    if (after != 0) {
+        const int cell = Matrix::selectedTag(c.metronome);
+        TimerDriver::advance(double(period) * 1.0001);
+        QVERIFY(Matrix::selectedTag(c.metronome) != cell);
+    }
+}
+
+void TestSession::sameFrequencyKeepsTheTimer()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    for (const int frequence : {80, 0}) {
+        c.theFrequence = frequence;
+        c.layouterInc = 0.375f;
+        Matrix::setEnabled(c.metronome, false);
+        c.menuMetronomeOff->setChecked(false);
+        c.layouter = Timer::scheduled(0.375, [](Timer *) {}, true);
+        QPointer<Timer> running = c.layouter;
+        c.inMetronomeInput = true;
+        c.metronomeInput->setValue(frequence);
+        c.controlDidChange(c.metronomeInput);
+        QVERIFY(running && running->isValid());
+        QCOMPARE(c.layouter.data(), running.data());
+        QCOMPARE(c.layouterInc, 0.375f);
+        // A running frequency sets indicator and menu state on again.
+        QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
+        QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
+        QVERIFY(!c.inMetronomeInput);
+        running->invalidate();
+    }
+}
+
+void TestSession::menuCommand_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("running at 150: off") << 150 << 0;
+    QTest::newRow("off: on at 40") << 0 << 40;
+}
+
+void TestSession::menuCommand()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.theFrequence = before;
+    c.metronomeStepper->setValue(before);
+    c.metronomeInput->setValue(before);
+    c.metronomeTakt = 1;
+    c.metronomeTaktSum = 0;
+    c.layouterInc = 0.4f;
+    Matrix::setEnabled(c.metronome, before != 0);
+    c.layouter = Timer::scheduled(0.4, [](Timer *) {}, true);
+    QPointer<Timer> old = c.layouter;
+
+    QVERIFY(ActionDispatch::sendAction("setMetronomeOff:", &c, c.menuMetronomeOff));
+
+    QCOMPARE(c.theFrequence, after);
+    QCOMPARE(c.metronomeStepper->value(), after);
+    QCOMPARE(c.metronomeInput->value(), after);
+    QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
+    QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
+    QCOMPARE(c.metronomeTakt, 3);
+    QCOMPARE(c.metronomeTaktSum, 3);
+    QCOMPARE(c.layouterInc, 0.5f);
+    QVERIFY(!old || !old->isValid());
+    QVERIFY(c.layouter && c.layouter->isValid());
+    QCOMPARE(c.layouter->interval(), 0.5);
+    QCOMPARE(TimerDriver::pendingCount(), 1);
+
+    // Switched on: a beat on the first tick and then on every third.
+    if (after != 0) {
+        QList<int> cells;
+        for (int t = 0; t < 4; ++t) {
+            TimerDriver::advance(0.5001);
+            cells << Matrix::selectedTag(c.metronome);
+        }
+        QCOMPARE(cells[1], cells[0]);
+        QCOMPARE(cells[2], cells[0]);
+        QVERIFY(cells[3] != cells[0]);
+    }
+}
+
+void TestSession::stepSize()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.theFrequence = 60;
+    c.metronomeStepper->setValue(60);
+    PopUp::selectItemWithTag(c.popStepperIncrement, 10);
+    QVERIFY(ActionDispatch::sendAction("tuneTheStepperIncrementValue:", &c, c.popStepperIncrement));
+    QCOMPARE(c.theStepperIncrementValue, int16_t(10));
+    QCOMPARE(c.metronomeStepper->increment(), 10.0);
+    QCOMPARE(c.theFrequence, 60);
+    QCOMPARE(c.metronomeStepper->value(), 60);
+}
+
+void TestSession::fieldEditorMark()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    QVERIFY(!c.inMetronomeInput);
+    // Another field of the window leaves the mark alone.
+    QCOMPARE(c.windowWillReturnFieldEditor(c.window, c.theTextField), nullptr);
+    QVERIFY(!c.inMetronomeInput);
+    // The frequency field begins editing: the window asks its delegate.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(c.metronomeInput, &focusIn);
+    QVERIFY(c.inMetronomeInput);
+    QCOMPARE(c.windowWillReturnFieldEditor(c.window, c.metronomeInput), nullptr);
+    QVERIFY(c.inMetronomeInput);
+    // The next action of the field or the stepper takes the mark away.
+    c.theFrequence = 40;
+    c.metronomeStepper->setValue(40);
+    c.controlDidChange(c.metronomeStepper);
+    QVERIFY(!c.inMetronomeInput);
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
