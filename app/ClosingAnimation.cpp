@@ -90,8 +90,9 @@ void Controller::animated(const Notification &)
                                                        metronomeInput, metronomeStepper})
         w->setEnabled(false);
     if (manageClock) {
+        // The line is abandoned: finished lines keep their time, this one gives its time back.
+        abandonTypingLine();
         manageClock = false;
-        clockSum = 0;
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }

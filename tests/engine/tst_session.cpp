@@ -285,6 +285,7 @@ void TestSession::interruption()
     k.brownSum = 5;
     k.characterSpeedSum = 245;
     k.clockSum = 75.5f;
+    k.clockSumAtLineStart = 75.5f;   // the interrupted line has no time of its own yet
     k.statistics = statistics;
     c.newKeyboardLayoutName = layoutName;
     c.switchBox->show();
