@@ -593,6 +593,32 @@ public:
 
     // ---- customise mode and key selection ---------------------------------------------
     // (customise)
+public slots:
+    // The edit button: enters the customise mode, or leaves it.
+    void customize(QObject *sender);
+    // A click on a key half of the customisation keyboard (sender: the click
+    // button, whose title is its index): the half is selected or deselected.
+    void switchOnOff(QObject *sender);
+    // Selects every half the layout produces, or, when all are, deselects all.
+    void selectAll(QObject *sender);
+    // The two keyboard notices (critical sheets ending in haveSeen:).
+    void thisKeyIsNotSelectable(QObject *sender);
+    void keyboardClicked(QObject *sender);
+    void haveSeen(QObject *sender);            // the end of a notice: the off sound
+public:
+    void customizeI(Timer *firing);            // a tick of the line's slide-out
+    void hideButton(Timer *firing);            // after the slide: the drawer closes or not
+    // The steps of customize: shared by both directions, then the entry and
+    // the leave.
+    void customisePrelude();
+    void enterCustomiseMode();
+    void leaveCustomiseMode();
+    // The exercise font after the leave: the selected font, fitted to the
+    // typing line when it is too small or too large (or always with FitFont).
+    void fitExerciseFont();
+    // The height of the typing line's one-space string in a font (tests may
+    // replace the measurement).
+    std::function<double(const FontValue &)> measureSpaceHeight;
 
     // ---- typing priority ---------------------------------------------------------------
 public slots:

@@ -99,13 +99,7 @@ void Controller::changeLevel(QObject *sender)
     drop = false;
     globals::fileName.clear();
     levelChanged = true;
-    if (!ActionDispatch::sendAction("customize:", this, this)) {
-        // Without the customise mode the new level's first line is asked for directly.
-        globals::waiT = true;
-        globals::iN = false;
-        levelChanged = false;
-        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
-    }
+    err = ActionDispatch::sendAction("customize:", this, this);
 }
 
 // ---- the level commands --------------------------------------------------------------

@@ -1,0 +1,467 @@
+// The customise mode through the controller: the entry (busy interface,
+// resting labels, the slide-out, the prompt, the drawer swap), key selection
+// by click and by key press, the notices of keys that cannot be selected,
+// select all, the leave (training set from the key halves, the next line),
+// the level pass-through and the fit of the exercise font.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "app/MyTextField.h"
+#include "engine/TypingEngine.h"
+#include "exercises/FontFit.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StyledTextField.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr double slideTick = 0.5 / 116.0;
+
+bool lit(const Controller &c, int b) { return c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()); }
+
+QList<int> litHalves(const Controller &c)
+{
+    QList<int> halves;
+    for (int b = 0; b < c.butTONS.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && lit(c, b))
+            halves.append(b);
+    return halves;
+}
+
+void darken(Controller &c)
+{
+    for (int b = 0; b < c.butTONS.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            c.butTONS[b]->setEnabled(false);
+}
+
+QList<int> trainingSet(const Controller &c)
+{
+    QList<int> codes;
+    for (int j = 0; j < c.top; ++j)
+        codes.append(c.select[size_t(j)]);
+    return codes;
+}
+
+// Records the notifications of the given names instead of their handlers.
+struct Posts {
+    QObject owner;
+    QStringList names;
+    Posts(Controller *c, const QStringList &watched)
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        for (const QString &name : watched) {
+            center.removeObserver(c, name);
+            center.addObserver(&owner, name, [this](const Notification &n) { names << n.name; });
+        }
+    }
+};
+
+// A controller typing a line of level 4, the drawer as the user keeps it.
+struct Typing : ControllerFixture {
+    explicit Typing(bool drawerOpen = true)
+    {
+        c->window->show();
+        globals::waiT = false;
+        globals::iN = true;
+        c->drawerOpen = drawerOpen;
+        if (drawerOpen) {
+            c->drawer->open();
+            TimerDriver::runUntilIdle();
+        }
+        PopUp::selectItemWithTag(c->levelMenu, 4);
+        c->theLevel = 4;
+        c->toP = 20;
+        c->pOs = 5;
+        c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
+        for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
+            pointer->show();
+        c->speedField->show();
+        for (QWidget *w : std::initializer_list<QWidget *>{c->levelMenu, c->editButton, c->drawerButton})
+            w->setEnabled(true);
+        c->layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
+        newSounds();
+    }
+    void editButton() { QVERIFY(ActionDispatch::sendAction("customize:", c.get(), c->editButton)); }
+    // Enters the customise mode and waits until it is ready.
+    void enter()
+    {
+        editButton();
+        TimerDriver::runUntilIdle();
+        QVERIFY(globals::customize);
+        QVERIFY(!globals::waiT);
+        newSounds();
+    }
+};
+
+}
+
+class TestCustomiseMode : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { globals::customize = false; globals::waiT = true; }
+    void enterAndLeave_data();
+    void enterAndLeave();
+    void entrySummary_data();
+    void entrySummary();
+    void levelPassThrough();
+    void toggleByClick_data();
+    void toggleByClick();
+    void toggleByKeyPress_data();
+    void toggleByKeyPress();
+    void notSelectable_data();
+    void notSelectable();
+    void visualKeyboardNotice();
+    void selectAll();
+    void trainingSetOnLeaving_data();
+    void trainingSetOnLeaving();
+    void fontFit_data();
+    void fontFit();
+};
+
+void TestCustomiseMode::enterAndLeave_data()
+{
+    QTest::addColumn<bool>("drawerOpen");
+    QTest::newRow("drawer kept open") << true;
+    QTest::newRow("drawer kept closed") << false;
+}
+
+void TestCustomiseMode::enterAndLeave()
+{
+    QFETCH(bool, drawerOpen);
+    Typing f(drawerOpen);
+    Controller &c = *f.c;
+    Posts posts(&c, {"closeSheet"});
+    c.pasteboardFull = true;
+
+    f.editButton();
+    // The busy interface and the resting labels at once.
+    QVERIFY(globals::customize);
+    QVERIFY(globals::waiT);
+    QVERIFY(!c.editButton->isEnabled());
+    QVERIFY(!c.levelMenu->isEnabled());
+    QVERIFY(!c.menuFile->isEnabled());
+    QVERIFY(c.modeMenuII->isChecked());
+    QVERIFY(!c.speedField->isVisible());
+    QVERIFY(c.pointerBot->isHidden());
+    QVERIFY(!c.layouter || !c.layouter->isValid());
+    QCOMPARE(globals::buttons[0]->title(), QString("5"));
+    QCOMPARE(globals::buttons[38]->title(), QString("2"));
+    QCOMPARE(globals::buttons[4]->title(), QString());
+
+    // The slide-out: 29 ticks of 2 pixels, then the prompt.
+    for (int k = 0; k < 28; ++k)
+        TimerDriver::advance(slideTick);
+    QCOMPARE(c.lineFrame(c.viewScroll).y, 56.0);
+    QVERIFY(c.viewString->isVisible());
+    TimerDriver::advance(slideTick);
+    QVERIFY(c.viewString->isHidden());
+    QVERIFY(c.displayString->isVisible());
+    QVERIFY(c.displayString->text().startsWith("To prepare your next exercise,\n"));
+    QVERIFY(c.layouter && c.layouter->isValid());
+    QVERIFY(!c.menuDrawer->isEnabled());
+
+    // The drawer shows the customisation keyboard, open whatever the user keeps.
+    TimerDriver::runUntilIdle();
+    QCOMPARE(c.drawer->state(), Drawer::Open);
+    QVERIFY(c.viewI->isVisible());
+    QVERIFY(c.view->isHidden());
+    QVERIFY(!globals::waiT);
+    QVERIFY(c.theProgressIndicator->isHidden());
+    for (QAction *a : {c.menuSelect, c.menuCopy, c.menuRestore, c.menuPaste, c.menuFile, c.modeMenuI})
+        QVERIFY(a->isEnabled());
+    QVERIFY(!c.modeMenuII->isEnabled());
+    QVERIFY(c.editButton->isEnabled());
+    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(!c.drawerButton->isEnabled());
+    QCOMPARE(c.drawerOpen, drawerOpen);
+    QVERIFY(posts.names.isEmpty());
+
+    // Leaving: the drawer swaps back, the next line is asked for.
+    f.editButton();
+    QVERIFY(!globals::customize);
+    QVERIFY(globals::waiT);
+    QVERIFY(!c.pasteboardFull);
+    QVERIFY(c.modeMenuI->isChecked());
+    TimerDriver::runUntilIdle();
+    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(c.drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
+    QVERIFY(c.view->isVisible() == drawerOpen);
+    QVERIFY(c.viewI->isHidden());
+    QVERIFY(c.viewString->isVisible());
+    QVERIFY(c.displayString->isHidden());
+    QVERIFY(c.drawerButton->isEnabled());
+    QCOMPARE(c.drawerOpen, drawerOpen);
+}
+
+void TestCustomiseMode::entrySummary_data()
+{
+    QTest::addColumn<bool>("incLevel");
+    QTest::addColumn<bool>("createReport");
+    QTest::addColumn<bool>("rolledUp");
+    QTest::newRow("text left after finished lines") << false << true << true;
+    QTest::newRow("a line of the level finished") << true << true << false;
+    QTest::newRow("session log off") << false << false << false;
+}
+
+void TestCustomiseMode::entrySummary()
+{
+    QFETCH(bool, incLevel);
+    QFETCH(bool, createReport);
+    QFETCH(bool, rolledUp);
+    Typing f;
+    Controller &c = *f.c;
+    c.incLevel = incLevel;
+    c.createReport = createReport;
+    c.contentIsHeaded = true;
+    ExerciseCounters &k = c.engine().counters;
+    k.characterSum = 120;
+    k.characterSpeedSum = 110;
+    k.brownSum = 4;
+    k.clockSum = 30;
+    k.statistics = true;
+    c.mirrorTypingState();
+    c.stati[5] = 3;
+
+    f.editButton();
+    QCOMPARE(c.characterSum, rolledUp ? 0 : 120);
+    QCOMPARE(c.characterSumTot, rolledUp ? 120 : 0);
+    QCOMPARE(c.clockSumTot, rolledUp ? 30.0f : 0.0f);
+    QCOMPARE(c.statistics, !rolledUp);
+    QCOMPARE(c.contentIsHeaded, incLevel);
+    QCOMPARE(c.stati[5], incLevel ? 3 : 0);
+}
+
+void TestCustomiseMode::levelPassThrough()
+{
+    Typing f;
+    Controller &c = *f.c;
+    Posts posts(&c, {"closeSheet"});
+    PopUp::selectItemWithTag(c.levelMenu, 7);
+    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, c.levelMenu));
+    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QVERIFY(!globals::customize);
+    QVERIFY(globals::waiT);
+    QVERIFY(!c.levelChanged);
+    QVERIFY(!c.timer || !c.timer->isValid());
+    QCOMPARE(c.drawer->state(), Drawer::Open);
+    QVERIFY(c.view->isVisible());
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.currentLevels[7]).codes());
+}
+
+void TestCustomiseMode::toggleByClick_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("level 4") << 4 << true;
+    QTest::newRow("OFF") << 0 << false;
+}
+
+void TestCustomiseMode::toggleByClick()
+{
+    QFETCH(int, level);
+    QFETCH(bool, edited);
+    Typing f;
+    Controller &c = *f.c;
+    f.enter();
+    PopUp::selectItemWithTag(c.levelMenu, level);
+    c.levelEdited = false;
+    const bool before = lit(c, 3);
+    c.butTOns[3]->click();
+    QCOMPARE(lit(c, 3), !before);
+    QCOMPARE(f.newSounds(), QStringList{before ? c.soundOff->currentText() : c.soundOn->currentText()});
+    QVERIFY(c.butTOns[3]->isEnabled());
+    c.butTOns[3]->click();
+    QCOMPARE(lit(c, 3), before);
+    QCOMPARE(f.newSounds(), QStringList{before ? c.soundOn->currentText() : c.soundOff->currentText()});
+    QCOMPARE(c.levelEdited, edited);
+    QVERIFY(Alerts::log().isEmpty());
+}
+
+void TestCustomiseMode::toggleByKeyPress_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("half");
+    QTest::newRow("F") << 3 << false << 3;
+    QTest::newRow("Shift F") << 3 << true << 73;
+    QTest::newRow("A") << 0 << false << 0;
+    QTest::newRow("Shift semicolon") << 41 << true << 111;
+}
+
+void TestCustomiseMode::toggleByKeyPress()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, half);
+    Typing f;
+    Controller &c = *f.c;
+    f.enter();
+    darken(c);
+    globals::keyval = uint16_t(key);
+    globals::shifT = shift;
+    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    QCOMPARE(litHalves(c), QList<int>{half});
+    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    QVERIFY(litHalves(c).isEmpty());
+    globals::shifT = false;
+}
+
+void TestCustomiseMode::notSelectable_data()
+{
+    QTest::addColumn<int>("clicked");   // a click button, or -1 for a key press
+    QTest::newRow("Return half") << 36;
+    QTest::newRow("Tab upper half") << 48 + 70;
+    QTest::newRow("Shift key") << 56;
+    QTest::newRow("a key press") << -1;
+}
+
+void TestCustomiseMode::notSelectable()
+{
+    QFETCH(int, clicked);
+    Typing f;
+    Controller &c = *f.c;
+    f.enter();
+    const QList<int> before = litHalves(c);
+    Alerts::clearLog();
+    if (clicked >= 0) {
+        QCOMPARE(c.butTOns[clicked]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
+        c.butTOns[clicked]->click();
+    } else {
+        NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);
+        QVERIFY(c.err);
+    }
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec alert = Alerts::log().first();
+    QCOMPARE(alert.message, QString("This key is not selectable"));
+    QCOMPARE(alert.buttons, QStringList{"OK"});
+    QVERIFY(alert.critical);
+    // The wrong sound, then the off sound when the sheet is dismissed.
+    QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
+    QCOMPARE(litHalves(c), before);
+}
+
+void TestCustomiseMode::visualKeyboardNotice()
+{
+    Typing f;
+    Controller &c = *f.c;
+    Alerts::clearLog();
+    QVERIFY(ActionDispatch::sendAction("keyboardClicked:", &c, &c));
+    QCOMPARE(Alerts::log().size(), 1);
+    QCOMPARE(Alerts::log().first().message, QString("This keyboard is suited for visual orientation"));
+    QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
+
+    // With sounds off the notice comes silently.
+    globals::localSoundOn = false;
+    QVERIFY(ActionDispatch::sendAction("keyboardClicked:", &c, &c));
+    QCOMPARE(Alerts::log().size(), 2);
+    QVERIFY(f.newSounds().isEmpty());
+    globals::localSoundOn = true;
+}
+
+void TestCustomiseMode::selectAll()
+{
+    Typing f;
+    Controller &c = *f.c;
+    f.enter();
+    darken(c);
+    c.butTONS[36]->setEnabled(true);   // a half without a character keeps its state
+    c.pasteboardFull = false;
+    c.levelEdited = false;
+
+    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    QList<int> producible{36};
+    for (int plane = 0; plane < 2; ++plane)
+        for (int k = 0; k < 51; ++k)
+            if (c.letU[size_t(k + 51 * plane)] != 0)
+                producible.append(k + 70 * plane);
+    std::sort(producible.begin(), producible.end());
+    QCOMPARE(litHalves(c), producible);
+    QVERIFY(!lit(c, 48));
+    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QVERIFY(c.levelEdited);
+    QVERIFY(c.menuSelect->isEnabled() && c.menuCopy->isEnabled() && c.menuRestore->isEnabled());
+    QVERIFY(!c.menuPaste->isEnabled());
+
+    // Everything producible is selected: select all deselects every half.
+    c.pasteboardFull = true;
+    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    QVERIFY(litHalves(c).isEmpty());
+    QCOMPARE(f.newSounds(), QStringList{c.soundOff->currentText()});
+    QVERIFY(c.menuPaste->isEnabled());
+}
+
+void TestCustomiseMode::trainingSetOnLeaving_data()
+{
+    QTest::addColumn<QList<int>>("halves");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("nothing selected") << QList<int>{} << false << QList<int>{49, 0};
+    QTest::newRow("nothing, a text imported") << QList<int>{} << true << QList<int>{49};
+    QTest::newRow("F, J and Shift F") << QList<int>{73, 38, 3} << false << QList<int>{49, 3, 38, 515};
+}
+
+void TestCustomiseMode::trainingSetOnLeaving()
+{
+    QFETCH(QList<int>, halves);
+    QFETCH(bool, drop);
+    QFETCH(QList<int>, expected);
+    Typing f;
+    Controller &c = *f.c;
+    Posts posts(&c, {"closeSheet"});
+    f.enter();
+    darken(c);
+    for (int b : halves)
+        c.butTONS[b]->setEnabled(true);
+    c.drop = drop;
+    f.editButton();
+    TimerDriver::runUntilIdle();
+    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(trainingSet(c), expected);
+    if (drop)
+        QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+}
+
+void TestCustomiseMode::fontFit_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("fitFont");
+    QTest::addColumn<double>("fitted");
+    // The measure below makes a space as high as the font's size.
+    QTest::newRow("12 kept") << 12.0 << false << 12.0;
+    QTest::newRow("60 kept") << 60.0 << false << 60.0;
+    QTest::newRow("11 to just above 15") << 11.0 << false << 15.1;
+    QTest::newRow("61 to just above 60") << 61.0 << false << 60.1;
+    QTest::newRow("FitFont: 30 to just above 60") << 30.0 << true << 60.1;
+    QTest::newRow("FitFont: 12.55 to just above 60") << 12.55 << true << 60.1;
+}
+
+void TestCustomiseMode::fontFit()
+{
+    QFETCH(double, size);
+    QFETCH(bool, fitFont);
+    QFETCH(double, fitted);
+    const FontValue font{"DejaVu Sans", size};
+    const FontValue result = FontFit::fit(font, fitFont, [](const FontValue &f) { return f.size; });
+    QCOMPARE(result.family, font.family);
+    QVERIFY2(qAbs(result.size - fitted) < 1e-9, qPrintable(QString::number(result.size)));
+
+    // A font that never grows stops at the largest size instead of searching forever.
+    const FontValue fixed = FontFit::fit(font, true, [](const FontValue &) { return 10.0; });
+    QVERIFY(fixed.size <= FontFit::largestSize);
+}
+
+QTEST_MAIN(TestCustomiseMode)
+#include "tst_customisemode.moc"
