@@ -100,6 +100,9 @@ public:
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
     void takeTrainingSet(const LevelModel::TrainingSet &set);
     void updateLevelMenuTitles();
+    // The exercise font becomes `chosen` fitted to the typing line, when it is
+    // another font or the fit setting changed.
+    void takeChosenFont(const FontValue &chosen);
     void fadeIn();                             // shows the window after a (re)build
     // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
     void homeLabelling();

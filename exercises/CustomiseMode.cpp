@@ -11,7 +11,6 @@
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
-#include "exercises/FontFit.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyButton.h"
 #include "platform/ActionDispatch.h"
@@ -335,14 +334,7 @@ void Controller::fitExerciseFont()
         chosen = theFont;
     }
 
-    if (!(chosen == theFont) || changeFit) {
-        changeFit = false;
-        FontFit::Measure measure = measureSpaceHeight ? measureSpaceHeight : [](const FontValue &font) {
-            return QFontMetricsF(font.toQFont()).height();
-        };
-        theFont = FontFit::fit(chosen, theFitFont, measure);
-        FontPanel::setSelectedFont(theFont);
-    }
+    takeChosenFont(chosen);
 }
 
 // ---- the drawer out of the customise mode ---------------------------------------------------

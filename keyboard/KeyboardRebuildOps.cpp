@@ -30,14 +30,7 @@ void Controller::restart(QObject *)
     theFactor = KeyboardRebuild::lineWidthFactor(factorChanged, theFactor, PopUp::selectedTag(factor));
 
     // 2. The exercise font, fitted to the typing line.
-    const FontValue chosen = FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : theFont;
-    if (!(theFont == chosen) || changeFit) {
-        changeFit = false;
-        const double size = KeyboardRebuild::fittedFontSize(
-            theFitFont, chosen.size, [&](double s) { return spaceHeight(chosen.family, s); });
-        theFont = FontValue{chosen.family, size};
-        FontPanel::setSelectedFont(theFont);
-    }
+    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : theFont);
 
     // 3. What depends on the layout starts afresh.
     stati.fill(0);
@@ -74,6 +67,19 @@ void Controller::restart(QObject *)
 
     // 9.
     fadeIn();
+}
+
+void Controller::takeChosenFont(const FontValue &chosen)
+{
+    if (theFont == chosen && !changeFit)
+        return;
+    changeFit = false;
+    const double size = KeyboardRebuild::fittedFontSize(theFitFont, chosen.size, [&](double s) {
+        const FontValue sized{chosen.family, s};
+        return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);
+    });
+    theFont = FontValue{chosen.family, size};
+    FontPanel::setSelectedFont(theFont);
 }
 
 void Controller::rebuildLayoutMap()

@@ -9,7 +9,7 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "engine/TypingEngine.h"
-#include "exercises/FontFit.h"
+#include "keyboard/KeyboardRebuild.h"
 #include "keyboard/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
@@ -453,14 +453,12 @@ void TestCustomiseMode::fontFit()
     QFETCH(double, size);
     QFETCH(bool, fitFont);
     QFETCH(double, fitted);
-    const FontValue font{"DejaVu Sans", size};
-    const FontValue result = FontFit::fit(font, fitFont, [](const FontValue &f) { return f.size; });
-    QCOMPARE(result.family, font.family);
-    QVERIFY2(qAbs(result.size - fitted) < 1e-9, qPrintable(QString::number(result.size)));
+    const double result = KeyboardRebuild::fittedFontSize(fitFont, size, [](double s) { return s; });
+    QVERIFY2(qAbs(result - fitted) < 1e-9, qPrintable(QString::number(result)));
 
     // A font that never grows stops at the largest size instead of searching forever.
-    const FontValue fixed = FontFit::fit(font, true, [](const FontValue &) { return 10.0; });
-    QVERIFY(fixed.size <= FontFit::largestSize);
+    const double fixed = KeyboardRebuild::fittedFontSize(true, size, [](double) { return 10.0; });
+    QVERIFY(fixed <= 200);
 }
 
 QTEST_MAIN(TestCustomiseMode)
