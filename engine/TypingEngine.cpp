@@ -521,10 +521,16 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
     }
     const int code = v.expectedCode;
     const bool matches = v.expectedText == v.typedText && !key.modi;
+    // An erase is pending after a wrong keystroke at this position until the
+    // Delete key.  The count of wrong keystrokes in a row alone does not make
+    // one: a mistake corrected under Quality leaves its count behind, and the
+    // next keystroke under Accuracy is judged afresh (Delete does not skip the
+    // character, the right key is right).
+    const bool erasePending = counters.mistakeSum > 0 && mistakeFlag;
     const bool dead = current.keys.at(position) < 0;
     const CharacterRange range = dead ? CharacterRange{rangeOf(position).start, 1} : rangeOf(position);
 
-    if (counters.mistakeSum > 0 && v.keyval == deleteKey) {
+    if (erasePending && v.keyval == deleteKey) {
         // The erase stroke: the character shows again, in orange; the cursor still waits.
         if (settings.localSoundOn && !settings.metronomeRunning)
             result.events.append(TypingEvent::RightSound);
@@ -538,7 +544,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
     }
 
     if (dead) {
-        if (counters.mistakeSum == 0 && matches) {
+        if (!erasePending && matches) {
             if (!mistakeFlag) {
                 rightSound(settings, result);
                 const QColor bg = green(), fg = blue();
@@ -560,7 +566,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
     }
 
     const bool lost = lostAt(range);
-    if (!((counters.mistakeSum == 0 && matches) || lost)) {
+    if (!((!erasePending && matches) || lost)) {
         accuracyWrongSteps(code, range, range, settings, result);
         return true;
     }

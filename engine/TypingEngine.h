@@ -179,7 +179,10 @@ public:
     // line's start, so the abandoned line's time counts nowhere.
     void abandonLine();
 
-    // The priorities' judgements; false when the priority is not available.
+    // The priorities' judgements; false when the priority is not available
+    // (all three are).  Under Quality and Accuracy a wrong keystroke leaves a
+    // mistake pending (mistake()) and the cursor waits; Accuracy also wants
+    // the mistake erased with the Delete key (key code 51) first.
     bool judgeQuantity(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     bool judgeQuality(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     bool judgeAccuracy(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);

@@ -837,6 +837,23 @@ void TestTypingEngine::priorityChangeWhileMistakePending()
     r = f.engine.takeKey(press(2), quality);
     QVERIFY(r.right && r.lineComplete);
     QCOMPARE(f.engine.counters.brownString, 1);
+
+    // A mistake corrected under Quality leaves its count; under Accuracy the
+    // next keystroke is judged afresh: the right key is right, Delete is a
+    // wrong key and never moves the cursor over an untyped character.
+    f.engine.startLine(makeLine({0, 2, 1}, "ads"));
+    f.engine.takeKey(press(7), quality);
+    f.engine.takeKey(press(0), quality);
+    QCOMPARE(f.engine.counters.mistakeSum, 1);
+    r = f.engine.takeKey(press(2), accuracy);
+    QVERIFY(r.right && r.advanced);
+    QCOMPARE(f.engine.counters.brownString, 1);
+    r = f.engine.takeKey(press(51), accuracy);
+    QVERIFY(!r.right && !r.advanced);
+    QVERIFY(r.has(TypingEvent::DeleteHint));
+    QCOMPARE(f.engine.pOs(), 2u);
+    QCOMPARE(f.engine.counters.mistakeSum, 1);
+    QCOMPARE(f.engine.memoK(), int16_t(1));
 }
 
 void TestTypingEngine::otherPriorities()
