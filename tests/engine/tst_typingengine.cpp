@@ -672,6 +672,9 @@ void TestTypingEngine::prioritySequence_data()
     QTest::newRow("Quality right dead key, wrong base key")
         << "1" << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s") << QList<int>{39, 7, 14, 1}
         << QStringList{"1 0 0 0 14 g. CRLG", "1 0 0 1 14 k. WBG", "2 1 1 1 1 wn RLG", "3 2 1 1 1 wr LEe"};
+    QTest::newRow("Quality right character from another key after a mistake is underlined")
+        << "1" << QList<int>{0, 1} << "as" << QList<int>{7, 0x800 | 12, 1}
+        << QStringList{"0 0 0 1 0 k. CWBG", "1 1 1 1 1 Wn CRLG", "2 2 1 1 1 Wr LEe"};
     QTest::newRow("Quality lost character takes any key")
         << "1" << QList<int>{0, 49, 1} << "a#s" << QList<int>{0, 7, 1}
         << QStringList{"1 1 0 0 49 rl. CRLG", "2 2 0 0 1 rRn RLG", "3 3 0 0 1 rRr LEe"};
