@@ -100,6 +100,20 @@ void resetLabels(LabelState &state)
     }
 }
 
+void deleteHint(LabelState &state)
+{
+    resetLabels(state);
+    // A held Delete key keeps its bullet; the "5" waits for its release.
+    setLabel(state, DeleteKey, QStringLiteral("5"));
+    clearLabel(state, fi[0]);
+    state.blinkButton = {DeleteKey, unusedBlink, unusedBlink};
+}
+
+void eraseDeleteHint(LabelState &state)
+{
+    clearLabel(state, DeleteKey);
+}
+
 void guideKeystroke(LabelState &state, int code, bool lostCharacter, const FingerTable &F)
 {
     state.blinkButton = {unusedBlink, unusedBlink, unusedBlink};

@@ -82,6 +82,13 @@ void releaseKey(LabelState &state, int keyCode);
 // resting digits back, small (held keys: waiting, with buttonFont cleared).
 void resetLabels(LabelState &state);
 
+// The Delete hint after a wrong keystroke under Accuracy: the label reset
+// without the ; key's digit, "5" on the Delete key (small label: its font
+// stays) and blinkButton {63, 36, 36}.  Every label by the held-key rule.
+void deleteHint(LabelState &state);
+// The erase stroke: the Delete key's label goes (held-key rule).
+void eraseDeleteHint(LabelState &state);
+
 // `guideKeystroke:` for keystroke code `code` (its absolute value is taken: a
 // dead-key stroke is guided as its dead key).  `lostCharacter`: the character
 // to type has a red background, so it is guided as Space.  `F` is the finger

@@ -28,20 +28,40 @@ KeyStatistics::Place KeyStatistics::placeOf(int c)
 
 void KeyStatistics::countRight(int c)
 {
-    const Place p = placeOf(c);
-    if (p.key < 0)
-        return;
-    if (p.weight >= 0 && stati[std::size_t(p.weight)] > 0)
-        stati[std::size_t(p.weight)] -= 1;
-    sumKey[std::size_t(p.row)][std::size_t(p.key)] += 1;
+    weighRight(c);
+    tallyRight(c);
 }
 
 void KeyStatistics::countWrong(int c)
 {
+    weighWrong(c);
+    tallyWrong(c);
+}
+
+void KeyStatistics::weighRight(int c)
+{
     const Place p = placeOf(c);
-    if (p.key < 0)
-        return;
-    if (p.weight >= 0)
+    if (p.key >= 0 && p.weight >= 0 && stati[std::size_t(p.weight)] > 0)
+        stati[std::size_t(p.weight)] -= 1;
+}
+
+void KeyStatistics::weighWrong(int c)
+{
+    const Place p = placeOf(c);
+    if (p.key >= 0 && p.weight >= 0)
         stati[std::size_t(p.weight)] += 3;
-    misKey[std::size_t(p.row)][std::size_t(p.key)] += 1;
+}
+
+void KeyStatistics::tallyRight(int c)
+{
+    const Place p = placeOf(c);
+    if (p.key >= 0)
+        sumKey[std::size_t(p.row)][std::size_t(p.key)] += 1;
+}
+
+void KeyStatistics::tallyWrong(int c)
+{
+    const Place p = placeOf(c);
+    if (p.key >= 0)
+        misKey[std::size_t(p.row)][std::size_t(p.key)] += 1;
 }

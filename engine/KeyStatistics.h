@@ -28,7 +28,13 @@ struct KeyStatistics {
     };
     static Place placeOf(int expectedCode);
 
-    void countRight(int expectedCode);
-    void countWrong(int expectedCode);
+    void countRight(int expectedCode);   // weighRight and tallyRight
+    void countWrong(int expectedCode);   // weighWrong and tallyWrong
+    // The halves, for the priorities that count a keystroke position's weight
+    // once and its keystrokes one by one.
+    void weighRight(int expectedCode);   // stati -1 while above 0
+    void weighWrong(int expectedCode);   // stati +3
+    void tallyRight(int expectedCode);   // sumKey +1
+    void tallyWrong(int expectedCode);   // misKey +1
     void clear() { stati.fill(0); for (auto &r : sumKey) r.fill(0); for (auto &r : misKey) r.fill(0); }
 };

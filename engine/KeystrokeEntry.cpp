@@ -179,8 +179,27 @@ void Controller::takeKey(const Notification &)
             playSlotAfresh(soundWrong);
             break;
         case TypingEvent::WrongKeyBlink:
+            // The blink disables the buttons blinkButton names now: those of
+            // the expected keystroke, or the Delete key's after a Delete hint.
+            if (labels) {
+                showLabelState(*labels);
+                labels.reset();
+            }
             // The Quality priority leaves a held key's button alone.
             startBlink(false, globals::accuracy == 1);
+            break;
+        case TypingEvent::DeleteHint:
+            if (!labels)
+                labels = labelState();
+            KeyGuidance::deleteHint(*labels);
+            break;
+        case TypingEvent::EraseStroke:
+            if (!labels)
+                labels = labelState();
+            KeyGuidance::eraseDeleteHint(*labels);
+            break;
+        case TypingEvent::OpenDrawer:
+            drawerButton->click();
             break;
         case TypingEvent::LabelReset:
             if (!labels)
@@ -194,7 +213,8 @@ void Controller::takeKey(const Notification &)
                 break;
             if (!labels)
                 labels = labelState();
-            const int code = std::abs(e.line().keys.at(qsizetype(pOs)));
+            // The expected keystroke, or the Delete key while an erase is pending.
+            const int code = r.guidedCode;
             KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(string, int(pos)),
                                         KeyboardGeometry::F);
             showLabelState(*labels);

@@ -19,6 +19,7 @@ QColor green() { return named(0, 1, 0); }
 QColor blue() { return named(0, 0, 1); }
 QColor yellow() { return named(1, 1, 0); }
 QColor magenta() { return named(1, 0, 1); }
+QColor orange() { return named(1, 0.5, 0); }
 
 // `color` blended with the fraction `fraction` of `other`: what a judgement
 // gives while sWitch is set, so that neighbouring characters never share one
@@ -55,6 +56,8 @@ SplitCode split(int code)
 constexpr int jisYenKey = 93;
 constexpr int jisUnderscoreKey = 94;
 constexpr uint32_t capsLockFlag = 0x10000;
+constexpr int spaceCode = 0x31;
+constexpr int deleteKey = 0x33;
 
 }
 
@@ -205,6 +208,7 @@ KeystrokeResult TypingEngine::takeKey(const KeyPress &key, const TypingSettings 
     const SplitCode expected = split(v.expectedCode);
     v.expectedText = translateText(expected.key, expected.state);
     v.expectedLength = rangeOf(position).length;
+    result.guidedCode = v.expectedCode;
     v.keyval = key.keyval;
     if (keyboardType == KeyboardType::jis) {
         if (v.keyval == jisYenKey)
@@ -246,12 +250,46 @@ void TypingEngine::rightSound(const TypingSettings &settings, KeystrokeResult &r
         result.events.append(TypingEvent::RightSound);
 }
 
-void TypingEngine::wrongSound(const TypingSettings &settings, KeystrokeResult &result) const
+void TypingEngine::wrongSound(const TypingSettings &settings, KeystrokeResult &result, bool atLastKeystroke) const
 {
     // In the Quantity priority the last keystroke of a line is followed by the
-    // line-end sound instead.
-    if (settings.localSoundOn && position + 1 < toP())
+    // line-end sound instead; Quality and Accuracy sound there too.
+    if (settings.localSoundOn && (atLastKeystroke || position + 1 < toP()))
         result.events.append(TypingEvent::WrongSound);
+}
+
+void TypingEngine::drawerRule(const TypingSettings &settings, KeystrokeResult &result) const
+{
+    if (settings.theDrawerOpen && counters.mistakeSum > 1 && !settings.drawerOpen)
+        result.events.append(TypingEvent::OpenDrawer);
+}
+
+bool TypingEngine::lostAt(const CharacterRange &range) const
+{
+    return range.start >= 0 && range.start < current.string.length() &&
+           isRed(current.string.styleAt(range.start).foreground);
+}
+
+void TypingEngine::paint(const CharacterRange &range, const QColor *background, const QColor *foreground,
+                         KeystrokeResult &result)
+{
+    restyle(range.start, range.length, [&](TextStyle &s) {
+        if (background)
+            s.background = *background;
+        if (foreground)
+            s.foreground = *foreground;
+    }, result);
+}
+
+// A character typed right after a mistake at it (or at its dead-key stroke).
+void TypingEngine::mistypedColouring(const CharacterRange &range, bool underline, KeystrokeResult &result)
+{
+    const bool blend = switchFlag;
+    restyle(range.start, range.length, [&](TextStyle &s) {
+        s.background = gray();
+        s.foreground = blend ? blended(white(), 0.001, black()) : white();
+        s.underline = underline;
+    }, result);
 }
 
 bool TypingEngine::underlined(const KeyPress &key, const KeystrokeValues &v) const
@@ -395,14 +433,194 @@ bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &sett
     return true;
 }
 
-bool TypingEngine::judgeQuality(const KeyPress &, const TypingSettings &, KeystrokeResult &)
+bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result)
 {
-    return false;   // the Quality priority is not available yet
+    const KeystrokeValues &v = result.values;
+    const int code = v.expectedCode;
+    const bool matches = v.expectedText == v.typedText && !key.modi;
+
+    if (current.keys.at(position) < 0) {
+        // A dead-key stroke shares its character with the base key: one unit at pos.
+        const CharacterRange unit{rangeOf(position).start, 1};
+        if (!matches) {
+            qualityWrongSteps(code, unit, black(), settings, result);
+            return true;
+        }
+        if (!mistakeFlag) {
+            rightSound(settings, result);
+            const QColor bg = green(), fg = blue();
+            paint(unit, &bg, &fg, result);
+            keyStatistics.weighRight(code);
+        } else {
+            // The mistake is carried to the base character.
+            counters.mistakeSum = 0;
+            mistakeFlag = false;
+            brownFlag = true;
+            rightSound(settings, result);
+            const QColor bg = black(), fg = orange();
+            paint(unit, &bg, &fg, result);
+        }
+        keyStatistics.tallyRight(code);
+        result.right = true;
+        return true;
+    }
+
+    const CharacterRange range = rangeOf(position);
+    const bool lost = lostAt(range);
+    if (!matches && !lost) {
+        qualityWrongSteps(code, range, code == spaceCode ? orange() : black(), settings, result);
+        return true;
+    }
+    result.right = true;
+    if (!lost)
+        keyStatistics.tallyRight(code);
+    if (!mistakeFlag && !brownFlag) {
+        rightSound(settings, result);
+        if (!lost)
+            keyStatistics.weighRight(code);
+        rightKeyColouring(range, underlined(key, v), result);
+    } else {
+        counters.brownString += 1;
+        mistakeFlag = false;
+        brownFlag = false;
+        rightSound(settings, result);
+        mistypedColouring(range, underlined(key, v), result);
+    }
+    afterKeySteps(settings, result);
+    return true;
 }
 
-bool TypingEngine::judgeAccuracy(const KeyPress &, const TypingSettings &, KeystrokeResult &)
+// The Quality form of a wrong keystroke: the cursor waits at the character.
+void TypingEngine::qualityWrongSteps(int code, const CharacterRange &range, const QColor &background,
+                                     const TypingSettings &settings, KeystrokeResult &result)
 {
-    return false;   // the Accuracy priority is not available yet
+    result.right = false;
+    wrongSound(settings, result, true);
+    result.events.append(TypingEvent::WrongKeyBlink);
+    const QColor fg = orange();
+    paint(range, &background, &fg, result);
+    if (!mistakeFlag) {
+        counters.mistakeSum = 0;
+        mistakeFlag = true;
+        keyStatistics.weighWrong(code);
+    }
+    keyStatistics.tallyWrong(code);
+    counters.mistakeSum += 1;
+    drawerRule(settings, result);
+}
+
+bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result)
+{
+    KeystrokeValues &v = result.values;
+    // While a mistake is pending the remembered code stands for the expected
+    // one (statistics, underline, the Space test); the match still compares
+    // the characters of keys[pOs].
+    if (mistakeFlag) {
+        v.expectedCode = memoKey;
+        result.guidedCode = memoKey;
+    }
+    const int code = v.expectedCode;
+    const bool matches = v.expectedText == v.typedText && !key.modi;
+    // An erase is pending after a wrong keystroke at this position until the
+    // Delete key.  The count of wrong keystrokes in a row alone does not make
+    // one: a mistake corrected under Quality leaves its count behind, and the
+    // next keystroke under Accuracy is judged afresh (Delete does not skip the
+    // character, the right key is right).
+    const bool erasePending = counters.mistakeSum > 0 && mistakeFlag;
+    const bool dead = current.keys.at(position) < 0;
+    const CharacterRange range = dead ? CharacterRange{rangeOf(position).start, 1} : rangeOf(position);
+
+    if (erasePending && v.keyval == deleteKey) {
+        // The erase stroke: the character shows again, in orange; the cursor still waits.
+        if (settings.localSoundOn && !settings.metronomeRunning)
+            result.events.append(TypingEvent::RightSound);
+        counters.mistakeSum = 0;
+        // Orange text; a space becomes an orange block.
+        const QColor ink = orange();
+        paint(range, code == spaceCode ? &ink : nullptr, &ink, result);
+        result.events.append(TypingEvent::EraseStroke);
+        result.right = true;
+        return true;
+    }
+
+    if (dead) {
+        if (!erasePending && matches) {
+            if (!mistakeFlag) {
+                rightSound(settings, result);
+                const QColor bg = green(), fg = blue();
+                paint(range, &bg, &fg, result);
+                keyStatistics.weighRight(code);
+            } else {
+                mistakeFlag = false;
+                brownFlag = true;
+                rightSound(settings, result);
+                const QColor bg = black(), fg = orange();
+                paint(range, &bg, &fg, result);
+            }
+            keyStatistics.tallyRight(code);
+            result.right = true;
+        } else {
+            accuracyWrongSteps(code, range, characterRangeOf(position), settings, result);
+        }
+        return true;
+    }
+
+    const bool lost = lostAt(range);
+    if (!((!erasePending && matches) || lost)) {
+        accuracyWrongSteps(code, range, range, settings, result);
+        return true;
+    }
+    result.right = true;
+    if (!lost)
+        keyStatistics.tallyRight(code);
+    if (!mistakeFlag && !brownFlag) {
+        rightSound(settings, result);
+        if (!lost)
+            keyStatistics.weighRight(code);
+        rightKeyColouring(range, underlined(key, v), result);
+    } else {
+        counters.brownString += 1;
+        mistakeFlag = false;
+        brownFlag = false;
+        rightSound(settings, result);
+        mistypedColouring(range, underlined(key, v), result);
+    }
+    afterKeySteps(settings, result);
+    return true;
+}
+
+// The Accuracy form of a wrong keystroke: the character is blacked out and the
+// Delete key is to be typed next.
+void TypingEngine::accuracyWrongSteps(int code, const CharacterRange &backgroundRange,
+                                      const CharacterRange &textRange, const TypingSettings &settings,
+                                      KeystrokeResult &result)
+{
+    result.right = false;
+    wrongSound(settings, result, true);
+    if (!mistakeFlag) {
+        counters.mistakeSum = 0;
+        mistakeFlag = true;
+        keyStatistics.weighWrong(code);
+    }
+    keyStatistics.tallyWrong(code);
+    counters.mistakeSum += 1;
+    drawerRule(settings, result);
+    // Black on black hides the character (a dead-key stroke's text range may
+    // reach further than its background's one unit).
+    const QColor ink = black();
+    const int from = std::min(backgroundRange.start, textRange.start);
+    const int to = std::max(backgroundRange.start + backgroundRange.length, textRange.start + textRange.length);
+    restyle(from, to - from, [&, k = from](TextStyle &style) mutable {
+        if (k >= backgroundRange.start && k < backgroundRange.start + backgroundRange.length)
+            style.background = ink;
+        if (k >= textRange.start && k < textRange.start + textRange.length)
+            style.foreground = ink;
+        ++k;
+    }, result);
+    result.events.append(TypingEvent::DeleteHint);
+    result.events.append(TypingEvent::WrongKeyBlink);
+    memoKey = int16_t(code);
+    result.guidedCode = deleteKey;
 }
 
 // ---- advance and completion -------------------------------------------------------------
@@ -420,6 +638,8 @@ void TypingEngine::advance(const TypingSettings &settings, KeystrokeResult &resu
         result.advanced = true;
         if (position >= toP())
             counters.brownSum += counters.brownString;
+        else
+            result.guidedCode = std::abs(current.keys.at(position));
         result.events.append(TypingEvent::LabelReset);
     }
     if (position < toP())

@@ -58,7 +58,11 @@ enum class TypingEvent {
                         // "Timing started", both on blue
     RightSound,         // play the right-key sound (not stopped first)
     WrongSound,         // stop the wrong-key sound if it is playing, then play it
-    WrongKeyBlink,      // blink the blinkButton keys and the moving markers (the Quality and Accuracy priorities)
+    WrongKeyBlink,      // blink the blinkButton keys and the moving markers (the Quality and Accuracy priorities;
+                        // Quality leaves a held key's button enabled, Accuracy disables all of them)
+    DeleteHint,         // Accuracy, wrong keystroke: the resting labels without the ; digit, "5" on the Delete
+                        // key, blinkButton = {63, 36, 36} (comes before WrongKeyBlink)
+    EraseStroke,        // Accuracy, the Delete keystroke that erases a mistake: the Delete key loses its "5"
     LabelReset,         // the cursor moved: take the finger hints off, home digits back
     KeyGuidance,        // show the finger hint and pointers for keys[pOs]
     LineComplete,       // the line is finished: clock fields "Timing paused" on red, final line display with the
@@ -67,7 +71,8 @@ enum class TypingEvent {
     CloseDrawer,        // click drawerButton: the drawer closes after a faultless line
     EndSound,           // play the end sound (not stopped first)
     EndSoundRestarted,  // stop the end sound if it is playing, then play it
-    OpenDrawer,         // click drawerButton: the drawer opens at the second wrong terminator in a row
+    OpenDrawer,         // click drawerButton: the drawer opens at the second wrong keystroke in a row (a wrong
+                        // terminator, or a wrong key under Quality or Accuracy)
     TerminatorBlink,    // disable the three blinkButton keys, terminator markers orange and jolted, blink: after 0.1 s
     RightTerminator,    // the line is closed: terminator hint back, busy, slide-out copy, then the level rules
 };
@@ -110,6 +115,8 @@ struct KeystrokeResult {
     bool advanced = false;         // the cursor moved
     bool lineComplete = false;     // this keystroke finished the line (see completion)
     KeystrokeValues values;        // empty at the line end
+    int guidedCode = 0;            // the keystroke code the key guidance shows next: |keys[pOs]| after an advance,
+                                   // the Delete key (0x33) while an erase is pending under Accuracy
     QList<TypingEvent> events;
     QList<StyledRange> changes;    // parts of line().string whose style changed, in the order written
     uint32_t pOs = 0, pos = 0;     // the cursor after the key press
@@ -172,7 +179,10 @@ public:
     // line's start, so the abandoned line's time counts nowhere.
     void abandonLine();
 
-    // The priorities' judgements; false when the priority is not available.
+    // The priorities' judgements; false when the priority is not available
+    // (all three are).  Under Quality and Accuracy a wrong keystroke leaves a
+    // mistake pending (mistake()) and the cursor waits; Accuracy also wants
+    // the mistake erased with the Delete key (key code 51) first.
     bool judgeQuantity(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     bool judgeQuality(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     bool judgeAccuracy(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
@@ -191,6 +201,10 @@ public:
     bool sWitch() const { return switchFlag; }
     bool mistake() const { return mistakeFlag; }
     bool brown() const { return brownFlag; }
+    // The expected keystroke code remembered by the last wrong keystroke under
+    // Accuracy; while a mistake is pending it stands for the expected code
+    // there.  Never cleared, not at a new line, not by a change of priority.
+    int16_t memoK() const { return memoKey; }
     bool drop() const { return dropFlag; }
     bool lastString() const { return lastStringFlag; }
 
@@ -208,7 +222,16 @@ private:
     void completeLine(const TypingSettings &settings, KeystrokeResult &result);
 
     void rightSound(const TypingSettings &settings, KeystrokeResult &result) const;
-    void wrongSound(const TypingSettings &settings, KeystrokeResult &result) const;
+    void wrongSound(const TypingSettings &settings, KeystrokeResult &result, bool atLastKeystroke = false) const;
+    void mistypedColouring(const CharacterRange &range, bool underline, KeystrokeResult &result);
+    void paint(const CharacterRange &range, const QColor *background, const QColor *foreground,
+               KeystrokeResult &result);
+    void drawerRule(const TypingSettings &settings, KeystrokeResult &result) const;
+    void qualityWrongSteps(int code, const CharacterRange &range, const QColor &background,
+                           const TypingSettings &settings, KeystrokeResult &result);
+    void accuracyWrongSteps(int code, const CharacterRange &backgroundRange, const CharacterRange &textRange,
+                            const TypingSettings &settings, KeystrokeResult &result);
+    bool lostAt(const CharacterRange &range) const;
     void rightKeyColouring(const CharacterRange &range, bool underline, KeystrokeResult &result);
     void deadKeyColouring(int start, bool right, KeystrokeResult &result);
     void nextCharacterMarking(uint32_t next, bool lostCheck, KeystrokeResult &result);
@@ -230,6 +253,7 @@ private:
     uint32_t textPosition = 0;   // pos
     bool switchFlag = true;      // sWitch
     bool mistakeFlag = false, brownFlag = false;
+    int16_t memoKey = 0;         // memoK
     bool dropFlag = false, lastStringFlag = false;
     bool firstInsertion = true;
     bool manageClock = false;

@@ -42,6 +42,7 @@ private slots:
     void guidance();
     void pressAndRelease();
     void resetAfterGuidance();
+    void deleteHintAndErase();
     void pointers_data();
     void pointers();
 };
@@ -159,6 +160,38 @@ void TestKeyGuidance::resetAfterGuidance()
     releaseKey(state, 3);
     QCOMPARE(state.buttons[3].title, QStringLiteral("2"));
     QCOMPARE(state.buttons[3].titleSize, smallSize);
+}
+
+void TestKeyGuidance::deleteHintAndErase()
+{
+    // After a wrong key under Accuracy: the resting labels without the ; digit,
+    // "5" on Delete in the font it has, the Delete key's blink buttons.
+    LabelState state = restingState();
+    guideKeystroke(state, 0x201, false);   // Shift+S was guided
+    deleteHint(state);
+    LabelState expected = restingState();
+    expected.buttons[41].title.clear();
+    expected.buttons[63].title = QStringLiteral("5");
+    expected.buttons[1].titleSize = smallSize;
+    expected.blinkButton = {63, 36, 36};
+    QCOMPARE(differences(expected, state).join(u' '), QString());
+    eraseDeleteHint(state);
+    QCOMPARE(state.buttons[63].title, QString());
+
+    // A held Delete key (Delete typed with no mistake pending) keeps its
+    // bullet; its "5" waits for the release.
+    state = restingState();
+    pressKey(state, 51);
+    pressKey(state, 41);
+    deleteHint(state);
+    QCOMPARE(state.buttons[63].title, bullet());
+    QCOMPARE(state.buttons[63].alternateTitle, QStringLiteral("5"));
+    QCOMPARE(state.buttons[41].title, bullet());
+    QCOMPARE(state.buttons[41].alternateTitle, QString());
+    releaseKey(state, 51);
+    QCOMPARE(state.buttons[63].title, QStringLiteral("5"));
+    eraseDeleteHint(state);
+    QCOMPARE(state.buttons[63].title, QString());
 }
 
 void TestKeyGuidance::pointers_data()

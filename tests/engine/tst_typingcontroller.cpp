@@ -1,6 +1,7 @@
 // Typing through the controller: key presses reach `takeKey:` as the key-event
 // window leaves them, and the typing line, the cursor, the counters, the
-// per-key statistics, the finger hints and the sounds follow each keystroke;
+// per-key statistics, the finger hints and the sounds follow each keystroke
+// under each typing priority (the Delete hint and erase under Accuracy);
 // the end of a line with its speed, the terminator, the level rules, the
 // wrong-terminator blink and the housekeeping tick's clock.
 
@@ -127,6 +128,10 @@ private slots:
     void keystrokes_data();
     void keystrokes();
     void statisticsAndHints();
+    void prioritiesToTheLineEnd_data();
+    void prioritiesToTheLineEnd();
+    void accuracyShowsTheDeleteKey();
+    void qualityBlinkSparesAHeldKey();
     void lineSpeedFromTheClock_data();
     void lineSpeedFromTheClock();
     void levelRulesMoveTheLevel_data();
@@ -264,6 +269,153 @@ void TestTypingController::statisticsAndHints()
     f.newSounds();
     press(c, 3);
     QCOMPARE(soundLetters(c, f.newSounds()), QString());
+}
+
+// ---- the Quality and Accuracy priorities --------------------------------------------------------
+
+void TestTypingController::prioritiesToTheLineEnd_data()
+{
+    QTest::addColumn<int>("accuracy");
+    QTest::addColumn<QList<int>>("typed");
+    // After each keystroke: "pOs pos brownString mistakeSum states sounds".
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("Quality") << 1 << QList<int>{7, 7, 0, 1, 3, 2}
+                             << QStringList{"0 0 0 1 k.. w", "0 0 0 2 k.. wd", "1 1 1 2 wn. r", "2 2 1 2 wrn r",
+                                            "2 2 1 1 wrk w", "3 3 2 1 wrw e"};
+    QTest::newRow("Accuracy") << 2 << QList<int>{7, 51, 0, 7, 51, 1, 2}
+                              << QStringList{"0 0 0 1 x.. w", "0 0 0 0 k.. r", "1 1 1 0 wn. r", "1 1 1 1 wx. w",
+                                             "1 1 1 0 wk. r", "2 2 2 0 wwn r", "3 3 2 0 wwr e"};
+}
+
+void TestTypingController::prioritiesToTheLineEnd()
+{
+    QFETCH(int, accuracy);
+    QFETCH(QList<int>, typed);
+    QFETCH(QStringList, steps);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 1, 2}, "asd");
+    globals::accuracy = accuracy;
+    f.newSounds();
+    for (int k = 0; k < typed.size(); ++k) {
+        press(c, typed[k]);
+        const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                .arg(c.pOs)
+                                .arg(c.pos)
+                                .arg(c.brownString)
+                                .arg(c.mistakeSum)
+                                .arg(states(c.string, 3), soundLetters(c, f.newSounds()));
+        QCOMPARE(got, steps[k]);
+        // The typing line shows the judgement, the cursor waiting or not.
+        QCOMPARE(states(c.viewScroll->styledText(), 3), states(c.string, 3));
+        TimerDriver::advance(0.1001);   // each blink ends before the next key
+    }
+    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.brownSum, c.brownString);
+    QCOMPARE(c.engine().keyStatistics.misKey, c.misKey);
+    for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
+        QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
+    // The terminator closes the line as under Quantity.
+    press(c, 49);
+    QVERIFY(globals::waiT);
+}
+
+void TestTypingController::accuracyShowsTheDeleteKey()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    c.theDrawerOpen = true;
+    c.drawer->hide();
+    startFixtureLine(c, {0, 1, 2}, "asd");
+    globals::accuracy = 2;
+    QSignalSpy clicks(c.drawerButton, &QPushButton::clicked);
+    const int botY = c.pointerBot->y();
+
+    // A wrong first keystroke: no guidance runs, the Delete hint of the
+    // resting labels shows: "5" on Delete, none on ;.
+    press(c, 7);
+    QCOMPARE(button(63)->title(), QString("5"));
+    QCOMPARE(button(41)->title(), QString());
+    QCOMPARE(button(0)->title(), QString("5"));
+    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
+    QVERIFY(!button(63)->isEnabled());
+    QCOMPARE(c.pointerBot->y(), botY + 2);
+    TimerDriver::advance(0.1001);
+    QVERIFY(button(63)->isEnabled());
+    QCOMPARE(c.pointerBot->y(), botY);
+    // Delete erases: the Delete key loses its digit, the cursor still waits.
+    press(c, 51);
+    QCOMPARE(button(63)->title(), QString());
+    QCOMPARE(c.pOs, 0u);
+    press(c, 0);
+    QCOMPARE(c.pOs, 1u);
+    QCOMPARE(button(41)->title(), QString("5"));   // the label reset gives ; its digit back
+    QCOMPARE(button(1)->title(), QString("4"));    // the hint of s
+
+    // A wrong key inside the line: the guidance shows Delete in the large size.
+    press(c, 7);
+    QCOMPARE(button(63)->title(), QString("5"));
+    QCOMPARE(button(63)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE(button(1)->title(), QString("4"));   // s is back at rest
+    QCOMPARE(button(1)->titleSize(), KeyboardGeometry::smallTitleSize);
+    QCOMPARE(button(41)->title(), QString());
+    QCOMPARE(clicks.size(), 0);
+    TimerDriver::advance(0.1001);
+    press(c, 1);   // the right key without Delete is a second wrong key: the drawer opens
+    QCOMPARE(c.pOs, 1u);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(c.misKey[0][1], 2);
+    QCOMPARE(c.stati[1], 3);
+    TimerDriver::advance(0.1001);
+    press(c, 51);
+    QCOMPARE(button(63)->title(), QString());
+    QCOMPARE(button(1)->title(), QString("4"));    // the expected key is guided again
+    QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE(button(41)->title(), QString());      // ; stays empty until the cursor moves
+    press(c, 1);
+    QCOMPARE(c.pOs, 2u);
+    QCOMPARE(c.brownString, 2);
+    QCOMPARE(button(41)->title(), QString("5"));
+}
+
+void TestTypingController::qualityBlinkSparesAHeldKey()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 1, 2}, "asd");
+    press(c, 0);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    // Quality: the s key is held while a wrong key comes; its button is left enabled.
+    globals::accuracy = 1;
+    button(1)->setTitle(c.bullet);
+    press(c, 7);
+    QVERIFY(button(1)->isEnabled());
+    QVERIFY(!c.pointerBot->palette().color(QPalette::WindowText).isValid() ||
+            c.pointerBot->palette().color(QPalette::WindowText) == QColor::fromRgbF(1, 0.5f, 0, 1));
+    TimerDriver::advance(0.1001);
+    button(1)->setTitle(QString());
+    press(c, 1);
+    QCOMPARE(c.pOs, 2u);
+    // Accuracy: a held Delete key typed with no mistake pending is a wrong key
+    // (the count Quality left behind does not make it an erase), and its
+    // button is disabled, held or not.
+    globals::accuracy = 2;
+    QVERIFY(c.mistakeSum > 0);
+    button(63)->setTitle(c.bullet);
+    press(c, 51);
+    QCOMPARE(c.pOs, 2u);
+    QVERIFY(!button(63)->isEnabled());
+    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
+    TimerDriver::advance(0.1001);
+    QVERIFY(button(63)->isEnabled());
+    press(c, 51);
+    press(c, 2);
+    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.brownString, 2);
 }
 
 // ---- the line's end ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The typing engine driven with hand-built lines and a fake layout: the
-// judgement of the Quantity priority (colours, cursor, statistics, sounds),
+// judgement of the three priorities (colours, cursor, statistics, sounds,
+// the cursor waiting under Quality, the Delete erase under Accuracy),
 // dead keys and lost characters, the line's speed from a fake clock, the
 // counters, the line end with its terminator, and the summary figures.
 #include <QtTest>
@@ -81,6 +82,8 @@ QString eventLetters(const QList<TypingEvent> &events)
         case TypingEvent::OpenDrawer: out += u'o'; break;
         case TypingEvent::TerminatorBlink: out += u'b'; break;
         case TypingEvent::RightTerminator: out += u'T'; break;
+        case TypingEvent::DeleteHint: out += u'D'; break;
+        case TypingEvent::EraseStroke: out += u'X'; break;
         }
     }
     return out;
@@ -115,6 +118,11 @@ class TestTypingEngine : public QObject {
 private slots:
     void quantitySequence_data();
     void quantitySequence();
+    void prioritySequence_data();
+    void prioritySequence();
+    void priorityCounters_data();
+    void priorityCounters();
+    void priorityChangeWhileMistakePending();
     void statistics_data();
     void statistics();
     void colourAlternation();
@@ -590,18 +598,272 @@ void TestTypingEngine::cursorMovesByRecordedRange()
 
 // ---- priorities, hook and zero-width lookup --------------------------------------------------------
 
+// ---- the Quality and Accuracy priorities ----------------------------------------------------
+
+namespace {
+
+// Settings by letters: "1"/"2" the priority, d the drawer closed (DrawerDown
+// is on), m the metronome running, s sounds off.
+TypingSettings prioritySettings(const QString &flags)
+{
+    TypingSettings s;
+    s.accuracy = flags.contains(u'2') ? 2 : 1;
+    s.drawerOpen = !flags.contains(u'd');
+    s.metronomeRunning = flags.contains(u'm');
+    s.localSoundOn = !flags.contains(u's');
+    return s;
+}
+
+// The non-zero statistics: "s<entry>=n" for stati, "m<row>.<key>=n" for
+// misKey, "r<row>.<key>=n" for sumKey.
+QString statisticsText(const KeyStatistics &k)
+{
+    QStringList out;
+    for (int e = 0; e < KeyStatistics::weightCount; ++e)
+        if (k.stati[size_t(e)])
+            out << QStringLiteral("s%1=%2").arg(e).arg(k.stati[size_t(e)]);
+    for (int r = 0; r < KeyStatistics::rowCount; ++r)
+        for (int c = 0; c < KeyStatistics::keyCount; ++c)
+            if (k.misKey[size_t(r)][size_t(c)])
+                out << QStringLiteral("m%1.%2=%3").arg(r).arg(c).arg(k.misKey[size_t(r)][size_t(c)]);
+    for (int r = 0; r < KeyStatistics::rowCount; ++r)
+        for (int c = 0; c < KeyStatistics::keyCount; ++c)
+            if (k.sumKey[size_t(r)][size_t(c)])
+                out << QStringLiteral("r%1.%2=%3").arg(r).arg(c).arg(k.sumKey[size_t(r)][size_t(c)]);
+    return out.join(u' ');
+}
+
+}
+
+void TestTypingEngine::prioritySequence_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("typed");
+    // After each keystroke: "pOs pos brownString mistakeSum guidedCode states events"
+    // (k orange on black, x black on black, o an orange block).
+    QTest::addColumn<QStringList>("steps");
+
+    // Quality: the cursor waits for the right key.
+    QTest::newRow("Quality right keys") << "1" << QList<int>{0, 1, 2} << "asd" << QList<int>{0, 1, 2}
+                                        << QStringList{"1 1 0 0 1 rn. CRLG", "2 2 0 0 2 rrn RLG", "3 3 0 0 2 rrr LEe"};
+    QTest::newRow("Quality two wrong, then right")
+        << "1" << QList<int>{0, 1, 2} << "asd" << QList<int>{7, 7, 0, 1, 2}
+        << QStringList{"0 0 0 1 0 k.. CWBG", "0 0 0 2 0 k.. CWBG", "1 1 1 2 1 wn. CRLG", "2 2 1 2 2 wrn RLG",
+                       "3 3 1 2 2 wrr LEe"};
+    QTest::newRow("Quality drawer opens at the second wrong key")
+        << "1d" << QList<int>{0, 1} << "as" << QList<int>{0, 7, 7, 7, 1}
+        << QStringList{"1 1 0 0 1 rn CRLG", "1 1 0 1 1 rk WBG", "1 1 0 2 1 rk WBoG", "1 1 0 3 1 rk WBoG",
+                       "2 2 1 3 1 rw LEe"};
+    QTest::newRow("Quality space: an orange block, then gray")
+        << "1" << QList<int>{0, 49, 1} << "a s" << QList<int>{0, 7, 49, 1}
+        << QStringList{"1 1 0 0 49 rn. CRLG", "1 1 0 1 49 ro. WBG", "2 2 1 1 1 rwn RLG", "3 3 1 1 1 rwr LEe"};
+    QTest::newRow("Quality wrong last key sounds, right last key does not")
+        << "1" << QList<int>{0, 1} << "as" << QList<int>{0, 7, 1}
+        << QStringList{"1 1 0 0 1 rn CRLG", "1 1 0 1 1 rk WBG", "2 2 1 1 1 rw LEe"};
+    QTest::newRow("Quality Delete is a wrong key") << "1" << QList<int>{0, 1} << "as" << QList<int>{51, 0, 1}
+                                                   << QStringList{"0 0 0 1 0 k. CWBG", "1 1 1 1 1 wn CRLG",
+                                                                  "2 2 1 1 1 wr LEe"};
+    QTest::newRow("Quality wrong dead key is carried to its character")
+        << "1" << QList<int>{0, -39, 14, 1} << QStringLiteral("a\u00e9s") << QList<int>{0, 7, 39, 14, 1}
+        << QStringList{"1 1 0 0 39 ry. CRLG", "1 1 0 1 39 rk. WBG", "2 1 0 0 14 rk. RLG", "3 2 1 0 1 rwn RLG",
+                       "4 3 1 0 1 rwr LEe"};
+    QTest::newRow("Quality right dead key, wrong base key")
+        << "1" << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s") << QList<int>{39, 7, 14, 1}
+        << QStringList{"1 0 0 0 14 g. CRLG", "1 0 0 1 14 k. WBG", "2 1 1 1 1 wn RLG", "3 2 1 1 1 wr LEe"};
+    QTest::newRow("Quality right character from another key after a mistake is underlined")
+        << "1" << QList<int>{0, 1} << "as" << QList<int>{7, 0x800 | 12, 1}
+        << QStringList{"0 0 0 1 0 k. CWBG", "1 1 1 1 1 Wn CRLG", "2 2 1 1 1 Wr LEe"};
+    QTest::newRow("Quality lost character takes any key")
+        << "1" << QList<int>{0, 49, 1} << "a#s" << QList<int>{0, 7, 1}
+        << QStringList{"1 1 0 0 49 rl. CRLG", "2 2 0 0 1 rRn RLG", "3 3 0 0 1 rRr LEe"};
+    QTest::newRow("Quality sounds off")
+        << "1s" << QList<int>{0, 1} << "as" << QList<int>{7, 0, 1}
+        << QStringList{"0 0 0 1 0 k. CBG", "1 1 1 1 1 wn CLG", "2 2 1 1 1 wr LE"};
+
+    // Accuracy: a wrong key is erased with Delete before the right key counts.
+    QTest::newRow("Accuracy wrong, Delete, right")
+        << "2" << QList<int>{0, 1, 2} << "asd" << QList<int>{7, 51, 0, 1, 2}
+        << QStringList{"0 0 0 1 51 x.. CWDBG", "0 0 0 0 0 k.. CRXG", "1 1 1 0 1 wn. CRLG", "2 2 1 0 2 wrn RLG",
+                       "3 3 1 0 2 wrr LEe"};
+    QTest::newRow("Accuracy right key without Delete is wrong, drawer opens")
+        << "2d" << QList<int>{0, 1} << "as" << QList<int>{7, 0, 51, 0, 1}
+        << QStringList{"0 0 0 1 51 x. CWDBG", "0 0 0 2 51 x. CWoDBG", "0 0 0 0 0 k. CRXG", "1 1 1 0 1 wn CRLG",
+                       "2 2 1 0 1 wr LEe"};
+    QTest::newRow("Accuracy second Delete is wrong, a third erases")
+        << "2" << QList<int>{0, 1} << "as" << QList<int>{7, 51, 51, 51, 0, 1}
+        << QStringList{"0 0 0 1 51 x. CWDBG", "0 0 0 0 0 k. CRXG", "0 0 0 1 51 x. CWDBG", "0 0 0 0 0 k. CRXG",
+                       "1 1 1 0 1 wn CRLG", "2 2 1 0 1 wr LEe"};
+    QTest::newRow("Accuracy Delete without a mistake is wrong")
+        << "2" << QList<int>{0, 1} << "as" << QList<int>{0, 51, 51, 1}
+        << QStringList{"1 1 0 0 1 rn CRLG", "1 1 0 1 51 rx WDBG", "1 1 0 0 1 rk RXG", "2 2 1 0 1 rw LEe"};
+    QTest::newRow("Accuracy space: black, then an orange block")
+        << "2" << QList<int>{0, 49, 1} << "a s" << QList<int>{0, 7, 51, 49, 1}
+        << QStringList{"1 1 0 0 49 rn. CRLG", "1 1 0 1 51 rx. WDBG", "1 1 0 0 49 ro. RXG", "2 2 1 0 1 rwn RLG",
+                       "3 3 1 0 1 rwr LEe"};
+    QTest::newRow("Accuracy wrong dead key, Delete, dead key, base key")
+        << "2" << QList<int>{0, -39, 14, 1} << QStringLiteral("a\u00e9s") << QList<int>{0, 7, 51, 39, 14, 1}
+        << QStringList{"1 1 0 0 39 ry. CRLG", "1 1 0 1 51 rx. WDBG", "1 1 0 0 39 rk. RXG", "2 1 0 0 14 rk. RLG",
+                       "3 2 1 0 1 rwn RLG", "4 3 1 0 1 rwr LEe"};
+    QTest::newRow("Accuracy lost character takes any key")
+        << "2" << QList<int>{0, 49, 1} << "a#s" << QList<int>{0, 7, 1}
+        << QStringList{"1 1 0 0 49 rl. CRLG", "2 2 0 0 1 rRn RLG", "3 3 0 0 1 rRr LEe"};
+    QTest::newRow("Accuracy erase is silent with the metronome")
+        << "2m" << QList<int>{0, 1} << "as" << QList<int>{7, 51, 0, 1}
+        << QStringList{"0 0 0 1 51 x. CWDBG", "0 0 0 0 0 k. CXG", "1 1 1 0 1 wn CLG", "2 2 1 0 1 wr LEe"};
+}
+
+void TestTypingEngine::prioritySequence()
+{
+    QFETCH(QString, settings);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, typed);
+    QFETCH(QStringList, steps);
+
+    Fixture f;
+    f.engine.startLine(makeLine(keys, text));
+    const TypingSettings s = prioritySettings(settings);
+    QCOMPARE(typed.size(), steps.size());
+    for (int k = 0; k < typed.size(); ++k) {
+        const uint32_t before = f.engine.pOs();
+        const KeystrokeResult r = f.engine.takeKey(press(typed[k]), s);
+        const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                                .arg(f.engine.pOs())
+                                .arg(f.engine.pos())
+                                .arg(f.engine.counters.brownString)
+                                .arg(f.engine.counters.mistakeSum)
+                                .arg(r.guidedCode)
+                                .arg(states(f.engine.line().string), eventLetters(r.events));
+        QCOMPARE(got, steps[k]);
+        QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
+        QCOMPARE(r.advanced, f.engine.pOs() != before);
+        // The cursor waits exactly while a mistake is pending.
+        QCOMPARE(r.advanced, !f.engine.mistake());
+        for (const StyledRange &c : r.changes)
+            for (int u = c.start; u < c.start + c.length; ++u)
+                QCOMPARE(f.engine.line().string.styleAt(u), c.style);
+    }
+    QVERIFY(f.engine.atLineEnd());
+    QVERIFY(!f.engine.mistake());
+    QVERIFY(!f.engine.brown());
+    QCOMPARE(f.engine.counters.brownSum, f.engine.counters.brownString);
+    QCOMPARE(f.engine.line().string.text, text);
+}
+
+void TestTypingEngine::priorityCounters_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("typed");
+    QTest::addColumn<QString>("statistics");
+
+    // stati +3 once per mistyped position, misKey +1 per wrong keystroke.
+    QTest::newRow("Quality three wrong, then right")
+        << "1" << QList<int>{0, 1} << "as" << QList<int>{7, 7, 7, 0, 1} << "s0=3 m0.0=3 r0.0=1 r0.1=1";
+    QTest::newRow("Quality Shift key") << "1" << QList<int>{0x201, 0} << "Sa" << QList<int>{1, 0x201, 0}
+                                       << "s52=3 m2.1=1 r0.0=1 r2.1=1";
+    QTest::newRow("Quality Option key has no weight")
+        << "1" << QList<int>{0x800, 1} << QStringLiteral("\u00e5s") << QList<int>{0, 0x800, 1} << "m1.0=1 r0.1=1 r1.0=1";
+    QTest::newRow("Quality dead key counts against the dead key")
+        << "1" << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s") << QList<int>{7, 39, 14, 1}
+        << "s39=3 m0.39=1 r0.1=1 r0.14=1 r0.39=1";
+    QTest::newRow("Quality carried mistake, wrong base key")
+        << "1" << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s") << QList<int>{7, 39, 7, 14, 1}
+        << "s14=3 s39=3 m0.14=1 m0.39=1 r0.1=1 r0.14=1 r0.39=1";
+    QTest::newRow("Quality lost character counts nowhere") << "1" << QList<int>{0, 49} << "a#" << QList<int>{0, 7}
+                                                           << "r0.0=1";
+    QTest::newRow("Accuracy wrong, wrong, Delete, right")
+        << "2" << QList<int>{0, 1} << "as" << QList<int>{7, 0, 51, 0, 1} << "s0=3 m0.0=2 r0.0=1 r0.1=1";
+    QTest::newRow("Accuracy Delete, Delete, Delete")
+        << "2" << QList<int>{0, 1} << "as" << QList<int>{7, 51, 51, 51, 0, 1} << "s0=3 m0.0=2 r0.0=1 r0.1=1";
+    QTest::newRow("Accuracy dead key") << "2" << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s")
+                                       << QList<int>{7, 51, 39, 14, 1} << "s39=3 m0.39=1 r0.1=1 r0.14=1 r0.39=1";
+}
+
+void TestTypingEngine::priorityCounters()
+{
+    QFETCH(QString, settings);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, typed);
+    QFETCH(QString, statistics);
+
+    Fixture f;
+    RenderedLine line = makeLine(keys, text);
+    f.engine.startLine(line);
+    const TypingSettings s = prioritySettings(settings);
+    for (int k : typed)
+        f.engine.takeKey(press(k), s);
+    QVERIFY(f.engine.atLineEnd());
+    QCOMPARE(statisticsText(f.engine.keyStatistics), statistics);
+    // One mistyped character per line here, or none.
+    QCOMPARE(f.engine.counters.brownString, statistics.contains(u'm') ? 1 : 0);
+}
+
+void TestTypingEngine::priorityChangeWhileMistakePending()
+{
+    Fixture f;
+    TypingSettings quality = prioritySettings("1"), accuracy = prioritySettings("2");
+    // A wrong key under Accuracy remembers its expected code (s) for good.
+    f.engine.startLine(makeLine({1, 0}, "sa"));
+    f.engine.takeKey(press(7), accuracy);
+    QCOMPARE(f.engine.memoK(), int16_t(1));
+    f.engine.takeKey(press(51), accuracy);
+    f.engine.takeKey(press(1), accuracy);
+    f.engine.takeKey(press(0), accuracy);
+    QVERIFY(f.engine.atLineEnd());
+
+    // Next line: a Quality mistake at a, then Accuracy.  The pending mistake
+    // needs Delete first, and until it ends the remembered code (s) stands
+    // for the expected one in the statistics; the match compares a's text.
+    f.engine.startLine(makeLine({0, 2}, "ad"));
+    QCOMPARE(f.engine.memoK(), int16_t(1));   // a new line keeps it
+    f.engine.keyStatistics.clear();
+    f.engine.takeKey(press(7), quality);
+    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1"));
+    KeystrokeResult r = f.engine.takeKey(press(0), accuracy);   // right character, but an erase is pending
+    QVERIFY(!r.right);
+    QVERIFY(r.has(TypingEvent::DeleteHint));
+    QCOMPARE(f.engine.counters.mistakeSum, 2);
+    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1 m0.1=1"));
+    r = f.engine.takeKey(press(51), accuracy);
+    QVERIFY(r.has(TypingEvent::EraseStroke));
+    QCOMPARE(r.guidedCode, 1);
+    r = f.engine.takeKey(press(0), accuracy);
+    QVERIFY(r.right && r.advanced);
+    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1 m0.1=1 r0.1=1"));
+    QCOMPARE(r.guidedCode, 2);
+    // Back to Quality: the mistakes in a row stay for the line end.
+    r = f.engine.takeKey(press(2), quality);
+    QVERIFY(r.right && r.lineComplete);
+    QCOMPARE(f.engine.counters.brownString, 1);
+
+    // A mistake corrected under Quality leaves its count; under Accuracy the
+    // next keystroke is judged afresh: the right key is right, Delete is a
+    // wrong key and never moves the cursor over an untyped character.
+    f.engine.startLine(makeLine({0, 2, 1}, "ads"));
+    f.engine.takeKey(press(7), quality);
+    f.engine.takeKey(press(0), quality);
+    QCOMPARE(f.engine.counters.mistakeSum, 1);
+    r = f.engine.takeKey(press(2), accuracy);
+    QVERIFY(r.right && r.advanced);
+    QCOMPARE(f.engine.counters.brownString, 1);
+    r = f.engine.takeKey(press(51), accuracy);
+    QVERIFY(!r.right && !r.advanced);
+    QVERIFY(r.has(TypingEvent::DeleteHint));
+    QCOMPARE(f.engine.pOs(), 2u);
+    QCOMPARE(f.engine.counters.mistakeSum, 1);
+    QCOMPARE(f.engine.memoK(), int16_t(1));
+}
+
 void TestTypingEngine::otherPriorities()
 {
     Fixture f;
     f.engine.startLine(makeLine({0, 1}, "as"));
     TypingSettings s;
-    for (int priority : {1, 2}) {
-        s.accuracy = priority;
-        const KeystrokeResult r = f.engine.takeKey(press(0), s);
-        QCOMPARE(r.kind, KeystrokeResult::Kind::NotHandled);
-        QVERIFY(!r.advanced);
-        QCOMPARE(f.engine.pOs(), 0u);
-    }
     // A value that names no priority judges nothing, and the cursor moves on.
     s.accuracy = 5;
     const KeystrokeResult r = f.engine.takeKey(press(7), s);

@@ -62,7 +62,15 @@ inline QChar stateOf(const TextStyle &s)
     if (same(s.background, TypingEngine::lightGray()) && same(s.foreground, black))
         return s.underline ? u'R' : u'r';
     if (same(s.background, TypingEngine::gray()) && same(s.foreground, white))
-        return u'w';
+        return s.underline ? u'W' : u'w';
+    // The Quality and Accuracy priorities: a mistake waiting at the character.
+    const QColor orange = QColor::fromRgbF(1, 0.5f, 0);
+    if (same(s.background, black) && same(s.foreground, orange))
+        return u'k';   // orange on black
+    if (same(s.background, black) && same(s.foreground, black))
+        return u'x';   // hidden until Delete
+    if (same(s.background, orange) && same(s.foreground, orange))
+        return u'o';   // an orange block (a space)
     if (same(s.background, green) && same(s.foreground, blue))
         return u'g';
     if (same(s.background, yellow) && same(s.foreground, blue))
