@@ -143,12 +143,11 @@ void Controller::enterCustomiseMode()
     if (!incLevel)
         contentIsHeaded = false;
 
-    // 3. The exercise summary: the counters are folded into the session's.
+    // 3. The exercise summary block closes the stretch of lines in the
+    // session log; the counters are folded into the session's.
     if (!incLevel && createReport && statistics) {
-        // The summary block's text in the session log is written by the
-        // session summary; here the counters are rolled up.
-        engine().counters.fold(true);
-        mirrorTypingState();
+        appendExerciseSummaryBlock();
+        foldExerciseCounters(true);
     }
 
     // 4.

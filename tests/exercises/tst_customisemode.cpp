@@ -233,8 +233,11 @@ void TestCustomiseMode::entrySummary()
     k.statistics = true;
     c.mirrorTypingState();
     c.stati[5] = 3;
+    const int logged = c.report.length();
 
     f.editButton();
+    // The summary block closes the stretch of lines in the session log.
+    QCOMPARE(c.report.text.mid(logged).contains("120"), rolledUp);
     QCOMPARE(c.characterSum, rolledUp ? 0 : 120);
     QCOMPARE(c.characterSumTot, rolledUp ? 120 : 0);
     QCOMPARE(c.clockSumTot, rolledUp ? 30.0f : 0.0f);
