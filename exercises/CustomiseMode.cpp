@@ -221,7 +221,7 @@ void Controller::customizeI(Timer *firing)
                                    .arg(localized("To prepare your next exercise,"),
                                         localized("customize training levels clicking virtual keyboard keys below "
                                                   "or pressing real keys on your keyboard"),
-                                        localized("or paste some copied (using ⌘c) text here (⌘v) or drag some "
+                                        localized("or paste some copied (using Ctrl+C) text here (Ctrl+V) or drag some "
                                                   "RTF-file and drop it here")));
         displayString->show();
         menuDrawer->setEnabled(false);

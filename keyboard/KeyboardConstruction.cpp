@@ -153,7 +153,7 @@ void Controller::awakeX(QObject *)
         wall = new MyWindow;
         if (QScreen *screen = QGuiApplication::primaryScreen())
             wall->setGeometry(screen->geometry());
-        wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (⌘b) or click "
+        wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
                                    "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
                                    "colour appearance and the opacity of the background"));
         QPalette wallPalette = wall->palette();
