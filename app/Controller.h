@@ -623,6 +623,15 @@ public:
     // replace the measurement).
     std::function<double(const FontValue &)> measureSpaceHeight;
 
+    // ---- toolbar, update check, web links and layout alerts --------------------------
+    // (toolbar)
+
+    // ---- agreement text, help documents and the About window --------------------------
+    // (documents)
+
+    // ---- statistics history and session close -----------------------------------------
+    // (history)
+
     // ---- typing priority ---------------------------------------------------------------
 public slots:
     void changeTypingPriority(QObject *sender);
