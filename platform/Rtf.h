@@ -2,9 +2,9 @@
 // The program's own small RTF reader and writer (Linux has no RTF library).
 //
 // The reader understands the part of RTF that documents and imported texts
-// use: control words, groups, \'hh in the \ansicpg code page (1252 and
-// 1250/1251 by table, others through Qt's converters when it has them, else
-// Latin-1), \uN with the \ucN skip count, \par \line \tab and a few named
+// use: control words, groups, \'hh in the \ansicpg code page (1252 by its
+// own table, the others through Qt's converters, Latin-1 where Qt has
+// none), \uN with the \ucN skip count, \par \line \tab and a few named
 // characters, and bold, italic and the foreground colour (\cfN from the
 // colour table).  The destinations fonttbl, colortbl (read for the colours),
 // stylesheet, info, pict and every \* group are skipped.  Damaged input never

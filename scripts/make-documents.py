@@ -1,4 +1,4 @@
-# Generates the six help documents (light and dark) as RTF.
+# Generates the six bundled documents (light and dark) as RTF into resources/documents/.
 import os
 docs = {
 "Klavolo_license": [
@@ -39,13 +39,13 @@ docs = {
 ("h", "How to Add or Change a Keyboard Layout"),
 ("p", "Klavolo always trains the keyboard layout that your desktop is using. To practise another layout, add it to your desktop and switch to it; Klavolo follows the switch and rebuilds its keyboard."),
 ("b", "GNOME"),
-("p", "1.\tOpen Settings and choose Keyboard."),
-("p", "2.\tUnder Input Sources click +, choose your language and then the layout, and click Add."),
-("p", "3.\tSwitch between the layouts with Super+Space or with the input menu at the top right of the screen."),
+("p", "1. Open Settings and choose Keyboard."),
+("p", "2. Under Input Sources click +, choose your language and then the layout, and click Add."),
+("p", "3. Switch between the layouts with Super+Space or with the input menu at the top right of the screen."),
 ("b", "KDE Plasma"),
-("p", "1.\tOpen System Settings, Input Devices, Keyboard, and the Layouts tab."),
-("p", "2.\tTick Configure layouts, click Add and choose the layout."),
-("p", "3.\tSwitch with the keyboard indicator in the panel or with the shortcut set on the same page (Meta+Alt+K unless you changed it)."),
+("p", "1. Open System Settings, Input Devices, Keyboard, and the Layouts tab."),
+("p", "2. Tick Configure layouts, click Add and choose the layout."),
+("p", "3. Switch with the keyboard indicator in the panel or with the shortcut set on the same page (Meta+Alt+K unless you changed it)."),
 ("b", "Xfce, MATE, Cinnamon and others"),
 ("p", "Use the keyboard settings of your desktop (often Keyboard, Layout) and add the layout there; most desktops show a layout indicator in the panel."),
 ("b", "Without a desktop's settings"),
@@ -79,4 +79,4 @@ for name, parts in docs.items():
             else: s.append("%s\\par\n\\par\n" % esc(text) if parts[-1] != (kind, text) else "%s\\par\n" % esc(text))
         s.append("}\n")
         fn = name + (" dark" if dark else "") + ".rtf"
-        open(os.path.join("documents", fn), "w").write("".join(s))
+        open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "documents", fn), "w").write("".join(s))

@@ -52,8 +52,10 @@ void TestRtf::reads_data()
     QTest::newRow("named characters")
         << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~}")
         << QString::fromUtf8("—–•‘’“”\u00A0");
-    QTest::newRow("other code page by converter or latin-1") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 \\'c4}")
-                                                            << QString::fromUtf8("Ä");
+    QTest::newRow("cp1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << QString::fromUtf8("При");
+    QTest::newRow("cp932 double byte") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0!}") << QString::fromUtf8("あ!");
+    QTest::newRow("unknown code page as latin-1") << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'c4}")
+                                                  << QString::fromUtf8("Ä");
     QTest::newRow("leading white space") << QByteArray("  \n{\\rtf1 ok}") << "ok";
     QTest::newRow("text after the document ignored") << QByteArray("{\\rtf1 ok}\n\0garbage", 18) << "ok";
     QTest::newRow("huge parameter") << QByteArray("{\\rtf1\\fs99999999999999999999 x}") << "x";
