@@ -628,6 +628,17 @@ public:
 
     // ---- agreement text, help documents and the About window --------------------------
     // (documents)
+public slots:
+    void licenseSave(QObject *sender);         // saves the agreement text as RTF
+    void showRTF(QObject *sender);             // the help panel; the sender's "tag" picks the document
+    void showAbout(QObject *sender);
+public:
+    // The resource of a bundled document: ":/documents/<name>.rtf", or its
+    // "<name> dark.rtf" variant.
+    static QString documentPath(const QString &name, bool dark);
+    // Loads the light or dark (theDark) document `name` into `view`; false
+    // when it cannot be read (the view then keeps what it showed).
+    bool loadDocument(QTextBrowser *view, const QString &name);
 
     // ---- statistics history and session close -----------------------------------------
     // (history)

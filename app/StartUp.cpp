@@ -113,11 +113,6 @@ void Controller::awakeI(const Notification &)
 
 void Controller::pause1sec(Timer *) { err = ActionDispatch::sendAction("license:", this, this); }
 
-// Until the agreement panel exists, the agreement counts as accepted.
-void Controller::license(QObject *) { err = ActionDispatch::sendAction("licenseAccept:", this, this); }
-
-void Controller::licenseAccept(QObject *) { err = ActionDispatch::sendAction("awakeX:", this, this); }
-
 void Controller::fadeIn()
 {
     i = 1;

@@ -20,9 +20,13 @@ struct TestFixture {
 
     // Stores `stored` in a fresh settings file and makes the controller and its
     // interface; the layout is `layout` (XKB name), the hardware type `hardware`.
-    explicit TestFixture(const QVariantMap &stored = {}, const QByteArray &layout = "us",
+    // Unless `stored` names a "VersionNumber", the running version's agreement
+    // counts as accepted (start-up goes on without the agreement panel).
+    explicit TestFixture(QVariantMap stored = {}, const QByteArray &layout = "us",
                          uint32_t hardware = KeyboardType::iso)
     {
+        if (!stored.contains("VersionNumber"))
+            stored.insert("VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
         useLayout(layout);

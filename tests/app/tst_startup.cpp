@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -79,6 +80,9 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     QCOMPARE(f.c->theDefaults->stringForKey("VersionNumber"), QString());
     QVERIFY(globals::buttons.isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
+    QVERIFY(f.c->licensePanel->isVisible());
+    QVERIFY(globals::buttons.isEmpty());
+    f.c->licenseAccept(nullptr);
     QCOMPARE(globals::buttons.size(), 71);
 }
 

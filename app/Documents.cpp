@@ -1,0 +1,154 @@
+// The agreement panel, the help panel and the About window.
+#include "app/Controller.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
+
+#include "app/AboutWindow.h"
+#include "app/MyParentWindow.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Alert.h"
+#include "platform/Controls.h"
+#include "platform/FileDialogs.h"
+#include "platform/Localization.h"
+#include "platform/Rtf.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundSynth.h"
+#include "platform/TopLevelWindows.h"
+
+// The documents are compiled into the static core library: their resource
+// must be registered by name, or the linker drops it.
+static void registerDocuments()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(documents);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+void centre(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+}
+
+QString Controller::documentPath(const QString &name, bool dark)
+{
+    return QStringLiteral(":/documents/") + name + (dark ? QStringLiteral(" dark") : QString()) +
+           QStringLiteral(".rtf");
+}
+
+bool Controller::loadDocument(QTextBrowser *view, const QString &name)
+{
+    registerDocuments();
+    if (!view)
+        return false;
+    QFile file(documentPath(name, theDark));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const Rtf::Document rtf = Rtf::read(file.readAll());
+    if (!rtf.ok())
+        qWarning("Document \"%s\" is damaged: %s", qPrintable(name), qPrintable(rtf.error));
+    Rtf::fill(*view->document(), rtf);
+    return rtf.ok();
+}
+
+void Controller::license(QObject *)
+{
+    oval = true;
+    err = loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
+    playSlot(soundOn);
+    // A new version switches the update check at start-up on again.
+    sparkle = true;
+    if (checkAtStartup)
+        Matrix::selectCellWithTag(checkAtStartup, 1);
+    theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), true);
+    theDefaults->sync();
+    TopLevelWindows::orderOut(window);
+    if (licensePanel) {
+        licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        centre(licensePanel);
+        TopLevelWindows::makeKeyAndOrderFront(licensePanel);
+    }
+    // Start-up waits here for licenseAccept:.
+}
+
+void Controller::licenseAccept(QObject *)
+{
+    playSlot(soundOff);
+    TopLevelWindows::orderOut(licensePanel);
+    TopLevelWindows::orderFront(window);
+    if (theAboutWindow) {
+        TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
+        theAboutWindow->repaint();
+    }
+    err = ActionDispatch::sendAction("awakeX:", this, this);
+}
+
+void Controller::licenseSave(QObject *)
+{
+    FilePanelSpec spec;
+    spec.save = true;
+    spec.title = localized("Klavolo - Save License");
+    spec.message = localized("Save license as:");
+    spec.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    playSlot(soundOn);
+    const QString path = FileDialogs::run(licensePanel, spec);
+    if (path.isEmpty()) {
+        playSlot(soundOff);
+        return;
+    }
+    const QByteArray data = Rtf::write(scrollTextView ? scrollTextView->toPlainText() : QString());
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (written) {
+        playSlot(soundEnd);
+        return;
+    }
+    AlertSpec alert;
+    alert.message = localized("Cannot save file '%@': %s")
+                        .replace(QStringLiteral("%@"), QStringLiteral("%1"))
+                        .replace(QStringLiteral("%s"), QStringLiteral("%2"))
+                        .arg(path, file.errorString());
+    Alerts::beginSheet(licensePanel, alert, [this](int, bool) { playSlot(soundWrong); });
+}
+
+void Controller::showRTF(QObject *sender)
+{
+    TopLevelWindows::orderOut(theAboutWindow);
+    const int tag = sender ? sender->property("tag").toInt() : -1;
+    switch (tag) {
+    case 0: err = loadDocument(showView, QStringLiteral("Klavolo_license")); break;
+    case 1: err = loadDocument(showView, QStringLiteral("Acknowledgements")); break;
+    case 14: err = loadDocument(showView, QStringLiteral("how to")); break;
+    default: break;   // the panel shows what it showed before
+    }
+    if (showRTFPanel) {
+        centre(showRTFPanel);
+        TopLevelWindows::makeKeyAndOrderFront(showRTFPanel);
+    }
+    playSlot(soundOn);
+}
+
+void Controller::showAbout(QObject *)
+{
+    if (!theAboutWindow || theAboutWindow->isVisible())
+        return;
+    playSound(SoundSynth::aboutSoundName());
+    TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The program's own small RTF reader and writer (Linux has no RTF library).
+//
+// The reader understands the part of RTF that documents and imported texts
+// use: control words, groups, \'hh in the \ansicpg code page (1252 by its
+// own table, the others through Qt's converters, Latin-1 where Qt has
+// none), \uN with the \ucN skip count, \par \line \tab and a few named
+// characters, and bold, italic and the foreground colour (\cfN from the
+// colour table).  The destinations fonttbl, colortbl (read for the colours),
+// stylesheet, info, pict and every \* group are skipped.  Damaged input never
+// crashes: the reader keeps the text it could read and names the fault.
+//
+// The result is a plain text with style runs; fill() puts it into a
+// QTextDocument with QTextCharFormats.  The writer writes a plain text as
+// RTF (ASCII, non-ASCII as \uN).
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QTextDocument;
+
+namespace Rtf {
+
+struct Style {
+    bool bold = false;
+    bool italic = false;
+    QColor color;   // invalid: the default text colour
+    bool operator==(const Style &) const = default;
+};
+
+struct Run {
+    int start = 0;
+    int length = 0;
+    Style style;
+    bool operator==(const Run &) const = default;
+};
+
+struct Document {
+    QString text;        // paragraphs and line breaks as '\n', tabs as '\t'
+    QList<Run> runs;     // consecutive, non-overlapping; only styled (non-default) stretches
+    QString error;       // empty when the whole input was read
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads RTF data.  On damaged input the text read so far is kept and
+// `error` says what is wrong and where (byte offset).
+Document read(const QByteArray &data);
+
+// Replaces the contents of `document` with the text and its styles.
+void fill(QTextDocument &document, const Document &rtf);
+
+// The plain text as an RTF document (paragraphs from '\n', tabs, \uN for
+// everything beyond ASCII).
+QByteArray write(const QString &plainText);
+
+} // namespace Rtf

@@ -1,0 +1,298 @@
+// The agreement panel, the help documents and the About window.
+#include "tests/TestFixture.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QTextBrowser>
+
+#include "app/AboutWindow.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "platform/Alert.h"
+#include "platform/FileDialogs.h"
+#include "platform/Rtf.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SoundSynth.h"
+
+namespace {
+
+const QString runningVersion = QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");
+
+RecordingSoundOutput &output(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().output()); }
+QStringList played(Controller &c) { return output(c).played(); }
+// Every sound has come to its end (a sound still playing is not started again).
+void quiet(Controller &c) { output(c).sounding.clear(); }
+
+// A controller started on a new version: the agreement panel is up.
+struct NewVersion : TestFixture {
+    explicit NewVersion(const QVariantMap &stored = {{"VersionNumber", "0.1 (1)"}}) : TestFixture(stored)
+    {
+        c->awakeFromNib();
+        TimerDriver::runUntilIdle();
+    }
+};
+
+QString documentText(const QString &name, bool dark)
+{
+    QFile file(Controller::documentPath(name, dark));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return Rtf::read(file.readAll()).text;
+}
+
+}
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TimerDriver::setManual(true);
+        Alerts::clearLog();
+    }
+    void cleanup()
+    {
+        TimerDriver::setManual(false);
+        FileDialogs::setResponder({});
+        Alerts::setResponder({});
+    }
+    void everyDocumentReadsCleanly_data();
+    void everyDocumentReadsCleanly();
+    void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
+    void acceptedVersionSkipsThePanel();
+    void quittingWhileThePanelIsOpen();
+    void saveWritesTheText();
+    void failingSaveAlerts();
+    void cancelledSaveWritesNothing();
+    void showRTFPicksTheDocument_data();
+    void showRTFPicksTheDocument();
+    void showAboutPlaysOnlyWhenHidden();
+    void picturesWhenAsked();
+};
+
+void TestDocuments::everyDocumentReadsCleanly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dark");
+    for (const char *name : {"Klavolo_license", "Acknowledgements", "how to"}) {
+        QTest::newRow(name) << QString(name) << false;
+        QTest::newRow(QByteArray(name).append(" dark").constData()) << QString(name) << true;
+    }
+}
+
+void TestDocuments::everyDocumentReadsCleanly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dark);
+    TestFixture f;
+    QTextBrowser view;
+    f.c->theDark = dark;
+    QVERIFY(f.c->loadDocument(&view, name));
+    QVERIFY(view.toPlainText().size() > 200);
+    // Both variants say the same; only their colours differ.
+    QCOMPARE(documentText(name, dark), documentText(name, !dark));
+}
+
+void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
+{
+    NewVersion f({{"VersionNumber", "0.1 (1)"}, {"SUCheckAtStartup", false}});
+    Controller &c = *f.c;
+    QVERIFY(c.licensePanel->isVisible());
+    QVERIFY(c.oval);
+    QVERIFY(!c.window->isVisible());
+    QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
+    QVERIFY(globals::buttons.isEmpty());   // start-up waits for the user
+    // A new agreement switches the update check at start-up on again, stored at once.
+    QVERIFY(c.sparkle);
+    QCOMPARE(c.checkAtStartup->checkedId(), 1);
+    SettingsStore stored(SettingsStore::defaultFilePath());
+    QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
+    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+
+    c.licenseAccept(nullptr);
+    QVERIFY(!c.licensePanel->isVisible());
+    QVERIFY(c.window->isVisible());
+    QVERIFY(c.theAboutWindow->isVisible());
+    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(played(c).last(), c.soundOff->currentText());
+    // Acceptance writes no version: the orderly quit does.
+    QCOMPARE(c.theDefaults->stringForKey("VersionNumber"), QString());
+}
+
+void TestDocuments::acceptedVersionSkipsThePanel()
+{
+    TestFixture f({{"VersionNumber", runningVersion}});
+    f.start();
+    QVERIFY(!f.c->licensePanel->isVisible());
+    QVERIFY(!f.c->oval || f.c->theAboutWindow);
+    QCOMPARE(globals::buttons.size(), 71);
+}
+
+void TestDocuments::quittingWhileThePanelIsOpen()
+{
+    NewVersion f;
+    QVERIFY(f.c->licensePanel->isVisible());
+    QCOMPARE(f.c->applicationShouldTerminate(nullptr), TerminateReply::Now);
+    SettingsStore stored(SettingsStore::defaultFilePath());
+    QCOMPARE(stored.stringForKey("VersionNumber"), QString());   // shown again next time
+    QCOMPARE(stored.boolForKey("ForcedQuit"), false);
+    f.c->licensePanel->hide();
+}
+
+void TestDocuments::saveWritesTheText()
+{
+    NewVersion f;
+    const QString path = f.home.filePath("my license");   // the name exactly as chosen
+    QList<FilePanelSpec> panels;
+    FileDialogs::setResponder([&](const FilePanelSpec &p) {
+        panels << p;
+        return path;
+    });
+    quiet(*f.c);
+    f.c->licenseSave(nullptr);
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels[0].title, QString("Klavolo - Save License"));
+    QCOMPARE(panels[0].message, QString("Save license as:"));
+    QVERIFY(panels[0].save);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Rtf::Document saved = Rtf::read(file.readAll());
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+    QCOMPARE(saved.text, f.c->scrollTextView->toPlainText());
+    QVERIFY(Alerts::log().isEmpty());
+    QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
+             (QStringList{f.c->soundOn->currentText(), f.c->soundEnd->currentText()}));
+    QVERIFY(f.c->licensePanel->isVisible());
+    f.c->licensePanel->hide();
+}
+
+void TestDocuments::failingSaveAlerts()
+{
+    NewVersion f;
+    const QString path = f.home.filePath("no such folder/license.rtf");
+    FileDialogs::setResponder([&](const FilePanelSpec &) { return path; });
+    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    quiet(*f.c);
+    f.c->licenseSave(nullptr);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(Alerts::log().size(), 1);
+    const QString message = Alerts::log().at(0).message;
+    QVERIFY2(message.startsWith("Cannot save file '" + path + "': "), qPrintable(message));
+    QVERIFY2(message.size() > path.size() + 22, qPrintable(message));   // the reason follows
+    QCOMPARE(Alerts::log().at(0).buttons, QStringList{"OK"});
+    QCOMPARE(played(*f.c).last(), f.c->soundWrong->currentText());
+    QVERIFY(f.c->licensePanel->isVisible());   // the panel stays open
+    f.c->licensePanel->hide();
+}
+
+void TestDocuments::cancelledSaveWritesNothing()
+{
+    NewVersion f;
+    FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
+    quiet(*f.c);
+    const QStringList before = played(*f.c);
+    f.c->licenseSave(nullptr);
+    QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->soundOn->currentText(), f.c->soundOff->currentText()}));
+    QVERIFY(Alerts::log().isEmpty());
+    f.c->licensePanel->hide();
+}
+
+void TestDocuments::showRTFPicksTheDocument_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("agreement") << 0 << false << "Klavolo_license";
+    QTest::newRow("agreement dark") << 0 << true << "Klavolo_license";
+    QTest::newRow("acknowledgements") << 1 << false << "Acknowledgements";
+    QTest::newRow("acknowledgements dark") << 1 << true << "Acknowledgements";
+    QTest::newRow("how to") << 14 << false << "how to";
+    QTest::newRow("how to dark") << 14 << true << "how to";
+    QTest::newRow("other tag keeps the content") << 3 << false << "";
+}
+
+void TestDocuments::showRTFPicksTheDocument()
+{
+    QFETCH(int, tag);
+    QFETCH(bool, dark);
+    QFETCH(QString, document);
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.theDark = dark;
+    c.theAboutWindow->show();
+    c.showView->setPlainText("before");
+    QAction sender;
+    sender.setProperty("tag", tag);
+    c.showRTF(&sender);
+    QVERIFY(c.showRTFPanel->isVisible());
+    QVERIFY(!c.theAboutWindow->isVisible());
+    QCOMPARE(played(c).last(), c.soundOn->currentText());
+    if (document.isEmpty()) {
+        QCOMPARE(c.showView->toPlainText(), QString("before"));
+    } else {
+        QCOMPARE(c.showView->toPlainText(), documentText(document, dark));
+        // The variant shows in the colour of its text.
+        QTextCursor cursor(c.showView->document());
+        cursor.setPosition(1);
+        const QColor ink = cursor.charFormat().foreground().color();
+        QVERIFY2(dark ? ink.lightness() > 128 : ink.lightness() < 128, qPrintable(ink.name()));
+    }
+    c.showRTFPanel->hide();
+}
+
+void TestDocuments::showAboutPlaysOnlyWhenHidden()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    c.theAboutWindow->hide();
+    quiet(c);
+    const int before = int(played(c).size());
+    c.showAbout(nullptr);
+    QVERIFY(c.theAboutWindow->isVisible());
+    QCOMPARE(played(c).mid(before), QStringList{SoundSynth::aboutSoundName()});
+    quiet(c);
+    c.showAbout(nullptr);   // already visible: no sound
+    QCOMPARE(int(played(c).size()), before + 1);
+    c.theAboutWindow->hide();
+}
+
+// With KLAVOLO_SCREENSHOT_DIR set, saves pictures of the agreement panel and
+// of the help panel with each document in both appearances.
+void TestDocuments::picturesWhenAsked()
+{
+    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
+    {
+        NewVersion f;
+        QVERIFY(f.c->licensePanel->grab().save(dir + "/license-panel.png"));
+        f.c->licensePanel->hide();
+    }
+    TestFixture f;
+    f.start();
+    for (int tag : {0, 1, 14})
+        for (bool dark : {false, true}) {
+            f.c->theDark = dark;
+            QAction sender;
+            sender.setProperty("tag", tag);
+            f.c->showRTF(&sender);
+            if (dark) {
+                QPalette p = f.c->showView->palette();
+                p.setColor(QPalette::Base, QColor(40, 40, 40));
+                f.c->showView->setPalette(p);
+            }
+            QVERIFY(f.c->showRTFPanel->grab().save(
+                QString("%1/help-%2%3.png").arg(dir).arg(tag).arg(dark ? "-dark" : "")));
+            f.c->showView->setPalette(QPalette());
+        }
+    f.c->showRTFPanel->hide();
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,176 @@
+// The RTF reader and writer: a table of snippets, damaged input, round trips.
+#include <QtTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "platform/Rtf.h"
+
+class TestRtf : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data();
+    void reads();
+    void styles();
+    void damaged_data();
+    void damaged();
+    void fillsDocument();
+    void writes();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestRtf::reads_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n"
+                            "{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;}\n"
+                            "{\\colortbl;\\red255\\green255\\blue255;}\n"
+                            "\\pard\\f0\\fs24 \\cf0 ";
+    QTest::newRow("plain") << QByteArray("{\\rtf1 Hello world}") << "Hello world";
+    QTest::newRow("delimiting space eaten") << QByteArray("{\\rtf1\\b Bold}") << "Bold";
+    QTest::newRow("par line tab") << QByteArray("{\\rtf1 a\\par b\\line c\\tab d}") << "a\nb\nc\td";
+    QTest::newRow("backslash newline is a paragraph") << head + "one\\\ntwo}" << "one\ntwo";
+    QTest::newRow("raw line ends ignored") << QByteArray("{\\rtf1 a\r\nb\nc}") << "abc";
+    QTest::newRow("escaped braces and backslash") << QByteArray("{\\rtf1 \\{x\\}\\\\}") << "{x}\\";
+    QTest::newRow("hex cp1252") << head + "caf\\'e9 \\'93hi\\'94 \\'80}" << QString::fromUtf8("café “hi” €");
+    QTest::newRow("unicode uc0") << head + "\\uc0\\u8220 hi\\u8221 }" << QString::fromUtf8("“hi”");
+    QTest::newRow("unicode uc1 skips fallback") << QByteArray("{\\rtf1\\uc1 x\\u1513?y}") << QString::fromUtf8("xשy");
+    QTest::newRow("unicode skips hex fallback") << QByteArray("{\\rtf1\\uc1 \\u233\\'e9!}") << QString::fromUtf8("é!");
+    QTest::newRow("unicode uc2") << QByteArray("{\\rtf1\\uc2 \\u1488ab c}") << QString::fromUtf8("א c");
+    QTest::newRow("negative unicode") << QByteArray("{\\rtf1\\uc1 \\u-3913?}") << QString(QChar(0xF0B7));
+    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1\\uc0 \\u55357\\u56832 }") << QString::fromUtf8("😀");
+    QTest::newRow("uc is scoped to its group") << QByteArray("{\\rtf1\\uc1 {\\uc0 \\u1488 x}\\u1489 yz}")
+                                               << QString::fromUtf8("אxבz");
+    QTest::newRow("hebrew") << head + "\\uc0\\u1513 \\u1500 \\u1493 \\u1501 }" << QString::fromUtf8("שלום");
+    QTest::newRow("skips destinations")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Times;}}{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}"
+                      "{\\*\\generator Word;}{\\pict\\pngblip 89504e47}{\\*\\expandedcolortbl;;}Body}")
+        << "Body";
+    QTest::newRow("ignorable destination with nested groups")
+        << QByteArray("{\\rtf1 a{\\*\\fldinst{HYPERLINK \"x\"}}{\\fldrslt link}b}") << "alinkb";
+    QTest::newRow("named characters")
+        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~}")
+        << QString::fromUtf8("—–•‘’“”\u00A0");
+    QTest::newRow("cp1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << QString::fromUtf8("При");
+    QTest::newRow("cp932 double byte") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0!}") << QString::fromUtf8("あ!");
+    QTest::newRow("unknown code page as latin-1") << QByteArray("{\\rtf1\\ansi\\ansicpg99999 \\'c4}")
+                                                  << QString::fromUtf8("Ä");
+    QTest::newRow("leading white space") << QByteArray("  \n{\\rtf1 ok}") << "ok";
+    QTest::newRow("text after the document ignored") << QByteArray("{\\rtf1 ok}\n\0garbage", 18) << "ok";
+    QTest::newRow("huge parameter") << QByteArray("{\\rtf1\\fs99999999999999999999 x}") << "x";
+}
+
+void TestRtf::reads()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    const Rtf::Document d = Rtf::read(rtf);
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, text);
+}
+
+void TestRtf::styles()
+{
+    const Rtf::Document d = Rtf::read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                      "a\\b b\\i c\\b0 d\\i0 {\\cf1 e}{\\cf2\\b f}\\cf9 g\\b\\plain h}");
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, QString("abcdefgh"));
+    using S = Rtf::Style;
+    const QList<Rtf::Run> expected = {
+        {1, 1, S{true, false, {}}},
+        {2, 1, S{true, true, {}}},
+        {3, 1, S{false, true, {}}},
+        {4, 1, S{false, false, QColor(255, 0, 0)}},
+        {5, 1, S{true, false, QColor(0, 0, 255)}},
+    };
+    QCOMPARE(d.runs, expected);   // \cf9 (no such colour) is the default colour, \plain resets
+}
+
+void TestRtf::damaged_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("partial");
+    QTest::addColumn<QString>("errorPart");
+    QTest::newRow("empty") << QByteArray() << "" << "Not an RTF document";
+    QTest::newRow("plain text") << QByteArray("Hello") << "" << "Not an RTF document";
+    QTest::newRow("unclosed group") << QByteArray("{\\rtf1 Hello {\\b world") << "Hello world"
+                                    << "ends inside 2 open group";
+    QTest::newRow("lone backslash") << QByteArray("{\\rtf1 ab\\") << "ab" << "lone backslash";
+    QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zzb}") << "azzb" << "Bad hexadecimal escape";
+    QTest::newRow("hex cut off") << QByteArray("{\\rtf1 a\\'e") << "ae" << "Bad hexadecimal escape";
+    QTest::newRow("unicode at the end") << QByteArray("{\\rtf1\\uc5 x\\u1488") << QString::fromUtf8("xא")
+                                        << "open group";
+    QTest::newRow("binary noise") << QByteArray("{\\rtf1 \xff\xfe\x01\\\x02}", 13) << QString::fromUtf8("ÿþ") << "";
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x"
+                                  << "x" << "open group";
+    QTest::newRow("colour table never closed") << QByteArray("{\\rtf1{\\colortbl;\\red1") << "" << "open group";
+}
+
+void TestRtf::damaged()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, partial);
+    QFETCH(QString, errorPart);
+    const Rtf::Document d = Rtf::read(rtf);
+    QCOMPARE(d.text, partial);
+    if (errorPart.isEmpty())
+        QVERIFY2(d.ok(), qPrintable(d.error));
+    else
+        QVERIFY2(d.error.contains(errorPart), qPrintable(d.error));
+}
+
+void TestRtf::fillsDocument()
+{
+    const Rtf::Document d = Rtf::read("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}One \\b two\\b0\\par "
+                                      "\\i three\\i0  {\\cf1 four}}");
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QTextDocument doc;
+    doc.setPlainText("old");
+    Rtf::fill(doc, d);
+    QCOMPARE(doc.toPlainText(), QString("One two\nthree four"));
+    QCOMPARE(doc.blockCount(), 2);
+    QTextCursor c(&doc);
+    c.setPosition(5);   // inside "two"
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    c.setPosition(2);
+    QVERIFY(c.charFormat().fontWeight() != int(QFont::Bold));
+    c.setPosition(10);  // inside "three"
+    QVERIFY(c.charFormat().fontItalic());
+    c.setPosition(16);  // inside "four"
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0, 128, 0));
+}
+
+void TestRtf::writes()
+{
+    const QByteArray out = Rtf::write(QString::fromUtf8("a{b}\\c\td\né ש😀\r\nz"));
+    QVERIFY(out.startsWith("{\\rtf1\\ansi"));
+    QVERIFY(out.endsWith("}\n"));
+    QVERIFY(out.contains("a\\{b\\}\\\\c\\tab d\\par\n\\u233?"));
+    QVERIFY(out.contains("\\u1513?"));
+    QVERIFY(out.contains("\\u-10179?\\u-8704?"));   // the surrogates of U+1F600, signed
+    QVERIFY(out.contains("\\par\nz}"));
+    for (char c : out)
+        QVERIFY(uchar(c) < 0x80);
+}
+
+void TestRtf::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ascii") << "The quick brown fox.";
+    QTest::newRow("specials") << "{}\\ \t tab\nnew line";
+    QTest::newRow("accents and scripts") << QString::fromUtf8("Ærø café — «ß» Привет שלום ไทย 😀");
+    QTest::newRow("leading spaces") << "  two\n  lines  ";
+}
+
+void TestRtf::roundTrip()
+{
+    QFETCH(QString, text);
+    const Rtf::Document d = Rtf::read(Rtf::write(text));
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, text);
+}
+
+QTEST_MAIN(TestRtf)
+#include "tst_rtf.moc"
