@@ -3,7 +3,16 @@
 
 #include <QtTest>
 
+#include "../TestFixture.h"
+#include "app/MyApplication.h"
+#include "engine/TypingEngine.h"
+#include "platform/Alert.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
 #include "statistics/StatisticsHistory.h"
+
+#include <QComboBox>
+#include <QDialog>
 
 namespace {
 
@@ -32,6 +41,21 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A controller with its interface, the stored settings loaded, no keyboards.
+struct Quitting : TestFixture {
+    Quitting()
+    {
+        c->setUpInterface();
+        c->loadSettings();
+        c->createReport = true;
+        c->report.clear();
+        c->sessionStartedDate = QDateTime(QDate(2024, 3, 7), QTime(23, 50));
+        c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); };
+    }
+    ExerciseCounters &counters() { return c->engine().counters; }
+    QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().output()).played(); }
+};
 
 // The quit-time update of the pure unit, as the controller runs it.
 StatisticsHistory update(const QString &path, int mins, const StatisticsHistory::Entry &e)
@@ -212,10 +236,147 @@ private slots:
         QCOMPARE(e.typingDuration, 20);
     }
 
+    // The session close: the example totals of a run, with or without a pending stretch.
+    void sessionClose_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("no pending stretch") << false;
+        QTest::newRow("pending stretch") << true;
+    }
+    void sessionClose()
+    {
+        QFETCH(bool, pending);
+        Quitting f;
+        f.c->report.append("log", TextStyle{});
+        ExerciseCounters &k = f.counters();
+        if (pending) {
+            k.characterSumTot = 200, k.brownSumTot = 2, k.characterSpeedSumTot = 190, k.clockSumTot = 100;
+            k.characterSum = 100, k.brownSum = 10, k.characterSpeedSum = 100, k.clockSum = 50;
+            k.statistics = true;
+        } else {
+            k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
+        }
+        const int speed = f.c->closeSession();
+        QCOMPARE(speed, 116);
+        QCOMPARE(f.c->characterSumTot, 300);
+        QCOMPARE(f.c->brownSumTot, 12);
+        QCOMPARE(f.c->clockSumTot, 150.0f);
+        QCOMPARE(f.c->mins, int16_t(2));   // the session's duration, not the stretch's
+        QCOMPARE(f.c->secs, int16_t(30));
+        QCOMPARE(k.statistics, pending);  // nothing reset
+        QCOMPARE(k.characterSum, pending ? 100 : 0);
+
+        const QString log = f.c->report.text;
+        const QString session = "Session terminated\n2024-03-08 00:10\n\n***** Statistics Summary *****\n"
+                                "\nCharacters typed, total:  300  , wrongly:  12 \nAccuracy:  96 % \n \n"
+                                "Typing duration:  2 min 30 sec \n \n"
+                                "Average speed:  116  characters per minute /   23  words per minute\n \n"
+                                "Effective speed:  111  characters per minute /   22  words per minute";
+        QVERIFY2(log.endsWith(session), qPrintable(log));
+        QCOMPARE(log.startsWith("log\nCharacters typed, total:  100 "), pending);
+        if (!pending)
+            QCOMPARE(log, "log" + session);
+    }
+
+    // The quit-time steps with the report on: the session joins the history file.
+    void quitAddsTheSession_data()
+    {
+        QTest::addColumn<float>("seconds");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("599 seconds") << 599.0f << 0;
+        QTest::newRow("600 seconds") << 600.0f << 1;
+    }
+    void quitAddsTheSession()
+    {
+        QFETCH(float, seconds);
+        QFETCH(int, expected);
+        Quitting f;
+        ExerciseCounters &k = f.counters();
+        k.characterSumTot = 3000, k.brownSumTot = 30, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
+        f.c->runLogSteps(true);
+        const StatisticsHistory::Load onDisk = StatisticsHistory::load(f.c->statAccuFileName);
+        QCOMPARE(onDisk.status, StatisticsHistory::Status::Read);
+        QVERIFY(onDisk.history == f.c->statisticsHistory);
+        QCOMPARE(onDisk.history.sessionCount(), expected);
+        if (expected) {
+            const StatisticsHistory::Entry e = onDisk.history.entry(0);
+            QCOMPARE(e.sessionStarted, QStringLiteral(" 2024-03-07 23:50 "));
+            QCOMPARE(e.sessionTerminated, QStringLiteral(" 00:10 "));
+            QCOMPARE(e.typingDuration, 10);
+            QCOMPARE(e.charactersTyped, 3000);
+            QCOMPARE(e.wronglyTyped, 30);
+            QCOMPARE(e.averageSpeed, 299);
+        }
+    }
+
+    void quitKeepsADamagedHistoryAside()
+    {
+        Quitting f;
+        writeFile(f.c->statAccuFileName, "months of typing");
+        f.counters().clockSumTot = 700;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
+        f.c->runLogSteps(true);
+        QCOMPARE(readFile(f.c->statAccuFileName + ".damaged"), QByteArray("months of typing"));
+        QVERIFY(f.c->historyNotice.contains("statAccu.damaged"));
+        QCOMPARE(StatisticsHistory::load(f.c->statAccuFileName).history.sessionCount(), 1);
+        QFile::remove(f.c->statAccuFileName + ".damaged");
+    }
+
+    void resetAsksAndKeepsTheHistoryAside_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("confirm") << 1000 << true;
+        QTest::newRow("confirm without a file") << 1000 << false;
+        QTest::newRow("cancel") << 1001 << true;
+    }
+    void resetAsksAndKeepsTheHistoryAside()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, withFile);
+        Quitting f;
+        globals::localSoundOn = true;
+        const QString history = f.c->statAccuFileName;
+        QFile::remove(history + ".bak");
+        if (withFile)
+            writeFile(history, "months of typing");
+        Alerts::clearLog();
+        Alerts::setResponder([&](const AlertSpec &) { return answer; });
+        f.c->prefsPanel->show();
+        f.c->resetHistory(nullptr);
+        Alerts::setResponder({});
+
+        QVERIFY(f.c->prefsPanel->isHidden());
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec alert = Alerts::log().at(0);
+        QCOMPARE(alert.message, QStringLiteral("Do you want to clear statistics summary?\n\n"
+                                               "The statistics history will be deleted!"));
+        QCOMPARE(alert.buttons, (QStringList{"Confirm", "Cancel"}));
+        QVERIFY(alert.critical);
+        QVERIFY(alert.informative.isEmpty());
+
+        const QStringList sounds = f.played();
+        QCOMPARE(sounds.size(), 2);
+        QCOMPARE(sounds.at(0), f.c->soundOn->currentText());
+        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->soundEnd : f.c->soundOff)->currentText());
+
+        const bool cleared = answer == 1000;
+        QCOMPARE(QFile::exists(history), withFile && !cleared);
+        QCOMPARE(readFile(history + ".bak"), cleared && withFile ? QByteArray("months of typing") : QByteArray());
+        QFile::remove(history);
+        QFile::remove(history + ".bak");
+    }
+
 private:
     QTemporaryDir dir;
     QString path;
 };
 
-QTEST_GUILESS_MAIN(TestHistory)
+int main(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    TestHistory test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_history.moc"
