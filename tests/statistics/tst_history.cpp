@@ -6,6 +6,7 @@
 #include "../TestFixture.h"
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
+#include "platform/ActionDispatch.h"
 #include "platform/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -343,7 +345,11 @@ private slots:
         Alerts::clearLog();
         Alerts::setResponder([&](const AlertSpec &) { return answer; });
         f.c->prefsPanel->show();
-        f.c->resetHistory(nullptr);
+        // The preferences panel's button sends the action by its name.
+        auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("action").toString(), QStringLiteral("resetHistory:"));
+        QVERIFY(ActionDispatch::sendAction("resetHistory:", f.c.get(), button));
         Alerts::setResponder({});
 
         QVERIFY(f.c->prefsPanel->isHidden());
