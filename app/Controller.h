@@ -34,6 +34,7 @@
 #include "platform/StyledText.h"
 #include "platform/Timer.h"
 #include "platform/Values.h"
+#include "statistics/StatisticsHistory.h"
 
 struct Notification;
 class SettingsStore;
@@ -642,6 +643,18 @@ public:
 
     // ---- statistics history and session close -----------------------------------------
     // (history)
+public slots:
+    // The clear-history control of the preferences panel: a confirmation sheet.
+    void resetHistory(QObject *sender);
+public:
+    // The end of the clear-history sheet: "Confirm" puts the history aside.
+    void theAlertDidEnd1(int returnCode);
+    // The history after this quit's update, for the retrospective table and the graphs.
+    StatisticsHistory statisticsHistory;
+    // What the last history update had to tell: an unreadable history kept aside.
+    QString historyNotice;
+    // The local time of the quit (tests fix it).
+    std::function<QDateTime()> currentDate = [] { return QDateTime::currentDateTime(); };
 
     // ---- typing priority ---------------------------------------------------------------
 public slots:

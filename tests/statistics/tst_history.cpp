@@ -1,0 +1,388 @@
+// The statistics history: the property list, newest first, the ten-minute
+// rule, a damaged file kept aside, and the controller's update and reset.
+
+#include <QtTest>
+
+#include "../TestFixture.h"
+#include "app/MyApplication.h"
+#include "engine/TypingEngine.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Alert.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "statistics/StatisticsHistory.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+
+namespace {
+
+StatisticsHistory::Entry entry(const QString &started, qint64 minutes, qint64 typed = 1000, qint64 wrong = 10,
+                               qint64 speed = 200)
+{
+    StatisticsHistory::Entry e;
+    e.sessionStarted = started;
+    e.sessionTerminated = QStringLiteral(" 12:00 ");
+    e.typingDuration = minutes;
+    e.charactersTyped = typed;
+    e.wronglyTyped = wrong;
+    e.averageSpeed = speed;
+    return e;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A controller with its interface, the stored settings loaded, no keyboards.
+struct Quitting : TestFixture {
+    Quitting()
+    {
+        c->setUpInterface();
+        c->loadSettings();
+        c->createReport = true;
+        c->report.clear();
+        c->sessionStartedDate = QDateTime(QDate(2024, 3, 7), QTime(23, 50));
+        c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); };
+    }
+    ExerciseCounters &counters() { return c->engine().counters; }
+    QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().output()).played(); }
+};
+
+// The quit-time update of the pure unit, as the controller runs it.
+StatisticsHistory update(const QString &path, int mins, const StatisticsHistory::Entry &e)
+{
+    const StatisticsHistory::Load stored = StatisticsHistory::load(path);
+    StatisticsHistory h;
+    if (StatisticsHistory::counts(mins))
+        h.prepend(e);
+    h.appendAll(stored.history);
+    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside)
+        h.save(path);
+    return h;
+}
+
+}
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); path = dir.filePath(QStringLiteral("statAccu")); }
+    void cleanup() { dir.remove(); dir = QTemporaryDir(); }
+
+    void roundTripKeepsEveryElement()
+    {
+        StatisticsHistory h;
+        h.prepend(entry(" 2024-03-07 23:50 ", 20, 4000, 40, 210));
+        h.prepend(entry(" 2024-03-08 08:00 ", 10, 300, -1, 0));   // a wrapped counter stays negative
+        QVERIFY(h.save(path));
+
+        const QByteArray xml = readFile(path);
+        QVERIFY(xml.startsWith("<?xml"));
+        QVERIFY(xml.contains("<plist version=\"1.0\">"));
+        QVERIFY(xml.contains("<key>SessionStarted</key>"));
+        QVERIFY(xml.contains("<string> 2024-03-08 08:00 </string>"));
+        QVERIFY(xml.contains("<integer>4000</integer>"));
+
+        const StatisticsHistory::Load back = StatisticsHistory::load(path);
+        QCOMPARE(back.status, StatisticsHistory::Status::Read);
+        QCOMPARE(back.history.sessionCount(), 2);
+        QCOMPARE(back.history.entry(0).sessionStarted, QStringLiteral(" 2024-03-08 08:00 "));
+        QCOMPARE(back.history.entry(0).wronglyTyped, -1);
+        QCOMPARE(back.history.entry(1).typingDuration, 20);
+        QCOMPARE(back.history.entry(1).averageSpeed, 210);
+        QCOMPARE(back.history.entry(1).sessionTerminated, QStringLiteral(" 12:00 "));
+        QVERIFY(back.history == h);
+    }
+
+    // Elements of other types, written by someone else, are taken over as they are.
+    void foreignElementsSurvive()
+    {
+        writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\"><dict>\n"
+                  "<key>SessionStarted</key><array><string> a </string><string> b </string></array>\n"
+                  "<key>AverageSpeed</key><array><real>97.25</real><date>2024-12-14T10:00:00Z</date></array>\n"
+                  "<key>Other</key><array><integer>5</integer></array>\n"
+                  "</dict></plist>");
+        const StatisticsHistory stored = StatisticsHistory::load(path).history;
+        QCOMPARE(stored.sessionCount(), 2);
+        QVERIFY(stored.column("TypingDuration").isEmpty());
+        QCOMPARE(stored.column("AverageSpeed").at(0).toDouble(), 97.25);
+        QCOMPARE(stored.column("AverageSpeed").at(1).toDateTime(),
+                 QDateTime(QDate(2024, 12, 14), QTime(10, 0), Qt::UTC));
+        QVERIFY(stored.save(path));
+        const StatisticsHistory again = StatisticsHistory::load(path).history;
+        QVERIFY(again == stored);
+        QVERIFY(!readFile(path).contains("Other"));
+    }
+
+    void sessionsJoinNewestFirst_data()
+    {
+        QTest::addColumn<int>("mins");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("9 minutes, no file: six empty arrays") << 9 << -1 << 0;
+        QTest::newRow("10 minutes, no file") << 10 << -1 << 1;
+        QTest::newRow("9 minutes, three stored") << 9 << 3 << 3;
+        QTest::newRow("10 minutes, three stored") << 10 << 3 << 4;
+        QTest::newRow("negative minutes") << -5 << 3 << 3;
+    }
+    void sessionsJoinNewestFirst()
+    {
+        QFETCH(int, mins);
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        if (stored >= 0) {
+            StatisticsHistory old;
+            for (int k = stored; k >= 1; --k)
+                old.prepend(entry(QStringLiteral(" old %1 ").arg(k), 10 + k));
+            QVERIFY(old.save(path));
+        }
+        const StatisticsHistory h = update(path, mins, entry(" new ", mins));
+        QCOMPARE(h.sessionCount(), expected);
+        const StatisticsHistory onDisk = StatisticsHistory::load(path).history;
+        QVERIFY(onDisk == h);
+        for (const QString &key : StatisticsHistory::keys())
+            QCOMPARE(onDisk.column(key).size(), expected);
+        const bool added = StatisticsHistory::counts(mins);
+        if (added)
+            QCOMPARE(onDisk.entry(0).sessionStarted, QStringLiteral(" new "));
+        for (int k = 1; k <= qMax(stored, 0); ++k)
+            QCOMPARE(onDisk.entry(k - 1 + int(added)).sessionStarted, QStringLiteral(" old %1 ").arg(k));
+    }
+
+    // Unequal stored arrays are extended one by one and stay unequal.
+    void unequalArraysStayUnequal()
+    {
+        writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<plist version=\"1.0\"><dict>\n"
+                  "<key>SessionStarted</key><array><string> a </string><string> b </string></array>\n"
+                  "<key>TypingDuration</key><array><integer>12</integer></array>\n"
+                  "</dict></plist>");
+        const StatisticsHistory h = update(path, 15, entry(" new ", 15));
+        QCOMPARE(h.column("SessionStarted").size(), 3);
+        QCOMPARE(h.column("TypingDuration").size(), 2);
+        QCOMPARE(h.column("WronglyTyped").size(), 1);
+        QCOMPARE(h.entry(1).typingDuration, 12);
+        QCOMPARE(h.entry(2).typingDuration, 0);   // missing element: 0
+    }
+
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("months of typing");
+        QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Sess");
+        QTest::newRow("root is an array") << QByteArray("<plist version=\"1.0\"><array/></plist>");
+        QTest::newRow("value not an array")
+            << QByteArray("<plist version=\"1.0\"><dict><key>TypingDuration</key><integer>3</integer></dict></plist>");
+    }
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(path, content);
+        writeFile(path + ".damaged", "an earlier damaged history");
+
+        const StatisticsHistory::Load load = StatisticsHistory::load(path);
+        QCOMPARE(load.status, StatisticsHistory::Status::KeptAside);
+        QCOMPARE(load.history.sessionCount(), 0);
+        QCOMPARE(load.keptAsidePath, path + ".damaged-2");
+        QVERIFY(load.message.contains(load.keptAsidePath));
+        QCOMPARE(readFile(path + ".damaged-2"), content);
+        QCOMPARE(readFile(path + ".damaged"), QByteArray("an earlier damaged history"));
+        QVERIFY(!QFile::exists(path));
+
+        // The update goes on with a history of the session alone.
+        const StatisticsHistory h = update(path, 12, entry(" new ", 12));
+        QCOMPARE(StatisticsHistory::load(path).history.sessionCount(), 1);
+        QCOMPARE(h.sessionCount(), 1);
+    }
+
+    void damagedFileThatCannotMoveIsNotOverwritten()
+    {
+        QDir(dir.path()).mkdir("locked");
+        const QString locked = dir.filePath("locked/statAccu");
+        writeFile(locked, "months of typing");
+        QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        if (QFile::rename(locked, locked + ".probe"))
+            QSKIP("the folder cannot be made read-only here (running as root?)");
+        const StatisticsHistory::Load load = StatisticsHistory::load(locked);
+        QCOMPARE(load.status, StatisticsHistory::Status::CouldNotKeepAside);
+        QVERIFY(!load.message.isEmpty());
+        update(locked, 12, entry(" new ", 12));
+        QCOMPARE(readFile(locked), QByteArray("months of typing"));
+        QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void textForms()
+    {
+        const QDateTime start(QDate(2024, 3, 7), QTime(23, 50, 59));
+        const QDateTime end(QDate(2024, 3, 8), QTime(0, 10, 2));
+        const StatisticsHistory::Entry e = StatisticsHistory::makeEntry(start, end, 20, 4000, 40, 200);
+        QCOMPARE(e.sessionStarted, QStringLiteral(" 2024-03-07 23:50 "));
+        QCOMPARE(e.sessionStarted.size(), 18);
+        QCOMPARE(e.sessionTerminated, QStringLiteral(" 00:10 "));
+        QCOMPARE(e.typingDuration, 20);
+    }
+
+    // The session close: the example totals of a run, with or without a pending stretch.
+    void sessionClose_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("no pending stretch") << false;
+        QTest::newRow("pending stretch") << true;
+    }
+    void sessionClose()
+    {
+        QFETCH(bool, pending);
+        Quitting f;
+        f.c->report.append("log", TextStyle{});
+        ExerciseCounters &k = f.counters();
+        if (pending) {
+            k.characterSumTot = 200, k.brownSumTot = 2, k.characterSpeedSumTot = 190, k.clockSumTot = 100;
+            k.characterSum = 100, k.brownSum = 10, k.characterSpeedSum = 100, k.clockSum = 50;
+            k.statistics = true;
+        } else {
+            k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
+        }
+        const int speed = f.c->closeSession();
+        QCOMPARE(speed, 116);
+        QCOMPARE(f.c->characterSumTot, 300);
+        QCOMPARE(f.c->brownSumTot, 12);
+        QCOMPARE(f.c->clockSumTot, 150.0f);
+        QCOMPARE(f.c->mins, int16_t(2));   // the session's duration, not the stretch's
+        QCOMPARE(f.c->secs, int16_t(30));
+        QCOMPARE(k.statistics, pending);  // nothing reset
+        QCOMPARE(k.characterSum, pending ? 100 : 0);
+
+        const QString log = f.c->report.text;
+        const QString session = "Session terminated\n2024-03-08 00:10\n\n***** Statistics Summary *****\n"
+                                "\nCharacters typed, total:  300  , wrongly:  12 \nAccuracy:  96 % \n \n"
+                                "Typing duration:  2 min 30 sec \n \n"
+                                "Average speed:  116  characters per minute /   23  words per minute\n \n"
+                                "Effective speed:  111  characters per minute /   22  words per minute";
+        QVERIFY2(log.endsWith(session), qPrintable(log));
+        QCOMPARE(log.startsWith("log\nCharacters typed, total:  100 "), pending);
+        if (!pending)
+            QCOMPARE(log, "log" + session);
+    }
+
+    // The quit-time steps with the report on: the session joins the history file.
+    void quitAddsTheSession_data()
+    {
+        QTest::addColumn<float>("seconds");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("599 seconds") << 599.0f << 0;
+        QTest::newRow("600 seconds") << 600.0f << 1;
+    }
+    void quitAddsTheSession()
+    {
+        QFETCH(float, seconds);
+        QFETCH(int, expected);
+        Quitting f;
+        ExerciseCounters &k = f.counters();
+        k.characterSumTot = 3000, k.brownSumTot = 30, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
+        f.c->runLogSteps(true);
+        const StatisticsHistory::Load onDisk = StatisticsHistory::load(f.c->statAccuFileName);
+        QCOMPARE(onDisk.status, StatisticsHistory::Status::Read);
+        QVERIFY(onDisk.history == f.c->statisticsHistory);
+        QCOMPARE(onDisk.history.sessionCount(), expected);
+        if (expected) {
+            const StatisticsHistory::Entry e = onDisk.history.entry(0);
+            QCOMPARE(e.sessionStarted, QStringLiteral(" 2024-03-07 23:50 "));
+            QCOMPARE(e.sessionTerminated, QStringLiteral(" 00:10 "));
+            QCOMPARE(e.typingDuration, 10);
+            QCOMPARE(e.charactersTyped, 3000);
+            QCOMPARE(e.wronglyTyped, 30);
+            QCOMPARE(e.averageSpeed, 299);
+        }
+    }
+
+    void quitKeepsADamagedHistoryAside()
+    {
+        Quitting f;
+        writeFile(f.c->statAccuFileName, "months of typing");
+        f.counters().clockSumTot = 700;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
+        f.c->runLogSteps(true);
+        QCOMPARE(readFile(f.c->statAccuFileName + ".damaged"), QByteArray("months of typing"));
+        QVERIFY(f.c->historyNotice.contains("statAccu.damaged"));
+        QCOMPARE(StatisticsHistory::load(f.c->statAccuFileName).history.sessionCount(), 1);
+        QFile::remove(f.c->statAccuFileName + ".damaged");
+    }
+
+    void resetAsksAndKeepsTheHistoryAside_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("withFile");
+        QTest::newRow("confirm") << 1000 << true;
+        QTest::newRow("confirm without a file") << 1000 << false;
+        QTest::newRow("cancel") << 1001 << true;
+    }
+    void resetAsksAndKeepsTheHistoryAside()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, withFile);
+        Quitting f;
+        globals::localSoundOn = true;
+        const QString history = f.c->statAccuFileName;
+        QFile::remove(history + ".bak");
+        if (withFile)
+            writeFile(history, "months of typing");
+        Alerts::clearLog();
+        Alerts::setResponder([&](const AlertSpec &) { return answer; });
+        f.c->prefsPanel->show();
+        // The preferences panel's button sends the action by its name.
+        auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("action").toString(), QStringLiteral("resetHistory:"));
+        QVERIFY(ActionDispatch::sendAction("resetHistory:", f.c.get(), button));
+        Alerts::setResponder({});
+
+        QVERIFY(f.c->prefsPanel->isHidden());
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec alert = Alerts::log().at(0);
+        QCOMPARE(alert.message, QStringLiteral("Do you want to clear statistics summary?\n\n"
+                                               "The statistics history will be deleted!"));
+        QCOMPARE(alert.buttons, (QStringList{"Confirm", "Cancel"}));
+        QVERIFY(alert.critical);
+        QVERIFY(alert.informative.isEmpty());
+
+        const QStringList sounds = f.played();
+        QCOMPARE(sounds.size(), 2);
+        QCOMPARE(sounds.at(0), f.c->soundOn->currentText());
+        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->soundEnd : f.c->soundOff)->currentText());
+
+        const bool cleared = answer == 1000;
+        QCOMPARE(QFile::exists(history), withFile && !cleared);
+        QCOMPARE(readFile(history + ".bak"), cleared && withFile ? QByteArray("months of typing") : QByteArray());
+        QFile::remove(history);
+        QFile::remove(history + ".bak");
+    }
+
+private:
+    QTemporaryDir dir;
+    QString path;
+};
+
+int main(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    TestHistory test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_history.moc"
