@@ -131,6 +131,12 @@ private slots:
             QVERIFY(button);
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
+        if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
+            waiT = false;
+            c.validateVisibleItems();
+            bar->resize(640, 48);
+            bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
+        }
         // The housekeeping tick finds the Paste item by its identifier.
         QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbarItemPaste);
     }

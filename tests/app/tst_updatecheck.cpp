@@ -140,6 +140,9 @@ private slots:
         QCOMPARE(QUrlQuery(WebLinks::donationPage()).queryItemValue(QStringLiteral("locale.x")),
                  QStringLiteral("ru_RU"));
         QVERIFY(WebLinks::supportAddress().contains(QLatin1Char('@')));
+        QCOMPARE(WebLinks::layoutSwitchingSearch().path(), QStringLiteral("/search"));
+        QCOMPARE(QUrlQuery(WebLinks::layoutSwitchingSearch()).queryItemValue(QStringLiteral("q")),
+                 QStringLiteral("linux+switch+keyboard+layout+language"));
     }
 
     void checkAgainstALocalServer_data()
