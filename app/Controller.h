@@ -626,6 +626,47 @@ public:
 
     // ---- toolbar, update check, web links and layout alerts --------------------------
     // (toolbar)
+public:
+    // Launching: the first clears nothing on this desktop (there is no
+    // full-screen menu item to suppress); the second ends the "launching"
+    // state (mayOpenFile) and gives the main window its toolbar.
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // The toolbar's item factory: a new item for one of the five identifiers
+    // (stored in its toolbarItem* field), nullptr for any other.
+    QAction *toolbarItemForIdentifier(const QString &identifier);
+    // Whether an item is enabled now (busy: none; Paste: only with clipboard text).
+    bool validateToolbarItem(const QAction *item) const;
+    // Enables or disables every item of the toolbar by validateToolbarItem.
+    void validateVisibleItems();
+    // Empties the toolbar and inserts the default set again (icon only).
+    void resetToolbarToDefaultSet();
+    // The selected (highlighted) item; an empty identifier clears the selection.
+    QString toolbarSelectedItemIdentifier() const;
+    void setToolbarSelectedItemIdentifier(const QString &identifier);
+    // The update check's result (the network reply's end): alerts and sounds.
+    void updateCheckFinished(bool failed, const QByteArray &page);
+    // Ends of the update alert (1000: download page and quit) and of the
+    // donation alert (1000: donation page and quit).
+    void theAlertDidEnd6(int returnCode);
+    void theAlertDidEnd2(int returnCode);
+
+    class QToolBar *theToolbar = nullptr;
+    QAction *toolbarItemText = nullptr, *toolbarItemCheckInBox = nullptr, *toolbarItemCheckMark = nullptr,
+            *toolbarItemPaste = nullptr, *toolbarItemDonate = nullptr;
+    class QActionGroup *toolbarSelection = nullptr;
+    // The page the update check reads (empty: the program's download page;
+    // tests point it at a local server).
+    QString updateCheckAddress;
+    class QNetworkAccessManager *updateNetwork = nullptr;
+public slots:
+    void toggleToolbar(QObject *sender);
+    void toAddLayout(QObject *sender);
+    void checkForUpdates(QObject *sender);
+    void goToProductPage(QObject *sender);
+    void regIt(QObject *sender);
+    void sendMail(QObject *sender);
+public:
 
     // ---- agreement text, help documents and the About window --------------------------
     // (documents)

@@ -6,6 +6,8 @@
 #include "app/Controller.h"
 
 #include "app/Globals.h"
+#include "app/UpdateCheck.h"
+#include "platform/KeyboardSettings.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "engine/KeyGuidance.h"
@@ -32,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -410,17 +411,13 @@ void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
         theDefaults->setObject(QStringLiteral("AlertSuppress"), true);
         theDefaults->sync();
     }
-    QUrl help(QStringLiteral(KLAVOLO_SEARCH_SERVICE));
-    help.setPath(QStringLiteral("/search"));
-    help.setQuery(QStringLiteral("q=linux+switch+keyboard+layout+language"));
+    const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:
         playSlot(soundOff);
         break;
     case Alerts::firstButton + 1: {
-        const bool opened = openKeyboardSettings ? openKeyboardSettings()
-                                                 : QProcess::startDetached(QStringLiteral("gnome-control-center"),
-                                                                           {QStringLiteral("keyboard")});
+        const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
         if (!opened)
             WebPages::open(help);
         break;

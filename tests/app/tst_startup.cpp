@@ -124,7 +124,7 @@ void TestStartUp::updateCountdown_data()
     QTest::addColumn<int>("after");
     QTest::addColumn<bool>("checking");
     QTest::newRow("counts down") << true << 10 << 9 << false;
-    QTest::newRow("due") << true << 0 << 0 << true;
+    QTest::newRow("due") << true << 0 << 10 << true;   // the check starts the count afresh
     QTest::newRow("check off") << false << 10 << 10 << false;
 }
 
@@ -137,6 +137,7 @@ void TestStartUp::updateCountdown()
     globals::startup = false;
     TestFixture f({{"SUCheckAtStartup", check}, {"CountDown", stored}, {"DrawerOpen", false},
                    {"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}});
+    f.c->updateCheckAddress = QStringLiteral("http://127.0.0.1:9/");   // never the real site
     f.awake();
     TimerDriver::runUntilIdle();
     QCOMPARE(f.c->countDown, after);

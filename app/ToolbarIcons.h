@@ -1,0 +1,10 @@
+#pragma once
+// The toolbar's icons, drawn in code.
+
+#include <QIcon>
+#include <QString>
+
+namespace ToolbarIcons {
+// The icon of the item with `identifier`; a null icon for any other.
+QIcon icon(const QString &identifier);
+}

@@ -1,0 +1,117 @@
+// The update check (the download page's release number against our own) and
+// the web links: product and catalogue pages, the donation page and the
+// support address.
+
+#include "app/Controller.h"
+
+#include "app/AboutWindow.h"
+#include "app/Globals.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "app/UpdateCheck.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/WebPages.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+void Controller::checkForUpdates(QObject *)
+{
+    countDown = 10;
+    if (licensePanel && licensePanel->isVisible())
+        return;
+    if (!updateNetwork)
+        updateNetwork = new QNetworkAccessManager(this);
+    QNetworkRequest request(updateCheckAddress.isEmpty() ? WebLinks::updateCheckPage() : QUrl(updateCheckAddress));
+    request.setTransferTimeout(60000);
+    QNetworkReply *reply = updateNetwork->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        updateCheckFinished(reply->error() != QNetworkReply::NoError, reply->readAll());
+    });
+}
+
+void Controller::updateCheckFinished(bool failed, const QByteArray &page)
+{
+    const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, globals::actualRelease);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
+    if (outcome == UpdateCheck::Outcome::Update) {
+        playSlot(soundOn);
+        alert.informative = localized("An update found.");
+        alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
+        Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd6(code); });
+    } else if (!globals::startup) {
+        playSlot(soundOn);
+        if (outcome == UpdateCheck::Outcome::NoUpdate) {
+            alert.informative = localized("No updates found.");
+        } else {
+            alert.informative = localized("Internet access failed.");
+            alert.critical = true;
+        }
+        alert.buttons = {localized("OK")};
+        Alerts::beginSheet(window, alert, {});
+    }
+    globals::startup = false;
+}
+
+void Controller::theAlertDidEnd6(int returnCode)
+{
+    if (returnCode != Alerts::firstButton)
+        return;
+    playSlot(soundOff);
+    err = WebPages::open(WebLinks::downloadPage());
+    if (auto *app = MyApplication::instance())
+        app->terminate(this);
+}
+
+void Controller::goToProductPage(QObject *sender)
+{
+    const int tag = sender ? sender->property("tag").toInt() : 0;
+    if (tag == 2)
+        err = WebPages::open(WebLinks::cataloguePage());
+    else if (tag == 3)
+        err = WebPages::open(WebLinks::productPage());
+}
+
+void Controller::regIt(QObject *)
+{
+    setToolbarSelectedItemIdentifier({});
+    if (theAboutWindow)
+        theAboutWindow->hide();
+    playSlot(soundOn);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
+                                                       localized("Donate web page will be opened in your default web browser"),
+                                                       localized("Application will be terminated"));
+    alert.buttons = {localized("Donate!"), localized("Cancel")};
+    alert.critical = true;
+    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd2(code); });
+}
+
+void Controller::theAlertDidEnd2(int returnCode)
+{
+    if (returnCode != Alerts::firstButton)
+        return;
+    err = WebPages::open(WebLinks::donationPage());
+    if (auto *app = MyApplication::instance())
+        app->terminate(this);
+}
+
+void Controller::sendMail(QObject *)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(WebLinks::supportAddress());
+    }
+    playSlot(soundEnd);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
+                                                   localized("Paste it into your message!"));
+    Alerts::beginSheet(window, alert, [this](int, bool) { haveSeen(this); });
+}

@@ -1,0 +1,329 @@
+#include "tests/TestFixture.h"
+
+#include "app/UpdateCheck.h"
+#include "platform/Alert.h"
+#include "platform/SoundOutput.h"
+#include "platform/SoundPlayer.h"
+#include "platform/WebPages.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+QStringList played(Controller &c)
+{
+    return static_cast<RecordingSoundOutput &>(c.sounds().output()).played();
+}
+
+// A one-page web server on 127.0.0.1: every request gets `page`.
+struct PageServer {
+    QTcpServer server;
+    QByteArray page;
+    int requests = 0;
+    PageServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/p/download-page-klavolo.html").arg(server.serverPort());
+    }
+};
+
+// A port on which nothing listens.
+QString closedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+}
+
+class TestUpdateCheck : public QObject {
+    Q_OBJECT
+    QList<QUrl> opened;
+private slots:
+    void init()
+    {
+        TimerDriver::setManual(true);
+        globals::startup = false;
+        globals::localSoundOn = true;
+        opened.clear();
+        WebPages::setOpener([this](const QUrl &url) { opened << url; return true; });
+        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
+        Alerts::clearLog();
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        WebPages::setOpener({});
+        globals::startup = false;
+    }
+
+    void integerValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("digits") << "014" << 14;
+        QTest::newRow("leading space") << " 13" << 13;
+        QTest::newRow("trailing text") << "7x9" << 7;
+        QTest::newRow("sign") << "-12" << -12;
+        QTest::newRow("plus") << "+5" << 5;
+        QTest::newRow("no digits") << "abc" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void integerValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(UpdateCheck::integerValue(text), value);
+    }
+
+    void releaseNumber_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("release");
+        QTest::newRow("014") << "<html><!-- release 014 --></html>" << 14;
+        QTest::newRow("013") << "<!-- release 013 -->" << 13;
+        QTest::newRow("space 13 space") << "<!-- release  13 -->" << 13;
+        QTest::newRow("any separator") << "x<!-- release:200" << 200;
+        QTest::newRow("first marker counts") << "<!-- release 012<!-- release 099" << 12;
+        QTest::newRow("no marker") << "<html>release 099</html>" << 0;
+        QTest::newRow("letters") << "<!-- release abc -->" << 0;
+        QTest::newRow("page ends in the field") << "<!-- release 14" << 0;
+        QTest::newRow("page ends at the field") << "<!-- release 140" << 140;
+        QTest::newRow("marker only") << "<!-- release" << 0;
+    }
+    void releaseNumber()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, release);
+        QCOMPARE(UpdateCheck::releaseNumber(page), release);
+    }
+
+    void evaluate()
+    {
+        using UpdateCheck::Outcome;
+        QCOMPARE(UpdateCheck::evaluate(true, "<!-- release 099", 13), Outcome::Failure);
+        QCOMPARE(UpdateCheck::evaluate(false, "<!-- release 099 \xff\xfe", 13), Outcome::Failure);
+        QCOMPARE(UpdateCheck::evaluate(false, "\xc3\xa9 <!-- release 014", 13), Outcome::Update);
+        QCOMPARE(UpdateCheck::evaluate(false, "", 13), Outcome::NoUpdate);
+    }
+
+    void webAddresses()
+    {
+        QCOMPARE(WebLinks::updateCheckPage().path(), QStringLiteral("/p/download-page-klavolo.html"));
+        QCOMPARE(WebLinks::downloadPage().path(), QStringLiteral("/p/download-page-klavolo.html"));
+        QCOMPARE(WebLinks::updateCheckPage().scheme(), QStringLiteral("https"));
+        QCOMPARE(WebLinks::productPage().path(), QStringLiteral("/"));
+        QCOMPARE(WebLinks::cataloguePage().path(), QStringLiteral("/app/mac/10001/klavolo"));
+        QCOMPARE(WebLinks::cataloguePage().fragment(), QStringLiteral("comments"));
+        QCOMPARE(QUrlQuery(WebLinks::donationPage()).queryItemValue(QStringLiteral("locale.x")),
+                 QStringLiteral("ru_RU"));
+        QVERIFY(WebLinks::supportAddress().contains(QLatin1Char('@')));
+        QCOMPARE(WebLinks::layoutSwitchingSearch().path(), QStringLiteral("/search"));
+        QCOMPARE(QUrlQuery(WebLinks::layoutSwitchingSearch()).queryItemValue(QStringLiteral("q")),
+                 QStringLiteral("linux+switch+keyboard+layout+language"));
+    }
+
+    void checkAgainstALocalServer_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("shown");   // the informative text, empty: nothing shown
+        QTest::addColumn<bool>("critical");
+        const QByteArray newer = "<html><!-- release 014 --></html>";
+        const QByteArray same = "<html><!-- release 013 --></html>";
+        const QByteArray broken = "<html><!-- release 099 \xff --></html>";
+        QTest::newRow("newer, manual") << newer << false << "An update found." << false;
+        QTest::newRow("newer, automatic") << newer << true << "An update found." << false;
+        QTest::newRow("same, manual") << same << false << "No updates found." << false;
+        QTest::newRow("same, automatic") << same << true << "" << false;
+        QTest::newRow("no marker, manual") << QByteArray("<html></html>") << false << "No updates found." << false;
+        QTest::newRow("not UTF-8, manual") << broken << false << "Internet access failed." << true;
+        QTest::newRow("not UTF-8, automatic") << broken << true << "" << false;
+    }
+    void checkAgainstALocalServer()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(bool, automatic);
+        QFETCH(QString, shown);
+        QFETCH(bool, critical);
+        PageServer server;
+        server.page = page;
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        c.licensePanel->hide();
+        c.updateCheckAddress = server.address();
+        c.countDown = 0;
+        globals::startup = automatic;
+        Alerts::clearLog();
+        const int playedBefore = played(c).size();
+        c.checkForUpdates(nullptr);
+        QCOMPARE(c.countDown, 10);
+        QTRY_VERIFY_WITH_TIMEOUT(!globals::startup && server.requests == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() ? !Alerts::log().isEmpty() : true, 5000);
+        QTest::qWait(50);   // nothing more arrives
+        if (shown.isEmpty()) {
+            QVERIFY(Alerts::log().isEmpty());
+            QCOMPARE(played(c).size(), playedBefore);
+            return;
+        }
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec alert = Alerts::log().first();
+        QCOMPARE(alert.message, QStringLiteral("Checking for Updates:"));
+        QCOMPARE(alert.informative, shown);
+        QCOMPARE(alert.critical, critical);
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.soundOn->currentText()});
+        if (shown == QLatin1String("An update found."))
+            QCOMPARE(alert.buttons, (QStringList{"Go to Download Page", "Remind later"}));
+        QVERIFY(opened.isEmpty());   // "Remind later" changes nothing
+    }
+
+    void refusedConnection_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("manual") << false;
+        QTest::newRow("automatic") << true;
+    }
+    void refusedConnection()
+    {
+        QFETCH(bool, automatic);
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        c.licensePanel->hide();
+        c.updateCheckAddress = closedAddress();
+        globals::startup = automatic;
+        Alerts::clearLog();
+        c.checkForUpdates(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!globals::startup, 5000);
+        if (automatic) {
+            QTRY_VERIFY_WITH_TIMEOUT(true, 50);
+            QVERIFY(Alerts::log().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(Alerts::log().size(), 1, 5000);
+            QCOMPARE(Alerts::log().first().informative, QStringLiteral("Internet access failed."));
+            QVERIFY(Alerts::log().first().critical);
+        }
+    }
+
+    void noCheckWhileTheAgreementIsShown()
+    {
+        PageServer server;
+        server.page = "<!-- release 099";
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        c.updateCheckAddress = server.address();
+        c.licensePanel->show();
+        c.countDown = 3;
+        Alerts::clearLog();
+        c.checkForUpdates(nullptr);
+        QCOMPARE(c.countDown, 10);
+        QTest::qWait(100);
+        QCOMPARE(server.requests, 0);
+        QVERIFY(Alerts::log().isEmpty());
+        c.licensePanel->hide();
+    }
+
+    void goToDownloadPage()
+    {
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        c.theAlertDidEnd6(Alerts::firstButton + 1);
+        QVERIFY(opened.isEmpty());
+        const int playedBefore = played(c).size();
+        c.theAlertDidEnd6(Alerts::firstButton);
+        QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.soundOff->currentText()});
+    }
+
+    void productPages_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QUrl>("page");
+        QTest::newRow("0") << 0 << QUrl();
+        QTest::newRow("1") << 1 << QUrl();
+        QTest::newRow("2 catalogue") << 2 << WebLinks::cataloguePage();
+        QTest::newRow("3 product") << 3 << WebLinks::productPage();
+    }
+    void productPages()
+    {
+        QFETCH(int, tag);
+        QFETCH(QUrl, page);
+        TestFixture f;
+        f.awake();
+        QObject sender;
+        sender.setProperty("tag", tag);
+        const int playedBefore = played(*f.c).size();
+        f.c->goToProductPage(&sender);
+        QCOMPARE(opened, page.isEmpty() ? QList<QUrl>{} : QList<QUrl>{page});
+        QCOMPARE(played(*f.c).size(), playedBefore);
+    }
+
+    void donation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Donate!") << Alerts::firstButton;
+        QTest::newRow("Cancel") << Alerts::firstButton + 1;
+    }
+    void donation()
+    {
+        QFETCH(int, answer);
+        TestFixture f;
+        f.awake();
+        Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+        Alerts::clearLog();
+        f.c->regIt(nullptr);
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec alert = Alerts::log().first();
+        QCOMPARE(alert.message, QStringLiteral("To be able to donate, you must be online now\n\nDonate web page will be "
+                                               "opened in your default web browser\nApplication will be terminated"));
+        QCOMPARE(alert.buttons, (QStringList{"Donate!", "Cancel"}));
+        QVERIFY(alert.critical);
+        QCOMPARE(opened, answer == Alerts::firstButton ? QList<QUrl>{WebLinks::donationPage()} : QList<QUrl>{});
+    }
+
+    void supportAddressGoesToTheClipboard()
+    {
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+        Alerts::clearLog();
+        const int playedBefore = played(c).size();
+        c.sendMail(nullptr);
+        QCOMPARE(QGuiApplication::clipboard()->text(), WebLinks::supportAddress());
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().first().message, QStringLiteral("Email address being copied.\n\nPaste it into your message!"));
+        QVERIFY(!Alerts::log().first().critical);
+        // The end sound, then the alert's end: the off sound.
+        QCOMPARE(played(c).mid(playedBefore), (QStringList{c.soundEnd->currentText(), c.soundOff->currentText()}));
+    }
+};
+
+QTEST_MAIN(TestUpdateCheck)
+#include "tst_updatecheck.moc"
