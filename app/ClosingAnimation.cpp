@@ -78,6 +78,12 @@ void Controller::animated(const Notification &)
     if (globals::waiT && !restartFlag)
         return;
 
+    // A confirmed restore of the default settings shows the default sounds and toolbar again.
+    if (restoreDefaultSettingsFlag) {
+        restoreDefaultSounds(this);
+        resetToolbarToDefaultSet();
+    }
+
     // 3. Busy.
     for (QWidget *w : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
         w->hide();

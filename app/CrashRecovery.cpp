@@ -76,6 +76,7 @@ void Controller::theAlertDidEnd(int returnCode)
         return;
     restoreDefaultSettingsFlag = true;
     restoreDefaultSounds(this);
+    resetToolbarToDefaultSet();
     if (auto *app = MyApplication::instance())
         app->terminate(this);
 }

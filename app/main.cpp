@@ -46,6 +46,11 @@ int run(int argc, char **argv)
 
     Interface interface(controller);
     controller.awakeFromNib();
+    // Launching ends: files named on the command line are remembered for the first line.
+    controller.applicationWillFinishLaunching();
+    for (const QString &path : fileArguments(argc, argv))
+        controller.application_openFile(&app, path);
+    controller.applicationDidFinishLaunching();
 
     instance.listen();
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);

@@ -311,9 +311,11 @@ void Controller::closeSheetI(QObject *)
         menuSource->setChecked(true);
     }
 
-    // 8. After a forced quit the default sounds come back.
-    if (wasForcedToQuit)
+    // 8. After a forced quit the default sounds and the default toolbar come back.
+    if (wasForcedToQuit) {
         ActionDispatch::sendAction("restoreDefaultSounds:", this, this);
+        resetToolbarToDefaultSet();
+    }
 
     // 9. The toolbar, when it is to be shown.
     if (oval || resetToolbar) {
