@@ -102,13 +102,13 @@ void Controller::licenseAccept(QObject *)
 
 void Controller::licenseSave(QObject *)
 {
-    FilePanelSpec spec;
-    spec.save = true;
-    spec.title = localized("Klavolo - Save License");
-    spec.message = localized("Save license as:");
-    spec.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    FilePanelSpec panel;
+    panel.save = true;
+    panel.title = localized("Klavolo - Save License");
+    panel.message = localized("Save license as:");
+    panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     playSlot(soundOn);
-    const QString path = FileDialogs::run(licensePanel, spec);
+    const QString path = FileDialogs::run(licensePanel, panel);
     if (path.isEmpty()) {
         playSlot(soundOff);
         return;
