@@ -52,22 +52,22 @@ void Controller::applicationDidFinishLaunching()
 
 QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
 {
-    const ToolbarModel::ItemSpec *spec = ToolbarModel::item(identifier);
-    if (!spec)
+    const ToolbarModel::ItemSpec *entry = ToolbarModel::item(identifier);
+    if (!entry)
         return nullptr;
     auto *item = new QAction(theToolbar);
-    item->setObjectName(spec->identifier);
-    const QString label = localized(spec->label);
+    item->setObjectName(entry->identifier);
+    const QString label = localized(entry->label);
     item->setText(label);
     item->setIconText(label);
     item->setToolTip(label);
-    item->setIcon(ToolbarIcons::icon(spec->identifier));
-    item->setProperty("tag", spec->tag);
-    item->setProperty("action", QString::fromLatin1(spec->action));
+    item->setIcon(ToolbarIcons::icon(entry->identifier));
+    item->setProperty("tag", entry->tag);
+    item->setProperty("action", QString::fromLatin1(entry->action));
     item->setCheckable(true);   // the clicked item stays selected
     if (toolbarSelection)
         toolbarSelection->addAction(item);
-    const QByteArray action = spec->action;
+    const QByteArray action = entry->action;
     connect(item, &QAction::triggered, this, [this, item, action] {
         item->setChecked(true);
         ActionDispatch::sendAction(action.constData(), this, item);

@@ -18,9 +18,9 @@ const QList<ItemSpec> &items()
 
 const ItemSpec *item(const QString &identifier)
 {
-    for (const ItemSpec &spec : items())
-        if (spec.identifier == identifier)
-            return &spec;
+    for (const ItemSpec &entry : items())
+        if (entry.identifier == identifier)
+            return &entry;
     return nullptr;
 }
 
