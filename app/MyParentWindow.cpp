@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QLayout>
 #include <QSpinBox>
+#include <QToolBar>
 
 MyParentWindow::MyParentWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -114,6 +116,13 @@ void MyParentWindow::fieldBeginsEditing(QObject *target)
 
 bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The content keeps its size: the window grows or shrinks with its toolbar.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QToolBar *>(watched)
+        && static_cast<QWidget *>(watched)->parentWidget() == this) {
+        if (QLayout *l = layout())
+            l->invalidate();
+        setFixedSize(sizeHint().expandedTo(QSize(width(), 0)).boundedTo(QSize(width(), QWIDGETSIZE_MAX)));
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         fieldBeginsEditing(watched);
