@@ -126,14 +126,7 @@ void Controller::animated(const Notification &)
     if (!showSourceButton->isHidden()) {
         showSourceButton->hide();
         showSourceTitle->hide();
-        if (!findTextView->isHidden()) {
-            if (memoFrame.isValid()) {
-                const QRect frame = window->geometry();
-                window->setFixedSize(frame.width(), memoFrame.height());
-                window->setGeometry(QRect(frame.topLeft(), QSize(frame.width(), memoFrame.height())));
-            }
-            findTextView->hide();
-        }
+        closeSourceText();
     }
 
     // 8. Customise mode has no line to slide out.

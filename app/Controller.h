@@ -104,6 +104,7 @@ public:
     // The exercise font becomes `chosen` fitted to the typing line, when it is
     // another font or the fit setting changed.
     void takeChosenFont(const FontValue &chosen);
+    void closeSourceText();                    // the source-text panel closes
     void fadeIn();                             // shows the window after a (re)build
     // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
     void homeLabelling();

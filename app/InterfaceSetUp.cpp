@@ -23,13 +23,13 @@ namespace {
 constexpr QRectF typingLine(22.5, 117.5, 630, 60);   // measured from the bottom edge
 constexpr qreal contentHeight = 297;
 
-void paintBackground(QWidget *w, const QColor &color)
+// A green field with white text.
+void paintGreen(QWidget *w)
 {
+    paintBackground(w, QColor::fromRgbF(0, 0.5f, 0, 1));
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
     p.setColor(QPalette::WindowText, Qt::white);
     w->setPalette(p);
-    w->setAutoFillBackground(true);
 }
 
 }
@@ -64,8 +64,8 @@ void Controller::setUpInterface()
     menuSource->setChecked(false);
     menuPasteboard->setEnabled(false);
     findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
-    paintBackground(theSelectTextField, QColor::fromRgbF(0, 0.5f, 0, 1));
-    paintBackground(theApplyTextField, QColor::fromRgbF(0, 0.5f, 0, 1));
+    paintGreen(theSelectTextField);
+    paintGreen(theApplyTextField);
 
     // 4. Rest heights of the pointers; a jolt moves a lower pointer 2 px down
     // and an upper pointer 2 px up.

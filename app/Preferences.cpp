@@ -44,18 +44,6 @@ int selectedCellTag(QObject *sender)
 
 bool isOn(QObject *sender) { return selectedCellTag(sender) == 1; }
 
-// A window or panel takes `color` as its background and is redisplayed.
-void paintBackground(QWidget *w, const QColor &color)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    w->update();
-}
-
 // The modal-panel level: above the program's ordinary windows.  The flag is
 // set only when missing, since changing it hides a shown window.
 void raiseToPanelLevel(QWidget *w)

@@ -25,17 +25,6 @@
 
 namespace {
 
-void paintWindow(QWidget *w, const QColor &color)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    w->update();
-}
-
 }
 
 void Controller::loadSettings()
@@ -162,7 +151,7 @@ void Controller::loadSettings()
         const QColor color = windowColorWell->color();
         for (QWidget *w : std::initializer_list<QWidget *>{window, prefsPanel, licensePanel, panel, theAboutWindow,
                                                            showRTFPanel, theColorPanel})
-            paintWindow(w, color);
+            paintBackground(w, color);
     }
 
     loadSoundIndex("SoundMetronome", soundMetronome, 0);

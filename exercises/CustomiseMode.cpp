@@ -81,17 +81,7 @@ void Controller::customisePrelude()
         menuSource->setChecked(false);
         showSourceButton->hide();
         showSourceTitle->hide();
-        if (!findTextView->isHidden()) {
-            if (memoFrame.isValid()) {
-                const QRect frame = window->geometry();
-                window->setFixedSize(frame.width(), memoFrame.height());
-                window->setGeometry(QRect(frame.topLeft(), QSize(frame.width(), memoFrame.height())));
-            }
-            findTextView->hide();
-            theApplyTextField->hide();
-            theSelectTextField->hide();
-            theRoundButton->hide();
-        }
+        closeSourceText();
     }
 
     // 2. The busy interface.

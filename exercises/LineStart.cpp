@@ -64,13 +64,8 @@ void Controller::closeSheet(const Notification &)
 {
     // Line initialisation.
     brownString = 0;
-    if (!isFound && !drop && !lastString && !findTextView->isHidden()) {
-        // A level line closes the source-text panel.
-        findTextView->hide();
-        theApplyTextField->hide();
-        theSelectTextField->hide();
-        theRoundButton->hide();
-    }
+    if (!isFound && !drop && !lastString)
+        closeSourceText();   // a level line has no source text
 
     // The keys: drawn from the training set, favouring the level's new keys
     // and the keys mistyped, rendered until the line is full, then cut.

@@ -64,6 +64,17 @@ void addItem(QComboBox *popUp, const QString &title, int tag)
 
 }
 
+void paintBackground(QWidget *widget, const QColor &color)
+{
+    if (!widget)
+        return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+    widget->update();
+}
+
 namespace Matrix {
 
 int selectedTag(const QButtonGroup *matrix) { return matrix->checkedId(); }

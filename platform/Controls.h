@@ -36,6 +36,9 @@ bool isItemEnabled(const QComboBox *popUp, int index);
 void addItem(QComboBox *popUp, const QString &title, int tag);
 }
 
+// A window, panel or field takes `color` as its background and is redrawn.
+void paintBackground(QWidget *widget, const QColor &color);
+
 namespace Matrix {
 int selectedTag(const QButtonGroup *matrix);   // -1 when no cell is selected
 void selectCellWithTag(QButtonGroup *matrix, int tag);
