@@ -27,15 +27,14 @@ void appendSpacerLine(StyledText &log)
     log.setStyle(log.length() - 2, 1, blank);
 }
 
-TypingSpeed::MinutesSeconds appendExerciseSummary(StyledText &log, const ExerciseCounters &counters, Variant variant)
+void appendFigures(StyledText &log, int32_t typed, int32_t wrong, const TypingSpeed::Summary &figures, Variant variant)
 {
-    const TypingSpeed::Summary figures = counters.exerciseSummary();
     const bool endOfText = variant == Variant::EndOfText;
 
     appendLabel(log, "\nCharacters typed, total: ");
-    appendValue(log, QStringLiteral(" %1 ").arg(counters.characterSum));
+    appendValue(log, QStringLiteral(" %1 ").arg(typed));
     appendLabel(log, " , wrongly: ");
-    appendValue(log, (endOfText ? QStringLiteral(" %1 \n") : QStringLiteral(" %1 ")).arg(counters.brownSum));
+    appendValue(log, (endOfText ? QStringLiteral(" %1 \n") : QStringLiteral(" %1 ")).arg(wrong));
     appendLabel(log, endOfText ? "Accuracy: " : "\nAccuracy: ");
     appendValue(log, QStringLiteral(" %1 % ").arg(figures.accuracy));
     appendSpacerLine(log);
@@ -58,8 +57,13 @@ TypingSpeed::MinutesSeconds appendExerciseSummary(StyledText &log, const Exercis
     appendLabel(log, " characters per minute /  ");
     appendValue(log, QStringLiteral(" %1 ").arg(figures.effectiveWords));
     appendLabel(log, " words per minute");
-    log.append(QStringLiteral("\n\n"), TextStyle{});
+}
 
+TypingSpeed::MinutesSeconds appendExerciseSummary(StyledText &log, const ExerciseCounters &counters, Variant variant)
+{
+    const TypingSpeed::Summary figures = counters.exerciseSummary();
+    appendFigures(log, counters.characterSum, counters.brownSum, figures, variant);
+    log.append(QStringLiteral("\n\n"), TextStyle{});
     return figures.duration;
 }
 

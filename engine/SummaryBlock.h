@@ -36,6 +36,11 @@ enum class Variant {
 // Appends the exercise summary block for the exercise counters as they stand
 // (characterSum, brownSum, characterSpeedSum, clockSum); returns the whole
 // minutes and remaining seconds of clockSum (for `mins` and `secs`).
+// The figures of a summary (characters, accuracy, duration, the two speeds),
+// shared by the exercise and the session summaries.
+void appendFigures(StyledText &log, int32_t typed, int32_t wrong, const TypingSpeed::Summary &figures,
+                   Variant variant = Variant::Standard);
+
 TypingSpeed::MinutesSeconds appendExerciseSummary(StyledText &log, const ExerciseCounters &counters,
                                                   Variant variant = Variant::Standard);
 
