@@ -471,6 +471,15 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
         qualityWrongSteps(code, range, code == spaceCode ? orange() : black(), settings, result);
         return true;
     }
+    rightKeySteps(key, v, code, range, lost, settings, result);
+    return true;
+}
+
+// A right key under the Quality and Accuracy priorities: counted, sounded and
+// coloured, as mistyped when mistakes went before it at this character.
+void TypingEngine::rightKeySteps(const KeyPress &key, const KeystrokeValues &v, int code, const CharacterRange &range,
+                                 bool lost, const TypingSettings &settings, KeystrokeResult &result)
+{
     result.right = true;
     if (!lost)
         keyStatistics.tallyRight(code);
@@ -487,7 +496,6 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
         mistypedColouring(range, underlined(key, v), result);
     }
     afterKeySteps(settings, result);
-    return true;
 }
 
 // The Quality form of a wrong keystroke: the cursor waits at the character.
@@ -570,22 +578,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
         accuracyWrongSteps(code, range, range, settings, result);
         return true;
     }
-    result.right = true;
-    if (!lost)
-        keyStatistics.tallyRight(code);
-    if (!mistakeFlag && !brownFlag) {
-        rightSound(settings, result);
-        if (!lost)
-            keyStatistics.weighRight(code);
-        rightKeyColouring(range, underlined(key, v), result);
-    } else {
-        counters.brownString += 1;
-        mistakeFlag = false;
-        brownFlag = false;
-        rightSound(settings, result);
-        mistypedColouring(range, underlined(key, v), result);
-    }
-    afterKeySteps(settings, result);
+    rightKeySteps(key, v, code, range, lost, settings, result);
     return true;
 }
 

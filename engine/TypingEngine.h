@@ -227,6 +227,8 @@ private:
     void paint(const CharacterRange &range, const QColor *background, const QColor *foreground,
                KeystrokeResult &result);
     void drawerRule(const TypingSettings &settings, KeystrokeResult &result) const;
+    void rightKeySteps(const KeyPress &key, const KeystrokeValues &v, int code, const CharacterRange &range, bool lost,
+                       const TypingSettings &settings, KeystrokeResult &result);
     void qualityWrongSteps(int code, const CharacterRange &range, const QColor &background,
                            const TypingSettings &settings, KeystrokeResult &result);
     void accuracyWrongSteps(int code, const CharacterRange &backgroundRange, const CharacterRange &textRange,
