@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -21,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SoundSynth.h"
 #include "platform/TopLevelWindows.h"
+#include "platform/UserFile.h"
 
 // The documents are compiled into the static core library: their resource
 // must be registered by name, or the linker drops it.
@@ -114,9 +114,8 @@ void Controller::licenseSave(QObject *)
         return;
     }
     const QByteArray data = Rtf::write(scrollTextView ? scrollTextView->toPlainText() : QString());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (written) {
+    QString reason;
+    if (UserFile::write(path, data, &reason)) {
         playSlot(soundEnd);
         return;
     }
@@ -124,7 +123,7 @@ void Controller::licenseSave(QObject *)
     alert.message = localized("Cannot save file '%@': %s")
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
-                        .arg(path, file.errorString());
+                        .arg(path, reason);
     Alerts::beginSheet(licensePanel, alert, [this](int, bool) { playSlot(soundWrong); });
 }
 

@@ -2,9 +2,10 @@
 
 #include "statistics/StatisticsHistory.h"
 
+#include "platform/UserFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -314,13 +315,5 @@ StatisticsHistory::Load StatisticsHistory::load(const QString &path)
 
 bool StatisticsHistory::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray xml = toXml();
-    if (file.write(xml) != xml.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return UserFile::write(path, toXml());
 }

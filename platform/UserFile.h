@@ -1,0 +1,17 @@
+#pragma once
+// The one way the program writes a file that holds the user's data (history,
+// saved documents, imported texts, reports, the run log): atomically, and only
+// reporting success once every byte is on the disk.  A failed write leaves the
+// previous file whole.
+
+#include <QByteArray>
+#include <QString>
+
+namespace UserFile {
+
+// Writes `data` to `path` through a temporary file beside it that replaces the
+// old file only when the write, the flush and the sync all succeeded.  On
+// failure returns false and, when `error` is given, a sentence naming the reason.
+bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+}
