@@ -475,6 +475,9 @@ public:
     // The shown line is given up (customise mode, the closing animation): its
     // clock is disarmed and its time counts nowhere.
     void abandonTypingLine();
+    // A change of the typing priority: the pending mistake of the current
+    // character is forgotten, its Delete hint goes (the typing priority).
+    void forgetPendingMistake();
     // The engine takes the current layout (after every keyboard rebuild).
     void takeEngineLayout();
     // The engine's cursor, line, counters and statistics into the named fields.

@@ -142,6 +142,9 @@ void Controller::loadSettings()
 
     globals::accuracy = int32_t(integerIn("TypingPriority", 0, 2));
     PopUp::selectItemWithTag(priorityMenu, globals::accuracy);
+    menuQuantityMain->setChecked(globals::accuracy == 0);
+    menuQualityMain->setChecked(globals::accuracy == 1);
+    menuAccuracyMain->setChecked(globals::accuracy == 2);
 
     windowColorWell->setColor(colorFor("WindowColor"));
 

@@ -53,49 +53,57 @@ void Controller::foldExerciseCounters(bool resetBrownString)
 
 void Controller::changeLayout(QObject *)
 {
-    // 1.
+    // The layout the log line names: the new one the layout watch shows, else
+    // the one the keyboard was built for.
+    const QString layoutName = switchBox->isHidden() ? currentKeyboardLayoutName : newKeyboardLayoutName;
     switchBox->hide();
 
-    // 2. The rebuild is wanted; the level rules and the content heading start afresh.
+    // The rebuild is wanted; the level rules and the content heading start afresh.
     restartFlag = true;
     levelInc = 0;
     incLevel = false;
     ruleInc = 0;
     contentIsHeaded = false;
 
-    // 3. The open stretch is summed up.  The line being typed is given up
-    // with the animation; the time already spent on it is in clockSum.
+    // The line being typed is given up first: its time goes back, so that it
+    // counts in no summary.
+    if (manageClock) {
+        abandonTypingLine();
+        manageClock = false;
+        Matrix::setEnabled(metronome, false);
+        menuMetronomeOff->setEnabled(false);
+    }
+
+    // The open stretch is summed up.
     if (createReport && engine().counters.statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
 
-    // 4.-6. Busy.
+    // Busy.
     if (layouter)
         layouter->invalidate();
     globals::waiT = true;
     theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
     theProgressIndicator->show();
 
-    // 7.
+    // The working controls rest.
     for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
                                                              theSwitch, metronomeInput, metronomeStepper,
                                                              showSourceButton})
         control->setEnabled(false);
     menuSource->setEnabled(false);
 
-    // 8.
+    // The clock fields go.
     timing1->hide();
     timing2->hide();
 
-    // 9.
     playSlot(soundEnd);
 
-    // 10. The session log names the layout the watch saw last.
+    // The session log names the layout.
     if (createReport)
-        report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), newKeyboardLayoutName),
-                      TextStyle{});
+        report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
 
-    // 11. The closing animation starts inside the post.
+    // The closing animation starts inside the post.
     NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
 }

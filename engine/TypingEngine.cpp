@@ -6,7 +6,6 @@
 #include "engine/LevelRules.h"
 #include "engine/TypingSpeed.h"
 #include "keyboard/LayoutMap.h"
-#include "platform/Timer.h"
 
 namespace {
 
@@ -82,8 +81,6 @@ KeyPress KeyPress::make(int keyval, uint32_t theKeyModifiers)
     return k;
 }
 
-TypingEngine::TypingEngine(Clock c) : clock(c ? std::move(c) : Clock(&TimerDriver::now)) {}
-
 QColor TypingEngine::lightGray() { return named(0.8, 0.8, 0.8); }
 QColor TypingEngine::gray() { return named(0.5, 0.5, 0.5); }
 
@@ -108,7 +105,6 @@ void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastStrin
     counters.mistakeSum = 0;
     manageClock = true;
     clockStarted = false;
-    lineStartTime = 0;
     counters.clockSumAtLineStart = counters.clockSum;
 }
 
@@ -126,6 +122,27 @@ void TypingEngine::abandonLine()
         return;
     manageClock = false;
     counters.clockSum = counters.clockSumAtLineStart;
+}
+
+QList<StyledRange> TypingEngine::priorityChanged()
+{
+    const bool pending = mistakeFlag, carried = brownFlag;
+    mistakeFlag = false;
+    brownFlag = false;
+    counters.mistakeSum = 0;
+    KeystrokeResult result;
+    if (position >= toP() || !(pending || carried))
+        return result.changes;
+    if (position > 0 && current.keys.at(position - 1) < 0 && current.keys.at(position) >= 0) {
+        // The base key of a dead-key stroke typed right: the character shows
+        // as after a right dead-key stroke.
+        const QColor bg = green(), fg = blue();
+        paint(CharacterRange{rangeOf(position).start, 1}, &bg, &fg, result);
+    } else {
+        // Orange, or hidden while an erase was pending: the character to type.
+        nextCharacterMarking(position, false, result);
+    }
+    return result.changes;
 }
 
 QString TypingEngine::translateText(int keyCode, unsigned modifierState) const
@@ -196,10 +213,7 @@ KeystrokeResult TypingEngine::takeKey(const KeyPress &key, const TypingSettings 
         // Every attempt at the first keystroke shows "Timing started"; the
         // line's time runs from the first of them.
         result.events.append(TypingEvent::ClockStarted);
-        if (!clockStarted) {
-            clockStarted = true;
-            lineStartTime = clock();
-        }
+        clockStarted = true;
     }
 
     KeystrokeValues &v = result.values;
@@ -650,7 +664,9 @@ void TypingEngine::completeLine(const TypingSettings &settings, KeystrokeResult 
 
     LineCompletion &c = result.completion;
     c.lineCharacters = int32_t(std::count_if(current.keys.cbegin(), current.keys.cend(), [](int32_t k) { return k >= 0; }));
-    c.seconds = clockStarted ? clock() - lineStartTime : 0;
+    // The clock's ticks since the line started: the same time base as the
+    // exercise counters' clockSum, so that line speeds and averages agree.
+    c.seconds = double(counters.clockSum - counters.clockSumAtLineStart);
     c.speed = TypingSpeed::lineSpeed(c.lineCharacters, c.seconds);
     c.words = TypingSpeed::wordsPerMinute(c.speed);
     c.blinkButton = LevelRules::terminatorBlinkButtons(settings.returnTerminator);

@@ -97,7 +97,8 @@ struct KeystrokeValues {
 // The figures of a finished line.
 struct LineCompletion {
     int32_t lineCharacters = 0;   // keystrokes of the line that are not dead-key strokes
-    double seconds = 0;           // the line's own typing time: first keystroke to last
+    double seconds = 0;           // the line's own typing time: the clock's ticks from its first keystroke
+                                  // to its last
     int32_t speed = 0;            // characters per minute, 0..999
     int32_t words = 0;            // speed / 5
     std::array<int16_t, 3> blinkButton{};   // the terminator's buttons
@@ -149,12 +150,6 @@ using AfterKeyHook = std::function<void(AfterKeyStep step, AfterKeyContext &cont
 
 class TypingEngine {
 public:
-    // Seconds on a monotonic clock.
-    using Clock = std::function<double()>;
-
-    // `clock` defaults to TimerDriver::now().
-    explicit TypingEngine(Clock clock = {});
-
     // The current layout: the translation of key codes into characters (the
     // same the layout map was built from) and the map itself.
     void setLayout(KeyTranslate translate, const LayoutMap *map, uint32_t keyboardType);
@@ -173,6 +168,13 @@ public:
     bool tick(float seconds);
     bool clockRunning() const { return manageClock && clockStarted; }
     bool clockArmed() const { return manageClock; }   // manageClock
+
+    // The typing priority changed: the judgement of the current character
+    // starts afresh under the new one.  A pending or carried mistake is
+    // forgotten (mistake, brown and mistakeSum cleared, so no erase is pending
+    // any more) and its character shows again as the one to type.  Returns the
+    // parts of line().string whose style changed.
+    QList<StyledRange> priorityChanged();
 
     // The shown line is given up (customise entry, closing animation): when its
     // clock is armed it is disarmed and clockSum goes back to its value at the
@@ -244,7 +246,6 @@ private:
     CharacterRange characterRangeOf(uint32_t keystroke) const;
     void restyle(int start, int length, const std::function<void(TextStyle &)> &change, KeystrokeResult &result);
 
-    Clock clock;
     KeyTranslate translate;
     const LayoutMap *map = nullptr;
     uint32_t keyboardType = KeyboardType::ansi;
@@ -260,5 +261,4 @@ private:
     bool firstInsertion = true;
     bool manageClock = false;
     bool clockStarted = false;
-    double lineStartTime = 0;
 };

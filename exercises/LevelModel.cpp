@@ -104,10 +104,10 @@ Level levelFromButtons(const Buttons &lit)
 {
     Level level{spaceKey};
     for (int k = 0; k < keyCount; ++k)
-        if (lit[k])
+        if (lit[k] && k != spaceKey)
             level.append(k);
     for (int k = 0; k < keyCount; ++k)
-        if (lit[k + shiftedEntryOffset])
+        if (lit[k + shiftedEntryOffset] && k != spaceKey)
             level.append(k + shiftedEntryOffset);
     return level;
 }
@@ -161,7 +161,7 @@ TrainingSet trainingSetFromButtons(const Buttons &lit, bool drop)
         if (lit[k] && k != spaceKey)
             set.append(k);
     for (int k = 0; k < keyCount; ++k)
-        if (lit[k + shiftedEntryOffset])
+        if (lit[k + shiftedEntryOffset] && k != spaceKey)
             set.append(k | shiftFlag);
     if (!drop)
         set.addKeyZeroIfOnlySpace();

@@ -89,7 +89,8 @@ Buttons buttonsOfLevel(const Level &level);
 // ISO and JIS keyboards.
 Buttons buttonsForLevelChange(const Level &level, uint32_t keyboardType);
 // The level written back from the customisation keyboard: Space, then one
-// entry per lit button in ascending index.
+// entry per lit button in ascending index; the Space halves (49 and 119) are
+// never written, Space stays the level's first entry only.
 Level levelFromButtons(const Buttons &lit);
 
 // ---- training set --------------------------------------------------------------
@@ -117,8 +118,9 @@ struct TrainingSet {
 // is skipped, so that the draw never meets a set of Spaces only.
 TrainingSet trainingSetFromLevel(const Level &level);
 // From the customisation keyboard (`customizeIV:`): the lit plain keys 0..50,
-// then the lit Shift keys, Space (button 49) skipped for the same reason; a set
-// left with Space alone gets key 0 unless an imported text is in use (`drop`).
+// then the lit Shift keys, both Space halves (buttons 49 and 119) skipped for
+// the same reason; a set left with Space alone gets key 0 unless an imported
+// text is in use (`drop`).
 TrainingSet trainingSetFromButtons(const Buttons &lit, bool drop);
 // The customisation buttons of select[1..top): the keys selected for drawing.
 Buttons buttonsOfTrainingSet(const TrainingSet &set);

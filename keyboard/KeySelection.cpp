@@ -20,6 +20,7 @@ namespace {
 
 constexpr int keyCount = 51;      // key codes 0..50
 constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
+constexpr int spaceKey = 49;
 
 bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWidget()); }
 
@@ -90,7 +91,11 @@ void Controller::selectAll(QObject *)
     for (QAction *item : {menuSelect, menuCopy, menuPaste, menuRestore})
         item->setEnabled(false);
 
-    auto producible = [this](int k, int plane) { return letU[size_t(k + keyCount * plane)] != 0; };
+    // Space is no key of a level's own (every line has it): neither of its
+    // halves takes part.
+    auto producible = [this](int k, int plane) {
+        return k != spaceKey && letU[size_t(k + keyCount * plane)] != 0;
+    };
     auto button = [this](int k, int plane) -> KeyButton * {
         const int index = k + upperHalf * plane;
         return index < butTONS.size() ? butTONS[index] : nullptr;

@@ -258,18 +258,24 @@ void TestSession::interruption_data()
 {
     QTest::addColumn<bool>("report");
     QTest::addColumn<bool>("statistics");
-    QTest::addColumn<QString>("layoutName");
-    QTest::newRow("report, open stretch") << true << true << "German";
-    QTest::newRow("report, no line since the last block") << true << false << "German";
-    QTest::newRow("report, no layout seen by the watch") << true << true << "";
-    QTest::newRow("report off") << false << true << "German";
+    QTest::addColumn<bool>("newLayout");       // the layout watch shows a new layout in the switch box
+    QTest::addColumn<QString>("watchedName");  // the name the watch recorded last
+    QTest::addColumn<float>("lineSeconds");    // the running line's time so far
+    QTest::newRow("report, open stretch") << true << true << true << "German" << 5.0f;
+    QTest::newRow("report, line not started") << true << true << true << "German" << 0.0f;
+    QTest::newRow("report, no line since the last block") << true << false << true << "German" << 5.0f;
+    QTest::newRow("report, appearance change") << true << true << false << "German" << 5.0f;
+    QTest::newRow("report, appearance change, no layout seen by the watch") << true << true << false << "" << 0.0f;
+    QTest::newRow("report off") << false << true << true << "German" << 5.0f;
 }
 
 void TestSession::interruption()
 {
     QFETCH(bool, report);
     QFETCH(bool, statistics);
-    QFETCH(QString, layoutName);
+    QFETCH(bool, newLayout);
+    QFETCH(QString, watchedName);
+    QFETCH(float, lineSeconds);
     ControllerFixture f;
     Controller &c = *f.c;
     QVERIFY(startLine(c));
@@ -284,11 +290,16 @@ void TestSession::interruption()
     k.characterSum = 250;
     k.brownSum = 5;
     k.characterSpeedSum = 245;
-    k.clockSum = 75.5f;
-    k.clockSumAtLineStart = 75.5f;   // the interrupted line has no time of its own yet
+    // The lines before took 75.5 s; the running line has its own time on top.
+    k.clockSumAtLineStart = 75.5f;
+    k.clockSum = 75.5f + lineSeconds;
     k.statistics = statistics;
-    c.newKeyboardLayoutName = layoutName;
-    c.switchBox->show();
+    QVERIFY(c.manageClock);
+    QVERIFY(!c.currentKeyboardLayoutName.isEmpty());
+    c.newKeyboardLayoutName = watchedName;
+    c.switchBox->setVisible(newLayout);
+    // The layout the rebuild takes: the new one, or the one in use.
+    const QString layoutName = newLayout ? watchedName : c.currentKeyboardLayoutName;
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
@@ -332,6 +343,9 @@ void TestSession::interruption()
     if (report)
         expected += QStringLiteral("Language/Layout: %1\n").arg(layoutName);
     QCOMPARE(c.report.text, expected);
+    // The running line is given up before the block: its time counts nowhere.
+    QVERIFY(!c.manageClock && !c.engine().clockArmed());
+    QVERIFY(!c.menuMetronomeOff->isEnabled());
     // Folded after a block, else untouched.
     QCOMPARE(k.characterSum, block ? 0 : 250);
     QCOMPARE(k.clockSum, block ? 0.0f : 75.5f);

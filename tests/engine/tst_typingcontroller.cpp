@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/StyledTextField.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +132,8 @@ private slots:
     void prioritiesToTheLineEnd_data();
     void prioritiesToTheLineEnd();
     void accuracyShowsTheDeleteKey();
+    void priorityChangeTakesTheDeleteHintOff_data();
+    void priorityChangeTakesTheDeleteHintOff();
     void qualityBlinkSparesAHeldKey();
     void lineSpeedFromTheClock_data();
     void lineSpeedFromTheClock();
@@ -381,6 +384,54 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(41)->title(), QString("5"));
 }
 
+void TestTypingController::priorityChangeTakesTheDeleteHintOff_data()
+{
+    QTest::addColumn<int>("priority");
+    QTest::newRow("to Quantity") << 0;
+    QTest::newRow("to Quality") << 1;
+}
+
+// A wrong key under Accuracy, then another priority: the character shows
+// again, the keyboard guides its key instead of Delete, and the right key is
+// right.
+void TestTypingController::priorityChangeTakesTheDeleteHintOff()
+{
+    QFETCH(int, priority);
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 1, 2}, "asd");
+    c.changeTypingPriority(c.menuAccuracyMain);
+    QCOMPARE(globals::accuracy, 2);
+    press(c, 0);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    press(c, 7);
+    QCOMPARE(button(63)->title(), QString("5"));
+    QCOMPARE(button(41)->title(), QString());
+    QCOMPARE(states(c.viewScroll->styledText(), 3), QString("rx."));
+    TimerDriver::advance(0.1001);
+
+    QAction *items[] = {c.menuQuantityMain, c.menuQualityMain};
+    c.changeTypingPriority(items[priority]);
+    QCOMPARE(globals::accuracy, priority);
+    QCOMPARE(c.mistakeSum, 0);
+    QCOMPARE(button(63)->title(), QString());
+    QCOMPARE(button(41)->title(), QString("5"));
+    QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
+    QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    QCOMPARE(states(c.viewScroll->styledText(), 3), QString("rn."));
+    QCOMPARE(c.pOs, 1u);
+
+    press(c, 1);
+    QCOMPARE(c.pOs, 2u);
+    press(c, 2);
+    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.brownString, 0);
+    QCOMPARE(c.misKey[0][1], 1);
+    QCOMPARE(c.sumKey[0][1], 1);
+}
+
 void TestTypingController::qualityBlinkSparesAHeldKey()
 {
     ControllerFixture f;
@@ -423,20 +474,23 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
 void TestTypingController::lineSpeedFromTheClock_data()
 {
     QTest::addColumn<int>("characters");
-    QTest::addColumn<double>("seconds");   // from the first keystroke to the last
+    QTest::addColumn<int>("ticks");         // of 0.5 s, from the first keystroke to the last
+    QTest::addColumn<double>("wallSeconds"); // what a wall clock would have run meanwhile
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("wrong");
     QTest::addColumn<int>("accuracy");
-    QTest::newRow("31 in 14 s") << 31 << 14.0 << 128 << 0 << 100;
-    QTest::newRow("11 in 2.6 s, 2 wrong") << 11 << 2.6 << 230 << 2 << 81;
-    QTest::newRow("capped") << 21 << 0.5 << 999 << 0 << 100;
-    QTest::newRow("one character") << 1 << 0.0 << 0 << 1 << 0;
+    QTest::newRow("31 in 14 s") << 31 << 28 << 14.0 << 128 << 0 << 100;
+    QTest::newRow("31 in 14 s of ticks, 20 s of wall clock") << 31 << 28 << 20.0 << 128 << 0 << 100;
+    QTest::newRow("11 in 2.5 s, 2 wrong") << 11 << 5 << 6.0 << 240 << 2 << 81;
+    QTest::newRow("capped") << 21 << 1 << 0.2 << 999 << 0 << 100;
+    QTest::newRow("one character") << 1 << 0 << 0.0 << 0 << 1 << 0;
 }
 
 void TestTypingController::lineSpeedFromTheClock()
 {
     QFETCH(int, characters);
-    QFETCH(double, seconds);
+    QFETCH(int, ticks);
+    QFETCH(double, wallSeconds);
     QFETCH(int, speed);
     QFETCH(int, wrong);
     QFETCH(int, accuracy);
@@ -450,13 +504,21 @@ void TestTypingController::lineSpeedFromTheClock()
         text += k % 2 ? u's' : u'a';
     }
     startFixtureLine(c, keys, text);
-    c.layouter->invalidate();   // the tick is not part of this test
+    // The housekeeping ticks are given by hand, the wall clock runs apart from them.
+    c.layouter->invalidate();
+    c.layouterInc = 0.5f;
+    const float clockBefore = c.clockSum;
     const int before = c.characterSum;
     for (int k = 0; k < characters; ++k) {
-        if (k > 0)
-            TimerDriver::advance(seconds / (characters - 1));
+        if (k > 0) {
+            TimerDriver::advance(wallSeconds / (characters - 1));
+            const int due = ticks * k / (characters - 1) - ticks * (k - 1) / (characters - 1);
+            for (int t = 0; t < due; ++t)
+                c.manageLayouter(c.layouter);
+        }
         press(c, k < wrong ? 7 : k % 2);
     }
+    QCOMPARE(c.clockSum - clockBefore, 0.5f * float(ticks));
     QCOMPARE(c.speed, speed);
     QCOMPARE(c.speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
     QVERIFY(!c.speedField->isHidden());

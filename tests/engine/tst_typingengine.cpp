@@ -102,8 +102,7 @@ TypingSettings quantity()
 
 struct Fixture {
     FakeLayout fake;
-    double now = 100;
-    TypingEngine engine{[this] { return now; }};
+    TypingEngine engine;
     Fixture(uint32_t keyboardType = KeyboardType::iso)
     {
         fillLayout(fake);
@@ -122,7 +121,8 @@ private slots:
     void prioritySequence();
     void priorityCounters_data();
     void priorityCounters();
-    void priorityChangeWhileMistakePending();
+    void priorityChange_data();
+    void priorityChange();
     void statistics_data();
     void statistics();
     void colourAlternation();
@@ -385,7 +385,7 @@ void TestTypingEngine::lineSpeed_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("seconds");   // first keystroke to last
+    QTest::addColumn<double>("seconds");   // the clock's ticks from the first keystroke to the last
     QTest::addColumn<int>("characters");
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("words");
@@ -396,13 +396,14 @@ void TestTypingEngine::lineSpeed_data()
         keys31.append(k % 2);
         text31 += k % 2 ? u's' : u'a';
     }
+    // The times share their ticks evenly between the keystrokes.
     QTest::newRow("31 characters in 15 s") << keys31 << text31 << 15.0 << 31 << 120 << 24;
-    QTest::newRow("truncated") << QList<int>{0, 1, 0, 1} << "asas" << 7.0 << 4 << 25 << 5;
-    QTest::newRow("capped at 999") << keys31 << text31 << 0.5 << 31 << 999 << 199;
+    QTest::newRow("truncated") << QList<int>{0, 1, 0, 1} << "asas" << 6.75 << 4 << 26 << 5;
+    QTest::newRow("capped at 999") << keys31 << text31 << 0.9375 << 31 << 999 << 199;
     QTest::newRow("one character: 0") << QList<int>{0} << "a" << 0.0 << 1 << 0 << 0;
     QTest::newRow("no time: 0") << QList<int>{0, 1} << "as" << 0.0 << 2 << 0 << 0;
-    QTest::newRow("dead key and base count once") << QList<int>{0, -39, 14, 1} << QStringLiteral("a\u00e9s") << 1.0
-                                                  << 3 << 120 << 24;
+    QTest::newRow("dead key and base count once") << QList<int>{0, -39, 14, 1} << QStringLiteral("a\u00e9s") << 1.5
+                                                  << 3 << 80 << 16;
 }
 
 void TestTypingEngine::lineSpeed()
@@ -417,15 +418,21 @@ void TestTypingEngine::lineSpeed()
     Fixture f;
     f.engine.counters.characterSum = 10;
     f.engine.counters.characterSpeedSum = 9;
+    f.engine.counters.clockSum = 30;   // the lines before
     f.engine.startLine(makeLine(keys, text));
+    f.engine.tick(4);   // "Timing ready": no time yet
     KeystrokeResult r;
     for (int k = 0; k < keys.size(); ++k) {
-        f.now = 100 + (k + 1 == keys.size() ? seconds : seconds * k / keys.size());
         r = f.engine.takeKey(press(std::abs(keys[k])), quantity());
+        // The ticks of the line fall between its keystrokes.
+        if (k + 1 < keys.size())
+            f.engine.tick(float(seconds / double(keys.size() - 1)));
     }
+    f.engine.tick(4);   // "Timing paused"
     QVERIFY(r.lineComplete);
+    QCOMPARE(f.engine.counters.clockSum, float(30 + seconds));
     QCOMPARE(r.completion.lineCharacters, characters);
-    QCOMPARE(r.completion.seconds, seconds);
+    QCOMPARE(float(r.completion.seconds), float(seconds));
     QCOMPARE(r.completion.speed, speed);
     QCOMPARE(r.completion.words, words);
     QCOMPARE(f.engine.counters.speed, speed);
@@ -446,11 +453,8 @@ void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
         KeystrokeResult r;
         for (int k = 0; k < keys.size(); ++k) {
             r = f.engine.takeKey(press(keys[k]), quantity());
-            if (k + 1 < keys.size()) {
-                const double step = lineSeconds / (keys.size() - 1);
-                f.now += step;
-                f.engine.tick(float(step));
-            }
+            if (k + 1 < keys.size())
+                f.engine.tick(float(lineSeconds / (keys.size() - 1)));
         }
         QCOMPARE(r.completion.speed, int(60 * 5 / lineSeconds));
     }
@@ -803,60 +807,88 @@ void TestTypingEngine::priorityCounters()
     QCOMPARE(f.engine.counters.brownString, statistics.contains(u'm') ? 1 : 0);
 }
 
-void TestTypingEngine::priorityChangeWhileMistakePending()
+void TestTypingEngine::priorityChange_data()
 {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    // Key codes, and "=p" for a change to priority p.
+    QTest::addColumn<QStringList>("typed");
+    // After each: "pOs pos brownString mistakeSum states" (k orange on black,
+    // x black on black, n the character to type, g a dead-key stroke typed right).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("statistics");
+
+    QTest::newRow("Quality wrong, right under Quantity, Quality")
+        << 1 << QList<int>{0, 1, 2} << "asd" << QStringList{"7", "=0", "0", "=1", "1", "2"}
+        << QStringList{"0 0 0 1 k..", "0 0 0 0 n..", "1 1 0 0 rn.", "1 1 0 0 rn.", "2 2 0 0 rrn", "3 3 0 0 rrr"}
+        << "s0=2 m0.0=1 r0.0=1 r0.1=1 r0.2=1";
+    QTest::newRow("Quality wrong, then Accuracy: the right key is right")
+        << 2 << QList<int>{1, 0, 2} << "sad" << QStringList{"7", "51", "1", "=1", "7", "=2", "0", "2"}
+        << QStringList{"0 0 0 1 x..", "0 0 0 0 k..", "1 1 1 0 wn.", "1 1 1 0 wn.", "1 1 1 1 wk.", "1 1 1 0 wn.",
+                       "2 2 1 0 wrn", "3 3 1 0 wrr"}
+        << "s0=2 s1=3 m0.0=1 m0.1=1 r0.0=1 r0.1=1 r0.2=1";
+    QTest::newRow("Accuracy wrong, then Quality: the hidden character shows")
+        << 2 << QList<int>{0, 1} << "as" << QStringList{"7", "=1", "0", "1"}
+        << QStringList{"0 0 0 1 x.", "0 0 0 0 n.", "1 1 0 0 rn", "2 2 0 0 rr"} << "s0=2 m0.0=1 r0.0=1 r0.1=1";
+    QTest::newRow("Accuracy wrong, wrong under Quantity, Quality")
+        << 2 << QList<int>{0, 1, 2} << "asd" << QStringList{"7", "=0", "7", "=1", "1", "2"}
+        << QStringList{"0 0 0 1 x..", "0 0 0 0 n..", "1 1 1 0 wn.", "1 1 1 0 wn.", "2 2 1 0 wrn", "3 3 1 0 wrr"}
+        << "s0=6 m0.0=2 r0.1=1 r0.2=1";
+    QTest::newRow("Quality carried mistake, then Accuracy: the base key is right")
+        << 1 << QList<int>{-39, 14, 1} << QStringLiteral("\u00e9s") << QStringList{"7", "39", "=2", "14", "1"}
+        << QStringList{"0 0 0 1 k.", "1 0 0 0 k.", "1 0 0 0 g.", "2 1 0 0 rn", "3 2 0 0 rr"}
+        << "s39=3 m0.39=1 r0.1=1 r0.14=1 r0.39=1";
+    QTest::newRow("a corrected Quality mistake leaves no count for Accuracy")
+        << 1 << QList<int>{0, 2, 1} << "ads" << QStringList{"7", "0", "=2", "51", "51", "2", "1"}
+        << QStringList{"0 0 0 1 k..", "1 1 1 1 wn.", "1 1 1 0 wn.", "1 1 1 1 wx.", "1 1 1 0 wk.", "2 2 2 0 wwn",
+                       "3 3 2 0 wwr"}
+        << "s0=3 s2=3 m0.0=1 m0.2=1 r0.0=1 r0.1=1 r0.2=1";
+}
+
+// A change of priority in the middle of a line forgets the mistake pending at
+// the current character: the new priority judges it afresh.
+void TestTypingEngine::priorityChange()
+{
+    QFETCH(int, priority);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, statistics);
+
     Fixture f;
-    TypingSettings quality = prioritySettings("1"), accuracy = prioritySettings("2");
-    // A wrong key under Accuracy remembers its expected code (s) for good.
-    f.engine.startLine(makeLine({1, 0}, "sa"));
-    f.engine.takeKey(press(7), accuracy);
-    QCOMPARE(f.engine.memoK(), int16_t(1));
-    f.engine.takeKey(press(51), accuracy);
-    f.engine.takeKey(press(1), accuracy);
-    f.engine.takeKey(press(0), accuracy);
+    f.engine.startLine(makeLine(keys, text));
+    TypingSettings s = prioritySettings(QString::number(priority));
+    s.accuracy = priority;
+    QCOMPARE(typed.size(), steps.size());
+    for (int k = 0; k < typed.size(); ++k) {
+        if (typed[k].startsWith(u'=')) {
+            s.accuracy = typed[k].mid(1).toInt();
+            const StyledText before = f.engine.line().string;
+            const QList<StyledRange> changes = f.engine.priorityChanged();
+            QVERIFY(!f.engine.mistake() && !f.engine.brown());
+            // The changes name every character whose style changed.
+            for (int u = 0; u < before.length(); ++u) {
+                bool named = false;
+                for (const StyledRange &c : changes)
+                    named = named || (u >= c.start && u < c.start + c.length);
+                QCOMPARE(named, !(before.styleAt(u) == f.engine.line().string.styleAt(u)));
+            }
+        } else {
+            f.engine.takeKey(press(typed[k].toInt()), s);
+        }
+        const QString got = QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(f.engine.pOs())
+                                .arg(f.engine.pos())
+                                .arg(f.engine.counters.brownString)
+                                .arg(f.engine.counters.mistakeSum)
+                                .arg(states(f.engine.line().string));
+        QCOMPARE(got, steps[k]);
+    }
     QVERIFY(f.engine.atLineEnd());
-
-    // Next line: a Quality mistake at a, then Accuracy.  The pending mistake
-    // needs Delete first, and until it ends the remembered code (s) stands
-    // for the expected one in the statistics; the match compares a's text.
-    f.engine.startLine(makeLine({0, 2}, "ad"));
-    QCOMPARE(f.engine.memoK(), int16_t(1));   // a new line keeps it
-    f.engine.keyStatistics.clear();
-    f.engine.takeKey(press(7), quality);
-    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1"));
-    KeystrokeResult r = f.engine.takeKey(press(0), accuracy);   // right character, but an erase is pending
-    QVERIFY(!r.right);
-    QVERIFY(r.has(TypingEvent::DeleteHint));
-    QCOMPARE(f.engine.counters.mistakeSum, 2);
-    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1 m0.1=1"));
-    r = f.engine.takeKey(press(51), accuracy);
-    QVERIFY(r.has(TypingEvent::EraseStroke));
-    QCOMPARE(r.guidedCode, 1);
-    r = f.engine.takeKey(press(0), accuracy);
-    QVERIFY(r.right && r.advanced);
-    QCOMPARE(statisticsText(f.engine.keyStatistics), QString("s0=3 m0.0=1 m0.1=1 r0.1=1"));
-    QCOMPARE(r.guidedCode, 2);
-    // Back to Quality: the mistakes in a row stay for the line end.
-    r = f.engine.takeKey(press(2), quality);
-    QVERIFY(r.right && r.lineComplete);
-    QCOMPARE(f.engine.counters.brownString, 1);
-
-    // A mistake corrected under Quality leaves its count; under Accuracy the
-    // next keystroke is judged afresh: the right key is right, Delete is a
-    // wrong key and never moves the cursor over an untyped character.
-    f.engine.startLine(makeLine({0, 2, 1}, "ads"));
-    f.engine.takeKey(press(7), quality);
-    f.engine.takeKey(press(0), quality);
-    QCOMPARE(f.engine.counters.mistakeSum, 1);
-    r = f.engine.takeKey(press(2), accuracy);
-    QVERIFY(r.right && r.advanced);
-    QCOMPARE(f.engine.counters.brownString, 1);
-    r = f.engine.takeKey(press(51), accuracy);
-    QVERIFY(!r.right && !r.advanced);
-    QVERIFY(r.has(TypingEvent::DeleteHint));
-    QCOMPARE(f.engine.pOs(), 2u);
-    QCOMPARE(f.engine.counters.mistakeSum, 1);
-    QCOMPARE(f.engine.memoK(), int16_t(1));
+    QCOMPARE(f.engine.counters.brownSum, f.engine.counters.brownString);
+    QCOMPARE(statisticsText(f.engine.keyStatistics), statistics);
 }
 
 void TestTypingEngine::otherPriorities()

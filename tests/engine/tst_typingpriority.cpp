@@ -12,6 +12,8 @@ private slots:
     void cleanup() { TimerDriver::setManual(false); }
     void choosing_data();
     void choosing();
+    void menuMarksFromTheStart_data();
+    void menuMarksFromTheStart();
 };
 
 void TestTypingPriority::choosing_data()
@@ -45,9 +47,38 @@ void TestTypingPriority::choosing()
     QCOMPARE(globals::accuracy, chosen);
     QCOMPARE(PopUp::selectedTag(c.priorityMenu), chosen);
     QCOMPARE(c.report.text.mid(before.size()), logged);
-    if (!logged.isEmpty())
-        for (int k = 0; k < 3; ++k)
-            QCOMPARE(items[k]->isChecked(), k == chosen);
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(items[k]->isChecked(), k == chosen);
+}
+
+// The Mode menu marks the stored priority from the start on, and choosing the
+// marked item again (the menu item toggles itself) keeps the mark.
+void TestTypingPriority::menuMarksFromTheStart_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::newRow("Quantity") << 0;
+    QTest::newRow("Quality") << 1;
+    QTest::newRow("Accuracy") << 2;
+}
+
+void TestTypingPriority::menuMarksFromTheStart()
+{
+    QFETCH(int, stored);
+    TestFixture f({{"TypingPriority", stored}});
+    f.awake();
+    Controller &c = *f.c;
+    QAction *items[] = {c.menuQuantityMain, c.menuQualityMain, c.menuAccuracyMain};
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(items[k]->isChecked(), k == stored);
+
+    TimerDriver::runUntilIdle();   // the rest of the start-up: the first line
+    const QString before = c.report.text;
+    QVERIFY(Interface::isReachable(items[stored]));
+    items[stored]->trigger();
+    QCOMPARE(globals::accuracy, stored);
+    QCOMPARE(c.report.text, before);
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(items[k]->isChecked(), k == stored);
 }
 
 QTEST_MAIN(TestTypingPriority)

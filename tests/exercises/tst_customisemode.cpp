@@ -124,6 +124,7 @@ private slots:
     void notSelectable();
     void visualKeyboardNotice();
     void selectAll();
+    void selectAllLeavesSpaceOut();
     void trainingSetOnLeaving_data();
     void trainingSetOnLeaving();
     void fontFit_data();
@@ -385,14 +386,17 @@ void TestCustomiseMode::selectAll()
     c.levelEdited = false;
 
     QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
         for (int k = 0; k < 51; ++k)
-            if (c.letU[size_t(k + 51 * plane)] != 0)
+            if (c.letU[size_t(k + 51 * plane)] != 0 && k != 49)
                 producible.append(k + 70 * plane);
     std::sort(producible.begin(), producible.end());
+    QVERIFY(c.letU[49] != 0 && c.letU[49 + 51] != 0);
     QCOMPARE(litHalves(c), producible);
     QVERIFY(!lit(c, 48));
+    QVERIFY(!lit(c, 49) && !lit(c, 119));
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
     QVERIFY(c.levelEdited);
     QVERIFY(c.menuSelect->isEnabled() && c.menuCopy->isEnabled() && c.menuRestore->isEnabled());
@@ -404,6 +408,36 @@ void TestCustomiseMode::selectAll()
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.soundOff->currentText()});
     QVERIFY(c.menuPaste->isEnabled());
+}
+
+// Select all, written back into the level by the housekeeping tick and taken
+// into the training set on leaving: Space stays the level's first entry only,
+// and Shift+Space is no key to draw.
+void TestCustomiseMode::selectAllLeavesSpaceOut()
+{
+    Typing f;
+    Controller &c = *f.c;
+    Posts posts(&c, {"closeSheet"});
+    f.enter();
+    darken(c);
+    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    QVERIFY(c.levelEdited);
+    c.manageLayouter(c.layouter);
+    QVERIFY(!c.levelEdited);
+    const auto level = c.currentLevels[4];
+    QVERIFY(level.size() > 40);
+    QCOMPARE(level.first(), 49);
+    QCOMPARE(level.count(49), 1);
+    QVERIFY(!level.contains(119));
+
+    f.editButton();
+    TimerDriver::runUntilIdle();
+    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    const QList<int> set = trainingSet(c);
+    QVERIFY(set.size() > 40);
+    QCOMPARE(set.first(), 49);
+    QCOMPARE(set.count(49), 1);
+    QVERIFY(!set.contains(49 | 0x200));
 }
 
 void TestCustomiseMode::trainingSetOnLeaving_data()

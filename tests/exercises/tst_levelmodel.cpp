@@ -326,6 +326,8 @@ void TestLevelModel::trainingSetFromButtons_data()
         << buttons({73, 38, 3, 108}) << false << QList<int>{49, 3, 38, 0x203, 0x226};
     QTest::addRow("Space lit after a copy is not a selected key")
         << buttons({49, 3}) << false << QList<int>{49, 3};
+    QTest::addRow("Shift+Space lit is not a selected key") << buttons({119, 3}) << false << QList<int>{49, 3};
+    QTest::addRow("only the Space halves lit: key 0") << buttons({49, 119}) << false << QList<int>{49, 0};
     QTest::addRow("nothing lit: key 0") << buttons({}) << false << QList<int>{49, 0};
     QTest::addRow("only Space lit: key 0") << buttons({49}) << false << QList<int>{49, 0};
     QTest::addRow("nothing lit with a text: Space alone") << buttons({}) << true << QList<int>{49};
@@ -340,7 +342,7 @@ void TestLevelModel::trainingSetFromButtons()
     QCOMPARE(set.codes(), select);
     // The set's own buttons are the lit ones, Space left out.
     Buttons expected = lit;
-    expected[49] = false;
+    expected[49] = expected[119] = false;
     if (!drop && set.codes().contains(0))
         expected[0] = true;
     QCOMPARE(buttonsOfTrainingSet(set), expected);
@@ -361,9 +363,11 @@ void TestLevelModel::buttonsAndLevels()
     // An unknown keyboard type keeps Return, Tab and Space lit.
     QCOMPARE(buttonsForLevelChange(level, 0), all);
 
-    // The write-back takes Space in again when its button is lit.
+    // The write-back: Space first, then the lit halves; a lit Space half is
+    // never written (Space is every level's first entry only).
     QCOMPARE(levelFromButtons(buttons({73, 38, 3})), (Level{49, 3, 38, 73}));
-    QCOMPARE(levelFromButtons(buttons({49, 3})), (Level{49, 3, 49}));
+    QCOMPARE(levelFromButtons(buttons({49, 3})), (Level{49, 3}));
+    QCOMPARE(levelFromButtons(buttons({119, 3, 49})), (Level{49, 3}));
     QCOMPARE(levelFromButtons(buttons({})), Level{49});
 }
 
