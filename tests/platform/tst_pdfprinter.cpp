@@ -35,12 +35,13 @@ StyledText numberedLines(int count)
     return log;
 }
 
+// Blue to its edges, with a darker frame.
 QImage filledImage(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(QColor(20, 40, 80));
     QPainter p(&image);
-    p.fillRect(QRect(QPoint(0, 0), size).adjusted(10, 10, -10, -10), QColor(40, 90, 160));
+    p.fillRect(QRect(QPoint(0, 0), size).adjusted(4, 4, -4, -4), QColor(40, 90, 160));
     return image;
 }
 
@@ -218,7 +219,12 @@ void TestPdfPrinter::imageLandsWholeOnOnePage()
         QCOMPARE(images.size(), 1);
         QCOMPARE(images[0].page, page);
         QCOMPARE(images[0].pixels, size);
-        QCOMPARE(images[0].points(), QSizeF(size));   // drawn at one pixel a point, uncut
+        QCOMPARE(images[0].points(), QSizeF(size));   // drawn at one pixel a point
+        // Whole: the page shows all of it, from the top of the printable area.
+        const QRect shown = PdfTools::inkedArea(PdfTools::pagePicture(path, page));
+        QVERIFY2(qAbs(shown.top() - 36) <= 1 && qAbs(shown.width() - size.width()) <= 1
+                     && qAbs(shown.height() - size.height()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
         QCOMPARE(PdfTools::pageCount(path), page + 1);
         QCOMPARE(PdfTools::text(path, page + 1).trimmed(), QStringLiteral("after"));
         QCOMPARE(manifest.pageHasContent, booleans(content + "x"));

@@ -82,6 +82,29 @@ inline QList<Word> words(const QString &path)
     return out;
 }
 
+// Page `page` (from 1) as pdftoppm draws it at 72 dpi: one pixel a point.
+inline QImage pagePicture(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), n,
+                                         QStringLiteral("-l"), n, QStringLiteral("-png"), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage::fromData(p.readAllStandardOutput(), "PNG");
+}
+
+// The smallest rectangle holding every pixel of `picture` that is not white.
+inline QRect inkedArea(const QImage &picture)
+{
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).lightness() < 250)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
 // An image drawn on a page: its pixels and the resolution at which it is drawn.
 struct Image {
     int page = 0;
