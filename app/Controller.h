@@ -31,6 +31,7 @@
 #include "exercises/RenderedLine.h"
 #include "exercises/TrainingLevels.h"
 #include "keyboard/LayoutMap.h"
+#include "platform/PdfPrinter.h"
 #include "platform/StyledText.h"
 #include "platform/Timer.h"
 #include "platform/Values.h"
@@ -540,6 +541,22 @@ public:
     int printKeyboardImages();                 // "report 0"; the keyboard image count
     void assembleRunLog(int keyboardImageCount);
 
+    // ---- the report switch and the report files ----------------------------------------
+    // (reports)
+public slots:
+    // The report switch: ticked while off starts a new session log (a new
+    // header); unticked while on freezes the log as it stands.
+    void changeReport(QObject *sender);
+public:
+    // Prints the session log to "report <number>" (0 to 4) in the support
+    // folder: "report 1" aligned to the writing direction of the layout at
+    // quit; the log emptied afterwards except for "report 0".  False when the
+    // file could not be written (there is then no such file).
+    bool printReport(int number);
+    static QString reportFilePath(int number);
+    // The pages of each report file printed at this quit (none when it failed).
+    std::array<PdfPrinter::PageManifest, 5> reportManifests;
+
     // ---- the Quality and Accuracy priorities -----------------------------------------
     // (priorities)
 
@@ -698,7 +715,7 @@ public:
     StatisticsHistory statisticsHistory;
     // What the last history update had to tell: an unreadable history kept aside.
     QString historyNotice;
-    // The local time of the quit (tests fix it).
+    // The local time: of the session header and of the quit (tests fix it).
     std::function<QDateTime()> currentDate = [] { return QDateTime::currentDateTime(); };
 
     // ---- typing priority ---------------------------------------------------------------

@@ -74,8 +74,8 @@ void Controller::beginStartUp()
 
 void Controller::writeSessionHeader()
 {
-    sessionStartedDate = QDateTime::currentDateTime();
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    sessionStartedDate = currentDate();
+    const QString now = sessionStartedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     report.clear();
     report.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
     report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), keyboardLayouts().layoutDisplayName()),

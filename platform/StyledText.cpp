@@ -9,6 +9,20 @@ void StyledText::append(const QString &more, const TextStyle &style)
     setStyle(start, int(more.size()), style);
 }
 
+void StyledText::appendImage(const QImage &image, const QSizeF &size)
+{
+    attachments.append({length(), image, size});
+    text += QChar(objectReplacement);
+}
+
+const StyledText::Attachment *StyledText::attachmentAt(int position) const
+{
+    for (const Attachment &a : attachments)
+        if (a.position == position)
+            return &a;
+    return nullptr;
+}
+
 void StyledText::setStyle(int start, int len, const TextStyle &style)
 {
     start = std::clamp(start, 0, length());

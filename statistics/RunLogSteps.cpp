@@ -1,6 +1,6 @@
 // The run-log steps of the quit-time sequence.  Each is run in its place by
-// Controller::runLogSteps() while the report switch is on; until the report
-// pages and the run-log assembly are written, those steps do nothing.
+// Controller::runLogSteps() while the report switch is on; until the other
+// report pages and the run-log assembly are written, those steps do nothing.
 
 #include "app/Controller.h"
 
@@ -45,7 +45,8 @@ void Controller::updateHistory(int sessionAverageSpeed)
     statisticsHistory = history;
 }
 
-void Controller::printSessionLog() {}
+// The session log as it stands at quit, into "report 1".
+void Controller::printSessionLog() { err = printReport(1); }
 
 void Controller::printRetrospectiveTable() {}
 

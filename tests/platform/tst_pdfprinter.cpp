@@ -1,0 +1,339 @@
+#include <QtTest>
+
+#include "platform/PdfPrinter.h"
+#include "platform/Values.h"
+#include "tests/support/PdfTools.h"
+
+#include <QPainter>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// A log of `count` numbered lines, every third with a grey value piece and
+// every fifth with a monospace spacer blank, as the session log has them.
+StyledText numberedLines(int count)
+{
+    StyledText log;
+    TextStyle value;
+    value.background = QColor(128, 128, 128);
+    value.foreground = Qt::white;
+    TextStyle spacer;
+    spacer.font = FontValue{Fonts::monospace, 1.0};
+    for (int n = 1; n <= count; ++n) {
+        log.append(QStringLiteral("Line %1 of the log").arg(n), {});
+        if (n % 3 == 0)
+            log.append(QStringLiteral(" %1 ").arg(n * 7), value);
+        log.append(QStringLiteral("\n"), {});
+        if (n % 5 == 0) {
+            log.append(QStringLiteral("\n"), {});
+            log.append(QStringLiteral(" "), spacer);
+            log.append(QStringLiteral("\n"), {});
+        }
+    }
+    return log;
+}
+
+// Blue to its edges, with a darker frame.
+QImage filledImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(20, 40, 80));
+    QPainter p(&image);
+    p.fillRect(QRect(QPoint(0, 0), size).adjusted(4, 4, -4, -4), QColor(40, 90, 160));
+    return image;
+}
+
+// Writes `pdf` into `folder` and gives its path.
+QString saved(const QTemporaryDir &folder, const QByteArray &pdf, const QString &name = QStringLiteral("out.pdf"))
+{
+    const QString path = folder.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
+        return {};
+    return path;
+}
+
+QList<bool> booleans(const QString &marks)
+{
+    QList<bool> out;
+    for (QChar c : marks)
+        out << (c == u'x');
+    return out;
+}
+
+}
+
+class TestPdfPrinter : public QObject {
+    Q_OBJECT
+private slots:
+    void pageSetupFollowsTheLocale_data();
+    void pageSetupFollowsTheLocale();
+    void printedLinesReadBackInOrder_data();
+    void printedLinesReadBackInOrder();
+    void formFeedBeginsAPage_data();
+    void formFeedBeginsAPage();
+    void imageLandsWholeOnOnePage_data();
+    void imageLandsWholeOnOnePage();
+    void alignmentAppliesToEveryParagraph_data();
+    void alignmentAppliesToEveryParagraph();
+    void failedPrintLeavesNoFile_data();
+    void failedPrintLeavesNoFile();
+    void printReplacesAnEarlierFile();
+};
+
+void TestPdfPrinter::pageSetupFollowsTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QRectF>("printable");
+    QTest::newRow("German: A4") << QLocale(QLocale::German, QLocale::Germany) << QSizeF(595, 842)
+                                << QRectF(72, 36, 451, 770);
+    QTest::newRow("British: A4") << QLocale(QLocale::English, QLocale::UnitedKingdom) << QSizeF(595, 842)
+                                 << QRectF(72, 36, 451, 770);
+    QTest::newRow("American: Letter") << QLocale(QLocale::English, QLocale::UnitedStates) << QSizeF(612, 792)
+                                      << QRectF(72, 36, 468, 720);
+}
+
+void TestPdfPrinter::pageSetupFollowsTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QSizeF, paper);
+    QFETCH(QRectF, printable);
+    const QPageLayout layout = PdfPrinter::pageLayout(locale);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(layout.fullRect(QPageLayout::Point), QRectF(QPointF(0, 0), paper));
+    QCOMPARE(layout.paintRect(QPageLayout::Point), printable);
+
+    // The largest pages of the run log fit: a keyboard image and a graph page.
+    QVERIFY(printable.width() >= 426 && printable.height() >= 646 + 12);
+
+    QTemporaryDir folder;
+    const QString path = saved(folder, PdfPrinter::render(numberedLines(3), {}, nullptr, layout));
+    QCOMPARE(PdfTools::pageSize(path, 1), paper);
+}
+
+void TestPdfPrinter::printedLinesReadBackInOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");   // at least
+    QTest::newRow("a few lines on one page") << 5 << 1;
+    QTest::newRow("a long log over several pages") << 140 << 3;
+}
+
+void TestPdfPrinter::printedLinesReadBackInOrder()
+{
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report 1"));
+    const PdfPrinter::Result result = PdfPrinter::print(numberedLines(count), Qt::AlignLeft | Qt::AlignAbsolute, path);
+    QVERIFY2(result.printed, qPrintable(result.error));
+
+    QStringList expected;
+    for (int n = 1; n <= count; ++n)
+        expected << (n % 3 == 0 ? QStringLiteral("Line %1 of the log %2").arg(n).arg(n * 7)
+                                : QStringLiteral("Line %1 of the log").arg(n));
+    QStringList read;
+    for (const QString &line : PdfTools::lines(path))
+        if (!line.trimmed().isEmpty())
+            read << line.trimmed();
+    QCOMPARE(read, expected);
+
+    // The manifest is the file's: every page holds lines.
+    const int printed = PdfTools::pageCount(path);
+    QVERIFY(printed >= pages);
+    QCOMPARE(result.manifest.pageHasContent, QList<bool>(printed, true));
+    // No line is cut at a page end: each page's lines are whole lines of the log.
+    QStringList joined;
+    for (int p = 1; p <= printed; ++p)
+        for (const QString &line : PdfTools::lines(path, p))
+            if (!line.trimmed().isEmpty())
+                joined << line.trimmed();
+    QCOMPARE(joined, expected);
+}
+
+void TestPdfPrinter::formFeedBeginsAPage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pageTexts");
+    QTest::addColumn<QString>("content");   // x: a page with more than blanks
+    QTest::newRow("between two lines") << "first\fsecond" << QStringList{"first", "second"} << "xx";
+    QTest::newRow("after a line end") << "first\n\fsecond\nthird" << QStringList{"first", "second\nthird"} << "xx";
+    QTest::newRow("at the very start: dropped") << "\ffirst" << QStringList{"first"} << "x";
+    QTest::newRow("at the end: a blank page") << "first\f" << QStringList{"first", ""} << "x-";
+    QTest::newRow("two in a row: a blank page between") << "a\f\fb" << QStringList{"a", "", "b"} << "x-x";
+    QTest::newRow("a page of blanks only") << "a\f \n \fb" << QStringList{"a", "", "b"} << "x-x";
+    QTest::newRow("nothing at all") << "" << QStringList{""} << "-";
+}
+
+void TestPdfPrinter::formFeedBeginsAPage()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, pageTexts);
+    QFETCH(QString, content);
+    StyledText log;
+    log.append(text, {});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report"));
+    const PdfPrinter::Result result = PdfPrinter::print(log, {}, path);
+    QVERIFY2(result.printed, qPrintable(result.error));
+    QCOMPARE(PdfTools::pageCount(path), pageTexts.size());
+    QCOMPARE(result.manifest.pageCount(), pageTexts.size());
+    QCOMPARE(result.manifest.pageHasContent, booleans(content));
+    for (int p = 0; p < pageTexts.size(); ++p)
+        QCOMPARE(PdfTools::text(path, p + 1).trimmed(), pageTexts[p]);
+}
+
+void TestPdfPrinter::imageLandsWholeOnOnePage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("before");   // text ahead of the image
+    QTest::addColumn<int>("page");         // the page that holds it
+    QTest::addColumn<QString>("content");
+    QTest::newRow("keyboard image on its own page") << QSize(426, 646) << "Caption\f" << 2 << "xx";
+    QTest::newRow("graph page on its own page") << QSize(421, 601) << "\f" << 1 << "x";
+    QTest::newRow("keyboard image below lines: moves on whole")
+        << QSize(426, 646) << QString("Caption\n").repeated(10) << 2 << "xx";
+}
+
+void TestPdfPrinter::imageLandsWholeOnOnePage()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, before);
+    QFETCH(int, page);
+    QFETCH(QString, content);
+    StyledText log;
+    log.append(before, {});
+    log.appendImage(filledImage(size), QSizeF(size));
+    log.append(QStringLiteral("\fafter"), {});
+
+    QTemporaryDir folder;
+    for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        PdfPrinter::PageManifest manifest;
+        const QString path =
+            saved(folder, PdfPrinter::render(log, {}, &manifest, PdfPrinter::pageLayout(locale)));
+        const QList<PdfTools::Image> images = PdfTools::images(path);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].page, page);
+        QCOMPARE(images[0].pixels, size);
+        QCOMPARE(images[0].points(), QSizeF(size));   // drawn at one pixel a point
+        // Whole: the page shows all of it, from the top of the printable area.
+        const QRect shown = PdfTools::inkedArea(PdfTools::pagePicture(path, page));
+        QVERIFY2(qAbs(shown.top() - 36) <= 1 && qAbs(shown.width() - size.width()) <= 1
+                     && qAbs(shown.height() - size.height()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(PdfTools::pageCount(path), page + 1);
+        QCOMPARE(PdfTools::text(path, page + 1).trimmed(), QStringLiteral("after"));
+        QCOMPARE(manifest.pageHasContent, booleans(content + "x"));
+    }
+}
+
+void TestPdfPrinter::alignmentAppliesToEveryParagraph_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("edge");   // where every line meets the printable area
+    QTest::newRow("right") << int(Qt::AlignRight | Qt::AlignAbsolute) << "right";
+    QTest::newRow("left") << int(Qt::AlignLeft | Qt::AlignAbsolute) << "left";
+    QTest::newRow("none") << 0 << "left";
+}
+
+void TestPdfPrinter::alignmentAppliesToEveryParagraph()
+{
+    QFETCH(int, alignment);
+    QFETCH(QString, edge);
+    StyledText log;
+    log.append(QStringLiteral("Session started\n\nLanguage/Layout: Hebrew\nA\nTyping priority: \"Quality\"\n"), {});
+    log.append(QStringLiteral("Characters typed, total: "), {});
+    TextStyle value;
+    value.background = Qt::gray;
+    log.append(QStringLiteral(" 120 "), value);
+
+    QTemporaryDir folder;
+    const QString path = saved(folder, PdfPrinter::render(log, Qt::Alignment(alignment), nullptr,
+                                                          PdfPrinter::pageLayout(QLocale(QLocale::German))));
+    QMap<int, QRectF> lineBoxes;   // by the top of each word, rounded
+    for (const PdfTools::Word &w : PdfTools::words(path))
+        lineBoxes[qRound(w.box.top())] |= w.box;
+    QCOMPARE(lineBoxes.size(), 5);
+    for (const QRectF &line : lineBoxes) {
+        if (edge == QLatin1String("right"))
+            QVERIFY2(qAbs(line.right() - (595 - 72)) < 4, qPrintable(QString::number(line.right())));
+        else
+            QVERIFY2(qAbs(line.left() - 72) < 2, qPrintable(QString::number(line.left())));
+    }
+}
+
+namespace {
+// While it lives, no file of this process may grow past `bytes`: a write
+// beyond fails as on a full disk.
+struct FileSizeLimit {
+    rlimit before{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limited = before;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
+};
+}
+
+void TestPdfPrinter::failedPrintLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("missing folder") << "missing/report 1" << false << false;
+    QTest::newRow("full disk, earlier file") << "report 1" << true << true;
+    QTest::newRow("full disk, no earlier file") << "report 1" << false << true;
+}
+
+void TestPdfPrinter::failedPrintLeavesNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, earlierFile);
+    QFETCH(bool, diskFull);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (earlierFile) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 of an earlier quit");
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not print \".*\": .+")));
+    PdfPrinter::Result result;
+    {
+        std::optional<FileSizeLimit> full;
+        if (diskFull)
+            full.emplace(512);
+        result = PdfPrinter::print(numberedLines(3), {}, path);
+    }
+    QVERIFY(!result.printed);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.manifest.pageCount(), 0);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());   // no temporary left behind
+}
+
+void TestPdfPrinter::printReplacesAnEarlierFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report 2"));
+    StyledText first;
+    first.append(QStringLiteral("earlier\fpages\fthree"), {});
+    QVERIFY(PdfPrinter::print(first, {}, path).printed);
+    StyledText second;
+    second.append(QStringLiteral("this quit"), {});
+    const PdfPrinter::Result result = PdfPrinter::print(second, {}, path);
+    QVERIFY(result.printed);
+    QCOMPARE(PdfTools::pageCount(path), 1);
+    QCOMPARE(PdfTools::text(path).trimmed(), QStringLiteral("this quit"));
+}
+
+QTEST_MAIN(TestPdfPrinter)
+#include "tst_pdfprinter.moc"

@@ -1,0 +1,245 @@
+// The report switch, the session header and the printing of the session log
+// into the report files.
+
+#include <QtTest>
+
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/PdfTools.h"
+
+#include "engine/TypingEngine.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Paths.h"
+
+#include <QCheckBox>
+#include <QDialog>
+
+namespace {
+
+const QDateTime morning(QDate(2024, 3, 7), QTime(9, 5));
+
+const QString usHeader = QStringLiteral("2024-03-07 09:05\nSession started\n\n"
+                                        "Language/Layout: English (US)\nTyping priority: ");
+
+// A running controller whose clock stands at `morning`.
+struct Reporting : ControllerFixture {
+    explicit Reporting(const QByteArray &layout = "us") : ControllerFixture(layout)
+    {
+        c->currentDate = [] { return morning; };
+    }
+    // Sets the checkbox without a click and sends its action from another sender.
+    void switchTo(bool ticked)
+    {
+        {
+            const QSignalBlocker quiet(c->reportCreate);
+            c->reportCreate->setChecked(ticked);
+        }
+        QObject stranger;
+        QVERIFY(ActionDispatch::sendAction("changeReport:", c.get(), &stranger));
+    }
+};
+
+// The lines of words that pdftotext finds on the pages, each with its box.
+QList<QRectF> lineBoxes(const QString &path)
+{
+    QMap<QPair<int, int>, QRectF> lines;
+    for (const PdfTools::Word &w : PdfTools::words(path))
+        lines[{w.page, qRound(w.box.top())}] |= w.box;
+    return lines.values();
+}
+
+}
+
+class TestReports : public QObject {
+    Q_OBJECT
+private slots:
+    void switchCombinations_data();
+    void switchCombinations();
+    void clickingOffAndOnStartsANewLog();
+    void headerWithAFixedClock_data();
+    void headerWithAFixedClock();
+    void reportFiles_data();
+    void reportFiles();
+    void quitPrintsTheSessionLog();
+    void failedPrintLeavesNoReportAndTheQuitGoesOn();
+};
+
+void TestReports::switchCombinations_data()
+{
+    QTest::addColumn<bool>("on");        // the report before
+    QTest::addColumn<bool>("ticked");    // the checkbox
+    QTest::addColumn<bool>("newLog");    // the header written afresh
+    QTest::newRow("ticked while off: a new log") << false << true << true;
+    QTest::newRow("unticked while on: frozen") << true << false << false;
+    QTest::newRow("ticked while on: nothing") << true << true << false;
+    QTest::newRow("unticked while off: nothing") << false << false << false;
+}
+
+void TestReports::switchCombinations()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, ticked);
+    QFETCH(bool, newLog);
+    Reporting f;
+    const QDateTime earlier(QDate(2024, 3, 6), QTime(20, 0));
+    f.c->createReport = on;
+    f.c->sessionStartedDate = earlier;
+    f.c->report.clear();
+    f.c->report.append(QStringLiteral("an earlier session's lines\n"), TextStyle{});
+    TextStyle grey;
+    grey.background = Qt::gray;
+    f.c->report.append(QStringLiteral(" 42 "), grey);
+    const StyledText before = f.c->report;
+    f.c->engine().counters.characterSum = 17;
+
+    f.switchTo(ticked);
+
+    QCOMPARE(f.c->createReport, ticked);
+    if (newLog) {
+        QCOMPARE(f.c->report.text, usHeader + "\"Quality\"\n");
+        for (const StyledText::Run &run : f.c->report.runs)
+            QCOMPARE(run.style, TextStyle{});   // the header carries no attributes
+        QCOMPARE(f.c->sessionStartedDate, morning);
+    } else {
+        QCOMPARE(f.c->report.text, before.text);
+        QCOMPARE(f.c->report.runs, before.runs);
+        QCOMPARE(f.c->sessionStartedDate, earlier);
+    }
+    QCOMPARE(f.c->engine().counters.characterSum, 17);   // the counters are not the switch's business
+}
+
+void TestReports::clickingOffAndOnStartsANewLog()
+{
+    Reporting f;
+    f.c->prefsPanel->show();
+    QVERIFY(f.c->reportCreate->isEnabled());
+    f.c->createReport = true;
+    f.c->report.append(QStringLiteral("typed before\n"), TextStyle{});
+
+    f.c->reportCreate->click();   // off
+    QVERIFY(!f.c->createReport);
+    QVERIFY(f.c->report.text.endsWith(QStringLiteral("typed before\n")));
+
+    f.c->currentDate = [] { return morning.addSecs(3600); };
+    f.c->reportCreate->click();   // on again
+    QVERIFY(f.c->createReport);
+    QVERIFY(!f.c->report.text.contains(QStringLiteral("typed before")));
+    QVERIFY(f.c->report.text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));
+    QCOMPARE(f.c->sessionStartedDate, morning.addSecs(3600));
+}
+
+void TestReports::headerWithAFixedClock_data()
+{
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("Quantity") << 0 << "\"Quantity\"\n";
+    QTest::newRow("Quality") << 1 << "\"Quality\"\n";
+    QTest::newRow("Accuracy") << 2 << "\"Accuracy\"\n";
+    QTest::newRow("out of range: no name, no line end") << 3 << "";
+}
+
+void TestReports::headerWithAFixedClock()
+{
+    QFETCH(int, priority);
+    QFETCH(QString, last);
+    Reporting f;
+    f.c->report.append(QStringLiteral("dropped"), TextStyle{});
+    const int saved = globals::accuracy;
+    globals::accuracy = priority;
+    f.c->writeSessionHeader();
+    globals::accuracy = saved;
+    QCOMPARE(f.c->report.text, usHeader + last);
+    QCOMPARE(f.c->sessionStartedDate, morning);
+}
+
+void TestReports::reportFiles_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("rightAligned");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("report 1, left-to-right layout") << QByteArray("us") << 1 << false << true;
+    QTest::newRow("report 1, right-to-left layout") << QByteArray("il") << 1 << true << true;
+    QTest::newRow("report 2, right-to-left layout") << QByteArray("il") << 2 << false << true;
+    QTest::newRow("report 4, right-to-left layout") << QByteArray("ara") << 4 << false << true;
+    QTest::newRow("report 0: the log stays") << QByteArray("il") << 0 << false << false;
+}
+
+void TestReports::reportFiles()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(int, number);
+    QFETCH(bool, rightAligned);
+    QFETCH(bool, emptied);
+    Reporting f(layout);
+    QCOMPARE(f.c->rightToLeft, layout != "us");
+    f.c->report.clear();
+    f.c->report.append(QStringLiteral("2024-03-07 09:05\nSession started\n\nTyping priority: \"Quality\"\n"),
+                       TextStyle{});
+    TextStyle grey;
+    grey.background = Qt::gray;
+    f.c->report.append(QStringLiteral("Accuracy: "), TextStyle{});
+    f.c->report.append(QStringLiteral(" 98 % "), grey);
+    const QString text = f.c->report.text;
+
+    QVERIFY(f.c->printReport(number));
+
+    const QString path = QDir(Paths::supportFolder()).filePath(QStringLiteral("report %1").arg(number));
+    QCOMPARE(Controller::reportFilePath(number), path);
+    QCOMPARE(PdfTools::lines(path), (QStringList{"2024-03-07 09:05", "Session started", "Typing priority: \"Quality\"",
+                                                 "Accuracy: 98 %"}));
+    QCOMPARE(f.c->reportManifests[size_t(number)].pageCount(), PdfTools::pageCount(path));
+    const QList<QRectF> lines = lineBoxes(path);
+    QCOMPARE(lines.size(), 4);
+    const qreal right = PdfTools::pageSize(path, 1).width() - 72;
+    for (const QRectF &line : lines) {
+        if (rightAligned)
+            QVERIFY2(qAbs(line.right() - right) < 4, qPrintable(QString::number(line.right())));
+        else
+            QVERIFY2(qAbs(line.left() - 72) < 2, qPrintable(QString::number(line.left())));
+    }
+    QCOMPARE(f.c->report.text, emptied ? QString() : text);
+}
+
+void TestReports::quitPrintsTheSessionLog()
+{
+    Reporting f;
+    f.c->createReport = true;
+    f.c->writeSessionHeader();
+    ExerciseCounters &k = f.c->engine().counters;
+    k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
+
+    f.c->runLogSteps(true);
+
+    const QString path = Controller::reportFilePath(1);
+    const QStringList lines = PdfTools::lines(path);
+    QVERIFY2(lines.size() > 8, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(0, 4), (QStringList{"2024-03-07 09:05", "Session started", "Language/Layout: English (US)",
+                                           "Typing priority: \"Quality\""}));
+    QVERIFY(lines.indexOf(QStringLiteral("Session terminated")) > 3);
+    QVERIFY(lines.indexOf(QStringLiteral("***** Statistics Summary *****")) > lines.indexOf("Session terminated"));
+    QCOMPARE(lines.last(), QStringLiteral("Effective speed: 111 characters per minute / 22 words per minute"));
+    QCOMPARE(f.c->reportManifests[1].pageHasContent, QList<bool>{true});
+    QVERIFY(f.c->report.text.isEmpty());
+}
+
+void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
+{
+    Reporting f;
+    const QString path = Controller::reportFilePath(1);
+    f.c->reportManifests[1].pageHasContent = {true, true};
+    f.c->createReport = true;
+    f.c->report.append(QStringLiteral("this session\n"), TextStyle{});
+    // The support folder is gone: no file can be written there.
+    const QString folder = Paths::supportFolder();
+    QVERIFY(QDir(folder).removeRecursively());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not print \".*report 1\": ")));
+    f.c->runLogSteps(false);   // returns: the quit goes on
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFileInfo::exists(folder));   // not made up behind the user's back
+    QCOMPARE(f.c->reportManifests[1].pageCount(), 0);
+    QVERIFY(f.c->report.text.isEmpty());
+}
+
+QTEST_MAIN(TestReports)
+#include "tst_reports.moc"
