@@ -163,6 +163,14 @@ void TestDocuments::saveWritesTheText()
     const Rtf::Document saved = Rtf::read(file.readAll());
     QVERIFY2(saved.ok(), qPrintable(saved.error));
     QCOMPARE(saved.text, f.c->scrollTextView->toPlainText());
+    // The styles are saved with the text: the headings stay bold.
+    const Rtf::Document shown = Rtf::fromTextDocument(*f.c->scrollTextView->document());
+    QCOMPARE(saved.runs, shown.runs);
+    QStringList bold;
+    for (const Rtf::Run &run : saved.runs)
+        if (run.style.bold)
+            bold << saved.text.mid(run.start, run.length);
+    QVERIFY2(bold.contains("Klavolo License Agreement") && bold.contains("In short"), qPrintable(bold.join('|')));
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
              (QStringList{f.c->soundOn->currentText(), f.c->soundEnd->currentText()}));
