@@ -160,12 +160,17 @@ private slots:
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
         }
+        // An item whose action is not built yet (import, paste) stays off.
+        const auto built = [&c](const QAction *item) {
+            return ActionDispatch::answers(ToolbarModel::item(item->objectName())->action, &c);
+        };
+        QVERIFY(built(c.toolbarItemCheckInBox) && built(c.toolbarItemCheckMark) && built(c.toolbarItemDonate));
         for (QAction *item : items)
-            QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste);
+            QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste && built(item));
         c.inPasteboard = true;
         c.validateVisibleItems();
         for (QAction *item : items)
-            QVERIFY(item->isEnabled());
+            QCOMPARE(item->isEnabled(), built(item));
     }
 
     void toggleKeepsTheMenuInStep()
