@@ -62,6 +62,8 @@ private slots:
     }
     void everyDocumentReadsCleanly_data();
     void everyDocumentReadsCleanly();
+    void howToAsksForTheKeyboardTypeAtStartUp_data();
+    void howToAsksForTheKeyboardTypeAtStartUp();
     void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
     void acceptedVersionSkipsThePanel();
     void quittingWhileThePanelIsOpen();
@@ -95,6 +97,26 @@ void TestDocuments::everyDocumentReadsCleanly()
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
     QCOMPARE(documentText(name, dark), documentText(name, !dark));
+}
+
+void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The preferences have no keyboard-type control: the guide says where the
+// type comes from (the question at start-up, or the XKB model).
+void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp()
+{
+    QFETCH(bool, dark);
+    const QString text = documentText(QStringLiteral("how to"), dark);
+    QVERIFY(text.contains(QLatin1String("Keyboard type")));
+    QVERIFY2(!text.contains(QLatin1String("preferences"), Qt::CaseInsensitive), qPrintable(text));
+    for (const char *model : {"pc104", "jp106"})
+        QVERIFY2(text.contains(QLatin1String(model)), model);
+    QVERIFY(text.contains(QLatin1String("asks for it when it starts")));
 }
 
 void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
