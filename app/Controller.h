@@ -366,6 +366,7 @@ public slots:
     void changeDrawerClose(QObject *sender);   // the two drawer preferences (radio matrices)
     void changeDrawerOpen(QObject *sender);
     void openWindow(QObject *sender);          // brings the main window back
+    void miniaturize(QObject *sender);         // the Window menu's Minimize: the main window
     void term(QObject *sender);                // the Quit command: quit with the closing animation
     void qui(QObject *sender);                 // the second quit command, the same
     void changeMode(QObject *sender);          // clicks the edit button

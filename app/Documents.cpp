@@ -113,7 +113,9 @@ void Controller::licenseSave(QObject *)
         playSlot(soundOff);
         return;
     }
-    const QByteArray data = Rtf::write(scrollTextView ? scrollTextView->toPlainText() : QString());
+    // The styled text as the panel shows it: headings stay bold.
+    const QByteArray data = scrollTextView ? Rtf::write(Rtf::fromTextDocument(*scrollTextView->document()))
+                                           : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
         playSlot(soundEnd);

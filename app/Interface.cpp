@@ -17,6 +17,7 @@
 #include "ui_PreferencesPanel.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,19 @@ T *outlet(const QList<QWidget *> &roots, const char *name)
     qFatal("The interface has no control named %s", name);
     return nullptr;
 }
+
+// Keeps a widget disabled: every attempt to enable it is undone at once.
+class KeepDisabled : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isEnabled())
+                widget->setEnabled(false);
+        return false;
+    }
+};
 
 void sendAction(QObject *control, QObject *sender)
 {
@@ -207,6 +221,28 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
                      [s = c.metronomeStepper] { sendAction(s, s); });
     QObject::connect(c.metronomeInput, &QSpinBox::editingFinished, c.metronomeInput,
                      [s = c.metronomeInput] { sendAction(s, s); });
+
+    // A control whose action nothing answers belongs to a part of the program
+    // that is not built yet: it is disabled and stays disabled, whatever the
+    // program asks of it, until the controller answers its action.
+    auto unanswered = [&c](const QObject *control) {
+        const QByteArray action = control->property("action").toByteArray();
+        return !action.isEmpty() && !ActionDispatch::answers(action.constData(), &c);
+    };
+    auto *keepDisabled = new KeepDisabled(mainWindow);
+    for (QWidget *control : controls(static_cast<QWidget *>(nullptr)))
+        if (unanswered(control)) {
+            control->setEnabled(false);
+            control->installEventFilter(keepDisabled);
+        }
+    // An action in a disabled group cannot be enabled.
+    auto *notBuilt = new QActionGroup(mainWindow);
+    notBuilt->setObjectName(QStringLiteral("notBuilt"));
+    notBuilt->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    notBuilt->setEnabled(false);
+    for (QAction *item : mainWindow->findChildren<QAction *>())
+        if (unanswered(item))
+            notBuilt->addAction(item);
 
     // Menu items act only while they and their menus are enabled; their
     // shortcuts work in every window of the program, as a menu bar's do.

@@ -2,7 +2,9 @@
 // Builds the program's windows and panels from their interface definitions,
 // connects the controller's references to the controls (each control's
 // objectName is its field name) and sends each control's action, named by its
-// "action" property, to the controller.
+// "action" property, to the controller.  A control whose action the controller
+// does not answer (its part of the program is not built yet) is disabled for
+// good.
 
 #include <QList>
 #include <memory>

@@ -95,6 +95,13 @@ void Controller::openWindow(QObject *)
     err = theTextField->hasFocus();
 }
 
+void Controller::miniaturize(QObject *)
+{
+    // The main window's state change takes the program's other windows along.
+    if (window)
+        window->showMinimized();
+}
+
 // ---- the drawer --------------------------------------------------------------------
 
 void Controller::toggleDrawer(QObject *)

@@ -40,6 +40,15 @@ void Controller::loadSettings()
         repaired(key);
         return store.registeredValue(QLatin1String(key)).toLongLong();
     };
+    // A value chosen from a pop-up must be the tag of one of its items; any
+    // other takes the factory value.
+    auto tagIn = [&](const char *key, const QComboBox *popUp) -> int32_t {
+        const qint64 v = store.integerForKey(QLatin1String(key));
+        if (v >= INT32_MIN && v <= INT32_MAX && PopUp::indexOfItemWithTag(popUp, int(v)) >= 0)
+            return int32_t(v);
+        repaired(key);
+        return int32_t(store.registeredValue(QLatin1String(key)).toLongLong());
+    };
     auto colorFor = [&](const char *key) {
         QColor c = store.colorForKey(QLatin1String(key));
         if (!c.isValid()) {
@@ -187,9 +196,9 @@ void Controller::loadSettings()
     if (SettingsFormats::takeStoredLevels(store.arrayForKey(QStringLiteral("CurrentLevels")), currentLevels))
         repaired("CurrentLevels");
 
-    theRule_2 = int32_t(store.integerForKey(QStringLiteral("MistakeMax")));
+    theRule_2 = tagIn("MistakeMax", rule_2);
     PopUp::selectItemWithTag(rule_2, theRule_2);
-    theRule_1 = int32_t(store.integerForKey(QStringLiteral("IncMin")));
+    theRule_1 = tagIn("IncMin", rule_1);
     PopUp::selectItemWithTag(rule_1, theRule_1);
 
     runLogName = SettingsFormats::normalisedRunLogPath(store.stringForKey(QStringLiteral("RunLogName")));
@@ -220,7 +229,7 @@ void Controller::loadSettings()
     if (!resmart)
         Matrix::selectCellWithTag(resmarting, 0);
 
-    theRule_3 = int32_t(store.integerForKey(QStringLiteral("Rule_3")));
+    theRule_3 = tagIn("Rule_3", rule_3);
     PopUp::selectItemWithTag(rule_3, theRule_3);
 
     theFitFont = store.boolForKey(QStringLiteral("FitFont"));
@@ -232,7 +241,7 @@ void Controller::loadSettings()
         theFactor = 2;
     PopUp::selectItemWithTag(factor, theFactor);
 
-    theRule_4 = int32_t(store.integerForKey(QStringLiteral("Rule_4")));
+    theRule_4 = tagIn("Rule_4", rule_4);
     {
         QList<int> tags;
         QList<bool> enabled;
@@ -247,7 +256,7 @@ void Controller::loadSettings()
         rule_4->setCurrentIndex(r.selectedIndex);
     }
 
-    theRule_5 = int32_t(store.integerForKey(QStringLiteral("Rule_5")));
+    theRule_5 = tagIn("Rule_5", rule_5);
     PopUp::selectItemWithTag(rule_5, theRule_5);
 
     countDown = int32_t(store.integerForKey(QStringLiteral("CountDown")));

@@ -83,7 +83,10 @@ QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
 
 bool Controller::validateToolbarItem(const QAction *item) const
 {
-    return item && ToolbarModel::validate(item->objectName(), globals::waiT, inPasteboard);
+    const ToolbarModel::ItemSpec *entry = item ? ToolbarModel::item(item->objectName()) : nullptr;
+    // An item whose action nothing answers yet stays off.
+    return entry && ToolbarModel::validate(item->objectName(), globals::waiT, inPasteboard)
+           && ActionDispatch::answers(entry->action, this);
 }
 
 void Controller::validateVisibleItems()

@@ -1,7 +1,6 @@
 #include "app/UpdateCheck.h"
 
 #include <QStringDecoder>
-#include <QUrlQuery>
 #include <limits>
 
 namespace UpdateCheck {
@@ -25,14 +24,14 @@ int integerValue(QStringView text)
     return int(negative ? -value : value);
 }
 
-int releaseNumber(const QString &page)
+std::optional<int> releaseNumber(const QString &page)
 {
     const qsizetype at = page.indexOf(releaseMarker);
     if (at < 0)
-        return 0;
+        return std::nullopt;
     const qsizetype field = at + releaseMarker.size() + 1;
     if (page.size() < field + 3)
-        return 0;
+        return std::nullopt;
     return integerValue(QStringView(page).mid(field, 3));
 }
 
@@ -44,7 +43,10 @@ Outcome evaluate(bool failed, const QByteArray &page, int ownRelease)
     const QString text = utf8(page);
     if (utf8.hasError())
         return Outcome::Failure;
-    return releaseNumber(text) > ownRelease ? Outcome::Update : Outcome::NoUpdate;
+    const std::optional<int> release = releaseNumber(text);
+    if (!release)
+        return Outcome::Failure;
+    return *release > ownRelease ? Outcome::Update : Outcome::NoUpdate;
 }
 
 }
@@ -67,27 +69,19 @@ QUrl productPage() { return onHost(KLAVOLO_PRODUCT_SERVICE, QStringLiteral("/"))
 
 QUrl cataloguePage()
 {
-    QUrl url = onHost(KLAVOLO_CATALOGUE_SERVICE, QStringLiteral("/app/mac/10001/klavolo"));
+    QUrl url(QString::fromUtf8(KLAVOLO_CATALOGUE_PAGE));
     url.setFragment(QStringLiteral("comments"));
     return url;
 }
 
-QUrl donationPage()
-{
-    QUrl url(QString::fromUtf8(KLAVOLO_DONATION_PAGE));
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("locale.x"));
-    query.addQueryItem(QStringLiteral("locale.x"), QStringLiteral("ru_RU"));
-    url.setQuery(query);
-    return url;
-}
+QUrl donationPage() { return QUrl(QString::fromUtf8(KLAVOLO_DONATION_PAGE)); }
 
 QString supportAddress() { return QString::fromUtf8(KLAVOLO_SUPPORT_ADDRESS); }
 
 QUrl layoutSwitchingSearch()
 {
     QUrl url = onHost(KLAVOLO_SEARCH_SERVICE, QStringLiteral("/search"));
-    url.setQuery(QStringLiteral("q=linux+switch+keyboard+layout+language"));
+    url.setQuery(QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
     return url;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <optional>
 
 namespace UpdateCheck {
 
@@ -19,22 +20,25 @@ inline const QString releaseMarker = QStringLiteral("<!-- release");
 // character; 0 without digits.
 int integerValue(QStringView text);
 
-// The release number the page announces: the three characters that begin 13
-// characters after the marker's start.  0 without the marker or when the page
-// ends before the three characters are complete.
-int releaseNumber(const QString &page);
+// The release number the page announces: the integer value of the three
+// characters that begin 13 characters after the marker's start (0 when they
+// hold no digits).  None without the marker, or when the page ends before the
+// three characters are complete: the page is not the download page.
+std::optional<int> releaseNumber(const QString &page);
 
 enum class Outcome { Update, NoUpdate, Failure };
-// The result of a check: a failed request or a page that is not UTF-8 is a
-// failure; a release above `ownRelease` is an update.
+// The result of a check: a failed request, a page that is not UTF-8 and a page
+// that announces no release are failures; a release above `ownRelease` is an
+// update.
 Outcome evaluate(bool failed, const QByteArray &page, int ownRelease);
 
 }
 
-// The addresses of the program's web pages and its support address; their
-// hosts are settings of the build (CMake cache: KLAVOLO_UPDATE_SERVICE,
-// KLAVOLO_DOWNLOAD_SERVICE, KLAVOLO_PRODUCT_SERVICE, KLAVOLO_CATALOGUE_SERVICE,
-// KLAVOLO_DONATION_PAGE, KLAVOLO_SUPPORT_ADDRESS).
+// The addresses of the program's web pages and its support address are
+// settings of the build (CMake cache): the hosts of the download and product
+// pages (KLAVOLO_UPDATE_SERVICE, KLAVOLO_DOWNLOAD_SERVICE,
+// KLAVOLO_PRODUCT_SERVICE), the whole catalogue and donation addresses
+// (KLAVOLO_CATALOGUE_PAGE, KLAVOLO_DONATION_PAGE) and KLAVOLO_SUPPORT_ADDRESS.
 namespace WebLinks {
 QUrl updateCheckPage();   // the download page the check reads
 QUrl downloadPage();      // the download page opened in the browser

@@ -23,20 +23,39 @@ QByteArray methodName(const char *action)
     return name;
 }
 
+namespace {
+// The index of the method that takes the action, and whether it takes the sender.
+struct Method {
+    int index = -1;
+    bool takesSender = false;
+};
+Method methodFor(const QMetaObject *meta, const char *action)
+{
+    const QByteArray name = methodName(action);
+    if (int index = meta->indexOfMethod(QByteArray(name + "(QObject*)").constData()); index >= 0)
+        return {index, true};
+    return {meta->indexOfMethod(QByteArray(name + "()").constData()), false};
+}
+}
+
+bool answers(const char *action, const QObject *to)
+{
+    const QObject *receiver = to ? to : target().data();
+    return receiver && action && *action && methodFor(receiver->metaObject(), action).index >= 0;
+}
+
 bool sendAction(const char *action, QObject *to, QObject *sender)
 {
     QObject *receiver = to ? to : target().data();
     if (!receiver || !action)
         return false;
-    const QByteArray name = methodName(action);
     const QMetaObject *meta = receiver->metaObject();
-    int index = meta->indexOfMethod(QByteArray(name + "(QObject*)").constData());
-    if (index >= 0)
-        return meta->method(index).invoke(receiver, Qt::DirectConnection, Q_ARG(QObject *, sender));
-    index = meta->indexOfMethod(QByteArray(name + "()").constData());
-    if (index >= 0)
-        return meta->method(index).invoke(receiver, Qt::DirectConnection);
-    return false;
+    const Method method = methodFor(meta, action);
+    if (method.index < 0)
+        return false;
+    if (method.takesSender)
+        return meta->method(method.index).invoke(receiver, Qt::DirectConnection, Q_ARG(QObject *, sender));
+    return meta->method(method.index).invoke(receiver, Qt::DirectConnection);
 }
 
 }

@@ -15,6 +15,9 @@ QObject *defaultTarget();
 bool sendAction(const char *action, QObject *target, QObject *sender);
 inline bool sendAction(const char *action, QObject *sender) { return sendAction(action, nullptr, sender); }
 
+// Whether `target` (or the default target) has a method that takes the action.
+bool answers(const char *action, const QObject *target = nullptr);
+
 // The method name that an action name stands for ("toggleDrawer:" -> "toggleDrawer").
 QByteArray methodName(const char *action);
 

@@ -1,6 +1,7 @@
 #include "platform/Rtf.h"
 
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -348,18 +349,52 @@ void fill(QTextDocument &document, const Document &rtf)
     insertPlain(int(rtf.text.size()));
 }
 
-QByteArray write(const QString &plainText)
+Document fromTextDocument(const QTextDocument &document)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\n\\f0\\fs24 ";
-    for (qsizetype k = 0; k < plainText.size(); ++k) {
-        const char16_t c = plainText[k].unicode();
+    Document out;
+    const auto append = [&out](QString text, const QTextCharFormat &format) {
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        Style style;
+        style.bold = format.fontWeight() >= QFont::DemiBold;
+        style.italic = format.fontItalic();
+        if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
+            style.color = format.foreground().color();
+        const int start = int(out.text.size());
+        out.text += text;
+        if (style == Style() || text.isEmpty())
+            return;
+        if (!out.runs.isEmpty() && out.runs.last().style == style
+            && out.runs.last().start + out.runs.last().length == start) {
+            out.runs.last().length += int(text.size());
+            return;
+        }
+        out.runs.append(Run{start, int(text.size()), style});
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // The paragraph break before a block carries the block's character format.
+        if (block != document.begin())
+            append(QStringLiteral("\n"), block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment fragment = it.fragment(); fragment.isValid())
+                append(fragment.text(), fragment.charFormat());
+    }
+    return out;
+}
+
+namespace {
+
+void writeText(QByteArray &out, QStringView text)
+{
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '{': out += "\\{"; break;
         case '}': out += "\\}"; break;
         case '\t': out += "\\tab "; break;
         case '\r':
-            if (k + 1 < plainText.size() && plainText[k + 1] == u'\n')
+            if (k + 1 < text.size() && text[k + 1] == u'\n')
                 ++k;
             out += "\\par\n";
             break;
@@ -372,8 +407,56 @@ QByteArray write(const QString &plainText)
             break;   // other control characters are dropped
         }
     }
+}
+
+}
+
+QByteArray write(const Document &document)
+{
+    const QString &text = document.text;
+    // The runs that can be written: in order, inside the text, not overlapping.
+    QList<Run> runs;
+    for (const Run &run : document.runs) {
+        if (run.length <= 0 || run.start < (runs.isEmpty() ? 0 : runs.last().start + runs.last().length)
+            || run.start + qint64(run.length) > text.size())
+            continue;
+        runs.append(run);
+    }
+    // Every colour once, in the order of first use; index 0 is the default colour.
+    QList<QRgb> colors;
+    for (const Run &run : runs)
+        if (run.style.color.isValid() && !colors.contains(run.style.color.rgb()))
+            colors.append(run.style.color.rgb());
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\n";
+    if (!colors.isEmpty()) {
+        out += "{\\colortbl;";
+        for (const QRgb color : colors)
+            out += "\\red" + QByteArray::number(qRed(color)) + "\\green" + QByteArray::number(qGreen(color))
+                   + "\\blue" + QByteArray::number(qBlue(color)) + ';';
+        out += "}\n";
+    }
+    out += "\\f0\\fs24 ";
+    qsizetype at = 0;
+    for (const Run &run : runs) {
+        writeText(out, QStringView(text).mid(at, run.start - at));
+        out += '{';
+        if (run.style.bold)
+            out += "\\b";
+        if (run.style.italic)
+            out += "\\i";
+        if (run.style.color.isValid())
+            out += "\\cf" + QByteArray::number(colors.indexOf(run.style.color.rgb()) + 1);
+        out += ' ';
+        writeText(out, QStringView(text).mid(run.start, run.length));
+        out += '}';
+        at = run.start + run.length;
+    }
+    writeText(out, QStringView(text).mid(at));
     out += "}\n";
     return out;
 }
+
+QByteArray write(const QString &plainText) { return write(Document{plainText, {}, {}}); }
 
 } // namespace Rtf

@@ -11,8 +11,10 @@
 // crashes: the reader keeps the text it could read and names the fault.
 //
 // The result is a plain text with style runs; fill() puts it into a
-// QTextDocument with QTextCharFormats.  The writer writes a plain text as
-// RTF (ASCII, non-ASCII as \uN).
+// QTextDocument with QTextCharFormats and fromTextDocument() takes them back
+// out.  The writer writes a text with its runs as RTF (ASCII, non-ASCII as
+// \uN, bold, italic and colours from its own colour table), which the reader
+// reads back to the same text and runs.
 
 #include <QByteArray>
 #include <QColor>
@@ -51,8 +53,16 @@ Document read(const QByteArray &data);
 // Replaces the contents of `document` with the text and its styles.
 void fill(QTextDocument &document, const Document &rtf);
 
-// The plain text as an RTF document (paragraphs from '\n', tabs, \uN for
-// everything beyond ASCII).
+// The text and styles of a QTextDocument (every block ends in '\n' but the
+// last), the inverse of fill().
+Document fromTextDocument(const QTextDocument &document);
+
+// A text and its style runs as an RTF document (paragraphs from '\n', tabs,
+// \uN for everything beyond ASCII; each run a group with \b, \i and \cfN).
+// Runs that overlap or reach beyond the text are left out.
+QByteArray write(const Document &document);
+
+// A plain text as an RTF document.
 QByteArray write(const QString &plainText);
 
 } // namespace Rtf

@@ -51,7 +51,7 @@ docs = {
 ("b", "Without a desktop's settings"),
 ("p", "In a terminal, setxkbmap de sets the German layout for the running X session; setxkbmap -layout us,de -option grp:alt_shift_toggle adds two layouts switched with Alt+Shift. On Debian, sudo dpkg-reconfigure keyboard-configuration sets the layout for the whole system."),
 ("b", "Keyboard type"),
-("p", "If the keys on the screen do not match the shape of your keyboard (ANSI, ISO or JIS), choose the keyboard type in Klavolo's preferences."),
+("p", "Klavolo draws its keyboard in the shape of yours: ANSI (a wide Return key and a long left Shift), ISO (a tall Return key and a short left Shift with one more key beside it) or JIS (the Japanese keyboard). Linux cannot see this shape, so Klavolo asks for it when it starts, with your last answer as the default. It does not ask when the keyboard model of your system names the shape: pc101 and pc104 are ANSI, jp106 is JIS. To set the model on Debian, run sudo dpkg-reconfigure keyboard-configuration; for the running X session only, setxkbmap -model pc104 (or jp106). If the keys on the screen do not match your keyboard, give the other answer at the next start."),
 ],
 }
 

@@ -62,6 +62,8 @@ private slots:
     }
     void everyDocumentReadsCleanly_data();
     void everyDocumentReadsCleanly();
+    void howToAsksForTheKeyboardTypeAtStartUp_data();
+    void howToAsksForTheKeyboardTypeAtStartUp();
     void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
     void acceptedVersionSkipsThePanel();
     void quittingWhileThePanelIsOpen();
@@ -95,6 +97,26 @@ void TestDocuments::everyDocumentReadsCleanly()
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
     QCOMPARE(documentText(name, dark), documentText(name, !dark));
+}
+
+void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The preferences have no keyboard-type control: the guide says where the
+// type comes from (the question at start-up, or the XKB model).
+void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp()
+{
+    QFETCH(bool, dark);
+    const QString text = documentText(QStringLiteral("how to"), dark);
+    QVERIFY(text.contains(QLatin1String("Keyboard type")));
+    QVERIFY2(!text.contains(QLatin1String("preferences"), Qt::CaseInsensitive), qPrintable(text));
+    for (const char *model : {"pc104", "jp106"})
+        QVERIFY2(text.contains(QLatin1String(model)), model);
+    QVERIFY(text.contains(QLatin1String("asks for it when it starts")));
 }
 
 void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
@@ -163,6 +185,14 @@ void TestDocuments::saveWritesTheText()
     const Rtf::Document saved = Rtf::read(file.readAll());
     QVERIFY2(saved.ok(), qPrintable(saved.error));
     QCOMPARE(saved.text, f.c->scrollTextView->toPlainText());
+    // The styles are saved with the text: the headings stay bold.
+    const Rtf::Document shown = Rtf::fromTextDocument(*f.c->scrollTextView->document());
+    QCOMPARE(saved.runs, shown.runs);
+    QStringList bold;
+    for (const Rtf::Run &run : saved.runs)
+        if (run.style.bold)
+            bold << saved.text.mid(run.start, run.length);
+    QVERIFY2(bold.contains("Klavolo License Agreement") && bold.contains("In short"), qPrintable(bold.join('|')));
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
              (QStringList{f.c->soundOn->currentText(), f.c->soundEnd->currentText()}));

@@ -77,6 +77,8 @@ private slots:
     void crashFlagIsWrittenAndSyncedAtOnce();
     void recoveryAfterAnAbnormalEndKeepsTheHistoryAside();
     void damagedValuesAreRepaired();
+    void ruleValuesOffTheirPopUpsAreRepaired_data();
+    void ruleValuesOffTheirPopUpsAreRepaired();
     void damagedFileStartsOnFactoryValues();
     void restoreAsksForConfirmation();
 };
@@ -360,6 +362,40 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     t.start();
     QCOMPARE(t.c->currentLevels, TrainingLevels::factoryLevels());
     QVERIFY(t.c->settingsRepairs.contains("CurrentLevels"));
+}
+
+// The rule settings are chosen from pop-ups: a stored value that no item
+// offers takes the factory value, and the pop-up shows it.
+void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("loaded");
+    const struct { const char *key; int factory; int offered; } rules[] = {
+        {"IncMin", 5, 8}, {"MistakeMax", 1, 0}, {"Rule_3", 3, 10}, {"Rule_4", 10, 25}, {"Rule_5", 0, 250}};
+    for (const auto &r : rules) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 offered").arg(r.key))) << r.key << QVariant(r.offered) << r.offered;
+        QTest::newRow(qPrintable(QStringLiteral("%1 between items").arg(r.key))) << r.key << QVariant(7) << r.factory;
+        QTest::newRow(qPrintable(QStringLiteral("%1 negative").arg(r.key))) << r.key << QVariant(-1) << r.factory;
+        QTest::newRow(qPrintable(QStringLiteral("%1 huge").arg(r.key))) << r.key << QVariant(qint64(1) << 40) << r.factory;
+    }
+}
+
+void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(int, loaded);
+    Started s;
+    s.store({{key, stored}});
+    s.start();
+    Controller &c = *s.c;
+    const QMap<QString, std::pair<int32_t, QComboBox *>> rule{
+        {"IncMin", {c.theRule_1, c.rule_1}}, {"MistakeMax", {c.theRule_2, c.rule_2}}, {"Rule_3", {c.theRule_3, c.rule_3}},
+        {"Rule_4", {c.theRule_4, c.rule_4}}, {"Rule_5", {c.theRule_5, c.rule_5}}};
+    QCOMPARE(rule[key].first, loaded);
+    QCOMPARE(PopUp::selectedTag(rule[key].second), loaded);
+    QCOMPARE(c.settingsRepairs.contains(key), stored != QVariant(loaded));
 }
 
 void TestSettingsLoad::damagedFileStartsOnFactoryValues()

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDialog>
+#include <QTextBrowser>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -160,12 +162,17 @@ private slots:
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
         }
+        // An item whose action is not built yet (import, paste) stays off.
+        const auto built = [&c](const QAction *item) {
+            return ActionDispatch::answers(ToolbarModel::item(item->objectName())->action, &c);
+        };
+        QVERIFY(built(c.toolbarItemCheckInBox) && built(c.toolbarItemCheckMark) && built(c.toolbarItemDonate));
         for (QAction *item : items)
-            QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste);
+            QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste && built(item));
         c.inPasteboard = true;
         c.validateVisibleItems();
         for (QAction *item : items)
-            QVERIFY(item->isEnabled());
+            QCOMPARE(item->isEnabled(), built(item));
     }
 
     void toggleKeepsTheMenuInStep()
@@ -247,23 +254,30 @@ private slots:
     {
         QTest::addColumn<bool>("sourceShown");
         QTest::addColumn<bool>("panelOpen");
-        QTest::newRow("lesson text") << false << false;
-        QTest::newRow("imported, panel closed") << true << false;
-        QTest::newRow("imported, panel open") << true << true;
+        QTest::addColumn<bool>("settingsProgram");
+        QTest::newRow("lesson text") << false << false << true;
+        QTest::newRow("imported, panel closed") << true << false << true;
+        QTest::newRow("imported, panel open") << true << true << true;
+        QTest::newRow("no settings program") << false << false << false;
     }
     void addLayout()
     {
         QFETCH(bool, sourceShown);
         QFETCH(bool, panelOpen);
+        QFETCH(bool, settingsProgram);
         Launched f;
         Controller &c = *f.c;
         c.showSourceButton->setVisible(sourceShown);
         c.findTextView->setVisible(panelOpen);
         c.menuSource->setChecked(false);
+        // The seven controls come back as they were, enabled or not.
         const QList<QWidget *> working{c.levelMenu, c.drawerButton, c.editButton, c.priorityMenu,
                                        c.theSwitch, c.metronomeInput, c.metronomeStepper};
-        for (QWidget *w : working)
-            w->setEnabled(false);
+        const QList<bool> before{true, false, true, false, false, true, false};
+        for (int k = 0; k < working.size(); ++k)
+            working[k]->setEnabled(before[k]);
+        c.showRTFPanel->hide();
+        c.showView->clear();
         waiT = false;
         c.validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
@@ -272,7 +286,7 @@ private slots:
             ++opened;
             busyWhileOpening = waiT && !c.levelMenu->isEnabled() && !c.menuSource->isEnabled();
             progressShown = !c.theProgressIndicator->isHidden();
-            return false;   // a desktop without settings: nothing is reported
+            return settingsProgram;
         };
         c.toolbarItemCheckInBox->trigger();
         QCOMPARE(opened, 1);
@@ -280,14 +294,20 @@ private slots:
         QVERIFY(progressShown);
         QVERIFY(!waiT);
         QVERIFY(c.theProgressIndicator->isHidden());
-        for (QWidget *w : working)
-            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
-        QCOMPARE(c.showSourceButton->isEnabled(), sourceShown);
-        QCOMPARE(c.menuSource->isEnabled(), sourceShown);
+        for (int k = 0; k < working.size(); ++k)
+            QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
+        // The source-text controls can act only once their action is built.
+        const bool sourceText = ActionDispatch::answers("sourceTextStart:", &c);
+        QCOMPARE(c.showSourceButton->isEnabled(), sourceShown && sourceText);
+        QCOMPARE(c.menuSource->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isChecked(), sourceShown && panelOpen);
         QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
         QVERIFY(c.toolbarItemCheckInBox->isEnabled());
         QVERIFY(Alerts::log().isEmpty());
+        // Without a settings program the guide to adding a layout opens.
+        QCOMPARE(c.showRTFPanel->isVisible(), !settingsProgram);
+        QCOMPARE(c.showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
+        c.showRTFPanel->hide();
     }
 
     void keyboardSettingsPrograms_data()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -101,23 +102,24 @@ private slots:
     void releaseNumber_data()
     {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<int>("release");
+        QTest::addColumn<int>("release");   // -1: the page announces no release
         QTest::newRow("014") << "<html><!-- release 014 --></html>" << 14;
         QTest::newRow("013") << "<!-- release 013 -->" << 13;
         QTest::newRow("space 13 space") << "<!-- release  13 -->" << 13;
         QTest::newRow("any separator") << "x<!-- release:200" << 200;
         QTest::newRow("first marker counts") << "<!-- release 012<!-- release 099" << 12;
-        QTest::newRow("no marker") << "<html>release 099</html>" << 0;
         QTest::newRow("letters") << "<!-- release abc -->" << 0;
-        QTest::newRow("page ends in the field") << "<!-- release 14" << 0;
         QTest::newRow("page ends at the field") << "<!-- release 140" << 140;
-        QTest::newRow("marker only") << "<!-- release" << 0;
+        QTest::newRow("no marker") << "<html>release 099</html>" << -1;
+        QTest::newRow("page ends in the field") << "<!-- release 14" << -1;
+        QTest::newRow("marker only") << "<!-- release" << -1;
+        QTest::newRow("empty page") << "" << -1;
     }
     void releaseNumber()
     {
         QFETCH(QString, page);
         QFETCH(int, release);
-        QCOMPARE(UpdateCheck::releaseNumber(page), release);
+        QCOMPARE(UpdateCheck::releaseNumber(page).value_or(-1), release);
     }
 
     void evaluate()
@@ -126,7 +128,13 @@ private slots:
         QCOMPARE(UpdateCheck::evaluate(true, "<!-- release 099", 13), Outcome::Failure);
         QCOMPARE(UpdateCheck::evaluate(false, "<!-- release 099 \xff\xfe", 13), Outcome::Failure);
         QCOMPARE(UpdateCheck::evaluate(false, "\xc3\xa9 <!-- release 014", 13), Outcome::Update);
-        QCOMPARE(UpdateCheck::evaluate(false, "", 13), Outcome::NoUpdate);
+        QCOMPARE(UpdateCheck::evaluate(false, "<!-- release 013", 13), Outcome::NoUpdate);
+        QCOMPARE(UpdateCheck::evaluate(false, "<!-- release abc", 13), Outcome::NoUpdate);
+        // A page that is not the download page (a portal's login page, an
+        // error page with status 200) is no answer.
+        QCOMPARE(UpdateCheck::evaluate(false, "", 13), Outcome::Failure);
+        QCOMPARE(UpdateCheck::evaluate(false, "<html>Sign in to the network</html>", 13), Outcome::Failure);
+        QCOMPARE(UpdateCheck::evaluate(false, "<html><!-- release 01", 13), Outcome::Failure);
     }
 
     void webAddresses()
@@ -135,14 +143,38 @@ private slots:
         QCOMPARE(WebLinks::downloadPage().path(), QStringLiteral("/p/download-page-klavolo.html"));
         QCOMPARE(WebLinks::updateCheckPage().scheme(), QStringLiteral("https"));
         QCOMPARE(WebLinks::productPage().path(), QStringLiteral("/"));
-        QCOMPARE(WebLinks::cataloguePage().path(), QStringLiteral("/app/mac/10001/klavolo"));
-        QCOMPARE(WebLinks::cataloguePage().fragment(), QStringLiteral("comments"));
-        QCOMPARE(QUrlQuery(WebLinks::donationPage()).queryItemValue(QStringLiteral("locale.x")),
-                 QStringLiteral("ru_RU"));
+        // The catalogue and donation pages are opened as the build names them:
+        // no path of another platform's catalogue, no fixed locale.
+        QCOMPARE(WebLinks::cataloguePage(), QUrl(QStringLiteral(KLAVOLO_CATALOGUE_PAGE "#comments")));
+        QCOMPARE(WebLinks::donationPage(), QUrl(QStringLiteral(KLAVOLO_DONATION_PAGE)));
         QVERIFY(WebLinks::supportAddress().contains(QLatin1Char('@')));
         QCOMPARE(WebLinks::layoutSwitchingSearch().path(), QStringLiteral("/search"));
-        QCOMPARE(QUrlQuery(WebLinks::layoutSwitchingSearch()).queryItemValue(QStringLiteral("q")),
-                 QStringLiteral("linux+switch+keyboard+layout+language"));
+        QCOMPARE(WebLinks::layoutSwitchingSearch().query(),
+                 QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
+    }
+
+    // The project's own addresses default to placeholders that reach nobody's
+    // site; a packager sets the real ones in the CMake cache.
+    void builtInAddressesArePlaceholders()
+    {
+        QFile cmake(QStringLiteral(KLAVOLO_SOURCE_DIR "/CMakeLists.txt"));
+        QVERIFY(cmake.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(cmake.readAll());
+        const QRegularExpression setting(QStringLiteral(
+            "set\\((KLAVOLO_(?:UPDATE_SERVICE|DOWNLOAD_SERVICE|PRODUCT_SERVICE|CATALOGUE_PAGE|DONATION_PAGE"
+            "|SUPPORT_ADDRESS)) \"([^\"]*)\" CACHE"));
+        QStringList seen;
+        for (const QRegularExpressionMatch &m : setting.globalMatch(text)) {
+            const QString value = m.captured(2);
+            seen << m.captured(1);
+            const QString host = value.contains(QLatin1Char('@')) ? value.section(QLatin1Char('@'), 1)
+                                                                   : QUrl(value).host();
+            QVERIFY2(host == QLatin1String("klavolo.example.org") || host.endsWith(QLatin1String(".klavolo.example.org")),
+                     qPrintable(m.captured(1) + " " + value));
+            QVERIFY2(!QUrl(value).hasQuery(), qPrintable(m.captured(1) + " " + value));
+            QVERIFY2(!value.contains(QLatin1String("/mac/")), qPrintable(m.captured(1) + " " + value));
+        }
+        QCOMPARE(seen.size(), 6);
     }
 
     void checkAgainstALocalServer_data()
@@ -158,7 +190,11 @@ private slots:
         QTest::newRow("newer, automatic") << newer << true << "An update found." << false;
         QTest::newRow("same, manual") << same << false << "No updates found." << false;
         QTest::newRow("same, automatic") << same << true << "" << false;
-        QTest::newRow("no marker, manual") << QByteArray("<html></html>") << false << "No updates found." << false;
+        QTest::newRow("no marker, manual") << QByteArray("<html></html>") << false << "Internet access failed." << true;
+        QTest::newRow("no marker, automatic") << QByteArray("<html></html>") << true << "" << false;
+        QTest::newRow("cut short, manual") << QByteArray("<html><!-- release 0") << false << "Internet access failed." << true;
+        QTest::newRow("cut short, automatic") << QByteArray("<html><!-- release 0") << true << "" << false;
+        QTest::newRow("no digits, manual") << QByteArray("<!-- release abc") << false << "No updates found." << false;
         QTest::newRow("not UTF-8, manual") << broken << false << "Internet access failed." << true;
         QTest::newRow("not UTF-8, automatic") << broken << true << "" << false;
     }

@@ -5,6 +5,8 @@
 
 #include "platform/Rtf.h"
 
+Q_DECLARE_METATYPE(Rtf::Run)
+
 class TestRtf : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +19,9 @@ private slots:
     void writes();
     void roundTrip_data();
     void roundTrip();
+    void styledRoundTrip_data();
+    void styledRoundTrip();
+    void textDocumentRoundTrip();
 };
 
 void TestRtf::reads_data()
@@ -170,6 +175,62 @@ void TestRtf::roundTrip()
     const Rtf::Document d = Rtf::read(Rtf::write(text));
     QVERIFY2(d.ok(), qPrintable(d.error));
     QCOMPARE(d.text, text);
+}
+
+void TestRtf::styledRoundTrip_data()
+{
+    using S = Rtf::Style;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<Rtf::Run>>("runs");
+    QTest::newRow("bold heading") << "Agreement\n\nBody text." << QList<Rtf::Run>{{0, 9, S{true, false, {}}}};
+    QTest::newRow("bold across a paragraph") << "one\ntwo" << QList<Rtf::Run>{{2, 3, S{true, false, {}}}};
+    QTest::newRow("every style")
+        << "a b c d e"
+        << QList<Rtf::Run>{{0, 1, S{true, false, {}}}, {2, 1, S{false, true, {}}}, {4, 1, S{true, true, {}}},
+                           {6, 1, S{false, false, QColor(20, 60, 140)}}, {8, 1, S{true, false, QColor(0, 0, 0)}}};
+    QTest::newRow("colours reused") << "xyz"
+                                    << QList<Rtf::Run>{{0, 1, S{false, false, QColor(1, 2, 3)}},
+                                                       {1, 1, S{true, false, QColor(4, 5, 6)}},
+                                                       {2, 1, S{false, false, QColor(1, 2, 3)}}};
+    QTest::newRow("styled specials") << QString::fromUtf8("{x}\\\tcafé 😀")
+                                     << QList<Rtf::Run>{{0, 9, S{false, true, {}}}};
+    QTest::newRow("styled end") << "plain BOLD" << QList<Rtf::Run>{{6, 4, S{true, false, {}}}};
+}
+
+void TestRtf::styledRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<Rtf::Run>, runs);
+    const Rtf::Document d = Rtf::read(Rtf::write(Rtf::Document{text, runs, {}}));
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, text);
+    QCOMPARE(d.runs, runs);
+}
+
+// What fill() puts into a text document comes back out, and writes and reads
+// as it was: the bold headings of a bundled document survive a save.
+void TestRtf::textDocumentRoundTrip()
+{
+    const Rtf::Document original = Rtf::read("{\\rtf1{\\colortbl;\\red0\\green0\\blue0;\\red20\\green60\\blue140;}"
+                                             "\\cf1 {\\b\\fs32\\cf2 Title}\\par\\par Body \\i text\\i0 .\\par{\\b In short}\\par end}");
+    QVERIFY2(original.ok(), qPrintable(original.error));
+    QTextDocument doc;
+    Rtf::fill(doc, original);
+    const Rtf::Document taken = Rtf::fromTextDocument(doc);
+    QCOMPARE(taken.text, original.text);
+    QCOMPARE(taken.runs, original.runs);
+    const Rtf::Document saved = Rtf::read(Rtf::write(taken));
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+    QCOMPARE(saved.text, original.text);
+    QCOMPARE(saved.runs, original.runs);
+    QVERIFY(saved.runs.first().style.bold);
+    QCOMPARE(saved.text.mid(saved.runs.first().start, saved.runs.first().length), QString("Title"));
+    // Overlapping and out-of-range runs are left out, never written wrongly.
+    const Rtf::Document odd = Rtf::read(Rtf::write(Rtf::Document{
+        "abcdef", {{0, 3, {true, false, {}}}, {2, 2, {false, true, {}}}, {4, 9, {true, false, {}}}}, {}}));
+    QVERIFY2(odd.ok(), qPrintable(odd.error));
+    QCOMPARE(odd.text, QString("abcdef"));
+    QCOMPARE(odd.runs, (QList<Rtf::Run>{{0, 3, {true, false, {}}}}));
 }
 
 QTEST_MAIN(TestRtf)
