@@ -24,7 +24,7 @@ namespace {
 const QSet<QByteArray> notBuiltYet{
     "openDocument:",   "connectBrowser:", "connectBrowserFromMenu:",   // text import
     "sourceTextStart:", "findApply:",                                // the source-text view
-    "changeReport:",   "changeRunLogPath:",                          // the report switch, the run-log file
+    "changeRunLogPath:",                                             // the run-log file
 };
 
 struct Named {
