@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 
@@ -65,6 +66,10 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
     if (!rtf.ok())
         qWarning("Document \"%s\" is damaged: %s", qPrintable(name), qPrintable(rtf.error));
     Rtf::fill(*view->document(), rtf);
+    // Filling moves the view's cursor along to the end: a document opens at its top.
+    view->moveCursor(QTextCursor::Start);
+    view->verticalScrollBar()->setValue(0);
+    view->horizontalScrollBar()->setValue(0);
     return rtf.ok();
 }
 
