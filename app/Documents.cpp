@@ -139,7 +139,11 @@ void Controller::showRTF(QObject *sender)
     switch (tag) {
     case 0: err = loadDocument(showView, QStringLiteral("Klavolo_license")); break;
     case 1: err = loadDocument(showView, QStringLiteral("Acknowledgements")); break;
-    case 14: err = loadDocument(showView, QStringLiteral("how to")); break;
+    case 14:
+        // The toolbar item that asked for it does not stay selected.
+        setToolbarSelectedItemIdentifier(QString());
+        err = loadDocument(showView, QStringLiteral("how to"));
+        break;
     default: break;   // the panel shows what it showed before
     }
     if (showRTFPanel) {

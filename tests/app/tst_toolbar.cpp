@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDialog>
+#include <QTextBrowser>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -241,6 +243,23 @@ private slots:
         QCOMPARE(Alerts::log().size(), 1);
         QVERIFY(Alerts::log().first().buttons.contains(QStringLiteral("Donate!")));
         QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+    }
+
+    void theHelpItemOpensTheHowToAndLeavesNoSelection()
+    {
+        Launched f;
+        Controller &c = *f.c;
+        waiT = false;
+        c.validateVisibleItems();
+        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
+        c.toolbarItemCheckMark->trigger();
+        QVERIFY(c.showRTFPanel->isVisible());
+        QTextBrowser howTo;
+        QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
+        QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
+        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        QVERIFY(!c.toolbarItemCheckMark->isChecked());
+        c.showRTFPanel->hide();
     }
 
     void addLayout_data()
