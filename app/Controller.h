@@ -661,8 +661,18 @@ public:
     bool validateToolbarItem(const QAction *item) const;
     // Enables or disables every item of the toolbar by validateToolbarItem.
     void validateVisibleItems();
-    // Empties the toolbar and inserts the default set again (icon only).
+    // Empties the toolbar and inserts the default set again (icon only); the
+    // default set is kept as the arrangement.
     void resetToolbarToDefaultSet();
+    // The toolbar's arrangement: the identifiers of its items from left to right.
+    QStringList toolbarArrangement() const;
+    // Empties the toolbar and shows the items of `identifiers` in that order.
+    void setToolbarArrangement(const QStringList &identifiers);
+    // Keeps the arrangement with the settings, to come back at the next start.
+    void saveToolbarArrangement();
+    // A new item of the toolbar for any allowed identifier, inserted before
+    // `before` (at the end when null); nullptr for an identifier outside the set.
+    QAction *insertToolbarItem(const QString &identifier, QAction *before);
     // The selected (highlighted) item; an empty identifier clears the selection.
     QString toolbarSelectedItemIdentifier() const;
     void setToolbarSelectedItemIdentifier(const QString &identifier);
@@ -677,12 +687,18 @@ public:
     QAction *toolbarItemText = nullptr, *toolbarItemCheckInBox = nullptr, *toolbarItemCheckMark = nullptr,
             *toolbarItemPaste = nullptr, *toolbarItemDonate = nullptr;
     class QActionGroup *toolbarSelection = nullptr;
+    // The toolbar's context menu ("Customise Toolbar…") and the customisation dialog.
+    class QMenu *toolbarMenu = nullptr;
+    class ToolbarCustomisationDialog *toolbarCustomisation = nullptr;
     // The page the update check reads (empty: the program's download page;
     // tests point it at a local server).
     QString updateCheckAddress;
     class QNetworkAccessManager *updateNetwork = nullptr;
 public slots:
     void toggleToolbar(QObject *sender);
+    // Opens the toolbar's customisation dialog (the context menu and the
+    // customise item of the toolbar).
+    void runToolbarCustomizationPalette(QObject *sender);
     void toAddLayout(QObject *sender);
     void checkForUpdates(QObject *sender);
     void goToProductPage(QObject *sender);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 
@@ -65,6 +66,10 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
     if (!rtf.ok())
         qWarning("Document \"%s\" is damaged: %s", qPrintable(name), qPrintable(rtf.error));
     Rtf::fill(*view->document(), rtf);
+    // Filling moves the view's cursor along to the end: a document opens at its top.
+    view->moveCursor(QTextCursor::Start);
+    view->verticalScrollBar()->setValue(0);
+    view->horizontalScrollBar()->setValue(0);
     return rtf.ok();
 }
 
@@ -136,7 +141,11 @@ void Controller::showRTF(QObject *sender)
     switch (tag) {
     case 0: err = loadDocument(showView, QStringLiteral("Klavolo_license")); break;
     case 1: err = loadDocument(showView, QStringLiteral("Acknowledgements")); break;
-    case 14: err = loadDocument(showView, QStringLiteral("how to")); break;
+    case 14:
+        // The toolbar item that asked for it does not stay selected.
+        setToolbarSelectedItemIdentifier(QString());
+        err = loadDocument(showView, QStringLiteral("how to"));
+        break;
     default: break;   // the panel shows what it showed before
     }
     if (showRTFPanel) {

@@ -46,6 +46,8 @@ KeyboardLayouts &Controller::keyboardLayouts()
 
 void Controller::awakeFromNib()
 {
+    // Every window takes the appearance's palette before the first one shows.
+    Appearance::usePalette(Appearance::isDark());
     setUpInterface();
     loadSettings();
     beginStartUp();
@@ -89,6 +91,7 @@ void Controller::writeSessionHeader()
 void Controller::takeAppearance()
 {
     theDark = Appearance::isDark();
+    Appearance::usePalette(theDark);
     const QColor ink = theDark ? QColor(Qt::yellow) : QColor(Qt::blue);
     for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
         QPalette p = pointer->palette();

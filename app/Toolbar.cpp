@@ -1,25 +1,31 @@
 // The main window's toolbar: its creation at the end of launching, the item
-// factory, validation, selection, showing and hiding, and the reset to the
+// factory, validation, selection, showing and hiding, the user's arrangement
+// (its context menu opens the customisation dialog) and the reset to the
 // default set.
 //
-// Qt's toolbars cannot be rearranged by the user, so the toolbar always shows
-// the default set; its visibility is kept by the settings ("ResetToolbar").
+// The arrangement is kept with the settings under "ToolbarConfiguration" (the
+// identifiers from left to right) and comes back at the next start; the
+// visibility is kept under "ResetToolbar".
 
 #include "app/Controller.h"
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
+#include "app/ToolbarCustomisationDialog.h"
 #include "app/ToolbarIcons.h"
 #include "app/ToolbarModel.h"
 #include "platform/ActionDispatch.h"
 #include "platform/Localization.h"
+#include "platform/SettingsStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <cstdio>
 
 void Controller::applicationWillFinishLaunching()
 {
@@ -37,11 +43,36 @@ void Controller::applicationDidFinishLaunching()
     theToolbar->setWindowTitle(localized("Toolbar"));
     theToolbar->setMovable(false);
     theToolbar->setFloatable(false);
-    theToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     theToolbar->toggleViewAction()->setVisible(false);   // shown and hidden by toggleToolbar: only
     toolbarSelection = new QActionGroup(theToolbar);
     toolbarSelection->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    resetToolbarToDefaultSet();
+
+    // The context menu leads to the customisation dialog.
+    toolbarMenu = new QMenu(theToolbar);
+    toolbarMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
+    QAction *customise = toolbarMenu->addAction(localized("Customise Toolbar\u2026"));
+    customise->setObjectName(QStringLiteral("customiseToolbar"));
+    connect(customise, &QAction::triggered, this, [this] { runToolbarCustomizationPalette(nullptr); });
+    theToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(theToolbar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { toolbarMenu->popup(theToolbar->mapToGlobal(at)); });
+
+    // The arrangement kept from the last run, else the default set.
+    theToolbar->setIconSize(QSize(32, 32));
+    theToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QVariant stored = theDefaults->storedValue(ToolbarModel::configurationKey);
+    ToolbarModel::Damage damage = ToolbarModel::Damage::None;
+    const QStringList arrangement = stored.isValid() ? ToolbarModel::arrangementFromSetting(stored, &damage)
+                                                     : ToolbarModel::defaultItemIdentifiers();
+    if (damage == ToolbarModel::Damage::Unreadable)
+        std::fprintf(stderr, "klavolo: the saved toolbar arrangement (\"%s\") cannot be read; the toolbar shows "
+                             "its default set.\n",
+                     qPrintable(ToolbarModel::configurationKey));
+    else if (damage == ToolbarModel::Damage::ItemsLeftOut)
+        std::fprintf(stderr, "klavolo: the saved toolbar arrangement (\"%s\") names items the toolbar cannot show "
+                             "(or one twice); they are left out.\n",
+                     qPrintable(ToolbarModel::configurationKey));
+    setToolbarArrangement(arrangement);
     window->addToolBar(Qt::TopToolBarArea, theToolbar);
     validateVisibleItems();
     // The items follow the busy state whenever the event loop has caught up,
@@ -81,6 +112,39 @@ QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
     return item;
 }
 
+QAction *Controller::insertToolbarItem(const QString &identifier, QAction *before)
+{
+    if (!theToolbar)
+        return nullptr;
+    QAction *item = nullptr;
+    if (identifier == ToolbarModel::flexibleSpaceItemIdentifier || identifier == ToolbarModel::spaceItemIdentifier) {
+        auto *space = new QWidget;
+        if (identifier == ToolbarModel::flexibleSpaceItemIdentifier)
+            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        else
+            space->setFixedWidth(theToolbar->iconSize().width());
+        item = theToolbar->insertWidget(before, space);
+    } else if (identifier == ToolbarModel::separatorItemIdentifier) {
+        item = theToolbar->insertSeparator(before);
+    } else if (identifier == ToolbarModel::customizeItemIdentifier) {
+        item = new QAction(theToolbar);
+        const QString label = localized(ToolbarModel::paletteLabel(identifier));
+        item->setText(label);
+        item->setIconText(label);
+        item->setToolTip(label);
+        item->setIcon(ToolbarIcons::icon(identifier));
+        item->setProperty("action", QStringLiteral("runToolbarCustomizationPalette:"));
+        connect(item, &QAction::triggered, this,
+                [this, item] { ActionDispatch::sendAction("runToolbarCustomizationPalette:", this, item); });
+        theToolbar->insertAction(before, item);
+    } else if ((item = toolbarItemForIdentifier(identifier))) {
+        theToolbar->insertAction(before, item);
+    }
+    if (item)
+        item->setObjectName(identifier);
+    return item;
+}
+
 bool Controller::validateToolbarItem(const QAction *item) const
 {
     const ToolbarModel::ItemSpec *entry = item ? ToolbarModel::item(item->objectName()) : nullptr;
@@ -101,30 +165,82 @@ void Controller::validateVisibleItems()
         }
 }
 
+namespace {
+// Removes every item of `bar`, and the items it made with them.
+void emptyToolbar(QToolBar *bar)
+{
+    while (!bar->actions().isEmpty()) {
+        QAction *item = bar->actions().first();
+        bar->removeAction(item);
+        if (item->parent() == bar)
+            delete item;
+    }
+}
+}
+
 void Controller::resetToolbarToDefaultSet()
 {
     if (!theToolbar)
         return;
-    while (!theToolbar->actions().isEmpty()) {
-        QAction *item = theToolbar->actions().first();
-        theToolbar->removeAction(item);
-        if (item->parent() == theToolbar)
-            delete item;
-    }
+    emptyToolbar(theToolbar);
+    toolbarItemText = toolbarItemCheckInBox = toolbarItemCheckMark = toolbarItemPaste = toolbarItemDonate = nullptr;
     theToolbar->setIconSize(QSize(32, 32));
     theToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const QString &identifier : ToolbarModel::resetInsertionOrder()) {
         QAction *first = theToolbar->actions().isEmpty() ? nullptr : theToolbar->actions().first();
-        if (identifier == ToolbarModel::flexibleSpaceItemIdentifier) {
-            auto *space = new QWidget;
-            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            QAction *spaceItem = theToolbar->insertWidget(first, space);
-            spaceItem->setObjectName(identifier);
-        } else if (QAction *item = toolbarItemForIdentifier(identifier)) {
-            theToolbar->insertAction(first, item);
-        }
+        insertToolbarItem(identifier, first);
     }
     validateVisibleItems();
+    saveToolbarArrangement();
+    if (toolbarCustomisation)
+        toolbarCustomisation->setArrangement(toolbarArrangement());
+}
+
+QStringList Controller::toolbarArrangement() const
+{
+    QStringList identifiers;
+    if (theToolbar)
+        for (const QAction *item : theToolbar->actions())
+            identifiers.append(item->objectName());
+    return identifiers;
+}
+
+void Controller::setToolbarArrangement(const QStringList &identifiers)
+{
+    if (!theToolbar)
+        return;
+    emptyToolbar(theToolbar);
+    toolbarItemText = toolbarItemCheckInBox = toolbarItemCheckMark = toolbarItemPaste = toolbarItemDonate = nullptr;
+    QStringList shown;
+    for (const QString &identifier : identifiers)
+        if (ToolbarModel::canAdd(shown, identifier) && insertToolbarItem(identifier, nullptr))
+            shown.append(identifier);
+    validateVisibleItems();
+}
+
+void Controller::saveToolbarArrangement()
+{
+    theDefaults->setObject(ToolbarModel::configurationKey, ToolbarModel::settingFromArrangement(toolbarArrangement()));
+}
+
+void Controller::runToolbarCustomizationPalette(QObject *)
+{
+    if (!theToolbar || !window)
+        return;
+    if (!toolbarCustomisation) {
+        toolbarCustomisation = new ToolbarCustomisationDialog(window);
+        connect(toolbarCustomisation, &ToolbarCustomisationDialog::arrangementEdited, this,
+                [this](const QStringList &identifiers) {
+                    setToolbarArrangement(identifiers);
+                    saveToolbarArrangement();
+                });
+        connect(toolbarCustomisation, &ToolbarCustomisationDialog::defaultSetRequested, this,
+                [this] { resetToolbarToDefaultSet(); });
+    }
+    toolbarCustomisation->setArrangement(toolbarArrangement());
+    toolbarCustomisation->show();
+    toolbarCustomisation->raise();
+    toolbarCustomisation->activateWindow();
 }
 
 QString Controller::toolbarSelectedItemIdentifier() const

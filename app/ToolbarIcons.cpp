@@ -1,10 +1,12 @@
 #include "app/ToolbarIcons.h"
 
 #include "app/Globals.h"
+#include "app/ToolbarModel.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace ToolbarIcons {
 
@@ -110,10 +112,62 @@ QPixmap keyboardWith(bool plus)
     }
     return pm;
 }
+// Three sliders: the toolbar's arrangement is the user's.
+QPixmap customise()
+{
+    QPixmap pm = canvas();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal knobs[3] = {40, 20, 34};
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 16 + row * 16;
+        p.setPen(QPen(QColor(110, 110, 110), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, y), QPointF(56, y));
+        p.setPen(QPen(QColor(50, 50, 50), 2.5));
+        p.setBrush(QColor(240, 240, 240));
+        p.drawEllipse(QPointF(knobs[row], y), 6, 6);
+    }
+    return pm;
+}
+
+// The room an item leaves: a dashed frame, with arrows where it stretches.
+QPixmap room(bool stretches)
+{
+    QPixmap pm = canvas();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(110, 110, 110), 2.5, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(6, 18, 52, 28), 4, 4);
+    if (stretches) {
+        p.setPen(QPen(QColor(70, 110, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(14, 32), QPointF(50, 32));
+        p.drawPolyline(QPolygonF({QPointF(20, 26), QPointF(14, 32), QPointF(20, 38)}));
+        p.drawPolyline(QPolygonF({QPointF(44, 26), QPointF(50, 32), QPointF(44, 38)}));
+    }
+    return pm;
+}
+
+QPixmap separator()
+{
+    QPixmap pm = canvas();
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(110, 110, 110), 3));
+    p.drawLine(QPointF(32, 8), QPointF(32, 56));
+    return pm;
+}
 }
 
 QIcon icon(const QString &identifier)
 {
+    if (identifier == ToolbarModel::customizeItemIdentifier)
+        return QIcon(customise());
+    if (identifier == ToolbarModel::flexibleSpaceItemIdentifier)
+        return QIcon(room(true));
+    if (identifier == ToolbarModel::spaceItemIdentifier)
+        return QIcon(room(false));
+    if (identifier == ToolbarModel::separatorItemIdentifier)
+        return QIcon(separator());
     if (identifier == globals::TextToolbarItemIdentifier)
         return QIcon(importText());
     if (identifier == globals::PasteToolbarItemIdentifier)

@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace ToolbarIcons {
-// The icon of the item with `identifier`; a null icon for any other.
+// The icon of the item with `identifier` (the five items, the customise item,
+// the spaces and the separator); a null icon for any other.
 QIcon icon(const QString &identifier);
 }

@@ -188,6 +188,7 @@ void Controller::manageLayouter(QObject *)
     const bool dark = Appearance::isDark();
     if (dark != theDark) {
         theDark = dark;
+        Appearance::usePalette(dark);
         const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
             QPalette p = pointer->palette();

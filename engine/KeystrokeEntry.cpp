@@ -13,6 +13,7 @@
 #include "exercises/LineRenderer.h"
 #include "keyboard/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
+#include "platform/Appearance.h"
 #include "platform/Controls.h"
 #include "platform/Drawer.h"
 #include "platform/KeyboardLayouts.h"
@@ -34,10 +35,11 @@ constexpr double blinkSeconds = 0.1;
 
 void setInk(QWidget *field, const QColor &colour)
 {
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
     QPalette p = field->palette();
-    if (p.color(QPalette::WindowText) == colour)
+    if (p.color(QPalette::WindowText) == ink)
         return;
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::WindowText, ink);
     field->setPalette(p);
 }
 

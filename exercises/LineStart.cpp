@@ -18,6 +18,7 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
 #include "platform/Alert.h"
+#include "platform/Appearance.h"
 #include "platform/Controls.h"
 #include "platform/Drawer.h"
 #include "platform/KeyboardLayouts.h"
@@ -47,9 +48,10 @@ constexpr int slideSteps = 60;   // n of the slide-in: 30 ticks of 2 px
 
 void setTextColour(QWidget *field, const QColor &colour)
 {
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
     QPalette p = field->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::ButtonText, ink);
     field->setPalette(p);
 }
 

@@ -1,8 +1,28 @@
 #pragma once
 // Whether the desktop shows the dark appearance: KLAVOLO_APPEARANCE ("dark" or
 // "light") decides when set; else the freedesktop appearance portal's
-// colour scheme; else the lightness of the application's window colour.
+// colour scheme; else the lightness of the desktop's window colour.
+//
+// The program's palette follows the appearance: where the desktop's palette
+// is of the other kind (a light palette under the dark appearance, or the
+// reverse), the program takes the Fusion style with a palette of the
+// appearance's kind; otherwise it keeps the desktop's style and palette.
+
+#include <QPalette>
 
 namespace Appearance {
 bool isDark();
+// Gives the program the palette of the dark or light appearance (see above).
+void usePalette(bool dark);
+// Back to the desktop's own style and palette.
+void useDesktopLook();
+// `ink` as the appearance shows it on a window: under the dark appearance a
+// colour too dark to read on a dark window is lightened, its hue kept; the
+// light appearance keeps every colour.
+QColor readableInk(const QColor &ink, bool dark);
+// The relative luminance of a colour (0 black .. 1 white).
+double luminance(const QColor &colour);
+// The palettes the program takes where the desktop's does not fit.
+QPalette darkPalette();
+QPalette lightPalette();
 }

@@ -1,7 +1,10 @@
 #include "platform/StyledTextPainter.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
+#include <cmath>
 
 namespace StyledTextPainter {
 
@@ -32,6 +35,13 @@ qreal naturalWidth(const StyledText &text, const QFont &baseFont)
     QTextLayout layout(text.text, baseFont);
     layOut(layout, text, QColor());
     return layout.lineAt(0).naturalTextWidth();
+}
+
+qreal lineHeight(const StyledText &text, const QFont &baseFont)
+{
+    QTextLayout layout(text.text, baseFont);
+    layOut(layout, text, QColor());
+    return layout.lineAt(0).height();
 }
 
 void draw(QPainter &p, const QRectF &box, const StyledText &text, const QFont &baseFont, const QColor &ink,
@@ -70,12 +80,41 @@ void StyledItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, QModelIndex());
-    const QColor ink = option.palette.color(option.state & QStyle::State_Enabled ? QPalette::Active : QPalette::Disabled,
-                                            QPalette::Text);
-    StyledTextPainter::draw(*painter, QRectF(option.rect).adjusted(4, 0, -4, 0), styled.value<StyledText>(),
-                            option.font, ink, false);
+    // Only the panel comes from the style: the item's plain text must not be
+    // drawn under the styled one.
+    QStyleOptionViewItem panel = option;
+    initStyleOption(&panel, index);
+    panel.text.clear();
+    panel.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
+
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    const QColor ink = option.palette.color(
+        group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+    StyledTextPainter::draw(*painter, QRectF(option.rect).adjusted(horizontalMargin, 0, -horizontalMargin, 0),
+                            readableOnBackgrounds(styled.value<StyledText>()), option.font, ink, false);
+}
+
+QSize StyledItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QVariant styled = index.data(StyledTextRole);
+    if (!styled.canConvert<StyledText>())
+        return size;
+    const StyledText text = styled.value<StyledText>();
+    const int width = int(std::ceil(StyledTextPainter::naturalWidth(text, option.font))) + 2 * horizontalMargin;
+    const int height = int(std::ceil(StyledTextPainter::lineHeight(text, option.font))) + 2 * verticalMargin;
+    return size.expandedTo(QSize(width, height));
+}
+
+StyledText StyledItemDelegate::readableOnBackgrounds(StyledText text)
+{
+    for (StyledText::Run &run : text.runs)
+        if (run.style.background.isValid() && !run.style.foreground.isValid())
+            run.style.foreground = qGray(run.style.background.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+    return text;
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include "app/AboutWindow.h"
@@ -35,6 +36,16 @@ struct NewVersion : TestFixture {
         TimerDriver::runUntilIdle();
     }
 };
+
+// The view shows the beginning of its document: the cursor at the start and
+// the text scrolled to the top.
+void verifyOpensAtTheTop(QTextBrowser *view)
+{
+    QVERIFY(view->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(view->textCursor().position(), 0);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
 
 QString documentText(const QString &name, bool dark)
 {
@@ -127,6 +138,8 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QVERIFY(c.oval);
     QVERIFY(!c.window->isVisible());
     QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
+    QVERIFY(c.scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
+    verifyOpensAtTheTop(c.scrollTextView);
     QVERIFY(globals::buttons.isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
     QVERIFY(c.sparkle);
@@ -266,6 +279,7 @@ void TestDocuments::showRTFPicksTheDocument()
         QCOMPARE(c.showView->toPlainText(), QString("before"));
     } else {
         QCOMPARE(c.showView->toPlainText(), documentText(document, dark));
+        verifyOpensAtTheTop(c.showView);
         // The variant shows in the colour of its text.
         QTextCursor cursor(c.showView->document());
         cursor.setPosition(1);

@@ -3,8 +3,10 @@
 #include "app/AboutWindow.h"
 #include "app/MyParentWindow.h"
 #include "keyboard/KeyButton.h"
+#include "platform/Appearance.h"
 #include "platform/Controls.h"
 #include "platform/NotificationCenter.h"
+#include "platform/StyledTextField.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextBrowser>
 
 class TestStartUp : public QObject {
     Q_OBJECT
@@ -26,7 +30,145 @@ private slots:
     void updateCountdown();
     void appearanceColoursThePointers_data();
     void appearanceColoursThePointers();
+    void everyTextReadsInEitherAppearance_data();
+    void everyTextReadsInEitherAppearance();
+    void appearanceChangeChangesThePalette();
 };
+
+namespace {
+// The contrast of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = Appearance::luminance(a), lb = Appearance::luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+// Text that reads: a contrast of at least 4 to 1.
+bool reads(const QColor &ink, const QColor &ground) { return contrast(ink, ground) >= 4.0; }
+QString pair(const char *what, const QColor &ink, const QColor &ground)
+{
+    return QStringLiteral("%1: %2 on %3 (%4:1)").arg(what, ink.name(), ground.name()).arg(contrast(ink, ground), 0, 'f', 2);
+}
+#define VERIFY_READS(what, ink, ground) QVERIFY2(reads(ink, ground), qPrintable(pair(what, ink, ground)))
+
+// The foreground of the text at `position` in `view`, or the view's own text colour.
+QColor inkAt(QTextBrowser *view, int position)
+{
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    const QBrush brush = cursor.charFormat().foreground();
+    return brush.style() == Qt::NoBrush ? view->palette().color(QPalette::Text) : brush.color();
+}
+}
+
+void TestStartUp::everyTextReadsInEitherAppearance_data()
+{
+    QTest::addColumn<bool>("desktopDark");
+    QTest::addColumn<QByteArray>("appearance");
+    for (bool desktopDark : {false, true})
+        for (const char *appearance : {"light", "dark"})
+            QTest::newRow(QByteArray(desktopDark ? "dark desktop, " : "light desktop, ").append(appearance).constData())
+                << desktopDark << QByteArray(appearance);
+}
+
+void TestStartUp::everyTextReadsInEitherAppearance()
+{
+    QFETCH(bool, desktopDark);
+    QFETCH(QByteArray, appearance);
+    const bool dark = appearance == "dark";
+    // The desktop's palette, whatever the appearance says.
+    QApplication::setPalette(desktopDark ? Appearance::darkPalette() : Appearance::lightPalette());
+    const QString desktopStyle = QApplication::style()->name();
+    qputenv("KLAVOLO_APPEARANCE", appearance);
+    {
+        TestFixture f({{"VersionNumber", "0.1 (1)"}});   // a new version: the agreement comes first
+        f.start();
+        QApplication::processEvents();   // the widgets take a new application palette from the event loop
+        Controller &c = *f.c;
+        QCOMPARE(c.theDark, dark);
+        // The program's palette is of the appearance's kind; the desktop's
+        // style stays where its palette fits.
+        QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
+        if (desktopDark == dark)
+            QCOMPARE(QApplication::style()->name(), desktopStyle);
+        else
+            QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+        // The agreement panel.
+        QVERIFY(c.licensePanel->isVisible());
+        const QColor paper = c.scrollTextView->palette().color(QPalette::Base);
+        for (int at : {1, 100, int(c.scrollTextView->toPlainText().size()) - 2})
+            VERIFY_READS("agreement", inkAt(c.scrollTextView, at), paper);
+        c.licenseAccept(nullptr);
+        TimerDriver::runUntilIdle();
+        QApplication::processEvents();
+
+        // The windows and panels in their own colours.
+        for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.licensePanel, c.showRTFPanel, c.prefsPanel,
+                                                           c.theAboutWindow}) {
+            const QPalette p = w->palette();
+            VERIFY_READS(qPrintable(w->objectName() + " window text"), p.color(QPalette::WindowText),
+                         p.color(QPalette::Window));
+            VERIFY_READS(qPrintable(w->objectName() + " text"), p.color(QPalette::Text), p.color(QPalette::Base));
+            VERIFY_READS(qPrintable(w->objectName() + " button"), p.color(QPalette::ButtonText),
+                         p.color(QPalette::Button));
+        }
+
+        // The exercise line, the pointers and the clock on the main window.
+        const QColor ground = c.window->palette().color(QPalette::Window);
+        QVERIFY(!c.viewScroll->styledText().text.isEmpty());
+        for (int k = 0; k < c.viewScroll->styledText().length(); ++k) {
+            const TextStyle style = c.viewScroll->styledText().styleAt(k);
+            if (style.background.isValid() || c.viewScroll->styledText().text[k].isSpace())
+                continue;   // the marked character stands on its own background
+            const QColor ink = style.foreground.isValid() ? style.foreground
+                                                          : c.viewScroll->palette().color(QPalette::WindowText);
+            VERIFY_READS("exercise line", ink, ground);
+        }
+        VERIFY_READS("pointer", c.pointerTop->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock", c.timing1->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock status", c.timing2->palette().color(QPalette::WindowText), ground);
+
+        // The help documents.
+        for (int tag : {0, 1, 14}) {
+            QObject sender;
+            sender.setProperty("tag", tag);
+            c.showRTF(&sender);
+            const QColor help = c.showView->palette().color(QPalette::Base);
+            VERIFY_READS("help heading", inkAt(c.showView, 1), help);
+            VERIFY_READS("help text", inkAt(c.showView, int(c.showView->toPlainText().size()) - 2), help);
+        }
+        c.showRTFPanel->hide();
+    }
+    qunsetenv("KLAVOLO_APPEARANCE");
+    Appearance::useDesktopLook();
+    QApplication::setPalette(Appearance::lightPalette());
+}
+
+void TestStartUp::appearanceChangeChangesThePalette()
+{
+    QApplication::setPalette(Appearance::lightPalette());
+    qputenv("KLAVOLO_APPEARANCE", "light");
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
+    // The desktop turns dark while the program runs: the next housekeeping tick follows.
+    qputenv("KLAVOLO_APPEARANCE", "dark");
+    c.manageLayouter(nullptr);
+    QApplication::processEvents();
+    QVERIFY(c.theDark);
+    QVERIFY(c.window->palette().color(QPalette::Window).lightness() < 128);
+    QVERIFY(reads(c.window->palette().color(QPalette::WindowText), c.window->palette().color(QPalette::Window)));
+    // And light again: the desktop's own look comes back.
+    TimerDriver::runUntilIdle();
+    qputenv("KLAVOLO_APPEARANCE", "light");
+    c.manageLayouter(nullptr);
+    QApplication::processEvents();
+    QVERIFY(!c.theDark);
+    QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
+    qunsetenv("KLAVOLO_APPEARANCE");
+    Appearance::useDesktopLook();
+}
 
 // Records the first-line request.
 struct FirstLineWatch {

@@ -2,6 +2,7 @@
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
+#include "app/ToolbarCustomisationDialog.h"
 #include "app/ToolbarModel.h"
 #include "platform/ActionDispatch.h"
 #include "platform/Alert.h"
@@ -14,6 +15,8 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QListWidget>
+#include <QMenu>
 #include <QTextBrowser>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +24,8 @@
 #include <QToolButton>
 
 using namespace globals;
+
+Q_DECLARE_METATYPE(ToolbarModel::Damage)
 
 namespace {
 QStringList identifiers(const QToolBar *bar)
@@ -33,12 +38,45 @@ QStringList identifiers(const QToolBar *bar)
 
 // A controller whose launching has finished: the main window has its toolbar.
 struct Launched : TestFixture {
-    Launched()
+    explicit Launched(const QVariantMap &stored = {}) : TestFixture(stored)
     {
         awake();
         c->applicationDidFinishLaunching();
     }
 };
+
+const QString flex = ToolbarModel::flexibleSpaceItemIdentifier;
+const QString space = ToolbarModel::spaceItemIdentifier;
+const QString separator = ToolbarModel::separatorItemIdentifier;
+const QString customise = ToolbarModel::customizeItemIdentifier;
+
+QVariantList asSetting(const QStringList &identifiers)
+{
+    QVariantList list;
+    for (const QString &id : identifiers)
+        list << id;
+    return list;
+}
+
+// The arrangement the settings file holds now.
+QVariant storedArrangement(Controller &c)
+{
+    c.theDefaults->sync();
+    SettingsStore file(SettingsStore::defaultFilePath());
+    return file.storedValue(ToolbarModel::configurationKey);
+}
+
+// Chooses `row` of a list of the customisation dialog.
+void choose(ToolbarCustomisationDialog *dialog, const char *list, int row)
+{
+    dialog->findChild<QListWidget *>(QLatin1String(list))->setCurrentRow(row);
+}
+void click(ToolbarCustomisationDialog *dialog, const char *button)
+{
+    QPushButton *b = dialog->findChild<QPushButton *>(QLatin1String(button));
+    QVERIFY2(b && b->isEnabled(), button);
+    b->click();
+}
 }
 
 class TestToolbar : public QObject {
@@ -250,6 +288,23 @@ private slots:
         QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
     }
 
+    void theHelpItemOpensTheHowToAndLeavesNoSelection()
+    {
+        Launched f;
+        Controller &c = *f.c;
+        waiT = false;
+        c.validateVisibleItems();
+        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
+        c.toolbarItemCheckMark->trigger();
+        QVERIFY(c.showRTFPanel->isVisible());
+        QTextBrowser howTo;
+        QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
+        QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
+        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        QVERIFY(!c.toolbarItemCheckMark->isChecked());
+        c.showRTFPanel->hide();
+    }
+
     void addLayout_data()
     {
         QTest::addColumn<bool>("sourceShown");
@@ -308,6 +363,198 @@ private slots:
         QCOMPARE(c.showRTFPanel->isVisible(), !settingsProgram);
         QCOMPARE(c.showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
         c.showRTFPanel->hide();
+    }
+
+    void storedArrangements_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("arrangement");
+        QTest::addColumn<ToolbarModel::Damage>("damage");
+        using D = ToolbarModel::Damage;
+        const QStringList mine{PasteToolbarItemIdentifier, separator, space, space, customise, DonateToolbarItemIdentifier};
+        QTest::newRow("an arrangement") << QVariant(asSetting(mine)) << mine << D::None;
+        QTest::newRow("an empty toolbar") << QVariant(QVariantList()) << QStringList() << D::None;
+        QTest::newRow("unknown items left out")
+            << QVariant(QVariantList{"NoSuchItem", TextToolbarItemIdentifier, ""}) << QStringList{TextToolbarItemIdentifier}
+            << D::ItemsLeftOut;
+        QTest::newRow("a single item only once")
+            << QVariant(asSetting({DonateToolbarItemIdentifier, flex, DonateToolbarItemIdentifier, flex, customise, customise}))
+            << QStringList{DonateToolbarItemIdentifier, flex, flex, customise} << D::ItemsLeftOut;
+        QTest::newRow("a text") << QVariant(QStringLiteral("PasteToolbarItemIdentifier"))
+                                << ToolbarModel::defaultItemIdentifiers() << D::Unreadable;
+        QTest::newRow("a number") << QVariant(3) << ToolbarModel::defaultItemIdentifiers() << D::Unreadable;
+        QTest::newRow("a list with a number") << QVariant(QVariantList{TextToolbarItemIdentifier, 4})
+                                              << ToolbarModel::defaultItemIdentifiers() << D::Unreadable;
+    }
+    void storedArrangements()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, arrangement);
+        QFETCH(ToolbarModel::Damage, damage);
+        ToolbarModel::Damage found = ToolbarModel::Damage::Unreadable;
+        QCOMPARE(ToolbarModel::arrangementFromSetting(stored, &found), arrangement);
+        QVERIFY(found == damage);
+        // What is kept reads back as itself.
+        if (damage == ToolbarModel::Damage::None)
+            QCOMPARE(ToolbarModel::arrangementFromSetting(ToolbarModel::settingFromArrangement(arrangement)), arrangement);
+    }
+
+    void editsOfAnArrangement()
+    {
+        QStringList a{flex, PasteToolbarItemIdentifier};
+        QVERIFY(!ToolbarModel::insertItem(a, PasteToolbarItemIdentifier, 0));   // once only
+        QVERIFY(!ToolbarModel::insertItem(a, QStringLiteral("NoSuchItem"), 0));
+        QVERIFY(!ToolbarModel::insertItem(a, separator, 3));                   // past the end
+        QVERIFY(ToolbarModel::insertItem(a, separator, 2));
+        QVERIFY(ToolbarModel::insertItem(a, separator, 0));                    // separators repeat
+        QVERIFY(ToolbarModel::insertItem(a, customise, 1));
+        QVERIFY(!ToolbarModel::insertItem(a, customise, 1));
+        QCOMPARE(a, (QStringList{separator, customise, flex, PasteToolbarItemIdentifier, separator}));
+        QVERIFY(ToolbarModel::moveItem(a, 3, 0));
+        QVERIFY(!ToolbarModel::moveItem(a, 4, 5));
+        QVERIFY(!ToolbarModel::moveItem(a, 2, 2));
+        QCOMPARE(a, (QStringList{PasteToolbarItemIdentifier, separator, customise, flex, separator}));
+        QVERIFY(ToolbarModel::removeItem(a, 0));
+        QVERIFY(!ToolbarModel::removeItem(a, 4));
+        QVERIFY(ToolbarModel::insertItem(a, PasteToolbarItemIdentifier, 4));   // back once it is gone
+        QCOMPARE(a, (QStringList{separator, customise, flex, separator, PasteToolbarItemIdentifier}));
+        for (const QString &id : ToolbarModel::allowedItemIdentifiers())
+            QVERIFY2(ToolbarModel::paletteLabel(id), qPrintable(id));
+    }
+
+    void aKeptArrangementComesBackAtStart()
+    {
+        const QStringList mine{customise, TextToolbarItemIdentifier, separator, space, CheckMarkToolbarItemIdentifier, flex};
+        Launched f({{ToolbarModel::configurationKey, asSetting(mine)}});
+        Controller &c = *f.c;
+        QCOMPARE(identifiers(c.theToolbar), mine);
+        QCOMPARE(c.toolbarArrangement(), mine);
+        // The items that are not there have no field; those that are, theirs.
+        QVERIFY(!c.toolbarItemPaste && !c.toolbarItemDonate && !c.toolbarItemCheckInBox);
+        QCOMPARE(c.toolbarItemText, c.window->findChild<QAction *>(TextToolbarItemIdentifier));
+        QVERIFY(c.theToolbar->actions().at(2)->isSeparator());
+        // The housekeeping tick and the paste command do without a Paste item.
+        waiT = false;
+        c.manageLayouter(nullptr);
+        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
+        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        // Loading keeps the stored value as it was.
+        QCOMPARE(storedArrangement(c), QVariant(asSetting(mine)));
+    }
+
+    void otherwiseTheDefaultSet_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::newRow("a settings file of an earlier version") << QVariantMap{{"TheLevel", 3}};
+        QTest::newRow("a damaged arrangement") << QVariantMap{{ToolbarModel::configurationKey, 7}};
+    }
+    void otherwiseTheDefaultSet()
+    {
+        QFETCH(QVariantMap, stored);
+        Launched f(stored);
+        QCOMPARE(identifiers(f.c->theToolbar), ToolbarModel::defaultItemIdentifiers());
+        // Nothing is written until the user changes the toolbar; a damaged value stays as it was.
+        QCOMPARE(storedArrangement(*f.c), stored.value(ToolbarModel::configurationKey));
+    }
+
+    void theCustomiseItemOpensTheDialog()
+    {
+        Launched f({{ToolbarModel::configurationKey, asSetting({customise, PasteToolbarItemIdentifier})}});
+        Controller &c = *f.c;
+        QAction *item = c.window->findChild<QAction *>(customise);
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->property("action").toString(), QStringLiteral("runToolbarCustomizationPalette:"));
+        QVERIFY(!item->icon().isNull());
+        item->trigger();
+        QVERIFY(c.toolbarCustomisation && c.toolbarCustomisation->isVisible());
+        QCOMPARE(c.toolbarCustomisation->arrangement(), c.toolbarArrangement());
+        c.toolbarCustomisation->hide();
+    }
+
+    void customisingTheToolbar()
+    {
+        Launched f;
+        Controller &c = *f.c;
+        waiT = false;
+        // The toolbar's context menu has the one command.
+        QMenu *menu = c.theToolbar->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QVERIFY(menu);
+        QCOMPARE(c.theToolbar->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customise Toolbar\u2026"));
+        menu->actions().first()->trigger();
+        ToolbarCustomisationDialog *dialog = c.toolbarCustomisation;
+        QVERIFY(dialog && dialog->isVisible());
+        auto *allowed = dialog->findChild<QListWidget *>(QStringLiteral("allowedItems"));
+        auto *shown = dialog->findChild<QListWidget *>(QStringLiteral("toolbarItems"));
+        QCOMPARE(allowed->count(), 9);   // the allowed set
+        QCOMPARE(shown->count(), 11);
+
+        // Remove the Donate item (index 5), put a separator after Paste, move Import to the front.
+        choose(dialog, "toolbarItems", 5);
+        click(dialog, "removeItem");
+        QVERIFY(!c.toolbarItemDonate);
+        choose(dialog, "toolbarItems", 1);
+        choose(dialog, "allowedItems", int(ToolbarModel::allowedItemIdentifiers().indexOf(separator)));
+        click(dialog, "addItem");
+        choose(dialog, "toolbarItems", 4);
+        QCOMPARE(shown->currentItem()->data(Qt::UserRole).toString(), TextToolbarItemIdentifier);
+        for (int k = 0; k < 4; ++k)
+            click(dialog, "moveItemLeft");
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("moveItemLeft"))->isEnabled());
+        const QStringList expected{TextToolbarItemIdentifier, flex, PasteToolbarItemIdentifier, separator, flex, flex,
+                                   flex, CheckInBoxToolbarItemIdentifier, flex, CheckMarkToolbarItemIdentifier, flex};
+        QCOMPARE(identifiers(c.theToolbar), expected);
+        QCOMPARE(dialog->arrangement(), expected);
+        QCOMPARE(storedArrangement(c), QVariant(asSetting(expected)));
+        // A single item that stands in the toolbar cannot be added again.
+        choose(dialog, "allowedItems", int(ToolbarModel::allowedItemIdentifiers().indexOf(PasteToolbarItemIdentifier)));
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("addItem"))->isEnabled());
+        QVERIFY(!(allowed->currentItem()->flags() & Qt::ItemIsEnabled));
+        // The new items work: enabled by the busy rule, sending their actions.
+        c.validateVisibleItems();
+        QVERIFY(c.toolbarItemText->isEnabled());
+        QVERIFY(c.theToolbar->widgetForAction(c.toolbarItemText));
+
+        // Back to the default set.
+        click(dialog, "defaultSet");
+        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(dialog->arrangement(), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
+        QVERIFY(c.toolbarItemDonate);
+        click(dialog, "done");
+        QVERIFY(!dialog->isVisible());
+        if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
+            dialog->show();
+            dialog->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar-customisation.png"));
+            dialog->hide();
+        }
+    }
+
+    void restoringTheDefaultsBringsBackTheDefaultSet()
+    {
+        Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
+        Controller &c = *f.c;
+        QCOMPARE(identifiers(c.theToolbar), QStringList{DonateToolbarItemIdentifier});
+        c.theAlertDidEnd(Alerts::firstButton);   // "Confirm"
+        QVERIFY(c.restoreDefaultSettingsFlag);
+        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
+    }
+
+    void aForcedQuitBringsBackTheDefaultSet()
+    {
+        const QStringList mine{DonateToolbarItemIdentifier, separator, TextToolbarItemIdentifier};
+        TestFixture f({{"ForcedQuit", true}, {ToolbarModel::configurationKey, asSetting(mine)}});
+        Controller &c = *f.c;
+        f.awake();
+        c.applicationDidFinishLaunching();
+        QVERIFY(c.wasForcedToQuit);
+        QCOMPARE(identifiers(c.theToolbar), mine);   // as kept, until the first line
+        TimerDriver::runUntilIdle();
+        QVERIFY(!c.wasForcedToQuit);
+        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
     }
 
     void keyboardSettingsPrograms_data()

@@ -11,7 +11,12 @@
 #include "platform/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPainter>
+
+#include "exercises/LevelModel.h"
+#include "platform/StyledTextPainter.h"
 
 // A controller whose keyboards are built for a layout and a keyboard type.
 struct Rebuilt : TestFixture {
@@ -36,6 +41,8 @@ class TestKeyboardRebuild : public QObject {
 private slots:
     void keyCapsFollowTheLayout();
     void levelMenuShowsWhatEachLevelIntroduces();
+    void levelMenuRowsShowTheirStyledTitlesCleanly_data();
+    void levelMenuRowsShowTheirStyledTitlesCleanly();
     void rebuildForAnotherLayout();
     void ansiLosesTheIsoKey();
     void trainingSetOfTheCurrentLevel_data();
@@ -66,6 +73,103 @@ void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
     // Level 16 brings the same keys with Shift.
     QVERIFY2(de.levelTitle(16).startsWith("16:   F J D K S L A Ö G H T Z"), qPrintable(de.levelTitle(16)));
     QVERIFY(de.levelTitle(4).contains("a ö"));
+}
+
+void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<bool>("dark");
+    for (const char *layout : {"us", "de"})
+        for (bool dark : {false, true})
+            QTest::newRow(QByteArray(layout).append(dark ? " dark" : " light").constData()) << QByteArray(layout) << dark;
+}
+
+void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(bool, dark);
+    Rebuilt r(layout, KeyboardType::iso);
+    Controller &c = *r.c;
+    // Level 2 introduces nothing (yellow title), level 3 has one key (red title).
+    c.currentLevels[2] = c.currentLevels[1];
+    c.currentLevels[3] = {c.currentLevels[1].value(0)};
+    c.increments = LevelModel::increments(c.currentLevels);
+    c.updateLevelMenuTitles();
+
+    QComboBox *menu = c.levelMenu;
+    QAbstractItemView *view = menu->view();
+    QPalette palette = view->palette();
+    if (dark) {
+        palette.setColor(QPalette::Base, QColor(42, 42, 42));
+        palette.setColor(QPalette::Text, QColor(240, 240, 240));
+        view->setPalette(palette);
+    }
+    // A list font smaller than the titles' own: the titles set the row height.
+    QFont small = view->font();
+    small.setPixelSize(9);
+    view->setFont(small);
+    QAbstractItemDelegate *delegate = view->itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.font = view->font();
+    option.state |= QStyle::State_Enabled | QStyle::State_Active;
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor base = palette.color(QPalette::Base), ink = palette.color(QPalette::Text);
+
+    menu->window()->show();
+    menu->showPopup();
+    QApplication::processEvents();
+    QRect above;
+    for (int tag = 1; tag <= 30; ++tag) {
+        const int row = PopUp::indexOfItemWithTag(menu, tag);
+        const QModelIndex index = menu->model()->index(row, 0);
+        const StyledText title = index.data(StyledItemDelegate::StyledTextRole).value<StyledText>();
+        QVERIFY2(!title.text.isEmpty(), qPrintable(QString::number(tag)));
+        const qreal lineHeight = StyledTextPainter::lineHeight(title, option.font);
+        const qreal width = StyledTextPainter::naturalWidth(title, option.font);
+
+        // One row each, tall and wide enough for the title, none over another.
+        const QSize hint = delegate->sizeHint(option, index);
+        QVERIFY2(hint.height() >= lineHeight && hint.width() >= width, qPrintable(QString::number(tag)));
+        const QRect rect = view->visualRect(index);
+        QVERIFY2(rect.height() >= lineHeight, qPrintable(QString::number(tag)));
+        QVERIFY2(!above.isValid() || above.bottom() < rect.top(), qPrintable(QString::number(tag)));
+        above = rect;
+
+        // The row shows its styled title and nothing else (no plain text under it).
+        option.rect = QRect(QPoint(0, 0), hint.expandedTo(QSize(int(width) + 20, 0)));
+        QImage drawn(option.rect.size(), QImage::Format_ARGB32), expected = drawn;
+        drawn.fill(base);
+        expected.fill(base);
+        {
+            QPainter p(&drawn);
+            delegate->paint(&p, option, index);
+        }
+        {
+            QPainter p(&expected);
+            StyledTextPainter::draw(p,
+                                    QRectF(option.rect).adjusted(StyledItemDelegate::horizontalMargin, 0,
+                                                                 -StyledItemDelegate::horizontalMargin, 0),
+                                    StyledItemDelegate::readableOnBackgrounds(title), option.font, ink, false);
+        }
+        QVERIFY2(drawn == expected, qPrintable(QString::number(tag)));
+
+        // Every visible character reads against what lies behind it (the
+        // filler dots are hidden in the colour of their background).
+        const StyledText shown = StyledItemDelegate::readableOnBackgrounds(title);
+        for (int k = 0; k < shown.length(); ++k) {
+            const TextStyle style = shown.styleAt(k);
+            const QColor fg = style.foreground.isValid() ? style.foreground : ink;
+            const QColor bg = style.background.isValid() ? style.background : base;
+            if (shown.text[k].isSpace() || fg.alpha() == 0 || fg == bg)
+                continue;
+            QVERIFY2(qAbs(qGray(fg.rgb()) - qGray(bg.rgb())) >= 100,
+                     qPrintable(QStringLiteral("level %1, \"%2\"").arg(tag).arg(shown.text[k])));
+        }
+    }
+    menu->hidePopup();
+    menu->window()->hide();
 }
 
 void TestKeyboardRebuild::rebuildForAnotherLayout()
