@@ -119,6 +119,7 @@ QColor LineRenderer::oneColour(bool dark)
 void LineRenderer::startLine()
 {
     line_ = RenderedLine();
+    appliedFont_ = FontValue();
     previousLine_.clear();
     markOnSpace_.clear();
     previousKeystroke_ = LevelModel::spaceKey;
@@ -199,18 +200,23 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     const int start = working.length();
     const FontValue font = lineFont();
 
+    // The font over the whole line (the text before is in it already unless
+    // the font changed).
+    if (font != appliedFont_ || start == 0) {
+        restyle(working, 0, start, [&font](TextStyle &s) { s.font = font; });
+        appliedFont_ = font;
+    }
     TextStyle style;
     style.font = font;
-    working.append(display, style);
-    // The font over the whole line.
-    restyle(working, 0, start, [&font](TextStyle &s) { s.font = font; });
-
+    if (display.size() > 1)
+        working.append(display.left(display.size() - 1), style);
     if (!display.isEmpty()) {
-        const int last = working.length() - 1;
-        const QColor colour = alternatingColour(sWitch, setup_.dark);
-        restyle(working, last, 1, [&colour](TextStyle &s) { s.foreground = colour; });
+        // The alternating colour on the last unit only (a mark drawn on a
+        // space leaves the space uncoloured); a lost character on red.
+        style.foreground = alternatingColour(sWitch, setup_.dark);
         if (lostCode)
-            restyle(working, last, 1, [](TextStyle &s) { s.background = red(); });
+            style.background = red();
+        working.append(display.right(1), style);
     }
     sWitch = !sWitch;
     lostCode = false;
@@ -286,17 +292,8 @@ bool LineRenderer::insertSpaceUnderZeroWidth(RenderedLine &line, const LayoutMap
             continue;
         if (!map.half_dead_keys[size_t(slot)])
             return false;
-        LineLayout::styledInsert(line.string, 1, QStringLiteral(" "), line.string.styleAt(1));
         // The space belongs to the character standing on it.
-        for (CharacterRange &r : line.ranges) {
-            if (r.start >= 2)
-                ++r.start;
-            else if (r.start < 1 && r.start + r.length > 1)
-                ++r.length;
-            else if (r.start == 1 && r.length > 0)
-                ++r.length;
-        }
-        line.spaceInserted = 1;
+        LineLayout::insertSpace(line, 1);
         return true;
     }
     return false;

@@ -156,5 +156,6 @@ private:
     RenderedLine line_;
     StyledText previousLine_;
     QList<bool> markOnSpace_;   // per keystroke of line_
+    FontValue appliedFont_;     // the font the working line is set in
     int previousKeystroke_ = LevelModel::spaceKey;
 };
