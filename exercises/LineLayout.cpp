@@ -76,8 +76,24 @@ StyledText styledConcat(const StyledText &a, const StyledText &b)
     StyledText out = a;
     const int offset = a.length();
     out.text += b.text;
-    for (const StyledText::Run &run : b.runs)
-        out.setStyle(run.start + offset, run.length, run.style);
+    QList<StyledText::Run> runs = b.runs;
+    std::sort(runs.begin(), runs.end(), [](const auto &x, const auto &y) { return x.start < y.start; });
+    // Every run of `a` ends at or before the offset: those of `b` follow them.
+    for (const StyledText::Run &run : std::as_const(runs)) {
+        const int start = std::clamp(run.start, 0, b.length()) + offset;
+        const int end = std::clamp(run.start + run.length, 0, b.length()) + offset;
+        if (end <= start)
+            continue;
+        if (!out.runs.isEmpty() && out.runs.last().start + out.runs.last().length > start) {
+            out.setStyle(start, end - start, run.style);   // overlapping runs: the slow way
+            continue;
+        }
+        if (!out.runs.isEmpty() && out.runs.last().start + out.runs.last().length == start &&
+            out.runs.last().style == run.style)
+            out.runs.last().length += end - start;
+        else
+            out.runs.append({start, end - start, run.style});
+    }
     return out;
 }
 

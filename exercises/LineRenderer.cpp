@@ -120,7 +120,7 @@ void LineRenderer::startLine()
 {
     line_ = RenderedLine();
     appliedFont_ = FontValue();
-    previousLine_.clear();
+    previousEnd_ = 0;
     markOnSpace_.clear();
     previousKeystroke_ = LevelModel::spaceKey;
 }
@@ -195,9 +195,9 @@ void LineRenderer::appendDeadKeyStroke(int deadKeyCode)
 
 void LineRenderer::append(const QString &display, int code, bool markOnSpace)
 {
-    previousLine_ = line_.string;
     StyledText &working = line_.string;
     const int start = working.length();
+    previousEnd_ = start;
     const FontValue font = lineFont();
 
     // The font over the whole line (the text before is in it already unless
@@ -224,6 +224,11 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     line_.keys.append(int32_t(code));
     line_.ranges.append(CharacterRange{start, int(display.size())});
     markOnSpace_.append(markOnSpace);
+}
+
+StyledText LineRenderer::previousLine() const
+{
+    return LineLayout::styledLeft(line_.string, std::min(previousEnd_, line_.string.length()));
 }
 
 bool LineRenderer::hasMarkOnSpace() const
