@@ -49,6 +49,29 @@ void restyle(StyledText &text, int start, int length, Change change)
     }
 }
 
+// Appends `more` in `style` after every run of `text`: the last run grows,
+// or a new one follows it, without rebuilding the run list (a line is built
+// one character at a time).
+void appendAtEnd(StyledText &text, const QString &more, const TextStyle &style)
+{
+    const int start = text.length();
+    const bool afterEveryRun = std::all_of(text.runs.cbegin(), text.runs.cend(), [start](const StyledText::Run &r) {
+        return r.start + r.length <= start;
+    });
+    if (!afterEveryRun) {
+        text.append(more, style);
+        return;
+    }
+    text.text += more;
+    if (more.isEmpty())
+        return;
+    StyledText::Run *last = text.runs.isEmpty() ? nullptr : &text.runs.last();
+    if (last && last->start + last->length == start && last->style == style)
+        last->length += int(more.size());
+    else
+        text.runs.append({start, int(more.size()), style});
+}
+
 // The modifier part of a keystroke code, compared as an unsigned 16-bit value.
 struct Decoded {
     int key = 0;
@@ -209,14 +232,14 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     TextStyle style;
     style.font = font;
     if (display.size() > 1)
-        working.append(display.left(display.size() - 1), style);
+        appendAtEnd(working, display.left(display.size() - 1), style);
     if (!display.isEmpty()) {
         // The alternating colour on the last unit only (a mark drawn on a
         // space leaves the space uncoloured); a lost character on red.
         style.foreground = alternatingColour(sWitch, setup_.dark);
         if (lostCode)
             style.background = red();
-        working.append(display.right(1), style);
+        appendAtEnd(working, display.right(1), style);
     }
     sWitch = !sWitch;
     lostCode = false;

@@ -6,20 +6,7 @@ void StyledText::append(const QString &more, const TextStyle &style)
 {
     const int start = length();
     text += more;
-    if (more.isEmpty())
-        return;
-    // The common case, text added after every run: the last run grows, or a
-    // new one follows it, without rebuilding the list.
-    const bool afterEveryRun =
-        std::all_of(runs.cbegin(), runs.cend(), [start](const Run &r) { return r.start + r.length <= start; });
-    if (!afterEveryRun) {
-        setStyle(start, int(more.size()), style);
-        return;
-    }
-    if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().style == style)
-        runs.last().length += int(more.size());
-    else
-        runs.append({start, int(more.size()), style});
+    setStyle(start, int(more.size()), style);
 }
 
 void StyledText::setStyle(int start, int len, const TextStyle &style)

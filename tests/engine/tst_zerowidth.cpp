@@ -57,7 +57,7 @@ bool rangesCoverText(const RenderedLine &line)
 struct Typist {
     LayoutMap map;
     KeyTranslate translate = TextLayouts::translateOf(markKeys());
-    TypingEngine engine{[] { return 0.0; }};
+    TypingEngine engine;
     RenderedLine start;
 
     // The text's line as the line builder leaves it, in the typing engine.
