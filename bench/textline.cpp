@@ -65,52 +65,62 @@ int main(int argc, char **argv)
         return metrics.horizontalAdvance(s);
     };
 
-    LineRenderer::Setup rs;
-    rs.map = &map;
-    rs.translate = translate;
-    rs.keyboardType = KeyboardType::ansi;
-    rs.drop = true;
-    rs.theFont = theFont;
-    rs.width = width;
-    TextLine::Setup setup;
-    setup.map = &map;
-    setup.theFactor = 2;
-    setup.theFont = theFont;
-    setup.theCyan = QColor(Qt::white);
-    setup.width = width;
-
     const QString contents = QString::fromLatin1(text);
-    TextSource::State state;
-    state.fileContents = contents;
-    state.fileEnd = uint32_t(contents.size());
-    state.drop = true;
-    state.doScrollingHorizontally = true;
 
-    std::vector<double> micros;
-    double characters = 0;
-    int lines = 0;
-    for (int round = 0; round < 200; ++round) {
-        state.filePos = 0;
-        state.drop = true;
-        state.lastString = false;
-        while (state.drop) {
-            LineRenderer renderer(rs);
-            TextMapping::Joker joker;
-            LevelModel::TrainingSet set;
-            QElapsedTimer clock;
-            clock.start();
-            const TextLine::Result r = TextLine::build(renderer, state, joker, set, setup);
-            const double us = clock.nsecsElapsed() / 1000.0;
-            if (r.passes == 3)
-                micros.push_back(us);
-            characters += renderer.line().toP();
-            ++lines;
-            if (r.textFinished || state.filePos == 0)
-                break;
+    // Builds the text line by line, 200 times over; the median of the lines
+    // built in three passes, and the keystrokes per line.
+    auto run = [&](const LineLayout::TextWidth &measure, double &keystrokesPerLine) {
+        LineRenderer::Setup rs;
+        rs.map = &map;
+        rs.translate = translate;
+        rs.keyboardType = KeyboardType::ansi;
+        rs.drop = true;
+        rs.theFont = theFont;
+        rs.width = measure;
+        TextLine::Setup setup;
+        setup.map = &map;
+        setup.theFactor = 2;
+        setup.theFont = theFont;
+        setup.theCyan = QColor(Qt::white);
+        setup.width = measure;
+
+        TextSource::State state;
+        state.fileContents = contents;
+        state.fileEnd = uint32_t(contents.size());
+        state.doScrollingHorizontally = true;
+        std::vector<double> micros;
+        double keystrokes = 0;
+        int lines = 0;
+        for (int round = 0; round < 200; ++round) {
+            state.filePos = 0;
+            state.drop = true;
+            state.lastString = false;
+            while (state.drop) {
+                LineRenderer renderer(rs);
+                TextMapping::Joker joker;
+                LevelModel::TrainingSet set;
+                QElapsedTimer clock;
+                clock.start();
+                const TextLine::Result r = TextLine::build(renderer, state, joker, set, setup);
+                const double us = clock.nsecsElapsed() / 1000.0;
+                if (r.passes == 3)
+                    micros.push_back(us);
+                keystrokes += renderer.line().toP();
+                ++lines;
+                if (r.textFinished || state.filePos == 0)
+                    break;
+            }
         }
-    }
-    std::sort(micros.begin(), micros.end());
-    std::printf("lines=%d three_pass_lines=%zu keystrokes_per_line=%.1f\n", lines, micros.size(), characters / lines);
-    std::printf("textline_us=%.1f\n", micros.empty() ? 0.0 : micros[micros.size() / 2]);
+        std::sort(micros.begin(), micros.end());
+        keystrokesPerLine = keystrokes / std::max(lines, 1);
+        return micros.empty() ? 0.0 : micros[micros.size() / 2];
+    };
+
+    double perLine = 0;
+    // The program's own measure (QFontMetricsF of the font at each call, kerning on).
+    const double programMeasure = run({}, perLine);
+    const double kerningOff = run(width, perLine);
+    std::printf("keystrokes_per_line=%.1f program_measure_us=%.1f\n", perLine, programMeasure);
+    std::printf("textline_us=%.1f\n", kerningOff);
     return 0;
 }
