@@ -457,6 +457,21 @@ public:
     // (tests replace it).
     std::function<bool()> openKeyboardSettings;
 
+    // ---- text mode: the lines of an imported text ----------------------------
+    bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
+    // The plain text of a file to resume or open (tests may replace it).
+    std::function<std::optional<QString>(const QString &path)> readTextFile;
+    // The text source stage of the line builder: a file opened at launch,
+    // the resume, the repeat, a chosen start; afterwards `drop` tells.
+    void runTextSteps();
+    // Builds a text line into `line`; false when nothing of the text was left
+    // and a level line is to be built instead.
+    bool buildTextLine(class LineRenderer &renderer, RenderedLine &line);
+    // The keys of the training set lit on the customisation keyboard.
+    void lightTrainingSetKeys();
+    // The current line is a text line that scrolls horizontally.
+    bool textLineScrolls() const;
+
     // The line being typed: its keystrokes, its text and the stretch of text
     // of every keystroke.  The typing engine starts from it.
     RenderedLine renderedLine;

@@ -9,6 +9,7 @@
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
+#include "engine/ZeroWidthSteps.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
 #include "keyboard/KeyButton.h"
@@ -55,6 +56,8 @@ TypingEngine &Controller::engine()
 {
     if (!typingEngine) {
         typingEngine = std::make_shared<TypingEngine>();
+        // Zero-width characters of a text get a space of their own while typed.
+        typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
         takeEngineLayout();
     }
     return *typingEngine;

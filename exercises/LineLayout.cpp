@@ -76,8 +76,24 @@ StyledText styledConcat(const StyledText &a, const StyledText &b)
     StyledText out = a;
     const int offset = a.length();
     out.text += b.text;
-    for (const StyledText::Run &run : b.runs)
-        out.setStyle(run.start + offset, run.length, run.style);
+    QList<StyledText::Run> runs = b.runs;
+    std::sort(runs.begin(), runs.end(), [](const auto &x, const auto &y) { return x.start < y.start; });
+    // Every run of `a` ends at or before the offset: those of `b` follow them.
+    for (const StyledText::Run &run : std::as_const(runs)) {
+        const int start = std::clamp(run.start, 0, b.length()) + offset;
+        const int end = std::clamp(run.start + run.length, 0, b.length()) + offset;
+        if (end <= start)
+            continue;
+        if (!out.runs.isEmpty() && out.runs.last().start + out.runs.last().length > start) {
+            out.setStyle(start, end - start, run.style);   // overlapping runs: the slow way
+            continue;
+        }
+        if (!out.runs.isEmpty() && out.runs.last().start + out.runs.last().length == start &&
+            out.runs.last().style == run.style)
+            out.runs.last().length += end - start;
+        else
+            out.runs.append({start, end - start, run.style});
+    }
     return out;
 }
 
@@ -90,6 +106,94 @@ void styledInsert(StyledText &text, int index, const QString &more, const TextSt
     text = styledConcat(text, tail);
 }
 
+void styledRemove(StyledText &text, int index, int count)
+{
+    index = std::clamp(index, 0, text.length());
+    count = std::clamp(count, 0, text.length() - index);
+    if (count == 0)
+        return;
+    text = styledConcat(styledLeft(text, index), styledMid(text, index + count, text.length() - index - count));
+}
+
+// Text index `at` loses `count` units: what lies after moves back.
+static void shiftAfterRemoval(RenderedLine &line, int at, int count)
+{
+    for (CharacterRange &r : line.ranges) {
+        if (r.start >= at + count)
+            r.start -= count;
+        else if (r.start + r.length > at) {
+            // A stretch that overlaps the removed units keeps what lies outside them.
+            const int end = std::max(r.start + r.length - count, at);
+            r.start = std::min(r.start, at);
+            r.length = std::max(0, end - r.start);
+        } else if (r.start > at) {
+            r.start = at;
+        }
+    }
+    QList<int> kept;
+    for (int index : std::as_const(line.insertedSpaces)) {
+        if (index < at)
+            kept.append(index);
+        else if (index >= at + count)
+            kept.append(index - count);
+    }
+    line.insertedSpaces = kept;
+    line.spaceInserted = int32_t(kept.size());
+}
+
+void removeKeystrokes(RenderedLine &line, int from, int count)
+{
+    from = std::clamp(from, 0, line.toP());
+    count = std::clamp(count, 0, line.toP() - from);
+    if (count == 0)
+        return;
+    const int textStart = from < line.ranges.size() ? line.ranges[from].start : line.string.length();
+    const int next = from + count;
+    const int textEnd = next < line.ranges.size() ? line.ranges[next].start : line.string.length();
+    line.keys.remove(from, count);
+    line.ranges.remove(from, std::min<qsizetype>(count, line.ranges.size() - from));
+    styledRemove(line.string, textStart, textEnd - textStart);
+    shiftAfterRemoval(line, textStart, textEnd - textStart);
+}
+
+void insertSpace(RenderedLine &line, int index)
+{
+    index = std::clamp(index, 0, line.string.length());
+    const TextStyle style = index < line.string.length() ? line.string.styleAt(index) : TextStyle();
+    styledInsert(line.string, index, QStringLiteral(" "), style);
+    // The space belongs to the character standing on it: the stretch that
+    // starts here grows, those after it move on.
+    for (CharacterRange &r : line.ranges) {
+        if (r.start > index)
+            ++r.start;
+        else if (r.start == index && r.length > 0)
+            ++r.length;
+        else if (r.start < index && r.start + r.length > index)
+            ++r.length;
+    }
+    for (int &at : line.insertedSpaces)
+        if (at >= index)
+            ++at;
+    line.insertedSpaces.append(index);
+    std::sort(line.insertedSpaces.begin(), line.insertedSpaces.end());
+    line.spaceInserted = int32_t(line.insertedSpaces.size());
+}
+
+bool isInsertedSpace(const RenderedLine &line, int index)
+{
+    return line.insertedSpaces.contains(index) && index >= 0 && index < line.string.length() &&
+           line.string.text.at(index) == u' ';
+}
+
+bool removeInsertedSpace(RenderedLine &line, int index)
+{
+    if (!isInsertedSpace(line, index))
+        return false;
+    styledRemove(line.string, index, 1);
+    shiftAfterRemoval(line, index, 1);
+    return true;
+}
+
 void keepKeystrokes(RenderedLine &line, int keystrokes)
 {
     keystrokes = std::clamp(keystrokes, 0, line.toP());
@@ -99,6 +203,9 @@ void keepKeystrokes(RenderedLine &line, int keystrokes)
     line.keys.resize(keystrokes);
     line.ranges.resize(std::min<qsizetype>(keystrokes, line.ranges.size()));
     line.string = styledLeft(line.string, end);
+    while (!line.insertedSpaces.isEmpty() && line.insertedSpaces.last() >= end)
+        line.insertedSpaces.removeLast();
+    line.spaceInserted = int32_t(line.insertedSpaces.size());
 }
 
 int cutLevelLine(RenderedLine &line)

@@ -54,6 +54,8 @@ StyledText styledMid(const StyledText &text, int start, int count);
 StyledText styledConcat(const StyledText &a, const StyledText &b);
 // Inserts `more` at `index` in `text` with `style`; the runs after it move on.
 void styledInsert(StyledText &text, int index, const QString &more, const TextStyle &style);
+// Removes `count` units from `index` (clamped); the runs after them move back.
+void styledRemove(StyledText &text, int index, int count);
 
 // ---- width limits -------------------------------------------------------------------
 
@@ -78,6 +80,22 @@ void keepKeystrokes(RenderedLine &line, int keystrokes);
 // line then ends with a Space, that Space too.  Returns how many keystrokes
 // were dropped (0 for an empty line).
 int cutLevelLine(RenderedLine &line);
+
+// Removes keystrokes [from, from + count) with the text they stand for (from
+// the start of the first one's stretch to the start of the next kept one's);
+// the stretches and inserted spaces after them move back.
+void removeKeystrokes(RenderedLine &line, int from, int count);
+
+// ---- spaces under zero-width characters ---------------------------------------------
+
+// Inserts a space at text index `index`, in the style of the character there,
+// for the zero-width character at `index` to stand on; the space joins that
+// character's stretch and is marked as inserted.
+void insertSpace(RenderedLine &line, int index);
+// Removes the space at `index` when it is one that insertSpace put there;
+// false (nothing changes) for any other character.
+bool removeInsertedSpace(RenderedLine &line, int index);
+bool isInsertedSpace(const RenderedLine &line, int index);
 
 // ---- the character to type ----------------------------------------------------------
 

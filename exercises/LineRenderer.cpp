@@ -49,6 +49,29 @@ void restyle(StyledText &text, int start, int length, Change change)
     }
 }
 
+// Appends `more` in `style` after every run of `text`: the last run grows,
+// or a new one follows it, without rebuilding the run list (a line is built
+// one character at a time).
+void appendAtEnd(StyledText &text, const QString &more, const TextStyle &style)
+{
+    const int start = text.length();
+    const bool afterEveryRun = std::all_of(text.runs.cbegin(), text.runs.cend(), [start](const StyledText::Run &r) {
+        return r.start + r.length <= start;
+    });
+    if (!afterEveryRun) {
+        text.append(more, style);
+        return;
+    }
+    text.text += more;
+    if (more.isEmpty())
+        return;
+    StyledText::Run *last = text.runs.isEmpty() ? nullptr : &text.runs.last();
+    if (last && last->start + last->length == start && last->style == style)
+        last->length += int(more.size());
+    else
+        text.runs.append({start, int(more.size()), style});
+}
+
 // The modifier part of a keystroke code, compared as an unsigned 16-bit value.
 struct Decoded {
     int key = 0;
@@ -119,7 +142,8 @@ QColor LineRenderer::oneColour(bool dark)
 void LineRenderer::startLine()
 {
     line_ = RenderedLine();
-    previousLine_.clear();
+    appliedFont_ = FontValue();
+    previousEnd_ = 0;
     markOnSpace_.clear();
     previousKeystroke_ = LevelModel::spaceKey;
 }
@@ -194,23 +218,28 @@ void LineRenderer::appendDeadKeyStroke(int deadKeyCode)
 
 void LineRenderer::append(const QString &display, int code, bool markOnSpace)
 {
-    previousLine_ = line_.string;
     StyledText &working = line_.string;
     const int start = working.length();
+    previousEnd_ = start;
     const FontValue font = lineFont();
 
+    // The font over the whole line (the text before is in it already unless
+    // the font changed).
+    if (font != appliedFont_ || start == 0) {
+        restyle(working, 0, start, [&font](TextStyle &s) { s.font = font; });
+        appliedFont_ = font;
+    }
     TextStyle style;
     style.font = font;
-    working.append(display, style);
-    // The font over the whole line.
-    restyle(working, 0, start, [&font](TextStyle &s) { s.font = font; });
-
+    if (display.size() > 1)
+        appendAtEnd(working, display.left(display.size() - 1), style);
     if (!display.isEmpty()) {
-        const int last = working.length() - 1;
-        const QColor colour = alternatingColour(sWitch, setup_.dark);
-        restyle(working, last, 1, [&colour](TextStyle &s) { s.foreground = colour; });
+        // The alternating colour on the last unit only (a mark drawn on a
+        // space leaves the space uncoloured); a lost character on red.
+        style.foreground = alternatingColour(sWitch, setup_.dark);
         if (lostCode)
-            restyle(working, last, 1, [](TextStyle &s) { s.background = red(); });
+            style.background = red();
+        appendAtEnd(working, display.right(1), style);
     }
     sWitch = !sWitch;
     lostCode = false;
@@ -218,6 +247,11 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     line_.keys.append(int32_t(code));
     line_.ranges.append(CharacterRange{start, int(display.size())});
     markOnSpace_.append(markOnSpace);
+}
+
+StyledText LineRenderer::previousLine() const
+{
+    return LineLayout::styledLeft(line_.string, std::min(previousEnd_, line_.string.length()));
 }
 
 bool LineRenderer::hasMarkOnSpace() const
@@ -286,17 +320,8 @@ bool LineRenderer::insertSpaceUnderZeroWidth(RenderedLine &line, const LayoutMap
             continue;
         if (!map.half_dead_keys[size_t(slot)])
             return false;
-        LineLayout::styledInsert(line.string, 1, QStringLiteral(" "), line.string.styleAt(1));
         // The space belongs to the character standing on it.
-        for (CharacterRange &r : line.ranges) {
-            if (r.start >= 2)
-                ++r.start;
-            else if (r.start < 1 && r.start + r.length > 1)
-                ++r.length;
-            else if (r.start == 1 && r.length > 0)
-                ++r.length;
-        }
-        line.spaceInserted = 1;
+        LineLayout::insertSpace(line, 1);
         return true;
     }
     return false;

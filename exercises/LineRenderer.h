@@ -107,7 +107,7 @@ public:
     const RenderedLine &line() const { return line_; }
     RenderedLine &line() { return line_; }
     // The line as it was before the last keystroke was appended.
-    const StyledText &previousLine() const { return previousLine_; }
+    StyledText previousLine() const;
     // The keystroke rendered last (Space at a line start and after a refusal).
     int previousKeystroke() const { return previousKeystroke_; }
     // Some kept keystroke of the line is a combining mark drawn on a space.
@@ -154,7 +154,8 @@ private:
 
     Setup setup_;
     RenderedLine line_;
-    StyledText previousLine_;
+    int previousEnd_ = 0;       // the working line's length before the last keystroke was appended
     QList<bool> markOnSpace_;   // per keystroke of line_
+    FontValue appliedFont_;     // the font the working line is set in
     int previousKeystroke_ = LevelModel::spaceKey;
 };

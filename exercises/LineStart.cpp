@@ -1,7 +1,8 @@
-// The line builder for level lines and the start of a line: the line is drawn
-// and rendered, its first keystroke guided on the visual keyboard, the line
-// field placed below the typing strip with the pointers over its first
-// character; then the line slides in and typing starts.
+// The line builder and the start of a line: the line is taken from an
+// imported text or drawn from the level, rendered, its first keystroke guided
+// on the visual keyboard, the line field placed below the typing strip with
+// the pointers over its first character; then the line slides in (or, for a
+// horizontally scrolling text, goes on in place) and typing starts.
 
 #include "app/Controller.h"
 
@@ -60,7 +61,7 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 }
 
-// ---- the line builder (level mode) ----------------------------------------------------------
+// ---- the line builder ------------------------------------------------------------------------
 
 void Controller::closeSheet(const Notification &)
 {
@@ -69,8 +70,9 @@ void Controller::closeSheet(const Notification &)
     if (!isFound && !drop && !lastString)
         closeSourceText();   // a level line has no source text
 
-    // The keys: drawn from the training set, favouring the level's new keys
-    // and the keys mistyped, rendered until the line is full, then cut.
+    // Where the line comes from: an imported text (drop) or the level.
+    runTextSteps();
+
     LineRenderer::Setup setup;
     setup.map = &layoutMap;
     setup.translate = translator ? translator->function() : KeyTranslate{};
@@ -84,23 +86,36 @@ void Controller::closeSheet(const Notification &)
     renderer.sWitch = sWitch;
     renderer.lostCode = lostCode;
 
-    LevelLineGenerator::Situation situation;
-    situation.theLevel = theLevel;
-    situation.levelInc = levelInc;
-    situation.newKeys = increments.value(theLevel);
-    situation.stati = stati;
-    for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
-        situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
-    for (int k = 0; k < LevelModel::keyCount; ++k)
-        situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
-    LevelModel::TrainingSet set;
-    set.select = select;
-    set.top = top;
+    // A text line: the characters of the text mapped to keystrokes, cut at a
+    // word boundary and cleaned of surplus blanks.
+    RenderedLine line;
+    const bool textLine = drop && buildTextLine(renderer, line);
+    if (!textLine) {
+        // The keys: drawn from the training set, favouring the level's new
+        // keys and the keys mistyped, rendered until the line is full, then cut.
+        renderer.setup().drop = drop;
+        renderer.setup().lastString = lastString;
+        LevelLineGenerator::Situation situation;
+        situation.theLevel = theLevel;
+        situation.levelInc = levelInc;
+        situation.newKeys = increments.value(theLevel);
+        situation.stati = stati;
+        for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
+            situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+        for (int k = 0; k < LevelModel::keyCount; ++k)
+            situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
+        LevelModel::TrainingSet set;
+        set.select = select;
+        set.top = top;
 
-    LevelLineGenerator generator;
-    RenderedLine line = renderer.renderLevelLine(generator, set, situation);
-    select = set.select;
-    top = set.top;
+        LevelLineGenerator generator;
+        line = renderer.renderLevelLine(generator, set, situation);
+        select = set.select;
+        top = set.top;
+    }
+    // The text may have ended inside the line (its last line).
+    renderer.setup().drop = drop;
+    renderer.setup().lastString = lastString;
     sWitch = renderer.sWitch;
     lostCode = renderer.lostCode;
 
@@ -130,6 +145,15 @@ void Controller::closeSheet(const Notification &)
         placePointers(centre);
     if (!restartFlag && layouter)
         layouter->invalidate();
+    if (textLineScrolls() && !first) {
+        // A scrolling text goes on in place.
+        LineLayout::Frame frame = lineFrame(viewScroll);
+        frame.y = 0;
+        setLineFrame(viewScroll, frame);
+        viewScrollPlus->clear();
+        ActionDispatch::sendAction("closeSheetI:", this, this);
+        return;
+    }
     if (!scrolling)
         i = int16_t(n - 2);   // the slide shows its final position at once
     first = false;
@@ -155,8 +179,8 @@ void Controller::setLineFrame(QWidget *field, const LineLayout::Frame &frame)
 double Controller::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
 {
     LineLayout::PlaceContext context;
-    // Level lines never scroll horizontally.
-    context.horizontalScrolling = false;
+    // A text line may scroll horizontally; a level line never does.
+    context.horizontalScrolling = textLineScrolls();
     context.rightToLeft = rightToLeft;
     context.stringL = stringL;
     context.stringR = stringR;

@@ -20,6 +20,7 @@ struct RenderedLine {
     StyledText string;               // the line as shown
     QList<CharacterRange> ranges;    // one per keystroke, in order, never overlapping
     int32_t spaceInserted = 0;       // spaces the line holds that no keystroke typed
+    QList<int> insertedSpaces;       // where they stand (text indices, ascending); as many as spaceInserted
     bool rightAligned = false;       // the paragraph is aligned right (right-to-left layouts)
 
     int toP() const { return int(keys.size()); }

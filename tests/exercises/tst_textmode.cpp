@@ -1,0 +1,218 @@
+// Text mode through the controller: a remembered text resumed at its line, a
+// file opened at launch, the horizontally scrolling line with its right
+// context and the next line in place, the last line of a text lighting the
+// keys it needed, an unreadable remembered text, and the space under a Thai
+// zero-width vowel that typing removes again.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyTextView.h"
+#include "engine/TypingEngine.h"
+#include "keyboard/KeyButton.h"
+#include "platform/Controls.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Rtf.h"
+#include "platform/StyledTextField.h"
+
+#include <QComboBox>
+#include <QTextCursor>
+
+namespace {
+
+constexpr double slideTick = 0.5 / 60;
+
+const QString longText = QStringLiteral(
+    "The quick brown fox jumps over the lazy dog while five wizards box jumpy quail, "
+    "and a pack of my box with five dozen liquor jugs waits by the gate of the old town.");
+
+QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &text)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(Rtf::write(text));
+    return path;
+}
+
+void postCloseSheet(Controller &c) { NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c); }
+
+bool untilTyping(Controller &c)
+{
+    for (int t = 0; t < 200; ++t) {
+        if (!globals::waiT && globals::iN)
+            return true;
+        TimerDriver::advance(slideTick * 1.0001);
+    }
+    return !globals::waiT && globals::iN;
+}
+
+void press(Controller &c, int code)
+{
+    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
+    globals::keyval = uint16_t(k.keyval);
+    globals::modifierFlags = k.modifierFlags;
+    globals::theKeyModifiers = k.theKeyModifiers;
+    globals::shifT = k.shifT;
+    globals::alternateKey = k.alternateKey;
+    globals::modi = k.modi;
+    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+}
+
+// Types the line right, keystroke by keystroke.
+void typeLine(Controller &c)
+{
+    const QList<int32_t> keys = c.renderedLine.keys;
+    for (int32_t code : keys)
+        press(c, std::abs(code));
+}
+
+QString selectedText(const Controller &c) { return c.findTextView->textCursor().selectedText(); }
+
+bool lit(const Controller &c, int button) { return c.butTONS[button]->isEnabledTo(c.butTONS[button]->parentWidget()); }
+
+}
+
+class TestTextMode : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void resumedTextScrollsAndGoesOnInPlace();
+    void fileOpenedAtLaunchWinsOverTheRemembered();
+    void lastLineLightsTheKeysOfTheText();
+    void unreadableRememberedTextKeepsTheLevel();
+    void spaceUnderAThaiVowelWhileTyped();
+};
+
+void TestTextMode::init()
+{
+    globals::waiT = true;
+    globals::iN = false;
+    globals::memoPos = 0;
+    globals::filePos = 0;
+    globals::fileName.clear();
+    globals::accuracy = 0;
+}
+
+void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
+{
+    QTemporaryDir dir;
+    const QString path = writeRtf(dir, "fox.rtf", longText);
+    const int start = int(longText.indexOf(QStringLiteral("jumps")));
+    ControllerFixture f("us", KeyboardType::ansi,
+                       {{"MemoRTF", path}, {"MemoPos", start}, {"TheLevel", 5}, {"ScrollingHorizontally", true}});
+    Controller &c = *f.c;
+    c.metronomeStepper->setValue(0);
+    postCloseSheet(c);
+
+    // The remembered line comes back from its first character, at no level.
+    QVERIFY(c.drop);
+    QCOMPARE(c.theLevel, 0);
+    QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+    QVERIFY(c.memoRTF.isEmpty());
+    QCOMPARE(globals::fileName, path);
+    QCOMPARE(globals::memoPos, start);
+    QVERIFY(c.string.text.startsWith(QStringLiteral("jumps over")));
+    QCOMPARE(selectedText(c), longText.mid(start, globals::filePos - start));
+    QVERIFY(longText.mid(start).startsWith(c.string.text));
+    // A scrolling line: the left context, the line and the following line.
+    QCOMPARE(c.stringR.text.left(1), QStringLiteral(" "));
+    QVERIFY(longText.mid(globals::filePos).trimmed().startsWith(c.stringR.text.mid(1, 10)));
+    QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.string.text + c.stringR.text);
+    QVERIFY(c.renderedLine.toP() <= int(c.keys.size()));
+
+    // The first line slides in; typed to its end and closed, the next goes on in place.
+    QVERIFY(untilTyping(c));
+    const int lineEnd = globals::filePos;
+    typeLine(c);
+    QCOMPARE(c.pOs, c.toP);
+    press(c, 49);
+    QVERIFY(!globals::waiT && globals::iN);
+    QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
+    QVERIFY(c.drop);
+    QVERIFY(globals::memoPos >= lineEnd);
+    // The next line starts at the blank before its first word.
+    QVERIFY(longText.mid(globals::memoPos).trimmed().startsWith(c.string.text));
+    QCOMPARE(selectedText(c), longText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+}
+
+void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
+{
+    QTemporaryDir dir;
+    const QString remembered = writeRtf(dir, "remembered.rtf", QStringLiteral("remembered text"));
+    const QString opened = writeRtf(dir, "opened.rtf", QStringLiteral("opened text"));
+    ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", 3}});
+    Controller &c = *f.c;
+    c.fileInDock = true;
+    globals::fileName = opened;
+    postCloseSheet(c);
+    QCOMPARE(c.string.text, QStringLiteral("opened text"));
+    QVERIFY(c.memoRTF.isEmpty());
+
+    // The next line does not replace it by the remembered text.
+    QVERIFY(untilTyping(c));
+    typeLine(c);
+    press(c, 49);
+    QCOMPARE(globals::fileName, opened);
+}
+
+void TestTextMode::lastLineLightsTheKeysOfTheText()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("us", KeyboardType::ansi, {{"TheLevel", 3}});
+    Controller &c = *f.c;
+    c.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
+    postCloseSheet(c);
+
+    QCOMPARE(c.string.text, QStringLiteral("Bad cab"));
+    QVERIFY(!c.drop && c.lastString);
+    QCOMPARE(globals::filePos, 0);
+    // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
+    QCOMPARE(c.top, int16_t(6));
+    for (int button : {0, 2, 8, 11, 11 + 70})
+        QVERIFY2(lit(c, button), qPrintable(QString::number(button)));
+    QVERIFY(!lit(c, 1));
+    // The right context of the text's last line: a cyan blank.
+    QCOMPARE(c.stringR.text, QStringLiteral(" ") + QString(14, u' '));
+    QCOMPARE(c.stringR.styleAt(0).background, QColor::fromRgbF(0, 1, 1, 1));
+}
+
+void TestTextMode::unreadableRememberedTextKeepsTheLevel()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("us", KeyboardType::ansi,
+                       {{"MemoRTF", dir.filePath("gone.rtf")}, {"MemoPos", 12}, {"TheLevel", 5}});
+    Controller &c = *f.c;
+    PopUp::selectItemWithTag(c.levelMenu, 5);
+    postCloseSheet(c);
+    QVERIFY(!c.drop && !c.lastString);
+    QCOMPARE(c.theLevel, 5);
+    QVERIFY(c.memoRTF.isEmpty());
+    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(c.string.length() > 0);   // a level line
+}
+
+void TestTextMode::spaceUnderAThaiVowelWhileTyped()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("th", KeyboardType::iso);
+    Controller &c = *f.c;
+    const QString text = QString::fromUtf8("กิน");
+    c.memoRTF = writeRtf(dir, "thai.rtf", text);
+    postCloseSheet(c);
+    QVERIFY(c.lastString);
+    // The zero-width vowel stands on a space of its own.
+    QCOMPARE(c.string.text, QString::fromUtf8("ก ิน"));
+    QCOMPARE(c.renderedLine.insertedSpaces, QList<int>{1});
+
+    QVERIFY(untilTyping(c));
+    press(c, std::abs(c.renderedLine.keys.at(0)));
+    press(c, std::abs(c.renderedLine.keys.at(1)));
+    QCOMPARE(c.string.text, text);
+    QCOMPARE(c.spaceInserted, 0);
+    QCOMPARE(c.pOs, 2u);
+    QCOMPARE(c.pos, 2u);
+}
+
+QTEST_MAIN(TestTextMode)
+#include "tst_textmode.moc"
