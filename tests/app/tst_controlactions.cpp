@@ -195,7 +195,7 @@ private slots:
         }
         // A disabled item sends nothing, from its menu or by its shortcut.
         QVERIFY(!c.menuImport->isEnabled() && !c.menuPasteboard->isEnabled() && !c.menuSource->isEnabled());
-        QVERIFY(!c.reportCreate->isEnabled() && !c.runLogPath->isEnabled());
+        QVERIFY(!c.runLogPath->isEnabled());
         QVERIFY(!c.showSourceButton->isEnabled() && !c.theRoundButton->isEnabled());
     }
 

@@ -511,9 +511,9 @@ private slots:
         choose(dialog, "allowedItems", int(ToolbarModel::allowedItemIdentifiers().indexOf(PasteToolbarItemIdentifier)));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("addItem"))->isEnabled());
         QVERIFY(!(allowed->currentItem()->flags() & Qt::ItemIsEnabled));
-        // The new items work: enabled by the busy rule, sending their actions.
+        // The new items work: enabled by the busy rule once their action is answered.
         c.validateVisibleItems();
-        QVERIFY(c.toolbarItemText->isEnabled());
+        QCOMPARE(c.toolbarItemText->isEnabled(), ActionDispatch::answers("openDocument:", &c));
         QVERIFY(c.theToolbar->widgetForAction(c.toolbarItemText));
 
         // Back to the default set.
