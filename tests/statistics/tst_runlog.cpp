@@ -377,8 +377,8 @@ void TestRunLog::chooserPanel()
         f.c->windowColorWell->setColor(QColor(10, 120, 30));
         f.c->runLogName = f.home.filePath("Notes.2/My Log.pdf");
         FilePanelSpec seen;
-        FileDialogs::setResponder([&](const FilePanelSpec &spec) {
-            seen = spec;
+        FileDialogs::setResponder([&](const FilePanelSpec &panel) {
+            seen = panel;
             return QString();
         });
         PopUp::selectItemWithTag(f.c->runLogPath, 2);
