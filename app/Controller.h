@@ -555,7 +555,23 @@ public:
     void printAverageSpeedGraph();             // "report 3"
     void printEffectiveSpeedGraph();           // "report 4"
     int printKeyboardImages();                 // "report 0"; the keyboard image count
+    // The run log from this quit's report pages, written atomically to
+    // runLogName; when that fails, to lastRunLogPath(), and standard error says so.
     void assembleRunLog(int keyboardImageCount);
+    // Removes the report files of an earlier quit (and forgets their pages),
+    // so that only what this quit prints reaches the run log.
+    void removeReportFiles();
+    // "last run log.pdf" in the support folder.
+    static QString lastRunLogPath();
+
+    // ---- the run-log file ----------------------------------------------------------------
+    // (run log)
+public slots:
+    // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
+    void customizeRunLogName(QObject *sender);
+public:
+    // The run-log pop-up's path item (tag 0) shows runLogName and is selected.
+    void showRunLogName();
 
     // ---- the report switch and the report files ----------------------------------------
     // (reports)

@@ -90,6 +90,12 @@ void Controller::setUpInterface()
 
     // 7. Pop-up items keep the enabled state the program gives them (a combo
     // box never enables its items by itself).
+    // The run-log chooser's middle item is a separator line between the
+    // path and the command that chooses another.
+    if (const int line = PopUp::indexOfItemWithTag(runLogPath, 1); line >= 0) {
+        runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+        PopUp::setItemEnabled(runLogPath, line, false);
+    }
 
     // 8.
     pointerBot->hide();

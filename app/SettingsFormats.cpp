@@ -1,5 +1,6 @@
 #include "app/SettingsFormats.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
 
@@ -35,6 +36,8 @@ QString normalisedRunLogPath(const QString &path)
     const int dot = int(path.indexOf(QLatin1Char('.'), slash + 1));
     return (dot >= 0 ? path.left(dot) : path) + QStringLiteral(".pdf");
 }
+
+bool isUsableRunLogPath(const QString &path) { return !path.isEmpty() && QDir::isAbsolutePath(path); }
 
 bool isValidLevelEntry(qint64 entry) { return (entry >= 0 && entry <= 50) || (entry >= 70 && entry <= 120); }
 

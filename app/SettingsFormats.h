@@ -17,6 +17,8 @@ QDateTime parseDateText(const QString &text);
 // The run-log path: the file name loses everything from its first "." and
 // gets ".pdf" (dots in folder names stay).
 QString normalisedRunLogPath(const QString &path);
+// Whether a stored run-log path can be taken: an absolute path (not empty).
+bool isUsableRunLogPath(const QString &path);
 
 // A level entry is a key code 0..50, or 70..120 for the key with Shift.
 bool isValidLevelEntry(qint64 entry);

@@ -201,11 +201,13 @@ void Controller::loadSettings()
     theRule_1 = tagIn("IncMin", rule_1);
     PopUp::selectItemWithTag(rule_1, theRule_1);
 
-    runLogName = SettingsFormats::normalisedRunLogPath(store.stringForKey(QStringLiteral("RunLogName")));
-    if (int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
-        runLogPath->setItemText(tagged, runLogName);
-        runLogPath->setCurrentIndex(tagged);
-    }
+    // An empty or relative stored path keeps the default path.
+    const QString storedRunLogName = store.stringForKey(QStringLiteral("RunLogName"));
+    if (SettingsFormats::isUsableRunLogPath(storedRunLogName))
+        runLogName = SettingsFormats::normalisedRunLogPath(storedRunLogName);
+    else
+        repaired("RunLogName");
+    showRunLogName();
 
     theDrawerClose = store.boolForKey(QStringLiteral("DrawerClose"));
     if (!theDrawerClose)

@@ -1,5 +1,7 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/Controls.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +26,9 @@ QString run(QWidget *parent, const FilePanelSpec &panel)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(panel.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(panel.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !panel.confirmOverwrite);
+    if (panel.background.isValid())
+        paintBackground(&dialog, panel.background);
     if (!panel.prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, panel.prompt);
     if (!panel.types.isEmpty()) {

@@ -2,6 +2,7 @@
 // Open and save panels.  Tests (and scripted runs) install a responder that
 // answers at once with a path, or an empty path for "cancel".
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,8 @@ struct FilePanelSpec {
     QString folder;          // where the panel opens; empty: its own default
     bool save = false;
     QString fileName;        // suggested name of a save panel
+    bool confirmOverwrite = true;   // a save panel asks before it accepts an existing file
+    QColor background;       // the panel's background; invalid: the desktop's own
 };
 
 namespace FileDialogs {

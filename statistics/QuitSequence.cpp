@@ -108,6 +108,7 @@ void Controller::waitForEndSound()
 
 void Controller::runLogSteps(bool withHistoryUpdate)
 {
+    removeReportFiles();
     const int sessionAverageSpeed = closeSession();
     if (withHistoryUpdate)
         updateHistory(sessionAverageSpeed);

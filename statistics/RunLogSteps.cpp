@@ -56,5 +56,3 @@ void Controller::printEffectiveSpeedGraph() {}
 
 // The keyboard images of the shift layers with counts; returns their number.
 int Controller::printKeyboardImages() { return 0; }
-
-void Controller::assembleRunLog(int) {}

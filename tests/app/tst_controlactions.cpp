@@ -24,7 +24,6 @@ namespace {
 const QSet<QByteArray> notBuiltYet{
     "openDocument:",   "connectBrowser:", "connectBrowserFromMenu:",   // text import
     "sourceTextStart:", "findApply:",                                // the source-text view
-    "changeRunLogPath:",                                             // the run-log file
 };
 
 struct Named {
@@ -195,7 +194,6 @@ private slots:
         }
         // A disabled item sends nothing, from its menu or by its shortcut.
         QVERIFY(!c.menuImport->isEnabled() && !c.menuPasteboard->isEnabled() && !c.menuSource->isEnabled());
-        QVERIFY(!c.runLogPath->isEnabled());
         QVERIFY(!c.showSourceButton->isEnabled() && !c.theRoundButton->isEnabled());
     }
 

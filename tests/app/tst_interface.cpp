@@ -126,7 +126,7 @@ void TestInterface::popUpTags_data()
     QTest::newRow("rule_3") << "rule_3" << QList<int>{1, 2, 3, 4, 5, 6, 8, 10};
     QTest::newRow("rule_4") << "rule_4" << QList<int>{1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50};
     QTest::newRow("rule_5") << "rule_5" << QList<int>{0, 50, 75, 100, 125, 150, 175, 200, 250, 300};
-    QTest::newRow("runLogPath") << "runLogPath" << QList<int>{0};
+    QTest::newRow("runLogPath") << "runLogPath" << QList<int>{0, 1, 2};
 }
 
 void TestInterface::popUpTags()

@@ -8,6 +8,7 @@
 #include "app/SettingsFormats.h"
 #include "platform/Alert.h"
 #include "platform/Controls.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>
@@ -171,6 +172,16 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
                                                << Check([](Controller &c) {
         QCOMPARE(c.runLogName, QString("/home/u.v/my.logs/Log.pdf"));
     });
+    // A stored name that is empty or relative would put the run log somewhere
+    // nobody chose (".pdf" in the working folder): the default path instead.
+    for (const char *stored : {"", "Log.pdf", "logs/Log", "~/Desktop/Log.pdf"})
+        QTest::addRow("run log name \"%s\": the default", stored)
+            << QVariantMap{{"RunLogName", QString::fromUtf8(stored)}} << Check([](Controller &c) {
+            QCOMPARE(c.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+            QCOMPARE(c.runLogPath->currentText(), c.runLogName);
+            QCOMPARE(PopUp::selectedTag(c.runLogPath), 0);
+            QVERIFY(c.settingsRepairs.contains("RunLogName"));
+        });
     QTest::newRow("count-down carries over") << QVariantMap{{"CountDown", 3}} << Check([](Controller &c) {
         QCOMPARE(c.countDown, 3);
     });

@@ -38,6 +38,23 @@ inline QSizeF pageSize(const QString &path, int page)
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
+// The rotation of page `page` (from 1) in degrees clockwise; -1 when unknown.
+inline int rotation(const QString &path, int page)
+{
+    const QString n = QString::number(page);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("rot:\\s+(\\d+)"))
+            .match(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, path}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Whether qpdf finds the file's structure sound.
+inline bool checksClean(const QString &path)
+{
+    return run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path})
+        .contains(QStringLiteral("No syntax or stream encoding errors found"));
+}
+
 // The text of page `page` (from 1), or of the whole file for 0, without the
 // form feed pdftotext puts after every page; ligatures ("fi") come back as
 // their letters.

@@ -1,0 +1,112 @@
+// Pages of several PDF files put together into a new document.
+
+#include <QtTest>
+
+#include "platform/PdfAssembly.h"
+#include "platform/PdfPrinter.h"
+#include "tests/support/PdfTools.h"
+
+namespace {
+
+// A PDF whose pages say "<name>1", "<name>2", ... one word a page.
+QByteArray pagesNamed(const QString &name, int count)
+{
+    StyledText text;
+    for (int p = 1; p <= count; ++p)
+        text.append(QStringLiteral("%1%2%3").arg(p > 1 ? QStringLiteral("\f") : QString(), name).arg(p), {});
+    return PdfPrinter::render(text, {});
+}
+
+}
+
+class TestPdfAssembly : public QObject {
+    Q_OBJECT
+    QTemporaryDir folder;
+    QString file(const QString &letter) const { return folder.filePath(letter + QStringLiteral(".pdf")); }
+
+private slots:
+    void initTestCase();
+    void assemble_data();
+    void assemble();
+    void nothingReadableGivesNoDocument();
+};
+
+void TestPdfAssembly::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    const struct { const char *letter; int pages; } sources[] = {{"A", 3}, {"B", 2}, {"C", 1}};
+    for (const auto &s : sources) {
+        QFile f(file(QLatin1String(s.letter)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pagesNamed(QLatin1String(s.letter), s.pages));
+    }
+    QFile notPdf(file(QStringLiteral("N")));
+    QVERIFY(notPdf.open(QIODevice::WriteOnly));
+    notPdf.write("this is not a PDF\n");
+}
+
+void TestPdfAssembly::assemble_data()
+{
+    // The plan: "<file><page>[r]" (r: turned 90 degrees); M is a missing
+    // file and N one that holds no PDF.  The result: one word per page, with
+    // its rotation.
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QList<int>>("rotations");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("three files in a new order") << "C0 A2 A0 B1" << QStringList{"C1", "A3", "A1", "B2"}
+                                                << QList<int>{0, 0, 0, 0} << 0;
+    QTest::newRow("some pages turned") << "A0 B0r B1r C0" << QStringList{"A1", "B1", "B2", "C1"}
+                                       << QList<int>{0, 90, 90, 0} << 0;
+    QTest::newRow("a page twice, the second turned") << "A1 A1r" << QStringList{"A2", "A2"} << QList<int>{0, 90} << 0;
+    QTest::newRow("a page twice, the first turned") << "A1r A1 B0" << QStringList{"A2", "A2", "B1"}
+                                                    << QList<int>{90, 0, 0} << 0;
+    QTest::newRow("a missing file adds nothing") << "A0 M0 B0r" << QStringList{"A1", "B1"} << QList<int>{0, 90} << 1;
+    QTest::newRow("a file that is no PDF adds nothing") << "N0 N1 C0" << QStringList{"C1"} << QList<int>{0} << 2;
+    QTest::newRow("a page beyond the end adds nothing") << "C1 A3 A0" << QStringList{"A1"} << QList<int>{0} << 2;
+}
+
+void TestPdfAssembly::assemble()
+{
+    QFETCH(QString, plan);
+    QFETCH(QStringList, pages);
+    QFETCH(QList<int>, rotations);
+    QFETCH(int, skipped);
+    QList<PdfAssembly::Page> parts;
+    for (const QString &entry : plan.split(u' '))
+        parts.append({file(entry.left(1)), entry.mid(1, 1).toInt(), entry.endsWith(u'r') ? 90 : 0});
+
+    const PdfAssembly::Result result = PdfAssembly::assemble(parts);
+
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(result.skipped.size(), skipped);
+    QCOMPARE(result.pageCount, int(pages.size()));
+    const QString out = folder.filePath(QStringLiteral("out.pdf"));
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(result.pdf), result.pdf.size());
+    f.close();
+    QVERIFY(PdfTools::checksClean(out));
+    QCOMPARE(PdfTools::pageCount(out), int(pages.size()));
+    for (int p = 1; p <= pages.size(); ++p) {
+        QCOMPARE(PdfTools::text(out, p).trimmed(), pages[p - 1]);
+        QCOMPARE(PdfTools::rotation(out, p), rotations[p - 1]);
+        // A turned page lies on its side: wider than high, as a reader shows it.
+        const QImage picture = PdfTools::pagePicture(out, p);
+        QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
+    }
+}
+
+void TestPdfAssembly::nothingReadableGivesNoDocument()
+{
+    const PdfAssembly::Result result =
+        PdfAssembly::assemble({{file(QStringLiteral("M")), 0, 0}, {file(QStringLiteral("N")), 0, 90}});
+    QVERIFY(result.pdf.isEmpty());
+    QCOMPARE(result.pageCount, 0);
+    QCOMPARE(result.skipped.size(), 2);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(PdfAssembly::assemble({}).pdf.isEmpty());
+}
+
+QTEST_MAIN(TestPdfAssembly)
+#include "tst_pdfassembly.moc"
