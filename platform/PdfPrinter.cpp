@@ -77,6 +77,8 @@ void fill(QTextDocument &doc, const StyledText &text, Qt::Alignment alignment)
     afterFormFeed.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
 
     QTextCursor cursor(&doc);
+    // One edit: the layout follows once at the end, not after every insertion.
+    cursor.beginEditBlock();
     cursor.setBlockFormat(paragraph);
 
     const QString &s = text.text;
@@ -133,6 +135,7 @@ void fill(QTextDocument &doc, const StyledText &text, Qt::Alignment alignment)
         }
         flush(k);
     }
+    cursor.endEditBlock();
 }
 
 // For each page of the laid-out `doc`, whether a line on it holds more than blanks.
