@@ -42,7 +42,11 @@ public:
     {
         const QVariant image =
             doc->resource(QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::ImageName)));
+        // The report images are line art with text: no lossy (JPEG) compression.
+        painter->save();
+        painter->setRenderHint(QPainter::LosslessImageRendering);
         painter->drawImage(rect, image.value<QImage>());
+        painter->restore();
     }
 };
 

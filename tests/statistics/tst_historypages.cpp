@@ -194,6 +194,10 @@ void TestHistoryPages::graphPages()
     QCOMPARE(images.size(), 1);
     QCOMPARE(images[0].pixels, QSize(842, 1202));
     QCOMPARE(images[0].points(), QSizeF(421, 601));
+    // Kept without loss: no JPEG in the file.
+    const QString list = PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY(list.contains(QStringLiteral(" smask ")));
+    QVERIFY2(!list.contains(QStringLiteral("jpeg")), qPrintable(list));
 
     // The arrows print as arrows: there is ink where pdftotext finds them.
     const QImage page = PdfTools::pagePicture(path, 1);
