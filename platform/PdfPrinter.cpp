@@ -42,7 +42,11 @@ public:
     {
         const QVariant image =
             doc->resource(QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::ImageName)));
+        // The report images are line art with text: no lossy (JPEG) compression.
+        painter->save();
+        painter->setRenderHint(QPainter::LosslessImageRendering);
         painter->drawImage(rect, image.value<QImage>());
+        painter->restore();
     }
 };
 
@@ -77,6 +81,8 @@ void fill(QTextDocument &doc, const StyledText &text, Qt::Alignment alignment)
     afterFormFeed.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
 
     QTextCursor cursor(&doc);
+    // One edit: the layout follows once at the end, not after every insertion.
+    cursor.beginEditBlock();
     cursor.setBlockFormat(paragraph);
 
     const QString &s = text.text;
@@ -133,6 +139,7 @@ void fill(QTextDocument &doc, const StyledText &text, Qt::Alignment alignment)
         }
         flush(k);
     }
+    cursor.endEditBlock();
 }
 
 // For each page of the laid-out `doc`, whether a line on it holds more than blanks.

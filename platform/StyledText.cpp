@@ -29,10 +29,17 @@ void StyledText::setStyle(int start, int len, const TextStyle &style)
     const int end = std::clamp(start + len, start, length());
     if (end == start)
         return;
+    // The runs are sorted and never overlap, so their ends grow too: the runs
+    // ending at or before `start` stay as they are, and a text built by
+    // appending touches only its last few runs.
+    const auto firstTouched = std::partition_point(runs.begin(), runs.end(),
+                                                   [start](const Run &r) { return r.start + r.length <= start; });
+    const qsizetype kept = firstTouched - runs.begin();
     QList<Run> result;
-    for (const Run &r : runs) {
+    for (qsizetype k = kept; k < runs.size(); ++k) {
+        const Run &r = runs[k];
         const int rEnd = r.start + r.length;
-        if (rEnd <= start || r.start >= end) {
+        if (r.start >= end) {
             result.append(r);
             continue;
         }
@@ -43,15 +50,14 @@ void StyledText::setStyle(int start, int len, const TextStyle &style)
     }
     result.append({start, end - start, style});
     std::sort(result.begin(), result.end(), [](const Run &a, const Run &b) { return a.start < b.start; });
-    // Join neighbours of equal style.
-    QList<Run> joined;
+    // Join neighbours of equal style, the last kept run included.
+    runs.resize(kept);
     for (const Run &r : result) {
-        if (!joined.isEmpty() && joined.last().start + joined.last().length == r.start && joined.last().style == r.style)
-            joined.last().length += r.length;
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == r.start && runs.last().style == r.style)
+            runs.last().length += r.length;
         else
-            joined.append(r);
+            runs.append(r);
     }
-    runs = joined;
 }
 
 TextStyle StyledText::styleAt(int index) const

@@ -86,6 +86,7 @@ QColor fromVariant(const QVariant &value)
 }
 
 QColor darkGray() { return QColor::fromRgbF(1.f / 3, 1.f / 3, 1.f / 3, 1); }
+QColor gray() { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1); }
 QColor lightGray() { return QColor::fromRgbF(2.f / 3, 2.f / 3, 2.f / 3, 1); }
 QColor white() { return QColor::fromRgbF(1, 1, 1, 1); }
 QColor black() { return QColor::fromRgbF(0, 0, 0, 1); }

@@ -40,6 +40,7 @@ QColor fromVariant(const QVariant &value);   // invalid colour when it is none
 
 // The system colours the program names.
 QColor darkGray();    // one third white
+QColor gray();        // half white
 QColor lightGray();   // two thirds white
 QColor white();
 QColor black();

@@ -1,14 +1,20 @@
 // The run-log steps of the quit-time sequence.  Each is run in its place by
-// Controller::runLogSteps() while the report switch is on; until the other
-// report pages and the run-log assembly are written, those steps do nothing.
+// Controller::runLogSteps() while the report switch is on; until the keyboard
+// images are drawn, their step prints nothing.
 
 #include "app/Controller.h"
 
 #include "engine/TypingEngine.h"
+#include "platform/DrawingSurface.h"
+#include "platform/ImageFile.h"
+#include "platform/Paths.h"
+#include "statistics/RetrospectiveTable.h"
 #include "statistics/SessionClose.h"
+#include "statistics/SpeedGraph.h"
 #include "statistics/StatisticsHistory.h"
 
 #include <QDebug>
+#include <QDir>
 
 // The summary of the lines since the last summary block (while `statistics`
 // is set), "Session terminated" and the session summary block; returns the
@@ -48,11 +54,44 @@ void Controller::updateHistory(int sessionAverageSpeed)
 // The session log as it stands at quit, into "report 1".
 void Controller::printSessionLog() { err = printReport(1); }
 
-void Controller::printRetrospectiveTable() {}
+// The sessions of the history, one row each, into "report 2".
+void Controller::printRetrospectiveTable()
+{
+    RetrospectiveTable::append(report, statisticsHistory);
+    err = printReport(2);
+}
 
-void Controller::printAverageSpeedGraph() {}
+namespace {
 
-void Controller::printEffectiveSpeedGraph() {}
+// Draws the graph of `history`, saves it as its TIFF file in the support
+// folder and puts its page into `page`.  The page shows the image drawn now,
+// not the file read back: a file that could not be written must not bring an
+// earlier quit's graph into this run log.
+bool makeSpeedGraph(StyledText &page, const StatisticsHistory &history, SpeedGraph::Measure measure)
+{
+    DrawingSurface surface(SpeedGraph::size());
+    surface.draw(SpeedGraph::draw(history, measure));
+    const bool saved =
+        ImageFile::writeTiff(surface.image(), QDir(Paths::supportFolder()).filePath(SpeedGraph::imageFileName(measure)));
+    SpeedGraph::appendPage(page, measure, surface.image());
+    return saved;
+}
+
+}
+
+// The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".
+void Controller::printAverageSpeedGraph()
+{
+    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::AverageSpeed);
+    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
+}
+
+// The effective speed of the same minutes, "graph2.tiff" and "report 4".
+void Controller::printEffectiveSpeedGraph()
+{
+    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::EffectiveSpeed);
+    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
+}
 
 // The keyboard images of the shift layers with counts; returns their number.
 int Controller::printKeyboardImages() { return 0; }

@@ -1,0 +1,264 @@
+// The report pages made from the statistics history at quit: the
+// retrospective table in "report 2" and the two speed graphs, saved as
+// "graph.tiff" and "graph2.tiff" and printed to "report 3" and "report 4".
+
+#include <QtTest>
+
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/PdfTools.h"
+
+#include "engine/TypingEngine.h"
+#include "platform/Paths.h"
+#include "statistics/SpeedGraph.h"
+
+#include <QImageReader>
+
+namespace {
+
+StatisticsHistory::Entry session(const char *started, qint64 minutes, qint64 speed, qint64 typed, qint64 wrong)
+{
+    StatisticsHistory::Entry e;
+    e.sessionStarted = QString::fromLatin1(started);
+    e.sessionTerminated = QStringLiteral(" 10:15 ");
+    e.typingDuration = minutes;
+    e.averageSpeed = speed;
+    e.charactersTyped = typed;
+    e.wronglyTyped = wrong;
+    return e;
+}
+
+// Three sessions, the newest first.
+StatisticsHistory threeSessions()
+{
+    StatisticsHistory h;
+    h.prepend(session(" 2024-03-05 08:00 ", 95, 150, 12000, 300));
+    h.prepend(session(" 2024-03-06 20:30 ", 45, 180, 8100, 81));
+    h.prepend(session(" 2024-03-07 09:05 ", 30, 213, 6390, 45));
+    return h;
+}
+
+QString supportFile(const QString &name) { return QDir(Paths::supportFolder()).filePath(name); }
+
+struct Quitting : ControllerFixture {
+    Quitting()
+    {
+        c->createReport = true;
+        c->report.clear();
+    }
+};
+
+const QString arrows = QStringLiteral("\u2B05 \u2B05 \u2B05");
+
+// The non-empty lines of the file's text laid out as on the page, blanks
+// squeezed: a row of the table is one line.
+QStringList tableLines(const QString &path)
+{
+    QStringList out;
+    const QString text = PdfTools::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    for (const QString &line : text.split(u'\n')) {
+        const QString squeezed = line.simplified().remove(u'\f');
+        if (!squeezed.isEmpty())
+            out.append(squeezed);
+    }
+    return out;
+}
+
+}
+
+class TestHistoryPages : public QObject {
+    Q_OBJECT
+private slots:
+    void tablePrintsHeadingLegendAndRows();
+    void emptyTableIsOnePage();
+    void graphPages_data();
+    void graphPages();
+    void failedImageWriteStillShowsThisQuitsGraph();
+    void quitMakesThePagesFromTheUpdatedHistory();
+};
+
+void TestHistoryPages::tablePrintsHeadingLegendAndRows()
+{
+    Quitting f;
+    f.c->statisticsHistory = threeSessions();
+    f.c->printRetrospectiveTable();
+
+    QVERIFY(f.c->report.text.isEmpty());
+    const QString path = Controller::reportFilePath(2);
+    QCOMPARE(tableLines(path), (QStringList{"***** Statistics Summary in Retrospective *****",
+                                            "(10 minutes or longer sessions only)",
+                                            "A - session number",
+                                            "B - session started at (date and time)",
+                                            "C - session terminated at (time)",
+                                            "D - typing duration (minutes)",
+                                            "E - average typing speed (CPM)",
+                                            "F - average typing speed (WPM)",
+                                            "G - quantity of typed characters",
+                                            "H - accuracy (%)",
+                                            "A B C D E F G H",
+                                            "1 2024-03-07 09:05 10:15 30 213 42 6390 99",
+                                            "2 2024-03-06 20:30 10:15 45 180 36 8100 99",
+                                            "3 2024-03-05 08:00 10:15 95 150 30 12000 97"}));
+    QCOMPARE(f.c->reportManifests[2].pageHasContent, QList<bool>{true});
+    QCOMPARE(PdfTools::pageCount(path), 1);
+
+    // Each letter of the column header stands over the last character of its
+    // column's values: the narrow blanks of the header match the rows' narrow separators.
+    QMap<int, QList<PdfTools::Word>> lines;
+    for (const PdfTools::Word &w : PdfTools::words(path))
+        lines[qRound(w.box.bottom())].append(w);
+    QList<PdfTools::Word> header;
+    QList<QList<PdfTools::Word>> rows;
+    for (const QList<PdfTools::Word> &line : lines) {
+        QString letters;
+        for (const PdfTools::Word &w : line)
+            letters += w.text;
+        if (letters == QLatin1String("ABCDEFGH"))
+            header = line;
+        else if (!header.isEmpty())
+            rows.append(line);
+    }
+    QCOMPARE(header.size(), 8);
+    QCOMPARE(rows.size(), 3);
+    const int valueOfColumn[8] = {0, 2, 3, 4, 5, 6, 7, 8};   // B is a date and a time
+    for (const QList<PdfTools::Word> &row : rows) {
+        QCOMPARE(row.size(), 9);
+        for (int column = 0; column < 8; ++column) {
+            const double letter = header[column].box.right(), value = row[valueOfColumn[column]].box.right();
+            QVERIFY2(qAbs(letter - value) < 1, qPrintable(QStringLiteral("column %1: %2 / %3").arg(column).arg(letter).arg(value)));
+        }
+    }
+}
+
+void TestHistoryPages::emptyTableIsOnePage()
+{
+    Quitting f;
+    f.c->statisticsHistory = StatisticsHistory();
+    f.c->printRetrospectiveTable();
+    const QString path = Controller::reportFilePath(2);
+    QCOMPARE(PdfTools::pageCount(path), 1);
+    const QStringList lines = tableLines(path);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.last(), QStringLiteral("A B C D E F G H"));
+    QCOMPARE(f.c->reportManifests[2].pageHasContent, QList<bool>{true});
+}
+
+void TestHistoryPages::graphPages_data()
+{
+    QTest::addColumn<bool>("effective");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("average speed") << false << "graph.tiff" << 3
+                                   << "***** Average Typing Speed Progress in Retrospective *****";
+    QTest::newRow("effective speed") << true << "graph2.tiff" << 4
+                                     << "***** Effective Typing Speed Progress in Retrospective *****";
+}
+
+void TestHistoryPages::graphPages()
+{
+    QFETCH(bool, effective);
+    QFETCH(QString, image);
+    QFETCH(int, number);
+    QFETCH(QString, caption);
+    QVERIFY2(QImageReader::supportedImageFormats().contains("tiff"),
+             "no TIFF image plugin: install qt6-image-formats-plugins");
+    Quitting f;
+    f.c->statisticsHistory = threeSessions();
+    // An earlier quit's image is replaced.
+    QImage older(10, 10, QImage::Format_ARGB32);
+    older.fill(Qt::red);
+    QVERIFY(older.save(supportFile(image), "TIFF"));
+
+    if (effective)
+        f.c->printEffectiveSpeedGraph();
+    else
+        f.c->printAverageSpeedGraph();
+
+    QVERIFY(f.c->report.text.isEmpty());
+    const QImage saved(supportFile(image));
+    QCOMPARE(saved.size(), QSize(842, 1202));
+    QVERIFY(saved.hasAlphaChannel());
+    QCOMPARE(qAlpha(saved.pixel(610, 100)), 0);                  // no background
+    QCOMPARE(saved.pixel(20, 1100), qRgba(128, 128, 128, 255));  // the newest session's grey bar
+
+    const QString path = Controller::reportFilePath(number);
+    QCOMPARE(PdfTools::pageCount(path), 1);
+    QCOMPARE(f.c->reportManifests[size_t(number)].pageHasContent, QList<bool>{true});
+    const QStringList lines = PdfTools::lines(path);
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.first(), caption);
+    QCOMPARE(lines.last(), QStringLiteral("now %1 earlier (last 7 typing hours only)").arg(arrows));
+
+    // The image drawn at this quit, whole, 421 x 601 points, between the caption and the line.
+    const QList<PdfTools::Image> images = PdfTools::images(path);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].pixels, QSize(842, 1202));
+    QCOMPARE(images[0].points(), QSizeF(421, 601));
+    // Kept without loss: no JPEG in the file.
+    const QString list = PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY(list.contains(QStringLiteral(" smask ")));
+    QVERIFY2(!list.contains(QStringLiteral("jpeg")), qPrintable(list));
+
+    // The arrows print as arrows: there is ink where pdftotext finds them.
+    const QImage page = PdfTools::pagePicture(path, 1);
+    QVERIFY(!page.isNull());
+    int found = 0;
+    for (const PdfTools::Word &w : PdfTools::words(path)) {
+        if (w.text != QStringLiteral("\u2B05"))
+            continue;
+        ++found;
+        QVERIFY2(PdfTools::inkedArea(page.copy(w.box.toAlignedRect())).width() > w.box.width() / 2,
+                 "an arrow without ink");
+    }
+    QCOMPARE(found, 3);
+}
+
+void TestHistoryPages::failedImageWriteStillShowsThisQuitsGraph()
+{
+    Quitting f;
+    f.c->statisticsHistory = threeSessions();
+    // Neither removed nor replaced: a folder where the image file should be.
+    QVERIFY(QDir().mkpath(supportFile(QStringLiteral("graph.tiff/inside"))));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not write \".*graph.tiff\": ")));
+    f.c->printAverageSpeedGraph();
+
+    // The page holds the image drawn now, not whatever the path holds.
+    const QString path = Controller::reportFilePath(3);
+    const QList<PdfTools::Image> images = PdfTools::images(path);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images[0].pixels, QSize(842, 1202));
+    QVERIFY(f.c->report.text.isEmpty());
+
+    // The next graph goes on as usual.
+    f.c->printEffectiveSpeedGraph();
+    QCOMPARE(QImage(supportFile(QStringLiteral("graph2.tiff"))).size(), QSize(842, 1202));
+}
+
+void TestHistoryPages::quitMakesThePagesFromTheUpdatedHistory()
+{
+    Quitting f;
+    QVERIFY(threeSessions().save(f.c->statAccuFileName));
+    f.c->writeSessionHeader();
+    f.c->sessionStartedDate = QDateTime(QDate(2024, 3, 8), QTime(9, 0));
+    f.c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); };
+    ExerciseCounters &k = f.c->engine().counters;
+    // Twenty typing minutes at 150 characters per minute, 30 of 3001 wrong.
+    k.characterSumTot = 3001, k.characterSpeedSumTot = 3000, k.brownSumTot = 30, k.clockSumTot = 1200;
+
+    f.c->runLogSteps(true);
+
+    QCOMPARE(f.c->statisticsHistory.sessionCount(), 4);
+    const QStringList table = tableLines(Controller::reportFilePath(2));
+    QVERIFY2(table.size() == 15, qPrintable(table.join('\n')));
+    QCOMPARE(table[11], QStringLiteral("1 2024-03-08 09:00 10:00 20 150 30 3001 99"));
+    QCOMPARE(table[14], QStringLiteral("4 2024-03-05 08:00 10:15 95 150 30 12000 97"));
+    for (int number : {2, 3, 4})
+        QCOMPARE(f.c->reportManifests[size_t(number)].pageCount(), 1);
+    QVERIFY(QFile::exists(supportFile(QStringLiteral("graph.tiff"))));
+    QVERIFY(QFile::exists(supportFile(QStringLiteral("graph2.tiff"))));
+    QVERIFY(f.c->report.text.isEmpty());
+}
+
+QTEST_MAIN(TestHistoryPages)
+#include "tst_historypages.moc"
