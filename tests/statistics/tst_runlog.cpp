@@ -13,8 +13,11 @@
 #include "platform/Controls.h"
 #include "platform/FileDialogs.h"
 #include "platform/Paths.h"
+#include "statistics/RunLogPlan.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QDialog>
 #include <QDirIterator>
 
@@ -149,11 +152,22 @@ void TestRunLog::quitWritesTheRunLog()
 
     const QString log = f.c->runLogName;
     QVERIFY(PdfTools::checksClean(log));
-    QCOMPARE(PdfTools::pageCount(log), f.c->reportManifests[1].pageCount());
-    const QStringList lines = PdfTools::lines(log);
+    // The session log first, then the table and the two graphs of this quit.
+    RunLogPlan::Reports printed;
+    for (size_t n = 0; n < printed.size(); ++n)
+        printed[n] = f.c->reportManifests[n].pageHasContent;
+    const QList<RunLogPlan::Page> plan = RunLogPlan::plan(printed, 0);
+    QCOMPARE(PdfTools::pageCount(log), int(plan.size()));
+    for (int r : {1, 2, 3, 4})
+        QVERIFY2(std::any_of(plan.begin(), plan.end(), [r](const RunLogPlan::Page &p) { return p.report == r; }),
+                 qPrintable(QString::number(r)));
+    const int sessionLogPages = f.c->reportManifests[1].pageCount();
+    const QStringList lines = PdfTools::lines(log, 1);
     QCOMPARE(lines.mid(0, 2), (QStringList{"2024-03-07 09:05", "Session started"}));
-    QCOMPARE(lines.last(), QStringLiteral("Effective speed: 111 characters per minute / 22 words per minute"));
-    QCOMPARE(PdfTools::rotation(log, 1), 0);
+    QCOMPARE(PdfTools::lines(log, sessionLogPages).last(),
+             QStringLiteral("Effective speed: 111 characters per minute / 22 words per minute"));
+    for (int page = 1; page <= int(plan.size()); ++page)
+        QCOMPARE(PdfTools::rotation(log, page), 0);
     // Nothing else was left beside it.
     QCOMPARE(QDir(QFileInfo(log).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Klavolo Run Log.pdf"});
     QVERIFY(!QFile::exists(Controller::lastRunLogPath()));
@@ -218,7 +232,7 @@ void TestRunLog::pagesOfThisQuit()
 void TestRunLog::staleReportsStayOut()
 {
     Quitting f;
-    // An earlier quit left every report file; this one prints the session log only.
+    // An earlier quit left every report file; this one prints no keyboard page.
     QVERIFY(Paths::createSupportFolder());
     for (int n = 0; n < 5; ++n)
         f.print(n, QStringLiteral("STALE%1|STALE").arg(n));
@@ -227,10 +241,8 @@ void TestRunLog::staleReportsStayOut()
 
     f.c->runLogSteps(true);
 
-    for (int n : {0, 2, 3, 4}) {
-        QVERIFY2(!QFile::exists(Controller::reportFilePath(n)), qPrintable(QString::number(n)));
-        QCOMPARE(f.c->reportManifests[size_t(n)].pageCount(), 0);
-    }
+    QVERIFY(!QFile::exists(Controller::reportFilePath(0)));
+    QCOMPARE(f.c->reportManifests[0].pageCount(), 0);
     const QString text = PdfTools::text(f.c->runLogName);
     QVERIFY(text.contains(QStringLiteral("Session started")));
     QVERIFY2(!text.contains(QStringLiteral("STALE")), qPrintable(text));
