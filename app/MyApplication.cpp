@@ -67,6 +67,10 @@ public:
         }
         if (qobject_cast<QMenu *>(window))
             return;   // a menu would list them as its items
+        // A panel that holds the whole program until it is answered (a file
+        // panel) takes no command of the menus.
+        if (window->windowModality() == Qt::ApplicationModal)
+            return;
         const QList<QAction *> present = window->actions();
         for (const QPointer<QAction> &item : items)
             if (item && !present.contains(item))

@@ -25,8 +25,9 @@ public:
     // The menu items' shortcuts work in every window of the program, as the
     // menu bar's do: a hidden menu bar (the main window waits behind the
     // agreement or the keyboard-type chooser) fires none, so each window the
-    // program shows takes the items as its own.  Menus and other pop-ups are
-    // left out.  Ends with `owner`.
+    // program shows takes the items as its own.  Menus and other pop-ups, and
+    // panels that hold the whole program until answered, are left out.  Ends
+    // with `owner`.
     static void shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner);
 
     // Whether an answer has let the program go: the event loop is ending, or,

@@ -12,6 +12,7 @@ private slots:
     void cleanupTestCase();
     void deadKeysAreTyped_data();
     void deadKeysAreTyped();
+    void fieldsOfOtherWindowsComposeDeadKeys();
     void quitShortcutInEveryWindow_data();
     void quitShortcutInEveryWindow();
     void panelsAreFixedSizeDialogs();
@@ -167,6 +168,27 @@ void TestRealX::deadKeysAreTyped()
 
     QVERIFY(program.terminate());
     QCOMPARE(program.settings().value(QStringLiteral("TheLevel")).toInt(), levelAfter);
+}
+
+// The typing line refuses input methods, the other windows keep them: a dead
+// key and a letter make one accented letter in the name field of a file panel.
+void TestRealX::fieldsOfOtherWindowsComposeDeadKeys()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("de"), QString(), QStringLiteral("pc104")));
+    RealX::Program program(server);
+    const QString documents = QDir(program.homePath()).filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(program.start());   // a first start: the agreement panel
+    const QString panel = server.waitForWindow(program.pid(), QStringLiteral("License Agreement"));
+    QVERIFY2(!panel.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(panel));
+    QVERIFY(server.click(panel, QPoint(70, 448)));   // "Save…"
+    const QString files = server.waitForWindow(program.pid(), QStringLiteral("Save License"));
+    QVERIFY(!files.isEmpty());
+    QVERIFY(server.activate(files));
+    QVERIFY(server.typeKeys({QString::number(tildeKey), QStringLiteral("e"), QStringLiteral("Return")}));
+    QVERIFY(RealX::waitUntil([&] { return QFileInfo::exists(QDir(documents).filePath(QStringLiteral("ê"))); }, 5000));
+    QVERIFY(program.terminate());
 }
 
 void TestRealX::quitShortcutInEveryWindow_data()
