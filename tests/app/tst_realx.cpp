@@ -1,7 +1,8 @@
 // The program as a user meets it on an X server with a window manager: dead
-// keys reach the typing line whatever input method the session names, the
-// quit shortcut works in every window, and the fixed-size panels carry the
-// hints of fixed-size dialogs.
+// keys reach the typing line whatever input method the session names while
+// the fields of other windows keep composing them, the menus' shortcuts work
+// in every window, and the fixed-size panels carry the hints of fixed-size
+// dialogs.
 
 #include "tests/support/RealX.h"
 
@@ -52,18 +53,6 @@ QVariantMap typingSettings(const QVariantList &entries)
             {"DrawerOpen", false},
             {"SUCheckAtStartup", false},
             {"CreateReport", false}};
-}
-
-// Waits until the first line takes keys.  The menus come back together with
-// the input, so a shortcut that shows or hides the toolbar (the window's
-// height changes) tells the moment: before it, the program ignores keys.
-bool waitForTypingLine(const RealX::Server &server, const QString &window)
-{
-    const int before = server.geometry(window).height();
-    return RealX::waitUntil([&] {
-        server.typeKeys({QStringLiteral("ctrl+t")});
-        return RealX::waitUntil([&] { return server.geometry(window).height() != before; }, 400);
-    }, 15000);
 }
 
 // The hints of a fixed-size dialog: the window manager offers no maximising.
@@ -156,7 +145,7 @@ void TestRealX::deadKeysAreTyped()
     const QString window = program.waitForMainWindow();
     QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
     QVERIFY(server.activate(window));
-    QVERIFY(waitForTypingLine(server, window));
+    QVERIFY(program.waitForTypingLine(window));
 
     // A line holds fewer than 20 dead keys: 24 rounds reach its end and its terminator.
     QStringList keys;
@@ -164,7 +153,7 @@ void TestRealX::deadKeysAreTyped()
         keys += cycle;
     QVERIFY(server.typeKeys(keys));
     QTest::qWait(300);
-    server.screenshot(QStringLiteral("dead-keys-") + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-"));
+    server.screenshot(QStringLiteral("dead keys ") + QString::fromUtf8(QTest::currentDataTag()));
 
     QVERIFY(program.terminate());
     QCOMPARE(program.settings().value(QStringLiteral("TheLevel")).toInt(), levelAfter);
@@ -233,7 +222,7 @@ void TestRealX::quitShortcutInEveryWindow()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(server.activate(panel));
-    server.screenshot(QStringLiteral("quit-from-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    server.screenshot(QStringLiteral("quit from ") + QString::fromUtf8(QTest::currentDataTag()));
 
     QVERIFY(server.typeKeys({QStringLiteral("ctrl+q")}));
     // From the alert the program's own quit runs its closing animation first.
@@ -269,7 +258,7 @@ void TestRealX::panelsAreFixedSizeDialogs()
     const QString window = program.waitForMainWindow();
     QVERIFY(!window.isEmpty());
     QVERIFY(server.activate(window));
-    QVERIFY(waitForTypingLine(server, window));
+    QVERIFY(program.waitForTypingLine(window));
 
     for (const auto &entry : panels) {
         const QString title = QLatin1String(entry.title);
@@ -283,7 +272,7 @@ void TestRealX::panelsAreFixedSizeDialogs()
             return !panel.isEmpty();
         }, 10000);
         QVERIFY2(!panel.isEmpty(), entry.title);
-        server.screenshot(QStringLiteral("panel-") + title.toLower().replace(' ', '-'));
+        server.screenshot(QStringLiteral("panel ") + title);
         verifyFixedSizeDialog(server, panel);
         if (QTest::currentTestFailed()) {
             qWarning("in the panel \"%s\"", entry.title);

@@ -263,16 +263,19 @@ public:
         return (flags & 0x2) && decorations == 0;
     }
 
-    // Keeps a picture of the screen as `name`.png in the folder
-    // KLAVOLO_REALX_SCREENSHOTS names (nothing when unset or without ImageMagick).
+    // Keeps a picture of the screen in the folder KLAVOLO_REALX_SCREENSHOTS
+    // names (nothing when unset or without ImageMagick's import), as `name`
+    // in lower case with a hyphen for anything but letters and digits, .png.
     void screenshot(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("KLAVOLO_REALX_SCREENSHOTS");
         if (folder.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
             return;
         QDir().mkpath(folder);
+        const QString file = name.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
+                                                    QStringLiteral("-"));
         run(QStringLiteral("import"),
-            {QStringLiteral("-window"), QStringLiteral("root"), QDir(folder).filePath(name + QStringLiteral(".png"))});
+            {QStringLiteral("-window"), QStringLiteral("root"), QDir(folder).filePath(file + QStringLiteral(".png"))});
     }
 
 private:
@@ -409,6 +412,19 @@ public:
         return waitUntil([&] {
             return server.property(window, QStringLiteral("_NET_WM_WINDOW_OPACITY")) == QLatin1String("4294967295");
         }, timeoutMs);
+    }
+
+    // Waits until the first line takes keys.  The menus come back together
+    // with the input, so a shortcut that shows or hides the toolbar (Ctrl+T:
+    // the main window's height changes) tells the moment; before it, the
+    // program ignores keys.  The toolbar is left toggled.
+    bool waitForTypingLine(const QString &mainWindow) const
+    {
+        const int before = server.geometry(mainWindow).height();
+        return waitUntil([&] {
+            server.typeKeys({QStringLiteral("ctrl+t")});
+            return waitUntil([&] { return server.geometry(mainWindow).height() != before; }, 400);
+        }, 15000);
     }
 
 private:
