@@ -2,12 +2,14 @@
 
 #include "app/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
 #include "platform/ActionDispatch.h"
 #include "platform/Controls.h"
 #include "platform/Drawer.h"
+#include "platform/TopLevelWindows.h"
 
 #include "ui_AboutWindow.h"
 #include "ui_HelpPanel.h"
@@ -108,8 +110,12 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     f.prefs.setupUi(prefs);
     auto *drawer = new Drawer(mainWindow);
     f.windows = {mainWindow, about, license, help, chooser, prefs, drawer};
-    for (QWidget *w : f.windows)
-        w->setFixedSize(w->size());
+    for (QWidget *w : f.windows) {
+        if (w == mainWindow || w == drawer)
+            w->setFixedSize(w->size());
+        else
+            TopLevelWindows::makeFixedSizeDialog(w);
+    }
     mainWindow->centralWidget()->setFixedSize(685, 297);
     mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(685, 297)));
 
@@ -246,6 +252,7 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 
     // Menu items act only while they and their menus are enabled; their
     // shortcuts work in every window of the program, as a menu bar's do.
+    QList<QAction *> menuItems;
     for (QAction *item : mainWindow->findChildren<QAction *>()) {
         if (!item->property("action").isValid())
             continue;
@@ -254,7 +261,9 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
             if (isReachable(item))
                 sendAction(item, item);
         });
+        menuItems.append(item);
     }
+    MyApplication::shareShortcutsWithEveryWindow(menuItems, mainWindow);
 }
 
 Interface::~Interface()

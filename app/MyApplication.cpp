@@ -5,6 +5,9 @@
 #include "platform/SignalBridge.h"
 #include "platform/Values.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QSessionManager>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +41,66 @@ MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
             if (w->windowHandle() == focused)
                 delegate->windowDidBecomeKey(w);
     });
+}
+
+namespace {
+
+// Gives every window, as it is shown, the menu items as actions of its own.
+class ShortcutSharing : public QObject {
+public:
+    ShortcutSharing(const QList<QAction *> &items, QObject *owner) : QObject(owner)
+    {
+        for (QAction *item : items)
+            this->items.append(item);
+    }
+
+    void share(QWidget *window) const
+    {
+        switch (window->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Tool:
+            break;
+        default:
+            return;   // pop-ups, tool tips, splash screens
+        }
+        if (qobject_cast<QMenu *>(window))
+            return;   // a menu would list them as its items
+        // A panel that holds the whole program until it is answered (a file
+        // panel) takes no command of the menus.
+        if (window->windowModality() == Qt::ApplicationModal)
+            return;
+        const QList<QAction *> present = window->actions();
+        for (const QPointer<QAction> &item : items)
+            if (item && !present.contains(item))
+                window->addAction(item);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                share(widget);
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QAction>> items;
+};
+
+}
+
+void MyApplication::shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner)
+{
+    auto *sharing = new ShortcutSharing(items, owner);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            sharing->share(window);
+    qApp->installEventFilter(sharing);
 }
 
 MyApplication *MyApplication::instance() { return qobject_cast<MyApplication *>(QCoreApplication::instance()); }

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 class Controller;
+class QAction;
 
 class MyApplication : public QApplication {
     Q_OBJECT
@@ -20,6 +21,14 @@ public:
     // SIGTERM, SIGINT and SIGHUP, and the session manager's request to save
     // before logging out.
     void listenForOutsideQuits();
+
+    // The menu items' shortcuts work in every window of the program, as the
+    // menu bar's do: a hidden menu bar (the main window waits behind the
+    // agreement or the keyboard-type chooser) fires none, so each window the
+    // program shows takes the items as its own.  Menus and other pop-ups, and
+    // panels that hold the whole program until answered, are left out.  Ends
+    // with `owner`.
+    static void shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner);
 
     // Whether an answer has let the program go: the event loop is ending, or,
     // when the request came before it ran, must not be entered.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QLayout>
@@ -127,6 +128,23 @@ bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         fieldBeginsEditing(watched);
         return false;
+    case QEvent::InputMethodQuery:
+        // The program judges physical keys itself: no input method (the
+        // compose table of dead keys, IBus, Fcitx) may take a key press on its
+        // way to the window.  Qt's input context asks the focus widget whether
+        // it accepts input methods; every control of the typing path declines.
+        if (ownsKeysOf(watched)) {
+            auto *query = static_cast<QInputMethodQueryEvent *>(event);
+            if (query->queries() & Qt::ImEnabled) {
+                query->setValue(Qt::ImEnabled, false);
+                query->accept();
+                return true;
+            }
+        }
+        return false;
+    case QEvent::InputMethod:
+        // Nothing composed reaches the typing path either.
+        return ownsKeysOf(watched);
     case QEvent::ShortcutOverride:
         // No control of the window claims a key combination from the menus.
         return ownsKeysOf(watched);

@@ -19,7 +19,7 @@ inline constexpr unsigned control = 0x10;   // applied as Ctrl (control characte
 
 struct KeyTranslation {
     // What the key shows and types: usually one UTF-16 unit, sometimes two,
-    // empty when it types nothing.  For a dead key: its spacing accent.
+    // empty when it types nothing.  For a dead key: its accent.
     QString text;
     // The key is a dead key in this state: it starts a composition.
     bool deadKey = false;

@@ -64,10 +64,81 @@ xkb_compose_table *composeTable()
     return table;
 }
 
+// The accent a dead key shows, for every dead keysym xkbcommon knows: the
+// spacing form of the accent where Unicode has one (˚ for the ring, not the
+// degree sign the compose table gives), else the combining mark itself.
+struct DeadKeyAccent {
+    xkb_keysym_t sym;
+    char16_t accent;
+};
+constexpr xkb_keysym_t deadHamza = 0xfe8d;   // newer than the keysym header of Debian 12
+constexpr DeadKeyAccent deadKeyAccents[] = {
+    {XKB_KEY_dead_grave, 0x0060},                 // `
+    {XKB_KEY_dead_acute, 0x00B4},                 // ´
+    {XKB_KEY_dead_circumflex, 0x005E},            // ^
+    {XKB_KEY_dead_tilde, 0x007E},                 // ~ (also dead_perispomeni)
+    {XKB_KEY_dead_macron, 0x00AF},                // ¯
+    {XKB_KEY_dead_breve, 0x02D8},                 // ˘
+    {XKB_KEY_dead_abovedot, 0x02D9},              // ˙
+    {XKB_KEY_dead_diaeresis, 0x00A8},             // ¨
+    {XKB_KEY_dead_abovering, 0x02DA},             // ˚
+    {XKB_KEY_dead_doubleacute, 0x02DD},           // ˝
+    {XKB_KEY_dead_caron, 0x02C7},                 // ˇ
+    {XKB_KEY_dead_cedilla, 0x00B8},               // ¸
+    {XKB_KEY_dead_ogonek, 0x02DB},                // ˛
+    {XKB_KEY_dead_iota, 0x037A},                  // ͺ
+    {XKB_KEY_dead_voiced_sound, 0x309B},          // ゛
+    {XKB_KEY_dead_semivoiced_sound, 0x309C},      // ゜
+    {XKB_KEY_dead_belowdot, 0x0323},              // combining dot below
+    {XKB_KEY_dead_hook, 0x0309},                  // combining hook above
+    {XKB_KEY_dead_horn, 0x031B},                  // combining horn
+    {XKB_KEY_dead_stroke, 0x002F},                // /
+    {XKB_KEY_dead_abovecomma, 0x1FBF},            // ᾿ (dead_psili)
+    {XKB_KEY_dead_abovereversedcomma, 0x1FFE},    // ῾ (dead_dasia)
+    {XKB_KEY_dead_doublegrave, 0x02F5},           // ˵
+    {XKB_KEY_dead_belowring, 0x02F3},             // ˳
+    {XKB_KEY_dead_belowmacron, 0x02CD},           // ˍ
+    {XKB_KEY_dead_belowcircumflex, 0xA788},       // ꞈ
+    {XKB_KEY_dead_belowtilde, 0x02F7},            // ˷
+    {XKB_KEY_dead_belowbreve, 0x032E},            // combining breve below
+    {XKB_KEY_dead_belowdiaeresis, 0x0324},        // combining diaeresis below
+    {XKB_KEY_dead_invertedbreve, 0x0311},         // combining inverted breve
+    {XKB_KEY_dead_belowcomma, 0x0326},            // combining comma below
+    {XKB_KEY_dead_currency, 0x00A4},              // ¤
+    {XKB_KEY_dead_a, 0x1D43},                     // ᵃ
+    {XKB_KEY_dead_A, 0x1D2C},                     // ᴬ
+    {XKB_KEY_dead_e, 0x1D49},                     // ᵉ
+    {XKB_KEY_dead_E, 0x1D31},                     // ᴱ
+    {XKB_KEY_dead_i, 0x2071},                     // ⁱ
+    {XKB_KEY_dead_I, 0x1D35},                     // ᴵ
+    {XKB_KEY_dead_o, 0x1D52},                     // ᵒ
+    {XKB_KEY_dead_O, 0x1D3C},                     // ᴼ
+    {XKB_KEY_dead_u, 0x1D58},                     // ᵘ
+    {XKB_KEY_dead_U, 0x1D41},                     // ᵁ
+    {XKB_KEY_dead_small_schwa, 0x1D4A},           // ᵊ
+    {XKB_KEY_dead_capital_schwa, 0x018F},         // Ə
+    {XKB_KEY_dead_greek, 0x00B5},                 // µ
+    {deadHamza, 0x0654},                          // combining hamza above
+    {XKB_KEY_dead_lowline, 0x005F},               // _
+    {XKB_KEY_dead_aboveverticalline, 0x02C8},     // ˈ
+    {XKB_KEY_dead_belowverticalline, 0x02CC},     // ˌ
+    {XKB_KEY_dead_longsolidusoverlay, 0x0338},    // combining long solidus overlay
+};
+
+QString fixedAccent(xkb_keysym_t sym)
+{
+    for (const DeadKeyAccent &a : deadKeyAccents)
+        if (a.sym == sym)
+            return QString(QChar(a.accent));
+    return {};
+}
+
 bool isDeadKeysym(xkb_keysym_t sym)
 {
     if (sym == XKB_KEY_NoSymbol)
         return false;
+    if (!fixedAccent(sym).isEmpty())
+        return true;
     char name[64];
     if (xkb_keysym_get_name(sym, name, sizeof name) <= 0)
         return false;
@@ -86,35 +157,13 @@ QString composed(xkb_compose_state *state, xkb_keysym_t first, xkb_keysym_t seco
     return n > 0 ? QString::fromUtf8(utf8, n) : QString();
 }
 
-// Accents of dead keys that the compose table does not spell out.
-QString fixedAccent(xkb_keysym_t sym)
-{
-    struct Accent { xkb_keysym_t sym; char16_t accent; };
-    static constexpr Accent accents[] = {
-        {XKB_KEY_dead_grave, 0x0060},       {XKB_KEY_dead_acute, 0x00B4},
-        {XKB_KEY_dead_circumflex, 0x005E},  {XKB_KEY_dead_tilde, 0x007E},
-        {XKB_KEY_dead_macron, 0x00AF},      {XKB_KEY_dead_breve, 0x02D8},
-        {XKB_KEY_dead_abovedot, 0x02D9},    {XKB_KEY_dead_diaeresis, 0x00A8},
-        {XKB_KEY_dead_abovering, 0x02DA},   {XKB_KEY_dead_doubleacute, 0x02DD},
-        {XKB_KEY_dead_caron, 0x02C7},       {XKB_KEY_dead_cedilla, 0x00B8},
-        {XKB_KEY_dead_ogonek, 0x02DB},      {XKB_KEY_dead_iota, 0x037A},
-        {XKB_KEY_dead_voiced_sound, 0x309B}, {XKB_KEY_dead_semivoiced_sound, 0x309C},
-        {XKB_KEY_dead_belowdot, 0x0323},    {XKB_KEY_dead_hook, 0x0309},
-        {XKB_KEY_dead_horn, 0x031B},        {XKB_KEY_dead_stroke, 0x002F},
-        {XKB_KEY_dead_belowmacron, 0x02CD}, {XKB_KEY_dead_belowring, 0x02F3},
-        {XKB_KEY_dead_belowcomma, 0x0326},  {XKB_KEY_dead_currency, 0x00A4},
-        {XKB_KEY_dead_greek, 0x00B5},
-    };
-    for (const Accent &a : accents)
-        if (a.sym == sym)
-            return QString(QChar(a.accent));
-    return {};
-}
-
-// The spacing accent a dead key shows: dead + dead, then dead + space (which
-// gives ASCII ' and " for acute and diaeresis, hence second), then the table.
+// The spacing accent a dead key shows: the fixed accent, else (a dead keysym
+// newer than the table) the compose table's dead + dead, then dead + space.
 QString spacingAccent(xkb_keysym_t sym)
 {
+    const QString fixed = fixedAccent(sym);
+    if (!fixed.isEmpty())
+        return fixed;
     std::lock_guard<std::mutex> lock(accentMutex());
     static QHash<xkb_keysym_t, QString> cache;
     const auto found = cache.constFind(sym);
@@ -128,8 +177,6 @@ QString spacingAccent(xkb_keysym_t sym)
             accent = composed(state, sym, XKB_KEY_space);
         xkb_compose_state_unref(state);
     }
-    if (accent.isEmpty())
-        accent = fixedAccent(sym);
     cache.insert(sym, accent);
     return accent;
 }
@@ -241,6 +288,11 @@ KeyTranslation KeyTranslator::translateKeycode(uint32_t keycode, unsigned modifi
     if (n > 0)
         result.text = QString::fromUtf8(utf8, std::min<int>(n, int(sizeof utf8) - 1));
     return result;
+}
+
+QString KeyTranslator::deadKeyAccent(uint32_t keysym)
+{
+    return isDeadKeysym(keysym) ? spacingAccent(keysym) : QString();
 }
 
 KeyTranslate KeyTranslator::function() const

@@ -58,13 +58,17 @@ public:
     // What program key code `keyCode` (0..50, 93, 94, 51 Delete, 53 Escape)
     // shows in `modifierState` (bits of ModifierState) on a `keyboardType`
     // keyboard.  Keys 10 and 50 follow the geometry (KeyCodes::xkbKeyName).
-    // A dead key gives its spacing accent: the composition of the dead key with
-    // itself, else with a space, else a fixed accent of its own; a key with no
-    // level for Option gives what it types on its own levels, marked as a level
-    // fallback.  A key the geometry lacks gives nothing.
+    // A dead key gives its accent: every dead keysym has one of its own (the
+    // spacing form where Unicode has one); a dead keysym newer than that table
+    // gives the composition of the dead key with itself, else with a space.
+    // A key with no level for Option gives what it types on its own levels,
+    // marked as a level fallback.  A key the geometry lacks gives nothing.
     KeyTranslation translate(int keyCode, unsigned modifierState, uint32_t keyboardType) const;
     // The same for a key given by its XKB key name ("AC01").
     KeyTranslation translateKeyName(const QString &keyName, unsigned modifierState) const;
+    // The accent dead keysym `keysym` shows (one character); empty for a
+    // keysym that is no dead key.
+    static QString deadKeyAccent(uint32_t keysym);
     // translate() as a function value that keeps this translator alive.
     KeyTranslate function() const;
 

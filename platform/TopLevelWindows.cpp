@@ -26,6 +26,21 @@ void orderFront(QWidget *window)
     raiseAttachedTools(window);
 }
 
+void makeFixedSizeDialog(QWidget *window)
+{
+    if (!window)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags &= ~(Qt::WindowType_Mask | Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint);
+    // Without CustomizeWindowHint the platform picks the title-bar buttons
+    // itself; name them: a title and a close button.
+    if (!(flags & Qt::CustomizeWindowHint))
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags |= Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    window->setWindowFlags(flags);
+    window->setFixedSize(window->size());
+}
+
 void orderOut(QWidget *window)
 {
     if (window)

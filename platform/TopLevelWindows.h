@@ -19,6 +19,12 @@ void orderBelow(QWidget *window, QWidget *above);
 // Brings the window to the front and gives it the keyboard focus.
 void makeKeyAndOrderFront(QWidget *window);
 
+// Gives a panel the hints of a fixed-size dialog: its present size for good,
+// the dialog window type, and a title bar offering no minimising or
+// maximising (a panel without a close control keeps none).  The window
+// manager then offers nothing that would change its size.
+void makeFixedSizeDialog(QWidget *window);
+
 // The window's alpha value, 0 (invisible) to 1 (opaque).
 void setAlphaValue(QWidget *window, double alpha);
 double alphaValue(const QWidget *window);

@@ -476,6 +476,12 @@ void TestLayoutMap::realDeadKeyCaps_data()
     QTest::newRow("fr circumflex") << "fr" << 33 << 0 << "^";
     QTest::newRow("fr diaeresis") << "fr" << 33 << 1 << "¨";
     QTest::newRow("fr grave") << "fr" << 42 << 2 << "`";
+    // The ring shows the ring, not the degree sign the compose table gives.
+    QTest::newRow("de ring") << "de" << 33 << 3 << "˚";
+    // Accents no compose sequence spells out are kept as well.
+    QTest::newRow("gr dasia") << "gr" << 39 << 3 << "῾";
+    QTest::newRow("gr(polytonic) dasia") << "gr(polytonic)" << 39 << 1 << "῾";
+    QTest::newRow("rs double grave") << "rs" << 28 << 2 << "˵";
 }
 
 void TestLayoutMap::realDeadKeyCaps()
@@ -484,7 +490,10 @@ void TestLayoutMap::realDeadKeyCaps()
     QFETCH(int, key);
     QFETCH(int, plane);
     QFETCH(QString, accent);
-    const LayoutMap map = realMap(layout, QStringLiteral("pc105"), KeyboardType::iso);
+    // "gr(polytonic)": layout and variant.
+    const QString variant = layout.section(QLatin1Char('('), 1).chopped(layout.contains(QLatin1Char('(')) ? 1 : 0);
+    const LayoutMap map = realMap(layout.section(QLatin1Char('('), 0, 0), QStringLiteral("pc105"), KeyboardType::iso,
+                                  variant);
     const int slot = LayoutMap::slot(key, plane);
     QCOMPARE(map.dead_keys[size_t(slot)], uint8_t(1));
     QCOMPARE(slotText(map, slot), accent);

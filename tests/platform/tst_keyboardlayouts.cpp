@@ -49,6 +49,9 @@ private slots:
     void keyNamesAgreeWithTheKeymap();
     void translation_data();
     void translation();
+    void everyDeadKeysymHasAnAccent();
+    void deadKeysOfLayoutsShowTheirAccent_data();
+    void deadKeysOfLayoutsShowTheirAccent();
     void unknownNamesDoNotCompile();
     void environmentFallback();
     void defaultFileFallback();
@@ -153,7 +156,8 @@ void TestKeyboardLayouts::translation_data()
     // A dead key shows the accent of "dead + dead": ´ and ¨, not ' and ".
     QTest::newRow("de acute") << "de" << 24 << 0u << iso << "´" << true << false;
     QTest::newRow("de diaeresis") << "de" << 33 << 8u << iso << "¨" << true << false;
-    QTest::newRow("de abovering") << "de" << 33 << 10u << iso << "°" << true << false;
+    // The fixed accent comes before the compose table's: the ring, not the degree sign.
+    QTest::newRow("de abovering") << "de" << 33 << 10u << iso << "˚" << true << false;
     // The low macron has no composition at all: the fixed accent.
     QTest::newRow("de belowmacron") << "de" << 50 << 10u << iso << "ˍ" << true << false;
     QTest::newRow("de euro") << "de" << 14 << 8u << iso << "€" << false << false;
@@ -190,6 +194,66 @@ void TestKeyboardLayouts::translation()
     QCOMPARE(t.deadKey, dead);
     QCOMPARE(t.levelFallback, fallback);
     QCOMPARE(translator->function()(key, state, type), t);
+}
+
+// Every dead keysym xkbcommon names (and dead_hamza, which newer keymaps
+// carry) shows one character, which the layout map can keep.
+void TestKeyboardLayouts::everyDeadKeysymHasAnAccent()
+{
+    int dead = 0;
+    for (uint32_t sym = 0xfe00; sym <= 0xfeff; ++sym) {
+        char name[64];
+        xkb_keysym_get_name(sym, name, sizeof name);
+        const QString accent = KeyTranslator::deadKeyAccent(sym);
+        if (qstrncmp(name, "dead_", 5) == 0 || sym == 0xfe8d) {
+            ++dead;
+            QVERIFY2(accent.size() == 1, name);
+        } else {
+            QVERIFY2(accent.isEmpty(), name);
+        }
+    }
+    QVERIFY(dead >= 50);
+    QCOMPARE(KeyTranslator::deadKeyAccent(XKB_KEY_a), QString());
+    QCOMPARE(KeyTranslator::deadKeyAccent(XKB_KEY_dead_psili), QString(QChar(0x1FBF)));
+    QCOMPARE(KeyTranslator::deadKeyAccent(XKB_KEY_dead_dasia), QString(QChar(0x1FFE)));
+}
+
+void TestKeyboardLayouts::deadKeysOfLayoutsShowTheirAccent_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("accents");   // accents some dead keys of the layout show
+    // Accents the compose table does not know: psili, dasia, the double
+    // grave, the inverted breve, the long solidus overlay; and the ring.
+    QTest::newRow("gr") << "gr" << "" << QStringLiteral("\u1FBF\u1FFE");
+    QTest::newRow("rs") << "rs" << "" << QStringLiteral("\u02F5\u0311");
+    QTest::newRow("gr(polytonic)") << "gr" << "polytonic" << QStringLiteral("\u1FBF\u1FFE");
+    QTest::newRow("de(neo)") << "de" << "neo" << QStringLiteral("\u1FBF\u1FFE\u02DA");
+    QTest::newRow("fr(afnor)") << "fr" << "afnor" << QStringLiteral("\u02F5\u0311\u0338\u02DA");
+}
+
+// Through the real keymap: every dead key on the four planes of the main key
+// block shows exactly one character, so the layout map keeps it.
+void TestKeyboardLayouts::deadKeysOfLayoutsShowTheirAccent()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, variant);
+    QFETCH(QString, accents);
+    auto translator = KeyTranslator::fromNames({"evdev", "pc105", layout, variant, ""});
+    QVERIFY(translator);
+    QString shown;
+    for (unsigned state : {0u, 2u, 8u, 10u})
+        for (int key = 0; key <= 50; ++key) {
+            const KeyTranslation t = translator->translate(key, state, KeyboardType::iso);
+            if (!t.deadKey)
+                continue;
+            QVERIFY2(t.text.size() == 1, qPrintable(QStringLiteral("key %1, state %2: \"%3\"")
+                                                        .arg(key).arg(state).arg(t.text)));
+            shown += t.text;
+        }
+    QVERIFY2(!shown.isEmpty(), "the layout has dead keys");
+    for (const QChar accent : accents)
+        QVERIFY2(shown.contains(accent), qPrintable(QString(accent) + " among " + shown));
 }
 
 void TestKeyboardLayouts::unknownNamesDoNotCompile()
