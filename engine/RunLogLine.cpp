@@ -71,10 +71,15 @@ FontValue prefixFont() { return FontValue{QStringLiteral("Courier"), fontSize}; 
 
 bool chalkboardInstalled()
 {
-    const QString chalkboard = QStringLiteral("Chalkboard");
-    if (!QFontDatabase::hasFamily(chalkboard))
-        return false;
-    return QFontInfo(Fonts::font(chalkboard, 26)).family().compare(chalkboard, Qt::CaseInsensitive) == 0;
+    // Asking the font database costs a fifth of a millisecond; the answer is
+    // taken once per run.
+    static const bool installed = [] {
+        const QString chalkboard = QStringLiteral("Chalkboard");
+        if (!QFontDatabase::hasFamily(chalkboard))
+            return false;
+        return QFontInfo(Fonts::font(chalkboard, 26)).family().compare(chalkboard, Qt::CaseInsensitive) == 0;
+    }();
+    return installed;
 }
 
 StyledText line(const StyledText &string, int stringNum, int speed, const FontValue &font)

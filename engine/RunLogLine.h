@@ -96,7 +96,8 @@ QString prefix(int stringNum, int speed);
 FontValue lineFont(bool textLine, bool isProportional, bool chalkboardUsable);
 FontValue prefixFont();   // "Courier" 17
 
-// A family named "Chalkboard" is installed and a 26-pixel font of it can be made.
+// A family named "Chalkboard" is installed and a 26-pixel font of it can be
+// made (asked once per run).
 bool chalkboardInstalled();
 
 // The run-log line L: the prefix and the line with its colours, all in
