@@ -516,6 +516,11 @@ public:
     // The line completion on screen: clock paused, terminator slot and
     // markers, terminator hint, speed field.
     void showLineCompletion(const struct KeystrokeResult &result);
+    // The finished line's trace in the session log (the report is on): the
+    // content heading, the column header or the level note, and the
+    // run-log line; sets contentIsHeaded and isHeaded.
+    void appendRunLogLine();
+    LineLayout::TextWidth runLogWidth;          // the session log's widths (cached font metrics)
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
     int32_t speed = 0;                          // the last line's speed, characters per minute

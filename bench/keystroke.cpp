@@ -2,7 +2,8 @@
 // real main window (offscreen) as key events with their X11 keycodes, and
 // measures each from the key press to the repainted typing line (with every
 // other repaint the keystroke asked for).  Prints the median and the 99th
-// percentile as its last line: "median_ms=0.21 p99_ms=0.87".  The repaint is
+// percentile as its last line: "median_ms=0.21 p99_ms=0.87".  The factory
+// settings keep the report on, so line ends write the session log.  The repaint is
 // what the event loop does next: every region the keystroke marked is drawn
 // (sendPostedEvents), and the typing line must be among them.
 
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     Random::seed(2024);
 
     constexpr int keystrokes = 2000;
-    std::vector<double> ms, handling, lineRepaint;
+    std::vector<double> ms, handling, lineRepaint, lineEnds;
     ms.reserve(keystrokes);
     {
         ControllerFixture f("us", KeyboardType::ansi);
@@ -131,6 +132,8 @@ int main(int argc, char **argv)
                 if (paints.count == paintsBefore)
                     ++unpainted;
                 ms.push_back(double(all) / 1e6);
+                if (c.pOs >= c.toP)
+                    lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
                 send(c.theTextField, QEvent::KeyRelease, s, shift);
@@ -149,10 +152,16 @@ int main(int argc, char **argv)
         std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
         std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.stringNum), int(c.characterSum),
                     int(c.brownSum), int(c.theLevel));
+        // The factory settings keep the report on: every line end writes to the session log.
+        std::printf("report=%s session_log_characters=%d\n", c.createReport ? "on" : "off", c.report.length());
     }
     std::sort(ms.begin(), ms.end());
     std::sort(handling.begin(), handling.end());
     std::sort(lineRepaint.begin(), lineRepaint.end());
+    std::sort(lineEnds.begin(), lineEnds.end());
+    if (!lineEnds.empty())
+        std::printf("line ends=%d median_ms=%.3f max_ms=%.3f\n", int(lineEnds.size()), lineEnds[lineEnds.size() / 2],
+                    lineEnds.back());
     std::printf("median handling_ms=%.3f repaint_ms=%.3f\n", handling[handling.size() / 2],
                 lineRepaint[lineRepaint.size() / 2]);
     const double median = ms[ms.size() / 2];

@@ -295,6 +295,10 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
     speedField->show();
     speedBox->show();
+
+    // The line's trace in the session log.
+    if (createReport)
+        appendRunLogLine();
 }
 
 // ---- the terminator hint ---------------------------------------------------------------------------------

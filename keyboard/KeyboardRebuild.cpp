@@ -91,8 +91,12 @@ QList<LevelMenuTitle> levelMenuTitles(const QStringList &currentTitles, const Le
         return half >= 0 && half < LayoutMap::halfCount ? map.halves[size_t(half)].title.text : QString();
     };
     QList<LevelMenuTitle> titles;
-    for (int t = 1; t < TrainingLevels::levelCount; ++t)
-        titles.append(levelMenuTitle(currentTitles.value(t), levels.value(t), increments.value(t), displayTitle));
+    for (int t = 1; t < TrainingLevels::levelCount; ++t) {
+        // The session log's level note reads the level at characters 1 and 2.
+        QString label = currentTitles.value(t).left(4).leftJustified(4, QLatin1Char(' '));
+        label.replace(1, 2, QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0')));
+        titles.append(levelMenuTitle(label, levels.value(t), increments.value(t), displayTitle));
+    }
     return titles;
 }
 

@@ -47,7 +47,10 @@ LevelMenuTitle levelMenuTitle(const QString &currentTitle, const Level &level, c
                               const std::function<QString(int half)> &displayTitle);
 // The titles of the items tagged 1..30 (index t - 1), from the items' current
 // titles (index = tag; entry 0, "OFF", is not used), the levels, their
-// increments (LevelModel::increments) and the map's key halves.
+// increments (LevelModel::increments) and the map's key halves.  Each title
+// carries its level in two digits at characters 1 and 2 (written over the
+// current title's) and the captions of its new keys from character 6: the
+// session log's level note reads both there.
 QList<LevelMenuTitle> levelMenuTitles(const QStringList &currentTitles, const Levels &levels,
                                       const Levels &increments, const LayoutMap &map);
 

@@ -9,6 +9,28 @@ void StyledText::append(const QString &more, const TextStyle &style)
     setStyle(start, int(more.size()), style);
 }
 
+void StyledText::append(const StyledText &more)
+{
+    const int offset = length();
+    text += more.text;
+    QList<Run> added = more.runs;
+    std::sort(added.begin(), added.end(), [](const Run &a, const Run &b) { return a.start < b.start; });
+    int at = 0;   // runs of `more` never overlap; a stray one is cut where the previous ended
+    for (const Run &r : std::as_const(added)) {
+        const int start = std::clamp(r.start, at, int(more.text.size()));
+        const int end = std::clamp(r.start + r.length, start, int(more.text.size()));
+        if (end == start)
+            continue;
+        at = end;
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == offset + start && runs.last().style == r.style)
+            runs.last().length += end - start;
+        else
+            runs.append({offset + start, end - start, r.style});
+    }
+    for (const Attachment &a : more.attachments)
+        attachments.append({a.position + offset, a.image, a.size});
+}
+
 void StyledText::appendImage(const QImage &image, const QSizeF &size)
 {
     attachments.append({length(), image, size});

@@ -43,6 +43,9 @@ struct StyledText {
     void clear() { text.clear(); runs.clear(); attachments.clear(); }
     int length() const { return int(text.size()); }
     void append(const QString &more, const TextStyle &style);
+    // Appends `more` with its styles and images.  Costs what `more` holds,
+    // not what this text holds (the session log grows line by line).
+    void append(const StyledText &more);
     // Appends an object-replacement character that stands for `image`, printed
     // `size` points wide and high.
     void appendImage(const QImage &image, const QSizeF &size);

@@ -66,12 +66,12 @@ void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
     {
         Rebuilt r("us", KeyboardType::ansi);
         QCOMPARE(r.levelTitle(0), QString("OFF"));
-        QCOMPARE(r.levelTitle(1), QString(" 1:   f j "));
-        QCOMPARE(r.levelTitle(2), QString(" 2:   d k "));
+        QCOMPARE(r.levelTitle(1), QString(" 01:  f j "));
+        QCOMPARE(r.levelTitle(2), QString(" 02:  d k "));
     }
     Rebuilt de("de", KeyboardType::iso);
     // Level 16 brings the same keys with Shift.
-    QVERIFY2(de.levelTitle(16).startsWith("16:   F J D K S L A Ö G H T Z"), qPrintable(de.levelTitle(16)));
+    QVERIFY2(de.levelTitle(16).startsWith(" 16:  F J D K S L A Ö G H T Z"), qPrintable(de.levelTitle(16)));
     QVERIFY(de.levelTitle(4).contains("a ö"));
 }
 
