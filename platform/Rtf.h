@@ -2,13 +2,21 @@
 // The program's own small RTF reader and writer (Linux has no RTF library).
 //
 // The reader understands the part of RTF that documents and imported texts
-// use: control words, groups, \'hh in the \ansicpg code page (1252 by its
-// own table, the others through Qt's converters, Latin-1 where Qt has
-// none), \uN with the \ucN skip count, \par \line \tab and a few named
-// characters, and bold, italic and the foreground colour (\cfN from the
-// colour table).  The destinations fonttbl, colortbl (read for the colours),
-// stylesheet, info, pict and every \* group are skipped.  Damaged input never
-// crashes: the reader keeps the text it could read and names the fault.
+// use: control words, groups, \'hh (and raw 8-bit text) in the code page of
+// the current font's \fcharset or \cpg, else of \ansicpg (1252 by its own
+// table, the others through Qt's converters, Latin-1 where Qt has none; the
+// Symbol font by its own table), \uN with the \ucN skip count, \binN data
+// skipped by its length, \par \line \tab and a few named characters, and
+// bold, italic and the foreground colour (\cfN from the colour table).
+//
+// Its text is the body a reader of the document sees.  Left out: the font,
+// colour and style tables, info, pictures, headers and footers, footnotes
+// (and their marks), list labels, index and contents entries, field
+// instructions, comments, and every \* group it does not know; a field's
+// result stays.  A table cell ends as a line; \row, \page, \sect and
+// \column begin a new line where the text is not on one already.  Damaged
+// input never crashes: the reader keeps the text it could read and names the
+// fault.
 //
 // The result is a plain text with style runs; fill() puts it into a
 // QTextDocument with QTextCharFormats and fromTextDocument() takes them back

@@ -1,4 +1,5 @@
-// The RTF reader and writer: a table of snippets, damaged input, round trips.
+// The RTF reader and writer: a table of snippets, documents of word
+// processors, damaged input, round trips.
 #include <QtTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -7,11 +8,17 @@
 
 Q_DECLARE_METATYPE(Rtf::Run)
 
+using Replacements = QList<std::pair<QString, QString>>;
+
 class TestRtf : public QObject {
     Q_OBJECT
 private slots:
     void reads_data();
     void reads();
+    void readsWhatAReaderSees_data();
+    void readsWhatAReaderSees();
+    void wordProcessorDocuments_data();
+    void wordProcessorDocuments();
     void styles();
     void damaged_data();
     void damaged();
@@ -75,6 +82,162 @@ void TestRtf::reads()
     QCOMPARE(d.text, text);
 }
 
+// The text of a document is the body a reader sees.
+void TestRtf::readsWhatAReaderSees_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("headers and footers out")
+        << QByteArray("{\\rtf1{\\header\\pard\\plain Head\\par}{\\footerl Foot}{\\headerf First}{\\*\\footerr R}Body\\par}")
+        << "Body\n";
+    QTest::newRow("list labels out with their tab")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\listtext\\pard\\plain\\f3 \\'b7\\tab}Item\\par"
+                      "{\\pntext\\pard\\plain 2.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}Next\\par}")
+        << "Item\nNext\n";
+    QTest::newRow("footnote without star out, its mark too")
+        << QByteArray("{\\rtf1 word{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} The note.} goes on}")
+        << "word goes on";
+    QTest::newRow("index and contents entries out")
+        << QByteArray("{\\rtf1 a{\\xe{\\v entry}}b{\\tc Contents}c}") << "abc";
+    QTest::newRow("old-style field instruction out, result in")
+        << QByteArray("{\\rtf1 See {\\field{\\fldinst HYPERLINK \"http://x/\"}{\\fldrslt the page}}.}") << "See the page.";
+    QTest::newRow("field and result marked ignorable stay")
+        << QByteArray("{\\rtf1 a {\\*\\field{\\*\\fldinst HYPERLINK x}{\\*\\fldrslt link}} b"
+                      "{\\field{\\*\\fldinst y}{\\fldrslt{\\*\\fldrslt c}}}}")
+        << "a link bc";
+    QTest::newRow("unknown ignorable destination out")
+        << QByteArray("{\\rtf1 a{\\*\\unknown {nested} text \\'e9}b{\\*{\\x}y}c}") << "abc";
+    QTest::newRow("comments and bookmarks out")
+        << QByteArray("{\\rtf1 a{\\atnid X}\\chatn{\\annotation note}b{\\bkmkstart mark}c{\\revtbl {Unknown;}}d}")
+        << "abcd";
+    QTest::newRow("cells and rows end as lines")
+        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\intbl A\\cell B\\cell\\row\\intbl C\\cell\\cell\\row After\\par}")
+        << "A\nB\nC\n\nAfter\n";
+    QTest::newRow("nested cells")
+        << QByteArray("{\\rtf1\\intbl a\\cell b\\nestcell{\\nonesttables x}c\\nestcell{\\*\\nesttableprops\\nestrow}"
+                      "{\\nonesttables\\par}\\cell\\row d}")
+        << "a\nb\nc\n\nd";
+    QTest::newRow("page, section, column and line breaks")
+        << QByteArray("{\\rtf1 one\\page two\\sect three\\column four\\line five}") << "one\ntwo\nthree\nfour\nfive";
+    QTest::newRow("a break after a paragraph adds no line")
+        << QByteArray("{\\rtf1\\page one\\par\\page two\\par\\sect\\sectd{\\page}}") << "one\ntwo\n";
+    QTest::newRow("font character sets")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}"
+                      "{\\f2\\fcharset238 Arial;}{\\f3\\fcharset161{\\*\\panose 0}Arial;}}"
+                      "\\f1\\'cf\\'f0\\'e8 \\f2\\'9e\\'e8 \\f3\\'c1\\'e1 \\f0\\'e9}")
+        << QString::fromUtf8("При žč Αα é");
+    QTest::newRow("font without a character set takes the document's")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fcharset1 X;}}\\f0\\'cf{\\f1\\'cf}\\f7\\'cf}")
+        << QString::fromUtf8("ППП");
+    QTest::newRow("code page of a font")
+        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fnil\\cpg1251 A;\\f1\\fcharset238 B;}\\f0\\'cf\\f1\\'9e}")
+        << QString::fromUtf8("Пž");
+    QTest::newRow("default font, plain and groups")
+        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}"
+                      "\\'cf\\f0\\'cf\\plain\\'cf\\f0{\\f1\\'cf}\\'cf}")
+        << QString::fromUtf8("ПÏППÏ");
+    QTest::newRow("double-byte font")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset128 MS Mincho;}}\\f1\\'82\\'a0\\f0\\'e9}")
+        << QString::fromUtf8("あé");
+    QTest::newRow("symbol font")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman\\fcharset2 Symbol;}}x{\\f1\\'b7 abg}{\\f1\\uc1\\u-3913?}"
+                      "{\\uc1\\u-3913?}}")
+        << QString::fromUtf8("x• αβγ•") + QChar(0xF0B7);   // outside the Symbol font a private-use character stays
+    QTest::newRow("binary data skipped by its length")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin7 }{\\par}}b\\bin3 xyzc}") << "abc";
+}
+
+void TestRtf::readsWhatAReaderSees()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    const Rtf::Document d = Rtf::read(rtf);
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, text);
+}
+
+namespace {
+
+// What a typist cannot tell apart: the exercise types every run of blanks,
+// tabs and line breaks as one blank, so blanks at a line's end and empty
+// lines are left out.  LibreOffice's export also begins with a byte-order mark.
+QString typed(QString text)
+{
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (line.endsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char('\t')))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
+
+// Documents written by LibreOffice (directly, and from .docx and .doc), by
+// AbiWord, and by hand in the shape of Word and WordPad (tests/platform/rtf,
+// made by make_corpus.py there).  Beside each, NAME.txt is LibreOffice's text
+// export of it; the reader's text is that export with these differences:
+// - LibreOffice writes each list label after four blanks; list labels stay out.
+// - LibreOffice writes a footnote's number after the word it marks; the note
+//   is out, and so is its mark.
+// - Rows name the other differences (the replacements: LibreOffice's text,
+//   then the reader's) with their reasons.
+void TestRtf::wordProcessorDocuments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Replacements>("differences");
+    const auto mark = [](const QString &word) { return std::pair(word + u'1', word); };
+    QTest::newRow("LibreOffice, Latin") << "lo-latin" << Replacements{mark(QString::fromUtf8("Übermaß"))};
+    QTest::newRow("LibreOffice from docx, Cyrillic") << "lo-docx-cyrillic" << Replacements{mark(QString::fromUtf8("чаю"))};
+    QTest::newRow("LibreOffice from doc, Greek") << "lo-doc-greek" << Replacements{mark(QString::fromUtf8("κόσμε"))};
+    QTest::newRow("LibreOffice, CJK") << "lo-cjk" << Replacements{mark(QString::fromUtf8("漢字"))};
+    QTest::newRow("AbiWord, Latin") << "abiword-latin" << Replacements{mark(QString::fromUtf8("kůň"))};
+    QTest::newRow("AbiWord, Cyrillic") << "abiword-cyrillic" << Replacements{mark(QString::fromUtf8("сноской"))};
+    QTest::newRow("AbiWord, Greek and CJK") << "abiword-greek-cjk" << Replacements{mark(QString::fromUtf8("Σημείωση"))};
+    QTest::newRow("AbiWord, lists") << "abiword-lists" << Replacements{};
+    // LibreOffice keeps Symbol-font characters as private-use characters
+    // (U+F0xx), which no keyboard types; the reader gives the characters the
+    // font shows.
+    QTest::newRow("Word, lists")
+        << "word-lists"
+        << Replacements{{u"x \uF0B7 y"_qs, u"x • y"_qs}, {u"\uF061\uF062\uF067"_qs, u"αβγ"_qs}};
+    QTest::newRow("Word, fields and notes") << "word-fields" << Replacements{mark("note")};
+    QTest::newRow("Word, tables") << "word-tables" << Replacements{};
+    QTest::newRow("Word, Cyrillic and other character sets") << "word-cyrillic" << Replacements{};
+    // LibreOffice decodes nothing in a font of the default character set
+    // (\fcharset1); the reader takes the document's code page.
+    QTest::newRow("Word, code pages") << "word-codepages" << Replacements{{u"Default set: \uFFFD"_qs, u"Default set: Ä"_qs}};
+    QTest::newRow("Word, binary picture") << "word-bin" << Replacements{};
+    QTest::newRow("WordPad") << "wordpad" << Replacements{};
+}
+
+void TestRtf::wordProcessorDocuments()
+{
+    QFETCH(QString, name);
+    QFETCH(Replacements, differences);
+    const QString folder = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/platform/rtf/");
+    QFile rtfFile(folder + name + ".rtf");
+    QFile textFile(folder + name + ".txt");
+    QVERIFY2(rtfFile.open(QIODevice::ReadOnly), qPrintable(rtfFile.fileName()));
+    QVERIFY2(textFile.open(QIODevice::ReadOnly), qPrintable(textFile.fileName()));
+
+    QString expected = QString::fromUtf8(textFile.readAll());
+    expected.remove(QRegularExpression(QStringLiteral("^    (?:•|\\d+\\.) "),
+                                       QRegularExpression::MultilineOption));
+    for (const auto &[libreOffice, reader] : differences) {
+        QVERIFY2(expected.contains(libreOffice), qPrintable(libreOffice));
+        expected.replace(libreOffice, reader);
+    }
+    const Rtf::Document d = Rtf::read(rtfFile.readAll());
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(typed(d.text), typed(expected));
+}
+
 void TestRtf::styles()
 {
     const Rtf::Document d = Rtf::read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
@@ -110,6 +273,14 @@ void TestRtf::damaged_data()
     QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "x"
                                   << "x" << "open group";
     QTest::newRow("colour table never closed") << QByteArray("{\\rtf1{\\colortbl;\\red1") << "" << "open group";
+    QTest::newRow("font table never closed") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset204 Ar") << "" << "open group";
+    QTest::newRow("binary data beyond the end") << QByteArray("{\\rtf1 a\\bin99 }}xy") << "a" << "open group";
+    QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab" << "";
+    QTest::newRow("ignorable mark at the end") << QByteArray("{\\rtf1 a{\\*") << "a" << "open group";
+    QTest::newRow("font numbers and code pages beyond range")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f-7\\cpg-3 A;}{\\f99999999999\\fcharset99999999999 B;}}"
+                      "\\f-7\\'c4\\f2147483647\\'c4}")
+        << QString::fromUtf8("ÄÄ") << "";
 }
 
 void TestRtf::damaged()
