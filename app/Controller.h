@@ -493,6 +493,8 @@ public:
     // the left context of a scrolling text, the mistyped words, the end of
     // the text.
     void endOfTextSteps();
+    // customize: for the loader and ok:; the edit button shows the new mode.
+    void switchCustomiseMode();
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();
     // The end of the loader's sheets and of the drop refusal: the off sound.

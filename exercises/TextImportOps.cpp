@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -37,6 +38,14 @@ void post(const char *name, QObject *object)
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
 }
 
+}
+
+// The customise mode switches without a click on the edit button, which is
+// to show the mode it leads to all the same.
+void Controller::switchCustomiseMode()
+{
+    err = ActionDispatch::sendAction("customize:", this, this);
+    editButton->setChecked(globals::customize);
 }
 
 QString Controller::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
@@ -178,7 +187,7 @@ void Controller::customizeE(const Notification &)
         // (A list of recent documents is the desktop's business here: nothing to note.)
     }
 
-    err = ActionDispatch::sendAction("customize:", this, this);
+    switchCustomiseMode();
 }
 
 // ---- abandoning the text ---------------------------------------------------------------------
@@ -198,5 +207,5 @@ void Controller::ok(QObject *)
     ruleInc = 0;
     incLevel = false;
     isWeb = false;
-    err = ActionDispatch::sendAction("customize:", this, this);
+    switchCustomiseMode();
 }

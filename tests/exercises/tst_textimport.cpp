@@ -186,8 +186,8 @@ struct Importing : ControllerFixture {
     QString sound(QComboBox *slot) const { return slot->currentText(); }
     bool enterCustomiseMode()
     {
-        ActionDispatch::sendAction("customize:", c.get(), c->editButton);
-        const bool entered = until(customising);
+        c->editButton->click();
+        const bool entered = until(customising) && c->editButton->isChecked();
         newSounds();
         Alerts::clearLog();
         return entered;
@@ -392,6 +392,7 @@ void TestTextImport::waysIn()
     QCOMPARE(c.isWeb, paste);
     QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
     QVERIFY(!c.inDock);   // a pass-through has left the mode again
+    QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.soundEnd)), qPrintable(sounds.join(',') + " / " + globals::soundEndTitle));
@@ -696,6 +697,7 @@ void TestTextImport::abandonText()
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
     // The customise mode switches: entered from typing, left to a level line.
+    QCOMPARE(c.editButton->isChecked(), !customise);
     if (customise) {
         QVERIFY(until(typing));
         QVERIFY(!c.drop && !c.lastString);
