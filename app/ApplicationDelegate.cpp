@@ -1,10 +1,38 @@
 #include "app/Controller.h"
+#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
+#include "platform/ActionDispatch.h"
+#include "platform/NotificationCenter.h"
 
-bool Controller::application_openFile(MyApplication *, const QString &)
+#include <QComboBox>
+
+// A file opened from the desktop (a file manager, the command line, a second
+// start).  While launching it is only remembered: the first line loads it.
+// Later it is loaded at once, unless the program is busy.  Any file is
+// passed on: one that is no RTF document reads as empty.
+bool Controller::application_openFile(MyApplication *, const QString &path)
 {
-    return false;
+    if (mayOpenFile) {
+        playSlot(soundEnd);
+        globals::fileName = path;
+        fileInDock = true;
+        return true;
+    }
+    if (globals::waiT) {
+        playSlot(soundWrong);
+        return true;
+    }
+    playSlot(soundEnd);
+    globals::fileName = path;
+    isWeb = false;
+    if (globals::customize) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("openFile"), this);
+    } else {
+        inDock = true;
+        err = ActionDispatch::sendAction("customize:", this, this);
+    }
+    return true;
 }
 
 void Controller::handOver(const QStringList &files)

@@ -38,6 +38,7 @@
 #include "statistics/StatisticsHistory.h"
 
 struct Notification;
+namespace TextSource { struct State; }
 class SettingsStore;
 class MyApplication;
 class MyParentWindow;
@@ -459,6 +460,9 @@ public:
 
     // ---- text mode: the lines of an imported text ----------------------------
     bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
+    // The imported-text state of the fields and globals, and back.
+    TextSource::State textState() const;
+    void takeTextState(const TextSource::State &state);
     // The plain text of a file to resume or open (tests may replace it).
     std::function<std::optional<QString>(const QString &path)> readTextFile;
     // The text source stage of the line builder: a file opened at launch,
@@ -471,6 +475,36 @@ public:
     void lightTrainingSetKeys();
     // The current line is a text line that scrolls horizontally.
     bool textLineScrolls() const;
+
+    // ---- text import and the end of an imported text ---------------------------
+public slots:
+    // The Import panel: an RTF file to type.
+    void openDocument(QObject *sender);
+    // The Paste menu item: selects the Paste toolbar item, then connectBrowser:.
+    void connectBrowserFromMenu(QObject *sender);
+    // Takes the clipboard's text to type; without text the command is undone
+    // and "Nothing to paste" says why.
+    void connectBrowser(QObject *sender);
+    // Abandons the imported text and switches the customise mode.
+    void ok(QObject *sender);
+public:
+    // The rest of the key press that finished a line (after the line
+    // completion and its run-log line): the summary where a text went round,
+    // the left context of a scrolling text, the mistyped words, the end of
+    // the text.
+    void endOfTextSteps();
+    // customize: for the loader and ok:; the edit button shows the new mode.
+    void switchCustomiseMode();
+    // "last import.rtf" in the support folder: the last pasted text.
+    static QString lastImportPath();
+    // The end of the loader's sheets and of the drop refusal: the off sound.
+    void alertDidEnd(int returnCode);
+    // What the Paste menu item found before its command made the program busy.
+    struct PasteCommandState {
+        bool waiT = false;
+        bool menuPasteboardEnabled = false;
+    };
+    std::optional<PasteCommandState> pasteCommandState;
 
     // The line being typed: its keystrokes, its text and the stretch of text
     // of every keystroke.  The typing engine starts from it.

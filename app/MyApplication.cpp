@@ -6,6 +6,7 @@
 #include "platform/Values.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
@@ -13,12 +14,26 @@
 #include <QWindow>
 #include <utility>
 
+// The program's icon, compiled into the core library (registered by name, or
+// the linker drops it).
+static QIcon programIcon()
+{
+    Q_INIT_RESOURCE(icons);
+    QIcon icon;
+    for (int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/klavolo-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Klavolo"));
     setApplicationName(QStringLiteral("Klavolo"));
     setApplicationVersion(QStringLiteral(KLAVOLO_VERSION));
     setQuitOnLastWindowClosed(false);
+    // The icon and desktop entry that the install puts in place.
+    setDesktopFileName(QStringLiteral("klavolo"));
+    setWindowIcon(programIcon());
     // Interface sizes are pixels, so that the windows keep their geometry at any resolution.
     setFont(Fonts::font(Fonts::proportional, 13));
 

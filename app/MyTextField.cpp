@@ -1,3 +1,117 @@
 #include "app/MyTextField.h"
 
-MyTextField::MyTextField(QWidget *parent) : QLabel(parent) {}
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "exercises/TextImport.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Timer.h"
+#include "platform/TopLevelWindows.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// The drop operations the field takes: a link, or a copy (most Linux drag
+// sources offer copy and move, few a link alone).
+constexpr Qt::DropActions takenActions = Qt::LinkAction | Qt::CopyAction;
+
+// The local files of a drag, in the drag's order.
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+void playSound(const QString &title)
+{
+    if (Controller *controller = theController())
+        controller->playSound(title);
+}
+
+QString framed(const char *english) { return QStringLiteral("\n%1\n").arg(localized(english)); }
+
+}
+
+MyTextField::MyTextField(QWidget *parent) : QLabel(parent) { setAcceptDrops(true); }
+
+QString MyTextField::prompt()
+{
+    return QStringLiteral("%1\n%2\n%3")
+        .arg(localized("Customize training levels using virtual keyboard below"),
+             localized("OR drag some RTF-file and drop it here"),
+             localized("OR paste some copied (using Ctrl+C) text here (Ctrl+V)"));
+}
+
+void MyTextField::showPrompt() { setText(prompt()); }
+
+void MyTextField::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::NoFrame); }
+
+void MyTextField::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!globals::customize || localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & takenActions)) {
+        event->ignore();
+        return;
+    }
+    playSound(globals::soundBeginTitle);
+    setBorder(true);
+    setText(framed("Drop it!"));
+    event->setDropAction(event->possibleActions() & Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+}
+
+void MyTextField::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (globals::customize) {
+        showPrompt();
+        setBorder(false);
+    }
+    event->accept();
+}
+
+void MyTextField::dropEvent(QDropEvent *event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (!files.isEmpty() && TextImport::isDroppable(files.first())) {
+        // Only a file the field takes becomes the text's file.
+        globals::fileName = files.first();
+        playSound(globals::soundEndTitle);
+        setText(framed("Succeeded"));
+        setBorder(false);
+        timer = Timer::scheduled(0.01, [this](Timer *t) { customizeI(t); }, false);
+        TopLevelWindows::makeKeyAndOrderFront(window());
+        event->setDropAction(event->possibleActions() & Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (!files.isEmpty()) {
+        playSound(globals::soundWrongTitle);
+        AlertSpec alert;
+        alert.message = localized("RTF-files are accepted only");
+        alert.informative =
+            localized("Save the text as RTF in a word processor, or copy it and use Paste Copied Text.");
+        alert.critical = true;
+        Alerts::beginSheet(window(), alert, [this](int code, bool) { alertDidEnd(code); });
+    }
+    showPrompt();
+    setBorder(false);
+    TopLevelWindows::makeKeyAndOrderFront(window());
+    event->ignore();
+}
+
+void MyTextField::customizeI(Timer *)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("customizeI"), this);
+}
+
+void MyTextField::alertDidEnd(int) { playSound(globals::soundOffTitle); }

@@ -1,10 +1,35 @@
 #pragma once
-// The prompt field of the main window (customise-mode prompt, file drop target).
+// The prompt field of the main window: the customise-mode prompt and the drop
+// target for an RTF file to type.  A drag of files is taken only in the
+// customise mode; a dropped file whose extension is "rtf" goes to the text
+// loader a moment later ("customizeI"), any other is refused with a sheet.
 
 #include <QLabel>
+#include <QPointer>
+
+class Timer;
 
 class MyTextField : public QLabel {
     Q_OBJECT
 public:
     explicit MyTextField(QWidget *parent = nullptr);
+
+    // The prompt that a drag leaving the field (or a refused drop) brings back.
+    static QString prompt();
+
+    // The tick of the one-shot timer of an accepted drop: posts "customizeI".
+    void customizeI(Timer *firing);
+    // The end of the refusal sheet: the off sound.
+    void alertDidEnd(int returnCode);
+
+    QPointer<Timer> timer;   // the one-shot timer of an accepted drop
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void showPrompt();
+    void setBorder(bool on);
 };

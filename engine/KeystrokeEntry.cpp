@@ -239,6 +239,7 @@ void Controller::takeKey(const Notification &)
                 labels.reset();
             }
             showLineCompletion(r);
+            endOfTextSteps();
             lineShown = true;
             break;
         case TypingEvent::CloseDrawer:

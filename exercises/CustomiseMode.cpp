@@ -361,7 +361,3 @@ void Controller::customizeIV(const Notification &)
     viewScrollPlus->clear();
     post("closeSheet", this);
 }
-
-// The text loader behind "connectBrowser", "customize", "customizeI",
-// "openDocument" and "openFile".
-void Controller::customizeE(const Notification &) {}

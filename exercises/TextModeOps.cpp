@@ -24,10 +24,9 @@
 
 #include <algorithm>
 
-namespace {
-
-TextSource::State textStateOf(const Controller &c)
+TextSource::State Controller::textState() const
 {
+    const Controller &c = *this;
     TextSource::State s;
     s.fileContents = c.fileContents;
     s.fileEnd = c.fileEnd;
@@ -47,8 +46,9 @@ TextSource::State textStateOf(const Controller &c)
     return s;
 }
 
-void takeTextState(Controller &c, const TextSource::State &s)
+void Controller::takeTextState(const TextSource::State &s)
 {
+    Controller &c = *this;
     c.fileContents = s.fileContents;
     c.fileEnd = s.fileEnd;
     globals::filePos = s.filePos;
@@ -66,15 +66,13 @@ void takeTextState(Controller &c, const TextSource::State &s)
     c.theLevel = s.theLevel;
 }
 
-}
-
 void Controller::runTextSteps()
 {
-    TextSource::State state = textStateOf(*this);
+    TextSource::State state = textState();
     const TextSource::Settings settings{repeatText, scrollingHorizontally};
     const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
     const TextSource::Outcome outcome = TextSource::lineStart(state, settings, read);
-    takeTextState(*this, state);
+    takeTextState(state);
 
     if (outcome.levelOff)
         PopUp::selectItemWithTag(levelMenu, 0);
@@ -105,7 +103,7 @@ void Controller::runTextSteps()
 
 bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 {
-    TextSource::State state = textStateOf(*this);
+    TextSource::State state = textState();
     TextMapping::Joker chosen{joker, jokerK};
     LevelModel::TrainingSet set;
     set.select = select;
@@ -121,7 +119,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     setup.width = renderer.setup().width;
 
     const TextLine::Result result = TextLine::build(renderer, state, chosen, set, setup);
-    takeTextState(*this, state);
+    takeTextState(state);
     joker = chosen.joker;
     jokerK = chosen.jokerK;
     select = set.select;

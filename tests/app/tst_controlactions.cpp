@@ -22,8 +22,7 @@ namespace {
 // The actions of the parts not built yet.  The issue that builds a part takes
 // its actions off this list (the test insists).
 const QSet<QByteArray> notBuiltYet{
-    "openDocument:",   "connectBrowser:", "connectBrowserFromMenu:",   // text import
-    "sourceTextStart:", "findApply:",                                // the source-text view
+    "sourceTextStart:", "findApply:",   // the source-text view
 };
 
 struct Named {
@@ -193,7 +192,7 @@ private slots:
                 QCOMPARE(item->isEnabled(), !notBuiltYet.contains(spec->action));
         }
         // A disabled item sends nothing, from its menu or by its shortcut.
-        QVERIFY(!c.menuImport->isEnabled() && !c.menuPasteboard->isEnabled() && !c.menuSource->isEnabled());
+        QVERIFY(!c.menuSource->isEnabled());
         QVERIFY(!c.showSourceButton->isEnabled() && !c.theRoundButton->isEnabled());
     }
 

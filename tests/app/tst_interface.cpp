@@ -93,7 +93,8 @@ void TestInterface::menuShortcuts_data()
         {"menuLev", "Ctrl+Shift+M"}, {"menuNext", "Ctrl+Shift+N"}, {"menuPriority", "Ctrl+O"},
         {"menuPrev", "Ctrl+Shift+P"}, {"menuOff", "Ctrl+Shift+Q"}, {"menuRestore", "Ctrl+Shift+R"},
         {"menuSoundSetOFF", "Ctrl+S"}, {"menuShowToolbar", "Ctrl+T"}, {"menuCheck", "Ctrl+U"},
-        {"menuPaste", "Ctrl+Shift+V"}, {"menuRepeatText", "Ctrl+W"}, {"menuSource", "Ctrl+X"},
+        {"menuPaste", "Ctrl+Shift+V"}, {"menuPasteboard", "Ctrl+V"}, {"menuRepeatText", "Ctrl+W"},
+        {"menuSource", "Ctrl+X"},
         {"menuQuit", "Ctrl+Q"}};
     for (const auto &row : table)
         QTest::newRow(row[0]) << QString(row[0]) << QString(row[1]);

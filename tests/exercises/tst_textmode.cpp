@@ -149,11 +149,15 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     QCOMPARE(c.string.text, QStringLiteral("opened text"));
     QVERIFY(c.memoRTF.isEmpty());
 
-    // The next line does not replace it by the remembered text.
+    // The next line does not replace it by the remembered text: the opened
+    // text ends with its one line and is let go.
     QVERIFY(untilTyping(c));
     typeLine(c);
     press(c, 49);
-    QCOMPARE(globals::fileName, opened);
+    QVERIFY(!c.drop && !c.lastString);
+    QVERIFY(globals::fileName.isEmpty());
+    QVERIFY(c.memoRTF.isEmpty());
+    QVERIFY(!c.string.text.contains(QStringLiteral("remembered")));
 }
 
 void TestTextMode::lastLineLightsTheKeysOfTheText()

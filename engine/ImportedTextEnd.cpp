@@ -1,0 +1,49 @@
+// The rest of the key press that finished a line, after the line completion
+// and its run-log line: a text used up while text mode goes on is summed up
+// in the session log; the finished line of a horizontally scrolling text
+// becomes the left context of the next line; the words typed with mistakes
+// are collected for one more round; and after the last line of an imported
+// text the text is let go and summed up.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/TextEnd.h"
+#include "engine/TypingEngine.h"
+
+void Controller::endOfTextSteps()
+{
+    // The text went round to its start while text mode goes on: the stretch is
+    // summed up and the next run-log line names the content again.
+    if (createReport && drop && (lastString || globals::filePos == 0)) {
+        contentIsHeaded = false;
+        if (statistics) {
+            appendExerciseSummaryBlock(true);
+            foldExerciseCounters(false);
+        }
+    }
+
+    // (The finished line goes over to the second line field at the right
+    // terminator, rightTerminator().)
+
+    const bool textLine = drop || lastString;
+    const StyledText &finished = engine().line().string;
+    if (textLine && doScrollingHorizontally && !rightToLeft)
+        stringL = TextEnd::leftContext(finished, theFont);
+
+    isWeb = false;
+
+    if (!repeatText && textLine)
+        repeatContents += TextEnd::mistypedWords(finished, TypingEngine::gray());
+
+    // The last line of the text: it is no longer remembered for the next start.
+    if (lastString) {
+        lastString = false;
+        globals::fileName.clear();
+        globals::memoPos = 0;
+        if (createReport && statistics) {
+            appendExerciseSummaryBlock(false);
+            foldExerciseCounters(false);
+        }
+    }
+}

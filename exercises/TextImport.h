@@ -1,0 +1,53 @@
+#pragma once
+// Taking in a text to type: the test a dropped file must pass, and what the
+// loader does with a text read from a file or the clipboard.  A text shorter
+// than two characters is refused; a taken one starts text mode at its first
+// character, and a pasted one is to be kept as "last import.rtf" in the
+// support folder, so that it can be resumed after a restart.
+//
+// No window is involved: the controller reads the text, shows the refusal
+// and writes the file.
+
+#include <QString>
+
+#include "exercises/TextSource.h"
+
+namespace TextImport {
+
+constexpr int shortestText = 2;   // UTF-16 units
+
+// The file that keeps the last pasted text, in the support folder.
+inline const QString lastImportName = QStringLiteral("last import.rtf");
+
+// Whether a file dropped on the prompt is taken: its extension is "rtf" in
+// small letters (a folder of that name is taken too, and read as empty).
+bool isDroppable(const QString &path);
+
+enum class Refusal {
+    None,
+    EmptyFile,        // "The text file is empty"
+    NothingToPaste,   // "Nothing to paste"
+};
+
+struct Outcome {
+    Refusal refusal = Refusal::None;
+    // The text came from the clipboard and is to be kept as lastImportName.
+    bool keepAsLastImport = false;
+};
+
+// A pasted text as "last import.rtf" gives it back (line ends as '\n', no
+// other control characters), so that a position in the text typed is the
+// same position in the text resumed after a restart.
+QString keptForm(const QString &pasted);
+
+// The message of a refusal (English, to be localised).
+const char *message(Refusal refusal);
+
+// The loader on a text read from its source (an unreadable file gives an
+// empty text): the mistyped words of an earlier text are dropped; a text of
+// fewer than shortestText units leaves text mode off and, when it was pasted,
+// forgets that it was; any other starts text mode at its first character.
+// fileName is left alone: a kept text's file is the caller's to set.
+Outcome take(TextSource::State &state, const QString &text, bool scrollingHorizontally);
+
+}

@@ -1,0 +1,775 @@
+// Text import through the controller: the loader on files and pasted texts
+// of every length, each way a text comes in (Import panel, a file opened from
+// the desktop, the clipboard by menu and toolbar, a file dropped on the
+// prompt) in both modes, the drag onto the prompt, abandoning a text, and what
+// happens when the clipboard has lost its text, a drop is refused or "last
+// import.rtf" cannot be written.  A pasted text comes back after a restart.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "app/MyTextField.h"
+#include "app/MyTextView.h"
+#include "engine/TypingEngine.h"
+#include "keyboard/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "platform/Controls.h"
+#include "platform/Drawer.h"
+#include "platform/FileDialogs.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Rtf.h"
+#include "platform/SettingsStore.h"
+#include "platform/StyledTextField.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace {
+
+const QString foxText = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+// A text of several lines.
+const QString longText = foxText + QStringLiteral(" Five wizards box jumpy quail. ") + foxText;
+
+// Runs the timers in small steps until `done` holds (at most `seconds`).
+bool until(const std::function<bool()> &done, double seconds = 10)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 240) {
+        if (done())
+            return true;
+        TimerDriver::advance(1.0 / 240);
+    }
+    return done();
+}
+
+bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
+bool customising() { return globals::customize && !globals::waiT; }
+
+void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+// A clipboard that holds something, but no text.
+void clipboardWithoutText()
+{
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QString writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return {};
+    return path;
+}
+
+QString readRtfText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? Rtf::read(f.readAll()).text : QString();
+}
+
+void press(Controller &c, int code)
+{
+    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
+    globals::keyval = uint16_t(k.keyval);
+    globals::modifierFlags = k.modifierFlags;
+    globals::theKeyModifiers = k.theKeyModifiers;
+    globals::shifT = k.shifT;
+    globals::alternateKey = k.alternateKey;
+    globals::modi = k.modi;
+    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+}
+
+void typeLine(Controller &c)
+{
+    const QList<int32_t> keys = c.renderedLine.keys;
+    for (int32_t code : keys)
+        press(c, std::abs(code));
+}
+
+// A key press and release as the main window gets them (X keycode `scan`).
+void pressOnWindow(Controller &c, quint32 scan)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, 0, Qt::NoModifier, scan, 0, 0, QString());
+        QApplication::sendEvent(static_cast<QObject *>(c.theTextField), &event);
+    }
+}
+
+QList<int> litHalves(const Controller &c)
+{
+    QList<int> halves;
+    for (int b = 0; b < c.butTONS.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()))
+            halves.append(b);
+    return halves;
+}
+
+QStringList messages()
+{
+    QStringList shown;
+    for (const AlertSpec &a : Alerts::log())
+        shown << a.message;
+    return shown;
+}
+
+// Sends a drag over the prompt field and drops it there.
+struct Drag {
+    QMimeData data;
+    Qt::DropActions actions;
+    Drag(const QStringList &files, Qt::DropActions offered) : actions(offered)
+    {
+        QList<QUrl> urls;
+        for (const QString &f : files)
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+    }
+    bool enter(QWidget *field)
+    {
+        QDragEnterEvent e(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &e);
+        return e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
+    }
+    void leave(QWidget *field)
+    {
+        QDragLeaveEvent e;
+        QCoreApplication::sendEvent(field, &e);
+    }
+    bool drop(QWidget *field)
+    {
+        QDropEvent e(QPointF(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &e);
+        return e.isAccepted();
+    }
+};
+
+// A controller typing a level line of level 4, the drawer open, the program
+// launched.
+struct Importing : ControllerFixture {
+    QTemporaryDir files;
+    QList<FilePanelSpec> panels;
+    QString panelAnswer;
+
+    Importing()
+    {
+        c->applicationDidFinishLaunching();
+        c->window->show();
+        c->drawerOpen = true;
+        c->drawer->open();
+        TimerDriver::runUntilIdle(2);
+        PopUp::selectItemWithTag(c->levelMenu, 4);
+        c->theLevel = 4;
+        c->metronomeStepper->setValue(0);
+        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), c.get());
+        ready = until(typing);
+        c->manageLayouter(c.get());   // the window classes' copies of the sound titles
+        globals::accuracy = 0;        // Quantity: every key moves the cursor on
+        FileDialogs::setResponder([this](const FilePanelSpec &panel) {
+            panels << panel;
+            return panelAnswer;
+        });
+        Alerts::clearLog();
+        newSounds();
+    }
+    ~Importing() { FileDialogs::setResponder({}); }
+    bool ready = false;
+
+    QString rtf(const QString &name, const QString &text) { return writeFile(files.filePath(name), Rtf::write(text)); }
+    QString sound(QComboBox *slot) const { return slot->currentText(); }
+    bool enterCustomiseMode()
+    {
+        c->editButton->click();
+        const bool entered = until(customising) && c->editButton->isChecked();
+        newSounds();
+        Alerts::clearLog();
+        return entered;
+    }
+};
+
+}
+
+class TestTextImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loader_data();
+    void loader();
+    void waysIn_data();
+    void waysIn();
+    void importPanelAsksForAnRtfFile();
+    void importPanelCancelled();
+    void desktopOpenWhileLaunching();
+    void desktopOpenWhileBusy();
+    void dragOverThePrompt_data();
+    void dragOverThePrompt();
+    void refusedDropKeepsTheText_data();
+    void refusedDropKeepsTheText();
+    void clipboardWithoutTextUndoesThePaste_data();
+    void clipboardWithoutTextUndoesThePaste();
+    void editButtonDuringAPastedTextTakesItAgain();
+    void abandonText_data();
+    void abandonText();
+    void unwritableLastImportIsTypedFromMemory();
+    void pastedTextResumesAfterARestart();
+};
+
+void TestTextImport::init()
+{
+    globals::customize = false;
+    globals::waiT = true;
+    globals::iN = false;
+    globals::memoPos = 0;
+    globals::filePos = 0;
+    globals::fileName.clear();
+    globals::accuracy = 0;
+    setClipboard(QString());
+}
+
+void TestTextImport::cleanup()
+{
+    globals::customize = false;
+    globals::waiT = true;
+}
+
+// The loader on what each source gives: a file (through an open from the
+// desktop) or the clipboard (through the Paste item), in the customise mode.
+void TestTextImport::loader_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("kind");     // "rtf": an RTF document of `text`; "raw": `text` as bytes; "none": no file; "folder"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");  // the sheet, empty when the text is taken
+
+    QTest::newRow("file, 0 units") << false << "rtf" << "" << "The text file is empty";
+    QTest::newRow("file, 1 unit") << false << "rtf" << "a" << "The text file is empty";
+    QTest::newRow("file, 2 units") << false << "rtf" << "ab" << "";
+    QTest::newRow("file, a text") << false << "rtf" << foxText << "";
+    QTest::newRow("file, empty file") << false << "raw" << "" << "The text file is empty";
+    QTest::newRow("file, no RTF document") << false << "raw" << "just plain words" << "The text file is empty";
+    QTest::newRow("file, unreadable") << false << "none" << "" << "The text file is empty";
+    QTest::newRow("file, a folder") << false << "folder" << "" << "The text file is empty";
+    QTest::newRow("paste, 1 unit") << true << "" << "a" << "Nothing to paste";
+    QTest::newRow("paste, 2 units") << true << "" << "ab" << "";
+    QTest::newRow("paste, a text") << true << "" << foxText << "";
+    QTest::newRow("paste, control characters only") << true << "" << "\x01\x02" << "Nothing to paste";
+}
+
+void TestTextImport::loader()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    // A text kept from an earlier paste is not lost by a refused one.
+    const QString older = writeFile(Controller::lastImportPath(), Rtf::write(QStringLiteral("older text")));
+    QVERIFY(!older.isEmpty());
+    QVERIFY(f.enterCustomiseMode());
+    c.repeatContents = QStringLiteral(" word word word");
+
+    QString path;
+    if (!paste) {
+        if (kind == "rtf")
+            path = f.rtf("text.rtf", text);
+        else if (kind == "raw")
+            path = writeFile(f.files.filePath("text.rtf"), text.toUtf8());
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path = f.files.filePath("folder.rtf")));
+        else
+            path = f.files.filePath("gone.rtf");
+        QVERIFY(c.application_openFile(nullptr, path));
+    } else {
+        setClipboard(text);
+        c.menuPasteboard->setEnabled(true);
+        c.menuPasteboard->trigger();
+    }
+
+    const bool taken = refusal.isEmpty();
+    QCOMPARE(c.drop, taken);
+    QVERIFY(c.repeatContents.isEmpty());
+    QVERIFY(!c.isWeb || (paste && taken));
+    QCOMPARE(messages(), taken ? QStringList() : QStringList{refusal});
+    QCOMPARE(f.newSounds().contains(f.sound(c.soundWrong)), !taken);
+    if (taken) {
+        QCOMPARE(c.fileContents, text);
+        QCOMPARE(c.fileEnd, uint32_t(text.size()));
+        QCOMPARE(c.findTextView->toPlainText(), text);
+        QCOMPARE(c.top, int16_t(1));
+        QVERIFY(litHalves(c).isEmpty());
+        QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
+        QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
+    } else {
+        QCOMPARE(readRtfText(Controller::lastImportPath()), QStringLiteral("older text"));
+        if (!paste)
+            QCOMPARE(globals::fileName, path);
+    }
+
+    // The mode is left; the first line comes from the text, at no level.
+    QVERIFY(until(typing));
+    QCOMPARE(c.drop || c.lastString, taken);
+    if (taken) {
+        QCOMPARE(c.theLevel, 0);
+        QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+        QVERIFY(text.startsWith(c.string.text));
+    } else {
+        QCOMPARE(c.theLevel, 4);
+    }
+}
+
+// Each way in, in the typing mode (the customise mode is passed through) and
+// in the customise mode: the flags on the way, and the first line of the text.
+void TestTextImport::waysIn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("customise");
+    for (const char *way : {"panel", "desktop", "menu paste", "toolbar paste", "drop"}) {
+        if (QByteArray(way) != "drop")
+            QTest::addRow("%s, typing", way) << QString(way) << false;
+        QTest::addRow("%s, customising", way) << QString(way) << true;
+    }
+}
+
+void TestTextImport::waysIn()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, customise);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    globals::memoPos = 7;
+    const QString path = f.rtf("fox.rtf", longText);
+    const bool paste = way.endsWith("paste");
+    if (paste)
+        setClipboard(longText);
+    c.inPasteboard = paste;
+
+    // Watch the loader's notifications on the way.
+    QStringList posted;
+    QObject watcher;
+    for (const char *name : {"openDocument", "openFile", "connectBrowser", "customizeI", "customize"})
+        NotificationCenter::defaultCenter().addObserver(&watcher, QString::fromLatin1(name),
+                                                        [&posted](const Notification &n) { posted << n.name; });
+
+    if (way == "panel") {
+        f.panelAnswer = path;
+        QVERIFY(ActionDispatch::sendAction("openDocument:", &c, c.menuImport));
+    } else if (way == "desktop") {
+        QVERIFY(c.application_openFile(nullptr, path));
+    } else if (way == "menu paste") {
+        c.menuPasteboard->setEnabled(true);
+        c.menuPasteboard->trigger();
+    } else if (way == "toolbar paste") {
+        c.validateVisibleItems();
+        QVERIFY(c.toolbarItemPaste && c.toolbarItemPaste->isEnabled());
+        c.toolbarItemPaste->trigger();
+    } else {
+        Drag drag({path}, Qt::CopyAction | Qt::MoveAction);
+        QVERIFY(drag.enter(c.displayString));
+        QVERIFY(drag.drop(c.displayString));
+        QCOMPARE(c.displayString->text().trimmed(), QStringLiteral("Succeeded"));
+        QVERIFY(posted.isEmpty());   // the loader runs a moment later
+        QVERIFY(until([&] { return !posted.isEmpty(); }, 0.05));
+    }
+
+    const QString expected = way == "panel" ? "openDocument" : way == "desktop" ? "openFile"
+                             : paste       ? "connectBrowser"
+                                           : "customizeI";
+    QCOMPARE(posted.value(0), customise ? expected : QStringLiteral("customize"));
+    QVERIFY(c.drop);
+    QCOMPARE(c.isWeb, paste);
+    QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
+    QVERIFY(!c.inDock);   // a pass-through has left the mode again
+    QVERIFY(!c.editButton->isChecked());
+    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    const QStringList sounds = f.newSounds();
+    QVERIFY2(sounds.contains(f.sound(c.soundEnd)), qPrintable(sounds.join(',') + " / " + globals::soundEndTitle));
+    if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
+        QCOMPARE(globals::memoPos, paste ? 0 : 7);
+
+    QVERIFY(until(typing));
+    QVERIFY(c.drop);
+    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(longText.startsWith(c.string.text));
+    QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+    QVERIFY(Alerts::log().isEmpty());
+}
+
+void TestTextImport::importPanelAsksForAnRtfFile()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    f.panelAnswer = f.rtf("fox.rtf", foxText);
+    c.isMainTextured = false;
+    c.validateVisibleItems();
+    c.toolbarItemText->trigger();
+    QCOMPARE(f.panels.size(), 1);
+    const FilePanelSpec &panel = f.panels.first();
+    QCOMPARE(panel.title, QStringLiteral("Klavolo - Import a Text File"));
+    QCOMPARE(panel.message, QStringLiteral("Import an RTF file as external exercise:"));
+    QCOMPARE(panel.prompt, QStringLiteral("Import"));
+    QCOMPARE(panel.types, QStringList{"rtf"});
+    QVERIFY(!panel.save);
+    QCOMPARE(panel.background, c.windowColorWell->color());
+    // The toolbar item does not stay selected.
+    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.soundOn), f.sound(c.soundEnd)}));
+    QVERIFY(c.lastString);   // the text's one line
+}
+
+void TestTextImport::importPanelCancelled()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    globals::fileName = QStringLiteral("/texts/running.rtf");
+    const QString line = c.string.text;
+    f.panelAnswer.clear();
+    QVERIFY(ActionDispatch::sendAction("openDocument:", &c, c.menuImport));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundOn), f.sound(c.soundOff)}));
+    QCOMPARE(globals::fileName, QStringLiteral("/texts/running.rtf"));
+    QVERIFY(!c.drop && typing());
+    QCOMPARE(c.string.text, line);
+}
+
+void TestTextImport::desktopOpenWhileLaunching()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.filePath("fox.rtf"), Rtf::write(foxText));
+    ControllerFixture f;
+    Controller &c = *f.c;
+    QVERIFY(c.mayOpenFile);
+    QVERIFY(c.application_openFile(nullptr, path));
+    // Only remembered: the first line loads it.
+    QVERIFY(c.fileInDock);
+    QCOMPARE(globals::fileName, path);
+    QVERIFY(!c.drop && c.fileContents.isEmpty() && !globals::customize);
+    QCOMPARE(f.newSounds(), QStringList{c.soundEnd->currentText()});
+    c.applicationDidFinishLaunching();
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    QVERIFY(c.lastString);   // the text's one line
+    QCOMPARE(c.string.text, foxText);
+}
+
+void TestTextImport::desktopOpenWhileBusy()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    globals::waiT = true;
+    globals::fileName = QStringLiteral("/texts/running.rtf");
+    QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
+    QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundWrong)});
+    QCOMPARE(globals::fileName, QStringLiteral("/texts/running.rtf"));
+    QVERIFY(!c.drop && !c.inDock && !globals::customize);
+}
+
+// A drag is taken over the prompt only in the customise mode, with files, as
+// a link or a copy.
+void TestTextImport::dragOverThePrompt_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::addColumn<bool>("withFiles");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<int>("taken");   // the drop action answered, 0 when refused
+
+    QTest::newRow("link") << true << true << int(Qt::LinkAction) << int(Qt::LinkAction);
+    QTest::newRow("copy or move") << true << true << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction);
+    QTest::newRow("all three") << true << true << int(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
+                               << int(Qt::LinkAction);
+    QTest::newRow("move only") << true << true << int(Qt::MoveAction) << 0;
+    QTest::newRow("no files") << true << false << int(Qt::CopyAction) << 0;
+    QTest::newRow("typing mode") << false << true << int(Qt::CopyAction | Qt::LinkAction) << 0;
+}
+
+void TestTextImport::dragOverThePrompt()
+{
+    QFETCH(bool, customise);
+    QFETCH(bool, withFiles);
+    QFETCH(int, actions);
+    QFETCH(int, taken);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    const QString before = c.displayString->text();
+    Drag drag(withFiles ? QStringList{f.rtf("fox.rtf", foxText)} : QStringList{}, Qt::DropActions(actions));
+    if (!withFiles)
+        drag.data.setText(foxText);
+
+    QDragEnterEvent e(QPoint(5, 5), drag.actions, &drag.data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c.displayString, &e);
+    QCOMPARE(e.isAccepted() ? int(e.dropAction()) : 0, taken);
+    if (taken) {
+        QCOMPARE(c.displayString->text().trimmed(), QStringLiteral("Drop it!"));
+        QCOMPARE(c.displayString->frameShape(), QFrame::Box);
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundBegin)});
+        // Leaving brings the prompt back.
+        drag.leave(c.displayString);
+        QCOMPARE(c.displayString->text(), MyTextField::prompt());
+        QVERIFY(c.displayString->text().contains("(Ctrl+V)"));
+        QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
+    } else {
+        QCOMPARE(c.displayString->text(), before);
+        QVERIFY(f.newSounds().isEmpty());
+    }
+}
+
+// A drop that is no RTF file by its name is refused with a sheet, and the
+// text being typed keeps its file.
+void TestTextImport::refusedDropKeepsTheText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain text") << "notes.txt";
+    QTest::newRow("capitals") << "NOTES.RTF";
+    QTest::newRow("rtfd") << "notes.rtfd";
+    QTest::newRow("no extension") << "notes";
+}
+
+void TestTextImport::refusedDropKeepsTheText()
+{
+    QFETCH(QString, name);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    // A text is being typed; the customise mode is entered from it.
+    const QString running = f.rtf("fox.rtf", longText);
+    QVERIFY(c.application_openFile(nullptr, running));
+    QVERIFY(until(typing));
+    QVERIFY(f.enterCustomiseMode());
+    QVERIFY(c.drop);
+
+    const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
+    Drag drag({dropped}, Qt::CopyAction);
+    QVERIFY(drag.enter(c.displayString));
+    f.newSounds();
+    QVERIFY(!drag.drop(c.displayString));
+    QCOMPARE(globals::fileName, running);
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec sheet = Alerts::log().first();
+    QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
+    QCOMPARE(sheet.informative,
+             QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
+    QVERIFY(sheet.critical);
+    QCOMPARE(c.displayString->text(), MyTextField::prompt());
+    QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
+    QVERIFY(!c.displayString->timer);
+    QVERIFY(customising());
+
+    // Leaving the mode goes on with the text, and a quit would keep it.
+    ActionDispatch::sendAction("customize:", &c, c.editButton);
+    QVERIFY(until(typing));
+    QVERIFY(c.drop || c.lastString);
+    QCOMPARE(globals::fileName, running);
+}
+
+// The clipboard lost its text between the housekeeping tick and the command:
+// the command is undone, "Nothing to paste" says why, and keys work again.
+void TestTextImport::clipboardWithoutTextUndoesThePaste_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("typing, menu") << false << true;
+    QTest::newRow("typing, toolbar") << false << false;
+    QTest::newRow("customising, menu") << true << true;
+}
+
+void TestTextImport::clipboardWithoutTextUndoesThePaste()
+{
+    QFETCH(bool, customise);
+    QFETCH(bool, fromMenu);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    c.menuPasteboard->setEnabled(true);
+    c.inPasteboard = true;
+    c.validateVisibleItems();
+    clipboardWithoutText();
+
+    if (fromMenu)
+        c.menuPasteboard->trigger();
+    else
+        c.toolbarItemPaste->trigger();
+
+    QVERIFY(!globals::waiT);
+    QVERIFY(c.menuPasteboard->isEnabled());
+    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    QVERIFY(!c.isWeb && !c.inDock && !c.drop);
+    QCOMPARE(globals::customize, customise);
+    QCOMPARE(messages(), QStringList{"Nothing to paste"});
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
+
+    // The program listens again: the key A (X keycode 38) is judged, or its
+    // key half toggles.
+    const QList<int> halves = litHalves(c);
+    const uint32_t at = c.pOs;
+    pressOnWindow(c, 38);
+    if (customise)
+        QVERIFY(litHalves(c) != halves);
+    else
+        QCOMPARE(c.pOs, at + 1);
+    // The housekeeping tick sees that the clipboard holds no text.
+    c.manageLayouter(&c);
+    QVERIFY(!c.menuPasteboard->isEnabled());
+}
+
+// The edit button during the first line of a pasted text: the text in memory
+// is taken again from its start and kept again, whatever the clipboard holds now.
+void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    setClipboard(foxText);
+    c.menuPasteboard->setEnabled(true);
+    c.menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    QVERIFY(c.isWeb);
+    QFile::remove(Controller::lastImportPath());
+    setClipboard(QStringLiteral("something else altogether"));
+    press(c, std::abs(c.renderedLine.keys.value(0)));
+
+    ActionDispatch::sendAction("customize:", &c, c.editButton);
+    QVERIFY(c.drop);
+    QCOMPARE(c.fileContents, foxText);
+    QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
+    QVERIFY(until(typing));
+    QCOMPARE(c.pOs, 0u);
+    QVERIFY(foxText.startsWith(c.string.text));
+}
+
+void TestTextImport::abandonText_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::newRow("typing") << false;
+    QTest::newRow("customising") << true;
+}
+
+void TestTextImport::abandonText()
+{
+    QFETCH(bool, customise);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    setClipboard(foxText + QStringLiteral(" ") + foxText + QStringLiteral(" ") + foxText);
+    c.menuPasteboard->setEnabled(true);
+    c.menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    typeLine(c);
+    press(c, 49);
+    QVERIFY(until(typing));
+    QVERIFY(c.drop && globals::memoPos > 0);
+    c.levelInc = 3;
+    c.ruleInc = 2;
+    c.incLevel = true;
+    c.repeatContents = QStringLiteral(" fox fox fox");
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    f.newSounds();
+
+    auto *item = c.window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
+    QVERIFY(item && item->property("action").toString() == QStringLiteral("ok:"));
+    item->trigger();
+    QCOMPARE(f.newSounds().value(0), f.sound(c.soundOn));
+    QVERIFY(!c.drop && !c.lastString && !c.isWeb);
+    QVERIFY(c.fileContents.isEmpty() && c.repeatContents.isEmpty());
+    QVERIFY(globals::fileName.isEmpty());
+    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(c.fileEnd, 0u);
+    QCOMPARE(c.levelInc, 0);
+    QCOMPARE(c.ruleInc, 0);
+    QVERIFY(!c.incLevel);
+    // The customise mode switches: entered from typing, left to a level line.
+    QCOMPARE(c.editButton->isChecked(), !customise);
+    if (customise) {
+        QVERIFY(until(typing));
+        QVERIFY(!c.drop && !c.lastString);
+    } else {
+        QVERIFY(until(customising));
+    }
+}
+
+// "last import.rtf" cannot be written: the pasted text is typed from memory
+// and no file is remembered for the next start.
+void TestTextImport::unwritableLastImportIsTypedFromMemory()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QVERIFY(QDir().mkpath(Controller::lastImportPath()));   // a folder stands in its place
+    setClipboard(longText);
+    c.menuPasteboard->setEnabled(true);
+    c.menuPasteboard->trigger();
+    QVERIFY(c.drop && c.isWeb);
+    QVERIFY(globals::fileName.isEmpty());
+    QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
+    QVERIFY(until(typing));
+    QVERIFY(longText.startsWith(c.string.text));
+    c.saveSettings();
+    QVERIFY(c.theDefaults->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
+}
+
+// A pasted text (with Windows line ends) is kept, typed a line on, and after
+// a restart resumed at the line that was being typed.
+void TestTextImport::pastedTextResumesAfterARestart()
+{
+    const QString pasted = QStringLiteral("First paragraph of the pasted text, long enough for a few lines.\r\n"
+                                          "Second paragraph \u00e9t\u00e9 with \u201cquotes\u201d and more "
+                                          "words after them.\r\nThird one ends it.");
+    QTemporaryDir kept;
+    QString keptPath, memoRTF, expectedLine;
+    int memoPos = 0;
+    {
+        Importing f;
+        QVERIFY(f.ready);
+        Controller &c = *f.c;
+        c.scrollingHorizontally = false;
+        setClipboard(pasted);
+        c.menuPasteboard->setEnabled(true);
+        c.menuPasteboard->trigger();
+        QVERIFY(until(typing));
+        QCOMPARE(globals::fileName, Controller::lastImportPath());
+        typeLine(c);
+        press(c, 49);
+        QVERIFY(until(typing));
+        QVERIFY(c.drop);
+        expectedLine = c.string.text;
+        c.saveSettings();
+        c.theDefaults->sync();
+        memoRTF = c.theDefaults->stringForKey(QStringLiteral("MemoRTF"));
+        memoPos = int(c.theDefaults->integerForKey(QStringLiteral("MemoPos")));
+        QCOMPARE(memoRTF, Controller::lastImportPath());
+        QVERIFY(memoPos > 0);
+        QCOMPARE(readRtfText(memoRTF), c.fileContents);
+        // The support folder goes with the fixture; the next start reads a copy.
+        keptPath = kept.filePath(QStringLiteral("last import.rtf"));
+        QVERIFY(QFile::copy(memoRTF, keptPath));
+    }
+    ControllerFixture g("us", KeyboardType::ansi,
+                        {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
+    Controller &c = *g.c;
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    QVERIFY(c.drop);
+    QCOMPARE(globals::memoPos, memoPos);
+    QCOMPARE(c.string.text, expectedLine);
+}
+
+QTEST_MAIN(TestTextImport)
+#include "tst_textimport.moc"
