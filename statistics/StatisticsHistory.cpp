@@ -42,9 +42,14 @@ QVariant toVariant(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        return takeString(text);
+        // Read by pointer and length: the copying getter aborts the program on
+        // a string that holds a NUL character, which a binary file can.  An
+        // XML property list cannot hold that character, so it is dropped.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        QString s = text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+        s.remove(QChar(u'\0'));
+        return s;
     }
     case PLIST_UINT: {
         // libplist keeps every integer as 64 bits; negative ones are their
@@ -313,7 +318,7 @@ StatisticsHistory::Load StatisticsHistory::load(const QString &path)
     return result;
 }
 
-bool StatisticsHistory::save(const QString &path) const
+bool StatisticsHistory::save(const QString &path, QString *error) const
 {
-    return UserFile::write(path, toXml());
+    return UserFile::write(path, toXml(), error);
 }
