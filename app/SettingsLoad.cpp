@@ -32,14 +32,19 @@ void Controller::loadSettings()
     SettingsStore &store = *theDefaults;
     settingsRepairs.clear();
     auto repaired = [this](const char *key) { settingsRepairs.append(QLatin1String(key)); };
-    // An integer that must lie in [low, high]; a value outside takes the factory value.
+    // An integer that must lie in [low, high]; a value outside, or one that is
+    // no number at all (a text, a list), takes the factory value.
     auto integerIn = [&](const char *key, qint64 low, qint64 high) -> qint64 {
-        const qint64 v = store.integerForKey(QLatin1String(key));
-        if (v >= low && v <= high)
-            return v;
+        if (store.isNumber(QLatin1String(key))) {
+            const qint64 v = store.integerForKey(QLatin1String(key));
+            if (v >= low && v <= high)
+                return v;
+        }
         repaired(key);
         return store.registeredValue(QLatin1String(key)).toLongLong();
     };
+    // An integer that only has to fit its field.
+    auto int32For = [&](const char *key) { return int32_t(integerIn(key, INT32_MIN, INT32_MAX)); };
     auto colorFor = [&](const char *key) {
         QColor c = store.colorForKey(QLatin1String(key));
         if (!c.isValid()) {
@@ -79,7 +84,7 @@ void Controller::loadSettings()
     }
     FontPanel::setSelectedFont(theFont);
 
-    keyboard_type = uint32_t(store.integerForKey(QStringLiteral("KeyboardType")));
+    keyboard_type = uint32_t(integerIn("KeyboardType", 0, UINT32_MAX));
     if (KeyboardType::detect() == KeyboardType::undetermined) {
         // The chooser will ask; the stored type is its default answer.
         if (keyboard_type == KeyboardType::ansi)
@@ -184,9 +189,9 @@ void Controller::loadSettings()
     if (SettingsFormats::takeStoredLevels(store.arrayForKey(QStringLiteral("CurrentLevels")), currentLevels))
         repaired("CurrentLevels");
 
-    theRule_2 = int32_t(store.integerForKey(QStringLiteral("MistakeMax")));
+    theRule_2 = int32For("MistakeMax");
     PopUp::selectItemWithTag(rule_2, theRule_2);
-    theRule_1 = int32_t(store.integerForKey(QStringLiteral("IncMin")));
+    theRule_1 = int32For("IncMin");
     PopUp::selectItemWithTag(rule_1, theRule_1);
 
     runLogName = SettingsFormats::normalisedRunLogPath(store.stringForKey(QStringLiteral("RunLogName")));
@@ -217,7 +222,7 @@ void Controller::loadSettings()
     if (!resmart)
         Matrix::selectCellWithTag(resmarting, 0);
 
-    theRule_3 = int32_t(store.integerForKey(QStringLiteral("Rule_3")));
+    theRule_3 = int32For("Rule_3");
     PopUp::selectItemWithTag(rule_3, theRule_3);
 
     theFitFont = store.boolForKey(QStringLiteral("FitFont"));
@@ -229,7 +234,7 @@ void Controller::loadSettings()
         theFactor = 2;
     PopUp::selectItemWithTag(factor, theFactor);
 
-    theRule_4 = int32_t(store.integerForKey(QStringLiteral("Rule_4")));
+    theRule_4 = int32For("Rule_4");
     {
         QList<int> tags;
         QList<bool> enabled;
@@ -244,15 +249,15 @@ void Controller::loadSettings()
         rule_4->setCurrentIndex(r.selectedIndex);
     }
 
-    theRule_5 = int32_t(store.integerForKey(QStringLiteral("Rule_5")));
+    theRule_5 = int32For("Rule_5");
     PopUp::selectItemWithTag(rule_5, theRule_5);
 
-    countDown = int32_t(store.integerForKey(QStringLiteral("CountDown")));
+    countDown = int32For("CountDown");
 
     terminatorColorWell->setColor(colorFor("theCyanColor"));
     theCyan = terminatorColorWell->color();
 
     if (!settingsRepairs.isEmpty())
-        std::fprintf(stderr, "klavolo: settings out of range were set back to their factory values: %s\n",
+        std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
                      qPrintable(settingsRepairs.join(QStringLiteral(", "))));
 }
