@@ -107,7 +107,7 @@ void Controller::awakeI(const Notification &)
     }
     // A new version: its agreement must be accepted first.
     theDefaults->setString(QStringLiteral("VersionNumber"), QString());
-    theDefaults->sync();
+    syncSettings();
     timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false);
 }
 

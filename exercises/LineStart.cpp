@@ -406,7 +406,7 @@ void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
 {
     if (suppressed && theDefaults) {
         theDefaults->setObject(QStringLiteral("AlertSuppress"), true);
-        theDefaults->sync();
+        syncSettings();
     }
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {

@@ -5,10 +5,10 @@
 #include "app/Controller.h"
 
 #include "engine/TypingEngine.h"
+#include "platform/Localization.h"
 #include "statistics/SessionClose.h"
 #include "statistics/StatisticsHistory.h"
 
-#include <QDebug>
 
 // The summary of the lines since the last summary block (while `statistics`
 // is set), "Session terminated" and the session summary block; returns the
@@ -36,12 +36,22 @@ void Controller::updateHistory(int sessionAverageSpeed)
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, characterSumTot,
                                                       brownSumTot, sessionAverageSpeed));
     history.appendAll(stored.history);
-    // A history that could not be read nor kept aside is left untouched.
-    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside)
-        err = history.save(statAccuFileName);
     historyNotice = stored.message;
-    if (!historyNotice.isEmpty())
-        qWarning().noquote() << historyNotice;
+    if (stored.status == StatisticsHistory::Status::KeptAside)
+        tellFileProblem(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
+                        historyNotice);
+    else if (stored.status == StatisticsHistory::Status::CouldNotKeepAside)
+        tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                        historyNotice);
+    // A history that could not be read nor kept aside is left untouched.
+    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside) {
+        QString reason;
+        err = history.save(statAccuFileName, &reason);
+        if (!err)
+            tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                            QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
+                                                            localized("The file keeps the sessions it held before.")));
+    }
     statisticsHistory = history;
 }
 
