@@ -42,14 +42,10 @@ QVariant toVariant(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        // Read by pointer and length: the copying getter aborts the program on
-        // a string that holds a NUL character, which a binary file can.  An
-        // XML property list cannot hold that character, so it is dropped.
+        // By pointer and length: the copying getter aborts on a NUL character.
         uint64_t length = 0;
         const char *text = plist_get_string_ptr(node, &length);
-        QString s = text ? QString::fromUtf8(text, qsizetype(length)) : QString();
-        s.remove(QChar(u'\0'));
-        return s;
+        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
     }
     case PLIST_UINT: {
         // libplist keeps every integer as 64 bits; negative ones are their
@@ -266,6 +262,22 @@ bool StatisticsHistory::fromPropertyList(const QByteArray &data, StatisticsHisto
         return false;
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &parsed);
+    PlistPtr file(parsed);
+    if (!file || plist_get_node_type(file.get()) != PLIST_DICT)
+        return false;
+    // The library's getters abort the program on a text or a key that holds
+    // a NUL character, which a binary file (and a character reference in an
+    // XML file) can give.  So the history is read from the library's own XML
+    // form of it with the control characters taken out, which an XML
+    // property list cannot hold anyway.
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(file.get(), &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    std::free(xml);
+    text.removeIf([](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    parsed = nullptr;
+    plist_from_xml(text.constData(), uint32_t(text.size()), &parsed);
     PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return false;
