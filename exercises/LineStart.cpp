@@ -131,7 +131,7 @@ void Controller::closeSheet(const Notification &)
     if (!scrolling)
         i = int16_t(n - 2);   // the slide shows its final position at once
     first = false;
-    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true);
+    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true, this);
 }
 
 // ---- placement -------------------------------------------------------------------------------
@@ -396,7 +396,7 @@ void Controller::closeSheetI(QObject *)
     if (layouter)
         layouter->invalidate();
     layouter = Timer::scheduled(
-        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true);
+        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
 
     // 21. The typing engine takes the line: cursor at its start, clock armed.
     startTypingLine();

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("KLAVOLO_SOUND_OUTPUT", "none");
     qputenv("XKB_DEFAULT_LAYOUT", "us");
     qputenv("XKB_DEFAULT_MODEL", "pc104");
-    static QApplication app(*argc, *argv);
+    static QApplication *app = new QApplication(*argc, *argv);
     program = new Program;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(program->home.filePath("config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(program->home.filePath("data")));
@@ -51,6 +51,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     program->c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
     program->c->setUpInterface();
     program->factory = SettingsStore::standard().registeredDefaults();
+    // Gone at the end before what it was made with (the application, the
+    // notification centre, the settings store).
+    std::atexit([] {
+        delete program;
+        program = nullptr;
+        SettingsStore::resetStandard();
+        delete app;
+    });
     return 0;
 }
 
