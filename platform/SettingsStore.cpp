@@ -373,9 +373,13 @@ bool SettingsStore::sync()
     }
     syncErrorText = lastWriteError();
     if (syncErrorText.isEmpty()) {
-        // The temporary file could not even be made: ask the folder why.
+        // QSettings failed before it wrote a byte (its temporary or its lock
+        // file): ask the folder why with a file of its own.
         QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
-        syncErrorText = probe.open() ? QStringLiteral("The file could not be replaced.") : probe.errorString();
+        if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
+            syncErrorText = probe.errorString();
+        else
+            syncErrorText = QStringLiteral("The file could not be replaced.");
     }
     return false;
 }
