@@ -35,7 +35,7 @@ public:
     // instance, or asks it to come to the front when there are none.  True
     // once the primary has confirmed it; false when it could not be reached
     // or did not answer within `timeoutMs` (it is starting, or quitting).
-    bool handOver(const QStringList &files, int timeoutMs = 1000);
+    bool handOver(const QStringList &files, int timeoutMs = 3000);
 
     // As the primary instance that is quitting: takes no more hand-overs, so
     // that a start from now on waits for this one to be gone.
