@@ -47,6 +47,9 @@ int run(int argc, char **argv)
     MyApplication app(argc, argv);
     Controller controller;
     app.setController(&controller);
+    // From here on a signal ends the program through its ordinary quit (at the
+    // latest once the run loop runs), also before the start-up is through.
+    app.listenForOutsideQuits();
 
     Interface interface(controller);
     controller.awakeFromNib();
@@ -60,8 +63,6 @@ int run(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
     // A program that is asked to quit takes no more files: it is leaving.
     QObject::connect(&app, &MyApplication::terminateRequested, &instance, &SingleInstance::stopListening);
-
-    app.listenForOutsideQuits();
 
     // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.
     return app.quitGranted() ? 0 : app.exec();
