@@ -158,7 +158,7 @@ void Controller::animated(const Notification &)
     // 11. The slide-out: 2 pixels a tick.
     i = 60;
     n = 116.0f;
-    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { closeDrawerI(t); }, true);
+    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { closeDrawerI(t); }, true, this);
 }
 
 // ---- the line slides out ---------------------------------------------------------
@@ -214,7 +214,7 @@ void Controller::closeDrawerIII(const Notification &)
     }
     i = 1;
     n = 30.0f;
-    timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerIV(t); }, true);
+    timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerIV(t); }, true, this);
 }
 
 void Controller::closeDrawerIV(Timer *sender)
@@ -229,7 +229,7 @@ void Controller::closeDrawerIV(Timer *sender)
         // The wall fades out next.
         i = 1;
         n = 30.0f;
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerV(t); }, true);
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerV(t); }, true, this);
     } else if (!restartFlag) {
         terminateAfterAnimation();
     } else {

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "platform/ActionDispatch.h"
+#include "platform/ClipboardWatch.h"
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -68,6 +69,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // account ~/.local/share may not exist yet.
     err = Paths::createSupportFolder();
     pasteboard.clear();
+
+    ClipboardWatch::follow(this, [this](bool hasText) { clipboardHasText = hasText; });
 }
 
 Controller::~Controller()

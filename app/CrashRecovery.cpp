@@ -6,19 +6,22 @@
 #include "platform/Alert.h"
 #include "platform/Localization.h"
 #include "platform/SettingsStore.h"
+#include "statistics/HistoryBackup.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 
 void Controller::crashCheck()
 {
     SettingsStore &store = *theDefaults;
+    if (!store.damageReport().isEmpty())
+        tellFileProblem(store.filePath(), localized("The settings file was damaged and has been set aside."),
+                        store.damageReport());
     if (!store.boolForKey(QStringLiteral("ForcedQuit"))) {
         // The flag must reach the disk now: one that did not would turn the
         // next ordinary start into a recovery.
         store.setBool(QStringLiteral("ForcedQuit"), true);
-        store.sync();
+        syncSettings();
         return;
     }
     // The last run did not end in an orderly quit.
@@ -26,7 +29,7 @@ void Controller::crashCheck()
     writeFactorySettings();
     store.removeObject(QStringLiteral("TheInitialDate"));
     keepHistoryAside();
-    store.sync();
+    syncSettings();
 }
 
 void Controller::writeFactorySettings()
@@ -48,12 +51,13 @@ void Controller::writeFactorySettings()
 
 bool Controller::keepHistoryAside()
 {
-    // The history of months of typing is kept as a backup rather than deleted.
-    if (!QFile::exists(statAccuFileName))
-        return false;
-    const QString backup = statAccuFileName + QStringLiteral(".bak");
-    QFile::remove(backup);
-    return QFile::rename(statAccuFileName, backup);
+    // The history of months of typing is kept as a backup rather than deleted,
+    // and no backup that holds sessions is ever replaced.
+    const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName);
+    if (!kept.error.isEmpty())
+        tellFileProblem(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
+                        kept.error);
+    return kept.keptAside || kept.removed;
 }
 
 void Controller::restoreDefaultSettings(QObject *)

@@ -83,7 +83,7 @@ void Controller::license(QObject *)
     if (checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, 1);
     theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), true);
-    theDefaults->sync();
+    syncSettings();
     TopLevelWindows::orderOut(window);
     if (licensePanel) {
         licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);

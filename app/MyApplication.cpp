@@ -130,6 +130,7 @@ void MyApplication::listenForOutsideQuits()
 void MyApplication::terminate(QObject *)
 {
     globals::selfTerminator = true;
+    emit terminateRequested();
     const TerminateReply reply = delegate ? delegate->applicationShouldTerminate(this) : TerminateReply::Now;
     emit terminateAnswered(reply == TerminateReply::Now);
     if (reply != TerminateReply::Now)
@@ -143,5 +144,7 @@ void MyApplication::terminate(QObject *)
 void MyApplication::terminateFromOutside()
 {
     globals::quitFromDock = true;
+    outsideRequest = true;
     terminate(nullptr);
+    outsideRequest = false;
 }

@@ -33,6 +33,9 @@ public:
     // Whether an answer has let the program go: the event loop is ending, or,
     // when the request came before it ran, must not be entered.
     bool quitGranted() const { return granted; }
+    // Whether the request being answered came from outside (a signal, the
+    // session manager): nothing may wait for the user then.
+    bool answeringOutsideRequest() const { return outsideRequest; }
 
 public slots:
     // Sets selfTerminator and asks the controller; ends the event loop when it
@@ -42,10 +45,14 @@ public slots:
     void terminateFromOutside();
 
 signals:
+    // A terminate request is about to be answered: every answer leads to the
+    // end of the program, at once or after the closing animation.
+    void terminateRequested();
     // Every answer to a terminate request: true when it let the program go.
     void terminateAnswered(bool quitNow);
 
 private:
     Controller *delegate = nullptr;
     bool granted = false;
+    bool outsideRequest = false;
 };

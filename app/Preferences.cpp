@@ -106,6 +106,7 @@ void Controller::changeCheckAtStartup(QObject *sender)
     const int tag = selectedCellTag(sender);
     sparkle = tag == 1;
     theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), sparkle);
+    syncSettings();
     if (sender != checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, tag);
 }

@@ -32,23 +32,30 @@ void Controller::loadSettings()
     SettingsStore &store = *theDefaults;
     settingsRepairs.clear();
     auto repaired = [this](const char *key) { settingsRepairs.append(QLatin1String(key)); };
-    // An integer that must lie in [low, high]; a value outside takes the factory value.
+    // An integer that must lie in [low, high]; a value outside, or one that is
+    // no number at all (a text, a list), takes the factory value.
     auto integerIn = [&](const char *key, qint64 low, qint64 high) -> qint64 {
-        const qint64 v = store.integerForKey(QLatin1String(key));
-        if (v >= low && v <= high)
-            return v;
+        if (store.isNumber(QLatin1String(key))) {
+            const qint64 v = store.integerForKey(QLatin1String(key));
+            if (v >= low && v <= high)
+                return v;
+        }
         repaired(key);
         return store.registeredValue(QLatin1String(key)).toLongLong();
     };
     // A value chosen from a pop-up must be the tag of one of its items; any
-    // other takes the factory value.
+    // other, or one that is no number at all, takes the factory value.
     auto tagIn = [&](const char *key, const QComboBox *popUp) -> int32_t {
-        const qint64 v = store.integerForKey(QLatin1String(key));
-        if (v >= INT32_MIN && v <= INT32_MAX && PopUp::indexOfItemWithTag(popUp, int(v)) >= 0)
-            return int32_t(v);
+        if (store.isNumber(QLatin1String(key))) {
+            const qint64 v = store.integerForKey(QLatin1String(key));
+            if (v >= INT32_MIN && v <= INT32_MAX && PopUp::indexOfItemWithTag(popUp, int(v)) >= 0)
+                return int32_t(v);
+        }
         repaired(key);
         return int32_t(store.registeredValue(QLatin1String(key)).toLongLong());
     };
+    // An integer that only has to fit its field.
+    auto int32For = [&](const char *key) { return int32_t(integerIn(key, INT32_MIN, INT32_MAX)); };
     auto colorFor = [&](const char *key) {
         QColor c = store.colorForKey(QLatin1String(key));
         if (!c.isValid()) {
@@ -88,7 +95,7 @@ void Controller::loadSettings()
     }
     FontPanel::setSelectedFont(theFont);
 
-    keyboard_type = uint32_t(store.integerForKey(QStringLiteral("KeyboardType")));
+    keyboard_type = uint32_t(integerIn("KeyboardType", 0, UINT32_MAX));
     if (KeyboardType::detect() == KeyboardType::undetermined) {
         // The chooser will ask; the stored type is its default answer.
         if (keyboard_type == KeyboardType::ansi)
@@ -261,12 +268,12 @@ void Controller::loadSettings()
     theRule_5 = tagIn("Rule_5", rule_5);
     PopUp::selectItemWithTag(rule_5, theRule_5);
 
-    countDown = int32_t(store.integerForKey(QStringLiteral("CountDown")));
+    countDown = int32For("CountDown");
 
     terminatorColorWell->setColor(colorFor("theCyanColor"));
     theCyan = terminatorColorWell->color();
 
     if (!settingsRepairs.isEmpty())
-        std::fprintf(stderr, "klavolo: settings out of range were set back to their factory values: %s\n",
+        std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
                      qPrintable(settingsRepairs.join(QStringLiteral(", "))));
 }

@@ -10,6 +10,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Localization.h"
 #include "platform/OutputMute.h"
+#include "platform/SoundFileDecoder.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SoundSynth.h"
@@ -161,7 +162,8 @@ void Controller::customSound(QObject *sender)
     }
     // A file that cannot be read as a sound is not assigned: the slot keeps
     // its sound and the user learns why.
-    const QString problem = sounds().registerFile(name, path);
+    bool cut = false;
+    const QString problem = sounds().registerFile(name, path, &cut);
     if (!problem.isEmpty()) {
         backToConfirmed();
         playSlot(soundWrong);
@@ -178,6 +180,14 @@ void Controller::customSound(QObject *sender)
     popUp->setCurrentIndex(custom);
     saveIndex[size_t(s + 1)] = custom;
     sounds().playAfresh(name);
+    if (cut) {
+        AlertSpec alert;
+        alert.message = localized("The sound file is longer than a sound needs.");
+        alert.informative = QStringLiteral("%1\n%2").arg(
+            QFileInfo(path).fileName(),
+            localized("Only its first %1 seconds are used.").arg(SoundFileDecoder::longestSeconds));
+        Alerts::beginSheet(window, alert);
+    }
 }
 
 void Controller::restoreDefaultSounds(QObject *)

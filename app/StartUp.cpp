@@ -110,8 +110,8 @@ void Controller::awakeI(const Notification &)
     }
     // A new version: its agreement must be accepted first.
     theDefaults->setString(QStringLiteral("VersionNumber"), QString());
-    theDefaults->sync();
-    timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false);
+    syncSettings();
+    timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false, this);
 }
 
 void Controller::pause1sec(Timer *) { err = ActionDispatch::sendAction("license:", this, this); }
@@ -125,10 +125,10 @@ void Controller::fadeIn()
         if (oval)
             theAboutWindow->raise();
         window->raise();
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerII(t); }, true);
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerII(t); }, true, this);
     } else {
         wall->setWindowOpacity(screenColorWell->color().alphaF());
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true);
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true, this);
     }
 }
 
@@ -140,7 +140,7 @@ void Controller::openDrawerII(Timer *firing)
         firing->invalidate();
         i = 1;
         n = 30.0f;
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true);
+        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true, this);
     }
 }
 

@@ -31,11 +31,15 @@ int run(int argc, char **argv)
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    // A second start hands its files to the running program and ends.
+    // A second start hands its files to the running program and ends; while
+    // the running one is quitting, it waits for it to be gone and comes up.
     SingleInstance instance;
-    if (!instance.acquire()) {
-        if (instance.handOver(fileArguments(argc, argv)))
-            return 0;
+    switch (instance.start(fileArguments(argc, argv))) {
+    case SingleInstance::Start::Primary:
+        break;
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::NoAnswer:
         std::fprintf(stderr, "klavolo: another Klavolo is running but does not answer.\n");
         return 1;
     }
@@ -43,6 +47,9 @@ int run(int argc, char **argv)
     MyApplication app(argc, argv);
     Controller controller;
     app.setController(&controller);
+    // From here on a signal ends the program through its ordinary quit (at the
+    // latest once the run loop runs), also before the start-up is through.
+    app.listenForOutsideQuits();
 
     Interface interface(controller);
     controller.awakeFromNib();
@@ -54,8 +61,8 @@ int run(int argc, char **argv)
 
     instance.listen();
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
-
-    app.listenForOutsideQuits();
+    // A program that is asked to quit takes no more files: it is leaving.
+    QObject::connect(&app, &MyApplication::terminateRequested, &instance, &SingleInstance::stopListening);
 
     // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.
     return app.quitGranted() ? 0 : app.exec();

@@ -1,8 +1,8 @@
 // The housekeeping timer `layouter`: one tick beats the metronome, keeps the
 // About window and the wall in their places, runs the typing clock, copies
 // the sound titles, tidies the colour and font panels, watches the keyboard
-// layout, rebuilds an edited level and the level pop-up's titles, and
-// watches the clipboard and the appearance.
+// layout, rebuilds an edited level and the level pop-up's titles, watches
+// the clipboard, shows waiting file problems and watches the appearance.
 
 #include "app/Controller.h"
 
@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
@@ -166,10 +165,10 @@ void Controller::manageLayouter(QObject *)
         }
     }
 
-    // 13. The clipboard watch.
+    // 13. The clipboard watch (what the clipboard's change signal last said:
+    // its text is never read here).
     if (!globals::waiT) {
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        const bool full = clipboard && !clipboard->text().isEmpty();
+        const bool full = clipboardHasText;
         if (inPasteboard != full)
             inPasteboard = full;
         if (menuPasteboard) {
@@ -184,7 +183,12 @@ void Controller::manageLayouter(QObject *)
                     paste->setEnabled(full);
     }
 
-    // 14. The appearance watch: a change interrupts the session.
+    // 14. A problem with the user's files waits until no other sheet is open.
+    if (!pendingFileNotices.isEmpty() && !globals::waiT && !showingFileNotices && canShowFileNotices()
+        && !Alerts::hasSheet(window))
+        showFileNotices();
+
+    // 15. The appearance watch: a change interrupts the session.
     const bool dark = Appearance::isDark();
     if (dark != theDark) {
         theDark = dark;

@@ -396,6 +396,6 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
         lower->repaint();
         upper->repaint();
     }
-    wrongKeyBlinker = Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false);
+    wrongKeyBlinker = Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this);
     blinker = wrongKeyBlinker;
 }

@@ -35,7 +35,7 @@ void Controller::startLayouter()
     if (layouter)
         layouter->invalidate();
     layouter = Timer::scheduled(
-        double(layouterInc), [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true);
+        double(layouterInc), [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
 }
 
 // ---- the frequency field and the stepper -----------------------------------------------------

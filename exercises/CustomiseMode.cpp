@@ -165,7 +165,7 @@ void Controller::enterCustomiseMode()
             layouter->invalidate();
         i = 60;
         n = 116.0f;
-        timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { customizeI(t); }, true);
+        timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { customizeI(t); }, true, this);
         return;
     }
 
@@ -200,7 +200,7 @@ void Controller::customizeI(Timer *firing)
         if (layouter)
             layouter->invalidate();
         layouter = Timer::scheduled(
-            layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true);
+            layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
         string.clear();
         stringL.clear();
         stringR.clear();
@@ -215,7 +215,7 @@ void Controller::customizeI(Timer *firing)
                                                   "RTF-file and drop it here")));
         displayString->show();
         menuDrawer->setEnabled(false);
-        timer = Timer::scheduled(0.05, [this](Timer *t) { hideButton(t); }, false);
+        timer = Timer::scheduled(0.05, [this](Timer *t) { hideButton(t); }, false, this);
     } else {
         viewString->update();
     }

@@ -151,7 +151,7 @@ void Controller::levelCopy(QObject *)
     darkenCustomisationKeyboard(butTONS);
     playSlot(soundBegin);
     // Only the latest blink is kept; an earlier one still fires.
-    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false);
+    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this);
 }
 
 void Controller::blinkCopy(QObject *)
@@ -166,7 +166,7 @@ void Controller::levelPaste(QObject *)
     levelMenu->setEnabled(false);
     LevelModel::levelPaste(currentLevels, theLevel, pasteboard);
     darkenCustomisationKeyboard(butTONS);
-    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false);
+    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
 }
 
 void Controller::blinkPaste(QObject *)

@@ -157,7 +157,7 @@ void Controller::closeSheet(const Notification &)
     if (!scrolling)
         i = int16_t(n - 2);   // the slide shows its final position at once
     first = false;
-    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true);
+    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true, this);
 }
 
 // ---- placement -------------------------------------------------------------------------------
@@ -422,7 +422,7 @@ void Controller::closeSheetI(QObject *)
     if (layouter)
         layouter->invalidate();
     layouter = Timer::scheduled(
-        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true);
+        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
 
     // 21. The typing engine takes the line: cursor at its start, clock armed.
     startTypingLine();
@@ -432,7 +432,7 @@ void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
 {
     if (suppressed && theDefaults) {
         theDefaults->setObject(QStringLiteral("AlertSuppress"), true);
-        theDefaults->sync();
+        syncSettings();
     }
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {

@@ -99,7 +99,7 @@ void Drawer::startSlide(State direction)
             self->slideTick(t);
         else
             t->invalidate();
-    }, true);
+    }, true, this);
 }
 
 void Drawer::slideTick(Timer *timer)

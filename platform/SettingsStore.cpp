@@ -7,8 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -100,13 +104,44 @@ bool readJson(QIODevice &device, QSettings::SettingsMap &map)
     return true;
 }
 
+// Why the last write of a settings file failed (empty when it did not), and
+// how many writes have run to their end.
+QString &lastWriteError()
+{
+    static QString reason;
+    return reason;
+}
+int completedWrites = 0;
+
 bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
 {
     QJsonObject o;
     for (auto it = map.begin(); it != map.end(); ++it)
         o.insert(it.key(), toJson(it.value()));
     const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
+    // QSettings hands over a buffered temporary file and renames it over the
+    // settings file when this returns true, even when the flush inside that
+    // commit fails (a full disk): flush and sync here, so that a failure
+    // keeps the old file.
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    auto failed = [&](const QString &reason) {
+        lastWriteError() = reason;
+        return false;
+    };
+    const qint64 written = device.write(bytes);
+    if (written != bytes.size())
+        return failed(written > 0 ? QStringLiteral("Only %1 of %2 bytes could be written; the disk may be full.")
+                                        .arg(written)
+                                        .arg(bytes.size())
+                                  : device.errorString());
+    if (file) {
+        if (!file->flush())
+            return failed(file->errorString());
+        if (::fsync(file->handle()) != 0 && errno != EINVAL && errno != EROFS)
+            return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ++completedWrites;
+    return true;
 }
 
 // Why the file at `path` cannot be read as a settings file, or empty when it can.
@@ -163,7 +198,6 @@ SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
                              .arg(path, problem, aside)
                        : QStringLiteral("The settings file %1 %2 and could not be moved aside; the factory settings are used.")
                              .arg(path, problem);
-        std::fprintf(stderr, "klavolo: %s\n", qPrintable(damage));
         if (!moved)
             QFile::remove(path);
     }
@@ -213,14 +247,38 @@ QVariant SettingsStore::objectForKey(const QString &key) const
     return registration.value(key);
 }
 
+bool SettingsStore::isNumber(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    case QMetaType::Double:
+        return std::isfinite(v.toDouble());
+    default:
+        return false;
+    }
+}
+
 qint64 SettingsStore::integerForKey(const QString &key) const
 {
     const QVariant v = objectForKey(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
     if (v.typeId() == QMetaType::Double) {
+        // Beyond the 64-bit range the conversion is undefined: such a value
+        // saturates (and a range check then turns it down).
         const double d = v.toDouble();
-        return std::isfinite(d) ? qint64(d) : 0;
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9223372036854775808.0)
+            return std::numeric_limits<qint64>::max();
+        if (d < -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
     }
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
@@ -275,16 +333,53 @@ QColor SettingsStore::colorForKey(const QString &key) const
 
 FontValue SettingsStore::fontForKey(const QString &key) const { return FontValue::fromVariant(objectForKey(key)); }
 
-void SettingsStore::setObject(const QString &key, const QVariant &value) { settings->setValue(key, value); }
+void SettingsStore::setObject(const QString &key, const QVariant &value)
+{
+    unsaved = true;
+    settings->setValue(key, value);
+}
 
-void SettingsStore::setColor(const QString &key, const QColor &value) { settings->setValue(key, Colors::toVariant(value)); }
+void SettingsStore::setColor(const QString &key, const QColor &value)
+{
+    unsaved = true;
+    settings->setValue(key, Colors::toVariant(value));
+}
 
-void SettingsStore::setFont(const QString &key, const FontValue &value) { settings->setValue(key, value.toVariant()); }
+void SettingsStore::setFont(const QString &key, const FontValue &value)
+{
+    unsaved = true;
+    settings->setValue(key, value.toVariant());
+}
 
-void SettingsStore::removeObject(const QString &key) { settings->remove(key); }
+void SettingsStore::removeObject(const QString &key)
+{
+    unsaved = true;
+    settings->remove(key);
+}
 
 bool SettingsStore::sync()
 {
+    lastWriteError().clear();
+    const int writesBefore = completedWrites;
     settings->sync();
-    return settings->status() == QSettings::NoError;
+    // QSettings keeps the first error it met for good (and keeps the values
+    // it could not write for the next sync): after one failure, a later sync
+    // has succeeded when the file was written to its end.
+    const bool written = settings->status() == QSettings::NoError || !unsaved || completedWrites > writesBefore;
+    if (written) {
+        unsaved = false;
+        syncErrorText.clear();
+        return true;
+    }
+    syncErrorText = lastWriteError();
+    if (syncErrorText.isEmpty()) {
+        // QSettings failed before it wrote a byte (its temporary or its lock
+        // file): ask the folder why with a file of its own.
+        QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
+        if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
+            syncErrorText = probe.errorString();
+        else
+            syncErrorText = QStringLiteral("The file could not be replaced.");
+    }
+    return false;
 }

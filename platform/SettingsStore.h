@@ -16,7 +16,7 @@ class SettingsStore {
 public:
     // Opens the store on `filePath`.  A file that is not a JSON object is kept
     // aside under a ".damaged" name and the store starts empty; the reason is
-    // then in damageReport() (and said once on standard error).
+    // then in damageReport().
     explicit SettingsStore(const QString &filePath);
     ~SettingsStore();
 
@@ -36,6 +36,9 @@ public:
     bool hasStoredValue(const QString &key) const;
     QStringList storedKeys() const;
 
+    // Whether the value is a number (not a text, a list, a truth value, ...).
+    bool isNumber(const QString &key) const;
+    // A number beyond the 64-bit range saturates; a text is read as a number.
     qint64 integerForKey(const QString &key) const;
     double doubleForKey(const QString &key) const;
     bool boolForKey(const QString &key) const;
@@ -52,8 +55,11 @@ public:
     void setFont(const QString &key, const FontValue &value);
     void removeObject(const QString &key);
 
-    // Writes pending changes to the file now; false when the write failed.
+    // Writes pending changes to the file now; false when the write failed
+    // (the file then keeps its old contents, and the changes wait for the
+    // next sync).  syncError() says why, in a sentence.
     bool sync();
+    QString syncError() const { return syncErrorText; }
 
     QString filePath() const { return path; }
     QString damageReport() const { return damage; }
@@ -64,6 +70,8 @@ public:
 private:
     QString path;
     QString damage;
+    QString syncErrorText;
+    bool unsaved = false;   // changes made since the last successful sync
     QVariantMap registration;
     std::unique_ptr<QSettings> settings;
 };

@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,7 @@ QString runtimeFolder()
     return QDir::tempPath();
 }
 const char magic[] = "klavolo-handover-1";
+const char confirmation[] = "klavolo-handover-taken";
 }
 
 SingleInstance::SingleInstance(const QString &k, QObject *parent) : QObject(parent), key(k) {}
@@ -63,6 +65,13 @@ bool SingleInstance::listen()
     return server->listen(socketPath());
 }
 
+void SingleInstance::stopListening()
+{
+    accepting = false;
+    if (server)
+        server->close();
+}
+
 void SingleInstance::readConnection()
 {
     while (QLocalSocket *socket = server->nextPendingConnection()) {
@@ -75,9 +84,16 @@ void SingleInstance::readConnection()
             in >> tag >> files;
             if (!in.commitTransaction())
                 return;   // wait for the rest
-            socket->disconnectFromServer();
-            if (tag == magic)
-                emit handedOver(files);
+            if (tag != magic || !accepting) {
+                socket->abort();
+                return;
+            }
+            QByteArray answer;
+            QDataStream out(&answer, QIODevice::WriteOnly);
+            out << QByteArray(confirmation);
+            socket->write(answer);
+            socket->disconnectFromServer();   // after the answer is written
+            emit handedOver(files);
         };
         connect(socket, &QLocalSocket::readyRead, this, consume);
         if (socket->bytesAvailable() > 0)
@@ -90,22 +106,41 @@ bool SingleInstance::handOver(const QStringList &files, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
-    // The primary instance may still be starting: try until its socket answers.
-    for (;;) {
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(200))
-            break;
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(std::min(timeoutMs, 200)))
+        return false;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << QByteArray(magic) << files;
     socket.write(bytes);
-    const bool written = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(200);
-    return written;
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    // The primary confirms; one that is quitting closes the connection unread.
+    QByteArray received;
+    for (;;) {
+        QDataStream in(&received, QIODevice::ReadOnly);
+        QByteArray answer;
+        in >> answer;
+        if (in.status() == QDataStream::Ok)
+            return answer == confirmation;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || !socket.waitForReadyRead(int(left)))
+            return false;
+        received += socket.readAll();
+    }
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList &files, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (acquire())
+            return Start::Primary;
+        if (handOver(files))
+            return Start::HandedOver;
+        if (clock.elapsed() > waitMs)
+            return Start::NoAnswer;
+        QThread::msleep(50);
+    }
 }

@@ -3,6 +3,8 @@
 // primary instance and listens on a local socket; a later start hands its file
 // arguments (or a plain request to come to the front) to the primary one and
 // then exits, so that it never reads the primary's crash flag as a crash.
+// The primary confirms every hand-over; one that is quitting does not, and
+// the later start waits for it to be gone and comes up itself.
 
 #include <QObject>
 #include <QStringList>
@@ -30,9 +32,21 @@ public:
     bool becomePrimary() { return acquire() && listen(); }
 
     // As a secondary instance: passes the (absolute) file paths to the primary
-    // instance, or asks it to come to the front when there are none.  Waits at
-    // most `timeoutMs`; false when the primary could not be reached.
+    // instance, or asks it to come to the front when there are none.  True
+    // once the primary has confirmed it; false when it could not be reached
+    // or did not answer within `timeoutMs` (it is starting, or quitting).
     bool handOver(const QStringList &files, int timeoutMs = 3000);
+
+    // As the primary instance that is quitting: takes no more hand-overs, so
+    // that a start from now on waits for this one to be gone.
+    void stopListening();
+
+    // The start of a program: it becomes the primary instance, or hands its
+    // files to the running one.  A running one that is quitting takes none:
+    // then this one waits for it to be gone (at most `waitMs`) and becomes
+    // the primary instance.
+    enum class Start { Primary, HandedOver, NoAnswer };
+    Start start(const QStringList &files, int waitMs = 10000);
 
     QString socketPath() const;
 
@@ -47,4 +61,5 @@ private:
     QString key;
     std::unique_ptr<QLockFile> lock;
     QLocalServer *server = nullptr;
+    bool accepting = true;
 };

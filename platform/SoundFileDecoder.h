@@ -1,6 +1,9 @@
 #pragma once
 // Reads a custom sound file (AIFF, WAV, AU, MP3 and whatever else libsndfile
 // reads) into 16-bit PCM.  MIDI files are recognised but hold no samples.
+// A custom sound stands for an event (a key, a line end), so only what such a
+// sound needs is read: its first `longestSeconds` seconds, in at most
+// `mostChannels` channels at no more than `highestRate` samples a second.
 
 #include <QString>
 
@@ -10,9 +13,14 @@ namespace SoundFileDecoder {
 
 enum class Kind { Audio, Midi, Unreadable };
 
+constexpr int longestSeconds = 10;
+constexpr int mostChannels = 8;
+constexpr int highestRate = 384000;
+
 struct Result {
     Kind kind = Kind::Unreadable;
     Pcm16 sound;                 // for Audio
+    bool cut = false;            // for Audio: the file is longer; its beginning was read
     QString error;               // for Unreadable: why, in a sentence
 };
 

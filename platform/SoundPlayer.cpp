@@ -60,8 +60,10 @@ QString SoundPlayer::sourceFile(const QString &name) const
     return sounds.value(name).source;
 }
 
-QString SoundPlayer::registerFile(const QString &name, const QString &path)
+QString SoundPlayer::registerFile(const QString &name, const QString &path, bool *cut)
 {
+    if (cut)
+        *cut = false;
     if (name.isEmpty())
         return QStringLiteral("A sound needs a name.");
     const SoundFileDecoder::Result decoded = SoundFileDecoder::decode(path);
@@ -85,6 +87,8 @@ QString SoundPlayer::registerFile(const QString &name, const QString &path)
         break;
     }
     replace(name, sound);
+    if (cut)
+        *cut = decoded.cut;
     return {};
 }
 

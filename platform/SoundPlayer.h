@@ -48,8 +48,9 @@ public:
     // Decodes the sound file at `path` and registers it under `name`.  Returns
     // the empty string on success, otherwise a sentence saying why the file was
     // refused; a refused file changes nothing (a sound registered earlier
-    // under `name` stays).  A MIDI file is accepted but plays nothing.
-    QString registerFile(const QString &name, const QString &path);
+    // under `name` stays).  A MIDI file is accepted but plays nothing.  A
+    // long file is cut to its beginning; `cut` then says so.
+    QString registerFile(const QString &name, const QString &path, bool *cut = nullptr);
 
     // Starts the sound `name`.  A sound that is still playing goes on as it is
     // (false, as for a name that holds no sound or a silent sound).

@@ -33,9 +33,10 @@ Timer::Timer(double s, Handler h, bool r)
 
 Timer::~Timer() { TimerDriver::remove(this); }
 
-Timer *Timer::scheduled(double seconds, Handler handler, bool repeats)
+Timer *Timer::scheduled(double seconds, Handler handler, bool repeats, QObject *owner)
 {
     auto *t = new Timer(seconds, std::move(handler), repeats);
+    t->setParent(owner);
     if (TimerDriver::isManual()) {
         t->dueAt = manualClock().now + seconds;
         t->sequence = manualClock().nextSequence++;

@@ -19,8 +19,10 @@ public:
 
     // A timer that first fires after `seconds` and then, when `repeats`, every
     // `seconds` until it is invalidated.  The timer deletes itself once it is
-    // invalidated (or after a one-shot has fired).
-    static Timer *scheduled(double seconds, Handler handler, bool repeats);
+    // invalidated (or after a one-shot has fired).  With an `owner` it ends
+    // at the latest when the owner goes: its handler never outlives what it
+    // works on.
+    static Timer *scheduled(double seconds, Handler handler, bool repeats, QObject *owner = nullptr);
 
     void invalidate();
     bool isValid() const { return valid; }

@@ -61,6 +61,24 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
     if (answer.markOrderlyQuit)
         markOrderlyQuit();
 
+    // A file that could not be written is told before the program leaves,
+    // when the quit was asked from the interface; the quit then goes on as
+    // it would have (its work is done, so the next request quits at once).
+    if (!pendingFileNotices.isEmpty() && !showingFileNotices && canShowFileNotices()) {
+        const bool animate = answer.postAnimated;
+        showFileNotices([this, animate] {
+            QMetaObject::invokeMethod(this, [this, animate] {
+                if (animate)
+                    NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+                if (animate && globals::waiT)
+                    return;   // the closing animation asks again at its end
+                if (auto *app = MyApplication::instance())
+                    app->terminate(this);
+            }, Qt::QueuedConnection);
+        });
+        return TerminateReply::Cancel;
+    }
+
     if (answer.postAnimated) {
         NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
         // The closing animation sets waiT when it starts and asks again at its
@@ -91,7 +109,7 @@ bool Controller::applicationIsHidden() const
 void Controller::markOrderlyQuit()
 {
     theDefaults->setBool(QStringLiteral("ForcedQuit"), false);
-    theDefaults->sync();
+    syncSettings();
 }
 
 void Controller::waitForEndSound()

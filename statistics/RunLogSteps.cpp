@@ -7,6 +7,7 @@
 #include "engine/TypingEngine.h"
 #include "platform/DrawingSurface.h"
 #include "platform/ImageFile.h"
+#include "platform/Localization.h"
 #include "platform/Paths.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/SessionClose.h"
@@ -42,12 +43,22 @@ void Controller::updateHistory(int sessionAverageSpeed)
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, characterSumTot,
                                                       brownSumTot, sessionAverageSpeed));
     history.appendAll(stored.history);
-    // A history that could not be read nor kept aside is left untouched.
-    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside)
-        err = history.save(statAccuFileName);
     historyNotice = stored.message;
-    if (!historyNotice.isEmpty())
-        qWarning().noquote() << historyNotice;
+    if (stored.status == StatisticsHistory::Status::KeptAside)
+        tellFileProblem(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
+                        historyNotice);
+    else if (stored.status == StatisticsHistory::Status::CouldNotKeepAside)
+        tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                        historyNotice);
+    // A history that could not be read nor kept aside is left untouched.
+    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside) {
+        QString reason;
+        err = history.save(statAccuFileName, &reason);
+        if (!err)
+            tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                            QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
+                                                            localized("The file keeps the sessions it held before.")));
+    }
     statisticsHistory = history;
 }
 

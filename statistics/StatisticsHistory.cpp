@@ -42,9 +42,10 @@ QVariant toVariant(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char *text = nullptr;
-        plist_get_string_val(node, &text);
-        return takeString(text);
+        // By pointer and length: the copying getter aborts on a NUL character.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
     }
     case PLIST_UINT: {
         // libplist keeps every integer as 64 bits; negative ones are their
@@ -261,6 +262,22 @@ bool StatisticsHistory::fromPropertyList(const QByteArray &data, StatisticsHisto
         return false;
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &parsed);
+    PlistPtr file(parsed);
+    if (!file || plist_get_node_type(file.get()) != PLIST_DICT)
+        return false;
+    // The library's getters abort the program on a text or a key that holds
+    // a NUL character, which a binary file (and a character reference in an
+    // XML file) can give.  So the history is read from the library's own XML
+    // form of it with the control characters taken out, which an XML
+    // property list cannot hold anyway.
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(file.get(), &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    std::free(xml);
+    text.removeIf([](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    parsed = nullptr;
+    plist_from_xml(text.constData(), uint32_t(text.size()), &parsed);
     PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return false;
@@ -313,7 +330,7 @@ StatisticsHistory::Load StatisticsHistory::load(const QString &path)
     return result;
 }
 
-bool StatisticsHistory::save(const QString &path) const
+bool StatisticsHistory::save(const QString &path, QString *error) const
 {
-    return UserFile::write(path, toXml());
+    return UserFile::write(path, toXml(), error);
 }

@@ -91,8 +91,9 @@ public:
     // The name a damaged file at `path` is kept under: the first free one of
     // path + ".damaged", ".damaged-2", ".damaged-3", ...
     static QString damagedPath(const QString &path);
-    // Writes the whole file atomically (a temporary file renamed over it).
-    bool save(const QString &path) const;
+    // Writes the whole file atomically (a temporary file renamed over it);
+    // on failure the old file stays and `error` says why.
+    bool save(const QString &path, QString *error = nullptr) const;
 
 private:
     QMap<QString, QVariantList> m_columns;

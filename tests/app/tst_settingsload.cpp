@@ -80,6 +80,8 @@ private slots:
     void damagedValuesAreRepaired();
     void ruleValuesOffTheirPopUpsAreRepaired_data();
     void ruleValuesOffTheirPopUpsAreRepaired();
+    void numbersOfTheWrongKindAreRepaired_data();
+    void numbersOfTheWrongKindAreRepaired();
     void damagedFileStartsOnFactoryValues();
     void restoreAsksForConfirmation();
 };
@@ -407,6 +409,42 @@ void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired()
     QCOMPARE(rule[key].first, loaded);
     QCOMPARE(PopUp::selectedTag(rule[key].second), loaded);
     QCOMPARE(c.settingsRepairs.contains(key), stored != QVariant(loaded));
+}
+
+void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<Check>("check");
+    const Check level = [](Controller &c) { QCOMPARE(c.theLevel, 4); };
+    const Check frequency = [](Controller &c) { QCOMPARE(c.theFrequence, 40); };
+    const Check rule2 = [](Controller &c) { QCOMPARE(c.theRule_2, 1); };
+    const Check countDown = [](Controller &c) { QCOMPARE(c.countDown, 10); };
+    const Check keyboard = [](Controller &c) { QCOMPARE(c.keyboard_type, 0x414E5349u); };
+    const Check soundEnd = [](Controller &c) { QCOMPARE(c.soundEnd->currentIndex(), 7); };
+    // Beyond the 64-bit range (once undefined behaviour), and of another kind.
+    QTest::newRow("1e300 as a level") << "TheLevel" << QVariant(1e300) << level;
+    QTest::newRow("-1e300 as a frequency") << "MetronomeFrequence" << QVariant(-1e300) << frequency;
+    QTest::newRow("1e300 as a rule") << "MistakeMax" << QVariant(1e300) << rule2;
+    QTest::newRow("1e300 as a countdown") << "CountDown" << QVariant(1e300) << countDown;
+    QTest::newRow("text as a level") << "TheLevel" << QVariant("twelve") << level;
+    QTest::newRow("number text as a level") << "TheLevel" << QVariant("12") << level;
+    QTest::newRow("list as a sound") << "SoundEnd" << QVariant(QVariantList{3}) << soundEnd;
+    QTest::newRow("object as a keyboard type") << "KeyboardType" << QVariant(QVariantMap{{"a", 1}}) << keyboard;
+    QTest::newRow("truth value as a rule") << "MistakeMax" << QVariant(true) << rule2;
+    QTest::newRow("text as a countdown") << "CountDown" << QVariant("soon") << countDown;
+}
+
+void TestSettingsLoad::numbersOfTheWrongKindAreRepaired()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(Check, check);
+    Started s;
+    s.store({{key, stored}});
+    s.start();
+    check(*s.c);
+    QCOMPARE(s.c->settingsRepairs, QStringList{key});
 }
 
 void TestSettingsLoad::damagedFileStartsOnFactoryValues()

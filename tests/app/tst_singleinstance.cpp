@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QProcess>
+#include <future>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -10,27 +11,52 @@ private slots:
     void secondInstanceHandsItsFilesOver();
     void aLockLeftByAnEndedInstanceIsTakenOver();
     void realProgramHandsOverAndEndsOnSigterm();
+    void aStartWhileTheRunningOneQuitsComesUp();
 };
+
+// A later start, in a thread of its own while the primary instance's run
+// loop answers.
+static std::future<SingleInstance::Start> startLater(const QString &key, const QStringList &files, int waitMs)
+{
+    return std::async(std::launch::async, [=] { return SingleInstance(key).start(files, waitMs); });
+}
+
+static bool ready(const std::future<SingleInstance::Start> &later)
+{
+    return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 void TestSingleInstance::secondInstanceHandsItsFilesOver()
 {
     const QString key = QStringLiteral("klavolo-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance primary(key);
-    QVERIFY(primary.becomePrimary());
-    QSignalSpy spy(&primary, &SingleInstance::handedOver);
+    auto primary = std::make_unique<SingleInstance>(key);
+    QVERIFY(primary->becomePrimary());
+    QSignalSpy spy(primary.get(), &SingleInstance::handedOver);
 
-    SingleInstance second(key);
-    QVERIFY(!second.acquire());
-    QVERIFY(second.handOver({"/home/u/one.rtf", "/home/u/two words.rtf"}));
-    QTRY_COMPARE(spy.count(), 1);
+    auto second = startLater(key, {"/home/u/one.rtf", "/home/u/two words.rtf"}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 15000);
+    QCOMPARE(second.get(), SingleInstance::Start::HandedOver);
+    QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"/home/u/one.rtf", "/home/u/two words.rtf"}));
 
     // Without files the hand-over asks the running program to come to the front.
-    SingleInstance third(key);
-    QVERIFY(!third.acquire());
-    QVERIFY(third.handOver({}));
-    QTRY_COMPARE(spy.count(), 2);
+    auto third = startLater(key, {}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(third), 15000);
+    QCOMPARE(third.get(), SingleInstance::Start::HandedOver);
+    QCOMPARE(spy.count(), 2);
     QVERIFY(spy.at(1).at(0).toStringList().isEmpty());
+
+    // A primary instance that is quitting takes nothing: the later start
+    // waits for it to be gone and comes up itself.
+    primary->stopListening();
+    auto fourth = startLater(key, {"/home/u/three.rtf"}, 5000);
+    QTest::qWait(500);
+    QVERIFY(!ready(fourth));   // still waiting
+    const int taken = spy.count();
+    primary.reset();   // the quitting one is gone
+    QTRY_VERIFY_WITH_TIMEOUT(ready(fourth), 15000);
+    QCOMPARE(fourth.get(), SingleInstance::Start::Primary);
+    QCOMPARE(taken, 2);
 }
 
 void TestSingleInstance::aLockLeftByAnEndedInstanceIsTakenOver()
@@ -80,6 +106,55 @@ void TestSingleInstance::realProgramHandsOverAndEndsOnSigterm()
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(socket));
+}
+
+void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    const QString socket = SingleInstance().socketPath();
+    // A long history keeps the quit busy for a while: a start in that time
+    // used to hand itself to the quitting program and end, and then nothing
+    // was running.
+    QDir().mkpath(home.filePath("data/Klavolo"));
+    QFile history(home.filePath("data/Klavolo/statAccu"));
+    QVERIFY(history.open(QIODevice::WriteOnly));
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const char *key : {"SessionStarted", "SessionTerminated"}) {
+        xml += QByteArray("<key>") + key + "</key>\n<array>\n";
+        for (int k = 0; k < 100000; ++k)
+            xml += "<string> 2024-03-07 23:50 </string>\n";
+        xml += "</array>\n";
+    }
+    history.write(xml + "</dict>\n</plist>\n");
+    history.close();
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(KLAVOLO_BINARY, {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+
+    first.terminate();   // SIGTERM: the quit runs, writing the history
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(KLAVOLO_BINARY, {});
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+
+    // The second start waited for the first to be gone and came up.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 20000);
+    QTest::qWait(500);
+    QCOMPARE(second.state(), QProcess::Running);
+    second.terminate();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

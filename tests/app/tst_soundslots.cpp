@@ -36,6 +36,7 @@ private slots:
     void previewWithSoundsOff();
     void soundsSwitch();
     void customFileIsAssigned();
+    void aLongFileIsCutAndTheUserTold();
     void unreadableFileIsRefused();
     void cancelReturnsToTheConfirmedSelection();
     void freeSoundsSearch();
@@ -141,6 +142,26 @@ void TestSoundSlots::customFileIsAssigned()
     c.soundRight->setCurrentIndex(c.soundRight->count() - 1);
     c.playTheSound(c.soundRight);
     QCOMPARE(asked.folder, f.home.path());
+}
+
+void TestSoundSlots::aLongFileIsCutAndTheUserTold()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    // Twenty-five seconds of sound: only its beginning is kept.
+    const QString wav = f.home.filePath("long.wav");
+    QVERIFY(WavFile::write(wav, Pcm16{8000, 1, std::vector<qint16>(25 * 8000, 1000)}));
+    FileDialogs::setResponder([&](const FilePanelSpec &) { return wav; });
+    Alerts::clearLog();
+    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    c.soundEnd->setCurrentIndex(c.soundEnd->count() - 1);
+    c.playTheSound(c.soundEnd);
+    QCOMPARE(c.soundFiles[3], wav);
+    QCOMPARE(c.sounds().durationMs("Custom4"), 10000);
+    QCOMPARE(Alerts::log().size(), 1);
+    QCOMPARE(Alerts::log()[0].message, QString("The sound file is longer than a sound needs."));
+    QCOMPARE(Alerts::log()[0].informative, QString("long.wav\nOnly its first 10 seconds are used."));
 }
 
 void TestSoundSlots::unreadableFileIsRefused()

@@ -5,6 +5,8 @@
 // the end of a line with its speed, the terminator, the level rules, the
 // wrong-terminator blink and the housekeeping tick's clock.
 
+#include <QClipboard>
+
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/TypingLines.h"
 
@@ -840,6 +842,25 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.manageLayouter(nullptr);
     QCOMPARE(globals::soundWrongTitle, c.soundWrong->currentText());
     QCOMPARE(globals::soundEndTitle, c.soundEnd->currentText());
+    // The clipboard: the command to practise it follows the clipboard's
+    // change signal, and the tick never reads the (perhaps huge) text itself.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString(100000, 'x'));
+    QVERIFY(c.clipboardHasText);
+    c.manageLayouter(nullptr);
+    QVERIFY(c.inPasteboard);
+    QVERIFY(c.menuPasteboard->isEnabled());
+    c.clipboardHasText = false;   // what the tick goes by, whatever the clipboard holds
+    c.manageLayouter(nullptr);
+    QVERIFY(!c.menuPasteboard->isEnabled());
+    clipboard->setText("more");
+    c.manageLayouter(nullptr);
+    QVERIFY(c.menuPasteboard->isEnabled());
+    clipboard->clear();
+    QVERIFY(!c.clipboardHasText);
+    c.manageLayouter(nullptr);
+    QVERIFY(!c.inPasteboard);
+    QVERIFY(!c.menuPasteboard->isEnabled());
     globals::waiT = true;
 }
 

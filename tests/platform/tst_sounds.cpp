@@ -12,6 +12,7 @@
 
 #include "platform/OutputMute.h"
 #include "platform/SoundOutput.h"
+#include "platform/SoundFileDecoder.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SoundSynth.h"
 #include "platform/WavFile.h"
@@ -177,6 +178,8 @@ private slots:
     void customSoundsAreDecodedAndRegistered_data();
     void customSoundsAreDecodedAndRegistered();
     void aSecondFileReplacesTheFirst();
+    void onlyWhatAnEventSoundNeedsIsRead_data();
+    void onlyWhatAnEventSoundNeedsIsRead();
     void unreadableFilesAreRefusedAndChangeNothing_data();
     void unreadableFilesAreRefusedAndChangeNothing();
     void midiIsAcceptedButSilent_data();
@@ -518,6 +521,51 @@ void TestSounds::aSecondFileReplacesTheFirst()
     QCOMPARE(player.sourceFile("Custom2"), second);
     QVERIFY(!player.isPlaying("Custom2"));             // the first one was stopped
     QCOMPARE(player.names().count("Custom2"), 1);
+}
+
+void TestSounds::onlyWhatAnEventSoundNeedsIsRead_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("expectedMs");   // -1: refused
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("a short sound is read whole") << 3.0 << 8000 << 1 << 3000 << false;
+    QTest::newRow("exactly the longest sound") << 10.0 << 8000 << 2 << 10000 << false;
+    QTest::newRow("a long file keeps its first ten seconds") << 25.0 << 8000 << 1 << 10000 << true;
+    QTest::newRow("more channels than a sound has") << 0.1 << 8000 << 9 << -1 << false;
+    QTest::newRow("a rate beyond any sound") << 0.01 << 400000 << 1 << -1 << false;
+}
+
+void TestSounds::onlyWhatAnEventSoundNeedsIsRead()
+{
+    QFETCH(double, seconds);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, expectedMs);
+    QFETCH(bool, cut);
+    const QString path = scratch.filePath("long.wav");
+    QVERIFY(writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, channels, seconds, 0.5));
+
+    const SoundFileDecoder::Result decoded = SoundFileDecoder::decode(path);
+    if (expectedMs < 0) {
+        QCOMPARE(decoded.kind, SoundFileDecoder::Kind::Unreadable);
+        QVERIFY2(decoded.error.contains("at most"), qPrintable(decoded.error));
+        return;
+    }
+    QCOMPARE(decoded.kind, SoundFileDecoder::Kind::Audio);
+    QCOMPARE(decoded.cut, cut);
+    QCOMPARE(decoded.sound.durationMs(), expectedMs);
+    QCOMPARE(decoded.sound.samples.size(), size_t(expectedMs) * size_t(rate) * size_t(channels) / 1000);
+
+    // The player says so too, and keeps the beginning.
+    auto *output = new RecordingSoundOutput;
+    SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
+    bool playerCut = !cut;
+    QCOMPARE(player.registerFile("Custom1", path, &playerCut), QString());
+    QCOMPARE(playerCut, cut);
+    QCOMPARE(player.durationMs("Custom1"), expectedMs);
 }
 
 void TestSounds::unreadableFilesAreRefusedAndChangeNothing_data()

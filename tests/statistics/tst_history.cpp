@@ -11,6 +11,7 @@
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "statistics/StatisticsHistory.h"
+#include "tests/support/DiskFaults.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -216,15 +217,18 @@ private slots:
         QDir(dir.path()).mkdir("locked");
         const QString locked = dir.filePath("locked/statAccu");
         writeFile(locked, "months of typing");
-        QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFile::rename(locked, locked + ".probe"))
-            QSKIP("the folder cannot be made read-only here (running as root?)");
-        const StatisticsHistory::Load load = StatisticsHistory::load(locked);
-        QCOMPARE(load.status, StatisticsHistory::Status::CouldNotKeepAside);
-        QVERIFY(!load.message.isEmpty());
-        update(locked, 12, entry(" new ", 12));
+        OrdinaryUser::permit(dir.path(), true);
+        OrdinaryUser::permit(locked, false);
+        OrdinaryUser::permit(dir.filePath("locked"), false);
+        {
+            OrdinaryUser user;   // root could write the folder all the same
+            const StatisticsHistory::Load load = StatisticsHistory::load(locked);
+            QCOMPARE(load.status, StatisticsHistory::Status::CouldNotKeepAside);
+            QVERIFY(!load.message.isEmpty());
+            update(locked, 12, entry(" new ", 12));
+        }
         QCOMPARE(readFile(locked), QByteArray("months of typing"));
-        QFile::setPermissions(dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        OrdinaryUser::permit(dir.filePath("locked"), true);
     }
 
     void textForms()
@@ -316,12 +320,39 @@ private slots:
         Quitting f;
         writeFile(f.c->statAccuFileName, "months of typing");
         f.counters().clockSumTot = 700;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read"));
         f.c->runLogSteps(true);
         QCOMPARE(readFile(f.c->statAccuFileName + ".damaged"), QByteArray("months of typing"));
         QVERIFY(f.c->historyNotice.contains("statAccu.damaged"));
+        // The user is told, naming the file kept aside.
+        QCOMPARE(f.c->pendingFileNotices.size(), 1);
+        QVERIFY(f.c->pendingFileNotices[0].details.contains("statAccu.damaged"));
         QCOMPARE(StatisticsHistory::load(f.c->statAccuFileName).history.sessionCount(), 1);
         QFile::remove(f.c->statAccuFileName + ".damaged");
+    }
+
+    // A binary history whose string holds a NUL character: read (the
+    // character dropped, since an XML history cannot hold it), not an abort.
+    void aNulInAStringIsReadNotAborted()
+    {
+        const QByteArray fixture = readFile(QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/statistics/fixtures/"
+                                                           "statAccu-nul-in-string.bplist"));
+        QVERIFY(fixture.startsWith("bplist00"));
+        Quitting f;
+        writeFile(f.c->statAccuFileName, fixture);
+        const StatisticsHistory::Load stored = StatisticsHistory::load(f.c->statAccuFileName);
+        QCOMPARE(stored.status, StatisticsHistory::Status::Read);
+        QCOMPARE(stored.history.sessionCount(), 2);
+        QCOMPARE(stored.history.entry(0).sessionStarted, QString::fromUtf8(" 2024-03-08 08:15\u00e9 "));
+        QCOMPARE(stored.history.entry(1).typingDuration, 12);
+
+        // The quit adds the session and writes a history that reads back the same.
+        f.counters().clockSumTot = 700;
+        f.c->runLogSteps(true);
+        const StatisticsHistory::Load written = StatisticsHistory::load(f.c->statAccuFileName);
+        QCOMPARE(written.status, StatisticsHistory::Status::Read);
+        QCOMPARE(written.history.sessionCount(), 3);
+        QVERIFY(written.history == f.c->statisticsHistory);
+        QCOMPARE(written.history.entry(1).sessionStarted, stored.history.entry(0).sessionStarted);
     }
 
     void resetAsksAndKeepsTheHistoryAside_data()

@@ -1,0 +1,58 @@
+// Problems with the user's files: a settings file or history that could not
+// be written, a damaged file set aside.  The user is told once per file and
+// run, in the window; standard error hears of every one.
+
+#include "app/Controller.h"
+
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "platform/Alert.h"
+#include "platform/Localization.h"
+#include "platform/SettingsStore.h"
+
+#include <cstdio>
+
+void Controller::tellFileProblem(const QString &file, const QString &message, const QString &details)
+{
+    std::fprintf(stderr, "klavolo: %s %s\n", qPrintable(message),
+                 qPrintable(QString(details).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    if (toldFiles.contains(file))
+        return;
+    toldFiles.append(file);
+    pendingFileNotices.append({file, message, details});
+}
+
+bool Controller::syncSettings()
+{
+    if (!theDefaults || theDefaults->sync())
+        return true;
+    tellFileProblem(theDefaults->filePath(), localized("Klavolo could not save its settings."),
+                    QStringLiteral("%1\n%2").arg(theDefaults->filePath(), theDefaults->syncError()));
+    return false;
+}
+
+bool Controller::canShowFileNotices() const
+{
+    const MyApplication *app = MyApplication::instance();
+    if (app && app->answeringOutsideRequest())
+        return false;
+    return window && window->isVisible() && !window->isMinimized();
+}
+
+void Controller::showFileNotices(std::function<void()> then)
+{
+    if (pendingFileNotices.isEmpty()) {
+        showingFileNotices = false;
+        if (then)
+            then();
+        return;
+    }
+    showingFileNotices = true;
+    const FileNotice notice = pendingFileNotices.takeFirst();
+    AlertSpec alert;
+    alert.message = notice.message;
+    alert.informative = notice.details;
+    alert.critical = true;
+    playSlot(soundWrong);
+    Alerts::beginSheet(window, alert, [this, then](int, bool) { showFileNotices(then); });
+}

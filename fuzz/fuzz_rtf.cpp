@@ -1,0 +1,41 @@
+// The RTF reader (the help documents, imported texts): any input is read
+// without harm into consistent style runs, and the text it gave survives the
+// writer (as "last import.rtf" is written) and the reader again.
+
+#include "fuzz/FuzzTarget.h"
+#include "platform/Rtf.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const Rtf::Document rtf = Rtf::read(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    int end = 0;
+    for (const Rtf::Run &run : rtf.runs) {
+        FUZZ_CHECK(run.start >= end && run.length > 0);
+        end = run.start + run.length;
+    }
+    FUZZ_CHECK(end <= rtf.text.size());
+    QTextDocument document;
+    Rtf::fill(document, rtf);
+    // The writer keeps every character but the control characters other than
+    // tab and line ends, and writes every line end as a paragraph.
+    QString kept = rtf.text;
+    kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    kept.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0x7F; });
+    const Rtf::Document again = Rtf::read(Rtf::write(rtf.text));
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(again.text == kept);
+    return 0;
+}

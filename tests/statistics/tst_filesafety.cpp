@@ -1,0 +1,429 @@
+// No sequence of crashes, resets and failed writes loses a session of the
+// statistics history, and the user hears of every file that could not be
+// written or was set aside.
+
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "app/MyApplication.h"
+#include "app/MyParentWindow.h"
+#include "app/MyWindow.h"
+#include "engine/TypingEngine.h"
+#include "platform/Alert.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardTypeCodes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "statistics/HistoryBackup.h"
+#include "statistics/StatisticsHistory.h"
+#include "tests/support/DiskFaults.h"
+
+#include <QButtonGroup>
+#include <QProcess>
+#include <cstdio>
+#include <csignal>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A history of sessions named by their start texts.
+QByteArray historyOf(const QStringList &sessions)
+{
+    StatisticsHistory h;
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+        StatisticsHistory::Entry e;
+        e.sessionStarted = *it;
+        e.sessionTerminated = QStringLiteral(" 12:00 ");
+        e.typingDuration = 11;
+        h.prepend(e);
+    }
+    return h.toXml();
+}
+
+QStringList sessionsIn(const QString &path)
+{
+    QStringList names;
+    StatisticsHistory h;
+    if (StatisticsHistory::fromPropertyList(readFile(path), h))
+        for (int k = 0; k < h.sessionCount(); ++k)
+            names << h.entry(k).sessionStarted;
+    return names;
+}
+
+// Every session of the history and of all its backups.
+QStringList everySession(const QString &history)
+{
+    QStringList all = sessionsIn(history) + sessionsIn(HistoryBackup::backupPath(history));
+    for (const QString &dated : HistoryBackup::datedBackups(history))
+        all += sessionsIn(dated);
+    all.sort();
+    return all;
+}
+
+// A file's contents in the table below: a number of sessions, "damaged", or
+// nothing at all.
+constexpr int none = -2, damaged = -1;
+
+QByteArray contentsFor(int kind, const QString &prefix)
+{
+    if (kind == damaged)
+        return "months of typing, damaged";
+    QStringList sessions;
+    for (int k = 0; k < kind; ++k)
+        sessions << QStringLiteral("%1 %2").arg(prefix).arg(k);
+    return historyOf(sessions);
+}
+
+// The program on a home folder: a controller with its interface, started on
+// the stored settings (the crash check and the load), its window shown.
+struct Run {
+    QString home;
+    std::unique_ptr<Controller> c;
+    std::unique_ptr<Interface> ui;
+
+    explicit Run(const QString &folder) : home(folder)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/config"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
+        qputenv("XKB_DEFAULT_LAYOUT", "us");
+        qputenv("XKB_DEFAULT_MODEL", "pc105");
+        SettingsStore::resetStandard();
+        globals::quitFromDock = true;
+        c = std::make_unique<Controller>();
+        ui = std::make_unique<Interface>(*c);
+        KeyboardLayouts::Options options;
+        options.askXServer = false;
+        options.defaultKeyboardFile = home + "/no-keyboard-file";
+        c->layouts = std::make_shared<KeyboardLayouts>(options);
+        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->setUpInterface();
+        c->loadSettings();
+        c->window->show();
+        globals::waiT = false;
+        MyApplication::instance()->setController(c.get());
+    }
+    ~Run()
+    {
+        MyApplication::instance()->setController(nullptr);
+        delete c->wall;
+        ui.reset();
+        c.reset();
+        SettingsStore::resetStandard();
+    }
+    QString history() const { return home + "/data/Klavolo/statAccu"; }
+    QString settings() const { return home + "/config/Klavolo/Klavolo.json"; }
+    // A session of `seconds` typing time ends with a quit by closing the window.
+    void quitAfter(float seconds, const QString &started)
+    {
+        c->createReport = true;
+        c->sessionStartedDate = QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm");
+        ExerciseCounters &k = c->engine().counters;
+        k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
+        c->window->close();
+    }
+};
+
+// The settings left by a run that did not end in an orderly quit.
+void storeCrashFlag(const QString &home)
+{
+    SettingsStore s(home + "/config/Klavolo/Klavolo.json");
+    s.setBool("ForcedQuit", true);
+    s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");
+    s.sync();
+}
+
+// Stands in for the closing animation: it starts (busy) when "animated" is
+// posted, and its last request follows once the run loop goes on.
+struct ClosingAnimationStandIn {
+    QObject observer;
+    int started = 0;
+    explicit ClosingAnimationStandIn(Controller &c)
+    {
+        NotificationCenter::defaultCenter().addObserver(&observer, "animated", [this, &c](const Notification &) {
+            ++started;
+            globals::waiT = true;
+            QTimer::singleShot(0, &observer, [&c] { c.terminateAfterAnimation(); });
+        });
+    }
+};
+
+}
+
+class TestFileSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { MyApplication::instance()->listenForOutsideQuits(); }
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        answers = std::make_unique<QSignalSpy>(MyApplication::instance(), &MyApplication::terminateAnswered);
+        Alerts::clearLog();
+        Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        answers.reset();
+        home.reset();
+    }
+
+    // ---- the backup of the history ----------------------------------------------------
+    void aBackupWithSessionsIsNeverReplaced_data()
+    {
+        QTest::addColumn<int>("history");
+        QTest::addColumn<int>("backup");
+        QTest::addColumn<int>("backupAfter");   // sessions in statAccu.bak afterwards (damaged: the damaged bytes)
+        QTest::addColumn<int>("datedAfter");    // the same for the one dated backup, none: there is none
+        QTest::newRow("no history") << none << 3 << 3 << none;
+        QTest::newRow("a history without sessions") << 0 << 3 << 3 << none;
+        QTest::newRow("no backup yet") << 3 << none << 3 << none;
+        QTest::newRow("a backup without sessions") << 2 << 0 << 2 << none;
+        QTest::newRow("both hold sessions, the history fewer") << 1 << 3 << 1 << 3;
+        QTest::newRow("both hold sessions, the history more") << 4 << 2 << 4 << 2;
+        QTest::newRow("a damaged backup") << 2 << damaged << 2 << damaged;
+        QTest::newRow("a damaged history") << damaged << 3 << damaged << 3;
+    }
+    void aBackupWithSessionsIsNeverReplaced()
+    {
+        QFETCH(int, history);
+        QFETCH(int, backup);
+        QFETCH(int, backupAfter);
+        QFETCH(int, datedAfter);
+        const QString path = home->filePath("statAccu");
+        const QString bak = HistoryBackup::backupPath(path);
+        if (history != none)
+            writeFile(path, contentsFor(history, "new"));
+        if (backup != none)
+            writeFile(bak, contentsFor(backup, "old"));
+        const QStringList before = everySession(path);
+
+        const HistoryBackup::Result result = HistoryBackup::keepAside(path);
+        QVERIFY(result.error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(everySession(path), before);
+        QCOMPARE(readFile(bak), contentsFor(backupAfter, backupAfter == backup ? "old" : "new"));
+        const QStringList dated = HistoryBackup::datedBackups(path);
+        QCOMPARE(dated.size(), datedAfter == none ? 0 : 1);
+        if (datedAfter != none) {
+            QCOMPARE(result.datedBackup, dated[0]);
+            QCOMPARE(readFile(dated[0]), contentsFor(datedAfter, "old"));
+        }
+    }
+
+    void theNewestDatedBackupsStay()
+    {
+        const QString path = home->filePath("statAccu");
+        for (int round = 0; round < 8; ++round) {
+            writeFile(path, historyOf({QStringLiteral("round %1").arg(round)}));
+            if (QFile::exists(HistoryBackup::backupPath(path))) {
+                // Each backup dated a day after the one before.
+                QFile bak(HistoryBackup::backupPath(path));
+                QVERIFY(bak.open(QIODevice::ReadWrite));
+                QVERIFY(bak.setFileTime(QDateTime(QDate(2026, 1, 1 + round), QTime(9, 0)), QFileDevice::FileModificationTime));
+            }
+            QVERIFY(HistoryBackup::keepAside(path).keptAside);
+        }
+        const QStringList dated = HistoryBackup::datedBackups(path);
+        QCOMPARE(dated.size(), HistoryBackup::keptDatedBackups);
+        QVERIFY2(dated.first().endsWith("statAccu-2026-01-04-090000.bak"), qPrintable(dated.first()));
+        QCOMPARE(sessionsIn(dated.first()), QStringList{"round 2"});
+        QCOMPARE(sessionsIn(dated.last()), QStringList{"round 6"});
+        QCOMPARE(sessionsIn(HistoryBackup::backupPath(path)), QStringList{"round 7"});
+    }
+
+    // ---- crashes, quits and a folder that cannot be written ----------------------------
+    void crashQuitCrashKeepsEverySession_data()
+    {
+        QTest::addColumn<float>("typingSeconds");
+        QTest::newRow("a counted session between the crashes") << 700.0f;
+        QTest::newRow("a short session between the crashes") << 30.0f;
+    }
+    void crashQuitCrashKeepsEverySession()
+    {
+        QFETCH(float, typingSeconds);
+        storeCrashFlag(home->path());
+        const QStringList months{" 2026-01-01 09:00 ", " 2026-02-01 09:00 ", " 2026-03-01 09:00 "};
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf(months));
+        QStringList expected = months;
+        {
+            Run first(home->path());   // the crash recovery puts the history aside
+            QVERIFY(first.c->wasForcedToQuit);
+            QCOMPARE(sessionsIn(HistoryBackup::backupPath(first.history())), months);
+            first.quitAfter(typingSeconds, " 2026-04-01 09:00 ");
+            QTRY_COMPARE(answers->size(), 1);
+            if (typingSeconds >= 600)
+                expected << " 2026-04-01 09:00 ";
+            expected.sort();
+            QCOMPARE(everySession(first.history()), expected);
+        }
+        {
+            Run second(home->path());   // an ordinary start; the run then ends in a crash
+            QVERIFY(!second.c->wasForcedToQuit);
+        }
+        Run third(home->path());        // the second recovery
+        QVERIFY(third.c->wasForcedToQuit);
+        QVERIFY(!QFile::exists(third.history()));
+        expected.sort();
+        QCOMPARE(everySession(third.history()), expected);
+        QCOMPARE(sessionsIn(HistoryBackup::backupPath(third.history())).size(), typingSeconds >= 600 ? 1 : 3);
+    }
+
+    void aReadOnlyConfigFolderLosesNoSession()
+    {
+        // The crash flag cannot be cleared: every start is a recovery.  Each
+        // start is a process of its own, as it is for the program.
+        storeCrashFlag(home->path());
+        const QStringList months{" 2026-01-01 09:00 ", " 2026-02-01 09:00 "};
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf(months));
+        for (const char *folder : {"", "config", "data", "data/Klavolo"})
+            OrdinaryUser::permit(home->filePath(folder), true);
+        OrdinaryUser::permit(home->filePath("data/Klavolo/statAccu"), true);
+        OrdinaryUser::permit(home->filePath("config/Klavolo"), false);
+        QStringList expected = months;
+        for (int run = 0; run < 3; ++run) {
+            const QString started = QStringLiteral(" 2026-04-0%1 09:00 ").arg(run + 1);
+            QProcess start;
+            start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            start.start(QCoreApplication::applicationFilePath(), {"--one-run", home->path(), started});
+            QVERIFY(start.waitForFinished(60000));
+            // A recovery, told once that the settings cannot be saved.
+            QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()).trimmed(),
+                     QString("recovery; told: %1").arg(home->filePath("config/Klavolo/Klavolo.json")));
+            QCOMPARE(start.exitCode(), 0);
+            expected << started;
+            expected.sort();
+            QCOMPARE(everySession(home->filePath("data/Klavolo/statAccu")), expected);
+        }
+        OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
+    }
+
+    // ---- telling the user --------------------------------------------------------------
+    void theUserHearsOnceOfAFileProblem_data()
+    {
+        QTest::addColumn<bool>("readOnly");   // else a damaged settings file
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings that cannot be written")
+            << true << "Klavolo could not save its settings." << "ermission denied";
+        QTest::newRow("a damaged settings file") << false << "The settings file was damaged and has been set aside."
+                                                 << "Klavolo.json.damaged";
+    }
+    void theUserHearsOnceOfAFileProblem()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        QFETCH(QString, reason);
+        const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+        writeFile(settings, readOnly ? QByteArray("{}") : QByteArray("{\"TheLevel\": 1"));
+        for (const char *folder : {"", "config", "data"})
+            OrdinaryUser::permit(home->filePath(folder), true);
+        OrdinaryUser::permit(home->filePath("config/Klavolo"), !readOnly);
+        OrdinaryUser user;
+        Run r(home->path());
+        QCOMPARE(Alerts::log().size(), 0);   // nothing shown before the window is in use
+
+        r.c->manageLayouter(nullptr);         // the housekeeping tick shows it
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec alert = Alerts::log().at(0);
+        QCOMPARE(alert.message, message);
+        QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
+        QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
+
+        // The same file again: no second alert this run.
+        r.c->theDefaults->setBool("SUCheckAtStartup", false);
+        r.c->syncSettings();
+        r.c->manageLayouter(nullptr);
+        QCOMPARE(Alerts::log().size(), 1);
+        OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
+    }
+
+    void aQuitFromTheInterfaceTellsBeforeLeaving()
+    {
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf({" 2026-01-01 09:00 "}));
+        const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
+        Run r(home->path());
+        ClosingAnimationStandIn animation(*r.c);
+        r.c->createReport = true;
+        r.c->engine().counters.clockSumTot = 700;
+        {
+            FullDisk full(home->filePath("data/Klavolo"), 0);
+            globals::quitFromDock = false;   // the Quit command
+            MyApplication::instance()->terminate(r.c.get());
+        }
+        // The answer waits for the user: the alert first, the closing animation after it.
+        QCOMPARE(answers->size(), 1);
+        QCOMPARE(answers->at(0).at(0).toBool(), false);
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log()[0].message, QString("Klavolo could not save the statistics history."));
+        QVERIFY(Alerts::log()[0].informative.contains(r.history()));
+        QVERIFY(Alerts::log()[0].informative.contains("No space left on device"));
+        QTRY_COMPARE(answers->size(), 2);
+        QCOMPARE(animation.started, 1);
+        QCOMPARE(answers->at(1).at(0).toBool(), true);
+        QCOMPARE(readFile(r.history()), before);
+        QCOMPARE(Alerts::log().size(), 1);
+    }
+
+    void aQuitFromASignalTellsNoOne()
+    {
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf({" 2026-01-01 09:00 "}));
+        const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
+        Run r(home->path());
+        r.c->createReport = true;
+        r.c->engine().counters.clockSumTot = 700;
+        {
+            FullDisk full(home->filePath("data/Klavolo"), 100);
+            ::raise(SIGTERM);
+            QTRY_COMPARE(answers->size(), 1);
+        }
+        QCOMPARE(answers->at(0).at(0).toBool(), true);   // at once, without waiting for anyone
+        QCOMPARE(Alerts::log().size(), 0);
+        QCOMPARE(r.c->toldFiles, QStringList{r.history()});   // said on standard error
+        QCOMPARE(readFile(r.history()), before);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<QSignalSpy> answers;
+};
+
+// One start of the program on the home folder `argv[2]` as an ordinary user:
+// a session of twelve typing minutes begun at `argv[3]`, ended by closing the
+// window.  Says whether the start was a recovery and which files were told of.
+int oneRun(int argc, char **argv)
+{
+    MyApplication app(argc, argv);
+    OrdinaryUser user;
+    Run r(QString::fromLocal8Bit(argv[2]));
+    const bool recovery = r.c->wasForcedToQuit;
+    r.quitAfter(720, QString::fromLocal8Bit(argv[3]));
+    std::printf("%s; told: %s\n", recovery ? "recovery" : "ordinary start", qPrintable(r.c->toldFiles.join(", ")));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--one-run")
+        return oneRun(argc, argv);
+    MyApplication app(argc, argv);
+    TestFileSafety test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filesafety.moc"
