@@ -69,7 +69,9 @@ int32_t accuracy(int32_t keystrokes, int32_t mistakes);
 // wider number is not cut.
 QStringList numbers(int32_t keystrokes, int32_t mistakes);
 
-// Button `button`'s key box on the canvas: its frame in the keyboard view moved by (-11, -16).
+// A frame of the keyboard view (a button's, or a bar of the hand-separation
+// line) on the canvas: moved by (-11, -16), its size unchanged.  For a button
+// this is its key box.
 QRectF keyBox(const QRectF &frame);
 
 // The counts of row `row`: the three numbers of every key with data, in black
