@@ -1,9 +1,10 @@
 // The quit-time report work with a history of 1,000 sessions: the session
 // close, the history update, the report pages of the session log (a few
-// hundred lines), the retrospective table, the two speed graphs and the
-// keyboard images (each as far as it is built) and the run-log assembly and
-// write.  Runs it eleven times offscreen, each on the same session log and
-// history, and prints the median as its last line: "runlog_ms=412".
+// hundred lines), the retrospective table, the two speed graphs, the keyboard
+// images of four layers on which every key was typed, and the run-log
+// assembly and write.  Runs it eleven times offscreen, each on the same
+// session log, history and key counts, then the keyboard images alone as
+// often, and prints the median of the whole as its last line: "runlog_ms=412".
 
 #include "tests/support/ControllerFixture.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     constexpr int runs = 11;
-    std::vector<double> ms;
+    std::vector<double> ms, keyboardMs;
     int pages = 0;
     {
         ControllerFixture f("us", KeyboardType::ansi);
@@ -78,6 +79,12 @@ int main(int argc, char **argv)
                                                          6000 + s, 90 + s % 40, 180 + s % 70));
         const QByteArray stored = history.toXml();
         const StyledText log = sessionLog(300);
+        // Every key counted on every layer, with four- and five-digit counts.
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 51; ++k) {
+                c.sumKey[size_t(row)][size_t(k)] = 40 + 397 * k + row;
+                c.misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
+            }
 
         for (int r = 0; r < runs; ++r) {
             // The same quit every time: this session's log, the stored history
@@ -103,10 +110,27 @@ int main(int argc, char **argv)
             return 1;
         }
         pages = c.reportManifests[1].pageCount();
+        if (c.reportManifests[0].pageCount() != 4) {
+            std::fprintf(stderr, "the keyboard images did not make four pages\n");
+            return 1;
+        }
+        for (int r = 0; r < runs; ++r) {
+            c.report.clear();
+            QElapsedTimer clock;
+            clock.start();
+            if (c.printKeyboardImages() != 4) {
+                std::fprintf(stderr, "not four keyboard images\n");
+                return 1;
+            }
+            keyboardMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
     }
+    std::sort(keyboardMs.begin(), keyboardMs.end());
     std::sort(ms.begin(), ms.end());
     std::printf("%d runs, history of 1000 sessions, session log of 300 lines on %d pages; fastest %.1f ms, slowest %.1f ms\n",
                 runs, pages, ms.front(), ms.back());
+    std::printf("of which the four keyboard images and \"report 0\": %.1f ms (median alone)\n",
+                keyboardMs[keyboardMs.size() / 2]);
     std::printf("runlog_ms=%.0f\n", ms[ms.size() / 2]);
     return 0;
 }

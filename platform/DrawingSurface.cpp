@@ -84,3 +84,17 @@ void DrawingSurface::draw(const DrawList &list)
         }
     }
 }
+
+QImage DrawingSurface::greyLevels() const
+{
+    QImage grey(m_image.size(), QImage::Format_Grayscale8);
+    grey.setDotsPerMeterX(m_image.dotsPerMeterX());
+    grey.setDotsPerMeterY(m_image.dotsPerMeterY());
+    for (int y = 0; y < m_image.height(); ++y) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
+        uchar *to = grey.scanLine(y);
+        for (int x = 0; x < m_image.width(); ++x)
+            to[x] = uchar(qRed(from[x]));
+    }
+    return grey;
+}

@@ -54,6 +54,12 @@ public:
     // Paints every item of `list` in order.
     void draw(const DrawList &list);
 
+    // The picture as 8-bit grey levels, at the same resolution: for a surface
+    // painted opaque and only in greys (a level is taken from the red channel),
+    // the same picture in a quarter of the memory, which its TIFF and PDF
+    // forms encode in a fraction of the time.
+    QImage greyLevels() const;
+
 private:
     QTransform painterTransform() const { return m_transform * pointsToPixels(m_size); }
 

@@ -1,6 +1,5 @@
 // The run-log steps of the quit-time sequence.  Each is run in its place by
-// Controller::runLogSteps() while the report switch is on; until the keyboard
-// images are drawn, their step prints nothing.
+// Controller::runLogSteps() while the report switch is on.
 
 #include "app/Controller.h"
 
@@ -9,6 +8,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Localization.h"
 #include "platform/Paths.h"
+#include "statistics/KeyboardImage.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/SessionClose.h"
 #include "statistics/SpeedGraph.h"
@@ -104,5 +104,31 @@ void Controller::printEffectiveSpeedGraph()
     err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
 }
 
-// The keyboard images of the shift layers with counts; returns their number.
-int Controller::printKeyboardImages() { return 0; }
+// The keyboard images of the shift layers with counts, each saved as
+// "keyboard<row>.tiff" and put on a page of its own; "report 0" is printed
+// also when there is none.  Returns their number.  As with the graphs, a page
+// shows the image drawn now, not the file read back.
+int Controller::printKeyboardImages()
+{
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(keyboard_type);
+    const QList<int> rows = KeyboardImage::rowsWithData(sumKey, misKey, geometry);
+    DrawingSurface keyboard(KeyboardImage::size());
+    DrawingSurface overlay(KeyboardImage::size());
+    overlay.setTransform(KeyboardImage::canvasTransform());
+    for (const int row : rows) {
+        overlay.clear(KeyboardImage::canvas());
+        overlay.draw(KeyboardImage::counts(sumKey, misKey, row, geometry));
+        keyboard.setTransform(KeyboardImage::canvasTransform());
+        keyboard.draw(KeyboardImage::keyboard(row, titles, geometry));
+        // The numbers over the faint captions, in the image's own points.
+        keyboard.setTransform(QTransform());
+        keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
+
+        // Drawn in greys only, on white: kept as grey levels.
+        const QImage image = keyboard.greyLevels();
+        err = ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
+        KeyboardImage::appendPage(report, image);
+    }
+    err = printReport(0);
+    return int(rows.size());
+}

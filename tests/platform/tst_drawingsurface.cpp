@@ -74,6 +74,8 @@ private slots:
     void glyphsFollowOneAnotherOnTheBaseline_data();
     void glyphsFollowOneAnotherOnTheBaseline();
     void labelStandsOnItsBaseline();
+    void sameOutlinesAsTheTextSystem_data();
+    void sameOutlinesAsTheTextSystem();
     void aMovedPointMovesThePath_data();
     void aMovedPointMovesThePath();
     void shapingThatMakesMoreGlyphsKeepsThemAll();
@@ -146,6 +148,42 @@ void TestDrawingSurface::labelStandsOnItsBaseline()
     const QRectF g = GlyphOutline::bezierPathForString(QStringLiteral("g"), QPointF(0, 50), font).boundingRect();
     QVERIFY(g.top() < 48);
     QVERIFY(g.bottom() > 50);
+}
+
+void TestDrawingSurface::sameOutlinesAsTheTextSystem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("a count in Monaco 15") << QStringLiteral("12345") << monaco(15);
+    QTest::newRow("the same again (kept outlines)") << QStringLiteral("12345") << monaco(15);
+    QTest::newRow("an accuracy") << QStringLiteral(" 66%") << monaco(15);
+    QTest::newRow("a caption at 30") << QStringLiteral("\u00DF") << Fonts::font(QStringLiteral("Lucida Grande"), 30);
+    QTest::newRow("the same glyph at another size") << QStringLiteral("\u00DF") << Fonts::font(QStringLiteral("Lucida Grande"), 20);
+    QTest::newRow("bold") << QStringLiteral("Ab") << Fonts::font(QStringLiteral("Lucida Grande Bold"), 20);
+    QTest::newRow("a fallback font (Thai)") << QStringLiteral("\u0E01\u0E32") << Fonts::font(QStringLiteral("Lucida Grande"), 30);
+    QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << Fonts::font(QStringLiteral("Lucida Grande"), 30);
+}
+
+// The outlines agree with the text system's own (QPainterPath::addText),
+// point for point, whatever order the glyphs come in.
+void TestDrawingSurface::sameOutlinesAsTheTextSystem()
+{
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    const QPointF point(100.5, 40);
+    QFont unkerned(font);
+    unkerned.setKerning(false);
+    QPainterPath reference;
+    reference.addText(QPointF(0, 0), unkerned, text);
+    reference = QTransform(1, 0, 0, -1, point.x(), point.y()).map(reference);
+
+    auto sorted = [](QList<QPointF> p) {
+        std::sort(p.begin(), p.end(), [](QPointF a, QPointF b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+        return p;
+    };
+    const QPainterPath path = GlyphOutline::bezierPathForString(text, point, font);
+    QVERIFY(!reference.isEmpty());
+    QVERIFY(samePoints(sorted(points(path)), sorted(points(reference)), 1e-3));
 }
 
 void TestDrawingSurface::aMovedPointMovesThePath_data()

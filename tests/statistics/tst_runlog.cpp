@@ -232,7 +232,7 @@ void TestRunLog::pagesOfThisQuit()
 void TestRunLog::staleReportsStayOut()
 {
     Quitting f;
-    // An earlier quit left every report file; this one prints no keyboard page.
+    // An earlier quit left every report file; this one draws no keyboard image.
     QVERIFY(Paths::createSupportFolder());
     for (int n = 0; n < 5; ++n)
         f.print(n, QStringLiteral("STALE%1|STALE").arg(n));
@@ -241,8 +241,9 @@ void TestRunLog::staleReportsStayOut()
 
     f.c->runLogSteps(true);
 
-    QVERIFY(!QFile::exists(Controller::reportFilePath(0)));
-    QCOMPARE(f.c->reportManifests[0].pageCount(), 0);
+    // Nothing was typed: "report 0" is printed anew from an empty text.
+    QCOMPARE(f.c->reportManifests[0].pageHasContent, QList<bool>{false});
+    QVERIFY(!PdfTools::text(Controller::reportFilePath(0)).contains(QStringLiteral("STALE")));
     const QString text = PdfTools::text(f.c->runLogName);
     QVERIFY(text.contains(QStringLiteral("Session started")));
     QVERIFY2(!text.contains(QStringLiteral("STALE")), qPrintable(text));
