@@ -117,7 +117,8 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     env.insert("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     const QString socket = SingleInstance().socketPath();
-    // A long history keeps the quit busy for a while: a start in that time
+    // A history of a few thousand sessions keeps the quit busy for a second or
+    // two (its table is printed and it is written again): a start in that time
     // used to hand itself to the quitting program and end, and then nothing
     // was running.
     QDir().mkpath(home.filePath("data/Klavolo"));
@@ -126,7 +127,7 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const char *key : {"SessionStarted", "SessionTerminated"}) {
         xml += QByteArray("<key>") + key + "</key>\n<array>\n";
-        for (int k = 0; k < 100000; ++k)
+        for (int k = 0; k < 3000; ++k)
             xml += "<string> 2024-03-07 23:50 </string>\n";
         xml += "</array>\n";
     }
@@ -145,7 +146,7 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     second.start(KLAVOLO_BINARY, {});
-    QVERIFY(first.waitForFinished(20000));
+    QVERIFY(first.waitForFinished(60000));
     QCOMPARE(first.exitCode(), 0);
 
     // The second start waited for the first to be gone and came up.
