@@ -70,9 +70,8 @@ int main(int argc, char **argv)
     // writes anything left.
     SettingsStore::resetStandard();
     // Everything of the run is saved and its objects are gone (the single-instance
-    // socket and the sounds' temporary files with them).  The process ends
-    // without the library-wide exit handlers: the audio back end's handler can
-    // abort after sounds have played, which would turn an orderly quit into a crash.
+    // socket and the sounds in the sound server's cache with them).  The process
+    // ends without the library-wide exit handlers, which have nothing left to do.
     std::fflush(nullptr);
     std::_Exit(code);
 }
