@@ -4,6 +4,7 @@
 #include "app/MyParentWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupTrace.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -40,12 +41,16 @@ int run(int argc, char **argv)
         return 1;
     }
 
+    StartupTrace::mark("main");
     MyApplication app(argc, argv);
+    StartupTrace::mark("application made");
     Controller controller;
     app.setController(&controller);
 
     Interface interface(controller);
+    StartupTrace::mark("interface built");
     controller.awakeFromNib();
+    StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.
     controller.applicationWillFinishLaunching();
     for (const QString &path : fileArguments(argc, argv))
@@ -56,6 +61,7 @@ int run(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
 
     app.listenForOutsideQuits();
+    StartupTrace::mark("launched");
 
     // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.
     return app.quitGranted() ? 0 : app.exec();
