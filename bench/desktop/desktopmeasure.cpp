@@ -362,6 +362,20 @@ Run runOnce(Display_ &x, const Options &o)
         run.keyCpu = spent / o.keys;
     }
 
+    if (getenv("DESKTOPMEASURE_VERBOSE")) {
+        const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+        if (DIR *d = opendir(dir.c_str())) {
+            std::string names;
+            while (dirent *e = readdir(d)) {
+                std::ifstream f(dir + "/" + e->d_name + "/comm");
+                std::string name;
+                if (e->d_name[0] != '.' && std::getline(f, name))
+                    names += " [" + name + "]";
+            }
+            closedir(d);
+            std::fprintf(stderr, "threads at the end:%s\n", names.c_str());
+        }
+    }
     kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
