@@ -644,7 +644,8 @@ void TestSounds::withoutAServerTheMuteIsLeftAlone()
 
 // A private PulseAudio server with a null sink: one of our sounds is played
 // through the server's sample cache (in a child process) and recorded back
-// from the sink's monitor; the child writes no file and leaves nothing in the
+// from the sink's monitor; the server reports the upload into its cache and
+// the play from there; the child writes no file and leaves nothing in the
 // server's cache.  Then the sink's mute is set and cleared through libpulse.
 void TestSounds::machineCheckThroughAPrivateSoundServer()
 {
@@ -712,6 +713,14 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     recorder.start(parec, {"--latency-msec=20", "-d", "test_sink.monitor", "--format=s16le",
                            "--rate=44100", "--channels=1"});
     QVERIFY(recorder.waitForStarted(5000));
+    // What the server does meanwhile: the sound must come from its sample
+    // cache (uploaded once, played by name), not from a stream of our own.
+    const QString events = home.filePath("events.txt");
+    QProcess subscriber;
+    subscriber.setProcessEnvironment(env);
+    subscriber.setStandardOutputFile(events);
+    subscriber.start(pactl, {"subscribe"});
+    QVERIFY(subscriber.waitForStarted(5000));
     QTest::qWait(300);
 
     // Where temporary or cached files would go.
@@ -736,6 +745,12 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     QVERIFY2(!samples.readAllStandardOutput().contains("klavolo"), "our sounds left the server's cache with us");
 
     QTest::qWait(300);
+    subscriber.terminate();
+    subscriber.waitForFinished(5000);
+    const QByteArray seen = readAll(events);
+    QVERIFY2(seen.contains("'new' on sample-cache"), seen.constData());
+    QVERIFY2(seen.contains("'remove' on sample-cache"), seen.constData());
+    QVERIFY2(seen.contains("'new' on sink-input"), seen.constData());
     ::kill(pid_t(recorder.processId()), SIGINT);
     if (!recorder.waitForFinished(5000)) {
         recorder.kill();
