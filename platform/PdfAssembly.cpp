@@ -20,8 +20,11 @@ Assemble loadModule(QString *problem)
     if (!tried) {
         tried = true;
         QStringList candidates;
+        // Beside the program in the build, under lib/klavolo of the prefix
+        // where it is installed, else where it was built.
         if (QCoreApplication::instance())
-            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libklavolo_pdf.so");
+            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libklavolo_pdf.so")
+                       << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/klavolo/libklavolo_pdf.so");
         candidates << QStringLiteral(KLAVOLO_PDF_MODULE);
         for (const QString &path : candidates) {
             if (!QFile::exists(path))
