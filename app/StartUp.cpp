@@ -15,6 +15,7 @@
 #include "platform/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "platform/StartupTrace.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -118,6 +119,9 @@ void Controller::pause1sec(Timer *) { err = ActionDispatch::sendAction("license:
 
 void Controller::fadeIn()
 {
+    StartupTrace::watchFirstPaint(wall, "wall first painted");
+    StartupTrace::watchFirstPaint(window, "main window first painted");
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (globals::screenFull && globals::start ? 31 : 1) * 1000.0 * sec / 30);
     i = 1;
     n = 30.0f;
     if (globals::screenFull && globals::start) {

@@ -22,10 +22,51 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <cstdio>
+
+namespace {
+
+// The toolbar as the style draws it, but painted row by row in plain colours.
+// The style's bevel lines are translucent and drawn pixel by pixel, which Qt
+// blends on a pool of eight threads of its own; the toolbar's rows are each of
+// one colour, so the style draws a narrow strip of it and each row is filled
+// with its colour.
+class ToolBar : public QToolBar {
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOptionToolBar option;
+        initStyleOption(&option);
+        const QRect whole = option.rect;
+        if (whole.isEmpty())
+            return;
+        QImage strip(8, whole.height(), QImage::Format_ARGB32_Premultiplied);
+        strip.fill(Qt::transparent);
+        {
+            QPainter p(&strip);
+            option.rect = strip.rect();
+            style()->drawControl(QStyle::CE_ToolBar, &option, &p, this);
+        }
+        QPainter painter(this);
+        for (int y = 0; y < strip.height(); ++y) {
+            const QColor colour = strip.pixelColor(strip.width() / 2, y);
+            if (colour.alpha() > 0)
+                painter.fillRect(QRect(whole.left(), whole.top() + y, whole.width(), 1), colour);
+        }
+    }
+};
+
+}
 
 void Controller::applicationWillFinishLaunching()
 {
@@ -38,7 +79,7 @@ void Controller::applicationDidFinishLaunching()
     mayOpenFile = false;
     if (!window || theToolbar)
         return;
-    theToolbar = new QToolBar(window);
+    theToolbar = new ToolBar(window);
     theToolbar->setObjectName(ToolbarModel::toolbarIdentifier);
     theToolbar->setWindowTitle(localized("Toolbar"));
     theToolbar->setMovable(false);

@@ -4,6 +4,7 @@
 #include "app/MyParentWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupTrace.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -44,7 +45,9 @@ int run(int argc, char **argv)
         return 1;
     }
 
+    StartupTrace::mark("main");
     MyApplication app(argc, argv);
+    StartupTrace::mark("application made");
     Controller controller;
     app.setController(&controller);
     // From here on a signal ends the program through its ordinary quit (at the
@@ -52,7 +55,9 @@ int run(int argc, char **argv)
     app.listenForOutsideQuits();
 
     Interface interface(controller);
+    StartupTrace::mark("interface built");
     controller.awakeFromNib();
+    StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.
     controller.applicationWillFinishLaunching();
     for (const QString &path : fileArguments(argc, argv))
@@ -63,6 +68,7 @@ int run(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
     // A program that is asked to quit takes no more files: it is leaving.
     QObject::connect(&app, &MyApplication::terminateRequested, &instance, &SingleInstance::stopListening);
+    StartupTrace::mark("launched");
 
     // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.
     return app.quitGranted() ? 0 : app.exec();
@@ -77,9 +83,8 @@ int main(int argc, char **argv)
     // writes anything left.
     SettingsStore::resetStandard();
     // Everything of the run is saved and its objects are gone (the single-instance
-    // socket and the sounds' temporary files with them).  The process ends
-    // without the library-wide exit handlers: the audio back end's handler can
-    // abort after sounds have played, which would turn an orderly quit into a crash.
+    // socket and the sounds in the sound server's cache with them).  The process
+    // ends without the library-wide exit handlers, which have nothing left to do.
     std::fflush(nullptr);
     std::_Exit(code);
 }

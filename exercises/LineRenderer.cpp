@@ -3,6 +3,7 @@
 #include "keyboard/LayoutMap.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdlib>
@@ -111,7 +112,13 @@ FontValue LineRenderer::lineFont() const
     const FontAvailable available = setup_.fontAvailable
                                         ? setup_.fontAvailable
                                         : FontAvailable([](const QString &family) {
-                                              return QFontDatabase::hasFamily(family);
+                                              // Asked at every keystroke: the answer is kept, as
+                                              // asking the font configuration each time is slow.
+                                              static QHash<QString, bool> known;
+                                              const auto it = known.constFind(family);
+                                              if (it != known.cend())
+                                                  return *it;
+                                              return *known.insert(family, QFontDatabase::hasFamily(family));
                                           });
     if (setup_.map && setup_.map->thai)
         return available(QStringLiteral("Garuda")) ? FontValue{QStringLiteral("Garuda"), 35.9}

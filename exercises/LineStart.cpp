@@ -266,7 +266,8 @@ void Controller::scrollIn(Timer *firing)
     LineLayout::Frame outgoing = lineFrame(viewScrollPlus);
     outgoing.y = i;
     setLineFrame(viewScrollPlus, outgoing);
-    viewString->repaint();
+    // Drawn with the next frame, once, whatever else this step changed.
+    viewString->update();
 }
 
 // ---- the start of typing ----------------------------------------------------------------------------

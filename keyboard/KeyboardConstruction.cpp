@@ -156,9 +156,9 @@ void Controller::awakeX(QObject *)
         wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
                                    "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
                                    "colour appearance and the opacity of the background"));
-        QPalette wallPalette = wall->palette();
-        wallPalette.setColor(QPalette::Window, screenColorWell->color());
-        wall->setPalette(wallPalette);
+        // Painted opaque, as every later change of its colour paints it: the
+        // colour's alpha is the opacity its fades give the window.
+        wall->setColor(screenColorWell->color());
         wall->setWindowOpacity(0);
     }
 

@@ -1,5 +1,8 @@
 #include "keyboard/KeyboardRebuild.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "keyboard/AttributedTitle.h"
 #include "keyboard/LayoutMap.h"
 #include "platform/Localization.h"
@@ -22,18 +25,29 @@ double fittedFontSize(bool fitFont, double fontSize, const std::function<double(
         return fontSize;
     const float target = (!fitFont && h < 15) ? 15.0f : 60.0f;
     auto exceeds = [&](double size) { return float(spaceHeight(size)) > target; };
-    int whole = 11;
-    while (!exceeds(whole)) {
-        if (whole >= maxSize)
-            return maxSize;
-        ++whole;
+    // A space grows with the size, so the first size that exceeds is found by
+    // halving: each measurement loads the font at a size of its own, which is
+    // what start-up would otherwise spend most on here.
+    int low = 11, high = std::max(11, int(std::ceil(maxSize)));
+    if (!exceeds(high))
+        return maxSize;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (exceeds(middle))
+            high = middle;
+        else
+            low = middle + 1;
     }
-    for (int tenth = 1; tenth < 10; ++tenth) {
-        const double size = (whole - 1) + tenth / 10.0;
-        if (exceeds(size))
-            return size;
+    const int whole = low;
+    int first = 1, last = 10;                  // tenths; 10 stands for `whole` itself
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (exceeds((whole - 1) + middle / 10.0))
+            last = middle;
+        else
+            first = middle + 1;
     }
-    return whole;
+    return first < 10 ? (whole - 1) + first / 10.0 : whole;
 }
 
 LevelMenuTitle levelMenuTitle(const QString &currentTitle, const Level &level, const Level &increment,

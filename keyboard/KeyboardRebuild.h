@@ -28,8 +28,9 @@ int lineWidthFactor(bool &factorChanged, int theFactor, int selectedTag);
 // space is 12 to 60 high is kept at `fontSize`; otherwise the size grows in
 // whole points from 11 until the space is taller than the target (15 for a
 // small font without "FitFont", else 60), then in tenths within the last
-// point.  Sizes never exceed `maxSize`, so a font that never grows tall enough
-// ends at `maxSize` instead of looping forever.
+// point: the first size that exceeds, found by halving the range (a space
+// never shrinks as the size grows).  Sizes never exceed `maxSize`, so a font
+// that never grows tall enough ends at `maxSize`.
 double fittedFontSize(bool fitFont, double fontSize, const std::function<double(double)> &spaceHeight,
                       double maxSize = 200);
 

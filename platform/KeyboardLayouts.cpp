@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QXmlStreamReader>
 
 #include <libintl.h>
 #include <xcb/xcb.h>
@@ -471,49 +470,129 @@ struct LayoutDescriptions {
     QHash<QString, QString> variants;   // "de(mac)" -> "German (Macintosh)"
 };
 
+// The text of an element, its entities and character references decoded.
+QString elementText(QByteArrayView raw)
+{
+    if (!raw.contains('&'))
+        return QString::fromUtf8(raw);
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+        const qsizetype semicolon = raw[k] == '&' ? raw.sliced(k).indexOf(';') : -1;
+        if (semicolon < 0) {
+            out += raw[k];
+            continue;
+        }
+        const QByteArrayView entity = raw.sliced(k + 1, semicolon - 1);
+        if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "amp")
+            out += '&';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
+        else if (entity.startsWith('#')) {
+            bool ok = false;
+            const uint code = entity.startsWith("#x") ? entity.sliced(2).toByteArray().toUInt(&ok, 16)
+                                                      : entity.sliced(1).toByteArray().toUInt(&ok, 10);
+            if (ok) {
+                const char32_t character = char32_t(code);
+                out += QString::fromUcs4(&character, 1).toUtf8();
+            }
+        } else {
+            out += raw.sliced(k, semicolon + 1);
+        }
+        k += semicolon;
+    }
+    return QString::fromUtf8(out);
+}
+
+// Reads the layouts' and variants' descriptions from the XKB registry (about
+// a quarter of a megabyte, read at every start): a plain scan of its tags,
+// which are simple (no CDATA, no nesting inside <name> and <description>).
 LayoutDescriptions readRules(const QString &path)
 {
     LayoutDescriptions result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    QXmlStreamReader xml(&file);
+    const QByteArray data = file.readAll();
+    const QByteArrayView xml(data);
     QString layout;
     bool inVariant = false, inConfigItem = false;
     QString name, description;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView element = xml.name();
-            if (element == QLatin1String("layout")) {
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = xml.indexOf('<', at);
+        if (open < 0)
+            break;
+        const QByteArrayView rest = xml.sliced(open);
+        if (rest.startsWith("<!--")) {
+            const qsizetype close = xml.indexOf("-->", open + 4);
+            if (close < 0)
+                break;
+            at = close + 3;
+            continue;
+        }
+        const qsizetype close = xml.indexOf('>', open);
+        if (close < 0)
+            break;
+        at = close + 1;
+        if (rest.startsWith("<?") || rest.startsWith("<!"))
+            continue;
+        QByteArrayView tag = xml.sliced(open + 1, close - open - 1);
+        const bool ending = tag.startsWith('/');
+        const bool empty = !ending && tag.endsWith('/');
+        if (ending)
+            tag = tag.sliced(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !QChar::isSpace(uchar(tag[nameEnd])) && tag[nameEnd] != '/')
+            ++nameEnd;
+        const QByteArrayView element = tag.first(nameEnd);
+        if (!ending) {
+            if (element == "layout") {
                 layout.clear();
                 inVariant = false;
-            } else if (element == QLatin1String("variant")) {
+            } else if (element == "variant") {
                 inVariant = true;
-            } else if (element == QLatin1String("configItem")) {
+            } else if (element == "configItem") {
                 inConfigItem = true;
                 name.clear();
                 description.clear();
-            } else if (inConfigItem && element == QLatin1String("name")) {
-                name = xml.readElementText();
-            } else if (inConfigItem && element == QLatin1String("description")) {
-                description = xml.readElementText();
-            }
-        } else if (xml.isEndElement()) {
-            const QStringView element = xml.name();
-            if (element == QLatin1String("configItem")) {
-                inConfigItem = false;
-                if (!inVariant && layout.isEmpty() && !name.isEmpty()) {
-                    layout = name;
-                    result.layouts.insert(name, description);
-                } else if (inVariant && !layout.isEmpty() && !name.isEmpty()) {
-                    result.variants.insert(layout + QLatin1Char('(') + name + QLatin1Char(')'), description);
+            } else if (inConfigItem && (element == "name" || element == "description")) {
+                // The element's text, up to its end tag, which is passed over.
+                QString text;
+                if (!empty) {
+                    const qsizetype textEnd = xml.indexOf('<', at);
+                    if (textEnd < 0)
+                        break;
+                    text = elementText(xml.sliced(at, textEnd - at));
+                    const qsizetype endTag = xml.indexOf('>', textEnd);
+                    if (endTag < 0)
+                        break;
+                    at = endTag + 1;
                 }
-            } else if (element == QLatin1String("variant")) {
-                inVariant = false;
-            } else if (element == QLatin1String("layout")) {
-                layout.clear();
+                (element == "name" ? name : description) = text;
+                continue;
             }
+            if (!empty)
+                continue;
+        }
+        if (element == "configItem") {
+            inConfigItem = false;
+            if (!inVariant && layout.isEmpty() && !name.isEmpty()) {
+                layout = name;
+                result.layouts.insert(name, description);
+            } else if (inVariant && !layout.isEmpty() && !name.isEmpty()) {
+                result.variants.insert(layout + QLatin1Char('(') + name + QLatin1Char(')'), description);
+            }
+        } else if (element == "variant") {
+            inVariant = false;
+        } else if (element == "layout") {
+            layout.clear();
         }
     }
     return result;

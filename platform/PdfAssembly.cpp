@@ -1,46 +1,50 @@
 #include "platform/PdfAssembly.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QHash>
-
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
-#include <memory>
-#include <vector>
+#include <dlfcn.h>
 
 namespace PdfAssembly {
 
 namespace {
 
-// A source file, opened once however many of its pages are taken.
-struct Source {
-    std::unique_ptr<QPDF> pdf;
-    std::vector<QPDFPageObjectHelper> pages;
-    QString problem;   // why it could not be opened
-};
+using Assemble = void (*)(const QList<Page> *, Result *);
 
-Source open(const QString &path)
+// The module with the qpdf work, loaded once: beside the program, else where
+// the build put it.
+Assemble loadModule(QString *problem)
 {
-    Source source;
-    if (!QFile::exists(path)) {
-        source.problem = QStringLiteral("there is no such file");
-        return source;
+    static Assemble entry = nullptr;
+    static QString failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        QStringList candidates;
+        // Beside the program in the build, under lib/klavolo of the prefix
+        // where it is installed, else where it was built.
+        if (QCoreApplication::instance())
+            candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libklavolo_pdf.so")
+                       << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/klavolo/libklavolo_pdf.so");
+        candidates << QStringLiteral(KLAVOLO_PDF_MODULE);
+        for (const QString &path : candidates) {
+            if (!QFile::exists(path))
+                continue;
+            void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                failure = QString::fromLocal8Bit(dlerror());
+                continue;
+            }
+            entry = reinterpret_cast<Assemble>(dlsym(module, "klavolo_assemble_pdf"));
+            if (entry)
+                break;
+            failure = QStringLiteral("%1 has no entry point").arg(path);
+        }
+        if (!entry && failure.isEmpty())
+            failure = QStringLiteral("libklavolo_pdf.so was not found");
     }
-    try {
-        auto pdf = std::make_unique<QPDF>();
-        pdf->setSuppressWarnings(true);
-        pdf->processFile(QFile::encodeName(path).constData());
-        source.pages = QPDFPageDocumentHelper(*pdf).getAllPages();
-        source.pdf = std::move(pdf);
-    } catch (const std::exception &e) {
-        source.problem = QString::fromLocal8Bit(e.what());
-        source.pages.clear();
-    }
-    return source;
+    if (!entry && problem)
+        *problem = QStringLiteral("the PDF module could not be loaded: %1").arg(failure);
+    return entry;
 }
 
 }
@@ -48,51 +52,9 @@ Source open(const QString &path)
 Result assemble(const QList<Page> &pages)
 {
     Result result;
-    try {
-        QPDF out;
-        out.emptyPDF();
-        QPDFPageDocumentHelper outPages(out);
-        // The sources must live until the document is written.
-        QHash<QString, std::shared_ptr<Source>> sources;
-        QList<int> rotations;
-        for (const Page &page : pages) {
-            std::shared_ptr<Source> &source = sources[page.file];
-            if (!source)
-                source = std::make_shared<Source>(open(page.file));
-            if (!source->pdf) {
-                result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
-                continue;
-            }
-            if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
-                result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
-                continue;
-            }
-            outPages.addPage(source->pages[size_t(page.index)], false);
-            rotations.append(page.rotation);
-        }
-        if (rotations.isEmpty()) {
-            result.error = QStringLiteral("no page could be taken from the report files");
-            return result;
-        }
-        // A page added twice is a shallow copy of the first, and one turned
-        // before the second insert would turn its copy too: every page is
-        // turned only now, fetched anew from the finished page list.
-        const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
-        for (size_t k = 0; k < added.size() && k < size_t(rotations.size()); ++k)
-            if (rotations[qsizetype(k)] != 0)
-                QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
-
-        QPDFWriter writer(out);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        result.pdf = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-        result.pageCount = int(added.size());
-    } catch (const std::exception &e) {
-        result.pdf.clear();
-        result.pageCount = 0;
-        result.error = QString::fromLocal8Bit(e.what());
-    }
+    const Assemble entry = loadModule(&result.error);
+    if (entry)
+        entry(&pages, &result);
     return result;
 }
 

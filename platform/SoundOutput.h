@@ -1,27 +1,34 @@
 #pragma once
 // Where the sound player's sounds are heard.  The player hands each named
-// sound over once as a WAV file and then only says play and stop, so an output
-// can load the data ahead and start a sound without delay.
+// sound over once, as a way to make its samples, and then only says play and
+// stop.  An output asks for the samples only when it can play them, so a
+// program without a sound server never makes a sound at all.
 //
-// DeviceSoundOutput plays on the default audio device with QSoundEffect.
-// RecordingSoundOutput only writes down what it was asked, for tests.
+// DeviceSoundOutput plays through the PulseAudio server (or PipeWire's pulse
+// server): each sound is uploaded once into the server's sample cache and
+// played there by name, as desktop event sounds are.  Nothing is written to
+// disk.  RecordingSoundOutput only writes down what it was asked, for tests
+// and for running silent.
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
-class QSoundEffect;
-class QMediaDevices;
-class QObject;
+#include "platform/WavFile.h"
+
+// Makes the samples of a sound; may be called on another thread than the one
+// that handed it over, and more than once.
+using SoundSamples = std::function<Pcm16()>;
 
 class SoundOutput {
 public:
     virtual ~SoundOutput();
-    // Makes the 16-bit PCM WAV file at `wavPath` ready under `name`, in place
-    // of what that name had before.
-    virtual void load(const QString &name, const QString &wavPath) = 0;
+    // Makes the sound that `samples` gives ready under `name`, in place of what
+    // that name had before.  Costs nothing until the sound is first played.
+    virtual void load(const QString &name, SoundSamples samples) = 0;
     // Stops and forgets the sound under `name`.
     virtual void unload(const QString &name) = 0;
     // Starts the sound from its beginning (from the beginning again when it is
@@ -34,36 +41,41 @@ public:
 
 class DeviceSoundOutput : public SoundOutput {
 public:
-    DeviceSoundOutput();
+    // `server` is a PulseAudio server address ("unix:/run/user/1000/pulse/native");
+    // empty means the default server (PULSE_SERVER, the client configuration, ...).
+    // Nothing is connected until a sound is played or hasDevice() is asked.
+    explicit DeviceSoundOutput(const QString &server = {});
     ~DeviceSoundOutput() override;
 
-    void load(const QString &name, const QString &wavPath) override;
+    void load(const QString &name, SoundSamples samples) override;
     void unload(const QString &name) override;
     void play(const QString &name) override;
     void stop(const QString &name) override;
     bool isPlaying(const QString &name) const override;
 
-    // An audio output device exists.  Without one, play() does nothing and no
-    // sound counts as playing.
-    bool hasDevice() const { return deviceFound; }
-    // The sound's data has been read and it can start at once.
+    // Connects to the sound server when not yet done and waits up to `waitMs`
+    // for the answer: true when sounds can be heard.  Without a server play()
+    // does nothing and no sound counts as playing.
+    bool hasDevice(int waitMs = 2000);
+    // The sound is in the server's sample cache and starts at once.
     bool isReady(const QString &name) const;
+    // The name the sound has in the server's sample cache.
+    static QString cacheName(const QString &name);
+
+    struct Connection;
 
 private:
-    std::unique_ptr<QObject> owner;          // parent of the effects
-    std::unique_ptr<QMediaDevices> devices;
-    QHash<QString, QSoundEffect *> effects;
-    bool deviceFound = false;
+    std::unique_ptr<Connection> pulse;
 };
 
 class RecordingSoundOutput : public SoundOutput {
 public:
     // "load Name", "unload Name", "play Name", "stop Name", in call order.
     QStringList events;
-    QHash<QString, QString> files;            // name -> WAV file loaded under it
+    QHash<QString, SoundSamples> sounds;     // name -> the samples loaded under it
     QSet<QString> sounding;                   // played and neither stopped nor finished
 
-    void load(const QString &name, const QString &wavPath) override;
+    void load(const QString &name, SoundSamples samples) override;
     void unload(const QString &name) override;
     void play(const QString &name) override;
     void stop(const QString &name) override;
@@ -73,4 +85,6 @@ public:
     void finish(const QString &name) { sounding.remove(name); }
     // The "play" events alone, as the names played.
     QStringList played() const;
+    // The samples loaded under `name` (made now); empty when none.
+    Pcm16 samples(const QString &name) const;
 };

@@ -1,38 +1,28 @@
 #include "platform/SoundPlayer.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include "platform/SoundFileDecoder.h"
 #include "platform/SoundSynth.h"
 
 SoundPlayer::SoundPlayer() : SoundPlayer(std::make_unique<DeviceSoundOutput>()) {}
 
-SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> output)
-    : out(std::move(output)), files(QDir::tempPath() + "/klavolo-sounds-XXXXXX")
+SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> output) : out(std::move(output))
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     now = [timer] { return timer->elapsed(); };
 
-    if (!files.isValid())
-        return;                  // no folder for the files: every sound is silent
-    for (int i = 0; i < SoundSynth::count(); ++i) {
-        const QString name = SoundSynth::names().at(i);
-        const Pcm16 pcm = SoundSynth::sound(i);
+    const QStringList names = SoundSynth::names();
+    for (int i = 0; i < names.size(); ++i) {
         Sound sound;
-        sound.wavFile = files.filePath(name + ".wav");
-        sound.durationMs = pcm.durationMs();
-        if (WavFile::write(sound.wavFile, pcm))
-            replace(name, sound);
+        sound.audible = true;
+        sound.durationMs = SoundSynth::durationMs(i);
+        replace(names[i], sound, [i] { return SoundSynth::sound(i); });
     }
 }
 
-SoundPlayer::~SoundPlayer()
-{
-    out.reset();                 // let go of the files before the folder goes
-}
+SoundPlayer::~SoundPlayer() = default;
 
 QString SoundPlayer::customSoundName(int slot)
 {
@@ -75,37 +65,30 @@ QString SoundPlayer::registerFile(const QString &name, const QString &path, bool
     case SoundFileDecoder::Kind::Midi:
         break;                   // registered, but there is nothing to play
     case SoundFileDecoder::Kind::Audio:
-        if (!files.isValid())
-            return QStringLiteral("There is no folder to keep the sound in.");
-        // A new file name each time: the output may cache sounds by file.
-        sound.wavFile = files.filePath(QStringLiteral("%1-%2.wav").arg(name).arg(++fileCounter));
+        sound.audible = true;
         sound.durationMs = decoded.sound.durationMs();
-        if (!WavFile::write(sound.wavFile, decoded.sound)) {
-            QFile::remove(sound.wavFile);
-            return QStringLiteral("The decoded sound could not be written to %1.").arg(files.path());
-        }
         break;
     }
-    replace(name, sound);
+    SoundSamples samples;
+    if (sound.audible)
+        samples = [pcm = std::make_shared<const Pcm16>(decoded.sound)] { return *pcm; };
+    replace(name, sound, std::move(samples));
     if (cut)
         *cut = decoded.cut;
     return {};
 }
 
-void SoundPlayer::replace(const QString &name, Sound sound)
+void SoundPlayer::replace(const QString &name, Sound sound, SoundSamples samples)
 {
     const auto old = sounds.constFind(name);
     if (old != sounds.cend()) {
-        const QString oldFile = old->wavFile;
-        if (!oldFile.isEmpty()) {
+        if (old->audible)
             out->unload(name);
-            QFile::remove(oldFile);
-        }
     } else {
         order << name;
     }
-    if (!sound.wavFile.isEmpty())
-        out->load(name, sound.wavFile);
+    if (sound.audible)
+        out->load(name, std::move(samples));
     sounds.insert(name, sound);
 }
 
@@ -118,7 +101,7 @@ void SoundPlayer::start(Sound &sound, const QString &name)
 bool SoundPlayer::play(const QString &name)
 {
     auto it = sounds.find(name);
-    if (it == sounds.end() || it->wavFile.isEmpty() || isPlaying(name))
+    if (it == sounds.end() || !it->audible || isPlaying(name))
         return false;
     start(*it, name);
     return true;
@@ -127,7 +110,7 @@ bool SoundPlayer::play(const QString &name)
 bool SoundPlayer::playAfresh(const QString &name)
 {
     auto it = sounds.find(name);
-    if (it == sounds.end() || it->wavFile.isEmpty())
+    if (it == sounds.end() || !it->audible)
         return false;
     if (isPlaying(name))
         out->stop(name);
@@ -138,7 +121,7 @@ bool SoundPlayer::playAfresh(const QString &name)
 void SoundPlayer::stop(const QString &name)
 {
     auto it = sounds.find(name);
-    if (it == sounds.end() || it->wavFile.isEmpty())
+    if (it == sounds.end() || !it->audible)
         return;
     out->stop(name);
     it->startedAt = -1;
@@ -147,7 +130,7 @@ void SoundPlayer::stop(const QString &name)
 bool SoundPlayer::isPlaying(const QString &name) const
 {
     const auto it = sounds.constFind(name);
-    if (it == sounds.cend() || it->wavFile.isEmpty() || it->startedAt < 0)
+    if (it == sounds.cend() || !it->audible || it->startedAt < 0)
         return false;
     if (now() - it->startedAt >= qint64(it->durationMs) + playingGraceMs)
         return false;

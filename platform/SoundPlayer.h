@@ -3,8 +3,9 @@
 // program's own sounds (SoundSynth) under their names; custom sound files are
 // decoded and registered under names of their own ("Custom1" ... "Custom8").
 // A name is held by one sound at a time: registering a name again replaces
-// its sound.  Each sound is handed to the output once, so playing it later
-// costs next to nothing and never waits.
+// its sound.  Each sound is handed to the output once, as the way to make its
+// samples: our own sounds are made only when the output first needs them, so
+// starting the player costs next to nothing, and playing never waits.
 //
 // Playing needs no audio device: without one nothing is heard, nothing
 // blocks, and isPlaying() is false.  isPlaying() is bounded by the sound's
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -21,7 +21,7 @@
 
 class SoundPlayer {
 public:
-    // Plays through the default audio device (DeviceSoundOutput).
+    // Plays through the sound server (DeviceSoundOutput).
     SoundPlayer();
     // Plays through `output` (tests pass a RecordingSoundOutput).
     explicit SoundPlayer(std::unique_ptr<SoundOutput> output);
@@ -64,26 +64,22 @@ public:
     bool isPlaying(const QString &name) const;
 
     SoundOutput &output() const { return *out; }
-    // The folder that holds the WAV files handed to the output.
-    QString folder() const { return files.path(); }
     // Milliseconds on a steady clock; tests set a clock of their own.
     void setClock(std::function<qint64()> clock);
 
 private:
     struct Sound {
-        QString wavFile;          // empty for a silent sound
+        bool audible = false;     // false for a silent (MIDI) sound
         QString source;           // the custom file, empty for our own sounds
         int durationMs = 0;
         qint64 startedAt = -1;    // clock time of the last start, -1 when stopped
     };
 
-    void replace(const QString &name, Sound sound);
+    void replace(const QString &name, Sound sound, SoundSamples samples);
     void start(Sound &sound, const QString &name);
 
     std::unique_ptr<SoundOutput> out;
-    QTemporaryDir files;
     QHash<QString, Sound> sounds;
     QStringList order;
-    int fileCounter = 0;
     std::function<qint64()> now;
 };

@@ -258,14 +258,15 @@ Pcm16 tick()
 
 struct Entry {
     const char *name;
+    double seconds;            // the length the sound is made with
     Pcm16 (*make)();
 };
 
 const Entry entries[] = {
-    {"Click", click},   {"Knock", knock},   {"Thud", thud},     {"Bell", bell},
-    {"Buzz", buzz},     {"Chirp", chirp},   {"Drop", drop},     {"Chime", chime},
-    {"Whistle", whistle}, {"Dots", dots},   {"Gong", gong},     {"Bubble", bubble},
-    {"Swish", swish},   {"Rise", rise},     {"Sonar", sonar},   {"Tick", tick},
+    {"Click", 0.030, click},     {"Knock", 0.260, knock},   {"Thud", 0.320, thud},     {"Bell", 0.900, bell},
+    {"Buzz", 0.250, buzz},       {"Chirp", 0.160, chirp},   {"Drop", 0.180, drop},     {"Chime", 1.100, chime},
+    {"Whistle", 0.380, whistle}, {"Dots", 0.290, dots},     {"Gong", 1.500, gong},     {"Bubble", 0.090, bubble},
+    {"Swish", 0.330, swish},     {"Rise", 0.480, rise},     {"Sonar", 1.200, sonar},   {"Tick", 0.018, tick},
 };
 
 } // namespace
@@ -294,6 +295,15 @@ int SoundSynth::indexOf(const QString &name)
 QString SoundSynth::aboutSoundName()
 {
     return QStringLiteral("Sonar");
+}
+
+int SoundSynth::durationMs(int index)
+{
+    if (index < 0 || index >= count())
+        return 0;
+    // As Pcm16::durationMs of the made sound: its frames, rounded up.
+    const qint64 frames = std::lround(entries[index].seconds * rate);
+    return int((frames * 1000 + sampleRate - 1) / sampleRate);
 }
 
 Pcm16 SoundSynth::sound(int index)

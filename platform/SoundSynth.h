@@ -24,6 +24,9 @@ int indexOf(const QString &name);
 // The sound the About window plays ("Sonar", the drawer's sound).
 QString aboutSoundName();
 
+// The length of the sound at `index` in milliseconds, known without making
+// it; 0 when out of range.
+int durationMs(int index);
 // The samples of the sound at `index`; an empty Pcm16 when out of range.
 Pcm16 sound(int index);
 // The same as a WAV file; empty when out of range or unknown.

@@ -134,26 +134,28 @@ QByteArray midiFile()
 
 // The device output's side of the machine check, run as a child process
 // against the private sound server that the parent started: plays one sound
-// at once (while it may still be loading) and waits for its end.
+// at once (before it was ever made or uploaded) and waits for its end, which
+// the server reports.
 int playThroughDevice(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SoundPlayer player;
-    auto &device = static_cast<DeviceSoundOutput &>(player.output());
-    if (!device.hasDevice())
-        return 3;
     const QString name = QString::fromLocal8Bit(argv[2]);
     if (!player.play(name))
         return 4;
+    auto &device = static_cast<DeviceSoundOutput &>(player.output());
+    if (!device.hasDevice(5000))
+        return 3;
+    if (!QTest::qWaitFor([&] { return device.isReady(name); }, 5000))
+        return 5;
     QElapsedTimer waited;
     waited.start();
-    while (player.isPlaying(name) && waited.elapsed() < 10000)
+    while (device.isPlaying(name) && waited.elapsed() < 10000)
         QTest::qWait(10);
-    QTest::qWait(200);
-    // Done.  Qt 6.4's PulseAudio engine now and then aborts in its exit
-    // handler (libpulse's pa_operation_cancel), which is not what is tested.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    // The server said the sound ended, not long after its own length.
+    if (waited.elapsed() >= player.durationMs(name) + SoundPlayer::playingGraceMs + 1000)
+        return 6;
+    return 0;
 }
 
 } // namespace
@@ -358,11 +360,10 @@ void TestSounds::registryHoldsOwnSoundsByName()
         QVERIFY(player.contains(name));
         QCOMPARE(player.durationMs(name), SoundSynth::sound(SoundSynth::indexOf(name)).durationMs());
         QVERIFY(player.sourceFile(name).isEmpty());
-        // Handed over once, as a file holding exactly our sound.
-        QCOMPARE(readAll(output->files.value(name)), SoundSynth::wav(name));
+        // Handed over once, as the way to make exactly our sound.
+        QVERIFY(output->samples(name).samples == SoundSynth::sound(SoundSynth::indexOf(name)).samples);
     }
     QCOMPARE(output->events, loads);
-    QVERIFY(output->files.value("Click").startsWith(player.folder()));
 
     QVERIFY(!player.contains("Custom1"));
     QCOMPARE(player.durationMs("Custom1"), -1);
@@ -471,10 +472,8 @@ void TestSounds::customSoundsAreDecodedAndRegistered()
     QCOMPARE(player.sourceFile("Custom3"), path);
     QCOMPARE(output->events, QStringList{"load Custom3"});
 
-    const QString wavFile = output->files.value("Custom3");
-    QVERIFY(wavFile.startsWith(player.folder()));
-    const auto decoded = WavFile::decode(readAll(wavFile));
-    QVERIFY2(decoded, "the output is handed a 16-bit PCM WAV file");
+    const std::optional<Pcm16> decoded = output->samples("Custom3");
+    QVERIFY2(!decoded->samples.empty(), "the output is handed the decoded samples");
     QCOMPARE(decoded->sampleRate, rate);
     QCOMPARE(decoded->channels, channels);
     const qint64 frames = std::lround(0.25 * rate);
@@ -508,15 +507,13 @@ void TestSounds::aSecondFileReplacesTheFirst()
     auto *output = new RecordingSoundOutput;
     SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
     QCOMPARE(player.registerFile("Custom2", first), QString());
-    const QString firstWav = output->files.value("Custom2");
+    QCOMPARE(output->samples("Custom2").frames(), qint64(4410));
     QVERIFY(player.play("Custom2"));
     output->events.clear();
 
     QCOMPARE(player.registerFile("Custom2", second), QString());
     QCOMPARE(output->events, (QStringList{"unload Custom2", "load Custom2"}));
-    const QString secondWav = output->files.value("Custom2");
-    QVERIFY(secondWav != firstWav);                    // a new file, never the cached one
-    QVERIFY(!QFile::exists(firstWav));
+    QCOMPARE(output->samples("Custom2").frames(), qint64(13230));   // the second file's, never the first's
     QCOMPARE(player.durationMs("Custom2"), 300);
     QCOMPARE(player.sourceFile("Custom2"), second);
     QVERIFY(!player.isPlaying("Custom2"));             // the first one was stopped
@@ -596,7 +593,8 @@ void TestSounds::unreadableFilesAreRefusedAndChangeNothing()
     QCOMPARE(player.registerFile("Custom5", good), QString());
     const QStringList eventsBefore = output->events;
     const QStringList namesBefore = player.names();
-    const QString wavBefore = output->files.value("Custom5");
+    const std::vector<qint16> samplesBefore = output->samples("Custom5").samples;
+    QVERIFY(!samplesBefore.empty());
 
     const QString error = player.registerFile("Custom5", path);
     QVERIFY(!error.isEmpty());
@@ -604,8 +602,7 @@ void TestSounds::unreadableFilesAreRefusedAndChangeNothing()
     QCOMPARE(player.names(), namesBefore);
     QCOMPARE(player.sourceFile("Custom5"), good);
     QCOMPARE(player.durationMs("Custom5"), 200);
-    QCOMPARE(output->files.value("Custom5"), wavBefore);
-    QVERIFY(QFile::exists(wavBefore));
+    QVERIFY(output->samples("Custom5").samples == samplesBefore);
     QVERIFY(player.play("Custom5"));
 
     // Refused for a name that had no sound: the name stays free.
@@ -666,6 +663,20 @@ void TestSounds::withoutADevicePlayingDoesNothingAndNeverWaits()
     QCOMPARE(player.registerFile("Custom1", custom), QString());
     QVERIFY(player.play("Custom1"));
     QVERIFY(!player.isPlaying("Custom1"));
+
+    // Nothing is made for a server that is not there.
+    DeviceSoundOutput output;
+    int made = 0;
+    output.load("Probe", [&] {
+        ++made;
+        return SoundSynth::sound(0);
+    });
+    output.play("Probe");
+    QVERIFY(!output.hasDevice());
+    output.play("Probe");
+    QVERIFY(!output.isPlaying("Probe"));
+    QVERIFY(!output.isReady("Probe"));
+    QCOMPARE(made, 0);
 }
 
 void TestSounds::withoutAServerTheMuteIsLeftAlone()
@@ -680,9 +691,10 @@ void TestSounds::withoutAServerTheMuteIsLeftAlone()
 }
 
 // A private PulseAudio server with a null sink: one of our sounds is played
-// through QSoundEffect (in a child process, whose audio service starts with
-// the server in place) and recorded back from the sink's monitor; then the
-// sink's mute is set and cleared through libpulse.
+// through the server's sample cache (in a child process) and recorded back
+// from the sink's monitor; the server reports the upload into its cache and
+// the play from there; the child writes no file and leaves nothing in the
+// server's cache.  Then the sink's mute is set and cleared through libpulse.
 void TestSounds::machineCheckThroughAPrivateSoundServer()
 {
     const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
@@ -749,16 +761,44 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     recorder.start(parec, {"--latency-msec=20", "-d", "test_sink.monitor", "--format=s16le",
                            "--rate=44100", "--channels=1"});
     QVERIFY(recorder.waitForStarted(5000));
+    // What the server does meanwhile: the sound must come from its sample
+    // cache (uploaded once, played by name), not from a stream of our own.
+    const QString events = home.filePath("events.txt");
+    QProcess subscriber;
+    subscriber.setProcessEnvironment(env);
+    subscriber.setStandardOutputFile(events);
+    subscriber.start(pactl, {"subscribe"});
+    QVERIFY(subscriber.waitForStarted(5000));
     QTest::qWait(300);
 
+    // Where temporary or cached files would go.
+    QDir(home.path()).mkpath("tmp");
+    QDir(home.path()).mkpath("cache");
+    QProcessEnvironment childEnv = env;
+    childEnv.insert("TMPDIR", home.filePath("tmp"));
+    childEnv.insert("XDG_CACHE_HOME", home.filePath("cache"));
     QProcess child;
-    child.setProcessEnvironment(env);
+    child.setProcessEnvironment(childEnv);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--play-through-device", "Chime"});
     QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 30000));
     QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QDir(home.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(home.filePath("cache")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    QProcess samples;
+    samples.setProcessEnvironment(env);
+    samples.start(pactl, {"list", "samples", "short"});
+    QVERIFY(samples.waitForFinished(5000));
+    QVERIFY2(!samples.readAllStandardOutput().contains("klavolo"), "our sounds left the server's cache with us");
 
     QTest::qWait(300);
+    subscriber.terminate();
+    subscriber.waitForFinished(5000);
+    const QByteArray seen = readAll(events);
+    QVERIFY2(seen.contains("'new' on sample-cache"), seen.constData());
+    QVERIFY2(seen.contains("'remove' on sample-cache"), seen.constData());
+    QVERIFY2(seen.contains("'new' on sink-input"), seen.constData());
     ::kill(pid_t(recorder.processId()), SIGINT);
     if (!recorder.waitForFinished(5000)) {
         recorder.kill();

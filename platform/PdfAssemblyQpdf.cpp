@@ -1,0 +1,111 @@
+// The run log's PDF assembly with qpdf, built as a module of its own
+// (libklavolo_pdf.so) that PdfAssembly loads when a run log is first written:
+// qpdf and the libraries it brings cost every start several milliseconds of
+// loading otherwise.
+
+#include "platform/PdfAssembly.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace PdfAssembly {
+
+namespace {
+
+// A source file, opened once however many of its pages are taken.
+struct Source {
+    std::unique_ptr<QPDF> pdf;
+    std::vector<QPDFPageObjectHelper> pages;
+    QString problem;   // why it could not be opened
+};
+
+Source open(const QString &path)
+{
+    Source source;
+    if (!QFile::exists(path)) {
+        source.problem = QStringLiteral("there is no such file");
+        return source;
+    }
+    try {
+        auto pdf = std::make_unique<QPDF>();
+        pdf->setSuppressWarnings(true);
+        pdf->processFile(QFile::encodeName(path).constData());
+        source.pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+        source.pdf = std::move(pdf);
+    } catch (const std::exception &e) {
+        source.problem = QString::fromLocal8Bit(e.what());
+        source.pages.clear();
+    }
+    return source;
+}
+
+}
+
+Result assembleWithQpdf(const QList<Page> &pages)
+{
+    Result result;
+    try {
+        QPDF out;
+        out.emptyPDF();
+        QPDFPageDocumentHelper outPages(out);
+        // The sources must live until the document is written.
+        QHash<QString, std::shared_ptr<Source>> sources;
+        QList<int> rotations;
+        for (const Page &page : pages) {
+            std::shared_ptr<Source> &source = sources[page.file];
+            if (!source)
+                source = std::make_shared<Source>(open(page.file));
+            if (!source->pdf) {
+                result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
+                continue;
+            }
+            if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
+                result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
+                continue;
+            }
+            outPages.addPage(source->pages[size_t(page.index)], false);
+            rotations.append(page.rotation);
+        }
+        if (rotations.isEmpty()) {
+            result.error = QStringLiteral("no page could be taken from the report files");
+            return result;
+        }
+        // A page added twice is a shallow copy of the first, and one turned
+        // before the second insert would turn its copy too: every page is
+        // turned only now, fetched anew from the finished page list.
+        const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
+        for (size_t k = 0; k < added.size() && k < size_t(rotations.size()); ++k)
+            if (rotations[qsizetype(k)] != 0)
+                QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
+
+        QPDFWriter writer(out);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        result.pdf = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        result.pageCount = int(added.size());
+    } catch (const std::exception &e) {
+        result.pdf.clear();
+        result.pageCount = 0;
+        result.error = QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+}
+
+// The module's one entry point, found by name.
+extern "C" Q_DECL_EXPORT void klavolo_assemble_pdf(const QList<PdfAssembly::Page> *pages,
+                                                   PdfAssembly::Result *result)
+{
+    *result = PdfAssembly::assembleWithQpdf(*pages);
+}
