@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Localization.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -58,6 +59,13 @@ MyTextView::MyTextView(QWidget *parent) : QTextEdit(parent)
     setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
+    // The focus can pass to another widget of the window while a sheet is in
+    // front (its Cancel gives it to the typing line): the view hears of it
+    // only through the application.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (focusShown && now && now != this && now->window() == window())
+            showFocus(false);
+    });
 }
 
 void MyTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
@@ -189,6 +197,11 @@ void MyTextView::showFocus(bool focused)
 void MyTextView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
+    // Their keys are refused here like any other: the items show none.
+    for (QAction *item : menu->actions()) {
+        item->setShortcut(QKeySequence());
+        item->setText(item->text().section(QLatin1Char('\t'), 0, 0));
+    }
     menu->addSeparator();
     QAction *pasteItem = menu->addAction(localized("Paste"));
     pasteItem->setEnabled(!globals::waiT && !Clipboard::text().isEmpty());

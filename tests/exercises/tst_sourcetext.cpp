@@ -630,6 +630,28 @@ void TestSourceText::focusColours()
     QCOMPARE(background(c.theApplyTextField), green);
     QVERIFY(!c.theRoundButton->isEnabled());
 
+    // A sheet in front (another window active) keeps the colours; its
+    // Cancel gives the focus to the typing line before the main window is
+    // active again, and the colours follow when it is.
+    for (bool cancel : {true, false}) {
+        QVERIFY(f.focusView());
+        QWidget sheet;
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QCOMPARE(background(c.theSelectTextField), red);
+        QVERIFY(c.theRoundButton->isEnabled());
+        if (cancel)
+            c.theTextField->setFocus();
+        sheet.close();
+        c.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.window));
+        QCOMPARE(focused(c.findTextView), !cancel);
+        QCOMPARE(background(c.theSelectTextField), cancel ? green : red);
+        QCOMPARE(background(c.theApplyTextField), cancel ? green : red);
+        QCOMPARE(c.theRoundButton->isEnabled(), !cancel);
+    }
+
     // The next line starts with the focus on the typing line.
     QVERIFY(f.focusView());
     finishLine(c);
