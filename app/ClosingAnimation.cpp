@@ -126,7 +126,7 @@ void Controller::animated(const Notification &)
     if (!showSourceButton->isHidden()) {
         showSourceButton->hide();
         showSourceTitle->hide();
-        closeSourceText();
+        closeSourceText(ToolbarDuringResize::Kept);
     }
 
     // 8. Customise mode has no line to slide out.

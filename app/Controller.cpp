@@ -106,5 +106,4 @@ void Controller::registerNotifications()
     on("customizeI", &Controller::customizeE);
     on("openDocument", &Controller::customizeE);
     on("openFile", &Controller::customizeE);
-    on("NSTextDidChangeNotification", &Controller::textDidChange);
 }

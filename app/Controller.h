@@ -106,7 +106,14 @@ public:
     // The exercise font becomes `chosen` fitted to the typing line, when it is
     // another font or the fit setting changed.
     void takeChosenFont(const FontValue &chosen);
-    void closeSourceText();                    // the source-text panel closes
+    // The source-text panel closes (when it is open); whether the toolbar
+    // is hidden during the resize depends on who closes it.
+    enum class ToolbarDuringResize {
+        HiddenWhenShown,               // the loader after a refused text
+        HiddenOutsideCustomiseMode,    // the line builder, the prelude of customize:
+        Kept,                          // the closing animation (it has hidden the toolbar itself)
+    };
+    void closeSourceText(ToolbarDuringResize toolbar);
     void fadeIn();                             // shows the window after a (re)build
     // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
     void homeLabelling();
@@ -476,6 +483,28 @@ public:
     // The current line is a text line that scrolls horizontally.
     bool textLineScrolls() const;
 
+    // ---- the source-text view ----------------------------------------------------
+public slots:
+    // Opens the source-text panel when it is closed, closes it when it is open
+    // (the button beside the typing line, the menu item, every line start of a text).
+    void sourceTextStart(QObject *sender);
+    // The apply button: the marked passage's first character starts the next
+    // line, or a sheet asks for a mark.  Nothing in the customise mode or
+    // while the program is busy.
+    void findApply(QObject *sender);
+public:
+    // The end of the sheet of an apply without a mark: "Continue selection"
+    // (1000) gives the focus to the view, any other answer to the typing line.
+    void alertDidEnd2(int returnCode);
+    // The main window's frame keeps its top-left corner and width and gets
+    // `height`, in an animated change that has ended when the call returns;
+    // the content grows downwards (the panel's room) and never shrinks below
+    // its closed height.  Input waits meanwhile (waiT).
+    void animateWindowHeight(int height);
+    // The panel's controls placed in the room below the typing area, for
+    // a content of `contentHeight`.
+    void placeSourcePanel(int contentHeight);
+
     // ---- text import and the end of an imported text ---------------------------
 public slots:
     // The Import panel: an RTF file to type.
@@ -495,6 +524,10 @@ public:
     void endOfTextSteps();
     // customize: for the loader and ok:; the edit button shows the new mode.
     void switchCustomiseMode();
+    // A pasted text kept as "last import.rtf", so that it can be resumed after
+    // a restart (fileName names it); when it cannot be written it is typed all
+    // the same, fileName is emptied and standard error says so.
+    void keepPastedText();
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();
     // The end of the loader's sheets and of the drop refusal: the off sound.

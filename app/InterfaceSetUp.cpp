@@ -5,6 +5,7 @@
 #include "app/MyTextView.h"
 #include "platform/Controls.h"
 #include "platform/Localization.h"
+#include "platform/NotificationCenter.h"
 #include "platform/StyledTextField.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -64,6 +67,13 @@ void Controller::setUpInterface()
     menuSource->setChecked(false);
     menuPasteboard->setEnabled(false);
     findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
+    findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
+    findTextView->setOutlets(theTextField, theSelectTextField, theApplyTextField, window, theRoundButton);
+    theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
+    theRoundButton->setEnabled(false);             // until the view has the focus
+    // Only the user's own changes of the view's text reach its handler.
+    QObject::connect(findTextView, &MyTextView::textDidChange, this,
+                     [this] { textDidChange(Notification{QStringLiteral("textDidChange"), findTextView, {}}); });
     paintGreen(theSelectTextField);
     paintGreen(theApplyTextField);
 
@@ -76,6 +86,7 @@ void Controller::setUpInterface()
 
     // 5. The source-text panel starts closed.
     findTextView->verticalScrollBar()->setSingleStep(10);
+    placeSourcePanel(int(contentHeight));
     findTextView->hide();
     theApplyTextField->hide();
     theSelectTextField->hide();

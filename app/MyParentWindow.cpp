@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QLayout>
 #include <QSpinBox>
@@ -95,6 +97,21 @@ bool MyParentWindow::ownsKeysOf(QObject *target) const
     return true;
 }
 
+// Whether a text field would cut something: it is editable and text is
+// selected in it.  Anything else lets Cut go to the menus.
+bool MyParentWindow::canCut(QObject *target)
+{
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(target))
+        target = box->findChild<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        return !line->isReadOnly() && line->hasSelectedText();
+    if (auto *edit = qobject_cast<QTextEdit *>(target))
+        return !edit->isReadOnly() && edit->textCursor().hasSelection();
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(target))
+        return !edit->isReadOnly() && edit->textCursor().hasSelection();
+    return true;   // not a text field: its own business
+}
+
 // A text field of this window begins editing: the controller, the window's
 // delegate, is asked for a field editor (it only marks which field it is).
 void MyParentWindow::fieldBeginsEditing(QObject *target)
@@ -146,8 +163,10 @@ bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
         // Nothing composed reaches the typing path either.
         return ownsKeysOf(watched);
     case QEvent::ShortcutOverride:
-        // No control of the window claims a key combination from the menus.
-        return ownsKeysOf(watched);
+        // No control of the window claims a key combination from the menus;
+        // a text field claims Cut only when it has a selection to cut.
+        return ownsKeysOf(watched)
+               || (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cut) && !canCut(watched));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (!ownsKeysOf(watched))

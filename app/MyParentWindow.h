@@ -29,6 +29,10 @@ public:
     // The Caps Lock alert's end.
     void alertDidEnd(int returnCode);
 
+    // Whether a text field has something to cut (editable, with a selection);
+    // only then does it keep Cut from the menus.
+    static bool canCut(QObject *target);
+
     // The duration of the window's animated frame changes.
     static double animationResizeTime() { return 0.3; }
 

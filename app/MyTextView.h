@@ -1,11 +1,63 @@
 #pragma once
 // The source-text view: shows an imported text so that a new starting point
-// can be marked with the mouse.
+// can be marked with the mouse.  It takes no typing: a key that reaches it
+// brings a sheet that asks for a mark with the mouse, and every key
+// combination goes to the menus first (Ctrl+X opens and closes the panel).
+// Its colours tell whether it has the keyboard focus: the two labels beside
+// it turn red and the apply button can be pressed.  A paste (its context
+// menu) puts the clipboard's text in as plain text, and the view tells its
+// delegate that the user changed its text.
 
 #include <QTextEdit>
+
+class QPushButton;
 
 class MyTextView : public QTextEdit {
     Q_OBJECT
 public:
     explicit MyTextView(QWidget *parent = nullptr);
+
+    // What the view speaks to, the controller's controls too: the typing
+    // line's field, the two labels, the main window and the apply button.
+    void setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
+                    QWidget *window, QPushButton *theRoundButton);
+
+    // The line being typed (from memoPos to filePos) selected and in sight.
+    void selectCurrentLine();
+
+    // The end of the sheet of a refused key: "Continue selection" (1000)
+    // leaves the focus here, any other answer gives it to the typing line.
+    void alertDidEnd(int returnCode);
+
+    // The clipboard's text, as plain text, becomes the view's content (a
+    // text shorter than two characters changes nothing); then textDidChange.
+    void paste();
+
+    // Whether the view has the keyboard focus as its colours show it.
+    bool showsFocus() const { return focusShown; }
+
+signals:
+    // The user changed the text of the view (a paste); the program's own
+    // changes of its content do not count.
+    void textDidChange();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void showFocus(bool focused);
+
+    QWidget *typingField = nullptr;
+    QWidget *selectLabel = nullptr, *applyLabel = nullptr;
+    QWidget *parentWindow = nullptr;
+    QPushButton *applyButton = nullptr;
+    bool focusShown = false;
 };

@@ -81,13 +81,15 @@ void Controller::customisePrelude()
         menuSource->setChecked(false);
         showSourceButton->hide();
         showSourceTitle->hide();
-        closeSourceText();
+        closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);
     }
 
-    // 2. The busy interface.
+    // 2. The busy interface (the source text's apply button too: no new start
+    // in the middle of the switch).
     globals::waiT = true;
     theProgressIndicator->show();
-    setEnabled({levelMenu, drawerButton, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper},
+    setEnabled({levelMenu, drawerButton, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper,
+                theRoundButton},
                false);
 
     // 3. The shown line is given up: its clock stops and its time counts

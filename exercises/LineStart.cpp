@@ -68,7 +68,7 @@ void Controller::closeSheet(const Notification &)
     // Line initialisation.
     brownString = 0;
     if (!isFound && !drop && !lastString)
-        closeSourceText();   // a level line has no source text
+        closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
 
     // Where the line comes from: an imported text (drop) or the level.
     runTextSteps();

@@ -158,25 +158,11 @@ void Controller::customizeE(const Notification &)
         alert.message = localized(TextImport::message(outcome.refusal));
         alert.critical = true;
         Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
-        closeSourceText();
+        closeSourceText(ToolbarDuringResize::HiddenWhenShown);
     } else {
         findTextView->setPlainText(fileContents);
-        if (outcome.keepAsLastImport) {
-            // Kept for a restart; a text that cannot be kept is typed from
-            // memory and not resumed (an empty fileName is stored).
-            const QString path = lastImportPath();
-            QString reason;
-            Paths::createSupportFolder();
-            if (UserFile::write(path, Rtf::write(fileContents), &reason)) {
-                globals::fileName = path;
-            } else {
-                globals::fileName.clear();
-                std::fprintf(stderr,
-                             "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
-                             "but cannot be resumed after a restart.\n",
-                             qPrintable(path), qPrintable(reason));
-            }
-        }
+        if (outcome.keepAsLastImport)
+            keepPastedText();
         // Space alone, until the text adds its keys.
         select.fill(0);
         select[0] = int16_t(LevelModel::spaceKey);
@@ -188,6 +174,24 @@ void Controller::customizeE(const Notification &)
     }
 
     switchCustomiseMode();
+}
+
+void Controller::keepPastedText()
+{
+    // Kept for a restart; a text that cannot be kept is typed from memory and
+    // not resumed (an empty fileName is stored).
+    const QString path = lastImportPath();
+    QString reason;
+    Paths::createSupportFolder();
+    if (UserFile::write(path, Rtf::write(fileContents), &reason)) {
+        globals::fileName = path;
+    } else {
+        globals::fileName.clear();
+        std::fprintf(stderr,
+                     "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
+                     "but cannot be resumed after a restart.\n",
+                     qPrintable(path), qPrintable(reason));
+    }
 }
 
 // ---- abandoning the text ---------------------------------------------------------------------

@@ -21,9 +21,7 @@ namespace {
 
 // The actions of the parts not built yet.  The issue that builds a part takes
 // its actions off this list (the test insists).
-const QSet<QByteArray> notBuiltYet{
-    "sourceTextStart:", "findApply:",   // the source-text view
-};
+const QSet<QByteArray> notBuiltYet{};
 
 struct Named {
     QString where;        // file and control
@@ -191,9 +189,6 @@ private slots:
             if (spec)
                 QCOMPARE(item->isEnabled(), !notBuiltYet.contains(spec->action));
         }
-        // A disabled item sends nothing, from its menu or by its shortcut.
-        QVERIFY(!c.menuSource->isEnabled());
-        QVERIFY(!c.showSourceButton->isEnabled() && !c.theRoundButton->isEnabled());
     }
 
     // The Window menu's Minimize sends the main window to the task bar.

@@ -16,7 +16,7 @@ private slots:
     void registersTheFiftyFactorySettings();
     void storedValuesDoNotChangeTheFactoryValues();
     void createsTheSupportFolderWithItsParents();
-    void listensToItsEighteenNotifications();
+    void listensToItsSeventeenNotifications();
 
 private:
     std::unique_ptr<QTemporaryDir> home;
@@ -178,17 +178,20 @@ void TestController::createsTheSupportFolderWithItsParents()
     QCOMPARE(keep.readAll(), QByteArray("history"));
 }
 
-void TestController::listensToItsEighteenNotifications()
+// The seventeen notifications; a change of text anywhere in the program is
+// none of the controller's business (the source-text view tells it of its own).
+void TestController::listensToItsSeventeenNotifications()
 {
     auto &center = NotificationCenter::defaultCenter();
     const QStringList names{"wallRemoved", "closeSheet", "closeDrawerIII", "customizeII", "customizeIII",
                             "customizeIIa", "customizeIV", "animated", "awakeI", "takeKey", "selectKey",
                             "toThisKeyIsNotSelectable", "connectBrowser", "customize", "customizeI",
-                            "openDocument", "openFile", "NSTextDidChangeNotification"};
+                            "openDocument", "openFile"};
     {
         Controller c;
         for (const QString &name : names)
             QVERIFY2(center.observerCount(name) == 1, qPrintable(name));
+        QCOMPARE(center.observerCount(QStringLiteral("NSTextDidChangeNotification")), 0);
         QCOMPARE(theController(), &c);
     }
     for (const QString &name : names)

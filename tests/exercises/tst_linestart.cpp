@@ -409,9 +409,11 @@ void TestLineStart::missingFirstCharacterAlert()
     QCOMPARE(alert.buttons, (QStringList{"OK", "Add Language/Layout", "Change Language/Layout"}));
     QVERIFY(alert.suppressionBox);
     QVERIFY(alert.critical);
-    // Begin sound, on sound, then the answer OK plays the off sound.
+    // The source text opens (on sound), the begin sound (the alert's on
+    // sound finds the first one still sounding), then the answer OK plays the
+    // off sound.
     QCOMPARE(f.newSounds(),
-             (QStringList{c.soundBegin->currentText(), c.soundOn->currentText(), c.soundOff->currentText()}));
+             (QStringList{c.soundOn->currentText(), c.soundBegin->currentText(), c.soundOff->currentText()}));
 
     // Not the text's first line: no alert.
     Alerts::clearLog();

@@ -1,0 +1,838 @@
+// The source-text panel through the controller: opening and closing with the
+// window's height, labels and menu item, and the toolbar rule of every
+// operation that closes it; a passage applied as the next line's start, or the
+// sheet when nothing is marked; keys refused in the view; the focus colours;
+// Ctrl+X reaching the menu item from the view while other text fields keep
+// Cut where they have a selection; a paste into the view making the pasted
+// text the imported text while an edit elsewhere changes nothing; the apply
+// button dead in the customise mode and while the program is busy; a text of
+// a few megabytes.
+
+#include "tests/support/ControllerFixture.h"
+
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "engine/TypingEngine.h"
+#include "keyboard/KeyButton.h"
+#include "platform/ActionDispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Rtf.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString foxText = QStringLiteral(
+    "The quick brown fox jumps over the lazy dog while five wizards box jumpy quail, "
+    "and a pack of my box with five dozen liquor jugs waits by the gate of the old town.");
+
+constexpr int openHeight = 440;
+
+void post(Controller &c, const char *name) { NotificationCenter::defaultCenter().post(QString::fromLatin1(name), &c); }
+
+// Runs the timers in small steps until `done` holds (at most `seconds`).
+bool until(const std::function<bool()> &done, double seconds = 10)
+{
+    for (double t = 0; t < seconds; t += 1.0 / 240) {
+        if (done())
+            return true;
+        TimerDriver::advance(1.0 / 240);
+    }
+    return done();
+}
+
+bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
+
+void press(Controller &c, int code)
+{
+    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
+    globals::keyval = uint16_t(k.keyval);
+    globals::modifierFlags = k.modifierFlags;
+    globals::theKeyModifiers = k.theKeyModifiers;
+    globals::shifT = k.shifT;
+    globals::alternateKey = k.alternateKey;
+    globals::modi = k.modi;
+    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+}
+
+// Types the line right and closes it with Space.
+void finishLine(Controller &c)
+{
+    const QList<int32_t> keys = c.renderedLine.keys;
+    for (int32_t code : keys)
+        press(c, std::abs(code));
+    press(c, 49);
+}
+
+bool panelOpen(const Controller &c) { return !c.findTextView->isHidden(); }
+
+// The widget that has, or gets when its window is active, the keyboard focus.
+bool focused(const QWidget *w) { return w->window()->focusWidget() == w; }
+
+QColor background(const QWidget *label) { return label->palette().color(QPalette::Window); }
+const QColor red = QColor::fromRgbF(0.9f, 0, 0, 1);
+const QColor green = QColor::fromRgbF(0, 0.5f, 0, 1);
+
+// What the window and the toolbar do while an operation runs: the toolbar
+// hidden or shown, and each step of the window's resize (seen by the view,
+// which the window's content carries along), with the window's fixed size
+// at every step.
+struct ResizeProbe : QObject {
+    Controller &c;
+    QStringList log;
+    QList<int> heights;
+    bool alwaysFixed = true;
+    explicit ResizeProbe(Controller &controller) : c(controller)
+    {
+        c.findTextView->installEventFilter(this);
+        c.theToolbar->installEventFilter(this);
+    }
+    ~ResizeProbe() override
+    {
+        c.findTextView->removeEventFilter(this);
+        c.theToolbar->removeEventFilter(this);
+    }
+    void note(const QString &what)
+    {
+        if (log.isEmpty() || log.last() != what)
+            log << what;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == c.theToolbar && event->type() == QEvent::Hide)
+            note(QStringLiteral("hide"));
+        else if (watched == c.theToolbar && event->type() == QEvent::Show)
+            note(QStringLiteral("show"));
+        else if (watched == c.findTextView && event->type() == QEvent::Resize) {
+            const QSize fixed = c.window->minimumSize();
+            if (fixed != c.window->maximumSize() || fixed != c.window->size())
+                alwaysFixed = false;
+            heights << c.window->height();
+            note(QStringLiteral("resize"));
+        }
+        return false;
+    }
+};
+
+// A controller typing the first line of an imported text, the panel open
+// (every line of a text opens it), the toolbar shown, the window on screen.
+struct TextRunning : ControllerFixture {
+    QTemporaryDir files;
+    bool ready = false;
+
+    explicit TextRunning(const QString &text = foxText)
+        : ControllerFixture("us", KeyboardType::ansi, {{"ScrollingHorizontally", false}, {"MetronomeFrequence", 0}})
+    {
+        c->applicationDidFinishLaunching();
+        c->window->show();
+        // The window's normal frame, as the start-up fade takes it.
+        c->theToolbar->hide();
+        c->memoFrame = c->window->geometry();
+        c->resetToolbar = true;
+        const QString path = files.filePath(QStringLiteral("text.rtf"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Rtf::write(text)) < 0)
+            return;
+        f.close();
+        c->memoRTF = path;
+        post(*c, "closeSheet");
+        ready = until(typing) && c->drop && panelOpen(*c) && !c->theToolbar->isHidden();
+        globals::accuracy = 0;
+        c->manageLayouter(c.get());   // the window classes' copies of the sound titles
+        Alerts::clearLog();
+        newSounds();
+    }
+
+    // The height of the window without its toolbar.
+    int height() const { return c->window->height() - (c->theToolbar->isHidden() ? 0 : c->theToolbar->height()); }
+    QString sound(QComboBox *slot) const { return slot->currentText(); }
+
+    // The view holds the keyboard focus (the window active).
+    bool focusView()
+    {
+        c->window->activateWindow();
+        if (!QTest::qWaitForWindowActive(c->window))
+            return false;
+        c->findTextView->setFocus(Qt::MouseFocusReason);
+        return c->findTextView->hasFocus();
+    }
+
+    void mark(int start, int length)
+    {
+        QTextCursor cursor(c->findTextView->document());
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        c->findTextView->setTextCursor(cursor);
+    }
+
+    struct Snapshot {
+        QString fileContents, viewText, line;
+        uint32_t fileEnd, pOs;
+        int32_t filePos, memoPos;
+        bool drop, lastString, isFound;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot snapshot() const
+    {
+        return {c->fileContents, c->findTextView->toPlainText(), c->string.text, c->fileEnd, c->pOs,
+                globals::filePos, globals::memoPos, c->drop, c->lastString, c->isFound};
+    }
+};
+
+QStringList messages()
+{
+    QStringList shown;
+    for (const AlertSpec &a : Alerts::log())
+        shown << a.message;
+    return shown;
+}
+
+}
+
+class TestSourceText : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openAndClose();
+    void toolbarRuleOfEveryCloser_data();
+    void toolbarRuleOfEveryCloser();
+    void apply_data();
+    void apply();
+    void applyWithoutAMark_data();
+    void applyWithoutAMark();
+    void applyIsDeadInTheCustomiseModeAndWhileBusy_data();
+    void applyIsDeadInTheCustomiseModeAndWhileBusy();
+    void keysInTheViewAreRefused_data();
+    void keysInTheViewAreRefused();
+    void focusColours();
+    void ctrlXReachesTheMenuItem_data();
+    void ctrlXReachesTheMenuItem();
+    void pasteIntoTheView_data();
+    void pasteIntoTheView();
+    void editsElsewhereChangeNothing();
+    void textOfSomeMegabytes();
+};
+
+void TestSourceText::init()
+{
+    globals::customize = false;
+    globals::waiT = true;
+    globals::iN = false;
+    globals::memoPos = 0;
+    globals::filePos = 0;
+    globals::fileName.clear();
+    globals::accuracy = 0;
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestSourceText::cleanup()
+{
+    globals::customize = false;
+    globals::waiT = true;
+}
+
+// The button (or the menu item) closes an open panel and opens a closed one:
+// the window's height, the labels, the title and the menu item follow, the
+// current line is selected in the view, the typing line keeps the focus.
+void TestSourceText::openAndClose()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QCOMPARE(f.height(), openHeight);
+    QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+    QVERIFY(c.menuSource->isChecked() && c.menuSource->isEnabled() && c.showSourceButton->isChecked());
+    QCOMPARE(c.findTextView->textCursor().selectedText(),
+             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+
+    for (int round = 0; round < 2; ++round) {
+        // Closed by the button.
+        c.showSourceButton->click();
+        QVERIFY(!panelOpen(c));
+        QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
+        QCOMPARE(f.height(), c.memoFrame.height());
+        QCOMPARE(c.window->width(), c.memoFrame.width());
+        QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Show source text ->"));
+        QVERIFY(!c.menuSource->isChecked() && c.menuSource->isEnabled() && !c.showSourceButton->isChecked());
+        QVERIFY(c.showSourceButton->isEnabled() && !c.showSourceButton->isHidden());
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundOff)});
+        QVERIFY(focused(c.theTextField));
+        QVERIFY(!globals::waiT);
+
+        // Opened by the menu item.
+        c.menuSource->trigger();
+        QVERIFY(panelOpen(c));
+        QVERIFY(!c.theSelectTextField->isHidden() && !c.theApplyTextField->isHidden()
+                && !c.theRoundButton->isHidden());
+        QCOMPARE(f.height(), openHeight);
+        QCOMPARE(c.window->width(), c.memoFrame.width());
+        QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+        QVERIFY(c.menuSource->isChecked() && c.showSourceButton->isChecked());
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundOn)});
+        QVERIFY(focused(c.theTextField));
+        QCOMPARE(background(c.theSelectTextField), green);
+        QVERIFY(!c.theRoundButton->isEnabled());
+        // The view and its row lie in the room the window grew by.
+        const QRect content = c.window->centralWidget()->rect();
+        for (QWidget *w : std::initializer_list<QWidget *>{c.findTextView, c.theSelectTextField,
+                                                           c.theApplyTextField, c.theRoundButton}) {
+            QVERIFY2(content.contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(w->geometry().top() >= c.viewString->geometry().bottom(), qPrintable(w->objectName()));
+        }
+        QVERIFY(c.findTextView->height() > 50);
+        QCOMPARE(c.findTextView->textCursor().selectedText(),
+                 foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+        QVERIFY(!globals::waiT);
+    }
+
+    // Typing goes on with the panel open: the next line opens nothing anew.
+    finishLine(c);
+    QVERIFY(until(typing));
+    QVERIFY(panelOpen(c));
+    QCOMPARE(f.height(), openHeight);
+}
+
+// Who closes the panel decides whether the toolbar leaves the window during
+// the resize; the window always ends at the height of the normal frame (its
+// toolbar aside), its fixed size following every step.
+void TestSourceText::toolbarRuleOfEveryCloser_data()
+{
+    QTest::addColumn<QString>("closer");
+    QTest::addColumn<bool>("toolbarShown");
+    QTest::addColumn<bool>("resetBefore");
+    QTest::addColumn<bool>("customise");
+    QTest::addColumn<QStringList>("log");        // the toolbar and the window, in their order
+    QTest::addColumn<bool>("resetAfter");
+
+    const QStringList hiddenAround{"hide", "resize", "show"};
+    const QStringList resizeOnly{"resize"};
+    const QStringList resizeThenShow{"resize", "show"};
+
+    QTest::newRow("button closes, toolbar shown") << "button" << true << false << false << hiddenAround << false;
+    QTest::newRow("button closes, toolbar hidden") << "button" << false << false << false << resizeOnly << false;
+    QTest::newRow("button closes, toolbar hidden, to be shown")
+        << "button" << false << true << false << resizeThenShow << false;
+    QTest::newRow("button closes, toolbar shown, to be shown")
+        << "button" << true << true << false << resizeOnly << false;
+    QTest::newRow("button opens, toolbar shown") << "open" << true << false << false << hiddenAround << false;
+    QTest::newRow("button opens, toolbar hidden, to be shown")
+        << "open" << false << true << false << resizeThenShow << false;
+    QTest::newRow("line builder, toolbar shown") << "builder" << true << false << false << hiddenAround << false;
+    QTest::newRow("line builder, toolbar hidden, to be shown")
+        << "builder" << false << true << false << resizeOnly << false;
+    QTest::newRow("line builder in the customise mode") << "builder" << true << false << true << resizeOnly << false;
+    QTest::newRow("customise prelude, toolbar shown") << "prelude" << true << false << false << hiddenAround << false;
+    QTest::newRow("customise prelude in the customise mode")
+        << "prelude" << true << false << true << resizeOnly << false;
+    QTest::newRow("loader after a refused text, customise mode")
+        << "loader" << true << false << true << hiddenAround << false;
+    QTest::newRow("closing animation") << "closing" << true << false << false << QStringList{"hide", "resize"}
+                                       << true;
+}
+
+void TestSourceText::toolbarRuleOfEveryCloser()
+{
+    QFETCH(QString, closer);
+    QFETCH(bool, toolbarShown);
+    QFETCH(bool, resetBefore);
+    QFETCH(bool, customise);
+    QFETCH(QStringList, log);
+    QFETCH(bool, resetAfter);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (closer == "open") {
+        c.showSourceButton->click();
+        QVERIFY(!panelOpen(c));
+    }
+    c.theToolbar->setVisible(toolbarShown);
+    c.menuShowToolbar->setChecked(toolbarShown);
+    c.resetToolbar = resetBefore;
+    globals::customize = customise;
+    if (closer != "button" && closer != "open") {
+        // Level mode comes back: nothing of the text is pending.
+        c.drop = false;
+        c.lastString = false;
+        c.isFound = false;
+    }
+
+    ResizeProbe probe(c);
+    if (closer == "button" || closer == "open") {
+        c.showSourceButton->click();
+    } else if (closer == "builder") {
+        post(c, "closeSheet");
+    } else if (closer == "prelude") {
+        c.customisePrelude();
+    } else if (closer == "loader") {
+        globals::fileName = f.files.filePath(QStringLiteral("gone.rtf"));
+        c.isWeb = false;
+        c.customizeE(Notification{});
+        QCOMPARE(messages(), QStringList{"The text file is empty"});
+    } else if (closer == "closing") {
+        post(c, "animated");
+    }
+    QCOMPARE(panelOpen(c), closer == "open");
+    // What the operation did around the resize (a loader goes on into the
+    // customise mode afterwards).
+    QStringList seen = probe.log;
+    if (closer == "loader")
+        seen = seen.mid(0, log.size());
+    QCOMPARE(seen, log);
+    QVERIFY(probe.alwaysFixed);
+    // Animated: steps between the two heights, one way.
+    QVERIFY(probe.heights.size() > 2);
+    QVERIFY(std::is_sorted(probe.heights.begin(), probe.heights.end())
+            || std::is_sorted(probe.heights.rbegin(), probe.heights.rend()));
+    QCOMPARE(f.height(), closer == "open" ? openHeight : c.memoFrame.height());
+    QCOMPARE(c.resetToolbar, resetAfter);
+    // (The closing animation takes the toolbar away for good and leaves its
+    // menu item as the user set it: that is what is stored.)
+    if (closer != "closing")
+        QCOMPARE(c.menuShowToolbar->isChecked(), !c.theToolbar->isHidden());
+    if (!panelOpen(c))
+        QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
+}
+
+// A marked passage starts the next line at its first character; its end is of
+// no use.  The line being typed is given up.
+void TestSourceText::apply_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("lineStart");
+
+    const int quick = int(foxText.indexOf(QStringLiteral("quick")));
+    const int wizards = int(foxText.indexOf(QStringLiteral("wizards")));
+    QTest::newRow("inside a word") << wizards + 3 << 5 << "ards box";
+    QTest::newRow("a word of the current line") << quick << 5 << "quick brown";
+    QTest::newRow("a passage over several lines") << wizards << 100 << "wizards box";
+    QTest::newRow("backwards") << quick + 5 << -5 << "quick brown";
+    QTest::newRow("the text's last character") << int(foxText.size()) - 1 << 1 << ".";
+}
+
+void TestSourceText::apply()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, lineStart);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    press(c, c.renderedLine.keys.at(0));   // a little typed already
+    QVERIFY(f.focusView());
+    QVERIFY(c.theRoundButton->isEnabled());
+    f.newSounds();
+    f.mark(start, length);
+    c.theRoundButton->click();
+
+    QVERIFY(Alerts::log().isEmpty());
+    QVERIFY(f.newSounds().contains(f.sound(c.soundEnd)));
+    // Busy while the next line comes: a second apply does nothing.
+    QVERIFY(globals::waiT && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
+    const QPointer<Timer> slide = c.timer;
+    QVERIFY(slide && slide->isValid());
+    QVERIFY(ActionDispatch::sendAction("findApply:", &c, c.theRoundButton));
+    QCOMPARE(c.timer, slide);
+    // The resting labels: the finger digits, nothing else.
+    for (int b = 0; b < 70; ++b) {
+        const QString title = globals::buttons[b]->title();
+        QVERIFY2(title.isEmpty() || QStringLiteral("12345").contains(title), qPrintable(QString::number(b)));
+    }
+    QVERIFY(until(typing));
+    const int chosen = std::min(start, start + length);
+    QCOMPARE(globals::memoPos, chosen);
+    QVERIFY(!c.isFound);
+    QVERIFY(c.drop || c.lastString);
+    QVERIFY2(c.string.text.startsWith(lineStart), qPrintable(c.string.text));
+    QCOMPARE(c.pOs, 0u);
+    QVERIFY(panelOpen(c));
+    QCOMPARE(c.findTextView->textCursor().selectedText(),
+             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+    QVERIFY(globals::filePos <= int(c.fileEnd) && c.fileEnd == uint32_t(c.fileContents.size()));
+    QVERIFY(focused(c.theTextField));
+}
+
+// Apply with nothing marked: the current line is selected again and a sheet
+// asks for a mark; its answers.
+void TestSourceText::applyWithoutAMark_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Continue selection") << 1000;
+    QTest::newRow("Cancel selection") << 1001;
+}
+
+void TestSourceText::applyWithoutAMark()
+{
+    QFETCH(int, answer);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QVERIFY(f.focusView());
+    f.mark(10, 0);   // a click without dragging
+    const auto before = f.snapshot();
+    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+    c.theRoundButton->click();
+
+    const QList<AlertSpec> shown = Alerts::log();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].message, QStringLiteral("Nothing is selected\n\nMark any part in the text using the mouse"));
+    QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
+    QVERIFY(shown[0].critical);
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
+    QCOMPARE(c.findTextView->textCursor().selectedText(),
+             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+    QCOMPARE(f.snapshot(), before);
+    QVERIFY(!c.timer || !c.timer->isValid());   // no new line
+    QCOMPARE(focused(c.findTextView), answer == 1000);
+    QCOMPARE(focused(c.theTextField), answer != 1000);
+}
+
+// A new start in the middle of a mode switch or an animation would start a
+// line there: in the customise mode and while busy the button is off and the
+// action does nothing.
+void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("customise mode") << true << false;
+    QTest::newRow("busy") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
+{
+    QFETCH(bool, customise);
+    QFETCH(bool, busy);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    globals::customize = customise;
+    globals::waiT = busy;
+    QVERIFY(f.focusView());
+    QCOMPARE(background(c.theApplyTextField), red);
+    QVERIFY(!c.theRoundButton->isEnabled());
+    f.mark(20, 4);
+    const auto before = f.snapshot();
+    QVERIFY(ActionDispatch::sendAction("findApply:", &c, c.theRoundButton));
+    QCOMPARE(f.snapshot(), before);
+    QVERIFY(f.newSounds().isEmpty());
+    QVERIFY(Alerts::log().isEmpty());
+    QVERIFY(!c.timer || !c.timer->isValid());
+
+    // The customise prelude turns the button off while the view has the focus.
+    globals::customize = false;
+    globals::waiT = false;
+    c.findTextView->clearFocus();
+    QVERIFY(f.focusView());
+    QVERIFY(c.theRoundButton->isEnabled());
+    c.customisePrelude();
+    QVERIFY(!c.theRoundButton->isEnabled());
+}
+
+// Every key that reaches the view is refused with a sheet and changes
+// nothing; a modifier alone is no key, and while the program is busy keys go
+// nowhere.
+void TestSourceText::keysInTheViewAreRefused_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("sheet");
+
+    QTest::newRow("a letter, Continue") << int(Qt::Key_A) << 0 << false << 1000 << true;
+    QTest::newRow("a letter, Cancel") << int(Qt::Key_A) << 0 << false << 1001 << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << false << 1000 << true;
+    QTest::newRow("an arrow") << int(Qt::Key_Down) << 0 << false << 1000 << true;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false << 1001 << true;
+    QTest::newRow("Delete") << int(Qt::Key_Backspace) << 0 << false << 1000 << true;
+    QTest::newRow("Ctrl+C (no menu item)") << int(Qt::Key_C) << int(Qt::ControlModifier) << false << 1000 << true;
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false << 1000 << false;
+    QTest::newRow("Control alone") << int(Qt::Key_Control) << int(Qt::ControlModifier) << false << 1000 << false;
+    QTest::newRow("a letter while busy") << int(Qt::Key_A) << 0 << true << 1000 << false;
+}
+
+void TestSourceText::keysInTheViewAreRefused()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, busy);
+    QFETCH(int, answer);
+    QFETCH(bool, sheet);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QVERIFY(f.focusView());
+    f.mark(30, 6);
+    const auto before = f.snapshot();
+    globals::waiT = busy;
+    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+    QTest::keyClick(c.findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    globals::waiT = false;
+
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(c.pOs, before.pOs);
+    if (!sheet) {
+        QVERIFY(Alerts::log().isEmpty());
+        QVERIFY(f.newSounds().isEmpty());
+        QCOMPARE(c.findTextView->textCursor().selectedText(), foxText.mid(30, 6));
+        QVERIFY(focused(c.findTextView));
+        return;
+    }
+    const QList<AlertSpec> shown = Alerts::log();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].message, QStringLiteral("Mark any part in the text using the mouse"));
+    QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
+    QVERIFY(shown[0].critical);
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
+    // The current line is selected again, so that a new mark starts from it.
+    QCOMPARE(c.findTextView->textCursor().selectedText(),
+             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+    QCOMPARE(focused(c.findTextView), answer == 1000);
+    QCOMPARE(focused(c.theTextField), answer != 1000);
+}
+
+// The labels are red and the apply button on while the view has the focus;
+// green and off otherwise.  A menu or a sheet in front changes nothing.
+void TestSourceText::focusColours()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QCOMPARE(background(c.theSelectTextField), green);
+    QCOMPARE(background(c.theApplyTextField), green);
+    QVERIFY(!c.theRoundButton->isEnabled());
+
+    QVERIFY(f.focusView());
+    QCOMPARE(background(c.theSelectTextField), red);
+    QCOMPARE(background(c.theApplyTextField), red);
+    QVERIFY(c.theRoundButton->isEnabled());
+
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(c.findTextView, &popup);
+    QCOMPARE(background(c.theSelectTextField), red);
+    QVERIFY(c.theRoundButton->isEnabled());
+
+    c.theTextField->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(background(c.theSelectTextField), green);
+    QCOMPARE(background(c.theApplyTextField), green);
+    QVERIFY(!c.theRoundButton->isEnabled());
+
+    // A sheet in front (another window active) keeps the colours; its
+    // Cancel gives the focus to the typing line before the main window is
+    // active again, and the colours follow when it is.
+    for (bool cancel : {true, false}) {
+        QVERIFY(f.focusView());
+        QWidget sheet;
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QCOMPARE(background(c.theSelectTextField), red);
+        QVERIFY(c.theRoundButton->isEnabled());
+        if (cancel)
+            c.theTextField->setFocus();
+        sheet.close();
+        c.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.window));
+        QCOMPARE(focused(c.findTextView), !cancel);
+        QCOMPARE(background(c.theSelectTextField), cancel ? green : red);
+        QCOMPARE(background(c.theApplyTextField), cancel ? green : red);
+        QCOMPARE(c.theRoundButton->isEnabled(), !cancel);
+    }
+
+    // The next line starts with the focus on the typing line.
+    QVERIFY(f.focusView());
+    finishLine(c);
+    QVERIFY(until(typing));
+    QCOMPARE(background(c.theSelectTextField), green);
+    QVERIFY(!c.theRoundButton->isEnabled());
+}
+
+// Ctrl+X is the menu item's, also while the view has the focus (it refuses
+// typing and has no use for Cut); another text field keeps Cut where it has
+// the focus and a selection.
+void TestSourceText::ctrlXReachesTheMenuItem_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<bool>("toggles");
+    QTest::newRow("the view, nothing marked") << "view" << false << true;
+    QTest::newRow("the view, a mark") << "view" << true << true;
+    QTest::newRow("the metronome field, no selection") << "metronome" << false << true;
+    QTest::newRow("the metronome field, a selection") << "metronome" << true << false;
+}
+
+void TestSourceText::ctrlXReachesTheMenuItem()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, selection);
+    QFETCH(bool, toggles);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QVERIFY(f.focusView());
+    QWidget *target = c.findTextView;
+    QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
+    if (field == "view") {
+        f.mark(selection ? 12 : 12, selection ? 5 : 0);
+    } else {
+        c.metronomeInput->setValue(123);
+        c.metronomeInput->setFocus(Qt::MouseFocusReason);
+        QVERIFY(c.metronomeInput->hasFocus());
+        target = c.metronomeInput;
+        if (selection)
+            c.metronomeInput->selectAll();
+        else
+            metronomeText->deselect();
+    }
+    const QString fieldText = metronomeText->text();
+    f.newSounds();
+    QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+
+    QCOMPARE(panelOpen(c), !toggles);
+    QCOMPARE(c.menuSource->isChecked(), !toggles);
+    QVERIFY(Alerts::log().isEmpty());   // no refusal: the view saw no key
+    if (field == "metronome")
+        QCOMPARE(metronomeText->text().isEmpty(), selection);   // cut
+    else
+        QCOMPARE(metronomeText->text(), fieldText);
+    if (toggles) {
+        // And back.
+        QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(panelOpen(c));
+    }
+}
+
+// A paste into the view makes the pasted text the imported text, typed from
+// its first character at the next line; the line being typed ends as it is.
+// Nothing changes for a paste of less than two characters, nor while busy.
+void TestSourceText::pasteIntoTheView_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("lastLine");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<bool>("taken");
+
+    const QString shortText = QStringLiteral("Pack my box with five dozen liquor jugs.");
+    QTest::newRow("in the middle of a text") << shortText << false << false << true;
+    QTest::newRow("on the text's last line") << shortText << true << false << true;
+    QTest::newRow("a longer text") << foxText + QStringLiteral(" ") + foxText << false << false << true;
+    QTest::newRow("one character") << "x" << false << false << false;
+    QTest::newRow("nothing") << "" << false << false << false;
+    QTest::newRow("while busy") << shortText << false << true << false;
+}
+
+void TestSourceText::pasteIntoTheView()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, lastLine);
+    QFETCH(bool, busy);
+    QFETCH(bool, taken);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (lastLine) {
+        // The last line of the text is being typed.
+        c.drop = false;
+        c.lastString = true;
+    }
+    press(c, c.renderedLine.keys.at(0));
+    const auto before = f.snapshot();
+    const QString lineBefore = c.string.text;
+    QGuiApplication::clipboard()->setText(pasted);
+    globals::waiT = busy;
+    c.findTextView->paste();
+    globals::waiT = false;
+
+    if (!taken) {
+        QCOMPARE(f.snapshot(), before);
+        return;
+    }
+    // The text and its positions, consistent at once.
+    QCOMPARE(c.fileContents, pasted);
+    QCOMPARE(c.findTextView->toPlainText(), pasted);
+    QCOMPARE(c.fileEnd, uint32_t(pasted.size()));
+    QCOMPARE(globals::filePos, 0);
+    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(c.drop && !c.lastString && !c.isFound);
+    // Kept for a restart.
+    QCOMPARE(globals::fileName, Controller::lastImportPath());
+    QFile kept(Controller::lastImportPath());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
+    // The line being typed goes on as it was.
+    QCOMPARE(c.string.text, lineBefore);
+    QCOMPARE(c.pOs, before.pOs);
+
+    finishLine(c);
+    QVERIFY(until(typing));
+    QVERIFY(c.drop || c.lastString);
+    QCOMPARE(globals::memoPos, 0);
+    QVERIFY2(pasted.startsWith(c.string.text.trimmed()), qPrintable(c.string.text));
+    QVERIFY(globals::filePos > 0 && globals::filePos <= int(c.fileEnd));
+    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, globals::filePos));
+    // To its end, never beyond.
+    for (int line = 0; line < 10 && c.drop; ++line) {
+        finishLine(c);
+        QVERIFY(until(typing));
+        QVERIFY(globals::filePos <= int(c.fileEnd));
+    }
+}
+
+// An edit of another text field (the metronome's) and the change notice that
+// text fields post elsewhere leave the text and its positions alone.
+void TestSourceText::editsElsewhereChangeNothing()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    const auto before = f.snapshot();
+    c.metronomeInput->setFocus();
+    QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
+    metronomeText->selectAll();
+    QTest::keyClicks(metronomeText, QStringLiteral("90"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("NSTextDidChangeNotification"), metronomeText);
+    c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
+    c.findTextView->setPlainText(c.fileContents);
+    QCOMPARE(f.snapshot(), before);
+}
+
+// A text of a few megabytes: the panel opens and closes, the current line is
+// found in the view and a start is applied far in it.
+void TestSourceText::textOfSomeMegabytes()
+{
+    QString big;
+    while (big.size() < 3 * 1024 * 1024)
+        big += foxText + (big.size() % 7 ? QStringLiteral(" ") : QStringLiteral("\n"));
+    TextRunning f(big);
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QCOMPARE(c.fileEnd, uint32_t(big.size()));
+    c.showSourceButton->click();
+    QVERIFY(!panelOpen(c));
+    c.showSourceButton->click();
+    QVERIFY(panelOpen(c));
+    QVERIFY(f.focusView());
+    const int far = int(big.size()) - 1000;
+    f.mark(far, 10);
+    c.theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(globals::memoPos, far);
+    QVERIFY(big.mid(far).startsWith(c.string.text.left(5)));
+    QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
+}
+
+QTEST_MAIN(TestSourceText)
+#include "tst_sourcetext.moc"
