@@ -5,10 +5,10 @@
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "app/MyWindow.h"
-#include "keyboard/KeyButton.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QDialog>
 #include <QLineEdit>

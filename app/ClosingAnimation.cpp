@@ -5,21 +5,21 @@
 
 #include "app/Controller.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
-#include "app/MyWindow.h"
-#include "keyboard/KeyButton.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
-#include "platform/StyledTextField.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/StyledTextField.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QAction>
 #include <QButtonGroup>

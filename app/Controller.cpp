@@ -4,11 +4,11 @@
 #include "app/MyApplication.h"
 #include "platform/ActionDispatch.h"
 #include "platform/ClipboardWatch.h"
-#include "platform/Localization.h"
+#include "text/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/OutputMute.h"
-#include "platform/Random.h"
+#include "text/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 

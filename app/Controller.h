@@ -1,7 +1,8 @@
 #pragma once
 // The central controller: nearly all of the program's state and the operations
-// that act on it.  Its operations are defined in the folder of their subsystem
-// (app/, keyboard/, exercises/, engine/, statistics/), one file per concern.
+// that act on it.  Its operations are defined under app/, in the folder of
+// their concern (typing/, lessons/, texts/, keyboards/, record/, quit/), one
+// file per concern.
 //
 // Operations keep their names (they are also sent by name through the action
 // dispatch).  A flag whose name is also an operation's carries the suffix Flag
@@ -32,9 +33,9 @@
 #include "exercises/TrainingLevels.h"
 #include "keyboard/LayoutMap.h"
 #include "platform/PdfPrinter.h"
-#include "platform/StyledText.h"
+#include "text/StyledText.h"
 #include "platform/Timer.h"
-#include "platform/Values.h"
+#include "text/Values.h"
 #include "statistics/StatisticsHistory.h"
 
 struct Notification;

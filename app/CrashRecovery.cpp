@@ -3,10 +3,10 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/Alert.h"
-#include "platform/Localization.h"
+#include "widgets/Alert.h"
+#include "text/Localization.h"
 #include "platform/SettingsStore.h"
-#include "statistics/HistoryBackup.h"
+#include "platform/HistoryBackup.h"
 
 #include <QComboBox>
 #include <QDialog>

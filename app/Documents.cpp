@@ -10,17 +10,17 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
-#include "platform/FileDialogs.h"
-#include "platform/Localization.h"
-#include "platform/Rtf.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
+#include "text/Localization.h"
+#include "text/Rtf.h"
 #include "platform/SettingsStore.h"
-#include "platform/SoundSynth.h"
-#include "platform/TopLevelWindows.h"
+#include "text/SoundSynth.h"
+#include "widgets/TopLevelWindows.h"
 #include "platform/UserFile.h"
 
 // The documents are compiled into the static core library: their resource

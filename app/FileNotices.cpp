@@ -6,8 +6,8 @@
 
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/Alert.h"
-#include "platform/Localization.h"
+#include "widgets/Alert.h"
+#include "text/Localization.h"
 #include "platform/SettingsStore.h"
 
 #include <cstdio>

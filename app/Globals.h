@@ -2,6 +2,8 @@
 // Process-wide values shared by the controller and the window, text-field and
 // text-view classes.
 
+#include "program/ToolbarModel.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -50,12 +52,5 @@ inline QString soundBeginTitle;
 
 // The program's own release number, compared by the update check.
 inline int32_t actualRelease = 13;
-
-// The toolbar item identifiers.
-inline const QString CheckInBoxToolbarItemIdentifier = QStringLiteral("CheckInBoxToolbarItemIdentifier");
-inline const QString CheckMarkToolbarItemIdentifier = QStringLiteral("CheckMarkToolbarItemIdentifier");
-inline const QString DonateToolbarItemIdentifier = QStringLiteral("DonateToolbarItemIdentifier");
-inline const QString PasteToolbarItemIdentifier = QStringLiteral("PasteToolbarItemIdentifier");
-inline const QString TextToolbarItemIdentifier = QStringLiteral("TextToolbarItemIdentifier");
 
 }

@@ -3,10 +3,10 @@
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
-#include "platform/Controls.h"
-#include "platform/Localization.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
 #include "platform/NotificationCenter.h"
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QColorDialog>

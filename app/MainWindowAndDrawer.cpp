@@ -3,15 +3,15 @@
 
 #include "app/Controller.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "app/MyWindow.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "views/MyWindow.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QAction>
 #include <QButtonGroup>

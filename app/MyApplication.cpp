@@ -3,7 +3,7 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "platform/SignalBridge.h"
-#include "platform/Values.h"
+#include "text/Values.h"
 
 #include <QAction>
 #include <QIcon>

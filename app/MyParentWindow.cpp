@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyTextView.h"
-#include "platform/Drawer.h"
+#include "widgets/Drawer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,11 +3,11 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "exercises/TextImport.h"
-#include "platform/Alert.h"
-#include "platform/Localization.h"
+#include "widgets/Alert.h"
+#include "text/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>

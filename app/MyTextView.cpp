@@ -3,10 +3,10 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "exercises/TextImport.h"
-#include "platform/Alert.h"
+#include "widgets/Alert.h"
 #include "platform/Clipboard.h"
-#include "platform/Controls.h"
-#include "platform/Localization.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -5,16 +5,16 @@
 
 #include "app/Controller.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "app/MyWindow.h"
+#include "views/MyWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
-#include "platform/Localization.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
 #include "platform/SettingsStore.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QAction>
 #include <QButtonGroup>

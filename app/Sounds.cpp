@@ -5,15 +5,15 @@
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
-#include "platform/FileDialogs.h"
-#include "platform/Localization.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
+#include "text/Localization.h"
 #include "platform/OutputMute.h"
 #include "platform/SoundFileDecoder.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SoundSynth.h"
+#include "text/SoundSynth.h"
 #include "platform/WebPages.h"
 
 #include <QAction>

@@ -3,19 +3,19 @@
 
 #include "app/Controller.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "app/MyWindow.h"
+#include "views/MyWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Appearance.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
-#include "platform/Localization.h"
+#include "text/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
-#include "platform/StartupTrace.h"
+#include "widgets/StartupTrace.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -11,11 +11,11 @@
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "app/ToolbarCustomisationDialog.h"
-#include "app/ToolbarIcons.h"
-#include "app/ToolbarModel.h"
+#include "views/ToolbarCustomisationDialog.h"
+#include "views/ToolbarIcons.h"
+#include "program/ToolbarModel.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Localization.h"
+#include "text/Localization.h"
 #include "platform/SettingsStore.h"
 
 #include <QAbstractEventDispatcher>

@@ -4,13 +4,13 @@
 
 #include "app/Controller.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "app/UpdateCheck.h"
-#include "platform/Alert.h"
-#include "platform/Localization.h"
+#include "program/UpdateCheck.h"
+#include "widgets/Alert.h"
+#include "text/Localization.h"
 #include "platform/WebPages.h"
 
 #include <QClipboard>

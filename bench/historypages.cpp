@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "platform/DrawingSurface.h"
+#include "text/DrawingSurface.h"
 #include "platform/PdfPrinter.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/SpeedGraph.h"

@@ -11,12 +11,12 @@
 
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
-#include "platform/KeyCodes.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "keyboard/KeyCodes.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Random.h"
-#include "platform/StyledTextField.h"
+#include "text/Random.h"
+#include "widgets/StyledTextField.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // mistyped keys and prints the median time of one line in microseconds.
 
 #include "exercises/LineGenerator.h"
-#include "platform/Random.h"
+#include "text/Random.h"
 
 #include <QElapsedTimer>
 

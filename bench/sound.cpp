@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/SoundPlayer.h"
-#include "platform/SoundSynth.h"
+#include "text/SoundSynth.h"
 
 int main(int argc, char **argv)
 {

@@ -3,7 +3,7 @@
 // writer (as "last import.rtf" is written) and the reader again.
 
 #include "fuzz/FuzzTarget.h"
-#include "platform/Rtf.h"
+#include "text/Rtf.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "app/Controller.h"
 #include "app/Interface.h"
 #include "platform/KeyboardLayouts.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>

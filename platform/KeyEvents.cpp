@@ -1,6 +1,6 @@
 #include "platform/KeyEvents.h"
 
-#include "platform/KeyCodes.h"
+#include "keyboard/KeyCodes.h"
 
 #include <QKeyEvent>
 

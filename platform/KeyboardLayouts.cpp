@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/KeyCodes.h"
+#include "keyboard/KeyCodes.h"
 
 // ---------------------------------------------------------------------------
 // Names

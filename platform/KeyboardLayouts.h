@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/KeyTranslation.h"
+#include "keyboard/KeyTranslation.h"
 #include "platform/XkbNames.h"
 
 struct xkb_keymap;

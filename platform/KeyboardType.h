@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/XkbNames.h"
 
 namespace KeyboardType {

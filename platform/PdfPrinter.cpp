@@ -1,7 +1,7 @@
 #include "platform/PdfPrinter.h"
 
 #include "platform/UserFile.h"
-#include "platform/Values.h"
+#include "text/Values.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

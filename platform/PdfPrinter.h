@@ -14,7 +14,7 @@
 #include <QPageLayout>
 #include <QString>
 
-#include "platform/StyledText.h"
+#include "text/StyledText.h"
 
 namespace PdfPrinter {
 

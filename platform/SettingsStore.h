@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "platform/Values.h"
+#include "text/Values.h"
 
 class SettingsStore {
 public:

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/WavFile.h"
+#include "text/WavFile.h"
 
 namespace SoundFileDecoder {
 

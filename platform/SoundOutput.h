@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/WavFile.h"
+#include "text/WavFile.h"
 
 // Makes the samples of a sound; may be called on another thread than the one
 // that handed it over, and more than once.

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 
 #include "platform/SoundFileDecoder.h"
-#include "platform/SoundSynth.h"
+#include "text/SoundSynth.h"
 
 SoundPlayer::SoundPlayer() : SoundPlayer(std::make_unique<DeviceSoundOutput>()) {}
 

@@ -7,9 +7,9 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
-#include "app/MyWindow.h"
+#include "views/MyWindow.h"
 #include "platform/KeyboardLayouts.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 #include "platform/Timer.h"
 

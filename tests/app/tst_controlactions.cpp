@@ -5,7 +5,7 @@
 #include "tests/TestFixture.h"
 
 #include "app/MyParentWindow.h"
-#include "app/ToolbarModel.h"
+#include "program/ToolbarModel.h"
 #include "platform/ActionDispatch.h"
 
 #include <QAction>

@@ -9,15 +9,15 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/Alert.h"
-#include "platform/FileDialogs.h"
-#include "platform/Rtf.h"
+#include "widgets/Alert.h"
+#include "widgets/FileDialogs.h"
+#include "text/Rtf.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SoundSynth.h"
+#include "text/SoundSynth.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include "app/Globals.h"
 #include "app/Interface.h"
 #include "app/MyParentWindow.h"
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/SettingsStore.h"
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -3,9 +3,9 @@
 
 #include <QtTest>
 
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
@@ -13,20 +13,20 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
-#include "app/MyWindow.h"
-#include "keyboard/KeyButton.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -3,15 +3,15 @@
 
 #include "tests/TestFixture.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,13 +1,13 @@
 #include <QtTest>
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
 #include "app/MyParentWindow.h"
-#include "app/SettingsFormats.h"
-#include "platform/Alert.h"
-#include "platform/Controls.h"
+#include "settings/SettingsFormats.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 

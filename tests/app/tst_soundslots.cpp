@@ -1,13 +1,13 @@
 #include "tests/TestFixture.h"
 
-#include "platform/Alert.h"
-#include "platform/Controls.h"
-#include "platform/FileDialogs.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
 #include "platform/OutputMute.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SoundSynth.h"
-#include "platform/WavFile.h"
+#include "text/SoundSynth.h"
+#include "text/WavFile.h"
 #include "platform/WebPages.h"
 
 #include <QAction>

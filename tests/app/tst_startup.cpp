@@ -1,12 +1,12 @@
 #include "tests/TestFixture.h"
 
-#include "app/AboutWindow.h"
+#include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
-#include "keyboard/KeyButton.h"
-#include "platform/Appearance.h"
-#include "platform/Controls.h"
+#include "widgets/KeyButton.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
-#include "app/ToolbarCustomisationDialog.h"
-#include "app/ToolbarModel.h"
+#include "views/ToolbarCustomisationDialog.h"
+#include "program/ToolbarModel.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Alert.h"
+#include "widgets/Alert.h"
 #include "platform/KeyboardSettings.h"
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QSpinBox>
 

@@ -1,7 +1,7 @@
 #include "tests/TestFixture.h"
 
-#include "app/UpdateCheck.h"
-#include "platform/Alert.h"
+#include "program/UpdateCheck.h"
+#include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WebPages.h"

@@ -14,10 +14,10 @@
 
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
-#include "keyboard/KeyButton.h"
-#include "platform/Controls.h"
+#include "widgets/KeyButton.h"
+#include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
-#include "platform/StyledTextPainter.h"
+#include "widgets/StyledTextPainter.h"
 
 #include <QComboBox>
 #include <QTextBoundaryFinder>

@@ -9,8 +9,8 @@
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
 
 #include <QAction>

@@ -9,10 +9,10 @@
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LineLayout.h"
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Rtf.h"
-#include "platform/StyledTextField.h"
+#include "text/Rtf.h"
+#include "widgets/StyledTextField.h"
 
 #include <QComboBox>
 

@@ -13,16 +13,16 @@
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "app/MyParentWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Drawer.h"
+#include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Random.h"
-#include "platform/StyledTextField.h"
+#include "text/Random.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QButtonGroup>

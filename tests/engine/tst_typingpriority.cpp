@@ -1,6 +1,6 @@
 #include "tests/TestFixture.h"
 
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,13 +10,13 @@
 #include "app/MyTextField.h"
 #include "engine/TypingEngine.h"
 #include "keyboard/KeyboardRebuild.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QComboBox>

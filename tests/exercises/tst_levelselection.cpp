@@ -9,11 +9,11 @@
 
 #include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/StyledTextField.h"
+#include "widgets/Controls.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAbstractItemView>
 #include <QAction>

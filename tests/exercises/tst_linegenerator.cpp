@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "exercises/LineGenerator.h"
-#include "platform/Random.h"
+#include "text/Random.h"
 
 #include <random>
 

@@ -13,10 +13,10 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "platform/ActionDispatch.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Rtf.h"
+#include "text/Rtf.h"
 
 #include <QAction>
 #include <QClipboard>

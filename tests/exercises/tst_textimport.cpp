@@ -11,16 +11,16 @@
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/Drawer.h"
-#include "platform/FileDialogs.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "widgets/FileDialogs.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Rtf.h"
+#include "text/Rtf.h"
 #include "platform/SettingsStore.h"
-#include "platform/StyledTextField.h"
+#include "widgets/StyledTextField.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -8,11 +8,11 @@
 
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
-#include "keyboard/KeyButton.h"
-#include "platform/Controls.h"
+#include "widgets/KeyButton.h"
+#include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Rtf.h"
-#include "platform/StyledTextField.h"
+#include "text/Rtf.h"
+#include "widgets/StyledTextField.h"
 
 #include <QComboBox>
 #include <QTextCursor>

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "exercises/TextSource.h"
-#include "platform/Rtf.h"
+#include "text/Rtf.h"
 
 using TextSource::State;
 using TextSource::Taken;

@@ -3,12 +3,12 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
-#include "app/MyWindow.h"
-#include "keyboard/KeyButton.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/Controls.h"
+#include "widgets/Controls.h"
 #include "platform/KeyboardLayouts.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 
 #include <QAbstractItemView>
@@ -16,7 +16,7 @@
 #include <QPainter>
 
 #include "exercises/LevelModel.h"
-#include "platform/StyledTextPainter.h"
+#include "widgets/StyledTextPainter.h"
 
 // A controller whose keyboards are built for a layout and a keyboard type.
 struct Rebuilt : TestFixture {

@@ -3,11 +3,11 @@
 #include "app/Controller.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
-#include "app/MyWindow.h"
-#include "keyboard/KeyButton.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/Drawer.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "widgets/Drawer.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>

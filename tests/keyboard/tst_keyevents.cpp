@@ -1,9 +1,9 @@
 #include "tests/TestFixture.h"
 
 #include "app/MyParentWindow.h"
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/Alert.h"
+#include "widgets/Alert.h"
 #include "platform/KeyEvents.h"
 #include "platform/NotificationCenter.h"
 

@@ -8,7 +8,7 @@
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "keyboard/LayoutMap.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyboardTypeCodes.h"
 #include "platform/KeyboardLayouts.h"
 
 using Kind = LayoutMap::KeyHalf::Kind;

@@ -1,6 +1,6 @@
 #include "tests/TestFixture.h"
 
-#include "keyboard/KeyButton.h"
+#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 
 #include <QAction>

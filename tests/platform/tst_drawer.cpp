@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "platform/Drawer.h"
+#include "widgets/Drawer.h"
 #include "platform/Timer.h"
-#include "platform/TopLevelWindows.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QMouseEvent>
 

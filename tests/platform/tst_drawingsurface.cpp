@@ -3,10 +3,10 @@
 
 #include <QtTest>
 
-#include "platform/DrawingSurface.h"
-#include "platform/GlyphOutline.h"
+#include "text/DrawingSurface.h"
+#include "text/GlyphOutline.h"
 #include "platform/ImageFile.h"
-#include "platform/Values.h"
+#include "text/Values.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>

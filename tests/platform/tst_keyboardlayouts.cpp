@@ -14,7 +14,7 @@
 #include <xcb/xkb.h>
 #undef explicit
 
-#include "platform/KeyCodes.h"
+#include "keyboard/KeyCodes.h"
 #include "platform/KeyboardLayouts.h"
 
 namespace {

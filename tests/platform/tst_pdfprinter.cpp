@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "platform/PdfPrinter.h"
-#include "platform/Values.h"
+#include "text/Values.h"
 #include "tests/support/PdfTools.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "platform/Rtf.h"
+#include "text/Rtf.h"
 
 Q_DECLARE_METATYPE(Rtf::Run)
 

@@ -14,8 +14,8 @@
 #include "platform/SoundOutput.h"
 #include "platform/SoundFileDecoder.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SoundSynth.h"
-#include "platform/WavFile.h"
+#include "text/SoundSynth.h"
+#include "text/WavFile.h"
 
 namespace {
 

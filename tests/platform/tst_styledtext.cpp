@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "platform/StyledText.h"
+#include "text/StyledText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "platform/StyledText.h"
-#include "platform/StyledTextField.h"
+#include "text/StyledText.h"
+#include "widgets/StyledTextField.h"
 
 namespace {
 

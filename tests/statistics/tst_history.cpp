@@ -7,7 +7,7 @@
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Alert.h"
+#include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "statistics/StatisticsHistory.h"

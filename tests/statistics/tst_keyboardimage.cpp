@@ -8,8 +8,8 @@
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/PdfTools.h"
 
-#include "platform/DrawingSurface.h"
-#include "platform/GlyphOutline.h"
+#include "text/DrawingSurface.h"
+#include "text/GlyphOutline.h"
 #include "platform/Paths.h"
 #include "platform/PdfPrinter.h"
 #include "statistics/KeyboardImage.h"

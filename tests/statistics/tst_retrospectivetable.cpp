@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "platform/Values.h"
+#include "text/Values.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/StatisticsHistory.h"
 

@@ -10,8 +10,8 @@
 #include "app/Globals.h"
 #include "engine/TypingEngine.h"
 #include "platform/ActionDispatch.h"
-#include "platform/Controls.h"
-#include "platform/FileDialogs.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
 #include "platform/Paths.h"
 #include "statistics/RunLogPlan.h"
 

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "app/SettingsFormats.h"
+#include "settings/SettingsFormats.h"
 #include "statistics/RunLogPlan.h"
 
 namespace {

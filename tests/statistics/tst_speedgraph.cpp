@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "platform/Values.h"
+#include "text/Values.h"
 #include "statistics/SpeedGraph.h"
 #include "statistics/StatisticsHistory.h"
 

@@ -5,7 +5,7 @@
 
 #include "tests/TestFixture.h"
 
-#include "platform/Alert.h"
+#include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 

@@ -9,8 +9,8 @@
 #include <QString>
 
 #include "keyboard/LayoutMap.h"
-#include "platform/KeyTranslation.h"
-#include "platform/KeyboardTypeCodes.h"
+#include "keyboard/KeyTranslation.h"
+#include "keyboard/KeyboardTypeCodes.h"
 
 namespace TextLayouts {
 

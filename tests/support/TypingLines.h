@@ -8,7 +8,7 @@
 
 #include "engine/TypingEngine.h"
 #include "exercises/RenderedLine.h"
-#include "platform/StyledText.h"
+#include "text/StyledText.h"
 
 namespace TypingLines {
 

@@ -1,6 +1,0 @@
-#include "app/AboutWindow.h"
-
-AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}

@@ -1,0 +1,265 @@
+// The main window's key handling: records every key press, lights its key on
+// the visual keyboard and hands it on.
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Alert.h"
+#include "platform/KeyboardLayouts.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+using namespace KeyboardGeometry;
+
+namespace {
+
+constexpr int large = largeTitleSize;
+constexpr int small = smallTitleSize;
+
+KeyButton *key(int index)
+{
+    return index >= 0 && index < globals::buttons.size() ? globals::buttons[index] : nullptr;
+}
+
+bool shows(KeyButton *b, const QString &text) { return b && b->title() == text; }
+
+// Lights a key: its label waits in the alternate title ("save") unless told not to.
+void light(int index, bool save)
+{
+    KeyButton *b = key(index);
+    if (!b)
+        return;
+    if (save) {
+        b->setAlternateTitle(b->title());
+        globals::buttonFont[size_t(index)] = b->titleSize() == large;
+    }
+    b->setTitleSize(large);
+    b->setTitle(globals::bulletPoint);
+}
+
+// Gives a key its label back.  Only a key that shows the bullet has a label
+// waiting: a release without a lit press writes nothing.
+void restore(int index)
+{
+    KeyButton *b = key(index);
+    if (!b || b->title() != globals::bulletPoint)
+        return;
+    if (b->alternateTitle() != globals::bulletPoint) {
+        b->setTitleSize(globals::buttonFont[size_t(index)] ? large : small);
+        b->setTitle(b->alternateTitle());
+        return;
+    }
+    // The label saved was itself the bullet (a release was lost): the home
+    // keys get their finger digit, the others an empty label.
+    static const QMap<int, QString> digits{{0, "5"}, {1, "4"}, {2, "3"}, {3, "2"}, {38, "2"}, {40, "3"}, {37, "4"}, {41, "5"}};
+    if (digits.contains(index)) {
+        b->setTitleSize(small);
+        b->setTitle(digits.value(index));
+    } else {
+        b->setTitle(QString());
+    }
+}
+
+void setTitle(int index, const QString &title)
+{
+    if (KeyButton *b = key(index))
+        b->setTitle(title);
+}
+
+void takeAlternate(int index)
+{
+    if (KeyButton *b = key(index))
+        b->setTitle(b->alternateTitle());
+}
+
+void post(const char *name, QObject *window)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), window);
+}
+
+bool typingMode() { return !globals::customize && !globals::waiT && globals::iN; }
+bool customiseMode() { return globals::customize && !globals::waiT; }
+
+}
+
+void MyParentWindow::handleKeyEvent(QKeyEvent *event)
+{
+    Controller *c = theController();
+    const uint32_t type = c ? c->keyboard_type : 0;
+    std::optional<bool> caps;
+    if (c && c->layouts)
+        caps = c->layouts->capsLockOn();
+    const KeyEventData data = KeyEvents::read(event, type, caps.value_or(KeyEvents::capsLockInEvent(event)));
+    const bool modifierKey = data.keyCode >= 54 && data.keyCode <= 62;
+    if (event->type() == QEvent::KeyPress) {
+        if (modifierKey) {
+            if (!data.autoRepeat) {
+                heldModifiers.insert(data.keyCode);
+                flagsChanged(data.keyCode, data.modifierFlags);
+            }
+            return;
+        }
+        keyDown(data);
+    } else {
+        if (modifierKey) {
+            if (!data.autoRepeat) {
+                heldModifiers.remove(data.keyCode);
+                flagsChanged(data.keyCode, data.modifierFlags);
+            }
+            return;
+        }
+        if (!data.autoRepeat)
+            keyUp(data.keyCode);
+    }
+}
+
+void MyParentWindow::keyDown(const KeyEventData &event)
+{
+    if (event.autoRepeat || event.keyCode < 0)
+        return;
+    const uint32_t flags = event.modifierFlags;
+    globals::keyval = uint16_t(event.keyCode);
+    globals::modifierFlags = flags;
+    globals::theKeyModifiers = event.keyModifiers;
+    const int code = event.keyCode;
+    const bool command = flags & ModifierFlags::command;
+
+    if (typingMode()) {
+        if (code <= 51 && !command) {
+            switch (code) {
+            case 36: light(ReturnKey, false); break;
+            case 48: light(TabKey, false); break;
+            case 51: light(DeleteKey, false); break;
+            case 49: light(LeftThumbMark, true); light(RightThumbMark, true); break;
+            default: light(code, true); break;
+            }
+        }
+        globals::shifT = flags & ModifierFlags::shift;
+        globals::alternateKey = flags & ModifierFlags::option;
+        globals::modi = flags & (ModifierFlags::control | ModifierFlags::command);
+        // The modifier keys as this event sees them.
+        if (flags & ModifierFlags::capsLock) {
+            if (globals::theCapsLock)
+                globals::theCapsLock->show();
+            if (KeyButton *b = key(CapsLock)) {
+                b->setTitleSize(large);
+                b->setTitle(globals::bulletPoint);
+            }
+        }
+        if (!command) {
+            setTitle(LeftCommand, QString());
+            setTitle(RightCommand, QString());
+        }
+        if (!(flags & ModifierFlags::control)) {
+            setTitle(LeftControl, QString());
+            setTitle(RightControl, QString());
+        }
+        if (!(flags & ModifierFlags::option))
+            for (int b : {int(LeftOption), int(RightOption)})
+                if (shows(key(b), globals::bulletPoint))
+                    takeAlternate(b);
+        if (!(flags & ModifierFlags::shift))
+            for (int b : {int(LeftShift), int(RightShift)})
+                if (shows(key(b), globals::bulletPoint))
+                    takeAlternate(b);
+        if (!command && code != 53)
+            post("takeKey", this);
+        return;
+    }
+
+    if (customiseMode()) {
+        globals::shifT = flags & ModifierFlags::shift;
+        globals::alternateKey = flags & ModifierFlags::option;
+        globals::modi = flags & (ModifierFlags::capsLock | ModifierFlags::control | ModifierFlags::command);
+        if (flags & ModifierFlags::capsLock) {
+            if (Controller *c = theController()) {
+                c->playSlot(c->soundWrong);
+                AlertSpec alert;
+                alert.message = localized("Caps Lock Mode is not supported during selection - you must switch it off");
+                alert.critical = true;
+                Alerts::beginSheet(this, alert, [this](int code, bool) { alertDidEnd(code); });
+            }
+            return;
+        }
+        if (globals::modi || globals::alternateKey || code > 50 || code == 36 || code == 48 || code == 49)
+            post("toThisKeyIsNotSelectable", this);
+        else
+            post("selectKey", this);
+    }
+}
+
+void MyParentWindow::keyUp(int code)
+{
+    if (code < 0 || code > 51 || globals::customize)
+        return;
+    switch (code) {
+    case 36: restore(ReturnKey); break;
+    case 48: restore(TabKey); break;
+    case 51: restore(DeleteKey); break;
+    case 49:
+        for (int b : {int(LeftThumbMark), int(RightThumbMark)}) {
+            KeyButton *thumb = key(b);
+            if (!shows(thumb, globals::bulletPoint))
+                continue;
+            if (thumb->alternateTitle() != globals::bulletPoint) {
+                restore(b);
+            } else {
+                thumb->setTitleSize(small);
+                thumb->setTitle(QStringLiteral("1"));
+            }
+        }
+        break;
+    default: restore(code); break;
+    }
+}
+
+void MyParentWindow::flagsChanged(int code, uint32_t flags)
+{
+    if (!typingMode())
+        return;
+    auto held = [this](int a, int b) { return heldModifiers.contains(a) || heldModifiers.contains(b); };
+    auto pair = [](int first, int second, bool on, bool keepLabels) {
+        for (int b : {first, second}) {
+            KeyButton *button = key(b);
+            if (!button)
+                continue;
+            if (!on) {
+                if (keepLabels) {
+                    if (shows(button, globals::bulletPoint))
+                        button->setTitle(button->alternateTitle());
+                } else {
+                    button->setTitle(QString());
+                }
+                continue;
+            }
+            if (keepLabels && button->title() != globals::bulletPoint)
+                button->setAlternateTitle(button->title());
+            button->setTitle(globals::bulletPoint);
+        }
+    };
+    switch (code) {
+    case 54: case 55: pair(LeftCommand, RightCommand, held(54, 55), false); break;
+    case 56: case 60: pair(LeftShift, RightShift, held(56, 60), true); break;
+    case 58: case 61: pair(LeftOption, RightOption, held(58, 61), true); break;
+    case 59: case 62: pair(LeftControl, RightControl, held(59, 62), false); break;
+    case 57: {
+        const bool on = flags & ModifierFlags::capsLock;
+        if (globals::theCapsLock)
+            globals::theCapsLock->setVisible(on);
+        setTitle(CapsLock, on ? globals::bulletPoint : QString());
+        break;
+    }
+    default: break;
+    }
+}
+
+void MyParentWindow::alertDidEnd(int)
+{
+    if (Controller *c = theController())
+        c->playSlot(c->soundOff);
+}

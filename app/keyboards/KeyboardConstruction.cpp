@@ -1,0 +1,204 @@
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "views/MyWindow.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "text/Localization.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+using namespace KeyboardGeometry;
+
+namespace {
+
+const QColor darkGreen = QColor::fromRgbF(0, 0.5f, 0, 1);
+
+// A filled rectangle on a keyboard (separation line, Caps Lock bar, bump).
+QLabel *bar(QWidget *parent, const QRectF &frame, const QColor &color)
+{
+    auto *field = new QLabel(parent);
+    field->setGeometry(widgetRect(frame).toRect());
+    QPalette p = field->palette();
+    p.setColor(QPalette::Window, color);
+    field->setPalette(p);
+    field->setAutoFillBackground(true);
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return field;
+}
+
+const char *actionName(ButtonAction action)
+{
+    switch (action) {
+    case ButtonAction::KeyboardClicked:
+        return "keyboardClicked:";
+    case ButtonAction::ThisKeyIsNotSelectable:
+        return "thisKeyIsNotSelectable:";
+    default:
+        return nullptr;
+    }
+}
+
+// Clicking a key sends whatever action its "action" property names now.
+void sendsItsAction(KeyButton *button)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+        const QByteArray action = button->property("action").toByteArray();
+        if (!action.isEmpty())
+            ActionDispatch::sendAction(action.constData(), button);
+    });
+}
+
+}
+
+void Controller::homeLabelling()
+{
+    for (int k = 0; k < 70 && k < globals::buttons.size(); ++k)
+        setButtonLabel(k, QString(), largeTitleSize);
+    for (const RestingLabel &label : restingLabels)
+        setButtonLabel(label.button, QString::fromLatin1(label.title), smallTitleSize);
+}
+
+void Controller::setButtonLabel(int index, const QString &title, int size)
+{
+    if (index < 0 || index >= globals::buttons.size())
+        return;
+    KeyButton *button = globals::buttons[index];
+    // A key held down shows the bullet; its label waits in the alternate title.
+    if (button->title() == bullet) {
+        button->setAlternateTitle(title);
+        globals::buttonFont[size_t(index)] = size == largeTitleSize;
+        return;
+    }
+    button->setTitleSize(size);
+    button->setTitle(title);
+}
+
+void Controller::awakeX(QObject *)
+{
+    const Geometry geometry = geometryOf(keyboard_type);
+    setFingersForGeometry(geometry);
+
+    // 1.
+    modeMenuI->setChecked(true);
+    modeMenuII->setChecked(false);
+    drawerSize = drawerView->size();
+
+    // 2.-9. The visual keyboard's buttons.
+    view->setFixedSize(viewWidth, viewHeight);
+    const auto visual = visualKeyboard(geometry);
+    globals::buttons.clear();
+    for (int i = 0; i < buttonCount; ++i) {
+        const VisualButton &table = visual[size_t(i)];
+        auto *button = new KeyButton(view);
+        button->setObjectName(QStringLiteral("key%1").arg(i));
+        button->setKeyFrame(table.frame);
+        button->setPushed(table.pushed);
+        button->setBordered(table.bordered);
+        button->setTransparent(table.transparent);
+        button->setTitleSize(table.titleSize);
+        button->setTitle(table.title);
+        button->setHidden(table.hidden);
+        if (const char *action = actionName(table.action)) {
+            button->setProperty("action", QByteArray(action));
+            sendsItsAction(button);
+        } else {
+            button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        globals::buttonFont[size_t(i)] = true;
+        globals::buttons.append(button);
+    }
+
+    // 10. The customisation keyboard.
+    buildCustomisationKeyboard();
+
+    // 11. The drawer colour field behind both keyboards.
+    drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
+    QPalette fieldPalette = drawerColor->palette();
+    fieldPalette.setColor(QPalette::Window, windowColorWell->color());
+    drawerColor->setPalette(fieldPalette);
+    drawerColor->setAutoFillBackground(!isMainTextured);
+    drawerColor->lower();
+
+    // 12.-16. Stacking inside the keyboard view: keys in index order, the
+    // separation line, the Caps Lock frame, the bumps, then the overlay on top.
+    for (int i = 0; i < 70; ++i)
+        globals::buttons[i]->raise();
+    for (const QRectF &r : separationLine(geometry))
+        bar(view, r, darkGreen)->raise();
+    auto *capsLock = new QWidget(view);
+    capsLock->setObjectName(QStringLiteral("theCapsLock"));
+    capsLock->setGeometry(0, 0, viewWidth, viewHeight);
+    capsLock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (const QRectF &r : capsLockFrame())
+        bar(capsLock, r, Qt::red);
+    capsLock->hide();
+    capsLock->raise();
+    globals::theCapsLock = capsLock;
+    for (const QRectF &r : homeKeyBumps())
+        bar(view, r, darkGreen)->raise();
+    globals::buttons[KeyboardOverlay]->raise();
+    view->setToolTip(localized(visualKeyboardTooltip));
+    view->show();
+    viewI->hide();
+
+    // 18. The background wall, ordered out and invisible.
+    if (!wall) {
+        wall = new MyWindow;
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            wall->setGeometry(screen->geometry());
+        wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
+                                   "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
+                                   "colour appearance and the opacity of the background"));
+        // Painted opaque, as every later change of its colour paints it: the
+        // colour's alpha is the opacity its fades give the window.
+        wall->setColor(screenColorWell->color());
+        wall->setWindowOpacity(0);
+    }
+
+    // 19.
+    err = ActionDispatch::sendAction("restart:", this, this);
+}
+
+void Controller::buildCustomisationKeyboard()
+{
+    const Geometry geometry = geometryOf(keyboard_type);
+    const auto halves = customisationKeyboard(geometry);
+    viewI->setFixedSize(viewWidth, viewHeight);
+    butTONS.clear();
+    butTOns.clear();
+    for (int i = 0; i < customisationButtonCount; ++i) {
+        const CustomisationButton &table = halves[size_t(i)];
+        auto *display = new KeyButton(viewI);
+        display->setKeyFrame(table.frame);
+        display->setPushed(table.pushed);
+        display->setBordered(table.bordered);
+        display->setTitleSize(smallTitleSize);
+        display->setEnabled(table.displayEnabled);
+        display->setHidden(table.hidden);
+        display->setAttribute(Qt::WA_TransparentForMouseEvents);
+        butTONS.append(display);
+    }
+    for (const QRectF &r : separationLine(geometry))
+        bar(viewI, r, Qt::red);
+    for (int i = 0; i < customisationButtonCount; ++i) {
+        const CustomisationButton &table = halves[size_t(i)];
+        auto *click = new KeyButton(viewI);
+        click->setKeyFrame(table.frame);
+        click->setTransparent(true);
+        click->setTitle(table.clickTitle);
+        click->setToolTip(localized(table.tooltip.toUtf8().constData()));
+        click->setHidden(table.hidden);
+        if (const char *action = actionName(table.clickAction))
+            click->setProperty("action", QByteArray(action));
+        sendsItsAction(click);
+        butTOns.append(click);
+    }
+    viewI->hide();
+}

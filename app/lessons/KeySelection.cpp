@@ -1,0 +1,130 @@
+// Key selection on the customisation keyboard: a key press becomes a click on
+// its key half, a click toggles the half (the level's working copy), select
+// all; and the two notices of the keyboards.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "widgets/KeyButton.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+constexpr int keyCount = 51;      // key codes 0..50
+constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
+constexpr int spaceKey = 49;
+
+bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWidget()); }
+
+}
+
+// The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
+void Controller::selectKey(const Notification &)
+{
+    const int index = globals::keyval + (globals::shifT ? upperHalf : 0);
+    if (index < 0 || index >= butTOns.size())
+        return;
+    butTOns[index]->click();
+}
+
+void Controller::toThisKeyIsNotSelectable(const Notification &)
+{
+    err = ActionDispatch::sendAction("thisKeyIsNotSelectable:", this, this);
+}
+
+namespace {
+
+void notice(Controller &c, const char *message)
+{
+    c.playSlot(c.soundWrong);
+    AlertSpec alert;
+    alert.message = localized(message);
+    alert.buttons = QStringList{localized("OK")};
+    alert.critical = true;
+    Alerts::beginSheet(c.window, alert, [&c](int, bool) { ActionDispatch::sendAction("haveSeen:", &c, &c); });
+}
+
+}
+
+void Controller::thisKeyIsNotSelectable(QObject *) { notice(*this, "This key is not selectable"); }
+
+void Controller::keyboardClicked(QObject *) { notice(*this, "This keyboard is suited for visual orientation"); }
+
+void Controller::haveSeen(QObject *) { playSlot(soundOff); }
+
+// ---- the toggles --------------------------------------------------------------------------
+
+void Controller::switchOnOff(QObject *sender)
+{
+    auto *click = qobject_cast<KeyButton *>(sender);
+    if (!click)
+        return;
+    bool isNumber = false;
+    const int index = click->title().toInt(&isNumber);
+    if (!isNumber || index < 0 || index >= butTONS.size())
+        return;
+    click->setEnabled(false);
+    KeyButton *half = butTONS[index];
+    if (!lit(half)) {
+        playSlot(soundOn);
+        half->setEnabled(true);
+    } else {
+        playSlot(soundOff);
+        half->setEnabled(false);
+    }
+    click->setEnabled(true);
+    // The housekeeping tick writes the toggles back into the level.
+    if (PopUp::selectedTag(levelMenu) != 0)
+        levelEdited = true;
+}
+
+void Controller::selectAll(QObject *)
+{
+    for (QAction *item : {menuSelect, menuCopy, menuPaste, menuRestore})
+        item->setEnabled(false);
+
+    // Space is no key of a level's own (every line has it): neither of its
+    // halves takes part.
+    auto producible = [this](int k, int plane) {
+        return k != spaceKey && letU[size_t(k + keyCount * plane)] != 0;
+    };
+    auto button = [this](int k, int plane) -> KeyButton * {
+        const int index = k + upperHalf * plane;
+        return index < butTONS.size() ? butTONS[index] : nullptr;
+    };
+
+    bool found = false;
+    for (int plane = 0; plane < 2 && !found; ++plane)
+        for (int k = 0; k < keyCount && !found; ++k)
+            if (KeyButton *b = button(k, plane); b && producible(k, plane) && !lit(b))
+                found = true;
+
+    if (found) {
+        for (int plane = 0; plane < 2; ++plane)
+            for (int k = 0; k < keyCount; ++k)
+                if (KeyButton *b = button(k, plane); b && producible(k, plane))
+                    b->setEnabled(true);
+        playSlot(soundOn);
+    } else {
+        for (int plane = 0; plane < 2; ++plane)
+            for (int k = 0; k < keyCount; ++k)
+                if (KeyButton *b = button(k, plane))
+                    b->setEnabled(false);
+        playSlot(soundOff);
+    }
+
+    menuSelect->setEnabled(true);
+    menuCopy->setEnabled(true);
+    menuRestore->setEnabled(true);
+    menuPaste->setEnabled(pasteboardFull);
+    if (PopUp::selectedTag(levelMenu) != 0)
+        levelEdited = true;
+}

@@ -1,0 +1,218 @@
+// Level selection: the level pop-up, the level commands, copy and paste of a
+// level in customise mode, the restore of the factory levels and the five
+// level-advance rule pop-ups.  The level logic itself is the level model's.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "exercises/LevelModel.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Controls.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+constexpr double blinkSeconds = 0.1;
+
+// Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
+void darkenCustomisationKeyboard(const QList<KeyButton *> &butTONS)
+{
+    for (int b = 0; b < butTONS.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            butTONS[b]->setEnabled(false);
+}
+
+// The key halves take the lit state given; the other buttons stay as they are.
+void lightCustomisationKeyboard(const QList<KeyButton *> &butTONS, const LevelModel::Buttons &lit)
+{
+    for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            butTONS[b]->setEnabled(lit[size_t(b)]);
+}
+
+QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
+{
+    if (auto *popUp = qobject_cast<QComboBox *>(sender))
+        return popUp;
+    return fallback;
+}
+
+}
+
+// ---- the level change ---------------------------------------------------------------
+
+void Controller::changeLevel(QObject *sender)
+{
+    // 1. An imported text is given up.
+    drop = false;
+    lastString = false;
+    repeatContents.clear();
+    fileContents.clear();
+
+    // 2. A pick in the pop-up starts the level's counters afresh; the
+    // controller's own senders cleared what they need themselves.
+    if (sender != this) {
+        contentIsHeaded = false;
+        levelInc = 0;
+        ruleInc = 0;
+        incLevel = false;
+    }
+
+    // 3.
+    menuLevel->setEnabled(false);
+    levelMenu->setEnabled(false);
+
+    // 4.
+    theLevel = PopUp::selectedTag(levelMenu);
+
+    // 5. Level "OFF" keeps the keyboard and the training set as they are.
+    if (theLevel != 0) {
+        const Level &level = currentLevels.value(theLevel);
+        lightCustomisationKeyboard(butTONS, LevelModel::buttonsForLevelChange(level, keyboard_type));
+        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(level);
+        select = set.select;
+        top = set.top;
+    }
+
+    // 6. A pending pop-up opening after a restore silences the change.
+    if (!levelMenuOpenFlag)
+        playSlot(soundOn);
+
+    if (globals::customize) {
+        // 7. The exercise is not restarted; the housekeeping tick rebuilds the level.
+        levelEdited = true;
+        levelMenu->setEnabled(true);
+        menuLevel->setEnabled(true);
+        return;
+    }
+
+    // 8. The stretch of exercise ends; the first line of the new level follows.
+    globals::memoPos = 0;
+    window->setWindowTitle(layoutTitle);
+    isWeb = false;
+    drop = false;
+    globals::fileName.clear();
+    levelChanged = true;
+    err = ActionDispatch::sendAction("customize:", this, this);
+}
+
+// ---- the level commands --------------------------------------------------------------
+
+namespace {
+
+void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
+{
+    c.menuLevel->setEnabled(false);
+    c.levelMenu->setEnabled(false);
+    c.levelInc = 0;
+    c.incLevel = false;
+    c.ruleInc = 0;
+    c.contentIsHeaded = false;
+    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.theLevel);
+    if (result.refused) {
+        c.levelMenu->setEnabled(true);
+        c.menuLevel->setEnabled(true);
+        if (result.wrongSound)
+            c.playSlotAfresh(c.soundWrong);
+        return;
+    }
+    PopUp::selectItemWithTag(c.levelMenu, result.target);
+    ActionDispatch::sendAction("changeLevel:", &c, &c);
+}
+
+}
+
+void Controller::levelFirst(QObject *) { runLevelCommand(*this, LevelModel::LevelCommand::First); }
+void Controller::levelLast(QObject *) { runLevelCommand(*this, LevelModel::LevelCommand::Last); }
+void Controller::levelNext(QObject *) { runLevelCommand(*this, LevelModel::LevelCommand::Next); }
+void Controller::levelPrevious(QObject *) { runLevelCommand(*this, LevelModel::LevelCommand::Previous); }
+void Controller::levelOff(QObject *) { runLevelCommand(*this, LevelModel::LevelCommand::Off); }
+
+void Controller::levelMenuOpen(QObject *)
+{
+    playSlot(soundOn);
+    // The user's pick then arrives as the pop-up's changeLevel:.
+    levelMenu->showPopup();
+}
+
+// ---- copy and paste of a level ------------------------------------------------------------
+
+void Controller::levelCopy(QObject *)
+{
+    pasteboard = LevelModel::levelCopy(currentLevels, theLevel);
+    pasteboardFull = true;
+    menuPaste->setEnabled(true);
+    darkenCustomisationKeyboard(butTONS);
+    playSlot(soundBegin);
+    // Only the latest blink is kept; an earlier one still fires.
+    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this);
+}
+
+void Controller::blinkCopy(QObject *)
+{
+    // Every entry lights up again, Space included (unlike a level change).
+    lightCustomisationKeyboard(butTONS, LevelModel::buttonsOfLevel(currentLevels.value(theLevel)));
+}
+
+void Controller::levelPaste(QObject *)
+{
+    menuLevel->setEnabled(false);
+    levelMenu->setEnabled(false);
+    LevelModel::levelPaste(currentLevels, theLevel, pasteboard);
+    darkenCustomisationKeyboard(butTONS);
+    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
+}
+
+void Controller::blinkPaste(QObject *)
+{
+    // Lights the pasted keys, rebuilds the training set, marks the level edited
+    // and gives the level controls back.
+    ActionDispatch::sendAction("changeLevel:", this, this);
+}
+
+// ---- the factory levels -------------------------------------------------------------------
+
+void Controller::restoreDefaultLevels(QObject *)
+{
+    menuLevel->setEnabled(false);
+    levelMenu->setEnabled(false);
+    LevelModel::restoreDefaultLevels(currentLevels, defaultLevels,
+                                     [this](int slot) { return layoutMap.hasCharacter(slot); });
+    increments = LevelModel::increments(currentLevels);
+    // The housekeeping tick opens the pop-up afterwards; the change stays silent.
+    levelMenuOpenFlag = true;
+    ActionDispatch::sendAction("changeLevel:", this, levelMenu);
+}
+
+// ---- the level-advance rules -----------------------------------------------------------------
+
+void Controller::changeTheRule_1(QObject *sender)
+{
+    QList<int> tags;
+    QList<bool> enabled;
+    for (int k = 0; k < rule_4->count(); ++k) {
+        tags.append(PopUp::tagOfItem(rule_4, k));
+        enabled.append(PopUp::isItemEnabled(rule_4, k));
+    }
+    const LevelModel::RuleFourPopup r =
+        LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, rule_1)), theRule_1, theRule_4, tags, enabled);
+    if (!r.changed)
+        return;
+    theRule_1 = r.theRule_1;
+    for (int k = 0; k < rule_4->count() && k < r.enabled.size(); ++k)
+        PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
+    theRule_4 = r.theRule_4;
+    if (r.selectedIndex != rule_4->currentIndex())
+        rule_4->setCurrentIndex(r.selectedIndex);
+}
+
+void Controller::changeTheRule_2(QObject *sender) { theRule_2 = PopUp::selectedTag(popUpOf(sender, rule_2)); }
+void Controller::changeTheRule_3(QObject *sender) { theRule_3 = PopUp::selectedTag(popUpOf(sender, rule_3)); }
+void Controller::changeTheRule_4(QObject *sender) { theRule_4 = PopUp::selectedTag(popUpOf(sender, rule_4)); }
+void Controller::changeTheRule_5(QObject *sender) { theRule_5 = PopUp::selectedTag(popUpOf(sender, rule_5)); }

@@ -1,0 +1,455 @@
+// The line builder and the start of a line: the line is taken from an
+// imported text or drawn from the level, rendered, its first keystroke guided
+// on the visual keyboard, the line field placed below the typing strip with
+// the pointers over its first character; then the line slides in (or, for a
+// horizontally scrolling text, goes on in place) and typing starts.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "program/UpdateCheck.h"
+#include "platform/KeyboardSettings.h"
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "engine/KeyGuidance.h"
+#include "exercises/LineGenerator.h"
+#include "exercises/LineLayout.h"
+#include "exercises/LineRenderer.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Alert.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "platform/KeyboardLayouts.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "widgets/StyledTextField.h"
+#include "platform/WebPages.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int slideSteps = 60;   // n of the slide-in: 30 ticks of 2 px
+
+void setTextColour(QWidget *field, const QColor &colour)
+{
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = field->palette();
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::ButtonText, ink);
+    field->setPalette(p);
+}
+
+QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
+QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
+
+}
+
+// ---- the line builder ------------------------------------------------------------------------
+
+void Controller::closeSheet(const Notification &)
+{
+    // Line initialisation.
+    brownString = 0;
+    if (!isFound && !drop && !lastString)
+        closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
+
+    // Where the line comes from: an imported text (drop) or the level.
+    runTextSteps();
+
+    LineRenderer::Setup setup;
+    setup.map = &layoutMap;
+    setup.translate = translator ? translator->function() : KeyTranslate{};
+    setup.keyboardType = keyboard_type;
+    setup.drop = drop;
+    setup.lastString = lastString;
+    setup.isProportional = isProportional;
+    setup.theFont = theFont;
+    setup.dark = theDark;
+    LineRenderer renderer(setup);
+    renderer.sWitch = sWitch;
+    renderer.lostCode = lostCode;
+
+    // A text line: the characters of the text mapped to keystrokes, cut at a
+    // word boundary and cleaned of surplus blanks.
+    RenderedLine line;
+    const bool textLine = drop && buildTextLine(renderer, line);
+    if (!textLine) {
+        // The keys: drawn from the training set, favouring the level's new
+        // keys and the keys mistyped, rendered until the line is full, then cut.
+        renderer.setup().drop = drop;
+        renderer.setup().lastString = lastString;
+        LevelLineGenerator::Situation situation;
+        situation.theLevel = theLevel;
+        situation.levelInc = levelInc;
+        situation.newKeys = increments.value(theLevel);
+        situation.stati = stati;
+        for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
+            situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+        for (int k = 0; k < LevelModel::keyCount; ++k)
+            situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
+        LevelModel::TrainingSet set;
+        set.select = select;
+        set.top = top;
+
+        LevelLineGenerator generator;
+        line = renderer.renderLevelLine(generator, set, situation);
+        select = set.select;
+        top = set.top;
+    }
+    // The text may have ended inside the line (its last line).
+    renderer.setup().drop = drop;
+    renderer.setup().lastString = lastString;
+    sWitch = renderer.sWitch;
+    lostCode = renderer.lostCode;
+
+    keys.fill(0);
+    for (int k = 0; k < line.toP() && k < int(keys.size()); ++k)
+        keys[size_t(k)] = line.keys[k];
+    toP = uint32_t(line.toP());
+
+    // Display: the typing position at the start, the line's colours, the
+    // guidance for its first keystroke.
+    pos = 0;
+    pOs = 0;
+    renderer.finishColours(line);
+    if (toP > 0)
+        guideKeystroke(std::abs(keys[0]), LineRenderer::isLostCharacter(line.string, 0));
+    renderer.finishStart(line);
+    spaceInserted = line.spaceInserted;
+    renderedLine = line;
+    string = line.string;
+
+    // Hand-off: the line waits below the strip, the pointers over its first
+    // character; the housekeeping timer rests while the line comes in.
+    i = 0;
+    n = float(slideSteps);
+    const double centre = placeLine(string, LineLayout::characterOfKeystroke(renderedLine, 0), true);
+    if (!rightToLeft)
+        placePointers(centre);
+    if (!restartFlag && layouter)
+        layouter->invalidate();
+    if (textLineScrolls() && !first) {
+        // A scrolling text goes on in place.
+        LineLayout::Frame frame = lineFrame(viewScroll);
+        frame.y = 0;
+        setLineFrame(viewScroll, frame);
+        viewScrollPlus->clear();
+        ActionDispatch::sendAction("closeSheetI:", this, this);
+        return;
+    }
+    if (!scrolling)
+        i = int16_t(n - 2);   // the slide shows its final position at once
+    first = false;
+    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true, this);
+}
+
+// ---- placement -------------------------------------------------------------------------------
+
+LineLayout::Frame Controller::lineFrame(const QWidget *field) const
+{
+    const double height = viewString ? viewString->height() : LineLayout::containerHeight;
+    const QRect r = field->geometry();
+    return LineLayout::Frame{double(r.x()), height - r.y() - r.height(), double(r.width()), double(r.height())};
+}
+
+void Controller::setLineFrame(QWidget *field, const LineLayout::Frame &frame)
+{
+    const double height = viewString ? viewString->height() : LineLayout::containerHeight;
+    field->setGeometry(qRound(frame.x), qRound(height - frame.y - frame.height), qRound(frame.width),
+                       qRound(frame.height));
+}
+
+double Controller::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
+{
+    LineLayout::PlaceContext context;
+    // A text line may scroll horizontally; a level line never does.
+    context.horizontalScrolling = textLineScrolls();
+    context.rightToLeft = rightToLeft;
+    context.stringL = stringL;
+    context.stringR = stringR;
+    context.theCyan = theCyan;
+    std::optional<LineLayout::Frame> frame;
+    if (!lineStart)
+        frame = lineFrame(viewScroll);
+    const LineLayout::Placement placement = LineLayout::placeLine(line, current, context, frame);
+    setLineFrame(viewScroll, placement.frame);
+    viewScroll->setRightAligned(rightToLeft);
+    viewScroll->setStyledText(placement.shown);
+    return placement.centre;
+}
+
+void Controller::placePointers(double centre)
+{
+    const bool textLine = drop || lastString;
+    for (QLabel *pointer : {pointerBot, pointerTop}) {
+        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, rightToLeft);
+        if (!x)
+            return;
+        pointer->move(qRound(*x), pointer->y());
+        pointer->show();
+        pointer->repaint();
+    }
+}
+
+// ---- key guidance on the visual keyboard -------------------------------------------------------
+
+KeyGuidance::LabelState Controller::labelState() const
+{
+    KeyGuidance::LabelState state;
+    for (int b = 0; b < KeyGuidance::buttonCount && b < globals::buttons.size(); ++b) {
+        const KeyButton *button = globals::buttons[b];
+        KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
+        label.title = button->title();
+        label.alternateTitle = button->alternateTitle();
+        label.titleSize = button->titleSize();
+        label.buttonFont = globals::buttonFont[size_t(b)];
+    }
+    state.blinkButton = blinkButton;
+    return state;
+}
+
+void Controller::showLabelState(const KeyGuidance::LabelState &state)
+{
+    for (int b = 0; b < KeyGuidance::buttonCount && b < globals::buttons.size(); ++b) {
+        KeyButton *button = globals::buttons[b];
+        const KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
+        if (button->titleSize() != label.titleSize)
+            button->setTitleSize(label.titleSize);
+        if (button->title() != label.title)
+            button->setTitle(label.title);
+        if (button->alternateTitle() != label.alternateTitle)
+            button->setAlternateTitle(label.alternateTitle);
+        globals::buttonFont[size_t(b)] = label.buttonFont;
+    }
+    blinkButton = state.blinkButton;
+}
+
+void Controller::guideKeystroke(int code, bool lostCharacter)
+{
+    KeyGuidance::LabelState state = labelState();
+    KeyGuidance::guideKeystroke(state, code, lostCharacter, KeyboardGeometry::F);
+    showLabelState(state);
+}
+
+// ---- the slide-in --------------------------------------------------------------------------------
+
+void Controller::scrollIn(Timer *firing)
+{
+    i = int16_t(i + 2);
+    if (float(i) > n) {
+        viewScrollPlus->clear();
+        firing->invalidate();
+        ActionDispatch::sendAction("closeSheetI:", this, this);
+        return;
+    }
+    // The new line rises from below while the finished one leaves at the top.
+    LineLayout::Frame incoming = lineFrame(viewScroll);
+    incoming.y = i - LineLayout::containerHeight;
+    setLineFrame(viewScroll, incoming);
+    LineLayout::Frame outgoing = lineFrame(viewScrollPlus);
+    outgoing.y = i;
+    setLineFrame(viewScrollPlus, outgoing);
+    // Drawn with the next frame, once, whatever else this step changed.
+    viewString->update();
+}
+
+// ---- the start of typing ----------------------------------------------------------------------------
+
+void Controller::closeSheetI(QObject *)
+{
+    // 1. The source-text controls by mode.
+    if (drop || lastString) {
+        menuSource->setEnabled(true);
+        menuSource->setChecked(false);
+        if (showSourceButton->isHidden()) {
+            showSourceTitle->setText(localized("Show source text ->"));
+            setTextColour(showSourceTitle, darkGreen());
+            showSourceButton->show();
+            showSourceTitle->show();
+            showSourceButton->setEnabled(true);
+        }
+    } else {
+        menuSource->setEnabled(false);
+        menuSource->setChecked(false);
+        if (!showSourceButton->isHidden()) {
+            showSourceButton->hide();
+            showSourceTitle->hide();
+        }
+    }
+
+    // 2. The menus of typing mode; the customise-mode items rest.
+    for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
+                          menuHandling, modeMenuII, windowMenu, menuMini, menuMisc, menuDrawer})
+        item->setEnabled(true);
+    for (QAction *item : {modeMenuI, menuSelect, menuCopy, menuPaste, menuRestore})
+        item->setEnabled(false);
+
+    // 3. Input is accepted again; an exercise is running.
+    globals::waiT = false;
+    globals::iN = true;
+
+    // 4.
+    theProgressIndicator->hide();
+
+    // 5.
+    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
+                                                             theSwitch, metronomeInput, metronomeStepper})
+        control->setEnabled(true);
+    menuMetronomeOff->setEnabled(true);
+
+    // 6. The metronome.
+    Matrix::setEnabled(metronome, theFrequence != 0);
+    menuMetronomeOff->setChecked(theFrequence != 0);
+
+    // 7. An imported text opens its source-text panel at every line.
+    if (isWeb || drop) {
+        showSourceButton->show();
+        showSourceButton->setEnabled(true);
+        showSourceTitle->setText(localized("Hide source text ->"));
+        setTextColour(showSourceTitle, systemBlue());
+        showSourceTitle->show();
+        if (findTextView->isHidden()) {
+            showSourceButton->setEnabled(true);
+            showSourceButton->click();
+        }
+        menuSource->setEnabled(true);
+        menuSource->setChecked(true);
+    }
+
+    // 8. After a forced quit the default sounds and the default toolbar come back.
+    if (wasForcedToQuit) {
+        ActionDispatch::sendAction("restoreDefaultSounds:", this, this);
+        resetToolbarToDefaultSet();
+    }
+
+    // 9. The toolbar, when it is to be shown.
+    if (oval || resetToolbar) {
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            bar->show();
+        menuShowToolbar->setChecked(true);
+        resetToolbar = false;
+    }
+
+    // 10. The pointers (a right-to-left line has none).
+    if (!rightToLeft) {
+        pointerBot->show();
+        pointerTop->show();
+    }
+
+    // 11.
+    speedField->hide();
+    speedBox->hide();
+
+    // 12. The rebuild is over; the clock is armed for the line.
+    restartFlag = false;
+    manageClock = true;
+
+    // 13.-14. The clock waits for the first keystroke.
+    timing1->setText(QStringLiteral("%1%2:%3")
+                         .arg(localized("Typing duration: "))
+                         .arg(int(mins), 2, 10, QLatin1Char('0'))
+                         .arg(int(secs), 2, 10, QLatin1Char('0')));
+    setTextColour(timing1, darkGreen());
+    timing1->show();
+    timing2->setText(localized("Timing ready"));
+    setTextColour(timing2, darkGreen());
+    timing2->show();
+
+    // 15. The drawer button and item mirror the drawer.
+    const bool drawerShown = drawer && drawer->isVisible();
+    drawerButton->setChecked(!drawerShown);
+    menuDrawer->setChecked(drawerShown);
+
+    // 16.
+    theTextField->setFocus();
+
+    // 17.
+    mistakeSum = 0;
+    globals::start = false;
+    oval = false;
+
+    // 18.
+    playSlot(soundBegin);
+
+    // 19. One alert at most.
+    if (wasForcedToQuit) {
+        wasForcedToQuit = false;
+        playSlot(soundOn);
+        AlertSpec alert;
+        alert.message = localized("Last session was forced to quit or quit unexpectedly.");
+        alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
+        alert.critical = true;
+        Alerts::beginSheet(window, alert, {});
+    } else if (!(theDefaults && theDefaults->boolForKey(QStringLiteral("AlertSuppress"))) && drop
+               && globals::memoPos == 0 && string.length() > 0
+               && string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
+        // The text's first character is one the layout cannot type.
+        playSlot(soundOn);
+        AlertSpec alert;
+        alert.message = QStringLiteral("%1\n\n%2%3").arg(
+            localized("The first character of the text is not found in the current keyboard layout."),
+            localized("You have the following layout currently set: "), currentKeyboardLayoutName);
+        alert.informative = localized(
+            "NOTE: In monolingual texts, you should set an appropriate keyboard layout previously. In bilingual or "
+            "multilingual texts, you may enter any character (i.e. space character) to pass red-marked fragments "
+            "of the text.");
+        alert.buttons = QStringList{localized("OK"), localized("Add Language/Layout"),
+                                    localized("Change Language/Layout")};
+        alert.critical = true;
+        alert.suppressionBox = true;
+        Alerts::beginSheet(window, alert, [this](int returnCode, bool suppressed) {
+            theAlertDidEnd3(returnCode, suppressed);
+        });
+    }
+
+    // 20. The housekeeping timer runs again (a running one is replaced, never doubled).
+    if (layouter)
+        layouter->invalidate();
+    layouter = Timer::scheduled(
+        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
+
+    // 21. The typing engine takes the line: cursor at its start, clock armed.
+    startTypingLine();
+}
+
+void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
+{
+    if (suppressed && theDefaults) {
+        theDefaults->setObject(QStringLiteral("AlertSuppress"), true);
+        syncSettings();
+    }
+    const QUrl help = WebLinks::layoutSwitchingSearch();
+    switch (returnCode) {
+    case Alerts::firstButton:
+        playSlot(soundOff);
+        break;
+    case Alerts::firstButton + 1: {
+        const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
+        if (!opened)
+            WebPages::open(help);
+        break;
+    }
+    case Alerts::firstButton + 2:
+        WebPages::open(help);
+        break;
+    default:
+        break;
+    }
+}

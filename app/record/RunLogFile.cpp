@@ -1,0 +1,155 @@
+// The run log: its assembly from the report files at quit, and the choice of
+// its file in the preferences.
+
+#include "app/Controller.h"
+
+#include "settings/SettingsFormats.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "platform/FileAttributes.h"
+#include "widgets/FileDialogs.h"
+#include "text/Localization.h"
+#include "platform/Paths.h"
+#include "platform/PdfAssembly.h"
+#include "platform/UserFile.h"
+#include "statistics/RunLogPlan.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+// ---- assembly ------------------------------------------------------------------------
+
+void Controller::removeReportFiles()
+{
+    for (int n = 0; n < int(reportManifests.size()); ++n) {
+        reportManifests[size_t(n)] = {};
+        const QString path = reportFilePath(n);
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            qWarning().noquote() << QStringLiteral("Could not remove the earlier \"%1\"").arg(path);
+    }
+}
+
+QString Controller::lastRunLogPath()
+{
+    return QDir(Paths::supportFolder()).filePath(QStringLiteral("last run log.pdf"));
+}
+
+void Controller::assembleRunLog(int keyboardImageCount)
+{
+    RunLogPlan::Reports printed;
+    for (size_t n = 0; n < printed.size(); ++n)
+        printed[n] = reportManifests[n].pageHasContent;
+    QList<PdfAssembly::Page> pages;
+    for (const RunLogPlan::Page &page : RunLogPlan::plan(printed, keyboardImageCount))
+        pages.append({reportFilePath(page.report), page.page, page.rotation});
+
+    // Whatever goes wrong, the file at runLogName keeps what it holds.
+    if (pages.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("The run log was not written: no report page was printed; "
+                                               "\"%1\" is left as it was.").arg(runLogName);
+        return;
+    }
+    const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
+    for (const QString &skipped : assembled.skipped)
+        qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
+    if (assembled.pdf.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("The run log could not be put together (%1); \"%2\" is left as it was.")
+                                    .arg(assembled.error, runLogName);
+        return;
+    }
+
+    QString reason;
+    err = UserFile::write(runLogName, assembled.pdf, &reason);
+    if (!err) {
+        // The run log of this quit is not lost: it is kept in the support folder.
+        const QString copy = lastRunLogPath();
+        QString copyReason;
+        if (UserFile::write(copy, assembled.pdf, &copyReason))
+            qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2); "
+                                                   "it was saved as \"%3\".").arg(runLogName, reason, copy);
+        else
+            qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2), "
+                                                   "nor saved as \"%3\" (%4).")
+                                        .arg(runLogName, reason, copy, copyReason);
+    }
+    err = FileAttributes::setCustomIcon(runLogName, QStringLiteral("run-log"));
+    err = FileAttributes::setExtensionHidden(runLogName, true);
+}
+
+// ---- the chooser ---------------------------------------------------------------------
+
+void Controller::showRunLogName()
+{
+    if (!runLogPath)
+        return;
+    if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
+        runLogPath->setItemText(tagged, runLogName);
+        runLogPath->setCurrentIndex(tagged);
+    }
+}
+
+void Controller::customizeRunLogName(QObject *sender)
+{
+    auto *popUp = qobject_cast<QComboBox *>(sender);
+    if (!popUp)
+        return;
+    switch (PopUp::selectedTag(popUp)) {
+    case 1:
+        PopUp::selectItemWithTag(popUp, 0);
+        return;
+    case 2:
+        break;
+    default:
+        return;
+    }
+
+    FilePanelSpec panel;
+    panel.save = true;
+    // The question is asked below, for the name the run log will really have.
+    panel.confirmOverwrite = false;
+    if (!isMainTextured && windowColorWell)
+        panel.background = windowColorWell->color();
+    panel.title = localized("Klavolo - Save Run Log As...");
+    panel.message = localized("Customize run log's file name and location:");
+    panel.prompt = localized("Save");
+    playSlot(soundOn);
+    panel.folder = QFileInfo(runLogName).absolutePath();
+    const QString chosen = FileDialogs::run(popUp->window(), panel);
+
+    QPointer<QComboBox> guarded(popUp);
+    auto cancelled = [this, guarded] {
+        playSlot(soundOff);
+        if (guarded)
+            PopUp::selectItemWithTag(guarded, 0);
+    };
+    if (chosen.isEmpty()) {
+        cancelled();
+        return;
+    }
+    const QString path = SettingsFormats::normalisedRunLogPath(chosen);
+    auto take = [this, path] {
+        runLogName = path;
+        showRunLogName();
+    };
+    // Every quit with the report on replaces the file at this path: a file of
+    // another name than the run log's own is replaced only when the user says so.
+    if (path == runLogName || !QFileInfo::exists(path)) {
+        take();
+        return;
+    }
+    AlertSpec alert;
+    alert.message = localized("\"%1\" already exists.").arg(QFileInfo(path).fileName());
+    alert.informative = localized("The run log written at every quit will replace the file in \"%1\".")
+                            .arg(QFileInfo(path).absolutePath());
+    alert.buttons = {localized("Replace"), localized("Cancel")};
+    Alerts::beginSheet(popUp->window(), alert, [take, cancelled](int returnCode, bool) {
+        if (returnCode == Alerts::firstButton)
+            take();
+        else
+            cancelled();
+    });
+}

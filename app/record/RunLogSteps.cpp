@@ -1,0 +1,134 @@
+// The run-log steps of the quit-time sequence.  Each is run in its place by
+// Controller::runLogSteps() while the report switch is on.
+
+#include "app/Controller.h"
+
+#include "engine/TypingEngine.h"
+#include "text/DrawingSurface.h"
+#include "platform/ImageFile.h"
+#include "text/Localization.h"
+#include "platform/Paths.h"
+#include "statistics/KeyboardImage.h"
+#include "statistics/RetrospectiveTable.h"
+#include "statistics/SessionClose.h"
+#include "statistics/SpeedGraph.h"
+#include "statistics/StatisticsHistory.h"
+
+#include <QDebug>
+#include <QDir>
+
+// The summary of the lines since the last summary block (while `statistics`
+// is set), "Session terminated" and the session summary block; returns the
+// session average speed in characters per minute.
+int Controller::closeSession()
+{
+    ExerciseCounters &k = engine().counters;
+    const TypingSpeed::Summary session = SessionClose::close(report, k, currentDate());
+    characterSumTot = k.characterSumTot;
+    characterSpeedSumTot = k.characterSpeedSumTot;
+    brownSumTot = k.brownSumTot;
+    clockSumTot = k.clockSumTot;
+    mins = int16_t(session.duration.mins);
+    secs = int16_t(session.duration.secs);
+    return session.averageSpeed;
+}
+
+// The session joins the statistics history when it lasted ten typing minutes
+// or more, and the history file is written (also when nothing was added).
+void Controller::updateHistory(int sessionAverageSpeed)
+{
+    const StatisticsHistory::Load stored = StatisticsHistory::load(statAccuFileName);
+    StatisticsHistory history;
+    if (StatisticsHistory::counts(mins))
+        history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, characterSumTot,
+                                                      brownSumTot, sessionAverageSpeed));
+    history.appendAll(stored.history);
+    historyNotice = stored.message;
+    if (stored.status == StatisticsHistory::Status::KeptAside)
+        tellFileProblem(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
+                        historyNotice);
+    else if (stored.status == StatisticsHistory::Status::CouldNotKeepAside)
+        tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                        historyNotice);
+    // A history that could not be read nor kept aside is left untouched.
+    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside) {
+        QString reason;
+        err = history.save(statAccuFileName, &reason);
+        if (!err)
+            tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+                            QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
+                                                            localized("The file keeps the sessions it held before.")));
+    }
+    statisticsHistory = history;
+}
+
+// The session log as it stands at quit, into "report 1".
+void Controller::printSessionLog() { err = printReport(1); }
+
+// The sessions of the history, one row each, into "report 2".
+void Controller::printRetrospectiveTable()
+{
+    RetrospectiveTable::append(report, statisticsHistory);
+    err = printReport(2);
+}
+
+namespace {
+
+// Draws the graph of `history`, saves it as its TIFF file in the support
+// folder and puts its page into `page`.  The page shows the image drawn now,
+// not the file read back: a file that could not be written must not bring an
+// earlier quit's graph into this run log.
+bool makeSpeedGraph(StyledText &page, const StatisticsHistory &history, SpeedGraph::Measure measure)
+{
+    DrawingSurface surface(SpeedGraph::size());
+    surface.draw(SpeedGraph::draw(history, measure));
+    const bool saved =
+        ImageFile::writeTiff(surface.image(), QDir(Paths::supportFolder()).filePath(SpeedGraph::imageFileName(measure)));
+    SpeedGraph::appendPage(page, measure, surface.image());
+    return saved;
+}
+
+}
+
+// The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".
+void Controller::printAverageSpeedGraph()
+{
+    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::AverageSpeed);
+    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
+}
+
+// The effective speed of the same minutes, "graph2.tiff" and "report 4".
+void Controller::printEffectiveSpeedGraph()
+{
+    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::EffectiveSpeed);
+    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
+}
+
+// The keyboard images of the shift layers with counts, each saved as
+// "keyboard<row>.tiff" and put on a page of its own; "report 0" is printed
+// also when there is none.  Returns their number.  As with the graphs, a page
+// shows the image drawn now, not the file read back.
+int Controller::printKeyboardImages()
+{
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(keyboard_type);
+    const QList<int> rows = KeyboardImage::rowsWithData(sumKey, misKey, geometry);
+    DrawingSurface keyboard(KeyboardImage::size());
+    DrawingSurface overlay(KeyboardImage::size());
+    overlay.setTransform(KeyboardImage::canvasTransform());
+    for (const int row : rows) {
+        overlay.clear(KeyboardImage::canvas());
+        overlay.draw(KeyboardImage::counts(sumKey, misKey, row, geometry));
+        keyboard.setTransform(KeyboardImage::canvasTransform());
+        keyboard.draw(KeyboardImage::keyboard(row, titles, geometry));
+        // The numbers over the faint captions, in the image's own points.
+        keyboard.setTransform(QTransform());
+        keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
+
+        // Drawn in greys only, on white: kept as grey levels.
+        const QImage image = keyboard.greyLevels();
+        err = ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
+        KeyboardImage::appendPage(report, image);
+    }
+    err = printReport(0);
+    return int(rows.size());
+}

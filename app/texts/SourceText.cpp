@@ -1,0 +1,269 @@
+// The source-text panel: the whole imported text below the typing area, with
+// the line being typed selected.  A passage marked with the mouse and applied
+// starts the next line at its first character.  The window grows to make room
+// for the panel and shrinks back when it closes, in an animated change that
+// has ended when the operation returns; the toolbar is hidden around the
+// change, so that the content keeps its size, and shown again afterwards.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "exercises/TextImport.h"
+#include "exercises/TextSource.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "widgets/Drawer.h"
+#include "platform/WindowAnimation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int openHeight = 440;            // the window's height while the panel is open
+constexpr int closedContentHeight = 297;   // the content without the panel (the interface's size)
+constexpr int left = 22;                   // the typing line's left edge and width
+constexpr int width = 630;
+
+QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
+QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
+
+void setTitle(QLabel *title, const char *text, const QColor &colour)
+{
+    title->setText(localized(text));
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, colour);
+    title->setPalette(p);
+}
+
+QToolBar *toolbarOf(QWidget *window)
+{
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        if (bar->parentWidget() == window)
+            return bar;
+    return nullptr;
+}
+
+}
+
+// ---- the window's height --------------------------------------------------------------------------
+
+void Controller::placeSourcePanel(int contentHeight)
+{
+    // The view fills the room below the typing area; the labels and the apply
+    // button make a row along the lower edge.
+    const int row = contentHeight - 32;
+    const int top = closedContentHeight + 2;
+    findTextView->setGeometry(left, top, width, std::max(0, row - 6 - top));
+    theSelectTextField->setGeometry(left, row, 330, 24);
+    theApplyTextField->setGeometry(left + 338, row, 240, 24);
+    theRoundButton->setGeometry(left + 586, row - 2, 44, 28);
+}
+
+void Controller::animateWindowHeight(int height)
+{
+    QWidget *content = window->centralWidget();
+    if (QLayout *layout = window->layout())
+        layout->invalidate();
+    // The menu bar and a toolbar that stays shown keep their room.
+    const int chrome = std::max(0, window->sizeHint().height() - content->height());
+    height = std::max(height, chrome + closedContentHeight);
+    const int fromHeight = window->height();
+    const int windowWidth = window->width();
+
+    // The window keeps its top-left corner; one that would grow beyond the
+    // screen's lower edge (the keyboard below it included) moves up as far as
+    // it must, never above the screen's top.
+    const QPoint from = window->pos();
+    int toY = from.y();
+    if (height > fromHeight && window->isVisible())
+        if (QScreen *screen = window->screen()) {
+            const QRect area = screen->availableGeometry();
+            int below = drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
+            // A toolbar to be shown again afterwards needs its room too.
+            const QToolBar *toolbar = toolbarOf(window);
+            if (resetToolbar && toolbar && toolbar->isHidden())
+                below += toolbar->sizeHint().height();
+            const int overhang = window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();
+            if (overhang > 0)
+                toY = std::max(area.top(), from.y() - overhang);
+        }
+
+    const bool wasBusy = globals::waiT;
+    globals::waiT = true;
+    WindowAnimation::run(MyParentWindow::animationResizeTime(), [&](double progress) {
+        const int contentHeight =
+            std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
+        content->setFixedHeight(contentHeight);
+        placeSourcePanel(contentHeight);
+        window->setFixedSize(windowWidth, chrome + contentHeight);
+        if (toY != from.y())
+            window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
+    });
+    globals::waiT = wasBusy;
+}
+
+// ---- opening and closing --------------------------------------------------------------------------
+
+void Controller::sourceTextStart(QObject *)
+{
+    QToolBar *toolbar = toolbarOf(window);
+    // The content keeps its size: the toolbar goes while the window changes.
+    if (!resetToolbar && toolbar && !toolbar->isHidden()) {
+        toolbar->hide();
+        menuShowToolbar->setChecked(false);
+        resetToolbar = true;
+    }
+    theTextField->setFocus();
+
+    if (findTextView->isHidden()) {
+        playSlot(soundOn);
+        findTextView->show();
+        findTextView->selectCurrentLine();
+        theApplyTextField->show();
+        theSelectTextField->show();
+        setTitle(showSourceTitle, "Hide source text ->", systemBlue());
+        theRoundButton->show();
+        menuSource->setChecked(true);
+        showSourceButton->setChecked(true);
+        window->repaint();
+        animateWindowHeight(openHeight);
+        findTextView->ensureCursorVisible();   // the view has its height only now
+    } else {
+        playSlot(soundOff);
+        setTitle(showSourceTitle, "Show source text ->", darkGreen());
+        animateWindowHeight(memoFrame.height());
+        findTextView->hide();
+        theApplyTextField->hide();
+        theSelectTextField->hide();
+        theRoundButton->hide();
+        menuSource->setChecked(false);
+        showSourceButton->setChecked(false);
+    }
+
+    if (resetToolbar && toolbar) {
+        resetToolbar = false;
+        toolbar->show();
+        menuShowToolbar->setChecked(true);
+    }
+    showSourceButton->setEnabled(true);
+    menuSource->setEnabled(true);
+}
+
+void Controller::closeSourceText(ToolbarDuringResize rule)
+{
+    if (findTextView->isHidden())
+        return;
+    QToolBar *toolbar = rule == ToolbarDuringResize::Kept ? nullptr : toolbarOf(window);
+    if (toolbar) {
+        resetToolbar = false;
+        const bool hide = rule == ToolbarDuringResize::HiddenWhenShown || !globals::customize;
+        if (hide && !toolbar->isHidden()) {
+            toolbar->hide();
+            menuShowToolbar->setChecked(false);
+            resetToolbar = true;
+        }
+    }
+    animateWindowHeight(memoFrame.height());
+    if (toolbar && resetToolbar) {
+        resetToolbar = false;
+        toolbar->show();
+        menuShowToolbar->setChecked(true);
+    }
+    findTextView->hide();
+    theApplyTextField->hide();
+    theSelectTextField->hide();
+    theRoundButton->hide();
+    showSourceButton->setChecked(false);
+}
+
+// ---- applying a passage ---------------------------------------------------------------------------
+
+void Controller::findApply(QObject *)
+{
+    // A new start in the middle of a mode switch or an animation would start
+    // a line there: the button acts only while a text is being typed.
+    if (globals::customize || globals::waiT)
+        return;
+    const QTextCursor cursor = findTextView->textCursor();
+    if (cursor.hasSelection() && fileEnd > 0) {
+        playSlot(soundEnd);
+        isFound = true;
+        // The passage's first character; its end is of no use.
+        globals::memoPos = std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(fileEnd) - 1);
+        homeLabelling();
+        // The line being typed is given up: its time counts nowhere.
+        abandonTypingLine();
+        // Busy until the next line is ready, as after a finished line: no key
+        // and no second start reach the line that slides in.
+        globals::waiT = true;
+        globals::iN = false;
+        theProgressIndicator->show();
+        for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
+                                                                 theSwitch, metronomeInput, metronomeStepper,
+                                                                 showSourceButton, theRoundButton})
+            control->setEnabled(false);
+        menuSource->setEnabled(false);
+        for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
+                              menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
+                              menuCopy, menuPaste, menuRestore, menuDrawer})
+            item->setEnabled(false);
+        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+        return;
+    }
+    findTextView->selectCurrentLine();
+    playSlot(soundWrong);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
+                                                   localized("Mark any part in the text using the mouse"));
+    alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};
+    alert.critical = true;
+    Alerts::beginSheet(window, alert, [this](int returnCode, bool) { alertDidEnd2(returnCode); });
+}
+
+void Controller::alertDidEnd2(int returnCode)
+{
+    if (returnCode == Alerts::firstButton) {
+        playSlot(soundOff);
+        findTextView->setFocus();
+    } else {
+        playSlot(soundEnd);
+        theTextField->setFocus();
+    }
+}
+
+// ---- a change of the text by the user ------------------------------------------------------------
+
+void Controller::textDidChange(const Notification &)
+{
+    // A paste into the view: the pasted text becomes the imported text, typed
+    // from its first character at the next line (the line being typed ends as
+    // it is).
+    const QString text = findTextView->toPlainText();
+    if (text.size() < TextImport::shortestText) {
+        findTextView->setPlainText(fileContents);
+        return;
+    }
+    TextSource::State state = textState();
+    TextImport::take(state, text, scrollingHorizontally);
+    state.memoPos = 0;
+    state.isFound = false;
+    takeTextState(state);
+    keepPastedText();
+}

@@ -1,0 +1,215 @@
+// Text import: the Import panel, the clipboard by menu or toolbar, and the
+// loader behind every way a text comes in (these two, a file opened from the
+// desktop, a file dropped on the customise prompt); `ok:`, which abandons an
+// imported text.  The loader reads the text, refuses one shorter than two
+// characters, keeps a pasted text as "last import.rtf" and hands over to the
+// customise-mode switch, which leaves the mode towards the text's first line.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
+#include "exercises/TextImport.h"
+#include "exercises/TextSource.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Alert.h"
+#include "platform/Clipboard.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "text/Rtf.h"
+#include "platform/UserFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+
+void post(const char *name, QObject *object)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
+}
+
+}
+
+// The customise mode switches without a click on the edit button, which is
+// to show the mode it leads to all the same.
+void Controller::switchCustomiseMode()
+{
+    err = ActionDispatch::sendAction("customize:", this, this);
+    editButton->setChecked(globals::customize);
+}
+
+QString Controller::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
+
+void Controller::alertDidEnd(int) { playSlot(soundOff); }
+
+// ---- the Import panel ----------------------------------------------------------------
+
+void Controller::openDocument(QObject *)
+{
+    validateVisibleItems();
+    setToolbarSelectedItemIdentifier(QString());
+
+    FilePanelSpec panel;
+    panel.title = localized("Klavolo - Import a Text File");
+    panel.message = localized("Import an RTF file as external exercise:");
+    panel.prompt = localized("Import");
+    panel.types = {QStringLiteral("rtf")};
+    if (!isMainTextured && windowColorWell)
+        panel.background = windowColorWell->color();
+    playSlot(soundOn);
+    const QString path = FileDialogs::run(window, panel);
+    if (path.isEmpty()) {
+        playSlot(soundOff);
+        return;
+    }
+
+    playSlot(soundEnd);
+    globals::fileName = path;
+    isWeb = false;
+    if (globals::customize) {
+        post("openDocument", this);
+    } else {
+        inDock = true;
+        err = ActionDispatch::sendAction("customize:", this, this);
+    }
+}
+
+// ---- the clipboard -------------------------------------------------------------------------
+
+void Controller::connectBrowserFromMenu(QObject *)
+{
+    pasteCommandState = PasteCommandState{globals::waiT, menuPasteboard->isEnabled()};
+    menuPasteboard->setEnabled(false);
+    globals::waiT = true;
+    validateVisibleItems();
+    setToolbarSelectedItemIdentifier(globals::PasteToolbarItemIdentifier);
+    err = ActionDispatch::sendAction("connectBrowser:", this, menuPasteboard);
+}
+
+void Controller::connectBrowser(QObject *)
+{
+    const PasteCommandState before =
+        pasteCommandState.value_or(PasteCommandState{globals::waiT, menuPasteboard->isEnabled()});
+    pasteCommandState.reset();
+    menuPasteboard->setEnabled(false);
+    globals::waiT = true;
+    validateVisibleItems();
+
+    if (Clipboard::text().isEmpty()) {
+        // The clipboard lost its text since the housekeeping tick saw it: the
+        // command is undone (busy for good, every key would go unheard).
+        globals::waiT = before.waiT;
+        menuPasteboard->setEnabled(before.menuPasteboardEnabled);
+        if (toolbarSelectedItemIdentifier() == globals::PasteToolbarItemIdentifier)
+            setToolbarSelectedItemIdentifier(QString());
+        validateVisibleItems();
+        playSlot(soundWrong);
+        AlertSpec alert;
+        alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
+        alert.critical = true;
+        Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
+        return;
+    }
+
+    isWeb = true;
+    globals::memoPos = 0;
+    playSlot(soundEnd);
+    if (globals::customize) {
+        post("connectBrowser", this);
+    } else {
+        inDock = true;
+        err = ActionDispatch::sendAction("customize:", this, this);
+    }
+}
+
+// ---- the loader -------------------------------------------------------------------------------
+
+void Controller::customizeE(const Notification &)
+{
+    TextSource::State state = textState();
+    // A pasted text is read again only when this paste selected the Paste
+    // item; otherwise (the edit button during its first line) the text in
+    // memory is taken again.
+    QString text = state.fileContents;
+    if (!isWeb) {
+        const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
+        text = globals::fileName.isEmpty() ? QString() : read(globals::fileName).value_or(QString());
+    } else if (toolbarSelectedItemIdentifier() == globals::PasteToolbarItemIdentifier) {
+        setToolbarSelectedItemIdentifier(QString());
+        text = TextImport::keptForm(Clipboard::text());
+    }
+
+    const TextImport::Outcome outcome = TextImport::take(state, text, scrollingHorizontally);
+    takeTextState(state);
+
+    if (outcome.refusal != TextImport::Refusal::None) {
+        playSlot(soundWrong);
+        AlertSpec alert;
+        alert.message = localized(TextImport::message(outcome.refusal));
+        alert.critical = true;
+        Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
+        closeSourceText(ToolbarDuringResize::HiddenWhenShown);
+    } else {
+        findTextView->setPlainText(fileContents);
+        if (outcome.keepAsLastImport)
+            keepPastedText();
+        // Space alone, until the text adds its keys.
+        select.fill(0);
+        select[0] = int16_t(LevelModel::spaceKey);
+        top = 1;
+        for (int b = 0; b < butTONS.size(); ++b)
+            if (KeyboardGeometry::isKeyHalf(b))
+                butTONS[b]->setEnabled(false);
+        // (A list of recent documents is the desktop's business here: nothing to note.)
+    }
+
+    switchCustomiseMode();
+}
+
+void Controller::keepPastedText()
+{
+    // Kept for a restart; a text that cannot be kept is typed from memory and
+    // not resumed (an empty fileName is stored).
+    const QString path = lastImportPath();
+    QString reason;
+    Paths::createSupportFolder();
+    if (UserFile::write(path, Rtf::write(fileContents), &reason)) {
+        globals::fileName = path;
+    } else {
+        globals::fileName.clear();
+        std::fprintf(stderr,
+                     "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
+                     "but cannot be resumed after a restart.\n",
+                     qPrintable(path), qPrintable(reason));
+    }
+}
+
+// ---- abandoning the text ---------------------------------------------------------------------
+
+void Controller::ok(QObject *)
+{
+    playSlot(soundOn);
+    drop = false;
+    fileContents.clear();
+    repeatContents.clear();
+    lastString = false;
+    globals::fileName.clear();
+    globals::memoPos = 0;
+    globals::filePos = 0;
+    fileEnd = 0;
+    levelInc = 0;
+    ruleInc = 0;
+    incLevel = false;
+    isWeb = false;
+    switchCustomiseMode();
+}

@@ -1,0 +1,160 @@
+// Text mode in the line builder: where a line's text comes from (a file
+// opened at launch, the resumed text, a repeat, a chosen start), the text line
+// itself, and what the window shows of it: the level pop-up, the source text
+// with the line selected, the keys of the text on the customisation keyboard.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "app/MyTextView.h"
+#include "exercises/LineRenderer.h"
+#include "exercises/TextLine.h"
+#include "exercises/TextSource.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <algorithm>
+
+TextSource::State Controller::textState() const
+{
+    const Controller &c = *this;
+    TextSource::State s;
+    s.fileContents = c.fileContents;
+    s.fileEnd = c.fileEnd;
+    s.filePos = globals::filePos;
+    s.memoPos = globals::memoPos;
+    s.fileName = globals::fileName;
+    s.memoRTF = c.memoRTF;
+    s.repeatContents = c.repeatContents;
+    s.isWeb = c.isWeb;
+    s.drop = c.drop;
+    s.lastString = c.lastString;
+    s.first = c.first;
+    s.isFound = c.isFound;
+    s.fileInDock = c.fileInDock;
+    s.doScrollingHorizontally = c.doScrollingHorizontally;
+    s.theLevel = c.theLevel;
+    return s;
+}
+
+void Controller::takeTextState(const TextSource::State &s)
+{
+    Controller &c = *this;
+    c.fileContents = s.fileContents;
+    c.fileEnd = s.fileEnd;
+    globals::filePos = s.filePos;
+    globals::memoPos = s.memoPos;
+    globals::fileName = s.fileName;
+    c.memoRTF = s.memoRTF;
+    c.repeatContents = s.repeatContents;
+    c.isWeb = s.isWeb;
+    c.drop = s.drop;
+    c.lastString = s.lastString;
+    c.first = s.first;
+    c.isFound = s.isFound;
+    c.fileInDock = s.fileInDock;
+    c.doScrollingHorizontally = s.doScrollingHorizontally;
+    c.theLevel = s.theLevel;
+}
+
+void Controller::runTextSteps()
+{
+    TextSource::State state = textState();
+    const TextSource::Settings settings{repeatText, scrollingHorizontally};
+    const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
+    const TextSource::Outcome outcome = TextSource::lineStart(state, settings, read);
+    takeTextState(state);
+
+    if (outcome.levelOff)
+        PopUp::selectItemWithTag(levelMenu, 0);
+    if (outcome.showText)
+        findTextView->setPlainText(fileContents);
+    if (outcome.resetTrainingSet) {
+        // Space alone until the text adds its keys.
+        select.fill(0);
+        select[0] = int16_t(LevelModel::spaceKey);
+        top = 1;
+        for (int b = 0; b < butTONS.size(); ++b)
+            if (KeyboardGeometry::isKeyHalf(b))
+                butTONS[b]->setEnabled(false);
+    }
+    // (A recent-documents list is the desktop's business here: nothing to note.)
+    if (outcome.emptyStringL)
+        stringL.clear();
+    if (outcome.sourceControls) {
+        showSourceTitle->setText(localized("Show source text ->"));
+        QPalette p = showSourceTitle->palette();
+        p.setColor(QPalette::WindowText, QColor::fromRgbF(0, 0.5f, 0, 1));
+        showSourceTitle->setPalette(p);
+        menuSource->setEnabled(true);
+        menuSource->setChecked(false);
+        showSourceButton->setEnabled(true);
+    }
+}
+
+bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
+{
+    TextSource::State state = textState();
+    TextMapping::Joker chosen{joker, jokerK};
+    LevelModel::TrainingSet set;
+    set.select = select;
+    set.top = top;
+    TextLine::Setup setup;
+    setup.map = &layoutMap;
+    setup.resmart = resmart;
+    setup.rightToLeft = rightToLeft;
+    setup.thai = thai;
+    setup.theFactor = theFactor;
+    setup.theFont = theFont;
+    setup.theCyan = theCyan;
+    setup.width = renderer.setup().width;
+
+    const TextLine::Result result = TextLine::build(renderer, state, chosen, set, setup);
+    takeTextState(state);
+    joker = chosen.joker;
+    jokerK = chosen.jokerK;
+    select = set.select;
+    top = set.top;
+    if (result.lightTrainingSet)
+        lightTrainingSetKeys();
+    if (result.textFinished)
+        return false;
+
+    line = renderer.line();
+    if (result.rightContext)
+        stringR = result.stringR;
+
+    // The line is selected in the source text.
+    const int length = int(findTextView->document()->characterCount()) - 1;
+    QTextCursor cursor(findTextView->document());
+    cursor.setPosition(std::clamp(result.selection.start, 0, std::max(length, 0)));
+    cursor.setPosition(std::clamp(result.selection.start + result.selection.length, 0, std::max(length, 0)),
+                       QTextCursor::KeepAnchor);
+    findTextView->setTextCursor(cursor);
+    findTextView->ensureCursorVisible();
+    return true;
+}
+
+void Controller::lightTrainingSetKeys()
+{
+    for (int j = 1; j < top && j < int(select.size()); ++j) {
+        const int code = select[size_t(j)];
+        const int button = code & LevelModel::shiftFlag ? (code & 0x1FF) + LevelModel::shiftedEntryOffset : code;
+        if (button >= 0 && button < butTONS.size() && KeyboardGeometry::isKeyHalf(button))
+            butTONS[button]->setEnabled(true);
+    }
+}
+
+bool Controller::textLineScrolls() const
+{
+    return (drop || lastString) && doScrollingHorizontally && !rightToLeft;
+}

@@ -1,0 +1,121 @@
+// The end of a line: the right terminator closes it (terminator hint back,
+// busy state, the finished line kept for the slide-out, the five level rules,
+// the next line); a wrong one is counted, may open the drawer, sounds and
+// blinks.  And `blink:`, the end of the 0.1 s wrong-key blink.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/LevelRules.h"
+#include "engine/TypingEngine.h"
+#include "widgets/KeyButton.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "platform/NotificationCenter.h"
+#include "widgets/StyledTextField.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+void Controller::rightTerminator()
+{
+    // 1. (mistakeSum is 0: the engine cleared it.)
+    // 2. The terminator hint goes back.
+    unlabelTerminator(int(returnTerminator));
+
+    // 3. Busy until the next line is ready.
+    globals::waiT = true;
+    theProgressIndicator->show();
+    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
+                                                             theSwitch, metronomeInput, metronomeStepper,
+                                                             showSourceButton})
+        control->setEnabled(false);
+    menuSource->setEnabled(false);
+    timing1->hide();
+    timing2->hide();
+    globals::iN = false;
+    for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
+                          menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy,
+                          menuPaste, menuRestore, menuDrawer})
+        item->setEnabled(false);
+
+    // 4. The finished line slides out above the next one.
+    viewScrollPlus->setGeometry(viewScroll->geometry());
+    viewScrollPlus->setStyledText(viewScroll->styledText());
+
+    // 5.
+    if (!rightToLeft) {
+        pointerBotSolid->hide();
+        pointerTopSolid->hide();
+    }
+
+    // 6. The level rules.
+    LevelRules::LevelState state{theLevel, levelInc, ruleInc, incLevel};
+    const LevelRules::Rules rules{theRule_1, theRule_2, theRule_3, theRule_4, theRule_5};
+    const LevelRules::Decision decision = LevelRules::apply(state, rules, brownString, speed);
+    levelInc = state.levelInc;
+    ruleInc = state.ruleInc;
+    incLevel = state.incLevel;
+    if (decision.change != LevelRules::LevelChange::None) {
+        PopUp::selectItemWithTag(levelMenu, decision.newLevel);
+        err = ActionDispatch::sendAction("changeLevel:", this, this);
+        return;
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+}
+
+void Controller::wrongTerminator(const KeystrokeResult &r)
+{
+    // 2. The drawer opens at the second wrong key in a row, else the end sound.
+    if (r.has(TypingEvent::OpenDrawer))
+        drawerButton->click();
+    else if (r.has(TypingEvent::EndSoundRestarted))
+        playSlotAfresh(soundEnd);
+    // 3.-5. The terminator's buttons and markers blink.
+    blinkButton = LevelRules::terminatorBlinkButtons(int(returnTerminator));
+    startBlink(true, false);
+}
+
+void Controller::blink(QObject *)
+{
+    // 1. Exactly the buttons this blink disabled come back.
+    for (int index : std::as_const(blinkDisabled))
+        if (index >= 0 && index < globals::buttons.size())
+            globals::buttons[index]->setEnabled(true);
+    blinkDisabled.clear();
+    if (wrongKeyBlinker && wrongKeyBlinker->isValid())
+        wrongKeyBlinker->invalidate();
+    wrongKeyBlinker = nullptr;
+
+    // 2.
+    if (rightToLeft)
+        return;
+    // 3. The markers of the position as it is now, and those the blink
+    // jolted when they are the other pair.
+    const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
+    auto restore = [this, &ink](bool solid) {
+        QLabel *lower = solid ? pointerBotSolid : pointerBot;
+        QLabel *upper = solid ? pointerTopSolid : pointerTop;
+        // 4. Their colour, by the appearance as it is now.
+        for (QLabel *marker : {lower, upper}) {
+            QPalette p = marker->palette();
+            p.setColor(QPalette::WindowText, ink);
+            marker->setPalette(p);
+        }
+        // 5. Back to their rest heights.
+        lower->move(lower->x(), qRound(bottop));
+        lower->repaint();
+        upper->move(upper->x(), qRound(topbot));
+        upper->repaint();
+    };
+    const bool solid = pOs >= toP;
+    restore(solid);
+    if (blinkTerminatorMarkers != solid)
+        restore(blinkTerminatorMarkers);
+    blinkTerminatorMarkers = solid;
+}

@@ -1,0 +1,401 @@
+// `takeKey:`: one key press while a line is typed.  The typing engine judges
+// it; the controller carries out what the engine asks for (line colours,
+// cursor, finger hints, pointers, sounds, clock fields, speed field, the
+// drawer) and mirrors the engine's counters into its named fields.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/KeyGuidance.h"
+#include "engine/LevelRules.h"
+#include "engine/TypingEngine.h"
+#include "engine/ZeroWidthSteps.h"
+#include "exercises/LineLayout.h"
+#include "exercises/LineRenderer.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "platform/KeyboardLayouts.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+#include "widgets/StyledTextField.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double blinkSeconds = 0.1;
+
+void setInk(QWidget *field, const QColor &colour)
+{
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = field->palette();
+    if (p.color(QPalette::WindowText) == ink)
+        return;
+    p.setColor(QPalette::WindowText, ink);
+    field->setPalette(p);
+}
+
+QColor clockBlue() { return QColor::fromRgbF(0, 0, 1, 1); }
+QColor clockRed() { return QColor::fromRgbF(0.9f, 0, 0, 1); }
+QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
+
+}
+
+// ---- the engine --------------------------------------------------------------------------------
+
+TypingEngine &Controller::engine()
+{
+    if (!typingEngine) {
+        typingEngine = std::make_shared<TypingEngine>();
+        // Zero-width characters of a text get a space of their own while typed.
+        typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
+        takeEngineLayout();
+    }
+    return *typingEngine;
+}
+
+void Controller::takeEngineLayout()
+{
+    if (!typingEngine)
+        return;   // engine() takes the layout when it makes the engine
+    typingEngine->setLayout(translator ? translator->function() : KeyTranslate{}, &layoutMap, keyboard_type);
+}
+
+void Controller::startTypingLine()
+{
+    engine().startLine(renderedLine, drop, lastString, sWitch);
+    mirrorTypingState();
+}
+
+void Controller::abandonTypingLine()
+{
+    if (!typingEngine)
+        return;
+    typingEngine->abandonLine();
+    mirrorTypingState();
+}
+
+void Controller::mirrorTypingState()
+{
+    const TypingEngine &e = engine();
+    pOs = e.pOs();
+    pos = e.pos();
+    toP = e.toP();
+    sWitch = e.sWitch();
+    manageClock = e.clockArmed();
+    string = e.line().string;
+    spaceInserted = e.line().spaceInserted;
+    const ExerciseCounters &k = e.counters;
+    characterSum = k.characterSum;
+    characterSpeedSum = k.characterSpeedSum;
+    brownSum = k.brownSum;
+    brownString = k.brownString;
+    mistakeSum = k.mistakeSum;
+    clockSum = k.clockSum;
+    statistics = k.statistics;
+    speed = k.speed;
+    stringNum = int16_t(k.stringNum);
+    characterSumTot = k.characterSumTot;
+    characterSpeedSumTot = k.characterSpeedSumTot;
+    brownSumTot = k.brownSumTot;
+    clockSumTot = k.clockSumTot;
+    stati = e.keyStatistics.stati;
+    sumKey = e.keyStatistics.sumKey;
+    misKey = e.keyStatistics.misKey;
+}
+
+TypingSettings Controller::typingSettings() const
+{
+    TypingSettings s;
+    // The load keeps the priority within 0..2; anything else is judged as Quantity.
+    s.accuracy = globals::accuracy >= 0 && globals::accuracy <= 2 ? globals::accuracy : 0;
+    s.localSoundOn = globals::localSoundOn;
+    s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
+    s.theDrawerOpen = theDrawerOpen;
+    s.theDrawerClose = theDrawerClose;
+    s.drawerOpen = drawer ? drawer->isVisible() : drawerOpen;
+    s.returnTerminator = LevelRules::terminatorOf(int(returnTerminator));
+    return s;
+}
+
+// ---- the clock fields ------------------------------------------------------------------------------
+
+void Controller::showClock(const QString &status, const QColor &colour)
+{
+    timing1->setText(QStringLiteral("%1%2:%3")
+                         .arg(localized("Typing duration: "))
+                         .arg(int(mins), 2, 10, QLatin1Char('0'))
+                         .arg(int(secs), 2, 10, QLatin1Char('0')));
+    setInk(timing1, colour);
+    if (!status.isNull()) {
+        timing2->setText(status);
+        setInk(timing2, colour);
+    }
+}
+
+// ---- takeKey: -------------------------------------------------------------------------------------
+
+void Controller::takeKey(const Notification &)
+{
+    TypingEngine &e = engine();
+    KeyPress key;
+    key.keyval = globals::keyval;
+    key.modifierFlags = globals::modifierFlags;
+    key.theKeyModifiers = globals::theKeyModifiers;
+    key.shifT = globals::shifT;
+    key.alternateKey = globals::alternateKey;
+    key.modi = globals::modi;
+    const KeystrokeResult r = e.takeKey(key, typingSettings());
+
+    if (r.kind == KeystrokeResult::Kind::RightTerminator || r.kind == KeystrokeResult::Kind::WrongTerminator) {
+        mirrorTypingState();
+        if (r.kind == KeystrokeResult::Kind::RightTerminator)
+            rightTerminator();
+        else
+            wrongTerminator(r);
+        return;
+    }
+    // The JIS yen and underscore keys stand for keys 10 and 50 from here on.
+    globals::keyval = uint16_t(r.values.keyval);
+    mirrorTypingState();
+
+    // The labels are worked out on one copy and shown once, so that only the
+    // buttons whose label changes are touched.
+    std::optional<KeyGuidance::LabelState> labels;
+    bool lineShown = false;
+    for (const TypingEvent event : r.events) {
+        switch (event) {
+        case TypingEvent::ClockStarted:
+            showClock(localized("Timing started"), clockBlue());
+            break;
+        case TypingEvent::RightSound:
+            playSlot(soundRight);
+            break;
+        case TypingEvent::WrongSound:
+            playSlotAfresh(soundWrong);
+            break;
+        case TypingEvent::WrongKeyBlink:
+            // The blink disables the buttons blinkButton names now: those of
+            // the expected keystroke, or the Delete key's after a Delete hint.
+            if (labels) {
+                showLabelState(*labels);
+                labels.reset();
+            }
+            // The Quality priority leaves a held key's button alone.
+            startBlink(false, globals::accuracy == 1);
+            break;
+        case TypingEvent::DeleteHint:
+            if (!labels)
+                labels = labelState();
+            KeyGuidance::deleteHint(*labels);
+            break;
+        case TypingEvent::EraseStroke:
+            if (!labels)
+                labels = labelState();
+            KeyGuidance::eraseDeleteHint(*labels);
+            break;
+        case TypingEvent::OpenDrawer:
+            drawerButton->click();
+            break;
+        case TypingEvent::LabelReset:
+            if (!labels)
+                labels = labelState();
+            KeyGuidance::resetLabels(*labels);
+            break;
+        case TypingEvent::KeyGuidance: {
+            // After a dead-key stroke (or without an advance over a right
+            // first keystroke) nothing is guided: the refresh stays.
+            if (pOs == 0 || e.line().keys.value(qsizetype(pOs) - 1) < 0)
+                break;
+            if (!labels)
+                labels = labelState();
+            // The expected keystroke, or the Delete key while an erase is pending.
+            const int code = r.guidedCode;
+            KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(string, int(pos)),
+                                        KeyboardGeometry::F);
+            showLabelState(*labels);
+            labels.reset();
+            const double centre = placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+            // The pointers move (a move repaints just the old and the new place).
+            for (QLabel *pointer : {pointerBot, pointerTop})
+                if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
+                                                                          rightToLeft))
+                    pointer->move(qRound(*x), pointer->y());
+            lineShown = true;
+            break;
+        }
+        case TypingEvent::LineComplete:
+            if (labels) {
+                showLabelState(*labels);
+                labels.reset();
+            }
+            showLineCompletion(r);
+            endOfTextSteps();
+            lineShown = true;
+            break;
+        case TypingEvent::CloseDrawer:
+            drawerButton->click();
+            break;
+        case TypingEvent::EndSound:
+            playSlot(soundEnd);
+            break;
+        default:
+            break;
+        }
+    }
+    if (labels)
+        showLabelState(*labels);
+    if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
+        // The line refresh: the colours of the judgement, the frame as it is.
+        placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+    }
+}
+
+// ---- the line completion ------------------------------------------------------------------------------
+
+void Controller::showLineCompletion(const KeystrokeResult &r)
+{
+    // 1. The clock pauses.
+    showClock(localized("Timing paused"), clockRed());
+
+    // 2. The whole line and its terminator slot, white.
+    StyledText shown = string;
+    TextStyle slot = string.length() > 1 ? string.styleAt(1) : string.styleAt(0);
+    slot.background = QColor::fromRgbF(1, 1, 1, 1);
+    shown.append(QStringLiteral(" "), slot);
+    viewScroll->setStyledText(shown);
+    if (!rightToLeft) {
+        const double w = LineLayout::styledWidth(shown, {});
+        StyledText blank;
+        blank.append(QStringLiteral(" "), slot);
+        const double b = LineLayout::styledWidth(blank, {});
+        pointerBot->hide();
+        pointerTop->hide();
+        for (QLabel *marker : {pointerBotSolid, pointerTopSolid}) {
+            const std::optional<double> x = KeyGuidance::pointerX(w - b / 2, marker->width(), false, false);
+            if (x)
+                marker->move(qRound(*x), marker->y());
+            marker->show();
+        }
+    }
+
+    // 3. The finger digit moves onto the terminator key.
+    labelTerminator(int(returnTerminator));
+    blinkButton = r.completion.blinkButton;
+
+    // 8. The line's speed.
+    speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
+    speedField->show();
+    speedBox->show();
+
+    // The line's trace in the session log.
+    if (createReport)
+        appendRunLogLine();
+}
+
+// ---- the terminator hint ---------------------------------------------------------------------------------
+
+void Controller::labelTerminator(int terminator)
+{
+    using namespace KeyboardGeometry;
+    auto label = [this](int button, const char *text) {
+        if (button < 0 || button >= globals::buttons.size())
+            return;
+        setButtonLabel(button, QString::fromLatin1(text), globals::buttons[button]->titleSize());
+    };
+    auto thumbs = [this](int size) {
+        for (int b : {int(LeftThumbMark), int(RightThumbMark)})
+            setButtonLabel(b, QStringLiteral("1"), size);
+    };
+    const int a = fi[10], semicolon = fi[0];
+    switch (LevelRules::terminatorOf(terminator)) {
+    case 0:
+        thumbs(largeTitleSize);
+        label(TabKey, "");
+        label(a, "5");
+        label(ReturnKey, "");
+        label(semicolon, "5");
+        break;
+    case 1:
+        label(ReturnKey, "5");
+        label(semicolon, "");
+        label(TabKey, "");
+        label(a, "5");
+        thumbs(smallTitleSize);
+        break;
+    default:
+        label(TabKey, "5");
+        label(a, "");
+        label(ReturnKey, "");
+        label(semicolon, "5");
+        thumbs(smallTitleSize);
+        break;
+    }
+    const std::array<int16_t, 3> blink = LevelRules::terminatorBlinkButtons(terminator);
+    blinkButton = blink;
+}
+
+void Controller::unlabelTerminator(int terminator)
+{
+    using namespace KeyboardGeometry;
+    switch (LevelRules::terminatorOf(terminator)) {
+    case 0:
+        for (int b : {int(LeftThumbMark), int(RightThumbMark)})
+            setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
+        break;
+    case 1:
+        setButtonLabel(ReturnKey, QString(), globals::buttons.value(ReturnKey)->titleSize());
+        setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
+        break;
+    default:
+        setButtonLabel(TabKey, QString(), globals::buttons.value(TabKey)->titleSize());
+        setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
+        break;
+    }
+}
+
+// ---- the wrong-key blink -------------------------------------------------------------------------------------
+
+void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
+{
+    // A blink still running ends first, so that its buttons come back.
+    if (wrongKeyBlinker) {
+        wrongKeyBlinker->invalidate();
+        blink(this);
+    }
+    blinkDisabled.clear();
+    for (int16_t index : blinkButton) {
+        if (index < 0 || index >= globals::buttons.size())
+            continue;
+        KeyButton *button = globals::buttons[index];
+        if (skipHeld && button->title() == bullet)
+            continue;
+        if (button->isEnabled() && !blinkDisabled.contains(index)) {
+            button->setEnabled(false);
+            blinkDisabled.append(index);
+        }
+    }
+    blinkTerminatorMarkers = terminatorMarkers;
+    if (!rightToLeft) {
+        QLabel *lower = terminatorMarkers ? pointerBotSolid : pointerBot;
+        QLabel *upper = terminatorMarkers ? pointerTopSolid : pointerTop;
+        for (QLabel *marker : {lower, upper})
+            setInk(marker, orange());
+        // The lower marker jolts down, the upper one up (y grows downwards here).
+        lower->move(lower->x(), qRound(botbot));
+        upper->move(upper->x(), qRound(toptop));
+        lower->repaint();
+        upper->repaint();
+    }
+    wrongKeyBlinker = Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this);
+    blinker = wrongKeyBlinker;
+}

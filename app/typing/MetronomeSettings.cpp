@@ -1,0 +1,137 @@
+// The metronome settings: the frequency field and its stepper, the menu
+// command that switches the metronome off and on, the stepper's step size,
+// and the mark that keeps the text-change observer away from the frequency
+// field while it is edited.  Every switch replaces the housekeeping timer
+// with one of the new period, so that one timer ticks at a time.
+
+#include "app/Controller.h"
+
+#include "engine/Metronome.h"
+#include "platform/ActionDispatch.h"
+#include "widgets/Controls.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int lowestFrequence = 40;   // bpm; a running metronome beats at least this often
+
+int integerValueOf(QObject *control)
+{
+    if (auto *field = qobject_cast<QSpinBox *>(control))
+        return field->value();
+    if (auto *stepper = qobject_cast<Stepper *>(control))
+        return stepper->value();
+    return 0;
+}
+
+}
+
+void Controller::startLayouter()
+{
+    if (layouter)
+        layouter->invalidate();
+    layouter = Timer::scheduled(
+        double(layouterInc), [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
+}
+
+// ---- the frequency field and the stepper -----------------------------------------------------
+
+void Controller::controlDidChange(QObject *sender)
+{
+    // 1. The field shows what the stepper holds.
+    metronomeStepper->setValue(integerValueOf(sender));
+    metronomeInput->setValue(metronomeStepper->value());
+
+    // 2. The stepper takes the focus, which ends an edit of the field.
+    metronomeStepper->setFocus();
+    err = metronomeStepper->hasFocus();
+
+    // 3.-4.
+    int16_t v = int16_t(metronomeStepper->value());
+    if (v != 0) {
+        Matrix::setEnabled(metronome, true);
+        menuMetronomeOff->setChecked(true);
+    }
+
+    // 5. A new frequency: the timer takes its period.
+    if (v != theFrequence) {
+        if (layouter)
+            layouter->invalidate();
+        if (v == 0) {
+            metronomeStepper->setValue(0);
+            metronomeInput->setValue(0);
+            layouterInc = 0.5f;
+            metronomeTaktSum = 3;
+            theFrequence = 0;
+            Matrix::setEnabled(metronome, false);
+            menuMetronomeOff->setChecked(false);
+        } else {
+            if (v < lowestFrequence) {
+                v = lowestFrequence;
+                metronomeStepper->setValue(v);
+                metronomeInput->setValue(v);
+                Matrix::setEnabled(metronome, true);
+                menuMetronomeOff->setChecked(true);
+            }
+            const MetronomeTiming timing = metronomeTiming(v);
+            metronomeTakt = timing.ticksPerBeat;
+            metronomeTaktSum = timing.ticksPerBeat;   // the first tick beats
+            layouterInc = timing.period;
+        }
+        theFrequence = v;
+        startLayouter();
+    }
+
+    // 7.
+    inMetronomeInput = false;
+}
+
+// ---- the menu command ------------------------------------------------------------------------------
+
+void Controller::setMetronomeOff(QObject *)
+{
+    if (layouter)
+        layouter->invalidate();
+    if (Matrix::isEnabled(metronome)) {
+        // Running: off.
+        theFrequence = 0;
+        metronomeStepper->setValue(0);
+        metronomeInput->setValue(0);
+        metronomeStepper->setFocus();
+        err = metronomeStepper->hasFocus();
+        Matrix::setEnabled(metronome, false);
+        menuMetronomeOff->setChecked(false);
+    } else {
+        // Silent: on at the lowest frequency, whatever ran before.
+        metronomeStepper->setValue(lowestFrequence);
+        metronomeInput->setValue(lowestFrequence);
+        Matrix::setEnabled(metronome, true);
+        menuMetronomeOff->setChecked(true);
+        theFrequence = lowestFrequence;
+    }
+    // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
+    const MetronomeTiming timing = metronomeTiming(lowestFrequence);
+    metronomeTakt = timing.ticksPerBeat;
+    metronomeTaktSum = timing.ticksPerBeat;
+    layouterInc = timing.period;
+    startLayouter();
+}
+
+// ---- the step size and the field-editor mark ---------------------------------------------------------
+
+void Controller::tuneTheStepperIncrementValue(QObject *)
+{
+    theStepperIncrementValue = int16_t(PopUp::selectedTag(popStepperIncrement));
+    metronomeStepper->setIncrement(double(theStepperIncrementValue));
+}
+
+QObject *Controller::windowWillReturnFieldEditor(QWidget *, QObject *client)
+{
+    if (client && client == metronomeInput)
+        inMetronomeInput = true;
+    return nullptr;
+}

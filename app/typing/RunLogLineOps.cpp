@@ -1,0 +1,54 @@
+// The run-log line: what the controller hands the session log at the end of
+// every line while the report is on.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/RunLogLine.h"
+#include "widgets/KeyButton.h"
+#include "platform/KeyboardLayouts.h"
+#include "widgets/StyledTextPainter.h"
+
+#include <QComboBox>
+
+void Controller::appendRunLogLine()
+{
+    RunLogLine::Input in;
+    in.string = string;
+    in.stringNum = stringNum;
+    in.speed = speed;
+
+    RunLogLine::Content &content = in.content;
+    content.drop = drop;
+    content.lastString = lastString;
+    content.isWeb = isWeb;
+    content.fileName = globals::fileName;
+    content.theLevel = theLevel;
+    content.levelInc = levelInc;
+    for (int j = 0; j < top && j < int(select.size()); ++j)
+        content.select.append(select[size_t(j)]);
+    content.keyZeroSelected = !butTONS.isEmpty() && butTONS[0] && butTONS[0]->isEnabled();
+    if (levelMenu) {
+        const QVariant title = levelMenu->currentData(StyledItemDelegate::StyledTextRole);
+        if (title.canConvert<StyledText>())
+            content.levelTitle = title.value<StyledText>();
+        else
+            content.levelTitle.append(levelMenu->currentText(), TextStyle());
+    }
+
+    in.keys.translate = translator ? translator->function() : KeyTranslate{};
+    in.keys.keyboardType = keyboard_type;
+    in.keys.map = &layoutMap;
+    in.isProportional = isProportional;
+    in.rightToLeft = rightToLeft;
+    in.chalkboardUsable = !content.textLine() && isProportional && RunLogLine::chalkboardInstalled();
+    in.contentHeader = contentHeader;
+    if (!runLogWidth)
+        runLogWidth = RunLogLine::cachedTextWidth();
+    in.width = runLogWidth;
+
+    RunLogLine::Headings headings{contentIsHeaded, isHeaded};
+    report.append(RunLogLine::entry(in, headings));
+    contentIsHeaded = headings.contentIsHeaded;
+    isHeaded = headings.isHeaded;
+}

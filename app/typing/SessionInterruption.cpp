@@ -1,0 +1,109 @@
+// The exercise summary block with its fold, and the session interruption
+// `changeLayout:`: when the keyboard layout or the appearance changes, the
+// open stretch of lines is summed up in the session log, the main window goes
+// busy and the closing animation runs with restartFlag set, so that it ends
+// in the rebuild of keyboard and line (restart:) instead of a quit.
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/SummaryBlock.h"
+#include "engine/TypingEngine.h"
+#include "text/Localization.h"
+#include "platform/NotificationCenter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "widgets/Controls.h"
+
+// ---- the exercise summary block and the fold ------------------------------------------
+
+void Controller::appendExerciseSummaryBlock(bool endOfText)
+{
+    const TypingSpeed::MinutesSeconds duration = SummaryBlock::appendExerciseSummary(
+        report, engine().counters, endOfText ? SummaryBlock::Variant::EndOfText : SummaryBlock::Variant::Standard);
+    mins = int16_t(duration.mins);
+    secs = int16_t(duration.secs);
+}
+
+void Controller::foldExerciseCounters(bool resetBrownString)
+{
+    ExerciseCounters &k = engine().counters;
+    k.fold(resetBrownString);
+    characterSum = k.characterSum;
+    characterSpeedSum = k.characterSpeedSum;
+    brownSum = k.brownSum;
+    brownString = k.brownString;
+    mistakeSum = k.mistakeSum;
+    clockSum = k.clockSum;
+    statistics = k.statistics;
+    characterSumTot = k.characterSumTot;
+    characterSpeedSumTot = k.characterSpeedSumTot;
+    brownSumTot = k.brownSumTot;
+    clockSumTot = k.clockSumTot;
+}
+
+// ---- changeLayout: -------------------------------------------------------------------------
+
+void Controller::changeLayout(QObject *)
+{
+    // The layout the log line names: the new one the layout watch shows, else
+    // the one the keyboard was built for.
+    const QString layoutName = switchBox->isHidden() ? currentKeyboardLayoutName : newKeyboardLayoutName;
+    switchBox->hide();
+
+    // The rebuild is wanted; the level rules and the content heading start afresh.
+    restartFlag = true;
+    levelInc = 0;
+    incLevel = false;
+    ruleInc = 0;
+    contentIsHeaded = false;
+
+    // The line being typed is given up first: its time goes back, so that it
+    // counts in no summary.
+    if (manageClock) {
+        abandonTypingLine();
+        manageClock = false;
+        Matrix::setEnabled(metronome, false);
+        menuMetronomeOff->setEnabled(false);
+    }
+
+    // The open stretch is summed up.
+    if (createReport && engine().counters.statistics) {
+        appendExerciseSummaryBlock();
+        foldExerciseCounters(true);
+    }
+
+    // Busy.
+    if (layouter)
+        layouter->invalidate();
+    globals::waiT = true;
+    theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
+    theProgressIndicator->show();
+
+    // The working controls rest.
+    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
+                                                             theSwitch, metronomeInput, metronomeStepper,
+                                                             showSourceButton})
+        control->setEnabled(false);
+    menuSource->setEnabled(false);
+
+    // The clock fields go.
+    timing1->hide();
+    timing2->hide();
+
+    playSlot(soundEnd);
+
+    // The session log names the layout.
+    if (createReport)
+        report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
+
+    // The closing animation starts inside the post.
+    NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+}

@@ -1,0 +1,82 @@
+// The typing priority: how a wrong key is treated (0 Quantity, 1 Quality, 2 Accuracy).
+
+#include "app/Controller.h"
+
+#include "app/Globals.h"
+#include "engine/KeyGuidance.h"
+#include "engine/TypingEngine.h"
+#include "exercises/LineLayout.h"
+#include "exercises/LineRenderer.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
+
+#include <QAction>
+#include <QComboBox>
+
+#include <cstdlib>
+
+void Controller::changeTypingPriority(QObject *sender)
+{
+    // The pop-up tells the tag of its chosen item, a menu item its own.
+    int tag = -1;
+    if (auto *popUp = qobject_cast<QComboBox *>(sender))
+        tag = PopUp::selectedTag(popUp);
+    else if (sender)
+        tag = sender->property("tag").toInt();
+    auto markMenuItems = [this] {
+        menuQuantityMain->setChecked(globals::accuracy == 0);
+        menuQualityMain->setChecked(globals::accuracy == 1);
+        menuAccuracyMain->setChecked(globals::accuracy == 2);
+    };
+    if (tag == globals::accuracy || tag < 0 || tag > 2) {
+        // A checkable menu item toggled itself when chosen: the marks keep
+        // showing the current priority.
+        markMenuItems();
+        return;
+    }
+    globals::accuracy = tag;
+    if (PopUp::selectedTag(priorityMenu) != globals::accuracy)
+        PopUp::selectItemWithTag(priorityMenu, globals::accuracy);
+    markMenuItems();
+    if (createReport) {
+        static const char *const names[] = {"Quantity", "Quality", "Accuracy"};
+        report.append(localized("Sign Handling: "), TextStyle{});
+        report.append(QStringLiteral("\"%1\"\n").arg(localized(names[tag])), TextStyle{});
+    }
+    forgetPendingMistake();
+}
+
+// A mistake pending at the current character belongs to the priority it was
+// made under: the new priority judges the character afresh.  The character
+// shows again as the one to type, and the keyboard loses the Delete hint and
+// shows the guidance the cursor had when it came to this keystroke.
+void Controller::forgetPendingMistake()
+{
+    if (!typingEngine)
+        return;
+    TypingEngine &e = *typingEngine;
+    const bool pending = e.mistake();
+    const QList<StyledRange> changes = e.priorityChanged();
+    mirrorTypingState();
+    if (!e.clockArmed() || e.atLineEnd() || globals::waiT)
+        return;   // no line is being typed
+    if (pending) {
+        KeyGuidance::LabelState labels = labelState();
+        KeyGuidance::resetLabels(labels);
+        const QList<int32_t> &keys = e.line().keys;
+        const int p = int(pOs);
+        if (p == 0 || keys.value(p - 1) >= 0) {
+            KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
+                                        LineRenderer::isLostCharacter(string, int(pos)), KeyboardGeometry::F);
+        } else {
+            // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
+            KeyGuidance::LabelState dead = labels;
+            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, KeyboardGeometry::F);
+            labels.blinkButton = dead.blinkButton;
+        }
+        showLabelState(labels);
+    }
+    if (!changes.isEmpty())
+        placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+}

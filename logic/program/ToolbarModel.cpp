@@ -1,0 +1,153 @@
+#include "program/ToolbarModel.h"
+
+
+namespace ToolbarModel {
+
+const QList<ItemSpec> &items()
+{
+    static const QList<ItemSpec> table{
+        {globals::CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, "toAddLayout:"},
+        {globals::PasteToolbarItemIdentifier, "Paste Copied Text", 15, "connectBrowser:"},
+        {globals::DonateToolbarItemIdentifier, "Donate with PayPal", 16, "regIt:"},
+        {globals::CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, "showRTF:"},
+        {globals::TextToolbarItemIdentifier, "Import Text File", 12, "openDocument:"},
+    };
+    return table;
+}
+
+const ItemSpec *item(const QString &identifier)
+{
+    for (const ItemSpec &entry : items())
+        if (entry.identifier == identifier)
+            return &entry;
+    return nullptr;
+}
+
+QStringList defaultItemIdentifiers()
+{
+    const QString &flex = flexibleSpaceItemIdentifier;
+    return {flex, globals::PasteToolbarItemIdentifier,      flex, globals::TextToolbarItemIdentifier,
+            flex, globals::DonateToolbarItemIdentifier,     flex, globals::CheckInBoxToolbarItemIdentifier,
+            flex, globals::CheckMarkToolbarItemIdentifier, flex};
+}
+
+QStringList allowedItemIdentifiers()
+{
+    return {globals::PasteToolbarItemIdentifier,      globals::TextToolbarItemIdentifier,
+            globals::CheckInBoxToolbarItemIdentifier, globals::CheckMarkToolbarItemIdentifier,
+            globals::DonateToolbarItemIdentifier,     customizeItemIdentifier,
+            flexibleSpaceItemIdentifier,              spaceItemIdentifier,
+            separatorItemIdentifier};
+}
+
+QStringList selectableItemIdentifiers()
+{
+    return {globals::PasteToolbarItemIdentifier, globals::TextToolbarItemIdentifier,
+            globals::CheckInBoxToolbarItemIdentifier, globals::CheckMarkToolbarItemIdentifier,
+            globals::DonateToolbarItemIdentifier};
+}
+
+QStringList resetInsertionOrder()
+{
+    const QString &flex = flexibleSpaceItemIdentifier;
+    return {flex, globals::CheckMarkToolbarItemIdentifier,  flex, globals::CheckInBoxToolbarItemIdentifier,
+            flex, globals::DonateToolbarItemIdentifier,     flex, globals::TextToolbarItemIdentifier,
+            flex, globals::PasteToolbarItemIdentifier,      flex};
+}
+
+bool validate(const QString &identifier, bool busy, bool inPasteboard)
+{
+    if (busy)
+        return false;
+    if (identifier == globals::CheckInBoxToolbarItemIdentifier || identifier == globals::CheckMarkToolbarItemIdentifier
+        || identifier == globals::DonateToolbarItemIdentifier || identifier == globals::TextToolbarItemIdentifier)
+        return true;
+    return inPasteboard && identifier == globals::PasteToolbarItemIdentifier;
+}
+
+const char *paletteLabel(const QString &identifier)
+{
+    if (const ItemSpec *entry = item(identifier))
+        return entry->label;
+    if (identifier == customizeItemIdentifier)
+        return "Customise Toolbar";
+    if (identifier == flexibleSpaceItemIdentifier)
+        return "Flexible Space";
+    if (identifier == spaceItemIdentifier)
+        return "Space";
+    if (identifier == separatorItemIdentifier)
+        return "Separator";
+    return nullptr;
+}
+
+bool isRepeatable(const QString &identifier)
+{
+    return identifier == flexibleSpaceItemIdentifier || identifier == spaceItemIdentifier
+           || identifier == separatorItemIdentifier;
+}
+
+bool canAdd(const QStringList &arrangement, const QString &identifier)
+{
+    return allowedItemIdentifiers().contains(identifier)
+           && (isRepeatable(identifier) || !arrangement.contains(identifier));
+}
+
+QStringList arrangementFromSetting(const QVariant &stored, Damage *damage)
+{
+    Damage found = Damage::None;
+    const bool isList = stored.typeId() == QMetaType::QVariantList || stored.typeId() == QMetaType::QStringList;
+    const QVariantList entries = isList ? stored.toList() : QVariantList();
+    bool allStrings = isList;
+    for (const QVariant &entry : entries)
+        allStrings = allStrings && entry.typeId() == QMetaType::QString;
+    QStringList arrangement;
+    if (!allStrings) {
+        found = Damage::Unreadable;
+        arrangement = defaultItemIdentifiers();
+    } else {
+        for (const QVariant &entry : entries) {
+            const QString identifier = entry.toString();
+            if (canAdd(arrangement, identifier))
+                arrangement.append(identifier);
+            else
+                found = Damage::ItemsLeftOut;
+        }
+    }
+    if (damage)
+        *damage = found;
+    return arrangement;
+}
+
+QVariant settingFromArrangement(const QStringList &arrangement)
+{
+    QVariantList list;
+    for (const QString &identifier : arrangement)
+        list.append(identifier);
+    return list;
+}
+
+bool insertItem(QStringList &arrangement, const QString &identifier, int position)
+{
+    if (!canAdd(arrangement, identifier) || position < 0 || position > arrangement.size())
+        return false;
+    arrangement.insert(position, identifier);
+    return true;
+}
+
+bool removeItem(QStringList &arrangement, int position)
+{
+    if (position < 0 || position >= arrangement.size())
+        return false;
+    arrangement.removeAt(position);
+    return true;
+}
+
+bool moveItem(QStringList &arrangement, int from, int to)
+{
+    if (from < 0 || from >= arrangement.size() || to < 0 || to >= arrangement.size() || from == to)
+        return false;
+    arrangement.move(from, to);
+    return true;
+}
+
+}

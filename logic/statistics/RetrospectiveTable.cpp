@@ -1,0 +1,91 @@
+#include "statistics/RetrospectiveTable.h"
+
+#include "engine/SummaryBlock.h"
+#include "text/Localization.h"
+#include "text/Values.h"
+#include "statistics/HistoryArithmetic.h"
+
+namespace RetrospectiveTable {
+
+namespace {
+
+using HistoryArithmetic::read;
+
+const char *const heading[] = {
+    "***** Statistics Summary in Retrospective *****\n",
+    "(10 minutes or longer sessions only)\n\n",
+    "A - session number\n",
+    "B - session started at (date and time)\n",
+    "C - session terminated at (time)\n",
+    "D - typing duration (minutes)\n",
+    "E - average typing speed (CPM)\n",
+    "F - average typing speed (WPM)\n",
+    "G - quantity of typed characters\n",
+    "H - accuracy (%)\n\n",
+};
+
+TextStyle monospace(double size)
+{
+    TextStyle s;
+    s.font = FontValue{Fonts::monospace, size};
+    return s;
+}
+
+}
+
+QString columnHeader()
+{
+    return QStringLiteral("   A                  B       C     D     E     F       G     H\n");
+}
+
+QList<int> narrowBlanks() { return {5, 24, 32, 38, 44, 50, 58}; }
+
+QStringList cells(const StatisticsHistory::Entry &e, int32_t number)
+{
+    const int32_t speed = read(e.averageSpeed);
+    return {
+        QString::asprintf("%4d ", number),
+        e.sessionStarted,
+        e.sessionTerminated,
+        QString::asprintf("%4d ", read(e.typingDuration)),
+        QString::asprintf("%4d ", speed),
+        QString::asprintf("%4d ", HistoryArithmetic::wordsPerMinute(speed)),
+        QString::asprintf("%6d ", read(e.charactersTyped)),
+        QString::asprintf(" %3d ", HistoryArithmetic::accuracy(read(e.charactersTyped), read(e.wronglyTyped))),
+    };
+}
+
+void append(StyledText &text, const StatisticsHistory &history)
+{
+    for (const char *line : heading)
+        text.append(localized(line), TextStyle{});
+
+    const int headerStart = text.length();
+    text.append(columnHeader(), monospace(12));
+    for (int blank : narrowBlanks())
+        text.setStyle(headerStart + blank, 1, monospace(2));
+
+    const QColor black = Colors::black(), white = Colors::white();
+    const QColor gray = Colors::gray(), lightGray = Colors::lightGray();
+    bool shaded = true;   // the row's background is grey, else light grey
+    bool band = true;     // flipped before every tenth row: swaps the text colours
+    const int rows = history.sessionCount();
+    for (int32_t i = 0; i < rows; ++i) {
+        if (i % 10 == 0)
+            band = !band;
+        const QStringList row = cells(history.entry(i), i + 1);
+        for (int column = 0; column < row.size(); ++column) {
+            TextStyle cell = monospace(12);
+            cell.background = shaded ? gray : lightGray;
+            // Band 0: A, C, E and G black, B, D, F and H white; band 1 the other way round.
+            cell.foreground = ((column % 2 == 0) != band) ? black : white;
+            text.append(row[column], cell);
+            if (column + 1 < row.size())
+                text.append(QStringLiteral(" "), monospace(2));
+        }
+        SummaryBlock::appendSpacerLine(text);
+        shaded = !shaded;
+    }
+}
+
+}

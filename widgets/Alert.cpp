@@ -1,0 +1,73 @@
+#include "widgets/Alert.h"
+
+#include "text/Localization.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+std::function<int(const AlertSpec &)> &responder()
+{
+    static std::function<int(const AlertSpec &)> r;
+    return r;
+}
+QList<AlertSpec> &shownAlerts()
+{
+    static QList<AlertSpec> l;
+    return l;
+}
+}
+
+namespace Alerts {
+
+void setResponder(std::function<int(const AlertSpec &)> r) { responder() = std::move(r); }
+QList<AlertSpec> log() { return shownAlerts(); }
+void clearLog() { shownAlerts().clear(); }
+
+bool hasSheet(QWidget *window)
+{
+    if (!window)
+        return false;
+    for (QMessageBox *box : window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            return true;
+    return false;
+}
+
+void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
+{
+    shownAlerts().append(alert);
+    if (responder()) {
+        const int code = responder()(alert);
+        if (completion)
+            completion(code, false);
+        return;
+    }
+    auto *box = new QMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(alert.critical ? QMessageBox::Critical : QMessageBox::Information);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informative);
+    QList<QPushButton *> buttons;
+    for (int k = 0; k < alert.buttons.size(); ++k)
+        buttons.append(box->addButton(alert.buttons[k], k == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    if (!buttons.isEmpty())
+        box->setDefaultButton(buttons.first());
+    QCheckBox *suppress = nullptr;
+    if (alert.suppressionBox) {
+        suppress = new QCheckBox(localized("Do not show this message again"));
+        box->setCheckBox(suppress);
+    }
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, suppress, completion](int) {
+        const int index = int(buttons.indexOf(qobject_cast<QPushButton *>(box->clickedButton())));
+        const int code = firstButton + std::max(0, index);
+        if (completion)
+            completion(code, suppress && suppress->isChecked());
+    });
+    box->open();
+}
+
+}

@@ -1,0 +1,178 @@
+#include "widgets/Appearance.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The desktop's own style and palette, kept while the program shows palettes
+// of its own (the application palette is then the program's, not the desktop's).
+struct DesktopLook {
+    bool replaced = false;
+    QString style;
+    QPalette palette;
+};
+DesktopLook &desktopLook()
+{
+    static DesktopLook look;
+    return look;
+}
+
+QPalette desktopPalette()
+{
+    return desktopLook().replaced ? desktopLook().palette : QGuiApplication::palette();
+}
+
+// The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 no preference.
+int portalColorScheme()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return 0;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                       QStringLiteral("org.freedesktop.portal.Settings"),
+                                                       QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return 0;
+    QVariant value = reply.arguments().first();
+    // The answer is a variant that may hold another variant.
+    while (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value.toInt();
+}
+
+}
+
+namespace Appearance {
+
+bool isDark()
+{
+    const QString chosen = qEnvironmentVariable("KLAVOLO_APPEARANCE").trimmed().toLower();
+    if (chosen == QLatin1String("dark"))
+        return true;
+    if (chosen == QLatin1String("light"))
+        return false;
+    // The desktop is asked at most every two seconds: the housekeeping tick
+    // looks several times a second.
+    static QElapsedTimer asked;
+    static int scheme = 0;
+    if (!asked.isValid() || asked.elapsed() > 2000) {
+        scheme = portalColorScheme();
+        asked.start();
+    }
+    switch (scheme) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return desktopPalette().color(QPalette::Window).lightness() < 128;
+    }
+}
+
+}
+
+namespace Appearance {
+
+void usePalette(bool dark)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    DesktopLook &look = desktopLook();
+    const bool desktopIsDark = desktopPalette().color(QPalette::Window).lightness() < 128;
+    if (dark == desktopIsDark) {
+        useDesktopLook();   // the desktop's look fits
+        return;
+    }
+    if (!look.replaced) {
+        look.style = QApplication::style()->name();
+        look.palette = QApplication::palette();
+        look.replaced = true;
+    }
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+}
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+QColor readableInk(const QColor &ink, bool dark)
+{
+    if (!dark || !ink.isValid())
+        return ink;
+    // Bright enough for a contrast of 4:1 on the dark window colour.
+    constexpr double enough = 0.3;
+    QColor lighter = ink.toHsl();
+    while (luminance(lighter) < enough && lighter.lightnessF() < 1.0)
+        lighter.setHslF(lighter.hslHueF(), lighter.hslSaturationF(), std::min(1.0, lighter.lightnessF() + 0.02),
+                        lighter.alphaF());
+    return lighter.toRgb();
+}
+
+void useDesktopLook()
+{
+    DesktopLook &look = desktopLook();
+    if (!look.replaced || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    look.replaced = false;
+    if (QStyle *style = QStyleFactory::create(look.style))
+        QApplication::setStyle(style);
+    QApplication::setPalette(look.palette);
+}
+
+QPalette darkPalette()
+{
+    const QColor window(53, 53, 53), base(35, 35, 35), text(240, 240, 240), dimmed(128, 128, 128);
+    const QColor highlight(42, 130, 218);
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, disabled ? dimmed : text);
+        p.setColor(group, QPalette::Base, disabled ? window : base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::ToolTipBase, QColor(25, 25, 25));
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, dimmed);
+        p.setColor(group, QPalette::Text, disabled ? dimmed : text);
+        p.setColor(group, QPalette::Button, window);
+        p.setColor(group, QPalette::ButtonText, disabled ? dimmed : text);
+        p.setColor(group, QPalette::BrightText, QColor(255, 90, 90));
+        p.setColor(group, QPalette::Light, QColor(80, 80, 80));
+        p.setColor(group, QPalette::Midlight, QColor(66, 66, 66));
+        p.setColor(group, QPalette::Mid, QColor(40, 40, 40));
+        p.setColor(group, QPalette::Dark, QColor(25, 25, 25));
+        p.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
+        p.setColor(group, QPalette::Highlight, disabled ? QColor(80, 80, 80) : highlight);
+        p.setColor(group, QPalette::HighlightedText, disabled ? dimmed : QColor(255, 255, 255));
+        p.setColor(group, QPalette::Link, QColor(100, 170, 255));
+        p.setColor(group, QPalette::LinkVisited, QColor(190, 140, 255));
+    }
+    return p;
+}
+
+QPalette lightPalette()
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette() : QPalette(QColor(239, 239, 239));
+}
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A one-line field that shows a StyledText: each run in its own font and
+// colours, on a transparent background, without border, not editable.  The
+// typing line's two fields are of this kind, since a plain label cannot show
+// the runs of the exercise line.
+//
+// The field keeps its text laid out (shaped) for as long as the characters
+// and their fonts stay the same: a keystroke only changes colours, so it only
+// re-colours, and only the characters whose colours changed are redrawn.
+// Where a change of colour falls inside a ligature the field lays the text out
+// in its stretches of one style, so that each character shows in its colour.
+
+#include <QWidget>
+#include <memory>
+
+#include "text/StyledText.h"
+
+class QTextLayout;
+
+class StyledTextField : public QWidget {
+    Q_OBJECT
+public:
+    explicit StyledTextField(QWidget *parent = nullptr);
+    ~StyledTextField() override;
+
+    const StyledText &styledText() const { return shown; }
+    void setStyledText(const StyledText &text);
+    // The characters shown, without their styles.
+    QString text() const { return shown.text; }
+    void clear();
+
+    // Left aligned unless told otherwise (right-to-left layouts align right).
+    bool isRightAligned() const { return rightAligned; }
+    void setRightAligned(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The laid-out text, made again only when the characters, their fonts or
+    // the field's font changed.
+    QTextLayout &layout();
+    // Where the layout is drawn in the field.
+    QPointF origin();
+    // A change of style falls inside a glyph that stands for several
+    // characters (a ligature such as "fi"), which must then be split.
+    bool splitsAGlyph();
+    // The part of the field that characters [from, to) cover.
+    QRect area(int from, int to);
+
+    StyledText shown;
+    bool rightAligned = false;
+    std::unique_ptr<QTextLayout> laidOut;
+    QList<StyledText::Run> laidOutFonts;      // the runs' fonts the layout was made with
+    QList<bool> sharedGlyph;                  // character k shares a glyph with k - 1 (made when needed)
+};
