@@ -4,7 +4,11 @@
 #include "widgets/StyledTextPainter.h"
 #include "text/Values.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QCache>
+#include <QFontMetrics>
+#include <QImage>
 
 namespace {
 bool dark = false;
@@ -23,14 +27,20 @@ void KeyButton::setPushed(bool on)
     }
 }
 
+// Every setter repaints only when the look changes: a keystroke sets the
+// labels of many keys, and most of them stay as they are.
 void KeyButton::setBordered(bool on)
 {
+    if (bordered == on)
+        return;
     bordered = on;
     update();
 }
 
 void KeyButton::setTransparent(bool on)
 {
+    if (transparent == on)
+        return;
     transparent = on;
     setAttribute(Qt::WA_NoSystemBackground, on);
     update();
@@ -38,14 +48,17 @@ void KeyButton::setTransparent(bool on)
 
 void KeyButton::setTitle(const QString &title)
 {
+    // QAbstractButton::setText repaints by itself, and only for a new text.
     setText(title);
-    update();
 }
 
 void KeyButton::setTitleSize(int pixels)
 {
+    if (labelSize == pixels)
+        return;
     labelSize = pixels;
-    update();
+    if (!text().isEmpty() && styled.text.isEmpty())
+        update();
 }
 
 void KeyButton::setStyledTitle(const StyledText &title, bool centre)
@@ -62,6 +75,43 @@ void KeyButton::setKeyFrame(const QRectF &bottomLeftFrame)
 }
 
 void KeyButton::setDarkAppearance(bool on) { dark = on; }
+
+namespace {
+
+// The label fonts by size: a font made afresh on every paint is looked up
+// in the font database each time.
+const QFont &labelFont(int pixels)
+{
+    static QHash<int, QFont> fonts;
+    auto it = fonts.find(pixels);
+    if (it == fonts.end())
+        it = fonts.insert(pixels, Fonts::font(QStringLiteral("Lucida Grande Bold"), pixels));
+    return *it;
+}
+
+// What a label's drawing depends on.
+struct LabelLook {
+    QString text;
+    QSize size;
+    qreal ratio;
+    QRgb face, ink;
+    int pixels;
+    bool operator==(const LabelLook &) const = default;
+};
+
+size_t qHash(const LabelLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.text, look.size.width(), look.size.height(), look.face, look.ink, look.pixels,
+                      look.ratio);
+}
+
+// A label drawn onto its key's face, and where it goes on the key.
+struct CachedLabel {
+    QImage image;
+    QPoint at;
+};
+
+}
 
 void KeyButton::paintEvent(QPaintEvent *)
 {
@@ -87,9 +137,38 @@ void KeyButton::paintEvent(QPaintEvent *)
                                 Fonts::font(QStringLiteral("Lucida Grande Bold"), 14), ink, centred);
         return;
     }
-    if (!text().isEmpty()) {
-        p.setPen(ink);
-        p.setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), labelSize));
-        p.drawText(rect(), Qt::AlignCenter, text());
+    if (text().isEmpty())
+        return;
+    // A plain label is laid out and drawn once for each look, onto its face
+    // colour, and copied from then on; a label that reaches the border or a
+    // corner is drawn in place.
+    const qreal ratio = devicePixelRatioF();
+    const LabelLook name{text(), size(), ratio, face.rgba(), ink.rgba(), labelSize};
+    static QCache<LabelLook, CachedLabel> labels(1024);
+    CachedLabel *label = labels.object(name);
+    if (!label) {
+        label = new CachedLabel;
+        const QFont &font = labelFont(labelSize);
+        const QRect at = QFontMetrics(font).boundingRect(rect(), Qt::AlignCenter, text()).adjusted(-2, -2, 2, 2);
+        // Inside the frame, clear of the rounded corners: the face is plain there.
+        if (rect().adjusted(5, 1, -5, -1).contains(at) || rect().adjusted(1, 5, -1, -5).contains(at)) {
+            label->at = at.topLeft();
+            label->image = QImage(at.size() * ratio, QImage::Format_RGB32);
+            label->image.setDevicePixelRatio(ratio);
+            label->image.fill(face);
+            QPainter lp(&label->image);
+            lp.setRenderHint(QPainter::Antialiasing);
+            lp.setPen(ink);
+            lp.setFont(font);
+            lp.drawText(QRectF(rect()).translated(-at.topLeft()), Qt::AlignCenter, text());
+        }
+        labels.insert(name, label);
     }
+    if (!label->image.isNull()) {
+        p.drawImage(label->at, label->image);
+        return;
+    }
+    p.setPen(ink);
+    p.setFont(labelFont(labelSize));
+    p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -104,14 +104,14 @@ void Controller::blink(QObject *)
         // 4. Their colour, by the appearance as it is now.
         for (QLabel *marker : {lower, upper}) {
             QPalette p = marker->palette();
+            if (p.color(QPalette::WindowText) == ink)
+                continue;
             p.setColor(QPalette::WindowText, ink);
             marker->setPalette(p);
         }
         // 5. Back to their rest heights.
         lower->move(lower->x(), qRound(bottop));
-        lower->repaint();
         upper->move(upper->x(), qRound(topbot));
-        upper->repaint();
     };
     const bool solid = pOs >= toP;
     restore(solid);

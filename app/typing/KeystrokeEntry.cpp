@@ -393,8 +393,7 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
         // The lower marker jolts down, the upper one up (y grows downwards here).
         lower->move(lower->x(), qRound(botbot));
         upper->move(upper->x(), qRound(toptop));
-        lower->repaint();
-        upper->repaint();
+        // The move and the new colour repaint them in the next frame.
     }
     wrongKeyBlinker = Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this);
     blinker = wrongKeyBlinker;

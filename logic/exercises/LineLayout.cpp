@@ -1,6 +1,7 @@
 #include "exercises/LineLayout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
 
@@ -12,7 +13,18 @@ TextWidth defaultTextWidth()
 {
     return [](const QString &text, const FontValue &font) {
         const FontValue f = font.isValid() ? font : plainFont();
-        return QFontMetricsF(f.toQFont()).horizontalAdvance(text);
+        // A line is measured again on every keystroke, in the same fonts and
+        // pieces: the widths are kept (per thread, bounded).
+        thread_local QHash<QString, double> widths;
+        const QString key = f.family + QLatin1Char('\n') + QString::number(f.size) + QLatin1Char('\n') + text;
+        const auto found = widths.constFind(key);
+        if (found != widths.constEnd())
+            return *found;
+        if (widths.size() >= 4096)
+            widths.clear();
+        const double width = QFontMetricsF(f.toQFont()).horizontalAdvance(text);
+        widths.insert(key, width);
+        return width;
     };
 }
 

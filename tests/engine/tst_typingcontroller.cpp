@@ -28,6 +28,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,6 +138,7 @@ private slots:
     void priorityChangeTakesTheDeleteHintOff_data();
     void priorityChangeTakesTheDeleteHintOff();
     void qualityBlinkSparesAHeldKey();
+    void keystrokeRepaintsOnlyTheKeysThatChange();
     void lineSpeedFromTheClock_data();
     void lineSpeedFromTheClock();
     void levelRulesMoveTheLevel_data();
@@ -469,6 +471,94 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     press(c, 2);
     QCOMPARE(c.pOs, c.toP);
     QCOMPARE(c.brownString, 2);
+}
+
+// Each key of the visual keyboard repaints only when its look changes (or a
+// key it overlaps does): a keystroke sets the labels of the modifier keys and
+// others to what they show already.
+namespace {
+
+struct KeyLook {
+    QString title;
+    int size;
+    bool enabled, pushed;
+    bool operator==(const KeyLook &) const = default;
+};
+
+struct PaintCounter : QObject {
+    QHash<QObject *, int> paints;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+QList<KeyLook> looks()
+{
+    QList<KeyLook> out;
+    for (const KeyButton *b : std::as_const(globals::buttons))
+        out.append({b->title(), b->titleSize(), b->isEnabled(), b->isPushed()});
+    return out;
+}
+
+void sendKey(QWidget *target, QEvent::Type type, quint32 scan)
+{
+    QKeyEvent event(type, 0, Qt::NoModifier, scan, 0, 0, QString());
+    QApplication::sendEvent(target, &event);
+}
+
+}
+
+void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    useTrainingSet(c, {0, 1}, 3);
+    startFixtureLine(c, {0, 1, 2}, "asd");
+    c.window->show();
+    c.drawer->open();
+    TimerDriver::runUntilIdle();
+    QVERIFY(QTest::qWaitForWindowExposed(c.window));
+    QVERIFY(globals::buttons[0]->isVisible());
+    QApplication::processEvents();
+    PaintCounter counter;
+    for (KeyButton *b : std::as_const(globals::buttons))
+        b->installEventFilter(&counter);
+
+    // X key codes: a, then x (a wrong key, which blinks the expected key), then s.
+    int changedKeys = 0;
+    for (const quint32 scan : {38u, 53u, 39u}) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            const QList<KeyLook> before = looks();
+            counter.paints.clear();
+            sendKey(c.theTextField, type, scan);
+            QApplication::processEvents();
+            const QList<KeyLook> after = looks();
+            QList<QRect> changed;
+            for (int b = 0; b < globals::buttons.size(); ++b)
+                if (!(before[b] == after[b]) && globals::buttons[b]->isVisible())
+                    changed.append(globals::buttons[b]->geometry());
+            changedKeys += int(changed.size());
+            for (int b = 0; b < globals::buttons.size(); ++b) {
+                KeyButton *button = globals::buttons[b];
+                const bool lookChanged = !(before[b] == after[b]);
+                const bool overlapsAChange = std::any_of(changed.begin(), changed.end(), [&](const QRect &r) {
+                    return r.intersects(button->geometry());
+                });
+                if (counter.paints.value(button) > 0 && !lookChanged && !overlapsAChange && !button->isTransparent())
+                    QFAIL(qPrintable(QStringLiteral("key %1 (\"%2\") repainted unchanged after key %3")
+                                         .arg(b)
+                                         .arg(button->title())
+                                         .arg(scan)));
+                if (lookChanged && button->isVisible())
+                    QVERIFY2(counter.paints.value(button) > 0, qPrintable(QStringLiteral("key %1 not repainted").arg(b)));
+            }
+        }
+    }
+    // The keystrokes did change keys (the lit key, the blink, the hints).
+    QVERIFY(changedKeys >= 6);
 }
 
 // ---- the line's end ---------------------------------------------------------------------------------
