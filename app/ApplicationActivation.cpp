@@ -49,11 +49,11 @@ void Controller::applicationWillResignActive()
 
 void Controller::applicationWillHide() { hide = true; }
 
-void Controller::applicationDidUnhide() { err = bringBackMainWindow(window, theTextField); }
+void Controller::applicationDidUnhide() { bringBackMainWindow(window, theTextField); }
 
 bool Controller::applicationShouldHandleReopen(MyApplication *, bool)
 {
-    err = bringBackMainWindow(window, theTextField);
+    bringBackMainWindow(window, theTextField);
     return false;
 }
 
@@ -67,7 +67,7 @@ void Controller::applicationWillBecomeActive()
     else if (licensePanel && licensePanel->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(licensePanel);
     else if (!(globals::start && window->isHidden()))
-        err = bringBackMainWindow(window, theTextField);
+        bringBackMainWindow(window, theTextField);
     if (!hide && globals::screenFull) {
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);

@@ -2,7 +2,6 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/ActionDispatch.h"
 #include "platform/NotificationCenter.h"
 
 #include <QComboBox>
@@ -30,7 +29,7 @@ bool Controller::application_openFile(MyApplication *, const QString &path)
         NotificationCenter::defaultCenter().post(QStringLiteral("openFile"), this);
     } else {
         inDock = true;
-        err = ActionDispatch::sendAction("customize:", this, this);
+        customize(this);
     }
     return true;
 }

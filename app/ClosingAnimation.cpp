@@ -14,7 +14,6 @@
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/StyledTextField.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -131,7 +130,7 @@ void Controller::animated(const Notification &)
 
     // 8. Customise mode has no line to slide out.
     if (globals::customize) {
-        err = ActionDispatch::sendAction("closeDrawerII:", this, this);
+        closeDrawerII(this);
         return;
     }
 
@@ -184,7 +183,7 @@ void Controller::closeDrawerI(Timer *sender)
         viewScroll->clear();
         viewScrollPlus->clear();
         sender->invalidate();
-        err = ActionDispatch::sendAction("closeDrawerII:", this, this);
+        closeDrawerII(this);
     } else {
         viewString->update();
     }
@@ -242,7 +241,7 @@ void Controller::closeDrawerIV(Timer *sender)
         memoRTF = globals::fileName;
         viewScrollPlus->clear();
         viewScroll->clear();
-        err = ActionDispatch::sendAction("restart:", this, this);
+        restart(this);
     }
 }
 

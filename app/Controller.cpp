@@ -67,7 +67,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
-    err = Paths::createSupportFolder();
+    Paths::createSupportFolder();
     pasteboard.clear();
 
     ClipboardWatch::follow(this, [this](bool hasText) { clipboardHasText = hasText; });

@@ -12,7 +12,6 @@
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -76,7 +75,7 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
 void Controller::license(QObject *)
 {
     oval = true;
-    err = loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
+    loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
     playSlot(soundOn);
     // A new version switches the update check at start-up on again.
     sparkle = true;
@@ -102,7 +101,7 @@ void Controller::licenseAccept(QObject *)
         TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
         theAboutWindow->repaint();
     }
-    err = ActionDispatch::sendAction("awakeX:", this, this);
+    awakeX(this);
 }
 
 void Controller::licenseSave(QObject *)
@@ -139,12 +138,12 @@ void Controller::showRTF(QObject *sender)
     TopLevelWindows::orderOut(theAboutWindow);
     const int tag = sender ? sender->property("tag").toInt() : -1;
     switch (tag) {
-    case 0: err = loadDocument(showView, QStringLiteral("Klavolo_license")); break;
-    case 1: err = loadDocument(showView, QStringLiteral("Acknowledgements")); break;
+    case 0: loadDocument(showView, QStringLiteral("Klavolo_license")); break;
+    case 1: loadDocument(showView, QStringLiteral("Acknowledgements")); break;
     case 14:
         // The toolbar item that asked for it does not stay selected.
         setToolbarSelectedItemIdentifier(QString());
-        err = loadDocument(showView, QStringLiteral("how to"));
+        loadDocument(showView, QStringLiteral("how to"));
         break;
     default: break;   // the panel shows what it showed before
     }

@@ -92,7 +92,6 @@ void Controller::openWindow(QObject *)
 {
     TopLevelWindows::makeKeyAndOrderFront(window);
     theTextField->setFocus();
-    err = theTextField->hasFocus();
 }
 
 void Controller::miniaturize(QObject *)

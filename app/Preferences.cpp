@@ -9,7 +9,6 @@
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
@@ -82,13 +81,13 @@ void Controller::setPrefs(QObject *)
 void Controller::selectLevelTab(QObject *)
 {
     theTabView->setCurrentIndex(levelTab);
-    err = ActionDispatch::sendAction("setPrefs:", this, this);
+    setPrefs(this);
 }
 
 void Controller::selectSoundTab(QObject *)
 {
     theTabView->setCurrentIndex(soundTab);
-    err = ActionDispatch::sendAction("setPrefs:", this, this);
+    setPrefs(this);
 }
 
 // ---- options that set a flag ---------------------------------------------------------

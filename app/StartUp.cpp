@@ -7,7 +7,6 @@
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -103,10 +102,9 @@ void Controller::takeAppearance()
 
 void Controller::awakeI(const Notification &)
 {
-    err = false;
     const QVariant accepted = theDefaults->storedValue(QStringLiteral("VersionNumber"));
     if (accepted.isValid() && accepted.toString() == theVersionNumber) {
-        err = ActionDispatch::sendAction("awakeX:", this, this);
+        awakeX(this);
         return;
     }
     // A new version: its agreement must be accepted first.
@@ -115,7 +113,7 @@ void Controller::awakeI(const Notification &)
     timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false, this);
 }
 
-void Controller::pause1sec(Timer *) { err = ActionDispatch::sendAction("license:", this, this); }
+void Controller::pause1sec(Timer *) { license(this); }
 
 void Controller::fadeIn()
 {
@@ -185,16 +183,15 @@ void Controller::openDrawerIII(Timer *firing)
     if (sparkle) {
         if (countDown <= 0) {
             globals::startup = true;
-            err = ActionDispatch::sendAction("checkForUpdates:", this, this);
+            checkForUpdates(this);
         } else {
             --countDown;
         }
     }
     if (drawerOpen) {
         oneShot.closeDrawer = true;
-        if (ActionDispatch::sendAction("toggleDrawer:", this, this))
-            return;
-        oneShot.closeDrawer = false;   // no drawer to wait for
+        toggleDrawer(this);
+        return;
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
 }

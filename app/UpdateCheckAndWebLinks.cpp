@@ -65,7 +65,7 @@ void Controller::theAlertDidEnd6(int returnCode)
     if (returnCode != Alerts::firstButton)
         return;
     playSlot(soundOff);
-    err = WebPages::open(WebLinks::downloadPage());
+    WebPages::open(WebLinks::downloadPage());
     if (auto *app = MyApplication::instance())
         app->terminate(this);
 }
@@ -74,9 +74,9 @@ void Controller::goToProductPage(QObject *sender)
 {
     const int tag = sender ? sender->property("tag").toInt() : 0;
     if (tag == 2)
-        err = WebPages::open(WebLinks::cataloguePage());
+        WebPages::open(WebLinks::cataloguePage());
     else if (tag == 3)
-        err = WebPages::open(WebLinks::productPage());
+        WebPages::open(WebLinks::productPage());
 }
 
 void Controller::regIt(QObject *)
@@ -98,7 +98,7 @@ void Controller::theAlertDidEnd2(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
-    err = WebPages::open(WebLinks::donationPage());
+    WebPages::open(WebLinks::donationPage());
     if (auto *app = MyApplication::instance())
         app->terminate(this);
 }

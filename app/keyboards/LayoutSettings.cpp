@@ -31,7 +31,7 @@ void Controller::toAddLayout(QObject *)
     showSourceButton->setEnabled(false);
     menuSource->setEnabled(false);
 
-    err = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
+    const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
 
     globals::waiT = false;
     theProgressIndicator->hide();
@@ -47,7 +47,7 @@ void Controller::toAddLayout(QObject *)
     setToolbarSelectedItemIdentifier({});
 
     // No settings program: a click that did nothing would look like success.
-    if (!err) {
+    if (!opened) {
         QObject howTo;
         howTo.setProperty("tag", 14);
         showRTF(&howTo);

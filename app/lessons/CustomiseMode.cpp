@@ -13,7 +13,6 @@
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
@@ -202,7 +201,7 @@ void Controller::customizeI(Timer *firing)
         if (layouter)
             layouter->invalidate();
         layouter = Timer::scheduled(
-            layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
+            layouterInc, [this](Timer *t) { manageLayouter(t); }, true, this);
         string.clear();
         stringL.clear();
         stringR.clear();

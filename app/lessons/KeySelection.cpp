@@ -7,7 +7,6 @@
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "widgets/KeyButton.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
@@ -37,7 +36,7 @@ void Controller::selectKey(const Notification &)
 
 void Controller::toThisKeyIsNotSelectable(const Notification &)
 {
-    err = ActionDispatch::sendAction("thisKeyIsNotSelectable:", this, this);
+    thisKeyIsNotSelectable(this);
 }
 
 namespace {
@@ -49,7 +48,7 @@ void notice(Controller &c, const char *message)
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};
     alert.critical = true;
-    Alerts::beginSheet(c.window, alert, [&c](int, bool) { ActionDispatch::sendAction("haveSeen:", &c, &c); });
+    Alerts::beginSheet(c.window, alert, [&c](int, bool) { c.haveSeen(&c); });
 }
 
 }

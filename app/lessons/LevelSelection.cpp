@@ -9,7 +9,6 @@
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
 
@@ -99,7 +98,7 @@ void Controller::changeLevel(QObject *sender)
     drop = false;
     globals::fileName.clear();
     levelChanged = true;
-    err = ActionDispatch::sendAction("customize:", this, this);
+    customize(this);
 }
 
 // ---- the level commands --------------------------------------------------------------
@@ -123,7 +122,7 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
         return;
     }
     PopUp::selectItemWithTag(c.levelMenu, result.target);
-    ActionDispatch::sendAction("changeLevel:", &c, &c);
+    c.changeLevel(&c);
 }
 
 }
@@ -173,7 +172,7 @@ void Controller::blinkPaste(QObject *)
 {
     // Lights the pasted keys, rebuilds the training set, marks the level edited
     // and gives the level controls back.
-    ActionDispatch::sendAction("changeLevel:", this, this);
+    changeLevel(this);
 }
 
 // ---- the factory levels -------------------------------------------------------------------
@@ -187,7 +186,7 @@ void Controller::restoreDefaultLevels(QObject *)
     increments = LevelModel::increments(currentLevels);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
     levelMenuOpenFlag = true;
-    ActionDispatch::sendAction("changeLevel:", this, levelMenu);
+    changeLevel(levelMenu);
 }
 
 // ---- the level-advance rules -----------------------------------------------------------------

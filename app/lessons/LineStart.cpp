@@ -17,7 +17,6 @@
 #include "exercises/LineRenderer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
@@ -151,7 +150,7 @@ void Controller::closeSheet(const Notification &)
         frame.y = 0;
         setLineFrame(viewScroll, frame);
         viewScrollPlus->clear();
-        ActionDispatch::sendAction("closeSheetI:", this, this);
+        closeSheetI(this);
         return;
     }
     if (!scrolling)
@@ -256,7 +255,7 @@ void Controller::scrollIn(Timer *firing)
     if (float(i) > n) {
         viewScrollPlus->clear();
         firing->invalidate();
-        ActionDispatch::sendAction("closeSheetI:", this, this);
+        closeSheetI(this);
         return;
     }
     // The new line rises from below while the finished one leaves at the top.
@@ -335,7 +334,7 @@ void Controller::closeSheetI(QObject *)
 
     // 8. After a forced quit the default sounds and the default toolbar come back.
     if (wasForcedToQuit) {
-        ActionDispatch::sendAction("restoreDefaultSounds:", this, this);
+        restoreDefaultSounds(this);
         resetToolbarToDefaultSet();
     }
 
@@ -423,7 +422,7 @@ void Controller::closeSheetI(QObject *)
     if (layouter)
         layouter->invalidate();
     layouter = Timer::scheduled(
-        layouterInc, [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
+        layouterInc, [this](Timer *t) { manageLayouter(t); }, true, this);
 
     // 21. The typing engine takes the line: cursor at its start, clock armed.
     startTypingLine();

@@ -136,5 +136,5 @@ void Controller::restoreFactorySettingsAtQuit()
     store.setString(QStringLiteral("TheInitialDate"),
                     initDate.isValid() ? SettingsFormats::dateText(initDate) : storedInitialDate);
     // and months of typing history are kept aside rather than deleted.
-    err = keepHistoryAside();
+    keepHistoryAside();
 }

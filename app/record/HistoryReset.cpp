@@ -30,6 +30,6 @@ void Controller::theAlertDidEnd1(int returnCode)
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
-    err = keepHistoryAside();
+    keepHistoryAside();
     playSlot(soundEnd);
 }

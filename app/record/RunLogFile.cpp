@@ -63,8 +63,7 @@ void Controller::assembleRunLog(int keyboardImageCount)
     }
 
     QString reason;
-    err = UserFile::write(runLogName, assembled.pdf, &reason);
-    if (!err) {
+    if (!UserFile::write(runLogName, assembled.pdf, &reason)) {
         // The run log of this quit is not lost: it is kept in the support folder.
         const QString copy = lastRunLogPath();
         QString copyReason;
@@ -76,8 +75,8 @@ void Controller::assembleRunLog(int keyboardImageCount)
                                                    "nor saved as \"%3\" (%4).")
                                         .arg(runLogName, reason, copy, copyReason);
     }
-    err = FileAttributes::setCustomIcon(runLogName, QStringLiteral("run-log"));
-    err = FileAttributes::setExtensionHidden(runLogName, true);
+    FileAttributes::setCustomIcon(runLogName, QStringLiteral("run-log"));
+    FileAttributes::setExtensionHidden(runLogName, true);
 }
 
 // ---- the chooser ---------------------------------------------------------------------

@@ -53,8 +53,7 @@ void Controller::updateHistory(int sessionAverageSpeed)
     // A history that could not be read nor kept aside is left untouched.
     if (stored.status != StatisticsHistory::Status::CouldNotKeepAside) {
         QString reason;
-        err = history.save(statAccuFileName, &reason);
-        if (!err)
+        if (!history.save(statAccuFileName, &reason))
             tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
                             QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
                                                             localized("The file keeps the sessions it held before.")));
@@ -63,13 +62,13 @@ void Controller::updateHistory(int sessionAverageSpeed)
 }
 
 // The session log as it stands at quit, into "report 1".
-void Controller::printSessionLog() { err = printReport(1); }
+void Controller::printSessionLog() { printReport(1); }
 
 // The sessions of the history, one row each, into "report 2".
 void Controller::printRetrospectiveTable()
 {
     RetrospectiveTable::append(report, statisticsHistory);
-    err = printReport(2);
+    printReport(2);
 }
 
 namespace {
@@ -93,15 +92,15 @@ bool makeSpeedGraph(StyledText &page, const StatisticsHistory &history, SpeedGra
 // The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".
 void Controller::printAverageSpeedGraph()
 {
-    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::AverageSpeed);
-    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
+    makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::AverageSpeed);
+    printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
 }
 
 // The effective speed of the same minutes, "graph2.tiff" and "report 4".
 void Controller::printEffectiveSpeedGraph()
 {
-    err = makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::EffectiveSpeed);
-    err = printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
+    makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::EffectiveSpeed);
+    printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
 }
 
 // The keyboard images of the shift layers with counts, each saved as
@@ -126,9 +125,9 @@ int Controller::printKeyboardImages()
 
         // Drawn in greys only, on white: kept as grey levels.
         const QImage image = keyboard.greyLevels();
-        err = ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
+        ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
         KeyboardImage::appendPage(report, image);
     }
-    err = printReport(0);
+    printReport(0);
     return int(rows.size());
 }

@@ -14,7 +14,6 @@
 #include "exercises/TextSource.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "platform/Clipboard.h"
 #include "widgets/Controls.h"
@@ -44,7 +43,7 @@ void post(const char *name, QObject *object)
 // to show the mode it leads to all the same.
 void Controller::switchCustomiseMode()
 {
-    err = ActionDispatch::sendAction("customize:", this, this);
+    customize(this);
     editButton->setChecked(globals::customize);
 }
 
@@ -80,7 +79,7 @@ void Controller::openDocument(QObject *)
         post("openDocument", this);
     } else {
         inDock = true;
-        err = ActionDispatch::sendAction("customize:", this, this);
+        customize(this);
     }
 }
 
@@ -93,7 +92,7 @@ void Controller::connectBrowserFromMenu(QObject *)
     globals::waiT = true;
     validateVisibleItems();
     setToolbarSelectedItemIdentifier(globals::PasteToolbarItemIdentifier);
-    err = ActionDispatch::sendAction("connectBrowser:", this, menuPasteboard);
+    connectBrowser(menuPasteboard);
 }
 
 void Controller::connectBrowser(QObject *)
@@ -128,7 +127,7 @@ void Controller::connectBrowser(QObject *)
         post("connectBrowser", this);
     } else {
         inDock = true;
-        err = ActionDispatch::sendAction("customize:", this, this);
+        customize(this);
     }
 }
 

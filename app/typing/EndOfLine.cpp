@@ -9,7 +9,6 @@
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
@@ -63,7 +62,7 @@ void Controller::rightTerminator()
     incLevel = state.incLevel;
     if (decision.change != LevelRules::LevelChange::None) {
         PopUp::selectItemWithTag(levelMenu, decision.newLevel);
-        err = ActionDispatch::sendAction("changeLevel:", this, this);
+        changeLevel(this);
         return;
     }
     NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);

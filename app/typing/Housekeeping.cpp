@@ -14,7 +14,6 @@
 #include "engine/TypingSpeed.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
@@ -107,11 +106,11 @@ void Controller::manageLayouter(QObject *)
         if (colourShown && !anyActive)
             ColorPanel::shared()->hide();
         if (screenColorWell && screenColorWell->isActive())
-            ActionDispatch::sendAction("changeFullscreenColor:", this, this);
+            changeFullscreenColor(this);
         if (windowColorWell && windowColorWell->isActive())
-            ActionDispatch::sendAction("changeWindowColor:", this, this);
+            changeWindowColor(this);
         if (terminatorColorWell && terminatorColorWell->isActive())
-            ActionDispatch::sendAction("changeTerminatorColor:", this, this);
+            changeTerminatorColor(this);
     }
 
     // 10. The layout watch: the identifier is cheap, the name is looked up
@@ -161,7 +160,7 @@ void Controller::manageLayouter(QObject *)
         levelModifying = false;
         if (levelMenuOpenFlag) {
             levelMenuOpenFlag = false;
-            err = ActionDispatch::sendAction("levelMenuOpen:", this, this);
+            levelMenuOpen(this);
         }
     }
 
@@ -199,6 +198,6 @@ void Controller::manageLayouter(QObject *)
             p.setColor(QPalette::WindowText, ink);
             pointer->setPalette(p);
         }
-        err = ActionDispatch::sendAction("changeLayout:", this, this);
+        changeLayout(this);
     }
 }

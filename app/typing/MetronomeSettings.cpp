@@ -7,7 +7,6 @@
 #include "app/Controller.h"
 
 #include "engine/Metronome.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 
 #include <QAction>
@@ -35,7 +34,7 @@ void Controller::startLayouter()
     if (layouter)
         layouter->invalidate();
     layouter = Timer::scheduled(
-        double(layouterInc), [this](Timer *t) { ActionDispatch::sendAction("manageLayouter:", this, t); }, true, this);
+        double(layouterInc), [this](Timer *t) { manageLayouter(t); }, true, this);
 }
 
 // ---- the frequency field and the stepper -----------------------------------------------------
@@ -48,7 +47,6 @@ void Controller::controlDidChange(QObject *sender)
 
     // 2. The stepper takes the focus, which ends an edit of the field.
     metronomeStepper->setFocus();
-    err = metronomeStepper->hasFocus();
 
     // 3.-4.
     int16_t v = int16_t(metronomeStepper->value());
@@ -102,7 +100,6 @@ void Controller::setMetronomeOff(QObject *)
         metronomeStepper->setValue(0);
         metronomeInput->setValue(0);
         metronomeStepper->setFocus();
-        err = metronomeStepper->hasFocus();
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setChecked(false);
     } else {

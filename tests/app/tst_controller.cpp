@@ -166,7 +166,6 @@ void TestController::createsTheSupportFolderWithItsParents()
     {
         Controller c;
         QVERIFY(QFileInfo(folder).isDir());
-        QVERIFY(c.err);
     }
     // An existing folder and what it holds stay as they are.
     QFile keep(folder + "/statAccu");

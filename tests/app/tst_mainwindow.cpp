@@ -16,7 +16,6 @@
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
@@ -245,7 +244,7 @@ void TestMainWindow::wallComesAndGoes()
         if (byZoom)
             c.window->showMaximized();
         else
-            QVERIFY(ActionDispatch::sendAction("changeBackgrownd:", c.menuBackground));
+            c.changeBackgrownd(c.menuBackground);
     };
     toggle();
     QVERIFY(!globals::screenFull);
@@ -580,19 +579,28 @@ void TestMainWindow::secondStartReopens()
 
 // ---- quitting -------------------------------------------------------------------
 
+namespace {
+// A quit command of the controller, as a data-table column.
+struct QuitCommand {
+    void (Controller::*run)(QObject *sender) = nullptr;
+};
+}
+
+Q_DECLARE_METATYPE(QuitCommand)
+
 void TestMainWindow::quitCommandsAskToTerminate_data()
 {
-    QTest::addColumn<QByteArray>("action");
-    QTest::newRow("term:") << QByteArray("term:");
-    QTest::newRow("qui:") << QByteArray("qui:");
+    QTest::addColumn<QuitCommand>("action");
+    QTest::newRow("term:") << QuitCommand{&Controller::term};
+    QTest::newRow("qui:") << QuitCommand{&Controller::qui};
 }
 
 void TestMainWindow::quitCommandsAskToTerminate()
 {
-    QFETCH(QByteArray, action);
+    QFETCH(QuitCommand, action);
     Frame f;
     globals::waiT = true;   // the answer quits at once
-    QVERIFY(ActionDispatch::sendAction(action.constData(), f.c.get()));
+    (f.c.get()->*action.run)(f.c.get());
     QVERIFY(!globals::quitFromDock);
     QVERIFY(globals::selfTerminator);
 }
@@ -844,7 +852,7 @@ void TestMainWindow::changeModeClicksTheEditButton()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy clicks(c.editButton, &QPushButton::clicked);
-    QVERIFY(ActionDispatch::sendAction("changeMode:", c.modeMenuI));
+    c.changeMode(c.modeMenuI);
     QCOMPARE(clicks.count(), 1);
 }
 

@@ -6,7 +6,6 @@
 #include "views/AboutWindow.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "platform/SoundOutput.h"
@@ -113,18 +112,27 @@ private slots:
     void fontCommands();
 };
 
+namespace {
+// A command that shows the panel, as a data-table column.
+struct PanelCommand {
+    void (Controller::*run)(QObject *sender) = nullptr;
+};
+}
+
+Q_DECLARE_METATYPE(PanelCommand)
+
 void TestPreferences::tabShortcuts_data()
 {
-    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<PanelCommand>("action");
     QTest::addColumn<int>("tab");
-    QTest::newRow("preferences") << QByteArray("setPrefs:") << 0;
-    QTest::newRow("levels") << QByteArray("selectLevelTab:") << 2;
-    QTest::newRow("sounds") << QByteArray("selectSoundTab:") << 5;
+    QTest::newRow("preferences") << PanelCommand{&Controller::setPrefs} << 0;
+    QTest::newRow("levels") << PanelCommand{&Controller::selectLevelTab} << 2;
+    QTest::newRow("sounds") << PanelCommand{&Controller::selectSoundTab} << 5;
 }
 
 void TestPreferences::tabShortcuts()
 {
-    QFETCH(QByteArray, action);
+    QFETCH(PanelCommand, action);
     QFETCH(int, tab);
     TestFixture f;
     f.start();
@@ -132,13 +140,11 @@ void TestPreferences::tabShortcuts()
     static_cast<RecordingSoundOutput &>(c.sounds().output()).events.clear();
     QVERIFY(!c.prefsPanel->isVisible());
     QCOMPARE(c.theTabView->currentIndex(), 0);
-    QVERIFY(ActionDispatch::sendAction(action.constData(), &c, &c));
+    (c.*action.run)(&c);
     QCOMPARE(c.theTabView->currentIndex(), tab);
     QVERIFY(c.prefsPanel->isVisible());
     QVERIFY(c.prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
-    if (tab)
-        QVERIFY(c.err);
 }
 
 void TestPreferences::flagOptions_data()

@@ -227,7 +227,7 @@ private slots:
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
         c.menuShowToolbar->setChecked(true);
-        QVERIFY(ActionDispatch::sendAction("toggleToolbar:", &c, c.menuShowToolbar));
+        c.toggleToolbar(c.menuShowToolbar);
         QVERIFY(!c.theToolbar->isVisibleTo(c.window));
         QVERIFY(!c.menuShowToolbar->isChecked());
     }

@@ -8,7 +8,6 @@
 #include "engine/ExerciseCounters.h"
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
@@ -314,7 +313,7 @@ void TestSession::interruption()
                                                     });
     f.newSounds();
 
-    QVERIFY(ActionDispatch::sendAction("changeLayout:", &c, &c));
+    c.changeLayout(&c);
 
     QVERIFY(c.switchBox->isHidden());
     QVERIFY(c.restartFlag);
@@ -436,7 +435,7 @@ void TestSession::frequencyChange()
     else
         c.metronomeStepper->setValue(typed);
     QObject *sender = fromField ? static_cast<QObject *>(c.metronomeInput) : c.metronomeStepper;
-    QVERIFY(ActionDispatch::sendAction("controlDidChange:", &c, sender));
+    c.controlDidChange(sender);
 
     QCOMPARE(c.theFrequence, after);
     QCOMPARE(c.metronomeStepper->value(), after);
@@ -510,7 +509,7 @@ void TestSession::menuCommand()
     c.layouter = Timer::scheduled(0.4, [](Timer *) {}, true);
     QPointer<Timer> old = c.layouter;
 
-    QVERIFY(ActionDispatch::sendAction("setMetronomeOff:", &c, c.menuMetronomeOff));
+    c.setMetronomeOff(c.menuMetronomeOff);
 
     QCOMPARE(c.theFrequence, after);
     QCOMPARE(c.metronomeStepper->value(), after);
@@ -545,7 +544,7 @@ void TestSession::stepSize()
     c.theFrequence = 60;
     c.metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(c.popStepperIncrement, 10);
-    QVERIFY(ActionDispatch::sendAction("tuneTheStepperIncrementValue:", &c, c.popStepperIncrement));
+    c.tuneTheStepperIncrementValue(c.popStepperIncrement);
     QCOMPARE(c.theStepperIncrementValue, int16_t(10));
     QCOMPARE(c.metronomeStepper->increment(), 10.0);
     QCOMPARE(c.theFrequence, 60);

@@ -16,7 +16,6 @@
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "app/MyParentWindow.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
 #include "widgets/Controls.h"

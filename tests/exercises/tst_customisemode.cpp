@@ -12,7 +12,6 @@
 #include "keyboard/KeyboardRebuild.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
@@ -93,7 +92,7 @@ struct Typing : ControllerFixture {
         c->layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
         newSounds();
     }
-    void editButton() { QVERIFY(ActionDispatch::sendAction("customize:", c.get(), c->editButton)); }
+    void editButton() { c->customize(c->editButton); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {
@@ -253,7 +252,7 @@ void TestCustomiseMode::levelPassThrough()
     Controller &c = *f.c;
     Posts posts(&c, {"closeSheet"});
     PopUp::selectItemWithTag(c.levelMenu, 7);
-    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, c.levelMenu));
+    c.changeLevel(c.levelMenu);
     QCOMPARE(posts.names, QStringList{"closeSheet"});
     QVERIFY(!globals::customize);
     QVERIFY(globals::waiT);
@@ -345,7 +344,6 @@ void TestCustomiseMode::notSelectable()
         c.butTOns[clicked]->click();
     } else {
         NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);
-        QVERIFY(c.err);
     }
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
@@ -362,14 +360,14 @@ void TestCustomiseMode::visualKeyboardNotice()
     Typing f;
     Controller &c = *f.c;
     Alerts::clearLog();
-    QVERIFY(ActionDispatch::sendAction("keyboardClicked:", &c, &c));
+    c.keyboardClicked(&c);
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log().first().message, QString("This keyboard is suited for visual orientation"));
     QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
 
     // With sounds off the notice comes silently.
     globals::localSoundOn = false;
-    QVERIFY(ActionDispatch::sendAction("keyboardClicked:", &c, &c));
+    c.keyboardClicked(&c);
     QCOMPARE(Alerts::log().size(), 2);
     QVERIFY(f.newSounds().isEmpty());
     globals::localSoundOn = true;
@@ -385,7 +383,7 @@ void TestCustomiseMode::selectAll()
     c.pasteboardFull = false;
     c.levelEdited = false;
 
-    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    c.selectAll(c.menuSelect);
     // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
@@ -404,7 +402,7 @@ void TestCustomiseMode::selectAll()
 
     // Everything producible is selected: select all deselects every half.
     c.pasteboardFull = true;
-    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    c.selectAll(c.menuSelect);
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.soundOff->currentText()});
     QVERIFY(c.menuPaste->isEnabled());
@@ -420,7 +418,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     Posts posts(&c, {"closeSheet"});
     f.enter();
     darken(c);
-    QVERIFY(ActionDispatch::sendAction("selectAll:", &c, c.menuSelect));
+    c.selectAll(c.menuSelect);
     QVERIFY(c.levelEdited);
     c.manageLayouter(c.layouter);
     QVERIFY(!c.levelEdited);

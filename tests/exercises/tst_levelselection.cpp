@@ -11,7 +11,6 @@
 #include "exercises/TrainingLevels.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/StyledTextField.h"
 
@@ -42,8 +41,13 @@ QList<int> trainingSet(const Controller &c)
 void pick(Controller &c, int level)
 {
     PopUp::selectItemWithTag(c.levelMenu, level);
-    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, c.levelMenu));
+    c.changeLevel(c.levelMenu);
 }
+
+// A level command of the controller, as a data-table column.
+struct LevelCommand {
+    void (Controller::*run)(QObject *sender) = nullptr;
+};
 
 QList<int> disabledRuleFourTags(const Controller &c)
 {
@@ -55,6 +59,8 @@ QList<int> disabledRuleFourTags(const Controller &c)
 }
 
 }
+
+Q_DECLARE_METATYPE(LevelCommand)
 
 class TestLevelSelection : public QObject {
     Q_OBJECT
@@ -114,7 +120,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     // The controller as sender keeps the counters.
     c.levelInc = 2;
     PopUp::selectItemWithTag(c.levelMenu, 8);
-    QVERIFY(ActionDispatch::sendAction("changeLevel:", &c, &c));
+    c.changeLevel(&c);
     QCOMPARE(c.theLevel, 8);
     QCOMPARE(c.levelInc, 2);
     globals::customize = false;
@@ -177,27 +183,27 @@ void TestLevelSelection::ansiKeepsTheIsoKeyDark()
 
 void TestLevelSelection::levelCommands_data()
 {
-    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<LevelCommand>("command");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("wrongSound");
-    QTest::newRow("first") << QByteArray("levelFirst:") << 9 << 1 << false;
-    QTest::newRow("first at first") << QByteArray("levelFirst:") << 1 << 1 << false;
-    QTest::newRow("last") << QByteArray("levelLast:") << 9 << 30 << false;
-    QTest::newRow("last at last") << QByteArray("levelLast:") << 30 << 30 << false;
-    QTest::newRow("next") << QByteArray("levelNext:") << 9 << 10 << false;
-    QTest::newRow("next from off") << QByteArray("levelNext:") << 0 << 1 << false;
-    QTest::newRow("next at last") << QByteArray("levelNext:") << 30 << 30 << true;
-    QTest::newRow("previous") << QByteArray("levelPrevious:") << 9 << 8 << false;
-    QTest::newRow("previous at first") << QByteArray("levelPrevious:") << 1 << 1 << true;
-    QTest::newRow("previous at off") << QByteArray("levelPrevious:") << 0 << 0 << true;
-    QTest::newRow("off") << QByteArray("levelOff:") << 9 << 0 << false;
-    QTest::newRow("off at off") << QByteArray("levelOff:") << 0 << 0 << false;
+    QTest::newRow("first") << LevelCommand{&Controller::levelFirst} << 9 << 1 << false;
+    QTest::newRow("first at first") << LevelCommand{&Controller::levelFirst} << 1 << 1 << false;
+    QTest::newRow("last") << LevelCommand{&Controller::levelLast} << 9 << 30 << false;
+    QTest::newRow("last at last") << LevelCommand{&Controller::levelLast} << 30 << 30 << false;
+    QTest::newRow("next") << LevelCommand{&Controller::levelNext} << 9 << 10 << false;
+    QTest::newRow("next from off") << LevelCommand{&Controller::levelNext} << 0 << 1 << false;
+    QTest::newRow("next at last") << LevelCommand{&Controller::levelNext} << 30 << 30 << true;
+    QTest::newRow("previous") << LevelCommand{&Controller::levelPrevious} << 9 << 8 << false;
+    QTest::newRow("previous at first") << LevelCommand{&Controller::levelPrevious} << 1 << 1 << true;
+    QTest::newRow("previous at off") << LevelCommand{&Controller::levelPrevious} << 0 << 0 << true;
+    QTest::newRow("off") << LevelCommand{&Controller::levelOff} << 9 << 0 << false;
+    QTest::newRow("off at off") << LevelCommand{&Controller::levelOff} << 0 << 0 << false;
 }
 
 void TestLevelSelection::levelCommands()
 {
-    QFETCH(QByteArray, command);
+    QFETCH(LevelCommand, command);
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(bool, wrongSound);
@@ -210,7 +216,7 @@ void TestLevelSelection::levelCommands()
     c.levelEdited = false;
     f.newSounds();
 
-    QVERIFY(ActionDispatch::sendAction(command.constData(), &c, &c));
+    (c.*command.run)(&c);
     QCOMPARE(c.theLevel, to);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), to);
     // Every command clears the level counters, refused or not.
@@ -269,7 +275,7 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
     c.window->show();
     c.levelMenu->setEnabled(true);
     f.newSounds();
-    QVERIFY(ActionDispatch::sendAction("levelMenuOpen:", &c, &c));
+    c.levelMenuOpen(&c);
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
     QTRY_VERIFY(c.levelMenu->view()->isVisible());
     c.levelMenu->hidePopup();
@@ -285,7 +291,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     f.newSounds();
     c.menuPaste->setEnabled(false);
 
-    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    c.levelCopy(&c);
     QCOMPARE(c.pasteboard, c.currentLevels[3]);
     QVERIFY(c.pasteboardFull);
     QVERIFY(c.menuPaste->isEnabled());
@@ -302,7 +308,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     pick(c, 9);
     c.levelEdited = false;
     f.newSounds();
-    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    c.levelPaste(&c);
     QCOMPARE(c.currentLevels[9], c.currentLevels[3]);
     QVERIFY(litButtons(c).isEmpty());
     QVERIFY(!c.levelMenu->isEnabled());
@@ -327,9 +333,9 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     globals::customize = true;
     pick(c, 12);
     const Level before = c.currentLevels[12];
-    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    c.levelCopy(&c);
     TimerDriver::advance(0.11);
-    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    c.levelPaste(&c);
     TimerDriver::advance(0.11);
     QCOMPARE(c.currentLevels[12], before);
     globals::customize = false;
@@ -341,10 +347,10 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     Controller &c = *f.c;
     globals::customize = true;
     pick(c, 4);
-    QVERIFY(ActionDispatch::sendAction("levelCopy:", &c, &c));
+    c.levelCopy(&c);
     TimerDriver::advance(0.11);
     pick(c, 0);
-    QVERIFY(ActionDispatch::sendAction("levelPaste:", &c, &c));
+    c.levelPaste(&c);
     TimerDriver::advance(0.11);
     QCOMPARE(c.theLevel, 0);
     QCOMPARE(c.currentLevels[0], c.currentLevels[4]);
@@ -362,7 +368,7 @@ void TestLevelSelection::restoreDefaultLevels()
     c.currentLevels[20].removeLast();
     c.levelInc = 5;
     f.newSounds();
-    QVERIFY(ActionDispatch::sendAction("restoreDefaultLevels:", &c, &c));
+    c.restoreDefaultLevels(&c);
     QCOMPARE(c.currentLevels, TrainingLevels::factoryLevels());
     QCOMPARE(c.increments[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
                                       104, 83, 101, 82, 105, 81, 115, 79, 116, 78, 113, 77, 117, 76, 114}));

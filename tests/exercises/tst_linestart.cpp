@@ -10,7 +10,6 @@
 #include "exercises/LineLayout.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "platform/NotificationCenter.h"
@@ -398,7 +397,7 @@ void TestLineStart::missingFirstCharacterAlert()
         globals::memoPos = memoPos;
         c.string.clear();
         c.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
-        QVERIFY(ActionDispatch::sendAction("closeSheetI:", &c, &c));
+        c.closeSheetI(&c);
     };
     f.newSounds();
     textLineStart(0);

@@ -14,7 +14,6 @@
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
-#include "platform/ActionDispatch.h"
 #include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 
@@ -443,7 +442,7 @@ void TestSourceText::apply()
     QVERIFY(globals::waiT && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
     const QPointer<Timer> slide = c.timer;
     QVERIFY(slide && slide->isValid());
-    QVERIFY(ActionDispatch::sendAction("findApply:", &c, c.theRoundButton));
+    c.findApply(c.theRoundButton);
     QCOMPARE(c.timer, slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
@@ -525,7 +524,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QVERIFY(!c.theRoundButton->isEnabled());
     f.mark(20, 4);
     const auto before = f.snapshot();
-    QVERIFY(ActionDispatch::sendAction("findApply:", &c, c.theRoundButton));
+    c.findApply(c.theRoundButton);
     QCOMPARE(f.snapshot(), before);
     QVERIFY(f.newSounds().isEmpty());
     QVERIFY(Alerts::log().isEmpty());

@@ -13,7 +13,6 @@
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/FileDialogs.h"
@@ -365,7 +364,7 @@ void TestTextImport::waysIn()
 
     if (way == "panel") {
         f.panelAnswer = path;
-        QVERIFY(ActionDispatch::sendAction("openDocument:", &c, c.menuImport));
+        c.openDocument(c.menuImport);
     } else if (way == "desktop") {
         QVERIFY(c.application_openFile(nullptr, path));
     } else if (way == "menu paste") {
@@ -438,7 +437,7 @@ void TestTextImport::importPanelCancelled()
     globals::fileName = QStringLiteral("/texts/running.rtf");
     const QString line = c.string.text;
     f.panelAnswer.clear();
-    QVERIFY(ActionDispatch::sendAction("openDocument:", &c, c.menuImport));
+    c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundOn), f.sound(c.soundOff)}));
     QCOMPARE(globals::fileName, QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.drop && typing());
@@ -572,7 +571,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
-    ActionDispatch::sendAction("customize:", &c, c.editButton);
+    c.customize(c.editButton);
     QVERIFY(until(typing));
     QVERIFY(c.drop || c.lastString);
     QCOMPARE(globals::fileName, running);
@@ -646,7 +645,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.renderedLine.keys.value(0)));
 
-    ActionDispatch::sendAction("customize:", &c, c.editButton);
+    c.customize(c.editButton);
     QVERIFY(c.drop);
     QCOMPARE(c.fileContents, foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);

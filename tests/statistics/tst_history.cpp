@@ -6,7 +6,6 @@
 #include "../TestFixture.h"
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
@@ -380,7 +379,7 @@ private slots:
         auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
         QCOMPARE(button->property("action").toString(), QStringLiteral("resetHistory:"));
-        QVERIFY(ActionDispatch::sendAction("resetHistory:", f.c.get(), button));
+        f.c->resetHistory(button);
         Alerts::setResponder({});
 
         QVERIFY(f.c->prefsPanel->isHidden());

@@ -7,7 +7,6 @@
 #include "tests/support/PdfTools.h"
 
 #include "engine/TypingEngine.h"
-#include "platform/ActionDispatch.h"
 #include "platform/Paths.h"
 
 #include <QCheckBox>
@@ -34,7 +33,7 @@ struct Reporting : ControllerFixture {
             c->reportCreate->setChecked(ticked);
         }
         QObject stranger;
-        QVERIFY(ActionDispatch::sendAction("changeReport:", c.get(), &stranger));
+        c->changeReport(&stranger);
     }
 };
 

@@ -9,7 +9,6 @@
 
 #include "app/Globals.h"
 #include "engine/TypingEngine.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "platform/Paths.h"
@@ -395,7 +394,7 @@ void TestRunLog::chooserPanel()
             return QString();
         });
         PopUp::selectItemWithTag(f.c->runLogPath, 2);
-        QVERIFY(ActionDispatch::sendAction("customizeRunLogName:", f.c.get(), f.c->runLogPath));
+        f.c->customizeRunLogName(f.c->runLogPath);
         QCOMPARE(seen.title, QStringLiteral("Klavolo - Save Run Log As..."));
         QCOMPARE(seen.message, QStringLiteral("Customize run log's file name and location:"));
         QCOMPARE(seen.prompt, QStringLiteral("Save"));
