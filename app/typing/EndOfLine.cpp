@@ -12,7 +12,6 @@
 #include "platform/ActionDispatch.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>
@@ -66,7 +65,7 @@ void Controller::rightTerminator()
         err = ActionDispatch::sendAction("changeLevel:", this, this);
         return;
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+    emit nextLineRequested();
 }
 
 void Controller::wrongTerminator(const KeystrokeResult &r)

@@ -11,7 +11,6 @@
 #include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -68,7 +67,7 @@ bool startLine(Controller &c)
     c.top = 1;
     for (int code : {3, 38})
         c.select[size_t(c.top++)] = int16_t(code);
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
         if (!globals::waiT)
@@ -305,13 +304,7 @@ void TestSession::interruption()
     c.incLevel = true;
     c.contentIsHeaded = true;
     c.mins = 7;
-    int animatedPosts = 0;
-    QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("animated"),
-                                                    [&](const Notification &n) {
-                                                        ++animatedPosts;
-                                                        QCOMPARE(n.object, &c);
-                                                    });
+    QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
     QVERIFY(ActionDispatch::sendAction("changeLayout:", &c, &c));
@@ -333,8 +326,8 @@ void TestSession::interruption()
     QVERIFY(!c.menuSource->isEnabled());
     QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
     QVERIFY(f.newSounds().contains(c.soundEnd->currentText()));
-    QCOMPARE(animatedPosts, 1);
-    QVERIFY(c.timer && c.timer->isValid());   // the closing animation runs
+    QCOMPARE(animatedPosts.count(), 1);
+    QVERIFY(c.animation && c.animation->isRunning());   // the closing animation runs
 
     const bool block = report && statistics;
     QString expected = QStringLiteral("log\n");
