@@ -17,7 +17,7 @@
 #include "widgets/StyledTextField.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
+#include "widgets/TickAnimation.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -33,6 +33,13 @@
 #include <QToolBar>
 
 namespace {
+
+// The line slides up 2 pixels a tick, 58 in all.
+constexpr int slideOutTicks = 29;
+constexpr double slideOutInterval = 0.5 / 116.0;
+// The main window and then the wall fade out over a second each, in 30 ticks.
+constexpr int fadeTicks = 30;
+constexpr float fadeInterval = 1.0f / 30.0f;
 
 void askToTerminate(Controller *controller)
 {
@@ -60,9 +67,37 @@ void Controller::changeMode(QObject *) { editButton->click(); }
 
 // ---- the start: the interface is emptied ----------------------------------------
 
-void Controller::animated(const Notification &)
+void Controller::animated()
 {
-    // 1. Panels close.
+    closePanelsForClosing();
+    // Another busy phase runs: only its panels close.
+    if (globals::waiT && !restartFlag)
+        return;
+
+    // A confirmed restore of the default settings shows the default sounds and toolbar again.
+    if (restoreDefaultSettingsFlag) {
+        restoreDefaultSounds(this);
+        resetToolbarToDefaultSet();
+    }
+    emptyInterfaceForClosing();
+
+    // Customise mode has no line to slide out.
+    if (globals::customize) {
+        closeDrawerII(this);
+        return;
+    }
+    showFingerNumbersOnly();
+    // A rebuild has stopped the housekeeping timer already.
+    if (!restartFlag && layouter)
+        layouter->invalidate();
+
+    animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { closeDrawerI(tick); }, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::lineSlidOutForClosing, Qt::SingleShotConnection);
+}
+
+// The About window, the colour panel and the preferences close.
+void Controller::closePanelsForClosing()
+{
     if (theAboutWindow && theAboutWindow->isVisible())
         theAboutWindow->hide();
     if (prefsPanel->isVisible() && theColorPanel && theColorPanel->isVisible()) {
@@ -72,25 +107,19 @@ void Controller::animated(const Notification &)
     }
     if (prefsPanel->isVisible())
         prefsPanel->hide();
+}
 
-    // 2. Another busy phase runs.
-    if (globals::waiT && !restartFlag)
-        return;
-
-    // A confirmed restore of the default settings shows the default sounds and toolbar again.
-    if (restoreDefaultSettingsFlag) {
-        restoreDefaultSounds(this);
-        resetToolbarToDefaultSet();
-    }
-
-    // 3. Busy.
+// The program goes busy: the working controls, the menus and the toolbar go,
+// a line being typed is abandoned, and the source text closes so that the
+// window takes its normal height again.
+void Controller::emptyInterfaceForClosing()
+{
     for (QWidget *w : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
         w->hide();
     globals::waiT = true;
     theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
     theProgressIndicator->show();
 
-    // 4. The working controls.
     for (QWidget *w : std::initializer_list<QWidget *>{levelMenu, editButton, drawerButton, priorityMenu, theSwitch,
                                                        metronomeInput, metronomeStepper})
         w->setEnabled(false);
@@ -102,14 +131,12 @@ void Controller::animated(const Notification &)
         menuMetronomeOff->setEnabled(false);
     }
 
-    // 5. The menus.
     for (QAction *item : {menuSource, modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel,
                           menuAbout, menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                           menuCopy, menuPaste, menuRestore, menuDrawer})
         item->setEnabled(false);
     showSourceButton->setEnabled(false);
 
-    // 6. The toolbar goes.
     for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
         if (toolbar->isHidden())
             continue;
@@ -119,7 +146,6 @@ void Controller::animated(const Notification &)
         resetToolbar = true;
     }
 
-    // 7. The source text closes and the window takes its normal height again.
     menuSource->setEnabled(false);
     menuSource->setChecked(false);
     if (!showSourceButton->isHidden()) {
@@ -127,14 +153,11 @@ void Controller::animated(const Notification &)
         showSourceTitle->hide();
         closeSourceText(ToolbarDuringResize::Kept);
     }
+}
 
-    // 8. Customise mode has no line to slide out.
-    if (globals::customize) {
-        closeDrawerII(this);
-        return;
-    }
-
-    // 9. The keyboard shows only the finger numbers.
+// The pointers go and the keyboard shows only the finger numbers.
+void Controller::showFingerNumbersOnly()
+{
     if (!rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
@@ -149,44 +172,34 @@ void Controller::animated(const Notification &)
         button->setTitleSize(KeyboardGeometry::smallTitleSize);
         button->setTitle(QString::fromLatin1(label.title));
     }
-
-    // 10. A rebuild has stopped the housekeeping timer already.
-    if (!restartFlag && layouter)
-        layouter->invalidate();
-
-    // 11. The slide-out: 2 pixels a tick.
-    i = 60;
-    n = 116.0f;
-    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { closeDrawerI(t); }, true, this);
 }
 
 // ---- the line slides out ---------------------------------------------------------
 
-void Controller::closeDrawerI(Timer *sender)
+void Controller::closeDrawerI(int tick)
 {
-    i += 2;
     // A finished line waits in the second field.
     StyledTextField *field = viewScroll;
     if (!(pOs < toP || rightToLeft)) {
         field = viewScrollPlus;
         viewScroll->clear();
     }
-    // The field rises i - 60 pixels above its place in the line.
+    // The field rises 2 pixels a tick above its place in the line.
     QRect frame = field->geometry();
-    frame.moveTop(viewString->height() - frame.height() - (i - 60));
+    frame.moveTop(viewString->height() - frame.height() - 2 * tick);
     field->setGeometry(frame);
-
-    if (float(i) > n) {
-        string.clear();
-        stringL.clear();
-        stringR.clear();
-        viewScroll->clear();
-        viewScrollPlus->clear();
-        sender->invalidate();
-        closeDrawerII(this);
-    } else {
+    if (tick < slideOutTicks)
         viewString->update();
-    }
+}
+
+void Controller::lineSlidOutForClosing()
+{
+    string.clear();
+    stringL.clear();
+    stringR.clear();
+    viewScroll->clear();
+    viewScrollPlus->clear();
+    closeDrawerII(this);
 }
 
 // ---- the drawer closes -------------------------------------------------------------
@@ -194,66 +207,64 @@ void Controller::closeDrawerI(Timer *sender)
 void Controller::closeDrawerII(QObject *)
 {
     if (!drawerOpen && !globals::customize) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("closeDrawerIII"), this);
+        closeDrawerIII();
         return;
     }
-    // drawerDidClose: posts "closeDrawerIII" once the drawer is shut.
-    oneShot.openDrawer = true;
+    connect(drawer, &Drawer::closed, this, &Controller::closeDrawerIII, continuation);
     drawer->toggle();
 }
 
 // ---- the window fades out -------------------------------------------------------
 
-void Controller::closeDrawerIII(const Notification &)
+void Controller::closeDrawerIII()
 {
     if (globals::customize) {
         globals::customize = false;
         drawerButton->show();
         menuDrawer->setEnabled(true);
     }
-    i = 1;
-    n = 30.0f;
-    timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerIV(t); }, true, this);
+    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { closeDrawerIV(tick); }, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::windowFadedOut, Qt::SingleShotConnection);
 }
 
-void Controller::closeDrawerIV(Timer *sender)
+void Controller::closeDrawerIV(int tick)
 {
-    TopLevelWindows::setAlphaValue(window, (n - float(i)) / n);
-    ++i;
-    if (float(i) <= n)
-        return;
-    sender->invalidate();
+    TopLevelWindows::setAlphaValue(window, (float(fadeTicks) - float(tick)) / float(fadeTicks));
+}
 
+// With the wall shown the wall fades out next; a rebuild starts again instead
+// of quitting.
+void Controller::windowFadedOut()
+{
     if (globals::screenFull && !restartFlag) {
-        // The wall fades out next.
-        i = 1;
-        n = 30.0f;
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { closeDrawerV(t); }, true, this);
+        animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
+        connect(animation, &TickAnimation::finished, this, &Controller::terminateAfterAnimation,
+                Qt::SingleShotConnection);
     } else if (!restartFlag) {
         terminateAfterAnimation();
     } else {
-        // A rebuild: the wall stays, the keyboard and the line start again.
-        view->show();
-        viewI->hide();
-        displayString->setText(QString());
-        displayString->hide();
-        viewString->show();
-        memoRTF = globals::fileName;
-        viewScrollPlus->clear();
-        viewScroll->clear();
-        restart(this);
+        rebuildAfterClosing();
     }
+}
+
+// A rebuild: the wall stays, the keyboard and the line start again.
+void Controller::rebuildAfterClosing()
+{
+    view->show();
+    viewI->hide();
+    displayString->setText(QString());
+    displayString->hide();
+    viewString->show();
+    memoRTF = globals::fileName;
+    viewScrollPlus->clear();
+    viewScroll->clear();
+    restart(this);
 }
 
 // ---- the wall fades out ----------------------------------------------------------
 
-void Controller::closeDrawerV(Timer *sender)
+void Controller::closeDrawerV(int tick)
 {
     const double full = screenColorWell->color().alphaF();
-    TopLevelWindows::setAlphaValue(wall, full * (n - float(i)) / n);
-    ++i;
-    if (float(i) <= n)
-        return;
-    sender->invalidate();
-    terminateAfterAnimation();
+    TopLevelWindows::setAlphaValue(wall, full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }

@@ -34,12 +34,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
     mayOpenFile = true;
 
     registerNotifications();
+    connect(this, &Controller::nextLineRequested, this, &Controller::closeSheet);
+    connect(this, &Controller::closingAnimationRequested, this, &Controller::animated);
     Random::seed(uint32_t(std::time(nullptr)));
 
     jokerK = 49;
     pos = pOs = 0;
-    sec = 1.0f;
-    n = 30.0f;
     returnTerminator = 0;
     stringNum = 0;
     levelInc = spaceInserted = ruleInc = 0;
@@ -75,9 +75,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
 Controller::~Controller()
 {
-    for (Timer *t : {timer.data(), blinker.data(), layouter.data()})
+    for (Timer *t : {blinker.data(), layouter.data()})
         if (t)
             t->invalidate();
+    if (animation)
+        animation->stop();
     NotificationCenter::defaultCenter().removeObserver(this);
     if (current == this)
         current = nullptr;
@@ -90,13 +92,6 @@ void Controller::registerNotifications()
         center.addObserver(this, QString::fromLatin1(name), [this, handler](const Notification &note) { (this->*handler)(note); });
     };
     on("wallRemoved", &Controller::wallRemoved);
-    on("closeSheet", &Controller::closeSheet);
-    on("closeDrawerIII", &Controller::closeDrawerIII);
-    on("customizeII", &Controller::customizeII);
-    on("customizeIII", &Controller::customizeIII);
-    on("customizeIIa", &Controller::customizeIIa);
-    on("customizeIV", &Controller::customizeIV);
-    on("animated", &Controller::animated);
     on("awakeI", &Controller::awakeI);
     on("takeKey", &Controller::takeKey);
     on("selectKey", &Controller::selectKey);

@@ -6,8 +6,9 @@
 //
 // Operations keep their names (they are also sent by name through the action
 // dispatch).  A flag whose name is also an operation's carries the suffix Flag
-// (restartFlag beside restart()); the six one-shot flags that wait for the
-// drawer live together in `oneShot`.  A control whose name is also an
+// (restartFlag beside restart()).  The stages of the fades, slides and drawer
+// moves continue through single-shot connections to the signals of the
+// running animation and of the drawer.  A control whose name is also an
 // operation's carries the suffix of its kind (showRTFPanel beside showRTF(),
 // ansiButton beside ansi()).
 
@@ -35,6 +36,7 @@
 #include "platform/PdfPrinter.h"
 #include "text/StyledText.h"
 #include "platform/Timer.h"
+#include "widgets/TickAnimation.h"
 #include "text/Values.h"
 #include "statistics/StatisticsHistory.h"
 
@@ -145,13 +147,6 @@ public:
 
     // ---- notification handlers ---------------------------------------------
     void wallRemoved(const Notification &n);
-    void closeSheet(const Notification &n);
-    void closeDrawerIII(const Notification &n);
-    void customizeII(const Notification &n);
-    void customizeIII(const Notification &n);
-    void customizeIIa(const Notification &n);
-    void customizeIV(const Notification &n);
-    void animated(const Notification &n);
     void awakeI(const Notification &n);
     void takeKey(const Notification &n);
     void selectKey(const Notification &n);
@@ -253,9 +248,12 @@ public:
     QString sara_am;
 
     // ---- animation ---------------------------------------------------------
-    float sec = 1.0f;
-    float n = 30.0f;
-    int16_t i = 0;
+    // The running fade or slide (the last one started).
+    QPointer<TickAnimation> animation;
+    // A continuation made by a stage that waits for a signal: it runs at the
+    // next emission only, and asking for it twice makes it once.
+    static constexpr Qt::ConnectionType continuation =
+        Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
     // ---- exercise position -------------------------------------------------
     uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0, returnTerminator = 0;
@@ -275,10 +273,6 @@ public:
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    struct OneShot {
-        bool closeDrawer = false, closeDrawerII = false, closeDrawerIII = false;
-        bool openDrawer = false, openDrawerII = false, openDrawerIII = false;
-    } oneShot;
     bool wasForcedToQuit = false, drop = false, hide = false,
          joker = false, lostCode = false, oval = false, first = false, lastString = false,
          drawerTouched = false, manageClock = false, contentIsHeaded = false, statistics = false,
@@ -324,7 +318,7 @@ public:
     int32_t identifier = 0;                 // "LayoutNumber"
 
     // ---- timers ---------------------------------------------------------------
-    QPointer<Timer> timer, blinker, layouter;
+    QPointer<Timer> blinker, layouter;
 
     // ---- the keyboard layout ---------------------------------------------------
     std::shared_ptr<KeyboardLayouts> layouts;             // the layout service (tests may set their own)
@@ -359,9 +353,12 @@ public:
     void showBusyState();
     void writeSessionHeader();
     void takeAppearance();                     // pointer colours for the light or dark appearance
-    void pause1sec(Timer *timer);
-    void openDrawerII(Timer *timer);           // one tick of the wall fade
-    void openDrawerIII(Timer *timer);          // one tick of the window fade
+    void pause1sec();
+    void openDrawerII(int tick);               // one tick of the wall fade
+    void fadeInWindow();
+    void openDrawerIII(int tick);              // one tick of the window fade
+    void showWindowForFadeIn();
+    void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
     StyledText report;                         // the session log
     QDateTime sessionStartedDate;
     bool theDark = false;                      // the dark appearance is on
@@ -388,12 +385,13 @@ public:
     QSize windowWillResize(QWidget *sender, const QSize &proposedSize);   // the current frame size
     void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
 
-    // The drawer's delegate (the drawer calls these by name, with itself).
-    Q_INVOKABLE bool drawerShouldOpen(QObject *sender);
-    Q_INVOKABLE bool drawerShouldClose(QObject *sender);
-    Q_INVOKABLE QSize drawerWillResizeContents(QObject *sender, QSize proposedSize);
-    Q_INVOKABLE void drawerDidOpen(QObject *sender);
-    Q_INVOKABLE void drawerDidClose(QObject *sender);
+    // The drawer's guards and signals reach the controller (the interface
+    // calls this once it has made the drawer).
+    void connectDrawer();
+    bool drawerShouldClose(QObject *sender);
+    void drawerWillResizeContents(QSize proposedSize);
+    void drawerDidOpen();
+    void drawerDidClose();
 
     // The application's delegate (MyApplication and the main window call these).
     void applicationWillResignActive();
@@ -402,10 +400,25 @@ public:
     void applicationWillBecomeActive();
     bool applicationShouldHandleReopen(MyApplication *application, bool hasVisibleWindows);   // false
 
-    // The closing animation's timer stages.
-    void closeDrawerI(Timer *sender);          // the line's slide-out
-    void closeDrawerIV(Timer *sender);         // the main window's fade-out
-    void closeDrawerV(Timer *sender);          // the wall's fade-out
+    // The closing animation and its stages, in their order.
+    void animated();
+    void closePanelsForClosing();
+    void emptyInterfaceForClosing();
+    void showFingerNumbersOnly();
+    void closeDrawerI(int tick);               // a tick of the line's slide-out
+    void lineSlidOutForClosing();
+    void closeDrawerIII();                     // the drawer is shut: the main window fades out
+    void closeDrawerIV(int tick);              // a tick of the main window's fade-out
+    void windowFadedOut();
+    void rebuildAfterClosing();
+    void closeDrawerV(int tick);               // a tick of the wall's fade-out
+
+signals:
+    // Asks for the closing animation (the quit and the session interruption).
+    void closingAnimationRequested();
+    // Asks for the next exercise line (the end of a line, of the start-up, of
+    // the customise mode; the apply of a chosen start).
+    void nextLineRequested();
 
 
     // ---- levels, line generation and the line on screen ----------------------------
@@ -437,8 +450,21 @@ public slots:
     void closeSheetI(QObject *sender);
 
 public:
-    // A tick of the slide-in of a new line (repeating, 1/120 s).
-    void scrollIn(Timer *firing);
+    // The line builder: the next line rendered, shown below the typing strip
+    // and brought in.
+    void closeSheet();
+    class LineRenderer newLineRenderer() const;    // for the layout, the font and the mode
+    RenderedLine renderLevelLine(class LineRenderer &renderer);
+    void bringLineIn();
+    // A step of the slide-in of a new line: it has risen `risen` pixels.
+    void scrollIn(int risen);
+    void lineSlidIn();
+    // The start of typing, part by part.
+    void showSourceTextControls();
+    void enableTypingInterface();
+    void openSourceTextOfImport();
+    void showTypingStatus();
+    void showLineStartAlert();
     // The finger hint of a keystroke on the visual keyboard, by the held-key
     // rule; sets `blinkButton`.  `lostCharacter`: the character to type is
     // lost (red background) and is guided as Space.
@@ -736,8 +762,15 @@ public slots:
     void keyboardClicked(QObject *sender);
     void haveSeen(QObject *sender);            // the end of a notice: the off sound
 public:
-    void customizeI(Timer *firing);            // a tick of the line's slide-out
-    void hideButton(Timer *firing);            // after the slide: the drawer closes or not
+    void customizeI(int tick);                 // a tick of the line's slide-out
+    void showCustomisePrompt();                // after the slide
+    void hideButton();                         // a moment later: the drawer closes or not
+    // The drawer swaps to the customisation keyboard and back, the mode's
+    // stages in their order.
+    void customizeII();
+    void customizeIIa();
+    void customizeIII();
+    void customizeIV();
     // The steps of customize: shared by both directions, then the entry and
     // the leave.
     void customisePrelude();

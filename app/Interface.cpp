@@ -163,7 +163,7 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 #undef OUTLET
     c.theAboutWindow = about;
     c.drawer = drawer;
-    drawer->setDelegate(&c);
+    c.connectDrawer();
     c.modeMenu = f.main.modeMenuMenu->menuAction();
     c.menuFile = f.main.menuFileMenu->menuAction();
     c.menuLevel = f.main.menuLevelMenu->menuAction();

@@ -1,5 +1,6 @@
 // The main window's rules, the background wall and the keyboard drawer: the
-// controller as delegate of the main window and of the drawer.
+// controller as delegate of the main window, and the drawer's guards and
+// signals.
 
 #include "app/Controller.h"
 
@@ -10,7 +11,6 @@
 #include "views/MyWindow.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -19,15 +19,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-void post(const char *name, QObject *object)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
-}
-
-}
 
 // ---- the wall ------------------------------------------------------------------
 
@@ -122,15 +113,18 @@ void Controller::toggleDrawer(QObject *)
     drawer->toggle();
 }
 
-// A drag of the drawer's edge: the drawer keeps its size, and is marked as
-// touched by the user.
-QSize Controller::drawerWillResizeContents(QObject *, QSize)
+void Controller::connectDrawer()
 {
-    drawerTouched = true;
-    return drawerSize;
+    // The drawer keeps its size whatever the user's drag proposes.
+    drawer->setSizeGuard([this](QSize) { return drawerSize; });
+    drawer->setCloseGuard([this] { return drawerShouldClose(drawer); });
+    connect(drawer, &Drawer::resizedByUser, this, &Controller::drawerWillResizeContents);
+    connect(drawer, &Drawer::opened, this, &Controller::drawerDidOpen);
+    connect(drawer, &Drawer::closed, this, &Controller::drawerDidClose);
 }
 
-bool Controller::drawerShouldOpen(QObject *) { return true; }
+// A drag of the drawer's edge marks the drawer as touched by the user.
+void Controller::drawerWillResizeContents(QSize) { drawerTouched = true; }
 
 bool Controller::drawerShouldClose(QObject *)
 {
@@ -147,52 +141,29 @@ bool Controller::drawerShouldClose(QObject *)
     return true;
 }
 
-// Each stage that waits for the drawer set one flag before it toggled the
-// drawer; the flag is spent and its stage continues.
-void Controller::drawerDidOpen(QObject *)
+// The end of a slide gives the controls back (unless the program is busy); a
+// stage that waits for the slide continues through its own connection to the
+// drawer's signal, made after this one.
+void Controller::drawerDidOpen()
 {
-    if (!globals::waiT) {
-        editButton->setEnabled(true);
-        if (!globals::customize) {
-            menuDrawer->setChecked(true);
-            drawerButton->setEnabled(true);
-            menuDrawer->setEnabled(true);
-        }
-    }
-    if (oneShot.closeDrawer) {
-        oneShot.closeDrawer = false;
-        post("closeSheet", this);
-    }
-    if (oneShot.closeDrawerII) {
-        oneShot.closeDrawerII = false;
-        post("customizeIIa", this);
-    }
-    if (oneShot.closeDrawerIII) {
-        oneShot.closeDrawerIII = false;
-        post("customizeIV", this);
+    if (globals::waiT)
+        return;
+    editButton->setEnabled(true);
+    if (!globals::customize) {
+        menuDrawer->setChecked(true);
+        drawerButton->setEnabled(true);
+        menuDrawer->setEnabled(true);
     }
 }
 
-void Controller::drawerDidClose(QObject *)
+void Controller::drawerDidClose()
 {
-    if (!globals::waiT) {
-        editButton->setEnabled(true);
-        if (!globals::customize) {
-            drawerButton->setEnabled(true);
-            menuDrawer->setEnabled(true);
-        }
-    }
-    if (oneShot.openDrawer) {
-        oneShot.openDrawer = false;
-        post("closeDrawerIII", this);
-    }
-    if (oneShot.openDrawerII) {
-        oneShot.openDrawerII = false;
-        post("customizeII", this);
-    }
-    if (oneShot.openDrawerIII) {
-        oneShot.openDrawerIII = false;
-        post("customizeIII", this);
+    if (globals::waiT)
+        return;
+    editButton->setEnabled(true);
+    if (!globals::customize) {
+        drawerButton->setEnabled(true);
+        menuDrawer->setEnabled(true);
     }
 }
 

@@ -12,9 +12,9 @@
 #include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StartupTrace.h"
+#include "widgets/TickAnimation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +28,11 @@
 #include <QToolBar>
 
 namespace {
+
+// The wall and the main window fade in over a second each, in 30 ticks.
+constexpr int fadeTicks = 30;
+constexpr float fadeInterval = 1.0f / 30.0f;
+
 void centre(QWidget *w)
 {
     if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
@@ -110,69 +115,77 @@ void Controller::awakeI(const Notification &)
     // A new version: its agreement must be accepted first.
     theDefaults->setString(QStringLiteral("VersionNumber"), QString());
     syncSettings();
-    timer = Timer::scheduled(0.001, [this](Timer *t) { pause1sec(t); }, false, this);
+    animation = TickAnimation::start(0.001, 1, {}, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::pause1sec, Qt::SingleShotConnection);
 }
 
-void Controller::pause1sec(Timer *) { license(this); }
+void Controller::pause1sec() { license(this); }
 
 void Controller::fadeIn()
 {
     StartupTrace::watchFirstPaint(wall, "wall first painted");
     StartupTrace::watchFirstPaint(window, "main window first painted");
-    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (globals::screenFull && globals::start ? 31 : 1) * 1000.0 * sec / 30);
-    i = 1;
-    n = 30.0f;
-    if (globals::screenFull && globals::start) {
-        wall->show();
-        if (oval)
-            theAboutWindow->raise();
-        window->raise();
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerII(t); }, true, this);
-    } else {
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (globals::screenFull && globals::start ? 31 : 1) * 1000.0 * fadeInterval);
+    if (!(globals::screenFull && globals::start)) {
         wall->setWindowOpacity(screenColorWell->color().alphaF());
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true, this);
-    }
-}
-
-void Controller::openDrawerII(Timer *firing)
-{
-    wall->setWindowOpacity(screenColorWell->color().alphaF() * double(i) / double(n));
-    ++i;
-    if (float(i) > n) {
-        firing->invalidate();
-        i = 1;
-        n = 30.0f;
-        timer = Timer::scheduled(sec / n, [this](Timer *t) { openDrawerIII(t); }, true, this);
-    }
-}
-
-void Controller::openDrawerIII(Timer *firing)
-{
-    if (i < 2) {
-        currentKeyboardLayoutName = keyboardLayouts().layoutDisplayName();
-        layoutTitle = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentKeyboardLayoutName);
-        window->setWindowOpacity(0.0);
-        window->show();
-        window->raise();
-        window->activateWindow();
-        theTextField->setFocus();
-        window->setWindowTitle(layoutTitle);
-        for (QToolBar *bar : window->findChildren<QToolBar *>())
-            bar->hide();
-        // Centred with room for the drawer below it.
-        centre(window);
-        if (QScreen *screen = window->screen()) {
-            const QRect area = screen->availableGeometry();
-            const int block = window->frameGeometry().height() + drawerSize.height();
-            window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
-        }
-        memoFrame = window->geometry();
-    }
-    window->setWindowOpacity(double(float(i) / n));
-    ++i;
-    if (float(i) <= n)
+        fadeInWindow();
         return;
-    firing->invalidate();
+    }
+    // At the first start the wall fades in first, the window after it.
+    wall->show();
+    if (oval)
+        theAboutWindow->raise();
+    window->raise();
+    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::fadeInWindow, Qt::SingleShotConnection);
+}
+
+void Controller::openDrawerII(int tick)
+{
+    wall->setWindowOpacity(screenColorWell->color().alphaF() * double(tick) / double(fadeTicks));
+}
+
+void Controller::fadeInWindow()
+{
+    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::windowFadedIn, Qt::SingleShotConnection);
+}
+
+void Controller::openDrawerIII(int tick)
+{
+    if (tick == 1)
+        showWindowForFadeIn();
+    window->setWindowOpacity(double(float(tick) / float(fadeTicks)));
+}
+
+// The main window comes transparent, titled with the layout, without its
+// toolbar, centred with room for the drawer below it.
+void Controller::showWindowForFadeIn()
+{
+    currentKeyboardLayoutName = keyboardLayouts().layoutDisplayName();
+    layoutTitle = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentKeyboardLayoutName);
+    window->setWindowOpacity(0.0);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    theTextField->setFocus();
+    window->setWindowTitle(layoutTitle);
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        bar->hide();
+    centre(window);
+    if (QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int block = window->frameGeometry().height() + drawerSize.height();
+        window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
+    }
+    memoFrame = window->geometry();
+}
+
+// The About window shown during the start goes, the update check runs when
+// its count-down is over, and the first line is asked for: once the drawer
+// has opened, when it is to be open.
+void Controller::windowFadedIn()
+{
     if (oval) {
         theAboutWindow->hide();
         if (globals::screenFull) {
@@ -189,9 +202,9 @@ void Controller::openDrawerIII(Timer *firing)
         }
     }
     if (drawerOpen) {
-        oneShot.closeDrawer = true;
+        connect(drawer, &Drawer::opened, this, &Controller::nextLineRequested, continuation);
         toggleDrawer(this);
         return;
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+    emit nextLineRequested();
 }

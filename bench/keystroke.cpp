@@ -14,7 +14,6 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "keyboard/KeyCodes.h"
-#include "platform/NotificationCenter.h"
 #include "text/Random.h"
 #include "widgets/StyledTextField.h"
 
@@ -99,7 +98,7 @@ int main(int argc, char **argv)
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[16]);
         c.select = set.select;
         c.top = set.top;
-        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+        c.closeSheet();
         if (!untilTyping()) {
             std::fprintf(stderr, "no line started\n");
             return 1;

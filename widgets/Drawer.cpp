@@ -3,7 +3,6 @@
 #include "platform/Timer.h"
 
 #include <QEvent>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -63,7 +62,7 @@ void Drawer::open()
 {
     if (current == Open || current == Opening)
         return;
-    if (!askDelegate("drawerShouldOpen", true))
+    if (openGuard && !openGuard())
         return;
     startSlide(Opening);
 }
@@ -72,7 +71,7 @@ void Drawer::close()
 {
     if (current == Closed || current == Closing)
         return;
-    if (!askDelegate("drawerShouldClose", true))
+    if (closeGuard && !closeGuard())
         return;
     startSlide(Closing);
 }
@@ -112,10 +111,10 @@ void Drawer::slideTick(Timer *timer)
     timer->invalidate();
     if (current == Opening) {
         current = Open;
-        tellDelegate("drawerDidOpen");
+        emit opened();
     } else {
         current = Closed;
-        tellDelegate("drawerDidClose");
+        emit closed();
     }
 }
 
@@ -158,10 +157,11 @@ void Drawer::dragEdgeBy(int dy)
     if (!dragging)
         return;
     const QSize proposed(sizeAtDragStart.width(), std::max(0, sizeAtDragStart.height() + dy));
-    QSize answer = proposed;
-    if (delegateObject && delegateObject->metaObject()->indexOfMethod("drawerWillResizeContents(QObject*,QSize)") >= 0)
-        QMetaObject::invokeMethod(delegateObject, "drawerWillResizeContents", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QSize, answer), Q_ARG(QObject *, this), Q_ARG(QSize, proposed));
+    QPointer<Drawer> self(this);
+    emit resizedByUser(proposed);
+    if (!self)
+        return;
+    const QSize answer = sizeGuard ? sizeGuard(proposed) : proposed;
     if (answer.isValid() && answer != contentSize()) {
         content->resize(answer);
         showHeight(answer.height());
@@ -178,19 +178,4 @@ bool Drawer::eventFilter(QObject *watched, QEvent *event)
     if (watched == owner && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown > 0)
         followParent();
     return QWidget::eventFilter(watched, event);
-}
-
-bool Drawer::askDelegate(const char *method, bool byDefault)
-{
-    bool answer = byDefault;
-    if (delegateObject && delegateObject->metaObject()->indexOfMethod(QByteArray(method) + "(QObject*)") >= 0)
-        QMetaObject::invokeMethod(delegateObject, method, Qt::DirectConnection, Q_RETURN_ARG(bool, answer),
-                                  Q_ARG(QObject *, this));
-    return answer;
-}
-
-void Drawer::tellDelegate(const char *method)
-{
-    if (delegateObject && delegateObject->metaObject()->indexOfMethod(QByteArray(method) + "(QObject*)") >= 0)
-        QMetaObject::invokeMethod(delegateObject, method, Qt::DirectConnection, Q_ARG(QObject *, this));
 }

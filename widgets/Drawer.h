@@ -2,23 +2,17 @@
 // The keyboard drawer: a frameless tool window attached below the main window
 // (its parent window), which it follows when that window moves.  It slides
 // open and shut by growing and shrinking its height on a repeating timer, the
-// content sliding out from under the main window's lower edge, and tells its
-// delegate what happens.
+// content sliding out from under the main window's lower edge.  It signals
+// the end of each slide (opened(), closed()) and every size the user's drag
+// of its lower edge proposes (resizedByUser()).
 //
-// The delegate is any QObject; the drawer calls these methods by name when the
-// delegate has them (Q_INVOKABLE or slots) and assumes the default otherwise:
-//   bool  drawerShouldOpen(QObject *drawer)                   default true
-//   bool  drawerShouldClose(QObject *drawer)                  default true
-//   QSize drawerWillResizeContents(QObject *drawer, QSize)    default: the size proposed
-//   void  drawerDidOpen(QObject *drawer)
-//   void  drawerDidClose(QObject *drawer)
-// A drag of the lower edge by the user proposes new content sizes through
-// drawerWillResizeContents (the answer is applied); dragged up beyond half the
-// content height the drawer asks drawerShouldClose and closes when allowed.
-// open() and close() ask the delegate too, as the user's drag does.
+// Guards, when set, decide: whether it may open (open()) or close (close(),
+// and a drag up beyond half the content height), and which content size a
+// drag gets (without a size guard the proposed size holds).
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class Timer;
 
@@ -39,13 +33,16 @@ public:
     QWidget *contentView() const { return content; }
     QWidget *parentWindow() const { return owner; }
 
-    void setDelegate(QObject *object) { delegateObject = object; }
-    QObject *delegate() const { return delegateObject; }
+    using Guard = std::function<bool()>;
+    using SizeGuard = std::function<QSize(QSize proposed)>;
+    void setOpenGuard(Guard guard) { openGuard = std::move(guard); }
+    void setCloseGuard(Guard guard) { closeGuard = std::move(guard); }
+    void setSizeGuard(SizeGuard guard) { sizeGuard = std::move(guard); }
 
     State state() const { return current; }
 
     // Slide open or shut.  A drawer already (being) opened does not open again,
-    // nor a closed or closing one close; a refusal of the delegate leaves it as it is.
+    // nor a closed or closing one close; a refusal of its guard leaves it as it is.
     void open();
     void close();
     // Opens a closed drawer and closes one in any other state (open, opening,
@@ -66,6 +63,14 @@ public:
     // Puts the drawer below its parent window's lower edge, centred.
     void followParent();
 
+signals:
+    // A slide ended with the drawer fully open, or shut.
+    void opened();
+    void closed();
+    // The user's drag of the lower edge proposes a content size (before the
+    // size guard decides).
+    void resizedByUser(QSize proposed);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -73,13 +78,12 @@ private:
     void slideTick(Timer *timer);
     void startSlide(State direction);
     void showHeight(int height);
-    bool askDelegate(const char *method, bool byDefault);
-    void tellDelegate(const char *method);
 
     QWidget *owner;
     QWidget *content;
     QWidget *edge;
-    QPointer<QObject> delegateObject;
+    Guard openGuard, closeGuard;
+    SizeGuard sizeGuard;
     QPointer<Timer> slide;
     State current = Closed;
     int shown = 0;

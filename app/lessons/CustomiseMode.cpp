@@ -18,6 +18,7 @@
 #include "text/Localization.h"
 #include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
+#include "widgets/TickAnimation.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,6 +32,10 @@
 #include <QSpinBox>
 
 namespace {
+
+// The line slides up 2 pixels a tick, 58 in all.
+constexpr int slideOutTicks = 29;
+constexpr double slideOutInterval = 0.5 / 116.0;
 
 void post(const char *name, QObject *object)
 {
@@ -74,7 +79,7 @@ void Controller::customize(QObject *)
 
 void Controller::customisePrelude()
 {
-    // 1. A level line has no source text: its panel closes.
+    // A level line has no source text: its panel closes.
     if (!drop && !lastString) {
         menuSource->setEnabled(false);
         menuSource->setChecked(false);
@@ -83,7 +88,7 @@ void Controller::customisePrelude()
         closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);
     }
 
-    // 2. The busy interface (the source text's apply button too: no new start
+    // The busy interface (the source text's apply button too: no new start
     // in the middle of the switch).
     globals::waiT = true;
     theProgressIndicator->show();
@@ -91,7 +96,7 @@ void Controller::customisePrelude()
                 theRoundButton},
                false);
 
-    // 3. The shown line is given up: its clock stops and its time counts
+    // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
     if (manageClock) {
         abandonTypingLine();
@@ -100,11 +105,10 @@ void Controller::customisePrelude()
         menuMetronomeOff->setEnabled(false);
     }
 
-    // 4.
     showSourceButton->setEnabled(false);
     menuSource->setEnabled(false);
 
-    // 5. A new text starts its counting afresh.
+    // A new text starts its counting afresh.
     if (inDock || isWeb) {
         contentIsHeaded = false;
         levelInc = 0;
@@ -112,11 +116,10 @@ void Controller::customisePrelude()
         incLevel = false;
     }
 
-    // 6.
+    // The speed and the clock go, and the menus rest.
     for (QWidget *field : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
         field->hide();
 
-    // 7.
     setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
                 modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuPaste, menuRestore,
                 menuPasteboard},
@@ -125,48 +128,42 @@ void Controller::customisePrelude()
 
 void Controller::enterCustomiseMode()
 {
-    // 1.
     globals::customize = true;
     repeatContents.clear();
     spaceInserted = 0;
 
-    // 2. The next run-log line writes a new header.
+    // The next run-log line writes a new header.
     if (!incLevel)
         contentIsHeaded = false;
 
-    // 3. The exercise summary block closes the stretch of lines in the
+    // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
     if (!incLevel && createReport && statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
 
-    // 4.
+    // The menu shows the mode; the pointers go and the keyboard rests.
     modeMenuI->setChecked(false);
     modeMenuII->setChecked(true);
-
-    // 5.
     if (!rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
-
-    // 6.
     homeLabelling();
 
-    // 7. The wrong-key weights start afresh with a new content.
+    // The wrong-key weights start afresh with a new content.
     if (!incLevel) {
         stati.fill(0);
         if (typingEngine)
             typingEngine->keyStatistics.stati.fill(0);
     }
 
-    // 8. A full entry: the line slides out, 2 pixels a tick.
+    // A full entry: the line slides out.
     if (!inDock && !levelChanged && !isWeb) {
         if (layouter)
             layouter->invalidate();
-        i = 60;
-        n = 116.0f;
-        timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { customizeI(t); }, true, this);
+        animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
+        connect(animation, &TickAnimation::finished, this, &Controller::showCustomisePrompt, Qt::SingleShotConnection);
         return;
     }
 
@@ -188,65 +185,65 @@ void Controller::enterCustomiseMode()
 
 // ---- the slide-out ---------------------------------------------------------------------
 
-void Controller::customizeI(Timer *firing)
+void Controller::customizeI(int tick)
 {
-    i += 2;
     StyledTextField *field = pOs < toP || rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
-    frame.y = i - 60;
+    frame.y = 2 * tick;
     setLineFrame(field, frame);
-
-    if (float(i) > n) {
-        firing->invalidate();
-        if (layouter)
-            layouter->invalidate();
-        layouter = Timer::scheduled(
-            layouterInc, [this](Timer *t) { manageLayouter(t); }, true, this);
-        string.clear();
-        stringL.clear();
-        stringR.clear();
-        viewScroll->clear();
-        viewString->hide();
-        displayString->setAlignment(Qt::AlignCenter);
-        displayString->setText(QStringLiteral("%1\n%2\n%3")
-                                   .arg(localized("To prepare your next exercise,"),
-                                        localized("customize training levels clicking virtual keyboard keys below "
-                                                  "or pressing real keys on your keyboard"),
-                                        localized("or paste some copied (using Ctrl+C) text here (Ctrl+V) or drag some "
-                                                  "RTF-file and drop it here")));
-        displayString->show();
-        menuDrawer->setEnabled(false);
-        timer = Timer::scheduled(0.05, [this](Timer *t) { hideButton(t); }, false, this);
-    } else {
+    if (tick < slideOutTicks)
         viewString->update();
-    }
+}
+
+// After the slide: the housekeeping timer runs again, the typing line gives
+// way to the prompt, and a moment later the drawer swaps its keyboards.
+void Controller::showCustomisePrompt()
+{
+    startLayouter();
+    string.clear();
+    stringL.clear();
+    stringR.clear();
+    viewScroll->clear();
+    viewString->hide();
+    displayString->setAlignment(Qt::AlignCenter);
+    displayString->setText(QStringLiteral("%1\n%2\n%3")
+                               .arg(localized("To prepare your next exercise,"),
+                                    localized("customize training levels clicking virtual keyboard keys below "
+                                              "or pressing real keys on your keyboard"),
+                                    localized("or paste some copied (using Ctrl+C) text here (Ctrl+V) or drag some "
+                                              "RTF-file and drop it here")));
+    displayString->show();
+    menuDrawer->setEnabled(false);
+    animation = TickAnimation::start(0.05, 1, {}, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::hideButton, Qt::SingleShotConnection);
 }
 
 // ---- the drawer into the customise mode ---------------------------------------------------
 
-void Controller::hideButton(Timer *)
+// An open drawer closes before it shows the customisation keyboard.
+void Controller::hideButton()
 {
     if (drawerOpen && drawer->state() != Drawer::Closed) {
-        // drawerDidClose: posts "customizeII".
-        oneShot.openDrawerII = true;
+        connect(drawer, &Drawer::closed, this, &Controller::customizeII, continuation);
         drawer->toggle();
     } else {
-        post("customizeII", this);
+        customizeII();
     }
 }
 
-void Controller::customizeII(const Notification &)
+void Controller::customizeII()
 {
     view->hide();
     viewI->show();
     viewI->setToolTip(localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
                                 "select/deselect corresponding keys"));
-    // drawerDidOpen: posts "customizeIIa".
-    oneShot.closeDrawerII = true;
+    connect(drawer, &Drawer::opened, this, &Controller::customizeIIa, continuation);
     drawer->toggle();
 }
 
-void Controller::customizeIIa(const Notification &)
+// The drawer is open with the customisation keyboard: the interface is at
+// the user's disposal again.
+void Controller::customizeIIa()
 {
     setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
                 modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
@@ -267,42 +264,41 @@ void Controller::customizeIIa(const Notification &)
 
 void Controller::leaveCustomiseMode()
 {
-    // 1. An imported text is typed at no level.
+    // An imported text is typed at no level.
     if (drop) {
         theLevel = 0;
         PopUp::selectItemWithTag(levelMenu, 0);
     }
 
-    // 2.
+    // A changed level factor takes effect now.
     if (factorChanged) {
         factorChanged = false;
         theFactor = PopUp::selectedTag(factor);
     }
 
-    // 3.-6. The exercise font.
     fitExerciseFont();
 
-    // 7. The copied level is forgotten.
+    // The copied level is forgotten.
     globals::customize = false;
     pasteboardFull = false;
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);
 
-    // 8.
+    // A pass-through goes straight on to the next line; otherwise the drawer
+    // closes to swap its keyboards back.
     if (inDock || levelChanged) {
         inDock = false;
         levelChanged = false;
-        post("closeSheet", this);
+        emit nextLineRequested();
         return;
     }
     if (drawer->state() == Drawer::Closed) {
         // The drawer was left closed (an import entered from the pasteboard
         // text): there is nothing to close.
-        post("customizeIII", this);
+        customizeIII();
         return;
     }
-    // drawerDidClose: posts "customizeIII".
-    oneShot.openDrawerIII = true;
+    connect(drawer, &Drawer::closed, this, &Controller::customizeIII, continuation);
     drawer->toggle();
 }
 
@@ -329,22 +325,23 @@ void Controller::fitExerciseFont()
 
 // ---- the drawer out of the customise mode ---------------------------------------------------
 
-void Controller::customizeIII(const Notification &)
+void Controller::customizeIII()
 {
     view->show();
     viewI->hide();
     view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
                                "its own zone of buttons"));
     if (drawerOpen) {
-        // drawerDidOpen: posts "customizeIV".
-        oneShot.closeDrawerIII = true;
+        connect(drawer, &Drawer::opened, this, &Controller::customizeIV, continuation);
         drawer->toggle();
     } else {
-        post("customizeIV", this);
+        customizeIV();
     }
 }
 
-void Controller::customizeIV(const Notification &)
+// The visual keyboard is back: the training set is taken from the selected
+// key halves and the next line is asked for.
+void Controller::customizeIV()
 {
     drawerButton->setEnabled(true);
     menuDrawer->setEnabled(true);
@@ -360,5 +357,5 @@ void Controller::customizeIV(const Notification &)
     top = set.top;
 
     viewScrollPlus->clear();
-    post("closeSheet", this);
+    emit nextLineRequested();
 }

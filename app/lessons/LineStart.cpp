@@ -23,9 +23,9 @@
 #include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StyledTextField.h"
+#include "widgets/TickAnimation.h"
 #include "platform/WebPages.h"
 
 #include <QAction>
@@ -44,7 +44,11 @@
 
 namespace {
 
-constexpr int slideSteps = 60;   // n of the slide-in: 30 ticks of 2 px
+// The slide-in: the new line rises 60 pixels, 2 a tick, then one more tick
+// ends it; a line that does not slide shows its final position at the first
+// tick and ends at the second.
+constexpr int slideHeight = 60;
+constexpr double slideInterval = 0.5 / slideHeight;
 
 void setTextColour(QWidget *field, const QColor &colour)
 {
@@ -62,7 +66,7 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 // ---- the line builder ------------------------------------------------------------------------
 
-void Controller::closeSheet(const Notification &)
+void Controller::closeSheet()
 {
     // Line initialisation.
     brownString = 0;
@@ -72,16 +76,7 @@ void Controller::closeSheet(const Notification &)
     // Where the line comes from: an imported text (drop) or the level.
     runTextSteps();
 
-    LineRenderer::Setup setup;
-    setup.map = &layoutMap;
-    setup.translate = translator ? translator->function() : KeyTranslate{};
-    setup.keyboardType = keyboard_type;
-    setup.drop = drop;
-    setup.lastString = lastString;
-    setup.isProportional = isProportional;
-    setup.theFont = theFont;
-    setup.dark = theDark;
-    LineRenderer renderer(setup);
+    LineRenderer renderer = newLineRenderer();
     renderer.sWitch = sWitch;
     renderer.lostCode = lostCode;
 
@@ -89,29 +84,8 @@ void Controller::closeSheet(const Notification &)
     // word boundary and cleaned of surplus blanks.
     RenderedLine line;
     const bool textLine = drop && buildTextLine(renderer, line);
-    if (!textLine) {
-        // The keys: drawn from the training set, favouring the level's new
-        // keys and the keys mistyped, rendered until the line is full, then cut.
-        renderer.setup().drop = drop;
-        renderer.setup().lastString = lastString;
-        LevelLineGenerator::Situation situation;
-        situation.theLevel = theLevel;
-        situation.levelInc = levelInc;
-        situation.newKeys = increments.value(theLevel);
-        situation.stati = stati;
-        for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
-            situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
-        for (int k = 0; k < LevelModel::keyCount; ++k)
-            situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
-        LevelModel::TrainingSet set;
-        set.select = select;
-        set.top = top;
-
-        LevelLineGenerator generator;
-        line = renderer.renderLevelLine(generator, set, situation);
-        select = set.select;
-        top = set.top;
-    }
+    if (!textLine)
+        line = renderLevelLine(renderer);
     // The text may have ended inside the line (its last line).
     renderer.setup().drop = drop;
     renderer.setup().lastString = lastString;
@@ -135,17 +109,60 @@ void Controller::closeSheet(const Notification &)
     renderedLine = line;
     string = line.string;
 
-    // Hand-off: the line waits below the strip, the pointers over its first
-    // character; the housekeeping timer rests while the line comes in.
-    i = 0;
-    n = float(slideSteps);
+    bringLineIn();
+}
+
+LineRenderer Controller::newLineRenderer() const
+{
+    LineRenderer::Setup setup;
+    setup.map = &layoutMap;
+    setup.translate = translator ? translator->function() : KeyTranslate{};
+    setup.keyboardType = keyboard_type;
+    setup.drop = drop;
+    setup.lastString = lastString;
+    setup.isProportional = isProportional;
+    setup.theFont = theFont;
+    setup.dark = theDark;
+    return LineRenderer(setup);
+}
+
+// The keys: drawn from the training set, favouring the level's new keys and
+// the keys mistyped, rendered until the line is full, then cut.
+RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
+{
+    renderer.setup().drop = drop;
+    renderer.setup().lastString = lastString;
+    LevelLineGenerator::Situation situation;
+    situation.theLevel = theLevel;
+    situation.levelInc = levelInc;
+    situation.newKeys = increments.value(theLevel);
+    situation.stati = stati;
+    for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
+        situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+    for (int k = 0; k < LevelModel::keyCount; ++k)
+        situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
+    LevelModel::TrainingSet set;
+    set.select = select;
+    set.top = top;
+
+    LevelLineGenerator generator;
+    const RenderedLine line = renderer.renderLevelLine(generator, set, situation);
+    select = set.select;
+    top = set.top;
+    return line;
+}
+
+// Hand-off: the line waits below the strip, the pointers over its first
+// character; the housekeeping timer rests while the line comes in.  A
+// scrolling text goes on in place, any other line slides in.
+void Controller::bringLineIn()
+{
     const double centre = placeLine(string, LineLayout::characterOfKeystroke(renderedLine, 0), true);
     if (!rightToLeft)
         placePointers(centre);
     if (!restartFlag && layouter)
         layouter->invalidate();
     if (textLineScrolls() && !first) {
-        // A scrolling text goes on in place.
         LineLayout::Frame frame = lineFrame(viewScroll);
         frame.y = 0;
         setLineFrame(viewScroll, frame);
@@ -153,10 +170,15 @@ void Controller::closeSheet(const Notification &)
         closeSheetI(this);
         return;
     }
-    if (!scrolling)
-        i = int16_t(n - 2);   // the slide shows its final position at once
     first = false;
-    timer = Timer::scheduled(0.5 * sec / n, [this](Timer *t) { scrollIn(t); }, true, this);
+    const int risenAtStart = scrolling ? 0 : slideHeight - 2;
+    const int ticks = (slideHeight - risenAtStart) / 2 + 1;
+    animation = TickAnimation::start(slideInterval, ticks, [this, risenAtStart](int tick) {
+        const int risen = risenAtStart + 2 * tick;
+        if (risen <= slideHeight)
+            scrollIn(risen);
+    }, this);
+    connect(animation, &TickAnimation::finished, this, &Controller::lineSlidIn, Qt::SingleShotConnection);
 }
 
 // ---- placement -------------------------------------------------------------------------------
@@ -249,31 +271,65 @@ void Controller::guideKeystroke(int code, bool lostCharacter)
 
 // ---- the slide-in --------------------------------------------------------------------------------
 
-void Controller::scrollIn(Timer *firing)
+void Controller::scrollIn(int risen)
 {
-    i = int16_t(i + 2);
-    if (float(i) > n) {
-        viewScrollPlus->clear();
-        firing->invalidate();
-        closeSheetI(this);
-        return;
-    }
     // The new line rises from below while the finished one leaves at the top.
     LineLayout::Frame incoming = lineFrame(viewScroll);
-    incoming.y = i - LineLayout::containerHeight;
+    incoming.y = risen - LineLayout::containerHeight;
     setLineFrame(viewScroll, incoming);
     LineLayout::Frame outgoing = lineFrame(viewScrollPlus);
-    outgoing.y = i;
+    outgoing.y = risen;
     setLineFrame(viewScrollPlus, outgoing);
     // Drawn with the next frame, once, whatever else this step changed.
     viewString->update();
+}
+
+void Controller::lineSlidIn()
+{
+    viewScrollPlus->clear();
+    closeSheetI(this);
 }
 
 // ---- the start of typing ----------------------------------------------------------------------------
 
 void Controller::closeSheetI(QObject *)
 {
-    // 1. The source-text controls by mode.
+    showSourceTextControls();
+    enableTypingInterface();
+    if (isWeb || drop)
+        openSourceTextOfImport();
+
+    // After a forced quit the default sounds and the default toolbar come back.
+    if (wasForcedToQuit) {
+        restoreDefaultSounds(this);
+        resetToolbarToDefaultSet();
+    }
+    // The toolbar, when it is to be shown.
+    if (oval || resetToolbar) {
+        for (QToolBar *bar : window->findChildren<QToolBar *>())
+            bar->show();
+        menuShowToolbar->setChecked(true);
+        resetToolbar = false;
+    }
+
+    showTypingStatus();
+    theTextField->setFocus();
+    mistakeSum = 0;
+    globals::start = false;
+    oval = false;
+    playSlot(soundBegin);
+    showLineStartAlert();
+
+    // The housekeeping timer runs again (a running one is replaced, never doubled).
+    startLayouter();
+    // The typing engine takes the line: cursor at its start, clock armed.
+    startTypingLine();
+}
+
+// The source-text controls by mode: a text line offers its source text, a
+// level line has none.
+void Controller::showSourceTextControls()
+{
     if (drop || lastString) {
         menuSource->setEnabled(true);
         menuSource->setChecked(false);
@@ -292,75 +348,62 @@ void Controller::closeSheetI(QObject *)
             showSourceTitle->hide();
         }
     }
+}
 
-    // 2. The menus of typing mode; the customise-mode items rest.
+// The menus and controls of typing mode (the customise-mode items rest);
+// input is accepted again and an exercise is running.
+void Controller::enableTypingInterface()
+{
     for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                           menuHandling, modeMenuII, windowMenu, menuMini, menuMisc, menuDrawer})
         item->setEnabled(true);
     for (QAction *item : {modeMenuI, menuSelect, menuCopy, menuPaste, menuRestore})
         item->setEnabled(false);
 
-    // 3. Input is accepted again; an exercise is running.
     globals::waiT = false;
     globals::iN = true;
-
-    // 4.
     theProgressIndicator->hide();
 
-    // 5.
     for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
                                                              theSwitch, metronomeInput, metronomeStepper})
         control->setEnabled(true);
     menuMetronomeOff->setEnabled(true);
 
-    // 6. The metronome.
     Matrix::setEnabled(metronome, theFrequence != 0);
     menuMetronomeOff->setChecked(theFrequence != 0);
+}
 
-    // 7. An imported text opens its source-text panel at every line.
-    if (isWeb || drop) {
-        showSourceButton->show();
+// An imported text opens its source-text panel at every line.
+void Controller::openSourceTextOfImport()
+{
+    showSourceButton->show();
+    showSourceButton->setEnabled(true);
+    showSourceTitle->setText(localized("Hide source text ->"));
+    setTextColour(showSourceTitle, systemBlue());
+    showSourceTitle->show();
+    if (findTextView->isHidden()) {
         showSourceButton->setEnabled(true);
-        showSourceTitle->setText(localized("Hide source text ->"));
-        setTextColour(showSourceTitle, systemBlue());
-        showSourceTitle->show();
-        if (findTextView->isHidden()) {
-            showSourceButton->setEnabled(true);
-            showSourceButton->click();
-        }
-        menuSource->setEnabled(true);
-        menuSource->setChecked(true);
+        showSourceButton->click();
     }
+    menuSource->setEnabled(true);
+    menuSource->setChecked(true);
+}
 
-    // 8. After a forced quit the default sounds and the default toolbar come back.
-    if (wasForcedToQuit) {
-        restoreDefaultSounds(this);
-        resetToolbarToDefaultSet();
-    }
-
-    // 9. The toolbar, when it is to be shown.
-    if (oval || resetToolbar) {
-        for (QToolBar *bar : window->findChildren<QToolBar *>())
-            bar->show();
-        menuShowToolbar->setChecked(true);
-        resetToolbar = false;
-    }
-
-    // 10. The pointers (a right-to-left line has none).
+// The pointers (a right-to-left line has none), the clock waiting for the
+// first keystroke, the drawer button and item mirroring the drawer; the
+// rebuild is over and the clock is armed for the line.
+void Controller::showTypingStatus()
+{
     if (!rightToLeft) {
         pointerBot->show();
         pointerTop->show();
     }
-
-    // 11.
     speedField->hide();
     speedBox->hide();
 
-    // 12. The rebuild is over; the clock is armed for the line.
     restartFlag = false;
     manageClock = true;
 
-    // 13.-14. The clock waits for the first keystroke.
     timing1->setText(QStringLiteral("%1%2:%3")
                          .arg(localized("Typing duration: "))
                          .arg(int(mins), 2, 10, QLatin1Char('0'))
@@ -371,23 +414,15 @@ void Controller::closeSheetI(QObject *)
     setTextColour(timing2, darkGreen());
     timing2->show();
 
-    // 15. The drawer button and item mirror the drawer.
     const bool drawerShown = drawer && drawer->isVisible();
     drawerButton->setChecked(!drawerShown);
     menuDrawer->setChecked(drawerShown);
+}
 
-    // 16.
-    theTextField->setFocus();
-
-    // 17.
-    mistakeSum = 0;
-    globals::start = false;
-    oval = false;
-
-    // 18.
-    playSlot(soundBegin);
-
-    // 19. One alert at most.
+// One alert at most: the forced quit of the last session, or a text whose
+// first character the layout cannot type.
+void Controller::showLineStartAlert()
+{
     if (wasForcedToQuit) {
         wasForcedToQuit = false;
         playSlot(soundOn);
@@ -417,15 +452,6 @@ void Controller::closeSheetI(QObject *)
             theAlertDidEnd3(returnCode, suppressed);
         });
     }
-
-    // 20. The housekeeping timer runs again (a running one is replaced, never doubled).
-    if (layouter)
-        layouter->invalidate();
-    layouter = Timer::scheduled(
-        layouterInc, [this](Timer *t) { manageLayouter(t); }, true, this);
-
-    // 21. The typing engine takes the line: cursor at its start, clock armed.
-    startTypingLine();
 }
 
 void Controller::theAlertDidEnd3(int returnCode, bool suppressed)

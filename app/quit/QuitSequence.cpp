@@ -5,7 +5,6 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "statistics/QuitDecision.h"
@@ -14,6 +13,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -67,20 +67,20 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
     if (!pendingFileNotices.isEmpty() && !showingFileNotices && canShowFileNotices()) {
         const bool animate = answer.postAnimated;
         showFileNotices([this, animate] {
-            QMetaObject::invokeMethod(this, [this, animate] {
+            QTimer::singleShot(0, this, [this, animate] {
                 if (animate)
-                    NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+                    emit closingAnimationRequested();
                 if (animate && globals::waiT)
                     return;   // the closing animation asks again at its end
                 if (auto *app = MyApplication::instance())
                     app->terminate(this);
-            }, Qt::QueuedConnection);
+            });
         });
         return TerminateReply::Cancel;
     }
 
     if (answer.postAnimated) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+        emit closingAnimationRequested();
         // The closing animation sets waiT when it starts and asks again at its
         // end.  When it did not start, nothing would ever ask again: quit now.
         if (globals::waiT)

@@ -15,7 +15,6 @@
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/Drawer.h"
 #include "platform/WindowAnimation.h"
 
@@ -224,7 +223,7 @@ void Controller::findApply(QObject *)
                               menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                               menuCopy, menuPaste, menuRestore, menuDrawer})
             item->setEnabled(false);
-        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+        emit nextLineRequested();
         return;
     }
     findTextView->selectCurrentLine();

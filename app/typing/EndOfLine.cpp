@@ -11,7 +11,6 @@
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>
@@ -65,7 +64,7 @@ void Controller::rightTerminator()
         changeLevel(this);
         return;
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), this);
+    emit nextLineRequested();
 }
 
 void Controller::wrongTerminator(const KeystrokeResult &r)

@@ -10,7 +10,6 @@
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -104,6 +103,6 @@ void Controller::changeLayout(QObject *)
     if (createReport)
         report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
 
-    // The closing animation starts inside the post.
-    NotificationCenter::defaultCenter().post(QStringLiteral("animated"), this);
+    // The closing animation starts inside the request.
+    emit closingAnimationRequested();
 }

@@ -12,7 +12,7 @@
 //      historyUpdate), the report pages and the run log;
 //   4. "ForcedQuit" := NO and a sync as soon as the writes are done
 //      (markOrderlyQuit: every answer does it);
-//   5. postAnimated: post "animated" and stay (Cancel); otherwise the
+//   5. postAnimated: ask for the closing animation and stay (Cancel); otherwise the
 //      end-sound wait when waitForEndSound, then quit now.
 
 #include <QtGlobal>
@@ -57,7 +57,7 @@ struct Answer {
 //   confirmed restore) and, with the report on, the run-log steps run; the
 //   history update is left out after a factory restore, which has just put
 //   the old history aside.  Then: hidden or from outside -> quit now; not busy
-//   and self-terminated -> post "animated" and cancel; otherwise wait for the
+//   and self-terminated -> ask for the closing animation and cancel; otherwise wait for the
 //   end sound and quit now.
 Answer decide(const Request &request);
 

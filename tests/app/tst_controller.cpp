@@ -39,12 +39,10 @@ void TestController::startValues()
     QCOMPARE(c.theVersionNumber, QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.sara_am, QString(QChar(0x0E33)));
-    QCOMPARE(c.sec, 1.0f);
-    QCOMPARE(c.n, 30.0f);
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.countDown, 10);
     QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);
-    QVERIFY(!c.wasForcedToQuit && !c.oneShot.closeDrawer && !c.oneShot.openDrawerIII && !c.restoreDefaultSettingsFlag);
+    QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
     QCOMPARE(c.pos, 0u);
     QCOMPARE(c.characterSum, 0);
     QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
@@ -56,7 +54,7 @@ void TestController::startValues()
     QCOMPARE(c.increments.size(), 31);
     QVERIFY(std::all_of(c.increments.begin(), c.increments.end(), [](const Level &l) { return l.isEmpty(); }));
     QVERIFY(c.pasteboard.isEmpty());
-    QVERIFY(!c.timer && !c.layouter);
+    QVERIFY(!c.animation && !c.layouter);
 }
 
 void TestController::processWideValues()
@@ -177,13 +175,14 @@ void TestController::createsTheSupportFolderWithItsParents()
     QCOMPARE(keep.readAll(), QByteArray("history"));
 }
 
-// The seventeen notifications; a change of text anywhere in the program is
-// none of the controller's business (the source-text view tells it of its own).
+// The notifications still observed by name; a change of text anywhere in the
+// program is none of the controller's business (the source-text view tells it
+// of its own).  The requests of the next line and of the closing animation are
+// the controller's own signals, each answered by its stage.
 void TestController::listensToItsSeventeenNotifications()
 {
     auto &center = NotificationCenter::defaultCenter();
-    const QStringList names{"wallRemoved", "closeSheet", "closeDrawerIII", "customizeII", "customizeIII",
-                            "customizeIIa", "customizeIV", "animated", "awakeI", "takeKey", "selectKey",
+    const QStringList names{"wallRemoved", "awakeI", "takeKey", "selectKey",
                             "toThisKeyIsNotSelectable", "connectBrowser", "customize", "customizeI",
                             "openDocument", "openFile"};
     {
@@ -192,6 +191,8 @@ void TestController::listensToItsSeventeenNotifications()
             QVERIFY2(center.observerCount(name) == 1, qPrintable(name));
         QCOMPARE(center.observerCount(QStringLiteral("NSTextDidChangeNotification")), 0);
         QCOMPARE(theController(), &c);
+        QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::closeSheet));
+        QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c, &Controller::animated));
     }
     for (const QString &name : names)
         QCOMPARE(center.observerCount(name), 0);

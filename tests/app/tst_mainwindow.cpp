@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "widgets/StyledTextField.h"
+#include "widgets/TickAnimation.h"
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
@@ -20,7 +21,6 @@
 #include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
@@ -50,6 +50,14 @@ void stop(QPointer<Timer> &t)
     if (t)
         t->invalidate();
 }
+
+void stop(QPointer<TickAnimation> &animation)
+{
+    if (animation)
+        animation->stop();
+}
+
+bool animating(const Controller &c) { return c.animation && c.animation->isRunning(); }
 
 // A controller with its interface and keyboards, in the middle of typing a
 // line: drawer open (unless asked otherwise), wall shown, window opaque.
@@ -86,7 +94,7 @@ struct Frame {
         c->keyboard_type = KeyboardType::ansi;
         c->awakeX(c.get());
         // Whatever the build started (the start-up fade) is not under test.
-        stop(c->timer);
+        stop(c->animation);
         stop(c->layouter);
         stop(c->blinker);
 
@@ -124,7 +132,7 @@ struct Frame {
     }
     ~Frame()
     {
-        stop(c->timer);
+        stop(c->animation);
         stop(c->layouter);
         MyApplication::instance()->setController(nullptr);
         delete c->wall;
@@ -146,29 +154,16 @@ struct Frame {
     double wallAlphaNow() const { return TopLevelWindows::alphaValue(c->wall); }
 };
 
-// Records the notifications of the given names; the controller's own handlers
-// for them are taken away, so that only the posting is seen.
-struct Posts {
-    QObject owner;
-    QStringList names;
-    QList<QObject *> objects;
-    Posts(Controller *c, const QStringList &watched)
+// Records the requests of the next line; the controller's own line builder
+// is taken away, so that only the request is seen.
+struct LineRequests {
+    QSignalSpy spy;
+    explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        auto &center = NotificationCenter::defaultCenter();
-        for (const QString &name : watched) {
-            center.removeObserver(c, name);
-            center.addObserver(&owner, name, [this](const Notification &n) {
-                names << n.name;
-                objects << n.object;
-            });
-        }
+        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::closeSheet);
     }
+    int count() const { return int(spy.count()); }
 };
-
-const QStringList drawerNotifications{"closeDrawerIII", "customizeII", "customizeIII", "closeSheet", "customizeIIa",
-                                      "customizeIV"};
-
-void post(const char *name, QObject *object) { NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object); }
 
 QtMessageHandler previousHandler = nullptr;
 // The offscreen platform cannot raise windows nor make them transparent, and says so every time.
@@ -197,8 +192,8 @@ private slots:
     void toggleDrawer_data();
     void toggleDrawer();
     void drawerSoundStartsAfresh();
-    void oneShotFlagsContinueTheirChain_data();
-    void oneShotFlagsContinueTheirChain();
+    void chainsContinueOnceAtTheirDrawerMove_data();
+    void chainsContinueOnceAtTheirDrawerMove();
     void userDragsTheDrawer_data();
     void userDragsTheDrawer();
     void drawerPreferences();
@@ -293,15 +288,13 @@ void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
 {
     Frame f;
     Controller &c = *f.c;
-    Posts posts(&c, {});
-    NotificationCenter::defaultCenter().addObserver(&posts.owner, "animated",
-                                                    [&](const Notification &n) { posts.names << n.name; });
+    QSignalSpy animationRequests(&c, &Controller::closingAnimationRequested);
     QVERIFY(!c.window->close());
     QVERIFY(c.window->isVisible());
     QVERIFY(globals::selfTerminator);
     QVERIFY(globals::quitFromDock);   // left alone: the answer quits at once
-    QVERIFY(posts.names.isEmpty());
-    QVERIFY(!c.timer || !c.timer->isValid());
+    QCOMPARE(animationRequests.count(), 0);
+    QVERIFY(!animating(c));
 }
 
 void TestMainWindow::windowKeepsItsSize()
@@ -349,7 +342,8 @@ void TestMainWindow::toggleDrawer()
     QFETCH(bool, customise);
     Frame f(startOpen);
     Controller &c = *f.c;
-    Posts posts(&c, drawerNotifications);
+    LineRequests requests(&c);
+    const bool visualKeyboard = !c.view->isHidden();
     globals::waiT = busy;
     globals::customize = customise;
     c.drawerButton->click();   // sends toggleDrawer:
@@ -368,9 +362,12 @@ void TestMainWindow::toggleDrawer()
     QCOMPARE(c.drawerButton->isEnabled(), !busy && !customise);
     QCOMPARE(c.menuDrawer->isEnabled(), !busy && !customise);
     QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
-    // A user's toggle continues no chain.
-    QVERIFY(posts.names.isEmpty());
-    QVERIFY(!c.oneShot.closeDrawer && !c.oneShot.openDrawer);
+    // A user's toggle continues no chain: no line, no fade, no keyboard swap.
+    QCOMPARE(requests.count(), 0);
+    QVERIFY(!animating(c));
+    QCOMPARE(!c.view->isHidden(), visualKeyboard);
+    QVERIFY(c.viewI->isHidden());
+    QCOMPARE(globals::waiT, busy);
 }
 
 void TestMainWindow::drawerSoundStartsAfresh()
@@ -386,52 +383,73 @@ void TestMainWindow::drawerSoundStartsAfresh()
     QCOMPARE(c.drawer->state(), Drawer::Opening);
 }
 
-void TestMainWindow::oneShotFlagsContinueTheirChain_data()
+void TestMainWindow::chainsContinueOnceAtTheirDrawerMove_data()
 {
-    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("stage");
     QTest::addColumn<bool>("startOpen");
-    QTest::addColumn<QString>("posted");
-    QTest::newRow("openDrawer") << 0 << true << "closeDrawerIII";
-    QTest::newRow("openDrawerII") << 1 << true << "customizeII";
-    QTest::newRow("openDrawerIII") << 2 << true << "customizeIII";
-    QTest::newRow("closeDrawer") << 3 << false << "closeSheet";
-    QTest::newRow("closeDrawerII") << 4 << false << "customizeIIa";
-    QTest::newRow("closeDrawerIII") << 5 << false << "customizeIV";
-    // A flag of the other direction waits for its own move.
-    QTest::newRow("closeDrawer waits for an opening") << 3 << true << "";
-    QTest::newRow("openDrawerII waits for a closing") << 1 << false << "";
+    QTest::addColumn<bool>("continues");   // at the end of the slide the stage starts
+    QTest::newRow("start-up: the first line once the drawer is open") << 0 << false << true;
+    QTest::newRow("customise mode left: the line once the drawer is open") << 1 << false << true;
+    QTest::newRow("closing: the window fade once the drawer is shut") << 2 << true << true;
+    QTest::newRow("customise mode entered: the keyboards swap once the drawer is shut") << 3 << true << true;
+    // A stage that waits for an opening lets a closing pass, and goes on at the next opening.
+    QTest::newRow("start-up waits for an opening") << 0 << true << false;
 }
 
-void TestMainWindow::oneShotFlagsContinueTheirChain()
+void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
 {
-    static constexpr bool Controller::OneShot::*flags[] = {
-        &Controller::OneShot::openDrawer,  &Controller::OneShot::openDrawerII,  &Controller::OneShot::openDrawerIII,
-        &Controller::OneShot::closeDrawer, &Controller::OneShot::closeDrawerII, &Controller::OneShot::closeDrawerIII};
-    QFETCH(int, flag);
+    QFETCH(int, stage);
     QFETCH(bool, startOpen);
-    QFETCH(QString, posted);
+    QFETCH(bool, continues);
     Frame f(startOpen);
     Controller &c = *f.c;
-    Posts posts(&c, drawerNotifications);
-    c.oneShot.*flags[flag] = true;
-    c.drawer->toggle();
-    Frame::ticks(drawerTick, Drawer::slideSteps - 1);
-    QVERIFY(posts.names.isEmpty());
-    Frame::ticks(drawerTick, 1);
-    if (posted.isEmpty()) {
-        QVERIFY(posts.names.isEmpty());
-        QVERIFY(c.oneShot.*flags[flag]);
-        return;
+    LineRequests requests(&c);
+    // What each stage's continuation does, counted.
+    auto reached = [&]() -> int {
+        switch (stage) {
+        case 0:
+        case 1:
+            return requests.count();
+        case 2:
+            return animating(c) ? 1 : 0;
+        default:
+            return c.viewI->isHidden() ? 0 : 1;
+        }
+    };
+    c.sparkle = false;
+    c.drawerOpen = true;
+    switch (stage) {
+    case 0:
+        c.windowFadedIn();
+        break;
+    case 1:
+        c.customizeIII();
+        break;
+    case 2:
+        c.closeDrawerII(&c);
+        break;
+    default:
+        c.hideButton();
+        break;
     }
-    QCOMPARE(posts.names, QStringList{posted});
-    QCOMPARE(posts.objects, QList<QObject *>{&c});
-    QVERIFY(!(c.oneShot.*flags[flag]));
-    // Spent: the next moves post nothing.
+    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+    Frame::ticks(drawerTick, Drawer::slideSteps - 1);
+    QCOMPARE(reached(), 0);
+    Frame::ticks(drawerTick, 1);
+    QCOMPARE(reached(), continues ? 1 : 0);
+    if (!continues) {
+        c.drawer->toggle();
+        Frame::ticks(drawerTick, Drawer::slideSteps);
+        QCOMPARE(reached(), 1);
+    }
+    if (stage >= 2)
+        return;   // the fade and the customise mode go on by themselves
+    // Spent: the next moves continue nothing.
     c.drawer->toggle();
     TimerDriver::advance(1);
     c.drawer->toggle();
     TimerDriver::advance(1);
-    QCOMPARE(posts.names, QStringList{posted});
+    QCOMPARE(requests.count(), 1);
 }
 
 void TestMainWindow::userDragsTheDrawer_data()
@@ -610,7 +628,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     Frame f;
     Controller &c = *f.c;
     QPointer<Timer> layouter = c.layouter;
-    post("animated", &c);
+    c.animated();
 
     // The interface is emptied.
     QVERIFY(globals::waiT);
@@ -645,10 +663,10 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
 
     // 2. The drawer closes; its did-close starts the window fade.
     QCOMPARE(c.drawer->state(), Drawer::Closing);
-    QVERIFY(c.oneShot.openDrawer);
+    QVERIFY(!animating(c));
     Frame::ticks(drawerTick, Drawer::slideSteps);
     QCOMPARE(c.drawer->state(), Drawer::Closed);
-    QVERIFY(!c.oneShot.openDrawer);
+    QVERIFY(animating(c));
     QCOMPARE(f.windowAlpha(), 1.0);
 
     // 3. The window fades out over 30 ticks.
@@ -675,7 +693,7 @@ void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
     Controller &c = *f.c;
     c.changeBackgrownd(&c);
     QVERIFY(!globals::screenFull);
-    post("animated", &c);
+    c.animated();
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
@@ -691,10 +709,10 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
 {
     Frame f(false);
     Controller &c = *f.c;
-    post("animated", &c);
+    c.animated();
     Frame::ticks(slideTick, 29);
     QCOMPARE(c.drawer->state(), Drawer::Closed);
-    QVERIFY(!c.oneShot.openDrawer);
+    QVERIFY(animating(c));   // the fade, waiting for no drawer
     QCOMPARE(f.windowAlpha(), 1.0);
     Frame::ticks(fadeTick, 1);
     QCOMPARE(f.windowAlpha(), double(29.0f / 30.0f));
@@ -714,7 +732,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
         titles << globals::buttons[k]->title();
     const QRect line = c.viewScroll->geometry();
 
-    post("animated", &c);
+    c.animated();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
     QCOMPARE(c.drawer->state(), Drawer::Closing);
     QCOMPARE(c.viewScroll->geometry(), line);
@@ -756,7 +774,7 @@ void TestMainWindow::theLineThatSlidesOut()
     c.rightToLeft = rightToLeft;
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
-    post("animated", &c);
+    c.animated();
     QCOMPARE(c.pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
     StyledTextField *moving = plusMoves ? c.viewScrollPlus : c.viewScroll;
@@ -783,7 +801,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.displayString->show();
     c.sumKey[0][3] = 7;
     QPointer<Timer> layouter = c.layouter;
-    post("animated", &c);
+    c.animated();
     QVERIFY(layouter && layouter->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
@@ -814,13 +832,13 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     c.prefsPanel->show();
     c.windowColorWell->activate();
     QVERIFY(c.theColorPanel->isVisible());
-    post("animated", &c);
+    c.animated();
     QVERIFY(!c.theAboutWindow->isVisible());
     QVERIFY(!c.prefsPanel->isVisible());
     QVERIFY(!c.theColorPanel->isVisible());
     QVERIFY(!c.windowColorWell->isActive());
     // Nothing else: no slide, the controls as they were.
-    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(!animating(c));
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(!c.speedField->isHidden());
     QVERIFY(c.layouter->isValid());
@@ -838,13 +856,13 @@ void TestMainWindow::sourceTextClosesFirst()
     c.findTextView->show();
     c.menuSource->setEnabled(true);
     c.menuSource->setChecked(true);
-    post("animated", &c);
+    c.animated();
     QVERIFY(c.showSourceButton->isHidden() && c.showSourceTitle->isHidden() && c.findTextView->isHidden());
     QVERIFY(!c.menuSource->isEnabled() && !c.menuSource->isChecked());
     QTRY_COMPARE(c.window->height(), c.memoFrame.height());
     QCOMPARE(c.window->width(), c.memoFrame.width());
     // The slide starts only now.
-    QVERIFY(c.timer && c.timer->isValid());
+    QVERIFY(animating(c));
 }
 
 void TestMainWindow::changeModeClicksTheEditButton()
@@ -885,7 +903,7 @@ void TestMainWindow::picturesWhenAsked()
     Frame::ticks(drawerTick, Drawer::slideSteps);
     shoot("wall-hidden");
     c.changeBackgrownd(&c);
-    post("animated", &c);
+    c.animated();
     Frame::ticks(slideTick, 14);
     shoot("closing-line-sliding");
 }

@@ -5,7 +5,6 @@
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>
@@ -170,22 +169,20 @@ void TestStartUp::appearanceChangeChangesThePalette()
     Appearance::useDesktopLook();
 }
 
-// Records the first-line request.
+// Records the times of the first-line request.
 struct FirstLineWatch {
     QObject owner;
     QList<double> requests;
-    FirstLineWatch()
+    explicit FirstLineWatch(Controller &c)
     {
-        NotificationCenter::defaultCenter().addObserver(&owner, "closeSheet", [this](const Notification &) {
-            requests << TimerDriver::now();
-        });
+        QObject::connect(&c, &Controller::nextLineRequested, &owner, [this] { requests << TimerDriver::now(); });
     }
 };
 
 void TestStartUp::phasesRunInOrderToTheFirstLine()
 {
     TestFixture f({{"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}, {"DrawerOpen", false}});
-    FirstLineWatch watch;
+    FirstLineWatch watch(*f.c);
     f.awake();
     Controller &c = *f.c;
     // Inside the interface load: busy state, keyboards built, the wall fade scheduled.
@@ -194,7 +191,7 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     QVERIFY(!c.levelMenu->isEnabled() && !c.editButton->isEnabled() && !c.menuSource->isEnabled());
     QCOMPARE(c.versionNumber->text(), c.theVersionNumber);
     QCOMPARE(globals::buttons.size(), 71);
-    QVERIFY(c.timer);
+    QVERIFY(c.animation);
     QCOMPARE(c.window->windowOpacity(), 0.0);
 
     // The wall fades in over 30 ticks of 1/30 s, to the background colour's alpha.

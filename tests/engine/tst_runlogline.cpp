@@ -555,7 +555,7 @@ void startAtLevel(Controller &c, int level)
     c.takeTrainingSet(set);
     globals::accuracy = 0;
     c.metronomeStepper->setValue(0);
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(untilTyping());
 }
 

@@ -10,7 +10,6 @@
 #include "engine/TypingEngine.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -67,7 +66,7 @@ bool startLine(Controller &c)
     c.top = 1;
     for (int code : {3, 38})
         c.select[size_t(c.top++)] = int16_t(code);
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
         if (!globals::waiT)
@@ -304,13 +303,7 @@ void TestSession::interruption()
     c.incLevel = true;
     c.contentIsHeaded = true;
     c.mins = 7;
-    int animatedPosts = 0;
-    QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("animated"),
-                                                    [&](const Notification &n) {
-                                                        ++animatedPosts;
-                                                        QCOMPARE(n.object, &c);
-                                                    });
+    QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
     c.changeLayout(&c);
@@ -332,8 +325,8 @@ void TestSession::interruption()
     QVERIFY(!c.menuSource->isEnabled());
     QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
     QVERIFY(f.newSounds().contains(c.soundEnd->currentText()));
-    QCOMPARE(animatedPosts, 1);
-    QVERIFY(c.timer && c.timer->isValid());   // the closing animation runs
+    QCOMPARE(animatedPosts.count(), 1);
+    QVERIFY(c.animation && c.animation->isRunning());   // the closing animation runs
 
     const bool block = report && statistics;
     QString expected = QStringLiteral("log\n");

@@ -253,7 +253,7 @@ void TestTextEnd::lastLineOfAText()
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
     globals::accuracy = 0;
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(c.lastString && !c.drop);
     QCOMPARE(c.string.text, text);
     QCOMPARE(globals::fileName, path);
@@ -292,7 +292,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
                         {{"MemoRTF", writeRtf(dir, "fox.rtf", text)}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(c.drop && c.textLineScrolls());
     QVERIFY(c.stringL.text.isEmpty());
     QVERIFY(untilTyping());

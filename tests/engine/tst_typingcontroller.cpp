@@ -91,7 +91,7 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
 {
     globals::accuracy = 0;                // the Quantity priority
     c.metronomeStepper->setValue(0);      // right keys sound only without the metronome
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(untilTyping(c));
     c.renderedLine = makeLine(keys, text);
     c.startTypingLine();
@@ -664,17 +664,14 @@ void TestTypingController::levelRulesMoveTheLevel()
     c.ruleInc = ruleInc;
     for (int k = 0; k < 4; ++k)
         press(c, k < wrong ? 7 : k % 2);
-    QObject observer;
-    int closeSheets = 0;
-    NotificationCenter::defaultCenter().addObserver(&observer, "closeSheet",
-                                                    [&closeSheets](const Notification &) { ++closeSheets; });
+    QSignalSpy closeSheets(&c, &Controller::nextLineRequested);
     const QString levelSound = c.soundOn->currentText();
     f.newSounds();
     press(c, 49);   // the terminator
     QCOMPARE(c.theLevel, levelAfter);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), levelAfter);
     // One request for the next line, through the level change or directly.
-    QCOMPARE(closeSheets, 1);
+    QCOMPARE(closeSheets.count(), 1);
     QCOMPARE(f.newSounds().contains(levelSound), levelAfter != level);
     if (level == 0) {
         QCOMPARE(c.levelInc, levelInc);
@@ -702,7 +699,7 @@ void TestTypingController::linesToTheirEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1, 2, 3}, 5);
     globals::accuracy = 0;
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(untilTyping(c));
     QList<int> levels;
     auto typeLine = [&c](bool good) {

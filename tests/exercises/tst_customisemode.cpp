@@ -53,18 +53,14 @@ QList<int> trainingSet(const Controller &c)
     return codes;
 }
 
-// Records the notifications of the given names instead of their handlers.
-struct Posts {
-    QObject owner;
-    QStringList names;
-    Posts(Controller *c, const QStringList &watched)
+// Records the requests of the next line instead of building it.
+struct LineRequests {
+    QSignalSpy spy;
+    explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        auto &center = NotificationCenter::defaultCenter();
-        for (const QString &name : watched) {
-            center.removeObserver(c, name);
-            center.addObserver(&owner, name, [this](const Notification &n) { names << n.name; });
-        }
+        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::closeSheet);
     }
+    int count() const { return int(spy.count()); }
 };
 
 // A controller typing a line of level 4, the drawer as the user keeps it.
@@ -142,7 +138,7 @@ void TestCustomiseMode::enterAndLeave()
     QFETCH(bool, drawerOpen);
     Typing f(drawerOpen);
     Controller &c = *f.c;
-    Posts posts(&c, {"closeSheet"});
+    LineRequests requests(&c);
     c.pasteboardFull = true;
 
     f.editButton();
@@ -186,7 +182,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(!c.drawerButton->isEnabled());
     QCOMPARE(c.drawerOpen, drawerOpen);
-    QVERIFY(posts.names.isEmpty());
+    QCOMPARE(requests.count(), 0);
 
     // Leaving: the drawer swaps back, the next line is asked for.
     f.editButton();
@@ -195,7 +191,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!c.pasteboardFull);
     QVERIFY(c.modeMenuI->isChecked());
     TimerDriver::runUntilIdle();
-    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(requests.count(), 1);
     QCOMPARE(c.drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
     QVERIFY(c.view->isVisible() == drawerOpen);
     QVERIFY(c.viewI->isHidden());
@@ -250,14 +246,14 @@ void TestCustomiseMode::levelPassThrough()
 {
     Typing f;
     Controller &c = *f.c;
-    Posts posts(&c, {"closeSheet"});
+    LineRequests requests(&c);
     PopUp::selectItemWithTag(c.levelMenu, 7);
     c.changeLevel(c.levelMenu);
-    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(requests.count(), 1);
     QVERIFY(!globals::customize);
     QVERIFY(globals::waiT);
     QVERIFY(!c.levelChanged);
-    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(!c.animation || !c.animation->isRunning());
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.view->isVisible());
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.currentLevels[7]).codes());
@@ -415,7 +411,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
 {
     Typing f;
     Controller &c = *f.c;
-    Posts posts(&c, {"closeSheet"});
+    LineRequests requests(&c);
     f.enter();
     darken(c);
     c.selectAll(c.menuSelect);
@@ -430,7 +426,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
 
     f.editButton();
     TimerDriver::runUntilIdle();
-    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(requests.count(), 1);
     const QList<int> set = trainingSet(c);
     QVERIFY(set.size() > 40);
     QCOMPARE(set.first(), 49);
@@ -455,7 +451,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
     QFETCH(QList<int>, expected);
     Typing f;
     Controller &c = *f.c;
-    Posts posts(&c, {"closeSheet"});
+    LineRequests requests(&c);
     f.enter();
     darken(c);
     for (int b : halves)
@@ -463,7 +459,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
     c.drop = drop;
     f.editButton();
     TimerDriver::runUntilIdle();
-    QCOMPARE(posts.names, QStringList{"closeSheet"});
+    QCOMPARE(requests.count(), 1);
     QCOMPARE(trainingSet(c), expected);
     if (drop)
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);

@@ -43,7 +43,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 
 void postCloseSheet(Controller &c)
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
 }
 
 // Runs the slide-in tick by tick; returns the ticks until typing started.
@@ -241,9 +241,9 @@ void TestLineStart::slideIn()
     c.viewScrollPlus->setStyledText(finished);
     c.viewScrollPlus->setGeometry(0, 0, 630, 60);
     postCloseSheet(c);
-    QVERIFY(c.timer && c.timer->isValid() && c.timer->repeats());
-    QCOMPARE(c.timer->interval(), tick);
-    QCOMPARE(c.n, 60.0f);
+    QVERIFY(c.animation && c.animation->isRunning());
+    QCOMPARE(c.animation->interval(), tick);
+    QCOMPARE(c.animation->count(), ticks);
     if (scrolling) {
         for (int t = 1; t <= 10; ++t)
             TimerDriver::advance(tick * 1.0001);
@@ -256,7 +256,7 @@ void TestLineStart::slideIn()
     QCOMPARE(ticksUntilTyping(c), ticks);
     QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(c.viewScrollPlus->text().isEmpty());
-    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(!c.animation || !c.animation->isRunning());
     QVERIFY(globals::iN);
 }
 

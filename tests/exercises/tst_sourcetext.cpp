@@ -38,7 +38,6 @@ const QString foxText = QStringLiteral(
 
 constexpr int openHeight = 440;
 
-void post(Controller &c, const char *name) { NotificationCenter::defaultCenter().post(QString::fromLatin1(name), &c); }
 
 // Runs the timers in small steps until `done` holds (at most `seconds`).
 bool until(const std::function<bool()> &done, double seconds = 10)
@@ -145,7 +144,7 @@ struct TextRunning : ControllerFixture {
             return;
         f.close();
         c->memoRTF = path;
-        post(*c, "closeSheet");
+        c->closeSheet();
         ready = until(typing) && c->drop && panelOpen(*c) && !c->theToolbar->isHidden();
         globals::accuracy = 0;
         c->manageLayouter(c.get());   // the window classes' copies of the sound titles
@@ -371,7 +370,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     if (closer == "button" || closer == "open") {
         c.showSourceButton->click();
     } else if (closer == "builder") {
-        post(c, "closeSheet");
+        c.closeSheet();
     } else if (closer == "prelude") {
         c.customisePrelude();
     } else if (closer == "loader") {
@@ -380,7 +379,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
         c.customizeE(Notification{});
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
-        post(c, "animated");
+        c.animated();
     }
     QCOMPARE(panelOpen(c), closer == "open");
     // What the operation did around the resize (a loader goes on into the
@@ -440,10 +439,10 @@ void TestSourceText::apply()
     QVERIFY(f.newSounds().contains(f.sound(c.soundEnd)));
     // Busy while the next line comes: a second apply does nothing.
     QVERIFY(globals::waiT && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
-    const QPointer<Timer> slide = c.timer;
-    QVERIFY(slide && slide->isValid());
+    const QPointer<TickAnimation> slide = c.animation;
+    QVERIFY(slide && slide->isRunning());
     c.findApply(c.theRoundButton);
-    QCOMPARE(c.timer, slide);
+    QCOMPARE(c.animation, slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
         const QString title = globals::buttons[b]->title();
@@ -493,7 +492,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
     QCOMPARE(f.snapshot(), before);
-    QVERIFY(!c.timer || !c.timer->isValid());   // no new line
+    QVERIFY(!c.animation || !c.animation->isRunning());   // no new line
     QCOMPARE(focused(c.findTextView), answer == 1000);
     QCOMPARE(focused(c.theTextField), answer != 1000);
 }
@@ -528,7 +527,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QCOMPARE(f.snapshot(), before);
     QVERIFY(f.newSounds().isEmpty());
     QVERIFY(Alerts::log().isEmpty());
-    QVERIFY(!c.timer || !c.timer->isValid());
+    QVERIFY(!c.animation || !c.animation->isRunning());
 
     // The customise prelude turns the button off while the view has the focus.
     globals::customize = false;

@@ -167,7 +167,7 @@ struct Importing : ControllerFixture {
         PopUp::selectItemWithTag(c->levelMenu, 4);
         c->theLevel = 4;
         c->metronomeStepper->setValue(0);
-        NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), c.get());
+        c->closeSheet();
         ready = until(typing);
         c->manageLayouter(c.get());   // the window classes' copies of the sound titles
         globals::accuracy = 0;        // Quantity: every key moves the cursor on
@@ -458,7 +458,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(!c.drop && c.fileContents.isEmpty() && !globals::customize);
     QCOMPARE(f.newSounds(), QStringList{c.soundEnd->currentText()});
     c.applicationDidFinishLaunching();
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(c.lastString);   // the text's one line
     QCOMPARE(c.string.text, foxText);
 }
@@ -764,7 +764,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     ControllerFixture g("us", KeyboardType::ansi,
                         {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
     Controller &c = *g.c;
-    NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c);
+    c.closeSheet();
     QVERIFY(c.drop);
     QCOMPARE(globals::memoPos, memoPos);
     QCOMPARE(c.string.text, expectedLine);

@@ -35,7 +35,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
     return path;
 }
 
-void postCloseSheet(Controller &c) { NotificationCenter::defaultCenter().post(QStringLiteral("closeSheet"), &c); }
+void postCloseSheet(Controller &c) { c.closeSheet(); }
 
 bool untilTyping(Controller &c)
 {

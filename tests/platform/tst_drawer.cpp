@@ -1,12 +1,14 @@
 #include <QtTest>
 
 #include "widgets/Drawer.h"
+#include "widgets/TickAnimation.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QMouseEvent>
 
-// A drawer delegate that records what it is told and answers as set.
+// Watches a drawer: records its signals and what its guards are asked, and
+// answers as set.
 class Recorder : public QObject {
     Q_OBJECT
 public:
@@ -15,23 +17,31 @@ public:
     QSize fixedSize;                       // invalid: accept the proposed size
     QList<QSize> proposals;
 
-    Q_INVOKABLE bool drawerShouldOpen(QObject *) { calls << "shouldOpen"; return openAnswer; }
-    Q_INVOKABLE bool drawerShouldClose(QObject *) { calls << "shouldClose"; return closeAnswer; }
-    Q_INVOKABLE QSize drawerWillResizeContents(QObject *, QSize proposed)
+    void watch(Drawer *drawer)
     {
-        calls << "willResize";
-        proposals << proposed;
-        return fixedSize.isValid() ? fixedSize : proposed;
+        drawer->setOpenGuard([this] {
+            calls << "shouldOpen";
+            return openAnswer;
+        });
+        drawer->setCloseGuard([this] {
+            calls << "shouldClose";
+            return closeAnswer;
+        });
+        drawer->setSizeGuard([this](QSize proposed) { return fixedSize.isValid() ? fixedSize : proposed; });
+        connect(drawer, &Drawer::resizedByUser, this, [this](QSize proposed) {
+            calls << "willResize";
+            proposals << proposed;
+        });
+        connect(drawer, &Drawer::opened, this, [this] { calls << "didOpen"; });
+        connect(drawer, &Drawer::closed, this, [this] { calls << "didClose"; });
     }
-    Q_INVOKABLE void drawerDidOpen(QObject *drawer) { calls << (drawer ? "didOpen" : "didOpen without drawer"); }
-    Q_INVOKABLE void drawerDidClose(QObject *drawer) { calls << (drawer ? "didClose" : "didClose without drawer"); }
 };
 
 // A main window with its drawer, on the manual clock.
 struct Attached {
     QWidget window;
     Drawer *drawer;
-    Recorder delegate;
+    Recorder watcher;
     static constexpr QSize content{685, 275};
     Attached()
     {
@@ -39,7 +49,7 @@ struct Attached {
         window.setGeometry(100, 50, 700, 300);
         drawer = new Drawer(&window);
         drawer->contentView()->setGeometry(QRect(QPoint(0, 0), content));
-        drawer->setDelegate(&delegate);
+        watcher.watch(drawer);
         window.show();
     }
     ~Attached() { TimerDriver::setManual(false); }
@@ -54,14 +64,18 @@ private slots:
     void opensAndClosesInCountedTicks();
     void toggleFromEachState_data();
     void toggleFromEachState();
-    void refusalsOfTheDelegate();
-    void withoutDelegateMethodsTheDefaultsHold();
+    void refusalsOfTheGuards();
+    void withoutGuardsTheDefaultsHold();
     void edgeDragProposesSizesAndMayClose_data();
     void edgeDragProposesSizesAndMayClose();
     void mouseOnTheEdgeDrags();
     void followsTheMainWindow();
     void alphaValuesAreKeptExactly();
     void orderBelowKeepsTheOtherWindowOnTop();
+    // the fades and slides
+    void animationStepsThenFinishesOnce_data();
+    void animationStepsThenFinishesOnce();
+    void chainedAnimationFollowsAnIntervalLater();
 };
 
 void TestDrawer::opensAndClosesInCountedTicks()
@@ -72,7 +86,7 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QVERIFY(!a.drawer->isVisible());
 
     a.drawer->open();
-    QCOMPARE(a.delegate.calls, QStringList{"shouldOpen"});
+    QCOMPARE(a.watcher.calls, QStringList{"shouldOpen"});
     QCOMPARE(a.drawer->state(), Drawer::Opening);
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
@@ -83,18 +97,18 @@ void TestDrawer::opensAndClosesInCountedTicks()
         QCOMPARE(a.drawer->state(), Drawer::Opening);
         QVERIFY(a.drawer->isVisible());
     }
-    QCOMPARE(a.delegate.calls, QStringList{"shouldOpen"});
+    QCOMPARE(a.watcher.calls, QStringList{"shouldOpen"});
     a.tick();
     QCOMPARE(a.drawer->state(), Drawer::Open);
     QCOMPARE(a.drawer->height(), full);
     QCOMPARE(a.drawer->contentView()->y(), 0);
-    QCOMPARE(a.delegate.calls, (QStringList{"shouldOpen", "didOpen"}));
+    QCOMPARE(a.watcher.calls, (QStringList{"shouldOpen", "didOpen"}));
     // Attached under the window's lower edge, centred.
     QCOMPARE(a.drawer->y(), a.window.frameGeometry().bottom() + 1);
     QCOMPARE(a.drawer->x(), a.window.frameGeometry().x() + (a.window.frameGeometry().width() - 685) / 2);
     QCOMPARE(TimerDriver::pendingCount(), 0);
 
-    a.delegate.calls.clear();
+    a.watcher.calls.clear();
     a.drawer->close();
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
@@ -104,7 +118,7 @@ void TestDrawer::opensAndClosesInCountedTicks()
     a.tick();
     QCOMPARE(a.drawer->state(), Drawer::Closed);
     QVERIFY(!a.drawer->isVisible());
-    QCOMPARE(a.delegate.calls, (QStringList{"shouldClose", "didClose"}));
+    QCOMPARE(a.watcher.calls, (QStringList{"shouldClose", "didClose"}));
     QCOMPARE(TimerDriver::pendingCount(), 0);
 }
 
@@ -139,46 +153,47 @@ void TestDrawer::toggleFromEachState()
         a.drawer->close();
         a.tick();
     }
-    a.delegate.calls.clear();
+    a.watcher.calls.clear();
     a.drawer->toggle();
     for (int k = 1; k < ticksToEnd; ++k)
         a.tick();
     QVERIFY(a.drawer->state() == Drawer::Opening || a.drawer->state() == Drawer::Closing);
     a.tick();
     QCOMPARE(a.drawer->state(), Drawer::State(ends));
-    QCOMPARE(a.delegate.calls, calls);
+    QCOMPARE(a.watcher.calls, calls);
     QCOMPARE(a.drawer->shownHeight(), ends == Drawer::Open ? Attached::content.height() : 0);
     QCOMPARE(TimerDriver::pendingCount(), 0);
 }
 
-void TestDrawer::refusalsOfTheDelegate()
+void TestDrawer::refusalsOfTheGuards()
 {
     Attached a;
-    a.delegate.openAnswer = false;
+    a.watcher.openAnswer = false;
     a.drawer->open();
     QCOMPARE(a.drawer->state(), Drawer::Closed);
     QCOMPARE(TimerDriver::pendingCount(), 0);
-    a.delegate.openAnswer = true;
+    a.watcher.openAnswer = true;
     a.drawer->toggle();
     a.settle();
     QCOMPARE(a.drawer->state(), Drawer::Open);
 
-    a.delegate.closeAnswer = false;
-    a.delegate.calls.clear();
+    a.watcher.closeAnswer = false;
+    a.watcher.calls.clear();
     a.drawer->toggle();
     QCOMPARE(a.drawer->state(), Drawer::Open);
-    QCOMPARE(a.delegate.calls, QStringList{"shouldClose"});
+    QCOMPARE(a.watcher.calls, QStringList{"shouldClose"});
     QCOMPARE(TimerDriver::pendingCount(), 0);
     // Neither opens an open drawer again.
     a.drawer->open();
-    QCOMPARE(a.delegate.calls, QStringList{"shouldClose"});
+    QCOMPARE(a.watcher.calls, QStringList{"shouldClose"});
 }
 
-void TestDrawer::withoutDelegateMethodsTheDefaultsHold()
+void TestDrawer::withoutGuardsTheDefaultsHold()
 {
     Attached a;
-    QObject plain;
-    a.drawer->setDelegate(&plain);
+    a.drawer->setOpenGuard({});
+    a.drawer->setCloseGuard({});
+    a.drawer->setSizeGuard({});
     a.drawer->open();
     a.settle();
     QCOMPARE(a.drawer->state(), Drawer::Open);
@@ -186,7 +201,6 @@ void TestDrawer::withoutDelegateMethodsTheDefaultsHold()
     a.drawer->dragEdgeBy(10);
     QCOMPARE(a.drawer->contentSize(), QSize(685, 285));
     a.drawer->endEdgeDrag();
-    a.drawer->setDelegate(nullptr);
     a.drawer->close();
     a.settle();
     QCOMPARE(a.drawer->state(), Drawer::Closed);
@@ -215,18 +229,18 @@ void TestDrawer::edgeDragProposesSizesAndMayClose()
     Attached a;
     a.drawer->open();
     a.settle();
-    a.delegate.calls.clear();
-    a.delegate.fixedSize = Attached::content;
-    a.delegate.closeAnswer = closeAnswer;
+    a.watcher.calls.clear();
+    a.watcher.fixedSize = Attached::content;
+    a.watcher.closeAnswer = closeAnswer;
     a.drawer->beginEdgeDrag();
     for (int dy : moves)
         a.drawer->dragEdgeBy(dy);
     a.drawer->endEdgeDrag();
     a.settle();
     QCOMPARE(a.drawer->state(), Drawer::State(ends));
-    QCOMPARE(a.delegate.calls, calls);
-    QCOMPARE(a.delegate.proposals.first(), QSize(685, 275 + moves.first()));
-    // The delegate's answer holds: the content keeps its size.
+    QCOMPARE(a.watcher.calls, calls);
+    QCOMPARE(a.watcher.proposals.first(), QSize(685, 275 + moves.first()));
+    // The size guard's answer holds: the content keeps its size.
     QCOMPARE(a.drawer->contentSize(), Attached::content);
 }
 
@@ -235,8 +249,8 @@ void TestDrawer::mouseOnTheEdgeDrags()
     Attached a;
     a.drawer->open();
     a.settle();
-    a.delegate.fixedSize = Attached::content;
-    a.delegate.calls.clear();
+    a.watcher.fixedSize = Attached::content;
+    a.watcher.calls.clear();
     auto *edge = a.drawer->findChild<QWidget *>("drawerEdge");
     QVERIFY(edge);
     QCOMPARE(edge->geometry().bottom(), a.drawer->height() - 1);
@@ -251,7 +265,7 @@ void TestDrawer::mouseOnTheEdgeDrags()
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(edge, &release);
     a.settle();
-    QCOMPARE(a.delegate.proposals, QList<QSize>{QSize(685, 75)});
+    QCOMPARE(a.watcher.proposals, QList<QSize>{QSize(685, 75)});
     QCOMPARE(a.drawer->state(), Drawer::Closed);
 }
 
@@ -291,6 +305,71 @@ void TestDrawer::orderBelowKeepsTheOtherWindowOnTop()
     QVERIFY(!wall.isVisible());
     TopLevelWindows::orderFront(&wall);
     QVERIFY(wall.isVisible());
+}
+
+void TestDrawer::animationStepsThenFinishesOnce_data()
+{
+    QTest::addColumn<int>("stopAfter");       // 0: never stopped; -1: the owner goes after 2 ticks
+    QTest::addColumn<bool>("stopInStep");     // stopped by its own step
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<int>("finishes");
+    QTest::newRow("runs to the end") << 0 << false << QList<int>{1, 2, 3, 4} << 1;
+    QTest::newRow("stopped between ticks") << 2 << false << QList<int>{1, 2} << 0;
+    QTest::newRow("stopped by its last step") << 4 << true << QList<int>{1, 2, 3, 4} << 0;
+    QTest::newRow("its owner goes") << -1 << false << QList<int>{1, 2} << 0;
+}
+
+void TestDrawer::animationStepsThenFinishesOnce()
+{
+    QFETCH(int, stopAfter);
+    QFETCH(bool, stopInStep);
+    QFETCH(QList<int>, steps);
+    QFETCH(int, finishes);
+    TimerDriver::setManual(true);
+    auto owner = std::make_unique<QObject>();
+    QList<int> seen;
+    QPointer<TickAnimation> animation;
+    animation = TickAnimation::start(0.25, 4, [&](int tick) {
+        seen << tick;
+        if (stopInStep && tick == stopAfter)
+            animation->stop();
+    }, owner.get());
+    QSignalSpy finished(animation.data(), &TickAnimation::finished);
+    QCOMPARE(animation->interval(), 0.25);
+    QCOMPARE(animation->count(), 4);
+    TimerDriver::advance(0.2);
+    QVERIFY(seen.isEmpty());
+    for (int k = 1; k <= 4; ++k) {
+        TimerDriver::advance(0.25);
+        if (k == 4)
+            break;
+        QCOMPARE(finished.count(), 0);
+        if (k == stopAfter && !stopInStep)
+            animation->stop();
+        if (stopAfter == -1 && k == 2)
+            owner.reset();
+    }
+    TimerDriver::runUntilIdle();
+    QCOMPARE(seen, steps);
+    QCOMPARE(finished.count(), finishes);
+    QVERIFY(!animation || !animation->isRunning());
+    QCOMPARE(TimerDriver::pendingCount(), 0);
+    TimerDriver::setManual(false);
+}
+
+void TestDrawer::chainedAnimationFollowsAnIntervalLater()
+{
+    TimerDriver::setManual(true);
+    QObject owner;
+    QList<double> times;
+    auto note = [&](int) { times << TimerDriver::now(); };
+    TickAnimation *first = TickAnimation::start(0.5, 2, note, &owner);
+    QObject::connect(first, &TickAnimation::finished, &owner, [&] {
+        TickAnimation::start(0.25, 2, note, &owner);
+    }, Qt::SingleShotConnection);
+    TimerDriver::runUntilIdle();
+    QCOMPARE(times, (QList<double>{0.5, 1.0, 1.25, 1.5}));
+    TimerDriver::setManual(false);
 }
 
 // The offscreen platform cannot raise windows nor make them transparent, and says so every time.

@@ -14,7 +14,6 @@
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
 #include "statistics/StatisticsHistory.h"
@@ -147,14 +146,14 @@ void storeCrashFlag(const QString &home)
     s.sync();
 }
 
-// Stands in for the closing animation: it starts (busy) when "animated" is
-// posted, and its last request follows once the run loop goes on.
+// Stands in for the closing animation: it starts (busy) when the controller
+// asks for it, and its last request follows once the run loop goes on.
 struct ClosingAnimationStandIn {
     QObject observer;
     int started = 0;
     explicit ClosingAnimationStandIn(Controller &c)
     {
-        NotificationCenter::defaultCenter().addObserver(&observer, "animated", [this, &c](const Notification &) {
+        QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
             globals::waiT = true;
             QTimer::singleShot(0, &observer, [&c] { c.terminateAfterAnimation(); });

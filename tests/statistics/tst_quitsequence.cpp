@@ -11,7 +11,6 @@
 #include "widgets/Controls.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
@@ -67,8 +66,8 @@ struct Running {
             // This version's agreement counts as accepted: the keyboards are built at once.
             c->theDefaults->setString("VersionNumber", c->theVersionNumber);
             c->detectKeyboardType();
-            if (c->timer)
-                c->timer->invalidate();   // no start-up fade
+            if (c->animation)
+                c->animation->stop();   // no start-up fade
         }
         c->window->show();
         globals::waiT = false;
@@ -222,8 +221,8 @@ void expectKeys(const QJsonObject &file, const QVariantMap &expected)
     }
 }
 
-// Stands in for the closing animation: starts (busy) when "animated" is posted
-// and, once the run loop goes on, sends its marked last request.
+// Stands in for the closing animation: starts (busy) when the controller asks
+// for it and, once the run loop goes on, sends its marked last request.
 struct ClosingAnimationStandIn {
     QObject observer;
     int started = 0;
@@ -231,7 +230,7 @@ struct ClosingAnimationStandIn {
     explicit ClosingAnimationStandIn(Controller &c)
     {
         atEnd = [&c] { c.terminateAfterAnimation(); };
-        NotificationCenter::defaultCenter().addObserver(&observer, "animated", [this](const Notification &) {
+        QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this] {
             ++started;
             globals::waiT = true;
             QTimer::singleShot(0, &observer, [this] { atEnd(); });

@@ -20,8 +20,8 @@ struct ControllerFixture : TestFixture {
         c->setUpInterface();
         c->loadSettings();
         c->detectKeyboardType();   // builds the keyboards and the layout map at once
-        if (c->timer)
-            c->timer->invalidate();
+        if (c->animation)
+            c->animation->stop();
         globals::localSoundOn = true;
         globals::customize = false;
         newSounds();
@@ -30,9 +30,11 @@ struct ControllerFixture : TestFixture {
     ~ControllerFixture()
     {
         // Timers of this controller must not outlive it.
-        for (Timer *t : {c->timer.data(), c->blinker.data(), c->layouter.data()})
+        for (Timer *t : {c->blinker.data(), c->layouter.data()})
             if (t)
                 t->invalidate();
+        if (c->animation)
+            c->animation->stop();
         TimerDriver::runUntilIdle(0);
     }
 

@@ -1,0 +1,44 @@
+#pragma once
+// A fade or a slide in counted ticks on the program's own Timer, so that the
+// tests' manual clock drives it like every other timer of the program.
+//
+// start() calls `step` with the tick number 1, 2, … `count`, one tick every
+// `interval` seconds (the first one interval after the start); after the last
+// step it emits finished().  A stopped animation steps no more and never
+// finishes.  The animation deletes itself once it has finished or stopped,
+// and ends at the latest with its owner.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class Timer;
+
+class TickAnimation : public QObject {
+    Q_OBJECT
+public:
+    using Step = std::function<void(int tick)>;
+
+    static TickAnimation *start(double interval, int count, Step step, QObject *owner);
+
+    void stop();
+    bool isRunning() const { return running; }
+    double interval() const { return seconds; }
+    int count() const { return ticks; }
+    int ticksDone() const { return done; }
+
+signals:
+    void finished();
+
+private:
+    TickAnimation(double interval, int count, Step step, QObject *owner);
+    ~TickAnimation() override;
+    void tick();
+
+    double seconds;
+    int ticks;
+    int done = 0;
+    Step step;
+    bool running = true;
+    QPointer<Timer> timer;
+};
