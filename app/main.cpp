@@ -4,7 +4,7 @@
 #include "app/MyParentWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
-#include "widgets/StartupTrace.h"
+#include "platform/StartupTrace.h"
 
 #include <QFileInfo>
 #include <cstdio>

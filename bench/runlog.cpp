@@ -9,6 +9,7 @@
 #include "tests/support/ControllerFixture.h"
 
 #include "engine/TypingEngine.h"
+#include "platform/HistoryFile.h"
 #include "platform/Paths.h"
 #include "statistics/StatisticsHistory.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char **argv)
         for (int s = 0; s < 1000; ++s)
             history.prepend(StatisticsHistory::makeEntry(first.addDays(s), first.addDays(s).addSecs(1800), 25,
                                                          6000 + s, 90 + s % 40, 180 + s % 70));
-        const QByteArray stored = history.toXml();
+        const QByteArray stored = HistoryFile::toXml(history);
         const StyledText log = sessionLog(300);
         // Every key counted on every layer, with four- and five-digit counts.
         for (int row = 0; row < 4; ++row)

@@ -1,6 +1,6 @@
 #include "platform/HistoryBackup.h"
 
-#include "statistics/StatisticsHistory.h"
+#include "platform/HistoryFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,7 +48,7 @@ int sessionCount(const QString &path)
     if (!file.exists())
         return 0;
     StatisticsHistory history;
-    if (!file.open(QIODevice::ReadOnly) || !StatisticsHistory::fromPropertyList(file.readAll(), history))
+    if (!file.open(QIODevice::ReadOnly) || !HistoryFile::fromPropertyList(file.readAll(), history))
         return -1;
     return history.sessionCount();
 }

@@ -1,11 +1,6 @@
 #include "widgets/Appearance.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -15,72 +10,16 @@
 
 namespace {
 
-// The desktop's own style and palette, kept while the program shows palettes
-// of its own (the application palette is then the program's, not the desktop's).
+// The desktop's own style, kept while the program shows palettes of its own
+// (platform/Appearance keeps the desktop's palette meanwhile).
 struct DesktopLook {
     bool replaced = false;
     QString style;
-    QPalette palette;
 };
 DesktopLook &desktopLook()
 {
     static DesktopLook look;
     return look;
-}
-
-QPalette desktopPalette()
-{
-    return desktopLook().replaced ? desktopLook().palette : QGuiApplication::palette();
-}
-
-// The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 no preference.
-int portalColorScheme()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return 0;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                                       QStringLiteral("Read"));
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return 0;
-    QVariant value = reply.arguments().first();
-    // The answer is a variant that may hold another variant.
-    while (value.canConvert<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value.toInt();
-}
-
-}
-
-namespace Appearance {
-
-bool isDark()
-{
-    const QString chosen = qEnvironmentVariable("KLAVOLO_APPEARANCE").trimmed().toLower();
-    if (chosen == QLatin1String("dark"))
-        return true;
-    if (chosen == QLatin1String("light"))
-        return false;
-    // The desktop is asked at most every two seconds: the housekeeping tick
-    // looks several times a second.
-    static QElapsedTimer asked;
-    static int scheme = 0;
-    if (!asked.isValid() || asked.elapsed() > 2000) {
-        scheme = portalColorScheme();
-        asked.start();
-    }
-    switch (scheme) {
-    case 1:
-        return true;
-    case 2:
-        return false;
-    default:
-        return desktopPalette().color(QPalette::Window).lightness() < 128;
-    }
 }
 
 }
@@ -99,7 +38,7 @@ void usePalette(bool dark)
     }
     if (!look.replaced) {
         look.style = QApplication::style()->name();
-        look.palette = QApplication::palette();
+        keepDesktopPalette(QApplication::palette());
         look.replaced = true;
     }
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
@@ -135,7 +74,8 @@ void useDesktopLook()
     look.replaced = false;
     if (QStyle *style = QStyleFactory::create(look.style))
         QApplication::setStyle(style);
-    QApplication::setPalette(look.palette);
+    QApplication::setPalette(desktopPalette());
+    forgetDesktopPalette();
 }
 
 QPalette darkPalette()

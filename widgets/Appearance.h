@@ -1,17 +1,15 @@
 #pragma once
-// Whether the desktop shows the dark appearance: KLAVOLO_APPEARANCE ("dark" or
-// "light") decides when set; else the freedesktop appearance portal's
-// colour scheme; else the lightness of the desktop's window colour.
-//
-// The program's palette follows the appearance: where the desktop's palette
-// is of the other kind (a light palette under the dark appearance, or the
-// reverse), the program takes the Fusion style with a palette of the
-// appearance's kind; otherwise it keeps the desktop's style and palette.
+// The program's palette follows the appearance (platform/Appearance.h tells
+// which one the desktop shows): where the desktop's palette is of the other
+// kind (a light palette under the dark appearance, or the reverse), the
+// program takes the Fusion style with a palette of the appearance's kind;
+// otherwise it keeps the desktop's style and palette.
+
+#include "platform/Appearance.h"
 
 #include <QPalette>
 
 namespace Appearance {
-bool isDark();
 // Gives the program the palette of the dark or light appearance (see above).
 void usePalette(bool dark);
 // Back to the desktop's own style and palette.

@@ -1,24 +1,11 @@
 #pragma once
-// What the start-up costs, as the program itself sees it: the logging
-// category "klavolo.startup" (off unless QT_LOGGING_RULES turns it on, e.g.
-// QT_LOGGING_RULES="klavolo.startup=true") prints, for each step marked and
-// for the first paint of the windows watched, the milliseconds since the
-// process started and the CPU it has used so far.
+// The start-up trace (platform/StartupTrace.h) of a window's first paint.
 
-#include <QLoggingCategory>
+#include "platform/StartupTrace.h"
 
 class QWidget;
 
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
-
 namespace StartupTrace {
-// Milliseconds since the process started (the kernel keeps that time to a
-// hundredth of a second).
-double sinceProcessStart();
-// Milliseconds of CPU the process has used (all its threads).
-double cpuUsed();
-// Prints `step` with both figures.
-void mark(const char *step);
 // Prints `what` with both figures once `window` has first been painted (the
 // first time it is asked for `what` in the run).
 void watchFirstPaint(QWidget *window, const char *what);

@@ -7,6 +7,7 @@
 #include "text/DrawingSurface.h"
 #include "platform/ImageFile.h"
 #include "text/Localization.h"
+#include "platform/HistoryFile.h"
 #include "platform/Paths.h"
 #include "statistics/KeyboardImage.h"
 #include "statistics/RetrospectiveTable.h"
@@ -37,23 +38,23 @@ int Controller::closeSession()
 // or more, and the history file is written (also when nothing was added).
 void Controller::updateHistory(int sessionAverageSpeed)
 {
-    const StatisticsHistory::Load stored = StatisticsHistory::load(statAccuFileName);
+    const HistoryFile::Load stored = HistoryFile::load(statAccuFileName);
     StatisticsHistory history;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, characterSumTot,
                                                       brownSumTot, sessionAverageSpeed));
     history.appendAll(stored.history);
     historyNotice = stored.message;
-    if (stored.status == StatisticsHistory::Status::KeptAside)
+    if (stored.status == HistoryFile::Status::KeptAside)
         tellFileProblem(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
                         historyNotice);
-    else if (stored.status == StatisticsHistory::Status::CouldNotKeepAside)
+    else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
         tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
                         historyNotice);
     // A history that could not be read nor kept aside is left untouched.
-    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside) {
+    if (stored.status != HistoryFile::Status::CouldNotKeepAside) {
         QString reason;
-        if (!history.save(statAccuFileName, &reason))
+        if (!HistoryFile::save(history, statAccuFileName, &reason))
             tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
                             QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
                                                             localized("The file keeps the sessions it held before.")));

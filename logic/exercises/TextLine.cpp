@@ -163,6 +163,72 @@ StyledText rightContext(const StyledText &followingLine, bool atEnd, const FontV
 
 // ---- the whole line ------------------------------------------------------------------------------
 
+namespace {
+
+// Renders a line from the read position, cut back to a word boundary and
+// without blanks at its start; a line of nothing but blanks is passed over.
+// True when only blanks were left up to the text's end (the line is empty).
+bool renderLine(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker &joker,
+                LevelModel::TrainingSet &set, const Setup &setup, double limit, Result &result)
+{
+    for (;;) {
+        renderer.startLine();
+        keyLoop(renderer, s, joker, set, setup, limit, result);
+        RenderedLine &line = renderer.line();
+
+        if (s.drop) {
+            // The keys of the text so far are lit.
+            result.lightTrainingSet = true;
+            s.filePos -= cutBack(line);
+        }
+        if (!atTextEnd(s))
+            s.filePos -= giveLastCharacterToZeroWidth(line, s.fileContents.at(s.filePos), *setup.map);
+        removeLeadingBlanks(line);
+        if (line.toP() > 0)
+            return false;
+        if (atTextEnd(s))
+            return true;
+        // Only blanks so far: the line starts again after them.
+    }
+}
+
+// Nothing of the text was left to type: the text is finished and a level
+// line is to be built instead.
+void finishText(LineRenderer &renderer, TextSource::State &s, Result &result)
+{
+    s.drop = false;
+    s.lastString = false;
+    s.fileName.clear();
+    s.memoPos = 0;
+    renderer.startLine();
+    result.textFinished = true;
+}
+
+// Only blanks follow the current line of a scrolling text: the current line is
+// the text's last.
+void keepCurrentLineAsLast(LineRenderer &renderer, TextSource::State &s, const RenderedLine &currentLine)
+{
+    renderer.line() = currentLine;
+    s.filePos = int32_t(s.fileEnd);
+    s.drop = false;
+    s.lastString = true;
+}
+
+// The line after the current one of a scrolling text, for the right context;
+// reading goes back to the current line's start.
+StyledText takeFollowingLine(TextSource::State &s, const RenderedLine &line)
+{
+    // The following line may have reached the end; the current one has not.
+    if (s.lastString) {
+        s.drop = true;
+        s.lastString = false;
+    }
+    s.filePos = s.memoPos;
+    return line.string;
+}
+
+}
+
 Result build(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker &joker, LevelModel::TrainingSet &set,
              const Setup &setup)
 {
@@ -173,80 +239,32 @@ Result build(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker &j
 
     // The line starts where the text was left.
     s.memoPos = s.filePos;
-    RenderedLine currentLine;        // the first pass's line
-    StyledText following;            // the second pass's line
-    bool onlyBlanksFollow = false;
-
+    // A scrolling line takes three passes: the current line, the following
+    // line (the right context) and the current line again.
+    RenderedLine currentLine;
+    StyledText following;
     for (int pass = 1;; ++pass) {
         result.passes = pass;
-        RenderedLine *line = nullptr;
-        bool textFinished = false;
-        for (;;) {
-            renderer.startLine();
-            keyLoop(renderer, s, joker, set, setup, limit, result);
-            line = &renderer.line();
-
-            if (s.drop) {
-                // The keys of the text so far are lit.
-                result.lightTrainingSet = true;
-                s.filePos -= cutBack(*line);
-            }
-            if (!atTextEnd(s))
-                s.filePos -= giveLastCharacterToZeroWidth(*line, s.fileContents.at(s.filePos), *setup.map);
-            removeLeadingBlanks(*line);
-            if (line->toP() > 0)
-                break;
-            if (atTextEnd(s)) {
-                textFinished = true;
-                break;
-            }
-            // Only blanks so far: the line starts again after them.
+        const bool onlyBlanksLeft = renderLine(renderer, s, joker, set, setup, limit, result);
+        if (onlyBlanksLeft && !(scrolls && pass == 2)) {
+            finishText(renderer, s, result);
+            return result;
         }
-
-        if (textFinished) {
-            if (scrolls && pass == 2) {
-                // Only blanks follow the current line: it is the text's last.
-                onlyBlanksFollow = true;
-            } else {
-                s.drop = false;
-                s.lastString = false;
-                s.fileName.clear();
-                s.memoPos = 0;
-                renderer.startLine();
-                result.textFinished = true;
-                return result;
-            }
-        } else {
-            removeTrailingBlanks(*line);
-            collapseInnerBlanks(*line);
+        if (!onlyBlanksLeft) {
+            removeTrailingBlanks(renderer.line());
+            collapseInnerBlanks(renderer.line());
         }
-
-        if (!scrolls)
+        // The text ending with the first pass's line: nothing follows it.
+        if (!scrolls || pass == 3 || (pass == 1 && s.lastString))
             break;
         if (pass == 1) {
-            if (s.lastString)
-                break;   // the text ends with this line: nothing follows
-            currentLine = *line;
-            continue;
+            currentLine = renderer.line();
+        } else if (onlyBlanksLeft) {
+            keepCurrentLineAsLast(renderer, s, currentLine);
+            break;
+        } else {
+            following = takeFollowingLine(s, renderer.line());
         }
-        if (pass == 2) {
-            if (onlyBlanksFollow) {
-                renderer.line() = currentLine;
-                s.filePos = int32_t(s.fileEnd);
-                s.drop = false;
-                s.lastString = true;
-                break;
-            }
-            // The following line may have reached the end; the current one has not.
-            if (s.lastString) {
-                s.drop = true;
-                s.lastString = false;
-            }
-            following = line->string;
-            s.filePos = s.memoPos;
-            continue;
-        }
-        break;
     }
 
     // The line in the source text; after the text's last line reading starts over.

@@ -1,30 +1,28 @@
 #pragma once
 // The statistics history: one entry per past typing session of ten typing
 // minutes or more, newest first, kept in the property-list file "statAccu" in
-// the support folder.  The file's root is a dictionary of six parallel arrays
-// (keys()); element i of every array belongs to session i, index 0 being the
-// newest.  Arrays of unequal length are kept as they are; readers count the
-// sessions by "SessionStarted".
+// the support folder (read and written by platform/HistoryFile).  The file's
+// root is a dictionary of six parallel arrays (keys()); element i of every
+// array belongs to session i, index 0 being the newest.  Arrays of unequal
+// length are kept as they are; readers count the sessions by "SessionStarted".
 //
 // The quit-time update (the controller's updateHistory):
-//   StatisticsHistory::Load stored = StatisticsHistory::load(path);
+//   HistoryFile::Load stored = HistoryFile::load(path);
 //   StatisticsHistory h;                       // six empty arrays
 //   if (StatisticsHistory::counts(mins)) h.prepend(entry);
 //   h.appendAll(stored.history);               // the stored sessions behind it
-//   h.save(path);   // unless stored.status == CouldNotKeepAside
+//   HistoryFile::save(h, path);   // unless stored.status == CouldNotKeepAside
 // and the new history stays in memory for the retrospective table and the graphs.
-//
-// A file that exists but cannot be read as such a dictionary is never
-// overwritten: load() renames it to "statAccu.damaged" (or, when that name is
-// taken, "statAccu.damaged-2", "-3", ...) and says so in `message`.
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+
+#include <utility>
 
 class StatisticsHistory
 {
@@ -71,38 +69,15 @@ public:
 
     bool operator==(const StatisticsHistory &other) const { return m_columns == other.m_columns; }
 
-    // ---- the property list ------------------------------------------------------------
-    // The XML property list (version 1.0).
-    QByteArray toXml() const;
-    // Reads an XML or binary property list whose root is a dictionary; each of
-    // the six keys it holds must have an array.  Keys it lacks give empty
-    // arrays; other keys are ignored.  False for anything else.
-    static bool fromPropertyList(const QByteArray &data, StatisticsHistory &history);
-
-    // ---- the file ---------------------------------------------------------------------
-    enum class Status {
-        Missing,            // no file: an empty history
-        Read,               // the stored history
-        KeptAside,          // unreadable: renamed to `keptAsidePath`; an empty history
-        CouldNotKeepAside,  // unreadable and could not be renamed: do not overwrite it
-    };
-    struct Load;
-    static Load load(const QString &path);
-    // The name a damaged file at `path` is kept under: the first free one of
-    // path + ".damaged", ".damaged-2", ".damaged-3", ...
-    static QString damagedPath(const QString &path);
-    // Writes the whole file atomically (a temporary file renamed over it);
-    // on failure the old file stays and `error` says why.
-    bool save(const QString &path, QString *error = nullptr) const;
+    // ---- the file's root dictionary -------------------------------------------------
+    // The six keys with their arrays, in the order of keys().
+    QList<std::pair<QString, QVariant>> toDictionary() const;
+    // The history a file's root dictionary holds: each of the six keys it
+    // holds must have an array (a QVariantList).  Keys it lacks give empty
+    // arrays; other keys are ignored.  False, and `history` untouched, for
+    // anything else.
+    static bool fromDictionary(const QVariantMap &root, StatisticsHistory &history);
 
 private:
     QMap<QString, QVariantList> m_columns;
-};
-
-// What load() found.
-struct StatisticsHistory::Load {
-    StatisticsHistory history;
-    Status status = Status::Missing;
-    QString keptAsidePath;
-    QString message;    // for the user when status is KeptAside or CouldNotKeepAside
 };

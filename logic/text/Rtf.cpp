@@ -431,60 +431,89 @@ private:
     void controlWord(const QByteArray &w, bool hasParameter, int parameter)
     {
         State &s = state();
+        if (destinationWord(s, w) || tableEntry(s, w, hasParameter, parameter))
+            return;
+        if (w == "u" && hasParameter) {
+            unicodeCharacter(s, parameter);
+            return;
+        }
+        if (consumeFallback())
+            return;
+        if (!documentWord(s, w, hasParameter, parameter) && !characterWord(w))
+            formattingWord(s, w, hasParameter, parameter);
+    }
+
+    // A word that starts a destination (or one marked ignorable with \*):
+    // where the group's text goes.  False for every other word.
+    bool destinationWord(State &s, const QByteArray &w)
+    {
         if (s.starred) {
             s.starred = false;
             // A field and its result are text even where the writer marked them ignorable.
             if (w != "field" && w != "fldrslt") {
                 s.destination = Destination::Skip;
-                return;
+                return true;
             }
         }
         if (w == "fonttbl") {
             s.destination = s.destination == Destination::Text ? Destination::FontTable : Destination::Skip;
-            return;
+            return true;
         }
         if (isUnseenDestination(w)) {
             s.destination = Destination::Skip;
-            return;
+            return true;
         }
         if (w == "colortbl") {
             if (s.destination == Destination::Text)
                 s.destination = Destination::ColorTable;
-            return;
+            return true;
         }
+        return false;
+    }
+
+    // A word of the colour table (every word there) or of a font table entry.
+    bool tableEntry(State &s, const QByteArray &w, bool hasParameter, int parameter)
+    {
         if (s.destination == Destination::ColorTable) {
             const int v = hasParameter ? parameter : 0;
             if (w == "red") red = v;
             else if (w == "green") green = v;
             else if (w == "blue") blue = v;
-            return;
+            return true;
         }
         if (s.destination == Destination::FontTable) {
             if (w == "f" && hasParameter) {
                 fontBeingRead = parameter;
                 fonts[parameter] = Font();
-                return;
+                return true;
             }
             if ((w == "fcharset" || w == "cpg") && hasParameter && fontBeingRead >= 0) {
                 (w == "cpg" ? fonts[fontBeingRead].codePage : fonts[fontBeingRead].charset) = parameter;
-                return;
+                return true;
             }
         }
-        if (w == "u" && hasParameter) {
-            if (consumeFallback())
-                return;
-            int code = parameter < 0 ? parameter + 65536 : parameter;
-            if (code < 0 || code > 0xFFFF)
-                code = 0xFFFD;
-            if (code >= 0xF020 && code <= 0xF0FF && !skipping() && textPage() == symbolPage)
-                put(symbolCharacter(code - 0xF000));   // a Symbol character in the private-use area
-            else
-                put(QString(QChar(char16_t(code))));
-            pendingSkip = s.uc;
-            return;
-        }
+        return false;
+    }
+
+    // \uN: the character N (negative values count from 65536), then `uc`
+    // fallback characters to pass over.
+    void unicodeCharacter(State &s, int parameter)
+    {
         if (consumeFallback())
             return;
+        int code = parameter < 0 ? parameter + 65536 : parameter;
+        if (code < 0 || code > 0xFFFF)
+            code = 0xFFFD;
+        if (code >= 0xF020 && code <= 0xF0FF && !skipping() && textPage() == symbolPage)
+            put(symbolCharacter(code - 0xF000));   // a Symbol character in the private-use area
+        else
+            put(QString(QChar(char16_t(code))));
+        pendingSkip = s.uc;
+    }
+
+    // The document's and the group's code page, font and fallback count.
+    bool documentWord(State &s, const QByteArray &w, bool hasParameter, int parameter)
+    {
         if (w == "ansicpg" && hasParameter) documentPage = parameter;
         else if (w == "mac") documentPage = 10000;
         else if (w == "pc") documentPage = 437;
@@ -492,7 +521,14 @@ private:
         else if (w == "deff" && hasParameter) defaultFont = parameter;
         else if (w == "f" && hasParameter) s.font = parameter;
         else if (w == "uc") s.uc = qBound(0, hasParameter ? parameter : 1, 16);
-        else if (w == "par" || w == "line" || w == "cell" || w == "nestcell") put(QStringLiteral("\n"));
+        else return false;
+        return true;
+    }
+
+    // A word that stands for a character or a break.
+    bool characterWord(const QByteArray &w)
+    {
+        if (w == "par" || w == "line" || w == "cell" || w == "nestcell") put(QStringLiteral("\n"));
         else if (w == "row" || w == "page" || w == "sect" || w == "column") breakLine();
         else if (w == "tab") put(QStringLiteral("\t"));
         else if (w == "emdash") put(QString(QChar(0x2014)));
@@ -502,7 +538,14 @@ private:
         else if (w == "rquote") put(QString(QChar(0x2019)));
         else if (w == "ldblquote") put(QString(QChar(0x201C)));
         else if (w == "rdblquote") put(QString(QChar(0x201D)));
-        else if (w == "b") s.style.bold = !hasParameter || parameter != 0;
+        else return false;
+        return true;
+    }
+
+    // Bold, italic, the text colour, and \plain that resets them.
+    void formattingWord(State &s, const QByteArray &w, bool hasParameter, int parameter)
+    {
+        if (w == "b") s.style.bold = !hasParameter || parameter != 0;
         else if (w == "i") s.style.italic = !hasParameter || parameter != 0;
         else if (w == "cf") {
             s.colorIndex = hasParameter ? parameter : 0;

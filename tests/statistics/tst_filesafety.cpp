@@ -16,6 +16,7 @@
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
+#include "platform/HistoryFile.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 
@@ -51,14 +52,14 @@ QByteArray historyOf(const QStringList &sessions)
         e.typingDuration = 11;
         h.prepend(e);
     }
-    return h.toXml();
+    return HistoryFile::toXml(h);
 }
 
 QStringList sessionsIn(const QString &path)
 {
     QStringList names;
     StatisticsHistory h;
-    if (StatisticsHistory::fromPropertyList(readFile(path), h))
+    if (HistoryFile::fromPropertyList(readFile(path), h))
         for (int k = 0; k < h.sessionCount(); ++k)
             names << h.entry(k).sessionStarted;
     return names;

@@ -3,12 +3,13 @@
 
 #include <QtTest>
 
-#include "../TestFixture.h"
+#include "tests/TestFixture.h"
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
+#include "platform/HistoryFile.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 
@@ -62,13 +63,13 @@ struct Quitting : TestFixture {
 // The quit-time update of the pure unit, as the controller runs it.
 StatisticsHistory update(const QString &path, int mins, const StatisticsHistory::Entry &e)
 {
-    const StatisticsHistory::Load stored = StatisticsHistory::load(path);
+    const HistoryFile::Load stored = HistoryFile::load(path);
     StatisticsHistory h;
     if (StatisticsHistory::counts(mins))
         h.prepend(e);
     h.appendAll(stored.history);
-    if (stored.status != StatisticsHistory::Status::CouldNotKeepAside)
-        h.save(path);
+    if (stored.status != HistoryFile::Status::CouldNotKeepAside)
+        HistoryFile::save(h, path);
     return h;
 }
 
@@ -87,7 +88,7 @@ private slots:
         StatisticsHistory h;
         h.prepend(entry(" 2024-03-07 23:50 ", 20, 4000, 40, 210));
         h.prepend(entry(" 2024-03-08 08:00 ", 10, 300, -1, 0));   // a wrapped counter stays negative
-        QVERIFY(h.save(path));
+        QVERIFY(HistoryFile::save(h, path));
 
         const QByteArray xml = readFile(path);
         QVERIFY(xml.startsWith("<?xml"));
@@ -96,8 +97,8 @@ private slots:
         QVERIFY(xml.contains("<string> 2024-03-08 08:00 </string>"));
         QVERIFY(xml.contains("<integer>4000</integer>"));
 
-        const StatisticsHistory::Load back = StatisticsHistory::load(path);
-        QCOMPARE(back.status, StatisticsHistory::Status::Read);
+        const HistoryFile::Load back = HistoryFile::load(path);
+        QCOMPARE(back.status, HistoryFile::Status::Read);
         QCOMPARE(back.history.sessionCount(), 2);
         QCOMPARE(back.history.entry(0).sessionStarted, QStringLiteral(" 2024-03-08 08:00 "));
         QCOMPARE(back.history.entry(0).wronglyTyped, -1);
@@ -117,16 +118,27 @@ private slots:
                   "<key>AverageSpeed</key><array><real>97.25</real><date>2024-12-14T10:00:00Z</date></array>\n"
                   "<key>Other</key><array><integer>5</integer></array>\n"
                   "</dict></plist>");
-        const StatisticsHistory stored = StatisticsHistory::load(path).history;
+        const StatisticsHistory stored = HistoryFile::load(path).history;
         QCOMPARE(stored.sessionCount(), 2);
         QVERIFY(stored.column("TypingDuration").isEmpty());
         QCOMPARE(stored.column("AverageSpeed").at(0).toDouble(), 97.25);
         QCOMPARE(stored.column("AverageSpeed").at(1).toDateTime(),
                  QDateTime(QDate(2024, 12, 14), QTime(10, 0), Qt::UTC));
-        QVERIFY(stored.save(path));
-        const StatisticsHistory again = StatisticsHistory::load(path).history;
+        QVERIFY(HistoryFile::save(stored, path));
+        const StatisticsHistory again = HistoryFile::load(path).history;
         QVERIFY(again == stored);
         QVERIFY(!readFile(path).contains("Other"));
+    }
+
+    // The quit-time update of a stored file, elements of every kind in it,
+    // writes the very bytes the program has always written (the fixture was
+    // written by an earlier build from the same file and session).
+    void theFileKeepsItsBytes()
+    {
+        const QString fixtures = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/statistics/fixtures/");
+        writeFile(path, readFile(fixtures + QStringLiteral("statAccu-foreign-values.xml")));
+        update(path, 30, entry(" 2024-03-09 10:00 ", 30, 5000, 50, 170));
+        QCOMPARE(readFile(path), readFile(fixtures + QStringLiteral("statAccu-foreign-values-updated.xml")));
     }
 
     void sessionsJoinNewestFirst_data()
@@ -149,11 +161,11 @@ private slots:
             StatisticsHistory old;
             for (int k = stored; k >= 1; --k)
                 old.prepend(entry(QStringLiteral(" old %1 ").arg(k), 10 + k));
-            QVERIFY(old.save(path));
+            QVERIFY(HistoryFile::save(old, path));
         }
         const StatisticsHistory h = update(path, mins, entry(" new ", mins));
         QCOMPARE(h.sessionCount(), expected);
-        const StatisticsHistory onDisk = StatisticsHistory::load(path).history;
+        const StatisticsHistory onDisk = HistoryFile::load(path).history;
         QVERIFY(onDisk == h);
         for (const QString &key : StatisticsHistory::keys())
             QCOMPARE(onDisk.column(key).size(), expected);
@@ -196,8 +208,8 @@ private slots:
         writeFile(path, content);
         writeFile(path + ".damaged", "an earlier damaged history");
 
-        const StatisticsHistory::Load load = StatisticsHistory::load(path);
-        QCOMPARE(load.status, StatisticsHistory::Status::KeptAside);
+        const HistoryFile::Load load = HistoryFile::load(path);
+        QCOMPARE(load.status, HistoryFile::Status::KeptAside);
         QCOMPARE(load.history.sessionCount(), 0);
         QCOMPARE(load.keptAsidePath, path + ".damaged-2");
         QVERIFY(load.message.contains(load.keptAsidePath));
@@ -207,7 +219,7 @@ private slots:
 
         // The update goes on with a history of the session alone.
         const StatisticsHistory h = update(path, 12, entry(" new ", 12));
-        QCOMPARE(StatisticsHistory::load(path).history.sessionCount(), 1);
+        QCOMPARE(HistoryFile::load(path).history.sessionCount(), 1);
         QCOMPARE(h.sessionCount(), 1);
     }
 
@@ -221,8 +233,8 @@ private slots:
         OrdinaryUser::permit(dir.filePath("locked"), false);
         {
             OrdinaryUser user;   // root could write the folder all the same
-            const StatisticsHistory::Load load = StatisticsHistory::load(locked);
-            QCOMPARE(load.status, StatisticsHistory::Status::CouldNotKeepAside);
+            const HistoryFile::Load load = HistoryFile::load(locked);
+            QCOMPARE(load.status, HistoryFile::Status::CouldNotKeepAside);
             QVERIFY(!load.message.isEmpty());
             update(locked, 12, entry(" new ", 12));
         }
@@ -299,8 +311,8 @@ private slots:
         ExerciseCounters &k = f.counters();
         k.characterSumTot = 3000, k.brownSumTot = 30, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
         f.c->runLogSteps(true);
-        const StatisticsHistory::Load onDisk = StatisticsHistory::load(f.c->statAccuFileName);
-        QCOMPARE(onDisk.status, StatisticsHistory::Status::Read);
+        const HistoryFile::Load onDisk = HistoryFile::load(f.c->statAccuFileName);
+        QCOMPARE(onDisk.status, HistoryFile::Status::Read);
         QVERIFY(onDisk.history == f.c->statisticsHistory);
         QCOMPARE(onDisk.history.sessionCount(), expected);
         if (expected) {
@@ -325,7 +337,7 @@ private slots:
         // The user is told, naming the file kept aside.
         QCOMPARE(f.c->pendingFileNotices.size(), 1);
         QVERIFY(f.c->pendingFileNotices[0].details.contains("statAccu.damaged"));
-        QCOMPARE(StatisticsHistory::load(f.c->statAccuFileName).history.sessionCount(), 1);
+        QCOMPARE(HistoryFile::load(f.c->statAccuFileName).history.sessionCount(), 1);
         QFile::remove(f.c->statAccuFileName + ".damaged");
     }
 
@@ -338,8 +350,8 @@ private slots:
         QVERIFY(fixture.startsWith("bplist00"));
         Quitting f;
         writeFile(f.c->statAccuFileName, fixture);
-        const StatisticsHistory::Load stored = StatisticsHistory::load(f.c->statAccuFileName);
-        QCOMPARE(stored.status, StatisticsHistory::Status::Read);
+        const HistoryFile::Load stored = HistoryFile::load(f.c->statAccuFileName);
+        QCOMPARE(stored.status, HistoryFile::Status::Read);
         QCOMPARE(stored.history.sessionCount(), 2);
         QCOMPARE(stored.history.entry(0).sessionStarted, QString::fromUtf8(" 2024-03-08 08:15\u00e9 "));
         QCOMPARE(stored.history.entry(1).typingDuration, 12);
@@ -347,8 +359,8 @@ private slots:
         // The quit adds the session and writes a history that reads back the same.
         f.counters().clockSumTot = 700;
         f.c->runLogSteps(true);
-        const StatisticsHistory::Load written = StatisticsHistory::load(f.c->statAccuFileName);
-        QCOMPARE(written.status, StatisticsHistory::Status::Read);
+        const HistoryFile::Load written = HistoryFile::load(f.c->statAccuFileName);
+        QCOMPARE(written.status, HistoryFile::Status::Read);
         QCOMPARE(written.history.sessionCount(), 3);
         QVERIFY(written.history == f.c->statisticsHistory);
         QCOMPARE(written.history.entry(1).sessionStarted, stored.history.entry(0).sessionStarted);

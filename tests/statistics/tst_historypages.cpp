@@ -8,6 +8,7 @@
 #include "tests/support/PdfTools.h"
 
 #include "engine/TypingEngine.h"
+#include "platform/HistoryFile.h"
 #include "platform/Paths.h"
 #include "statistics/SpeedGraph.h"
 
@@ -238,7 +239,7 @@ void TestHistoryPages::failedImageWriteStillShowsThisQuitsGraph()
 void TestHistoryPages::quitMakesThePagesFromTheUpdatedHistory()
 {
     Quitting f;
-    QVERIFY(threeSessions().save(f.c->statAccuFileName));
+    QVERIFY(HistoryFile::save(threeSessions(), f.c->statAccuFileName));
     f.c->writeSessionHeader();
     f.c->sessionStartedDate = QDateTime(QDate(2024, 3, 8), QTime(9, 0));
     f.c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); };

@@ -5,6 +5,7 @@
 
 #include "text/Values.h"
 #include "statistics/RetrospectiveTable.h"
+#include "platform/HistoryFile.h"
 #include "statistics/StatisticsHistory.h"
 
 namespace {
@@ -46,7 +47,7 @@ StatisticsHistory historyOf(int rows)
 StatisticsHistory fromXml(const QByteArray &dict)
 {
     StatisticsHistory h;
-    const bool read = StatisticsHistory::fromPropertyList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    const bool read = HistoryFile::fromPropertyList("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                                           "<plist version=\"1.0\"><dict>" + dict + "</dict></plist>",
                                                           h);
     if (!read)

@@ -1,0 +1,84 @@
+#include "platform/Appearance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <optional>
+
+namespace {
+
+std::optional<QPalette> &keptDesktopPalette()
+{
+    static std::optional<QPalette> kept;
+    return kept;
+}
+
+// The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 no preference.
+int portalColorScheme()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return 0;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                       QStringLiteral("org.freedesktop.portal.Settings"),
+                                                       QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return 0;
+    QVariant value = reply.arguments().first();
+    // The answer is a variant that may hold another variant.
+    while (value.canConvert<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value.toInt();
+}
+
+}
+
+namespace Appearance {
+
+bool isDark()
+{
+    const QString chosen = qEnvironmentVariable("KLAVOLO_APPEARANCE").trimmed().toLower();
+    if (chosen == QLatin1String("dark"))
+        return true;
+    if (chosen == QLatin1String("light"))
+        return false;
+    // The desktop is asked at most every two seconds: the housekeeping tick
+    // looks several times a second.
+    static QElapsedTimer asked;
+    static int scheme = 0;
+    if (!asked.isValid() || asked.elapsed() > 2000) {
+        scheme = portalColorScheme();
+        asked.start();
+    }
+    switch (scheme) {
+    case 1:
+        return true;
+    case 2:
+        return false;
+    default:
+        return desktopPalette().color(QPalette::Window).lightness() < 128;
+    }
+}
+
+QPalette desktopPalette()
+{
+    return keptDesktopPalette() ? *keptDesktopPalette() : QGuiApplication::palette();
+}
+
+void keepDesktopPalette(const QPalette &palette)
+{
+    keptDesktopPalette() = palette;
+}
+
+void forgetDesktopPalette()
+{
+    keptDesktopPalette().reset();
+}
+
+}

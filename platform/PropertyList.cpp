@@ -1,0 +1,204 @@
+// Property lists through libplist's C API.
+
+#include "platform/PropertyList.h"
+
+#include <QDateTime>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Property-list dates count seconds from 2001-01-01 00:00 UTC.
+constexpr qint64 referenceDateOffset = 978307200;
+
+struct PlistDeleter {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+QString takeString(char *text)
+{
+    const QString s = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return s;
+}
+
+QVariant toVariant(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        // By pointer and length: the copying getter aborts on a NUL character.
+        uint64_t length = 0;
+        const char *text = plist_get_string_ptr(node, &length);
+        return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+    }
+    case PLIST_UINT: {
+        // libplist keeps every integer as 64 bits; negative ones are their
+        // two's complement.
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        return QVariant::fromValue(qint64(v));
+    }
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return v;
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        return bool(v);
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        const qint64 ms = (qint64(sec) + referenceDateOffset) * 1000 + usec / 1000;
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    }
+    case PLIST_DATA: {
+        char *bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        const QByteArray data(bytes, qsizetype(length));
+        std::free(bytes);
+        return data;
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        for (uint32_t k = 0; k < n; ++k)
+            list.append(toVariant(plist_array_get_item(node, k)));
+        return list;
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            map.insert(takeString(key), toVariant(value));
+        }
+        std::free(it);
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+plist_t fromVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return plist_new_string(v.toString().toUtf8().constData());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::ULongLong:
+        return plist_new_uint(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(v.toDouble());
+    case QMetaType::Bool:
+        return plist_new_bool(v.toBool());
+    case QMetaType::QDateTime: {
+        const qint64 ms = v.toDateTime().toMSecsSinceEpoch();
+        const qint64 sec = ms / 1000 - referenceDateOffset - (ms % 1000 < 0 ? 1 : 0);
+        const qint64 usec = (ms - (sec + referenceDateOffset) * 1000) * 1000;
+        return plist_new_date(int32_t(sec), int32_t(usec));
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray data = v.toByteArray();
+        return plist_new_data(data.constData(), uint64_t(data.size()));
+    }
+    case QMetaType::QVariantList: {
+        plist_t array = plist_new_array();
+        for (const QVariant &item : v.toList())
+            plist_array_append_item(array, fromVariant(item));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        plist_t dict = plist_new_dict();
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            plist_dict_set_item(dict, it.key().toUtf8().constData(), fromVariant(it.value()));
+        return dict;
+    }
+    default:
+        // Nothing else is ever stored; an empty string keeps arrays aligned.
+        return plist_new_string("");
+    }
+}
+
+// Parses an XML or binary property list; null when it is neither or its root
+// is no dictionary.
+PlistPtr parseDictionary(const char *data, uint32_t size, bool xml)
+{
+    plist_t parsed = nullptr;
+    if (xml)
+        plist_from_xml(data, size, &parsed);
+    else
+        plist_from_memory(data, size, &parsed);
+    PlistPtr root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return nullptr;
+    return root;
+}
+
+}
+
+namespace PropertyList {
+
+QByteArray toXml(const QList<std::pair<QString, QVariant>> &root)
+{
+    PlistPtr dict(plist_new_dict());
+    for (const auto &[key, value] : root)
+        plist_dict_set_item(dict.get(), key.toUtf8().constData(), fromVariant(value));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(dict.get(), &xml, &length);
+    const QByteArray out(xml, qsizetype(length));
+    std::free(xml);
+    return out;
+}
+
+std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringList &keys)
+{
+    if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    const PlistPtr file = parseDictionary(data.constData(), uint32_t(data.size()), false);
+    if (!file)
+        return std::nullopt;
+    // The library's getters abort the program on a text or a key that holds
+    // a NUL character, which a binary file (and a character reference in an
+    // XML file) can give.  So the dictionary is read from the library's own
+    // XML form of it with the control characters taken out.
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(file.get(), &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    std::free(xml);
+    text.removeIf([](char c) { return uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    const PlistPtr root = parseDictionary(text.constData(), uint32_t(text.size()), true);
+    if (!root)
+        return std::nullopt;
+    QVariantMap values;
+    for (const QString &key : keys)
+        if (plist_t value = plist_dict_get_item(root.get(), key.toUtf8().constData()))
+            values.insert(key, toVariant(value));
+    return values;
+}
+
+}

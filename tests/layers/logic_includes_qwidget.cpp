@@ -1,0 +1,2 @@
+// Must not build: the logic layer has no Qt Widgets.
+#include <QWidget>

@@ -1,0 +1,2 @@
+// Must not build: the logic layer cannot see the widgets.
+#include "widgets/Drawer.h"

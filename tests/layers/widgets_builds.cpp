@@ -1,0 +1,7 @@
+// Builds: the widgets see themselves, their views and the layers below.
+#include "views/MyWindow.h"
+#include "widgets/Drawer.h"
+#include "platform/Paths.h"
+#include "text/StyledText.h"
+
+#include <QWidget>

@@ -1,0 +1,2 @@
+// Must not build: the widgets cannot see the program.
+#include "app/Controller.h"
