@@ -33,6 +33,7 @@
 #include "exercises/RenderedLine.h"
 #include "exercises/TrainingLevels.h"
 #include "keyboard/LayoutMap.h"
+#include "settings/Settings.h"
 #include "platform/PdfPrinter.h"
 #include "text/StyledText.h"
 #include "platform/Timer.h"
@@ -90,13 +91,22 @@ public:
     void registerFactorySettings();            // the fifty keys and their factory values
     void awakeFromNib();                       // after the interface is connected
     void setUpInterface();                     // the first phase of awakeFromNib
-    void loadSettings();                       // reads every setting into fields and controls
+    void loadSettings();                       // the crash check, the load, the settings shown
+    void showAppearanceSettings();             // colours, font
+    void showMetronomeSettings();
+    void showSoundSettings();
+    void showLessonSettings();                 // level, typing priority, level rules
+    void showGeneralSettings();                // drawer, keyboard type, scrolling, terminator, menus
     void crashCheck();                         // recovery when the last run ended abnormally
     void writeFactorySettings();               // every key's factory value into the store
+    Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
     bool keepHistoryAside();                   // statAccu -> statAccu.bak
     static const QStringList &settingsKeys();  // the fifty keys in their order
     static QVariantList levelsAsSetting(const Levels &levels);
     QStringList settingsRepairs;               // keys the last load set back to factory values
+    // The settings as loaded and changed since.  The fields below that name a
+    // setting (theLevel, theFont, ...) are other names for its fields.
+    Settings settings;
 
     // ---- keyboards -------------------------------------------------------------
     void detectKeyboardType();                 // detection step of the start-up
@@ -256,7 +266,8 @@ public:
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
     // ---- exercise position -------------------------------------------------
-    uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0, returnTerminator = 0;
+    uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0;
+    uint32_t &returnTerminator = settings.stringTerminator;
     int16_t stringNum = 0;
     int32_t levelInc = 0, ruleInc = 0, spaceInserted = 0;
 
@@ -266,10 +277,11 @@ public:
     float clockSum = 0, clockSumTot = 0;
 
     int32_t jokerK = 49;
-    int32_t countDown = 10;
+    int32_t &countDown = settings.countDown;
 
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true, restartFlag = true, sWitch = true, sparkle = true, changeFit = true,
+    bool &sparkle = settings.checkAtStartup;
+    bool mayOpenFile = true, restartFlag = true, sWitch = true, changeFit = true,
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
@@ -287,35 +299,39 @@ public:
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
     StyledText string, stringL, stringR;
     QString statAccuFileName;
-    FontValue theFont;
+    FontValue &theFont = settings.font;
     StyledText contentHeader;
 
     // ---- arrays ---------------------------------------------------------------
     QStringList titles;
     Level pasteboard;                       // the level copy buffer
-    Levels increments, currentLevels, defaultLevels;
+    Levels increments, defaultLevels;
+    Levels &currentLevels = settings.currentLevels;
 
     // ---- settings --------------------------------------------------------------
     SettingsStore *theDefaults = nullptr;
-    int16_t theStepperIncrementValue = 5;
-    bool createReport = true;
-    bool drawerOpen = true;
-    uint32_t keyboard_type = 0x414E5349;    // 'ANSI'
-    int32_t theFrequence = 40;
+    int16_t &theStepperIncrementValue = settings.stepperIncrement;
+    bool &createReport = settings.createReport;
+    bool &drawerOpen = settings.drawerOpen;
+    uint32_t &keyboard_type = settings.keyboardType;
+    int32_t &theFrequence = settings.metronomeFrequency;
     float layouterInc = 0.5f;
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
-    bool isProportional = true, scrolling = true, repeatText = false, isMainTextured = true;
-    QStringList soundFiles;
-    QDateTime initDate;
-    int32_t theLevel = 4;
-    int32_t theRule_1 = 5, theRule_2 = 1, theRule_3 = 3, theRule_4 = 10, theRule_5 = 0;
-    QString runLogName;
-    bool theDrawerClose = false, theDrawerOpen = true, scrollingHorizontally = true;
-    QString memoRTF;
-    bool resetToolbar = true, resmart = true, theFitFont = true;
-    int32_t theFactor = 2;
-    QColor theCyan;
-    int32_t identifier = 0;                 // "LayoutNumber"
+    bool &isProportional = settings.mixedStringFont, &scrolling = settings.scrolling,
+         &repeatText = settings.repeatText, &isMainTextured = settings.windowIsTextured;
+    QStringList &soundFiles = settings.soundFiles;
+    QDateTime &initDate = settings.initialDate;
+    int32_t &theLevel = settings.level;
+    int32_t &theRule_1 = settings.rule1, &theRule_2 = settings.rule2, &theRule_3 = settings.rule3,
+            &theRule_4 = settings.rule4, &theRule_5 = settings.rule5;
+    QString &runLogName = settings.runLogName;
+    bool &theDrawerClose = settings.drawerClose, &theDrawerOpen = settings.drawerDown,
+         &scrollingHorizontally = settings.scrollingHorizontally;
+    QString &memoRTF = settings.memoRTF;
+    bool &resetToolbar = settings.resetToolbar, &resmart = settings.resmart, &theFitFont = settings.fitFont;
+    int32_t &theFactor = settings.factor;
+    QColor &theCyan = settings.terminatorColor;
+    int32_t identifier = 0;                 // the layout's number, saved as "LayoutNumber"
 
     // ---- timers ---------------------------------------------------------------
     QPointer<Timer> blinker, layouter;

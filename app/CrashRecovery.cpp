@@ -5,6 +5,7 @@
 #include "app/MyParentWindow.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
 
@@ -17,7 +18,7 @@ void Controller::crashCheck()
     if (!store.damageReport().isEmpty())
         tellFileProblem(store.filePath(), localized("The settings file was damaged and has been set aside."),
                         store.damageReport());
-    if (!store.boolForKey(QStringLiteral("ForcedQuit"))) {
+    if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
         // The flag must reach the disk now: one that did not would turn the
         // next ordinary start into a recovery.
         store.setBool(QStringLiteral("ForcedQuit"), true);
@@ -32,21 +33,21 @@ void Controller::crashCheck()
     syncSettings();
 }
 
+Settings Controller::factorySettingsToWrite() const
+{
+    Settings factory = Settings::factory(Paths::desktopFolder());
+    factory.versionNumber = theVersionNumber;   // the agreement stays accepted
+    factory.currentLevels = currentLevels;
+    factory.runLogName = runLogName;
+    return factory;
+}
+
 void Controller::writeFactorySettings()
 {
-    SettingsStore &store = *theDefaults;
-    for (const QString &key : settingsKeys()) {
-        if (key == QLatin1String("LayoutNumber") || key == QLatin1String("ForcedQuit"))
-            continue;
-        if (key == QLatin1String("VersionNumber"))
-            store.setString(key, theVersionNumber);
-        else if (key == QLatin1String("CurrentLevels"))
-            store.setObject(key, levelsAsSetting(currentLevels));
-        else if (key == QLatin1String("RunLogName"))
-            store.setString(key, runLogName);
-        else
-            store.setObject(key, store.registeredValue(key));
-    }
+    QStringList keys = Settings::keys();
+    keys.removeAll(QStringLiteral("LayoutNumber"));
+    keys.removeAll(QStringLiteral("ForcedQuit"));
+    factorySettingsToWrite().write(*theDefaults, keys);
 }
 
 bool Controller::keepHistoryAside()

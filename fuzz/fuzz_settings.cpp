@@ -1,6 +1,7 @@
 // The settings file and its load: any file is read without harm, every value
 // that is damaged is repaired, and what the program then saves loads again
-// without a repair.
+// without a repair.  The typed settings alone: what they save loads again
+// without a repair and to the same values.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -9,6 +10,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +31,37 @@ struct Program {
     int inputs = 0;
 };
 Program *program = nullptr;
+
+// Settings kept in memory.
+struct Memory : SettingsSource, SettingsSink {
+    QVariantMap values;
+    bool hasStoredValue(const QString &key) const override { return values.contains(key); }
+    QVariant storedValue(const QString &key) const override { return values.value(key); }
+    void setObject(const QString &key, const QVariant &value) override { values.insert(key, value); }
+};
+
+void typedSettingsRoundTrip(const SettingsStore &store)
+{
+    const Settings factory = Settings::factory(program->home.filePath(QStringLiteral("Desktop")));
+    const Settings loaded = Settings::load(store, factory);
+    Memory memory;
+    loaded.save(memory);
+    QStringList repairs;
+    const Settings again = Settings::load(memory, factory, &repairs);
+    if (!repairs.isEmpty())
+        std::fprintf(stderr, "typed settings repaired after a save: %s\n", qPrintable(repairs.join(QStringLiteral(", "))));
+    FUZZ_CHECK(repairs.isEmpty());
+    for (const QString &key : Settings::keys()) {
+        // The save leaves out the two keys written when they change, and a
+        // date that could not be read.
+        if (key == QLatin1String("AlertSuppress") || key == QLatin1String("ForcedQuit")
+            || (key == QLatin1String("TheInitialDate") && !loaded.initialDate.isValid()))
+            continue;
+        if (again.value(key) != loaded.value(key))
+            std::fprintf(stderr, "typed settings: %s loads to another value after a save\n", qPrintable(key));
+        FUZZ_CHECK(again.value(key) == loaded.value(key));
+    }
+}
 
 }
 
@@ -90,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store->colorForKey(key);
         store->fontForKey(key);
     }
+    typedSettingsRoundTrip(*store);
     c.theDefaults = store.get();
     c.loadSettings();
 

@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "settings/SettingsFormats.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -247,89 +248,19 @@ QVariant SettingsStore::objectForKey(const QString &key) const
     return registration.value(key);
 }
 
-bool SettingsStore::isNumber(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    case QMetaType::Double:
-        return std::isfinite(v.toDouble());
-    default:
-        return false;
-    }
-}
+bool SettingsStore::isNumber(const QString &key) const { return SettingsFormats::isNumber(objectForKey(key)); }
 
-qint64 SettingsStore::integerForKey(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    if (v.typeId() == QMetaType::Double) {
-        // Beyond the 64-bit range the conversion is undefined: such a value
-        // saturates (and a range check then turns it down).
-        const double d = v.toDouble();
-        if (std::isnan(d))
-            return 0;
-        if (d >= 9223372036854775808.0)
-            return std::numeric_limits<qint64>::max();
-        if (d < -9223372036854775808.0)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? n : 0;
-}
+qint64 SettingsStore::integerForKey(const QString &key) const { return SettingsFormats::toInteger(objectForKey(key)); }
 
-double SettingsStore::doubleForKey(const QString &key) const
-{
-    bool ok = false;
-    const double d = objectForKey(key).toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
-}
+double SettingsStore::doubleForKey(const QString &key) const { return SettingsFormats::toDouble(objectForKey(key)); }
 
-bool SettingsStore::boolForKey(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::QString: {
-        const QString s = v.toString().trimmed().toLower();
-        return s == QLatin1String("yes") || s == QLatin1String("true") || s.toLongLong() != 0;
-    }
-    default:
-        return integerForKey(key) != 0;
-    }
-}
+bool SettingsStore::boolForKey(const QString &key) const { return SettingsFormats::toBool(objectForKey(key)); }
 
-QString SettingsStore::stringForKey(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::QString || v.canConvert<QString>())
-        return v.toString();
-    return {};
-}
+QString SettingsStore::stringForKey(const QString &key) const { return SettingsFormats::toText(objectForKey(key)); }
 
-QVariantList SettingsStore::arrayForKey(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList)
-        return v.toList();
-    return {};
-}
+QVariantList SettingsStore::arrayForKey(const QString &key) const { return SettingsFormats::toArray(objectForKey(key)); }
 
-QColor SettingsStore::colorForKey(const QString &key) const
-{
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::QColor)
-        return v.value<QColor>();
-    return Colors::fromVariant(v);
-}
+QColor SettingsStore::colorForKey(const QString &key) const { return SettingsFormats::toColor(objectForKey(key)); }
 
 FontValue SettingsStore::fontForKey(const QString &key) const { return FontValue::fromVariant(objectForKey(key)); }
 

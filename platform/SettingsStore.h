@@ -2,6 +2,7 @@
 // The settings store: a persistent domain (a JSON file read and written through
 // QSettings) over an in-memory registration domain of factory values.  A read
 // gives the stored value when there is one and the factory value otherwise.
+// The typed Settings are loaded from it and saved to it.
 
 #include <QColor>
 #include <QSettings>
@@ -10,15 +11,16 @@
 #include <QVariant>
 #include <memory>
 
+#include "settings/Settings.h"
 #include "text/Values.h"
 
-class SettingsStore {
+class SettingsStore : public SettingsSource, public SettingsSink {
 public:
     // Opens the store on `filePath`.  A file that is not a JSON object is kept
     // aside under a ".damaged" name and the store starts empty; the reason is
     // then in damageReport().
     explicit SettingsStore(const QString &filePath);
-    ~SettingsStore();
+    ~SettingsStore() override;
 
     // "$XDG_CONFIG_HOME/Klavolo/Klavolo.json" (~/.config/... by default).
     static QString defaultFilePath();
@@ -31,9 +33,9 @@ public:
     QVariantMap registeredDefaults() const { return registration; }
 
     QVariant objectForKey(const QString &key) const;
-    QVariant storedValue(const QString &key) const;     // invalid when nothing is stored
+    QVariant storedValue(const QString &key) const override;   // invalid when nothing is stored
     QVariant registeredValue(const QString &key) const; // invalid when nothing is registered
-    bool hasStoredValue(const QString &key) const;
+    bool hasStoredValue(const QString &key) const override;
     QStringList storedKeys() const;
 
     // Whether the value is a number (not a text, a list, a truth value, ...).
@@ -47,7 +49,7 @@ public:
     QColor colorForKey(const QString &key) const;       // invalid when the value is no colour
     FontValue fontForKey(const QString &key) const;     // invalid when the value is no font
 
-    void setObject(const QString &key, const QVariant &value);
+    void setObject(const QString &key, const QVariant &value) override;
     void setInteger(const QString &key, qint64 value) { setObject(key, value); }
     void setBool(const QString &key, bool value) { setObject(key, value); }
     void setString(const QString &key, const QString &value) { setObject(key, value); }

@@ -6,7 +6,6 @@
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
-#include "settings/SettingsFormats.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/KeyButton.h"
@@ -30,20 +29,10 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
     return index;
 }
 
-QVariantList stringArray(const QStringList &strings)
-{
-    QVariantList list;
-    for (const QString &s : strings)
-        list.append(s);
-    return list;
-}
-
 }
 
 void Controller::saveSettings()
 {
-    SettingsStore &store = *theDefaults;
-
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
@@ -66,56 +55,25 @@ void Controller::saveSettings()
             toolbarShown = std::any_of(bars.begin(), bars.end(), [this](QToolBar *b) { return b->isVisibleTo(window); });
     }
 
-    store.setColor(QStringLiteral("BackgroundColor"), screenColorWell->color());
-    store.setInteger(QStringLiteral("StepperIncrement"), theStepperIncrementValue);
-    store.setBool(QStringLiteral("CreateReport"), createReport);
-    store.setBool(QStringLiteral("DrawerOpen"), drawerOpen);
-    store.setFont(QStringLiteral("FontForText"), theFont);
-    store.setInteger(QStringLiteral("KeyboardType"), qint64(keyboard_type));
-    store.setInteger(QStringLiteral("LayoutNumber"), identifier);
-    store.setBool(QStringLiteral("LocalSoundOn"), globals::localSoundOn);
-    store.setInteger(QStringLiteral("MetronomeFrequence"), metronomeStepper->value());
-    store.setBool(QStringLiteral("TheMixedStringFont"), isProportional);
-    store.setBool(QStringLiteral("Scrolling"), scrolling);
-    store.setBool(QStringLiteral("ShowBackground"), globals::screenFull);
-    store.setInteger(QStringLiteral("SoundBegin"), storedSoundIndex(soundBegin, saveIndex[3]));
-    store.setInteger(QStringLiteral("SoundEnd"), storedSoundIndex(soundEnd, saveIndex[4]));
-    store.setInteger(QStringLiteral("SoundOff"), storedSoundIndex(soundOff, saveIndex[8]));
-    store.setInteger(QStringLiteral("SoundOn"), storedSoundIndex(soundOn, saveIndex[7]));
-    store.setInteger(QStringLiteral("SoundRight"), storedSoundIndex(soundRight, saveIndex[5]));
-    store.setInteger(QStringLiteral("SoundWrong"), storedSoundIndex(soundWrong, saveIndex[6]));
-    store.setInteger(QStringLiteral("StringTerminator"), returnTerminator);
-    store.setBool(QStringLiteral("repeatText"), repeatText);
-    store.setInteger(QStringLiteral("TypingPriority"), globals::accuracy);
-    store.setString(QStringLiteral("VersionNumber"), theVersionNumber);
-    store.setColor(QStringLiteral("WindowColor"), windowColorWell->color());
-    store.setBool(QStringLiteral("WindowIsTextured"), isMainTextured);
-    store.setInteger(QStringLiteral("SoundMetronome"), storedSoundIndex(soundMetronome, saveIndex[1]));
-    store.setInteger(QStringLiteral("SoundSmile"), storedSoundIndex(soundSmile, saveIndex[2]));
-    store.setObject(QStringLiteral("SoundFiles"), stringArray(soundFiles));
-    store.setBool(QStringLiteral("SUCheckAtStartup"), sparkle);
-    // A date that could not be read at start-up keeps its stored text.
-    if (initDate.isValid())
-        store.setString(QStringLiteral("TheInitialDate"), SettingsFormats::dateText(initDate));
-    store.setInteger(QStringLiteral("TheLevel"), theLevel);
-    store.setObject(QStringLiteral("CurrentLevels"), levelsAsSetting(currentLevels));
-    store.setInteger(QStringLiteral("MistakeMax"), theRule_2);
-    store.setInteger(QStringLiteral("IncMin"), theRule_1);
-    store.setString(QStringLiteral("RunLogName"), runLogName);
-    store.setBool(QStringLiteral("DrawerClose"), theDrawerClose);
-    store.setBool(QStringLiteral("DrawerDown"), theDrawerOpen);
-    store.setBool(QStringLiteral("ScrollingHorizontally"), scrollingHorizontally);
-    store.setString(QStringLiteral("MemoRTF"), textToResume);
-    store.setInteger(QStringLiteral("MemoPos"), globals::memoPos);
-    store.setBool(QStringLiteral("ResetToolbar"), toolbarShown);
-    store.setBool(QStringLiteral("Resmart"), resmart);
-    store.setInteger(QStringLiteral("Rule_3"), theRule_3);
-    store.setInteger(QStringLiteral("FitFont"), theFitFont ? 1 : 0);
-    store.setInteger(QStringLiteral("Factor"), theFactor);
-    store.setInteger(QStringLiteral("Rule_4"), theRule_4);
-    store.setInteger(QStringLiteral("Rule_5"), theRule_5);
-    store.setInteger(QStringLiteral("CountDown"), countDown);
-    store.setColor(QStringLiteral("theCyanColor"), terminatorColorWell->color());
+    // The settings as they are, with what the controls and the program's
+    // state hold of them.
+    Settings saved = settings;
+    saved.backgroundColor = screenColorWell->color();
+    saved.layoutNumber = identifier;
+    saved.localSoundOn = globals::localSoundOn;
+    saved.metronomeFrequency = metronomeStepper->value();
+    saved.showBackground = globals::screenFull;
+    const QList<QComboBox *> slots_ = soundSlots();
+    for (int s = 0; s < Settings::soundSlotCount; ++s)
+        saved.sounds[size_t(s)] = storedSoundIndex(slots_[s], saveIndex[size_t(s) + 1]);
+    saved.typingPriority = globals::accuracy;
+    saved.versionNumber = theVersionNumber;
+    saved.windowColor = windowColorWell->color();
+    saved.memoRTF = textToResume;
+    saved.memoPos = globals::memoPos;
+    saved.resetToolbar = toolbarShown;
+    saved.terminatorColor = terminatorColorWell->color();
+    saved.save(*theDefaults);
 }
 
 void Controller::restoreFactorySettingsAtQuit()
@@ -126,15 +84,17 @@ void Controller::restoreFactorySettingsAtQuit()
         currentLevels[k] = defaultLevels[k];
     runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
 
-    SettingsStore &store = *theDefaults;
-    const QString storedInitialDate = store.stringForKey(QStringLiteral("TheInitialDate"));
-    // The same writes as the recovery after a crash ("VersionNumber" keeps this
-    // version, so the agreement stays accepted), and besides them:
-    writeFactorySettings();
-    store.setInteger(QStringLiteral("LayoutNumber"), 0);
-    // the date of the first start stays known;
-    store.setString(QStringLiteral("TheInitialDate"),
-                    initDate.isValid() ? SettingsFormats::dateText(initDate) : storedInitialDate);
-    // and months of typing history are kept aside rather than deleted.
+    // The factory values, as the recovery after a crash writes them
+    // ("VersionNumber" keeps this version, so the agreement stays accepted),
+    // and besides them the layout number 0; the date of the first start stays
+    // known (a date that could not be read keeps its stored text); and months
+    // of typing history are kept aside rather than deleted.
+    Settings factory = factorySettingsToWrite();
+    factory.initialDate = initDate;
+    QStringList keys = Settings::keys();
+    keys.removeAll(QStringLiteral("ForcedQuit"));
+    if (!initDate.isValid())
+        keys.removeAll(QStringLiteral("TheInitialDate"));
+    factory.write(*theDefaults, keys);
     keepHistoryAside();
 }

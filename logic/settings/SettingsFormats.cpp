@@ -3,8 +3,90 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <cmath>
+#include <limits>
+
+#include "text/Values.h"
 
 namespace SettingsFormats {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    case QMetaType::Double:
+        return std::isfinite(value.toDouble());
+    default:
+        return false;
+    }
+}
+
+qint64 toInteger(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::Double) {
+        // Beyond the 64-bit range the conversion is undefined: such a value
+        // saturates (and a range check then turns it down).
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return 0;
+        if (d >= 9223372036854775808.0)
+            return std::numeric_limits<qint64>::max();
+        if (d < -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+double toDouble(const QVariant &value)
+{
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+bool toBool(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString: {
+        const QString s = value.toString().trimmed().toLower();
+        return s == QLatin1String("yes") || s == QLatin1String("true") || s.toLongLong() != 0;
+    }
+    default:
+        return toInteger(value) != 0;
+    }
+}
+
+QString toText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString || value.canConvert<QString>())
+        return value.toString();
+    return {};
+}
+
+QVariantList toArray(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return value.toList();
+    return {};
+}
+
+QColor toColor(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QColor)
+        return value.value<QColor>();
+    return Colors::fromVariant(value);
+}
 
 QString dateText(const QDateTime &date)
 {

@@ -429,13 +429,13 @@ void TestLevelSelection::otherRulesTakeTheirTags()
     emit c.rule_1->activated(c.rule_1->currentIndex());
     QVERIFY(PopUp::isItemEnabled(c.rule_4, 0));
 
-    const struct { QComboBox *popUp; int tag; int32_t Controller::*field; } rules[] = {
-        {c.rule_2, 3, &Controller::theRule_2}, {c.rule_3, 8, &Controller::theRule_3},
-        {c.rule_4, 25, &Controller::theRule_4}, {c.rule_5, 150, &Controller::theRule_5}};
+    const struct { QComboBox *popUp; int tag; const int32_t *field; } rules[] = {
+        {c.rule_2, 3, &c.theRule_2}, {c.rule_3, 8, &c.theRule_3},
+        {c.rule_4, 25, &c.theRule_4}, {c.rule_5, 150, &c.theRule_5}};
     for (const auto &r : rules) {
         PopUp::selectItemWithTag(r.popUp, r.tag);
         emit r.popUp->activated(r.popUp->currentIndex());
-        QCOMPARE(c.*(r.field), r.tag);
+        QCOMPARE(*r.field, r.tag);
     }
 }
 

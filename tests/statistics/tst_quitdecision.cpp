@@ -4,7 +4,6 @@
 
 using QuitDecision::Answer;
 using QuitDecision::Request;
-using QuitDecision::Settings;
 
 Q_DECLARE_METATYPE(Request)
 Q_DECLARE_METATYPE(Answer)
@@ -43,12 +42,12 @@ Answer agreementPending()
 }
 
 // The work: settings, and with the report the run-log steps (the history only without a restore).
-Answer work(Settings settings, bool report)
+Answer work(QuitDecision::Settings settings, bool report)
 {
     Answer a;
     a.settings = settings;
     a.runLogSteps = report;
-    a.historyUpdate = report && settings == Settings::Save;
+    a.historyUpdate = report && settings == QuitDecision::Settings::Save;
     return a;
 }
 
@@ -90,8 +89,10 @@ void TestQuitDecision::answer_data()
     QTest::addColumn<Request>("request");
     QTest::addColumn<Answer>("expected");
 
-    const Answer save = work(Settings::Save, false), saveReport = work(Settings::Save, true);
-    const Answer restore = work(Settings::FactoryRestore, false), restoreReport = work(Settings::FactoryRestore, true);
+    const Answer save = work(QuitDecision::Settings::Save, false),
+                 saveReport = work(QuitDecision::Settings::Save, true);
+    const Answer restore = work(QuitDecision::Settings::FactoryRestore, false),
+                 restoreReport = work(QuitDecision::Settings::FactoryRestore, true);
 
     // The agreement panel decides before anything else.
     QTest::newRow("agreement pending") << request("AS") << agreementPending();

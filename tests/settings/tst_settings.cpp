@@ -1,0 +1,275 @@
+// The typed settings: their keys, a settings file written by the version
+// before them, the choices their checks take, and the repairs they report.
+
+#include <QtTest>
+
+#include "app/Controller.h"
+#include "app/Globals.h"
+#include "app/Interface.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFormats.h"
+#include "widgets/Controls.h"
+#include "platform/SettingsStore.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
+namespace {
+
+// Settings kept in memory.
+struct Memory : SettingsSource, SettingsSink {
+    QVariantMap values;
+    bool hasStoredValue(const QString &key) const override { return values.contains(key); }
+    QVariant storedValue(const QString &key) const override { return values.value(key); }
+    void setObject(const QString &key, const QVariant &value) override { values.insert(key, value); }
+};
+
+// A settings file that the version before the typed settings wrote at a quit,
+// after every setting had been changed from its factory value.
+const QString previousFile = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/settings/fixtures/Klavolo.json");
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+}
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void theKeysAreThoseOfTheFile();
+    void nothingStoredLoadsTheFactoryValues();
+    void aFileOfTheVersionBeforeLoadsToItsValues();
+    void aFileOfTheVersionBeforeReachesTheControls();
+    void whatWasLoadedIsSavedAsItWasWritten();
+    void repairsAreReportedInTheOrderOfTheFile();
+    void theChoicesAreThoseOfTheControls();
+};
+
+void TestSettings::theKeysAreThoseOfTheFile()
+{
+    // The keys as the settings file has always had them.
+    const QStringList keys{
+        "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
+        "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
+        "SoundBegin", "SoundEnd", "SoundOff", "SoundOn", "SoundRight", "SoundWrong", "StringTerminator",
+        "repeatText", "TypingPriority", "VersionNumber", "WindowColor", "WindowIsTextured", "SoundMetronome",
+        "SoundSmile", "AlertSuppress", "SoundFiles", "SUCheckAtStartup", "TheInitialDate", "TheLevel",
+        "CurrentLevels", "MistakeMax", "IncMin", "RunLogName", "DrawerClose", "DrawerDown",
+        "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
+        "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
+    QCOMPARE(Settings::keys(), keys);
+    QCOMPARE(Controller::settingsKeys(), keys);
+
+    const Settings factory = Settings::factory("/home/u/Desktop");
+    QCOMPARE(factory.values().keys().size(), 50);
+    for (const QString &key : keys)
+        QVERIFY2(factory.value(key).isValid(), qPrintable(key));
+
+    // The save writes every key but the two written when they change.
+    Memory saved;
+    factory.save(saved);
+    QStringList written = keys;
+    written.removeAll("AlertSuppress");
+    written.removeAll("ForcedQuit");
+    written.removeAll("TheInitialDate");   // the factory has no date yet
+    QStringList savedKeys = saved.values.keys();
+    written.sort();
+    QCOMPARE(savedKeys, written);
+}
+
+void TestSettings::nothingStoredLoadsTheFactoryValues()
+{
+    const Settings factory = Settings::factory("/home/u/Desktop");
+    Memory nothing;
+    QStringList repairs;
+    const Settings loaded = Settings::load(nothing, factory, &repairs);
+    QVERIFY(repairs.isEmpty());
+    for (const QString &key : Settings::keys())
+        if (key != "TheInitialDate")
+            QVERIFY2(loaded.value(key) == factory.value(key), qPrintable(key));
+    QVERIFY(qAbs(loaded.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(loaded.runLogName, QString("/home/u/Desktop/Klavolo Run Log.pdf"));
+    QCOMPARE(loaded.font, (FontValue{"DejaVu Sans", 50.1}));
+    QCOMPARE(loaded.soundFiles, QStringList(8, "noname"));
+    QCOMPARE(loaded.currentLevels, TrainingLevels::factoryLevels());
+}
+
+void TestSettings::aFileOfTheVersionBeforeLoadsToItsValues()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("Klavolo.json");
+    QVERIFY(QFile::copy(previousFile, path));
+    SettingsStore store(path);
+    QVERIFY(store.damageReport().isEmpty());
+    QStringList repairs;
+    const Settings s = Settings::load(store, Settings::factory(home.path()), &repairs);
+    QVERIFY2(repairs.isEmpty(), qPrintable(repairs.join(", ")));
+
+    QCOMPARE(s.backgroundColor.name(QColor::HexArgb), QString("#80336699"));
+    QCOMPARE(s.stepperIncrement, int16_t(3));
+    QVERIFY(!s.createReport && !s.drawerOpen);
+    QCOMPARE(s.font, (FontValue{"DejaVu Sans Mono", 33}));
+    QCOMPARE(s.keyboardType, 0x49534F20u);   // 'ISO '
+    QCOMPARE(s.layoutNumber, 5);
+    QVERIFY(!s.localSoundOn);
+    QCOMPARE(s.metronomeFrequency, 90);
+    QVERIFY(!s.mixedStringFont && !s.scrolling && !s.showBackground);
+    QCOMPARE(s.sounds, (std::array<int32_t, 8>{10, 12, 1, 3, 6, 8, 5, 4}));
+    QCOMPARE(s.stringTerminator, 2u);
+    QVERIFY(s.repeatText);
+    QCOMPARE(s.typingPriority, 2);
+    QCOMPARE(s.versionNumber, QString("1.0 (1)"));
+    QCOMPARE(s.windowColor.name(QColor::HexArgb), QString("#ff0a141e"));
+    QVERIFY(!s.windowIsTextured);
+    QVERIFY(s.alertSuppress);
+    QCOMPARE(s.soundFiles, (QStringList{"noname", "noname", "/home/u/sounds/bell.wav", "noname", "noname", "noname",
+                                        "noname", "noname"}));
+    QVERIFY(!s.checkAtStartup);
+    QCOMPARE(s.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+    QCOMPARE(s.level, 12);
+    Levels levels = TrainingLevels::factoryLevels();
+    levels[5] = Level{49, 0, 1, 2, 71};
+    levels[7] = Level{};
+    QCOMPARE(s.currentLevels, levels);
+    QCOMPARE(s.rule1, 8);
+    QCOMPARE(s.rule2, 3);
+    QCOMPARE(s.rule3, 10);
+    QCOMPARE(s.rule4, 25);
+    QCOMPARE(s.rule5, 150);
+    QCOMPARE(s.runLogName, QString("/home/u/Logs/My Log.pdf"));
+    QVERIFY(s.drawerClose && !s.drawerDown && !s.scrollingHorizontally);
+    QCOMPARE(s.memoRTF, QString("/home/u/texts/lesson.rtf"));
+    QCOMPARE(s.memoPos, 345);
+    QVERIFY(!s.resetToolbar && !s.resmart && !s.fitFont);
+    QCOMPARE(s.factor, 1);
+    QVERIFY(!s.forcedQuit);
+    QCOMPARE(s.countDown, 3);
+    QCOMPARE(s.terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));
+}
+
+void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    SettingsStore::resetStandard();
+    QDir().mkpath(QFileInfo(SettingsStore::defaultFilePath()).absolutePath());
+    QVERIFY(QFile::copy(previousFile, SettingsStore::defaultFilePath()));
+    {
+        Controller c;
+        Interface ui(c);
+        c.setUpInterface();
+        c.loadSettings();
+        QVERIFY(c.settingsRepairs.isEmpty());
+        QVERIFY(!c.wasForcedToQuit);
+        QCOMPARE(c.screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
+        QCOMPARE(c.windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
+        QCOMPARE(c.theCyan.name(QColor::HexArgb), QString("#ff00ffff"));
+        QCOMPARE(c.theStepperIncrementValue, int16_t(3));
+        QCOMPARE(c.popStepperIncrement->currentIndex(), 2);
+        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans Mono", 33}));
+        QCOMPARE(c.keyboard_type, 0x49534F20u);
+        QCOMPARE(c.identifier, 0);   // the layout service sets it, not the load
+        QVERIFY(!globals::localSoundOn && !globals::screenFull);
+        QCOMPARE(globals::accuracy, 2);
+        QCOMPARE(globals::memoPos, 345);
+        QCOMPARE(c.theFrequence, 90);
+        QCOMPARE(c.metronomeStepper->value(), 90);
+        QList<int> shown;
+        for (QComboBox *slot : c.soundSlots())
+            shown.append(slot->currentIndex());
+        QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
+        QCOMPARE(c.saveIndex, (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
+        QCOMPARE(c.returnTerminator, 2u);
+        QVERIFY(c.menuTermTab->isChecked());
+        QCOMPARE(c.theLevel, 12);
+        QCOMPARE(PopUp::selectedTag(c.levelMenu), 12);
+        QCOMPARE(c.currentLevels[5], (Level{49, 0, 1, 2, 71}));
+        QCOMPARE(c.currentLevels[7], Level{});
+        QCOMPARE(QList<int>({c.theRule_1, c.theRule_2, c.theRule_3, c.theRule_4, c.theRule_5}),
+                 QList<int>({8, 3, 10, 25, 150}));
+        QCOMPARE(PopUp::selectedTag(c.rule_4), 25);
+        QCOMPARE(c.runLogName, QString("/home/u/Logs/My Log.pdf"));
+        QVERIFY(c.theDrawerClose && !c.theDrawerOpen && !c.scrollingHorizontally);
+        QCOMPARE(c.memoRTF, QString("/home/u/texts/lesson.rtf"));
+        QVERIFY(!c.resetToolbar && !c.resmart && !c.theFitFont && !c.sparkle && c.repeatText);
+        QVERIFY(!c.isProportional && !c.scrolling && !c.isMainTextured && !c.createReport && !c.drawerOpen);
+        QCOMPARE(c.theFactor, 1);
+        QCOMPARE(c.countDown, 3);
+        QCOMPARE(c.initDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+        QCOMPARE(c.soundFiles[2], QString("/home/u/sounds/bell.wav"));
+    }
+    SettingsStore::resetStandard();
+}
+
+void TestSettings::whatWasLoadedIsSavedAsItWasWritten()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("Klavolo.json");
+    QVERIFY(QFile::copy(previousFile, path));
+    const QJsonObject before = readJson(previousFile);
+    {
+        SettingsStore store(path);
+        Settings::load(store, Settings::factory(home.path())).save(store);
+        QVERIFY(store.sync());
+    }
+    const QJsonObject after = readJson(path);
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString &key : before.keys())
+        QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
+}
+
+void TestSettings::repairsAreReportedInTheOrderOfTheFile()
+{
+    Memory damaged;
+    damaged.values = {{"theCyanColor", "cyan"}, {"CountDown", "soon"}, {"Rule_4", 7}, {"BackgroundColor", 3},
+                      {"SoundSmile", 99}, {"FontForText", QVariantMap{{"family", "Mono"}}}, {"Factor", 9},
+                      {"LayoutNumber", "seven"}};
+    QStringList repairs;
+    const Settings factory = Settings::factory("/home/u/Desktop");
+    const Settings s = Settings::load(damaged, factory, &repairs);
+    QCOMPARE(repairs, (QStringList{"BackgroundColor", "FontForText", "SoundSmile", "Rule_4", "CountDown", "theCyanColor"}));
+    QCOMPARE(s.terminatorColor, QColor(Qt::white));
+    QCOMPARE(s.font, factory.font);
+    QCOMPARE(s.sounds[Settings::smileSound], 14);
+    QCOMPARE(s.rule4, 10);
+    QCOMPARE(s.factor, 2);   // lowered, not repaired
+    QCOMPARE(s.countDown, 10);
+}
+
+void TestSettings::theChoicesAreThoseOfTheControls()
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    SettingsStore::resetStandard();
+    {
+        Controller c;
+        Interface ui(c);
+        c.setUpInterface();
+        auto tags = [](const QComboBox *popUp) {
+            QList<int> t;
+            for (int k = 0; k < popUp->count(); ++k)
+                t.append(PopUp::tagOfItem(popUp, k));
+            return t;
+        };
+        QCOMPARE(Settings::rule1Tags(), tags(c.rule_1));
+        QCOMPARE(Settings::rule2Tags(), tags(c.rule_2));
+        QCOMPARE(Settings::rule3Tags(), tags(c.rule_3));
+        QCOMPARE(Settings::rule4Tags(), tags(c.rule_4));
+        QCOMPARE(Settings::rule5Tags(), tags(c.rule_5));
+        QCOMPARE(Settings::stepperIncrementChoices, c.popStepperIncrement->count());
+        // A sound pop-up ends in the command that assigns a sound file.
+        for (QComboBox *slot : c.soundSlots())
+            QCOMPARE(Settings::soundChoices(), slot->count() - 1);
+    }
+    SettingsStore::resetStandard();
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
