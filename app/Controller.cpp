@@ -28,9 +28,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     countDown = 10;
     wasForcedToQuit = false;
-    theSheet = 0;
     bullet = QString(QChar(0x2022));
-    sara_am = QString(QChar(0x0E33));
     mayOpenFile = true;
 
     registerNotifications();

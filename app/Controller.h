@@ -255,7 +255,6 @@ public:
     // ---- version and special characters -------------------------------------
     QString theVersionNumber;
     QString bullet;
-    QString sara_am;
 
     // ---- animation ---------------------------------------------------------
     // The running fade or slide (the last one started).
@@ -292,7 +291,6 @@ public:
          inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
-    int32_t theSheet = 0;
     bool err = false;   // scratch flag for results nobody looks at
 
     // ---- texts ---------------------------------------------------------------
@@ -303,7 +301,6 @@ public:
     StyledText contentHeader;
 
     // ---- arrays ---------------------------------------------------------------
-    QStringList titles;
     Level pasteboard;                       // the level copy buffer
     Levels increments, defaultLevels;
     Levels &currentLevels = settings.currentLevels;
@@ -342,15 +339,13 @@ public:
     LayoutMap layoutMap;                                 // the layout character map
     QString layoutIdentifier;                            // the layout the map was built for
     int32_t memIdentifier = 0;                           // its number at the last rebuild
-    bool hebrew = false, arabic = false, thai = false, rightToLeft = false;
+    bool rightToLeft = false;
 
     // ---- fixed tables ----------------------------------------------------------
-    std::array<uint8_t, 512> dead_keys{}, half_dead_keys{};
     std::array<uint16_t, 512> letU{};
     std::array<int16_t, 102> select{};
     int16_t top = 1;                        // used entries of select, [0] (Space) included
     std::array<int32_t, 102> stati{};       // wrong-key weights (32-bit: they cannot wrap)
-    std::array<int32_t, 150> keys{};
     std::array<std::array<int32_t, 51>, 4> sumKey{}, misKey{};
     std::array<int16_t, 3> blinkButton{};
     std::array<int32_t, 9> saveIndex{};
@@ -398,7 +393,6 @@ public:
     // The main window's delegate (MyParentWindow calls these).
     bool windowShouldZoom(QWidget *sender, const QRect &proposedFrame);   // toggles the wall; false
     bool windowShouldClose(QWidget *sender);                             // asks to terminate; false
-    QSize windowWillResize(QWidget *sender, const QSize &proposedSize);   // the current frame size
     void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
 
     // The drawer's guards and signals reach the controller (the interface
@@ -727,11 +721,10 @@ public:
     // reset (brownString too when asked), statistics cleared; mirrored.
     void foldExerciseCounters(bool resetBrownString);
     // The main window asks this when one of its text fields begins editing
-    // (`client`: the field); the frequency field sets inMetronomeInput.  Always null.
+    // (`client`: the field); no field needs an editor of its own.  Always null.
     QObject *windowWillReturnFieldEditor(QWidget *sender, QObject *client);
     // The housekeeping timer anew with the period layouterInc (a running one is replaced).
     void startLayouter();
-    bool inMetronomeInput = false;             // the frequency field is being edited
 
     // ---- preferences ------------------------------------------------------------------
     // (preferences)

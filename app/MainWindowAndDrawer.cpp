@@ -68,11 +68,6 @@ bool Controller::windowShouldClose(QWidget *)
     return false;
 }
 
-QSize Controller::windowWillResize(QWidget *, const QSize &)
-{
-    return window->frameGeometry().size();
-}
-
 void Controller::windowDidBecomeKey(QWidget *keyWindow)
 {
     if (keyWindow != theAboutWindow && theAboutWindow && theAboutWindow->isVisible())

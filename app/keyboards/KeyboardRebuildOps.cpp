@@ -26,13 +26,13 @@ double spaceHeight(const QString &family, double size)
 
 void Controller::restart(QObject *)
 {
-    // 1. The line-width factor chosen in the preferences.
+    // The line-width factor chosen in the preferences.
     theFactor = KeyboardRebuild::lineWidthFactor(factorChanged, theFactor, PopUp::selectedTag(factor));
 
-    // 2. The exercise font, fitted to the typing line.
+    // The exercise font, fitted to the typing line.
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : theFont);
 
-    // 3. What depends on the layout starts afresh.
+    // What depends on the layout starts afresh.
     stati.fill(0);
     for (auto &row : sumKey)
         row.fill(0);
@@ -43,10 +43,10 @@ void Controller::restart(QObject *)
     joker = false;
     pasteboardFull = false;
 
-    // 4. The layout character map and the key caps of the customisation keyboard.
+    // The layout character map and the key caps of the customisation keyboard.
     rebuildLayoutMap();
 
-    // 5. The ISO key left of 1 does not exist on ANSI keyboards.
+    // The ISO key left of 1 does not exist on ANSI keyboards.
     LevelModel::cleanLevelsForKeyboard(currentLevels, keyboard_type);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
@@ -56,16 +56,16 @@ void Controller::restart(QObject *)
         memIdentifier = number;
     }
 
-    // 6.
+    // The keys each level adds to the one before.
     increments = LevelModel::increments(currentLevels);
 
-    // 7. The training set of the current level.
+    // The training set of the current level.
     takeTrainingSet(LevelModel::trainingSetFromLevel(currentLevels.value(theLevel)));
 
-    // 8. The level menu's titles show the keys each level introduces.
+    // The level menu's titles show the keys each level introduces.
     updateLevelMenuTitles();
 
-    // 9.
+    // The window fades in (at the first start after the wall); the first line follows.
     fadeIn();
 }
 
@@ -88,12 +88,6 @@ void Controller::rebuildLayoutMap()
     layoutIdentifier = layouts->layoutIdentifier();
     layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, keyboard_type);
     letU = layoutMap.letU;
-    dead_keys = layoutMap.dead_keys;
-    half_dead_keys = layoutMap.half_dead_keys;
-    titles = layoutMap.titles;
-    hebrew = layoutMap.hebrew;
-    arabic = layoutMap.arabic;
-    thai = layoutMap.thai;
     rightToLeft = layoutMap.rightToLeft;
     currentKeyboardLayoutName = layouts->layoutDisplayName();
     takeEngineLayout();

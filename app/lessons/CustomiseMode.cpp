@@ -310,11 +310,11 @@ void Controller::fitExerciseFont()
     const QString thaiFamily = QStringLiteral("Garuda");
     const QString lucida = QStringLiteral("Lucida Grande");
     const bool proportionalFace = theFont.family == lucida || theFont.family == Fonts::proportional;
-    if (thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
+    if (layoutMap.thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
         theFont = FontValue{thaiFamily, 35.9};
         FontPanel::setSelectedFont(theFont);
         chosen = theFont;
-    } else if (!thai && theFont.family == thaiFamily) {
+    } else if (!layoutMap.thai && theFont.family == thaiFamily) {
         theFont = FontValue{lucida, 50.1};
         FontPanel::setSelectedFont(theFont);
         chosen = theFont;

@@ -92,9 +92,6 @@ void Controller::closeSheet()
     sWitch = renderer.sWitch;
     lostCode = renderer.lostCode;
 
-    keys.fill(0);
-    for (int k = 0; k < line.toP() && k < int(keys.size()); ++k)
-        keys[size_t(k)] = line.keys[k];
     toP = uint32_t(line.toP());
 
     // Display: the typing position at the start, the line's colours, the
@@ -103,7 +100,7 @@ void Controller::closeSheet()
     pOs = 0;
     renderer.finishColours(line);
     if (toP > 0)
-        guideKeystroke(std::abs(keys[0]), LineRenderer::isLostCharacter(line.string, 0));
+        guideKeystroke(std::abs(line.keys[0]), LineRenderer::isLostCharacter(line.string, 0));
     renderer.finishStart(line);
     spaceInserted = line.spaceInserted;
     renderedLine = line;

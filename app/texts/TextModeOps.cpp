@@ -112,7 +112,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     setup.map = &layoutMap;
     setup.resmart = resmart;
     setup.rightToLeft = rightToLeft;
-    setup.thai = thai;
+    setup.thai = layoutMap.thai;
     setup.theFactor = theFactor;
     setup.theFont = theFont;
     setup.theCyan = theCyan;

@@ -1,7 +1,6 @@
 // The metronome settings: the frequency field and its stepper, the menu
-// command that switches the metronome off and on, the stepper's step size,
-// and the mark that keeps the text-change observer away from the frequency
-// field while it is edited.  Every switch replaces the housekeeping timer
+// command that switches the metronome off and on, and the stepper's step
+// size.  Every switch replaces the housekeeping timer
 // with one of the new period, so that one timer ticks at a time.
 
 #include "app/Controller.h"
@@ -41,21 +40,21 @@ void Controller::startLayouter()
 
 void Controller::controlDidChange(QObject *sender)
 {
-    // 1. The field shows what the stepper holds.
+    // The field shows what the stepper holds.
     metronomeStepper->setValue(integerValueOf(sender));
     metronomeInput->setValue(metronomeStepper->value());
 
-    // 2. The stepper takes the focus, which ends an edit of the field.
+    // The stepper takes the focus, which ends an edit of the field.
     metronomeStepper->setFocus();
 
-    // 3.-4.
+    // A frequency other than 0 switches the indicator and the menu item on.
     int16_t v = int16_t(metronomeStepper->value());
     if (v != 0) {
         Matrix::setEnabled(metronome, true);
         menuMetronomeOff->setChecked(true);
     }
 
-    // 5. A new frequency: the timer takes its period.
+    // A new frequency: the timer takes its period.
     if (v != theFrequence) {
         if (layouter)
             layouter->invalidate();
@@ -83,9 +82,6 @@ void Controller::controlDidChange(QObject *sender)
         theFrequence = v;
         startLayouter();
     }
-
-    // 7.
-    inMetronomeInput = false;
 }
 
 // ---- the menu command ------------------------------------------------------------------------------
@@ -118,7 +114,7 @@ void Controller::setMetronomeOff(QObject *)
     startLayouter();
 }
 
-// ---- the step size and the field-editor mark ---------------------------------------------------------
+// ---- the step size ---------------------------------------------------------------------------------
 
 void Controller::tuneTheStepperIncrementValue(QObject *)
 {
@@ -126,9 +122,7 @@ void Controller::tuneTheStepperIncrementValue(QObject *)
     metronomeStepper->setIncrement(double(theStepperIncrementValue));
 }
 
-QObject *Controller::windowWillReturnFieldEditor(QWidget *, QObject *client)
+QObject *Controller::windowWillReturnFieldEditor(QWidget *, QObject *)
 {
-    if (client && client == metronomeInput)
-        inMetronomeInput = true;
     return nullptr;
 }

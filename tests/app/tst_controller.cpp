@@ -38,7 +38,6 @@ void TestController::startValues()
     QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.theVersionNumber).hasMatch(), qPrintable(c.theVersionNumber));
     QCOMPARE(c.theVersionNumber, QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
-    QCOMPARE(c.sara_am, QString(QChar(0x0E33)));
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.countDown, 10);
     QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);

@@ -301,7 +301,6 @@ void TestMainWindow::windowKeepsItsSize()
 {
     Frame f;
     Controller &c = *f.c;
-    QCOMPARE(c.windowWillResize(c.window, QSize(2000, 1500)), c.window->frameGeometry().size());
     QCOMPARE(c.window->minimumSize(), c.window->maximumSize());
 }
 

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +97,6 @@ private slots:
     void menuCommand_data();
     void menuCommand();
     void stepSize();
-    void fieldEditorMark();
 };
 
 // ---- the exercise summary block -------------------------------------------------------------------
@@ -421,7 +419,6 @@ void TestSession::frequencyChange()
     c.menuMetronomeOff->setChecked(before != 0);
     c.layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
     QPointer<Timer> old = c.layouter;
-    c.inMetronomeInput = true;
 
     if (fromField)
         c.metronomeInput->setValue(typed);
@@ -438,7 +435,6 @@ void TestSession::frequencyChange()
     QCOMPARE(c.layouterInc, period);
     QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
     QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
-    QVERIFY(!c.inMetronomeInput);
     // One housekeeping timer, of the new period.
     QVERIFY(!old || !old->isValid());
     QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
@@ -464,7 +460,6 @@ void TestSession::sameFrequencyKeepsTheTimer()
         c.menuMetronomeOff->setChecked(false);
         c.layouter = Timer::scheduled(0.375, [](Timer *) {}, true);
         QPointer<Timer> running = c.layouter;
-        c.inMetronomeInput = true;
         c.metronomeInput->setValue(frequence);
         c.controlDidChange(c.metronomeInput);
         QVERIFY(running && running->isValid());
@@ -473,7 +468,6 @@ void TestSession::sameFrequencyKeepsTheTimer()
         // A running frequency sets indicator and menu state on again.
         QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
         QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
-        QVERIFY(!c.inMetronomeInput);
         running->invalidate();
     }
 }
@@ -542,27 +536,6 @@ void TestSession::stepSize()
     QCOMPARE(c.metronomeStepper->increment(), 10.0);
     QCOMPARE(c.theFrequence, 60);
     QCOMPARE(c.metronomeStepper->value(), 60);
-}
-
-void TestSession::fieldEditorMark()
-{
-    ControllerFixture f;
-    Controller &c = *f.c;
-    QVERIFY(!c.inMetronomeInput);
-    // Another field of the window leaves the mark alone.
-    QCOMPARE(c.windowWillReturnFieldEditor(c.window, c.theTextField), nullptr);
-    QVERIFY(!c.inMetronomeInput);
-    // The frequency field begins editing: the window asks its delegate.
-    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-    QCoreApplication::sendEvent(c.metronomeInput, &focusIn);
-    QVERIFY(c.inMetronomeInput);
-    QCOMPARE(c.windowWillReturnFieldEditor(c.window, c.metronomeInput), nullptr);
-    QVERIFY(c.inMetronomeInput);
-    // The next action of the field or the stepper takes the mark away.
-    c.theFrequence = 40;
-    c.metronomeStepper->setValue(40);
-    c.controlDidChange(c.metronomeStepper);
-    QVERIFY(!c.inMetronomeInput);
 }
 
 QTEST_MAIN(TestSession)

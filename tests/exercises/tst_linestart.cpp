@@ -115,7 +115,6 @@ void TestLineStart::levelLineInTheTypingLine()
     QCOMPARE(line.ranges.size(), line.keys.size());
     int at = 0;
     for (int k = 0; k < line.toP(); ++k) {
-        QCOMPARE(c.keys[size_t(k)], line.keys[k]);
         const int32_t code = line.keys[k];
         QVERIFY2(code == 49 || set.contains(code), qPrintable(QString::number(code)));
         // Every keystroke holds exactly its own character, one after the other.
@@ -170,7 +169,7 @@ void TestLineStart::firstKeyGuidance()
         before[b] = key(b)->title();
     useTrainingSet(c, {code});
     postCloseSheet(c);
-    QCOMPARE(c.keys[0], code);
+    QCOMPARE(c.renderedLine.keys.value(0), code);
     for (int b = 0; b < 70; ++b) {
         const QString expected = labels.value(b, before[b]);
         QCOMPARE(key(b)->title(), expected);

@@ -8,6 +8,7 @@
 
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
+#include "exercises/TextLine.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
 #include "platform/NotificationCenter.h"
@@ -119,7 +120,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.stringR.text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(globals::filePos).trimmed().startsWith(c.stringR.text.mid(1, 10)));
     QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.string.text + c.stringR.text);
-    QVERIFY(c.renderedLine.toP() <= int(c.keys.size()));
+    QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));

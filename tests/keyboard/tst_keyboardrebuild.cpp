@@ -56,7 +56,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.cap(73), QString("F"));
     QCOMPARE(r.cap(16), QString("y"));
     QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
-    QVERIFY(!r.c->hebrew && !r.c->arabic && !r.c->thai);
+    QVERIFY(!r.c->layoutMap.hebrew && !r.c->layoutMap.arabic && !r.c->layoutMap.thai);
     QCOMPARE(r.c->letU[3], uint16_t('f'));
     QCOMPARE(r.c->butTOns[3]->property("action").toString(), QString("switchOnOff:"));
 }
