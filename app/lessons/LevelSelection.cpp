@@ -48,13 +48,13 @@ QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
 
 void Controller::changeLevel(QObject *sender)
 {
-    // 1. An imported text is given up.
+    // An imported text is given up.
     drop = false;
     lastString = false;
     repeatContents.clear();
     fileContents.clear();
 
-    // 2. A pick in the pop-up starts the level's counters afresh; the
+    // A pick in the pop-up starts the level's counters afresh; the
     // controller's own senders cleared what they need themselves.
     if (sender != this) {
         contentIsHeaded = false;
@@ -63,14 +63,14 @@ void Controller::changeLevel(QObject *sender)
         incLevel = false;
     }
 
-    // 3.
+    // The level controls rest while the change is made.
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
 
-    // 4.
+    // The level is the one the pop-up shows.
     theLevel = PopUp::selectedTag(levelMenu);
 
-    // 5. Level "OFF" keeps the keyboard and the training set as they are.
+    // Level "OFF" keeps the keyboard and the training set as they are.
     if (theLevel != 0) {
         const Level &level = currentLevels.value(theLevel);
         lightCustomisationKeyboard(butTONS, LevelModel::buttonsForLevelChange(level, keyboard_type));
@@ -79,19 +79,19 @@ void Controller::changeLevel(QObject *sender)
         top = set.top;
     }
 
-    // 6. A pending pop-up opening after a restore silences the change.
+    // A pending pop-up opening after a restore silences the change.
     if (!levelMenuOpenFlag)
         playSlot(soundOn);
 
     if (globals::customize) {
-        // 7. The exercise is not restarted; the housekeeping tick rebuilds the level.
+        // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
         levelEdited = true;
         levelMenu->setEnabled(true);
         menuLevel->setEnabled(true);
         return;
     }
 
-    // 8. The stretch of exercise ends; the first line of the new level follows.
+    // The stretch of exercise ends; the first line of the new level follows.
     globals::memoPos = 0;
     window->setWindowTitle(layoutTitle);
     isWeb = false;

@@ -22,11 +22,10 @@
 
 void Controller::rightTerminator()
 {
-    // 1. (mistakeSum is 0: the engine cleared it.)
-    // 2. The terminator hint goes back.
+    // The engine has cleared mistakeSum.  The terminator hint goes back.
     unlabelTerminator(int(returnTerminator));
 
-    // 3. Busy until the next line is ready.
+    // Busy until the next line is ready.
     globals::waiT = true;
     theProgressIndicator->show();
     for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
@@ -42,17 +41,17 @@ void Controller::rightTerminator()
                           menuPaste, menuRestore, menuDrawer})
         item->setEnabled(false);
 
-    // 4. The finished line slides out above the next one.
+    // The finished line slides out above the next one.
     viewScrollPlus->setGeometry(viewScroll->geometry());
     viewScrollPlus->setStyledText(viewScroll->styledText());
 
-    // 5.
+    // The solid markers leave with the finished line.
     if (!rightToLeft) {
         pointerBotSolid->hide();
         pointerTopSolid->hide();
     }
 
-    // 6. The level rules.
+    // The level rules may change the level; otherwise the next line comes.
     LevelRules::LevelState state{theLevel, levelInc, ruleInc, incLevel};
     const LevelRules::Rules rules{theRule_1, theRule_2, theRule_3, theRule_4, theRule_5};
     const LevelRules::Decision decision = LevelRules::apply(state, rules, brownString, speed);
@@ -69,19 +68,19 @@ void Controller::rightTerminator()
 
 void Controller::wrongTerminator(const KeystrokeResult &r)
 {
-    // 2. The drawer opens at the second wrong key in a row, else the end sound.
+    // The drawer opens at the second wrong key in a row, else the end sound.
     if (r.has(TypingEvent::OpenDrawer))
         drawerButton->click();
     else if (r.has(TypingEvent::EndSoundRestarted))
         playSlotAfresh(soundEnd);
-    // 3.-5. The terminator's buttons and markers blink.
+    // The terminator's buttons and markers blink.
     blinkButton = LevelRules::terminatorBlinkButtons(int(returnTerminator));
     startBlink(true, false);
 }
 
 void Controller::blink(QObject *)
 {
-    // 1. Exactly the buttons this blink disabled come back.
+    // Exactly the buttons this blink disabled come back.
     for (int index : std::as_const(blinkDisabled))
         if (index >= 0 && index < globals::buttons.size())
             globals::buttons[index]->setEnabled(true);
@@ -90,16 +89,16 @@ void Controller::blink(QObject *)
         wrongKeyBlinker->invalidate();
     wrongKeyBlinker = nullptr;
 
-    // 2.
+    // A right-to-left line shows no markers.
     if (rightToLeft)
         return;
-    // 3. The markers of the position as it is now, and those the blink
+    // The markers of the position as it is now, and those the blink
     // jolted when they are the other pair.
     const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
     auto restore = [this, &ink](bool solid) {
         QLabel *lower = solid ? pointerBotSolid : pointerBot;
         QLabel *upper = solid ? pointerTopSolid : pointerTop;
-        // 4. Their colour, by the appearance as it is now.
+        // Their colour, by the appearance as it is now.
         for (QLabel *marker : {lower, upper}) {
             QPalette p = marker->palette();
             if (p.color(QPalette::WindowText) == ink)
@@ -107,7 +106,7 @@ void Controller::blink(QObject *)
             p.setColor(QPalette::WindowText, ink);
             marker->setPalette(p);
         }
-        // 5. Back to their rest heights.
+        // Back to their rest heights.
         lower->move(lower->x(), qRound(bottop));
         upper->move(upper->x(), qRound(topbot));
     };
