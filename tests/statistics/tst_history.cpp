@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "../TestFixture.h"
+#include "app/ControlWiring.h"
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
 #include "platform/ActionDispatch.h"
@@ -376,10 +377,10 @@ private slots:
         Alerts::clearLog();
         Alerts::setResponder([&](const AlertSpec &) { return answer; });
         f.c->prefsPanel->show();
-        // The preferences panel's button sends the action by its name.
+        // The preferences panel's button calls the history reset.
         auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
-        QCOMPARE(button->property("action").toString(), QStringLiteral("resetHistory:"));
+        QVERIFY(ControlWiring::handlerOf(button) == &Controller::resetHistory);
         QVERIFY(ActionDispatch::sendAction("resetHistory:", f.c.get(), button));
         Alerts::setResponder({});
 
