@@ -1,5 +1,6 @@
 #include "app/Controller.h"
 
+#include "app/ControlWiring.h"
 #include "app/Globals.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
@@ -26,13 +27,13 @@ double spaceHeight(const QString &family, double size)
 
 void Controller::restart(QObject *)
 {
-    // 1. The line-width factor chosen in the preferences.
+    // The line-width factor chosen in the preferences.
     theFactor = KeyboardRebuild::lineWidthFactor(factorChanged, theFactor, PopUp::selectedTag(factor));
 
-    // 2. The exercise font, fitted to the typing line.
+    // The exercise font, fitted to the typing line.
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : theFont);
 
-    // 3. What depends on the layout starts afresh.
+    // What depends on the layout starts afresh.
     stati.fill(0);
     for (auto &row : sumKey)
         row.fill(0);
@@ -43,10 +44,10 @@ void Controller::restart(QObject *)
     joker = false;
     pasteboardFull = false;
 
-    // 4. The layout character map and the key caps of the customisation keyboard.
+    // The layout character map and the key caps of the customisation keyboard.
     rebuildLayoutMap();
 
-    // 5. The ISO key left of 1 does not exist on ANSI keyboards.
+    // The ISO key left of 1 does not exist on ANSI keyboards.
     LevelModel::cleanLevelsForKeyboard(currentLevels, keyboard_type);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
@@ -56,16 +57,16 @@ void Controller::restart(QObject *)
         memIdentifier = number;
     }
 
-    // 6.
+    // What each level adds to the one below it.
     increments = LevelModel::increments(currentLevels);
 
-    // 7. The training set of the current level.
+    // The training set of the current level.
     takeTrainingSet(LevelModel::trainingSetFromLevel(currentLevels.value(theLevel)));
 
-    // 8. The level menu's titles show the keys each level introduces.
+    // The level menu's titles show the keys each level introduces.
     updateLevelMenuTitles();
 
-    // 9.
+    // The main window fades in (with the wall, at the first start in full screen).
     fadeIn();
 }
 
@@ -105,7 +106,8 @@ void Controller::rebuildLayoutMap()
         butTONS[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = butTOns[b];
         click->setEnabled(half.clickEnabled);
-        click->setProperty("action", QByteArray(half.selectable ? "switchOnOff:" : "thisKeyIsNotSelectable:"));
+        ControlWiring::wire(click, &QAbstractButton::clicked, *this,
+                            half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = layoutMap.applyScriptSettings(scrollingHorizontally, isProportional);

@@ -5,6 +5,7 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
@@ -336,7 +337,7 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QCOMPARE(c.butTOns[clicked]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
+        QVERIFY(ControlWiring::handlerOf(c.butTOns[clicked]) == &Controller::thisKeyIsNotSelectable);
         c.butTOns[clicked]->click();
     } else {
         NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);

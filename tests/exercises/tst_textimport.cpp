@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
@@ -684,7 +685,7 @@ void TestTextImport::abandonText()
     f.newSounds();
 
     auto *item = c.window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
-    QVERIFY(item && item->property("action").toString() == QStringLiteral("ok:"));
+    QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.soundOn));
     QVERIFY(!c.drop && !c.lastString && !c.isWeb);
