@@ -3,7 +3,6 @@
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "platform/ActionDispatch.h"
-#include "platform/NotificationCenter.h"
 
 #include <QComboBox>
 
@@ -27,7 +26,7 @@ bool Controller::application_openFile(MyApplication *, const QString &path)
     globals::fileName = path;
     isWeb = false;
     if (globals::customize) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("openFile"), this);
+        customizeE(TextOrigin::Desktop);
     } else {
         inDock = true;
         err = ActionDispatch::sendAction("customize:", this, this);

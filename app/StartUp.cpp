@@ -101,7 +101,7 @@ void Controller::takeAppearance()
     }
 }
 
-void Controller::awakeI(const Notification &)
+void Controller::awakeI()
 {
     err = false;
     const QVariant accepted = theDefaults->storedValue(QStringLiteral("VersionNumber"));

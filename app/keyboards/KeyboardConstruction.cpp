@@ -151,6 +151,7 @@ void Controller::awakeX(QObject *)
     // 18. The background wall, ordered out and invisible.
     if (!wall) {
         wall = new MyWindow;
+        connect(wall, &MyWindow::removedByClick, this, &Controller::wallRemoved);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             wall->setGeometry(screen->geometry());
         wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "

@@ -20,7 +20,6 @@
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "text/Rtf.h"
 #include "platform/UserFile.h"
@@ -30,15 +29,6 @@
 #include <QPushButton>
 
 #include <cstdio>
-
-namespace {
-
-void post(const char *name, QObject *object)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
-}
-
-}
 
 // The customise mode switches without a click on the edit button, which is
 // to show the mode it leads to all the same.
@@ -77,7 +67,7 @@ void Controller::openDocument(QObject *)
     globals::fileName = path;
     isWeb = false;
     if (globals::customize) {
-        post("openDocument", this);
+        customizeE(TextOrigin::ImportPanel);
     } else {
         inDock = true;
         err = ActionDispatch::sendAction("customize:", this, this);
@@ -125,7 +115,7 @@ void Controller::connectBrowser(QObject *)
     globals::memoPos = 0;
     playSlot(soundEnd);
     if (globals::customize) {
-        post("connectBrowser", this);
+        customizeE(TextOrigin::Clipboard);
     } else {
         inDock = true;
         err = ActionDispatch::sendAction("customize:", this, this);
@@ -134,8 +124,9 @@ void Controller::connectBrowser(QObject *)
 
 // ---- the loader -------------------------------------------------------------------------------
 
-void Controller::customizeE(const Notification &)
+void Controller::customizeE(TextOrigin origin)
 {
+    emit textLoading(origin);
     TextSource::State state = textState();
     // A pasted text is read again only when this paste selected the Paste
     // item; otherwise (the edit button during its first line) the text in

@@ -16,7 +16,7 @@ private slots:
     void registersTheFiftyFactorySettings();
     void storedValuesDoNotChangeTheFactoryValues();
     void createsTheSupportFolderWithItsParents();
-    void listensToItsSeventeenNotifications();
+    void listensToItsChainNotifications();
 
 private:
     std::unique_ptr<QTemporaryDir> home;
@@ -178,19 +178,23 @@ void TestController::createsTheSupportFolderWithItsParents()
     QCOMPARE(keep.readAll(), QByteArray("history"));
 }
 
-// The seventeen notifications; a change of text anywhere in the program is
-// none of the controller's business (the source-text view tells it of its own).
-void TestController::listensToItsSeventeenNotifications()
+// The notifications of the drawer, slide and closing chains; the keys, the
+// wall, the keyboard type and the text loader reach the controller through
+// signals and calls, and a change of text anywhere in the program is none of
+// the controller's business (the source-text view tells it of its own).
+void TestController::listensToItsChainNotifications()
 {
     auto &center = NotificationCenter::defaultCenter();
-    const QStringList names{"wallRemoved", "closeSheet", "closeDrawerIII", "customizeII", "customizeIII",
-                            "customizeIIa", "customizeIV", "animated", "awakeI", "takeKey", "selectKey",
-                            "toThisKeyIsNotSelectable", "connectBrowser", "customize", "customizeI",
-                            "openDocument", "openFile"};
+    const QStringList names{"closeSheet", "closeDrawerIII", "customizeII", "customizeIII",
+                            "customizeIIa", "customizeIV", "animated"};
+    const QStringList gone{"wallRemoved", "awakeI", "takeKey", "selectKey", "toThisKeyIsNotSelectable",
+                           "connectBrowser", "customize", "customizeI", "openDocument", "openFile"};
     {
         Controller c;
         for (const QString &name : names)
             QVERIFY2(center.observerCount(name) == 1, qPrintable(name));
+        for (const QString &name : gone)
+            QVERIFY2(center.observerCount(name) == 0, qPrintable(name));
         QCOMPARE(center.observerCount(QStringLiteral("NSTextDidChangeNotification")), 0);
         QCOMPARE(theController(), &c);
     }

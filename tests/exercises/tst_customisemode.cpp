@@ -313,14 +313,12 @@ void TestCustomiseMode::toggleByKeyPress()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    globals::keyval = uint16_t(key);
-    globals::shifT = shift;
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
+    c.selectKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    c.selectKey(press);
     QVERIFY(litHalves(c).isEmpty());
-    globals::shifT = false;
 }
 
 void TestCustomiseMode::notSelectable_data()
@@ -344,7 +342,7 @@ void TestCustomiseMode::notSelectable()
         QCOMPARE(c.butTOns[clicked]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
         c.butTOns[clicked]->click();
     } else {
-        NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);
+        c.toThisKeyIsNotSelectable();
         QVERIFY(c.err);
     }
     QCOMPARE(Alerts::log().size(), 1);
