@@ -91,14 +91,4 @@ void Controller::registerNotifications()
     auto on = [&](const char *name, void (Controller::*handler)(const Notification &)) {
         center.addObserver(this, QString::fromLatin1(name), [this, handler](const Notification &note) { (this->*handler)(note); });
     };
-    on("wallRemoved", &Controller::wallRemoved);
-    on("awakeI", &Controller::awakeI);
-    on("takeKey", &Controller::takeKey);
-    on("selectKey", &Controller::selectKey);
-    on("toThisKeyIsNotSelectable", &Controller::toThisKeyIsNotSelectable);
-    on("connectBrowser", &Controller::customizeE);
-    on("customize", &Controller::customizeE);
-    on("customizeI", &Controller::customizeE);
-    on("openDocument", &Controller::customizeE);
-    on("openFile", &Controller::customizeE);
 }

@@ -42,6 +42,7 @@
 #include "statistics/StatisticsHistory.h"
 
 struct Notification;
+struct KeyPress;
 namespace TextSource { struct State; }
 class SettingsStore;
 class MyApplication;
@@ -78,6 +79,15 @@ class QWidget;
 
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };
+
+// The way a text reached the text loader.
+enum class TextOrigin {
+    PassThrough,   // it came outside customise mode: the mode's entry passed it on
+    Dropped,       // a file dropped on the customise prompt
+    Clipboard,     // Paste Copied Text (menu or toolbar)
+    ImportPanel,   // the Import panel
+    Desktop,       // a file opened from the desktop
+};
 
 class Controller : public QObject {
     Q_OBJECT
@@ -156,12 +166,12 @@ public:
     TerminateReply applicationShouldTerminate(MyApplication *application);
 
     // ---- notification handlers ---------------------------------------------
-    void wallRemoved(const Notification &n);
-    void awakeI(const Notification &n);
-    void takeKey(const Notification &n);
-    void selectKey(const Notification &n);
-    void toThisKeyIsNotSelectable(const Notification &n);
-    void customizeE(const Notification &n);
+    void wallRemoved();
+    void awakeI();
+    void takeKey(const KeyPress &key);
+    void selectKey(const KeyPress &key);
+    void toThisKeyIsNotSelectable();
+    void customizeE(TextOrigin origin);
     void textDidChange(const Notification &n);
 
     // ---- sounds ---------------------------------------------------------------
@@ -593,6 +603,21 @@ public slots:
     void manageLayouter(QObject *sender);      // one tick of the housekeeping timer
     void blink(QObject *sender);               // the end of the 0.1 s wrong-key blink
 public:
+    // The parts of the housekeeping tick, in their order.
+    void beatMetronome();
+    void keepAboutWindowInFront();
+    void runClock();                           // the typing clock and its field
+    void tidyColourAndFontPanels();
+    void watchLayout();                        // the switch box offers a layout the keyboard was not built for
+    void takeEditedLevel();                    // the customisation keyboard's toggles into the level
+    void showPasteState();                     // the paste commands follow the clipboard (not while busy)
+    void watchAppearance();                    // a change of light and dark rebuilds
+    // The signals the controller follows: the main window's keys, the wall's
+    // click, the prompt's drop, activation, the sound pop-ups (the clipboard
+    // is followed from the creation).
+    void connectSignals();
+    // Activation brings the wall back behind the main window.
+    void bringBackWall(Qt::ApplicationState state);
     // The typing engine (keystroke judgement, cursor, counters, per-key
     // statistics), made on first use.
     class TypingEngine &engine();
@@ -626,6 +651,12 @@ public:
     // The line completion on screen: clock paused, terminator slot and
     // markers, terminator hint, speed field.
     void showLineCompletion(const struct KeystrokeResult &result);
+    // A keystroke inside the line on screen: sounds, clock, blink, finger
+    // hints, drawer, line and pointers as the engine asks.
+    void showKeystroke(const struct KeystrokeResult &result);
+    // The finger hint and pointers for the next keystroke; false when nothing
+    // is guided (the line is then refreshed as it is).
+    bool guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels);
     // The finished line's trace in the session log (the report is on): the
     // content heading, the column header or the level note, and the
     // run-log line; sets contentIsHeaded and isHeaded.
@@ -921,6 +952,10 @@ public:
     // Whether the clipboard holds text; follows the clipboard's changes
     // without reading its text.
     bool clipboardHasText = false;
+
+signals:
+    // The text loader takes a text that came in from `origin`.
+    void textLoading(TextOrigin origin);
 
 private:
     void registerNotifications();

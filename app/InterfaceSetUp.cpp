@@ -118,10 +118,8 @@ void Controller::setUpInterface()
     // command that assigns a file; the window and text classes play by copies
     // of four titles.
     fillSoundPopUps();
-    globals::soundOffTitle = soundOff->currentText();
-    globals::soundWrongTitle = soundWrong->currentText();
-    globals::soundEndTitle = soundEnd->currentText();
-    globals::soundBeginTitle = soundBegin->currentText();
+    // From here on the controller follows its signals (the copies among them).
+    connectSignals();
     restoreDefaultSounds(this);
 
     // 10. The shared colour panel.

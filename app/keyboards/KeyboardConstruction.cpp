@@ -141,6 +141,7 @@ void makeWall(Controller &c)
     if (c.wall)
         return;
     c.wall = new MyWindow;
+    QObject::connect(c.wall, &MyWindow::removedByClick, &c, &Controller::wallRemoved);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         c.wall->setGeometry(screen->geometry());
     c.wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "

@@ -177,7 +177,7 @@ void Controller::enterCustomiseMode()
     stringR.clear();
     if (inDock || isWeb) {
         // The text loader takes over and leaves the mode again.
-        post("customize", this);
+        customizeE(TextOrigin::PassThrough);
         return;
     }
     leaveCustomiseMode();

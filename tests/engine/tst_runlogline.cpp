@@ -516,14 +516,7 @@ namespace {
 
 void press(Controller &c, int typed)
 {
-    const KeyPress k = KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 bool untilTyping()

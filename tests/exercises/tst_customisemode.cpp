@@ -309,14 +309,12 @@ void TestCustomiseMode::toggleByKeyPress()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    globals::keyval = uint16_t(key);
-    globals::shifT = shift;
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
+    c.selectKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    c.selectKey(press);
     QVERIFY(litHalves(c).isEmpty());
-    globals::shifT = false;
 }
 
 void TestCustomiseMode::notSelectable_data()
@@ -340,7 +338,7 @@ void TestCustomiseMode::notSelectable()
         QVERIFY(ControlWiring::handlerOf(c.butTOns[clicked]) == &Controller::thisKeyIsNotSelectable);
         c.butTOns[clicked]->click();
     } else {
-        NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);
+        c.toThisKeyIsNotSelectable();
     }
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();

@@ -54,14 +54,7 @@ bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
 
 void press(Controller &c, int code)
 {
-    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right and closes it with Space.
@@ -376,7 +369,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "loader") {
         globals::fileName = f.files.filePath(QStringLiteral("gone.rtf"));
         c.isWeb = false;
-        c.customizeE(Notification{});
+        c.customizeE(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
         c.animated();
