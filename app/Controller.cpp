@@ -2,10 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/MyApplication.h"
-#include "platform/ActionDispatch.h"
 #include "platform/ClipboardWatch.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/OutputMute.h"
 #include "text/Random.h"
@@ -23,8 +21,6 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
-    // Actions of controls and menus, sent without a target, reach the controller.
-    ActionDispatch::setDefaultTarget(this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     countDown = 10;
     wasForcedToQuit = false;
@@ -33,7 +29,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sara_am = QString(QChar(0x0E33));
     mayOpenFile = true;
 
-    registerNotifications();
     connect(this, &Controller::nextLineRequested, this, &Controller::closeSheet);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::animated);
     Random::seed(uint32_t(std::time(nullptr)));
@@ -80,15 +75,6 @@ Controller::~Controller()
             t->invalidate();
     if (animation)
         animation->stop();
-    NotificationCenter::defaultCenter().removeObserver(this);
     if (current == this)
         current = nullptr;
-}
-
-void Controller::registerNotifications()
-{
-    auto &center = NotificationCenter::defaultCenter();
-    auto on = [&](const char *name, void (Controller::*handler)(const Notification &)) {
-        center.addObserver(this, QString::fromLatin1(name), [this, handler](const Notification &note) { (this->*handler)(note); });
-    };
 }

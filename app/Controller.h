@@ -4,8 +4,7 @@
 // their concern (typing/, lessons/, texts/, keyboards/, record/, quit/), one
 // file per concern.
 //
-// Operations keep their names (they are also sent by name through the action
-// dispatch).  A flag whose name is also an operation's carries the suffix Flag
+// A flag whose name is also an operation's carries the suffix Flag
 // (restartFlag beside restart()).  The stages of the fades, slides and drawer
 // moves continue through single-shot connections to the signals of the
 // running animation and of the drawer.  A control whose name is also an
@@ -41,7 +40,6 @@
 #include "text/Values.h"
 #include "statistics/StatisticsHistory.h"
 
-struct Notification;
 struct KeyPress;
 namespace TextSource { struct State; }
 class SettingsStore;
@@ -92,7 +90,7 @@ enum class TextOrigin {
 class Controller : public QObject {
     Q_OBJECT
 public:
-    // Creates the controller with its start values, notification registrations,
+    // Creates the controller with its start values, its own signal connections,
     // factory levels and settings, and the support folder.  Touches no window.
     explicit Controller(QObject *parent = nullptr);
     ~Controller() override;
@@ -147,7 +145,7 @@ public:
     void theAlertDidEnd(int returnCode);       // the restore-defaults confirmation
 
 public slots:
-    // ---- actions (sent by name with their sender) --------------------------
+    // ---- actions (called with their sender) --------------------------------
     void restoreDefaultSounds(QObject *sender);
     void switchLocalSound(QObject *sender);
     void changeSound(QObject *sender);
@@ -165,14 +163,14 @@ public:
     // ---- quit -------------------------------------------------------------
     TerminateReply applicationShouldTerminate(MyApplication *application);
 
-    // ---- notification handlers ---------------------------------------------
+    // ---- handlers of the windows' signals and of the loader ------------------
     void wallRemoved();
     void awakeI();
     void takeKey(const KeyPress &key);
     void selectKey(const KeyPress &key);
     void toThisKeyIsNotSelectable();
     void customizeE(TextOrigin origin);
-    void textDidChange(const Notification &n);
+    void textDidChange();                      // the user changed the source text
 
     // ---- sounds ---------------------------------------------------------------
     SoundPlayer &sounds();                     // the registry and player of named sounds
@@ -303,7 +301,6 @@ public:
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
     int32_t theSheet = 0;
-    bool err = false;   // scratch flag for results nobody looks at
 
     // ---- texts ---------------------------------------------------------------
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
@@ -956,9 +953,6 @@ public:
 signals:
     // The text loader takes a text that came in from `origin`.
     void textLoading(TextOrigin origin);
-
-private:
-    void registerNotifications();
 };
 
 // The one controller of the running program (set while it exists).

@@ -16,7 +16,6 @@
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextPainter.h"
 
 #include <QComboBox>

@@ -19,7 +19,6 @@
 #include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "text/Random.h"
 #include "widgets/StyledTextField.h"
 

@@ -15,7 +15,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>

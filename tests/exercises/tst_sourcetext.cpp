@@ -14,7 +14,6 @@
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 
 #include <QAction>
@@ -794,7 +793,6 @@ void TestSourceText::editsElsewhereChangeNothing()
     QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
-    NotificationCenter::defaultCenter().post(QStringLiteral("NSTextDidChangeNotification"), metronomeText);
     c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
     c.findTextView->setPlainText(c.fileContents);
     QCOMPARE(f.snapshot(), before);

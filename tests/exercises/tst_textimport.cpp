@@ -17,7 +17,6 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/FileDialogs.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StyledTextField.h"

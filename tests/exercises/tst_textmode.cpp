@@ -10,7 +10,6 @@
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 #include "widgets/StyledTextField.h"
 
