@@ -2,7 +2,6 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
-#include "platform/NotificationCenter.h"
 
 #include <QComboBox>
 
@@ -26,7 +25,7 @@ bool Controller::application_openFile(MyApplication *, const QString &path)
     globals::fileName = path;
     isWeb = false;
     if (globals::customize) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("openFile"), this);
+        customizeE(TextOrigin::Desktop);
     } else {
         inDock = true;
         customize(this);

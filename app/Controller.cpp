@@ -2,10 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/MyApplication.h"
-#include "platform/ActionDispatch.h"
 #include "platform/ClipboardWatch.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/OutputMute.h"
 #include "text/Random.h"
@@ -23,15 +21,12 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
-    // Actions of controls and menus, sent without a target, reach the controller.
-    ActionDispatch::setDefaultTarget(this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     countDown = 10;
     wasForcedToQuit = false;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
 
-    registerNotifications();
     connect(this, &Controller::nextLineRequested, this, &Controller::closeSheet);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::animated);
     Random::seed(uint32_t(std::time(nullptr)));
@@ -78,25 +73,6 @@ Controller::~Controller()
             t->invalidate();
     if (animation)
         animation->stop();
-    NotificationCenter::defaultCenter().removeObserver(this);
     if (current == this)
         current = nullptr;
-}
-
-void Controller::registerNotifications()
-{
-    auto &center = NotificationCenter::defaultCenter();
-    auto on = [&](const char *name, void (Controller::*handler)(const Notification &)) {
-        center.addObserver(this, QString::fromLatin1(name), [this, handler](const Notification &note) { (this->*handler)(note); });
-    };
-    on("wallRemoved", &Controller::wallRemoved);
-    on("awakeI", &Controller::awakeI);
-    on("takeKey", &Controller::takeKey);
-    on("selectKey", &Controller::selectKey);
-    on("toThisKeyIsNotSelectable", &Controller::toThisKeyIsNotSelectable);
-    on("connectBrowser", &Controller::customizeE);
-    on("customize", &Controller::customizeE);
-    on("customizeI", &Controller::customizeE);
-    on("openDocument", &Controller::customizeE);
-    on("openFile", &Controller::customizeE);
 }

@@ -4,8 +4,7 @@
 // their concern (typing/, lessons/, texts/, keyboards/, record/, quit/), one
 // file per concern.
 //
-// Operations keep their names (they are also sent by name through the action
-// dispatch).  A flag whose name is also an operation's carries the suffix Flag
+// A flag whose name is also an operation's carries the suffix Flag
 // (restartFlag beside restart()).  The stages of the fades, slides and drawer
 // moves continue through single-shot connections to the signals of the
 // running animation and of the drawer.  A control whose name is also an
@@ -41,7 +40,7 @@
 #include "text/Values.h"
 #include "statistics/StatisticsHistory.h"
 
-struct Notification;
+struct KeyPress;
 namespace TextSource { struct State; }
 class SettingsStore;
 class MyApplication;
@@ -79,10 +78,19 @@ class QWidget;
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };
 
+// The way a text reached the text loader.
+enum class TextOrigin {
+    PassThrough,   // it came outside customise mode: the mode's entry passed it on
+    Dropped,       // a file dropped on the customise prompt
+    Clipboard,     // Paste Copied Text (menu or toolbar)
+    ImportPanel,   // the Import panel
+    Desktop,       // a file opened from the desktop
+};
+
 class Controller : public QObject {
     Q_OBJECT
 public:
-    // Creates the controller with its start values, notification registrations,
+    // Creates the controller with its start values, its own signal connections,
     // factory levels and settings, and the support folder.  Touches no window.
     explicit Controller(QObject *parent = nullptr);
     ~Controller() override;
@@ -137,7 +145,7 @@ public:
     void theAlertDidEnd(int returnCode);       // the restore-defaults confirmation
 
 public slots:
-    // ---- actions (sent by name with their sender) --------------------------
+    // ---- actions (called with their sender) --------------------------------
     void restoreDefaultSounds(QObject *sender);
     void switchLocalSound(QObject *sender);
     void changeSound(QObject *sender);
@@ -155,14 +163,14 @@ public:
     // ---- quit -------------------------------------------------------------
     TerminateReply applicationShouldTerminate(MyApplication *application);
 
-    // ---- notification handlers ---------------------------------------------
-    void wallRemoved(const Notification &n);
-    void awakeI(const Notification &n);
-    void takeKey(const Notification &n);
-    void selectKey(const Notification &n);
-    void toThisKeyIsNotSelectable(const Notification &n);
-    void customizeE(const Notification &n);
-    void textDidChange(const Notification &n);
+    // ---- handlers of the windows' signals and of the loader ------------------
+    void wallRemoved();
+    void awakeI();
+    void takeKey(const KeyPress &key);
+    void selectKey(const KeyPress &key);
+    void toThisKeyIsNotSelectable();
+    void customizeE(TextOrigin origin);
+    void textDidChange();                      // the user changed the source text
 
     // ---- sounds ---------------------------------------------------------------
     SoundPlayer &sounds();                     // the registry and player of named sounds
@@ -291,7 +299,6 @@ public:
          inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
-    bool err = false;   // scratch flag for results nobody looks at
 
     // ---- texts ---------------------------------------------------------------
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
@@ -587,6 +594,21 @@ public slots:
     void manageLayouter(QObject *sender);      // one tick of the housekeeping timer
     void blink(QObject *sender);               // the end of the 0.1 s wrong-key blink
 public:
+    // The parts of the housekeeping tick, in their order.
+    void beatMetronome();
+    void keepAboutWindowInFront();
+    void runClock();                           // the typing clock and its field
+    void tidyColourAndFontPanels();
+    void watchLayout();                        // the switch box offers a layout the keyboard was not built for
+    void takeEditedLevel();                    // the customisation keyboard's toggles into the level
+    void showPasteState();                     // the paste commands follow the clipboard (not while busy)
+    void watchAppearance();                    // a change of light and dark rebuilds
+    // The signals the controller follows: the main window's keys, the wall's
+    // click, the prompt's drop, activation, the sound pop-ups (the clipboard
+    // is followed from the creation).
+    void connectSignals();
+    // Activation brings the wall back behind the main window.
+    void bringBackWall(Qt::ApplicationState state);
     // The typing engine (keystroke judgement, cursor, counters, per-key
     // statistics), made on first use.
     class TypingEngine &engine();
@@ -620,6 +642,12 @@ public:
     // The line completion on screen: clock paused, terminator slot and
     // markers, terminator hint, speed field.
     void showLineCompletion(const struct KeystrokeResult &result);
+    // A keystroke inside the line on screen: sounds, clock, blink, finger
+    // hints, drawer, line and pointers as the engine asks.
+    void showKeystroke(const struct KeystrokeResult &result);
+    // The finger hint and pointers for the next keystroke; false when nothing
+    // is guided (the line is then refreshed as it is).
+    bool guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels);
     // The finished line's trace in the session log (the report is on): the
     // content heading, the column header or the level note, and the
     // run-log line; sets contentIsHeaded and isHeaded.
@@ -915,8 +943,9 @@ public:
     // without reading its text.
     bool clipboardHasText = false;
 
-private:
-    void registerNotifications();
+signals:
+    // The text loader takes a text that came in from `origin`.
+    void textLoading(TextOrigin origin);
 };
 
 // The one controller of the running program (set while it exists).

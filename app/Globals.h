@@ -25,14 +25,6 @@ inline bool quitFromDock = true;    // the quit did not come from the program's 
 inline bool localSoundOn = true;    // sounds are on
 inline int32_t accuracy = 0;        // typing priority: 0 Quantity, 1 Quality, 2 Accuracy
 
-// The last key event.
-inline uint16_t keyval = 0;
-inline uint32_t modifierFlags = 0;
-inline uint32_t theKeyModifiers = 0;
-inline bool modi = false;
-inline bool shifT = false;
-inline bool alternateKey = false;
-
 // The visual keyboard.
 inline QList<KeyButton *> buttons;
 inline std::array<bool, 71> buttonFont{};

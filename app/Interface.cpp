@@ -1,12 +1,12 @@
 #include "app/Interface.h"
 
 #include "views/AboutWindow.h"
+#include "app/ControlWiring.h"
 #include "app/Controller.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
@@ -19,13 +19,11 @@
 #include "ui_PreferencesPanel.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
-#include <QSet>
 #include <QSpinBox>
 
 struct Interface::Forms {
@@ -35,11 +33,16 @@ struct Interface::Forms {
     Ui::HelpPanel help;
     Ui::KeyboardTypeChooser chooser;
     Ui::PreferencesPanel prefs;
+    MyParentWindow *mainWindow = nullptr;
+    AboutWindow *aboutWindow = nullptr;
+    Drawer *drawer = nullptr;
     QList<QWidget *> windows;
     QList<QButtonGroup *> matrices;
 };
 
 namespace {
+
+using ControlWiring::Handler;
 
 // Finds the control named `name` in one of the windows; a missing control is a
 // fault of the interface definition and stops the program at once.
@@ -55,26 +58,6 @@ T *outlet(const QList<QWidget *> &roots, const char *name)
     }
     qFatal("The interface has no control named %s", name);
     return nullptr;
-}
-
-// Keeps a widget disabled: every attempt to enable it is undone at once.
-class KeepDisabled : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::EnabledChange)
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isEnabled())
-                widget->setEnabled(false);
-        return false;
-    }
-};
-
-void sendAction(QObject *control, QObject *sender)
-{
-    const QByteArray action = control->property("action").toByteArray();
-    if (!action.isEmpty())
-        ActionDispatch::sendAction(action.constData(), sender);
 }
 
 }
@@ -93,8 +76,18 @@ bool Interface::isReachable(const QAction *item)
 
 Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 {
-    Forms &f = *forms;
+    makeWindows();
+    makeDrawerContent();
+    takeOutlets(c);
+    takeMatrices(c);
+    wireButtons(c);
+    wirePopUps(c);
+    wireMenuItems(c);
+}
 
+void Interface::makeWindows()
+{
+    Forms &f = *forms;
     auto *mainWindow = new MyParentWindow;
     f.main.setupUi(mainWindow);
     auto *about = new AboutWindow;
@@ -109,6 +102,9 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     auto *prefs = new QDialog(mainWindow);
     f.prefs.setupUi(prefs);
     auto *drawer = new Drawer(mainWindow);
+    f.mainWindow = mainWindow;
+    f.aboutWindow = about;
+    f.drawer = drawer;
     f.windows = {mainWindow, about, license, help, chooser, prefs, drawer};
     for (QWidget *w : f.windows) {
         if (w == mainWindow || w == drawer)
@@ -118,8 +114,12 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     }
     mainWindow->centralWidget()->setFixedSize(685, 297);
     mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(685, 297)));
+}
 
-    // The drawer's content: a colour field behind the two keyboards.
+// The drawer's content: a colour field behind the two keyboards.
+void Interface::makeDrawerContent()
+{
+    Drawer *drawer = forms->drawer;
     drawer->setFixedSize(685, 275);
     QWidget *drawerView = drawer->contentView();
     drawerView->setGeometry(0, 0, 685, 275);
@@ -135,10 +135,14 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     viewI->setObjectName(QStringLiteral("viewI"));
     viewI->setGeometry(0, 0, 685, 275);
     viewI->hide();
+}
 
+void Interface::takeOutlets(Controller &c)
+{
+    Forms &f = *forms;
     const QList<QWidget *> &roots = f.windows;
 #define OUTLET(field) c.field = outlet<std::remove_pointer_t<decltype(c.field)>>(roots, #field)
-    c.window = mainWindow;
+    c.window = f.mainWindow;
     OUTLET(levelMenu); OUTLET(priorityMenu); OUTLET(editButton); OUTLET(drawerButton); OUTLET(muteButton);
     OUTLET(theSwitch); OUTLET(theRoundButton); OUTLET(showSourceButton); OUTLET(theProgressIndicator);
     OUTLET(metronomeInput); OUTLET(metronomeStepper); OUTLET(speedBox); OUTLET(speedField); OUTLET(pointerTop);
@@ -161,8 +165,8 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     OUTLET(screenColorWell); OUTLET(terminatorColorWell); OUTLET(drawerView); OUTLET(drawerColor); OUTLET(view);
     OUTLET(viewI);
 #undef OUTLET
-    c.theAboutWindow = about;
-    c.drawer = drawer;
+    c.theAboutWindow = f.aboutWindow;
+    c.drawer = f.drawer;
     c.connectDrawer();
     c.modeMenu = f.main.modeMenuMenu->menuAction();
     c.menuFile = f.main.menuFileMenu->menuAction();
@@ -171,8 +175,14 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     c.menuShowHide = f.main.menuShowHideMenu->menuAction();
     c.windowMenu = f.main.windowMenuMenu->menuAction();
     c.menuMisc = f.main.menuMiscMenu->menuAction();
+}
 
-    // Matrices: the cells' "tag" properties become the group's ids.
+// Matrices: the cells' "tag" properties become the group's ids; a click on a
+// cell calls the matrix's handler with the matrix as sender.  The metronome's
+// matrix calls none: the metronome reads its selected cell on each beat.
+void Interface::takeMatrices(Controller &c)
+{
+    Forms &f = *forms;
     c.metronome = f.main.metronome;
     c.theMixedStringFont = f.prefs.theMixedStringFont;
     c.stringChange = f.prefs.stringChange;
@@ -181,89 +191,150 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     c.checkAtStartup = f.prefs.checkAtStartup;
     c.drawerClose = f.prefs.drawerClose;
     c.drawerDown = f.prefs.drawerDown;
-    const struct { QButtonGroup *group; const char *name; } matrices[] = {
-        {c.metronome, "metronome"}, {c.theMixedStringFont, "theMixedStringFont"}, {c.stringChange, "stringChange"},
-        {c.scrollingDirection, "scrollingDirection"}, {c.resmarting, "resmarting"},
-        {c.checkAtStartup, "checkAtStartup"}, {c.drawerClose, "drawerClose"}, {c.drawerDown, "drawerDown"}};
+    const struct { QButtonGroup *group; const char *name; Handler handler; } matrices[] = {
+        {c.metronome, "metronome", nullptr},
+        {c.theMixedStringFont, "theMixedStringFont", &Controller::changeFontType},
+        {c.stringChange, "stringChange", &Controller::changeStringChange},
+        {c.scrollingDirection, "scrollingDirection", &Controller::changeScrollingDirection},
+        {c.resmarting, "resmarting", &Controller::changeResmart},
+        {c.checkAtStartup, "checkAtStartup", &Controller::changeCheckAtStartup},
+        {c.drawerClose, "drawerClose", &Controller::changeDrawerClose},
+        {c.drawerDown, "drawerDown", &Controller::changeDrawerOpen}};
     for (const auto &m : matrices) {
         m.group->setObjectName(QLatin1String(m.name));
-        for (QAbstractButton *cell : m.group->buttons()) {
+        for (QAbstractButton *cell : m.group->buttons())
             m.group->setId(cell, cell->property("tag").toInt());
-        }
         f.matrices.append(m.group);
-        QObject::connect(m.group, &QButtonGroup::idClicked, m.group, [group = m.group](int id) {
-            if (QAbstractButton *cell = group->button(id))
-                sendAction(cell, group);
-        });
+        if (m.handler)
+            ControlWiring::wire(m.group, &QButtonGroup::idClicked, c, m.handler);
     }
+}
 
-    // Every control once: the panels are children of the main window as well
-    // as windows of their own.
-    auto controls = [&roots]<typename T>(T *) {
-        QSet<T *> seen;
-        QList<T *> all;
-        for (QWidget *root : roots)
-            for (T *control : root->findChildren<T *>())
-                if (!seen.contains(control)) {
-                    seen.insert(control);
-                    all.append(control);
-                }
-        return all;
+// Buttons and check boxes, and the metronome's stepper and field.  The colour
+// wells are not among them: a click makes a well the one the colour panel
+// feeds, and the housekeeping tick hands the active well's colour on.
+void Interface::wireButtons(Controller &c)
+{
+    Forms &f = *forms;
+    const struct { QAbstractButton *button; Handler handler; } buttons[] = {
+        {f.main.editButton, &Controller::customize},
+        {f.main.drawerButton, &Controller::toggleDrawer},
+        {f.main.muteButton, &Controller::switchLocalSound},
+        {f.main.theSwitch, &Controller::changeLayout},
+        {f.main.theRoundButton, &Controller::findApply},
+        {f.main.showSourceButton, &Controller::sourceTextStart},
+        {f.chooser.ansiButton, &Controller::ansi},
+        {f.chooser.isoButton, &Controller::iso},
+        {f.chooser.jisButton, &Controller::jis},
+        {f.license.licenseSaveButton, &Controller::licenseSave},
+        {f.license.licenseAcceptButton, &Controller::licenseAccept},
+        {f.prefs.windowIsTextured, &Controller::makeWindowTextured},
+        {f.prefs.screenColorDefault, &Controller::setFullscreenColorDefault},
+        {f.prefs.terminatorColorDefault, &Controller::setTerminatorColorDefault},
+        {f.prefs.restoreDefaults, &Controller::restoreDefaultSettings},
+        {f.prefs.fontButton, &Controller::orderFrontTheFontPanel},
+        {f.prefs.defaultFontButton, &Controller::restoreDefaultFont},
+        {f.prefs.fitFont, &Controller::changeFitFont},
+        {f.prefs.reportCreate, &Controller::changeReport},
+        {f.prefs.resetHistoryButton, &Controller::resetHistory},
+        {f.prefs.soundPageButton, &Controller::goToSoundPage},
     };
+    for (const auto &b : buttons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c, &Controller::controlDidChange);
+    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c, &Controller::controlDidChange);
+}
 
-    // Pop-ups: items carry the tags of their "tags" property.
-    for (QComboBox *popUp : controls(static_cast<QComboBox *>(nullptr))) {
-        PopUp::takeTagsFromProperty(popUp);
-        QObject::connect(popUp, &QComboBox::activated, popUp, [popUp](int) { sendAction(popUp, popUp); });
-    }
-
-    // Buttons, check boxes and the metronome controls send their action.
-    for (QAbstractButton *button : controls(static_cast<QAbstractButton *>(nullptr))) {
-        if (button->group() || qobject_cast<ColorWell *>(button) || !button->property("action").isValid())
-            continue;
-        QObject::connect(button, &QAbstractButton::clicked, button, [button] { sendAction(button, button); });
-    }
-    QObject::connect(c.metronomeStepper, &Stepper::stepped, c.metronomeStepper,
-                     [s = c.metronomeStepper] { sendAction(s, s); });
-    QObject::connect(c.metronomeInput, &QSpinBox::editingFinished, c.metronomeInput,
-                     [s = c.metronomeInput] { sendAction(s, s); });
-
-    // A control whose action nothing answers belongs to a part of the program
-    // that is not built yet: it is disabled and stays disabled, whatever the
-    // program asks of it, until the controller answers its action.
-    auto unanswered = [&c](const QObject *control) {
-        const QByteArray action = control->property("action").toByteArray();
-        return !action.isEmpty() && !ActionDispatch::answers(action.constData(), &c);
+// Pop-ups: the items carry the tags of the "tags" property; choosing an item
+// calls the pop-up's handler with the pop-up as sender.
+void Interface::wirePopUps(Controller &c)
+{
+    Forms &f = *forms;
+    const struct { QComboBox *popUp; Handler handler; } popUps[] = {
+        {f.main.levelMenu, &Controller::changeLevel},
+        {f.main.priorityMenu, &Controller::changeTypingPriority},
+        {f.prefs.factor, &Controller::changeFactor},
+        {f.prefs.rule_1, &Controller::changeTheRule_1},
+        {f.prefs.rule_2, &Controller::changeTheRule_2},
+        {f.prefs.rule_3, &Controller::changeTheRule_3},
+        {f.prefs.rule_4, &Controller::changeTheRule_4},
+        {f.prefs.rule_5, &Controller::changeTheRule_5},
+        {f.prefs.runLogPath, &Controller::customizeRunLogName},
+        {f.prefs.popStepperIncrement, &Controller::tuneTheStepperIncrementValue},
+        {f.prefs.soundMetronome, &Controller::playTheSound},
+        {f.prefs.soundSmile, &Controller::playTheSound},
+        {f.prefs.soundBegin, &Controller::playTheSound},
+        {f.prefs.soundEnd, &Controller::playTheSound},
+        {f.prefs.soundRight, &Controller::playTheSound},
+        {f.prefs.soundWrong, &Controller::playTheSound},
+        {f.prefs.soundOn, &Controller::playTheSound},
+        {f.prefs.soundOff, &Controller::playTheSound},
     };
-    auto *keepDisabled = new KeepDisabled(mainWindow);
-    for (QWidget *control : controls(static_cast<QWidget *>(nullptr)))
-        if (unanswered(control)) {
-            control->setEnabled(false);
-            control->installEventFilter(keepDisabled);
-        }
-    // An action in a disabled group cannot be enabled.
-    auto *notBuilt = new QActionGroup(mainWindow);
-    notBuilt->setObjectName(QStringLiteral("notBuilt"));
-    notBuilt->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    notBuilt->setEnabled(false);
-    for (QAction *item : mainWindow->findChildren<QAction *>())
-        if (unanswered(item))
-            notBuilt->addAction(item);
+    for (const auto &p : popUps) {
+        PopUp::takeTagsFromProperty(p.popUp);
+        ControlWiring::wire(p.popUp, &QComboBox::activated, c, p.handler);
+    }
+}
 
-    // Menu items act only while they and their menus are enabled; their
-    // shortcuts work in every window of the program, as a menu bar's do.
+// Menu items act only while they and their menus are enabled; their shortcuts
+// work in every window of the program, as a menu bar's do.
+void Interface::wireMenuItems(Controller &c)
+{
+    const Ui::MainWindow &m = forms->main;
+    const struct { QAction *item; Handler handler; } items[] = {
+        {m.menuAbout, &Controller::showAbout},
+        {m.menuCheck, &Controller::checkForUpdates},
+        {m.menuPreferences, &Controller::setPrefs},
+        {m.menuLevelTab, &Controller::selectLevelTab},
+        {m.menuSoundTab, &Controller::selectSoundTab},
+        {m.menuQuit, &Controller::term},
+        {m.menuImport, &Controller::openDocument},
+        {m.menuPasteboard, &Controller::connectBrowserFromMenu},
+        {m.menuAbandonText, &Controller::ok},
+        {m.menuSource, &Controller::sourceTextStart},
+        {m.menuRepeatText, &Controller::changeRepeatText},
+        {m.modeMenuI, &Controller::changeMode},
+        {m.modeMenuII, &Controller::changeMode},
+        {m.menuQuantityMain, &Controller::changeTypingPriority},
+        {m.menuQualityMain, &Controller::changeTypingPriority},
+        {m.menuAccuracyMain, &Controller::changeTypingPriority},
+        {m.menuPriority, &Controller::priorityMenuOpen},
+        {m.menuFirst, &Controller::levelFirst},
+        {m.menuPrev, &Controller::levelPrevious},
+        {m.menuNext, &Controller::levelNext},
+        {m.menuLast, &Controller::levelLast},
+        {m.menuOff, &Controller::levelOff},
+        {m.menuLev, &Controller::levelMenuOpen},
+        {m.menuSelect, &Controller::selectAll},
+        {m.menuCopy, &Controller::levelCopy},
+        {m.menuPaste, &Controller::levelPaste},
+        {m.menuRestore, &Controller::restoreDefaultLevels},
+        {m.menuTermSpace, &Controller::changeStringTerminator},
+        {m.menuTermLF, &Controller::changeStringTerminator},
+        {m.menuTermTab, &Controller::changeStringTerminator},
+        {m.menuMetronomeOff, &Controller::setMetronomeOff},
+        {m.menuSoundSetOFF, &Controller::changeSound},
+        {m.menuBackground, &Controller::changeBackgrownd},
+        {m.menuDrawer, &Controller::toggleDrawer},
+        {m.menuShowToolbar, &Controller::toggleToolbar},
+        {m.menuMini, &Controller::miniaturize},
+        {m.menuOpenWindow, &Controller::openWindow},
+        {m.menuClose, &Controller::qui},
+        {m.menuHowTo, &Controller::showRTF},
+        {m.menuLicense, &Controller::showRTF},
+        {m.menuAcknowledgements, &Controller::showRTF},
+        {m.menuProductPage, &Controller::goToProductPage},
+        {m.menuCatalogue, &Controller::goToProductPage},
+        {m.menuMail, &Controller::sendMail},
+    };
     QList<QAction *> menuItems;
-    for (QAction *item : mainWindow->findChildren<QAction *>()) {
-        if (!item->property("action").isValid())
-            continue;
-        item->setShortcutContext(Qt::ApplicationShortcut);
-        QObject::connect(item, &QAction::triggered, item, [item] {
-            if (isReachable(item))
-                sendAction(item, item);
-        });
-        menuItems.append(item);
+    for (const auto &i : items) {
+        i.item->setShortcutContext(Qt::ApplicationShortcut);
+        ControlWiring::wire(i.item, &QAction::triggered, c, i.handler, nullptr,
+                            [item = i.item] { return isReachable(item); });
+        menuItems.append(i.item);
     }
-    MyApplication::shareShortcutsWithEveryWindow(menuItems, mainWindow);
+    MyApplication::shareShortcutsWithEveryWindow(menuItems, forms->mainWindow);
 }
 
 Interface::~Interface()

@@ -1,10 +1,9 @@
 #pragma once
 // Builds the program's windows and panels from their interface definitions,
 // connects the controller's references to the controls (each control's
-// objectName is its field name) and sends each control's action, named by its
-// "action" property, to the controller.  A control whose action the controller
-// does not answer (its part of the program is not built yet) is disabled for
-// good.
+// objectName is its field name) and connects each control to the controller
+// operation it calls, from tables written per kind of control (buttons,
+// pop-ups, matrices, the metronome's stepper and field, menu items).
 
 #include <QList>
 #include <memory>
@@ -26,4 +25,12 @@ public:
 private:
     struct Forms;
     std::unique_ptr<Forms> forms;
+
+    void makeWindows();
+    void makeDrawerContent();
+    void takeOutlets(Controller &c);
+    void takeMatrices(Controller &c);
+    void wireButtons(Controller &c);
+    void wirePopUps(Controller &c);
+    void wireMenuItems(Controller &c);
 };

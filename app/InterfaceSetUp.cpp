@@ -5,7 +5,6 @@
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>
@@ -72,8 +71,7 @@ void Controller::setUpInterface()
     theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
     theRoundButton->setEnabled(false);             // until the view has the focus
     // Only the user's own changes of the view's text reach its handler.
-    QObject::connect(findTextView, &MyTextView::textDidChange, this,
-                     [this] { textDidChange(Notification{QStringLiteral("textDidChange"), findTextView, {}}); });
+    QObject::connect(findTextView, &MyTextView::textDidChange, this, &Controller::textDidChange);
     paintGreen(theSelectTextField);
     paintGreen(theApplyTextField);
 
@@ -118,10 +116,8 @@ void Controller::setUpInterface()
     // command that assigns a file; the window and text classes play by copies
     // of four titles.
     fillSoundPopUps();
-    globals::soundOffTitle = soundOff->currentText();
-    globals::soundWrongTitle = soundWrong->currentText();
-    globals::soundEndTitle = soundEnd->currentText();
-    globals::soundBeginTitle = soundBegin->currentText();
+    // From here on the controller follows its signals (the copies among them).
+    connectSignals();
     restoreDefaultSounds(this);
 
     // 10. The shared colour panel.

@@ -39,7 +39,7 @@ void Controller::changeBackgrownd(QObject *)
 }
 
 // A click on the wall took it off the screen.
-void Controller::wallRemoved(const Notification &)
+void Controller::wallRemoved()
 {
     if (prefsPanel->isVisible() && screenColorWell->isActive()) {
         if (theColorPanel)

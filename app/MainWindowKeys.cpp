@@ -9,7 +9,6 @@
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -77,11 +76,6 @@ void takeAlternate(int index)
         b->setTitle(b->alternateTitle());
 }
 
-void post(const char *name, QObject *window)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), window);
-}
-
 bool typingMode() { return !globals::customize && !globals::waiT && globals::iN; }
 bool customiseMode() { return globals::customize && !globals::waiT; }
 
@@ -123,11 +117,15 @@ void MyParentWindow::keyDown(const KeyEventData &event)
     if (event.autoRepeat || event.keyCode < 0)
         return;
     const uint32_t flags = event.modifierFlags;
-    globals::keyval = uint16_t(event.keyCode);
-    globals::modifierFlags = flags;
-    globals::theKeyModifiers = event.keyModifiers;
     const int code = event.keyCode;
     const bool command = flags & ModifierFlags::command;
+    KeyPress press;
+    press.keyval = code;
+    press.modifierFlags = flags;
+    press.theKeyModifiers = event.keyModifiers;
+    press.shifT = flags & ModifierFlags::shift;
+    press.alternateKey = flags & ModifierFlags::option;
+    press.modi = flags & (ModifierFlags::control | ModifierFlags::command);
 
     if (typingMode()) {
         if (code <= 51 && !command) {
@@ -139,9 +137,6 @@ void MyParentWindow::keyDown(const KeyEventData &event)
             default: light(code, true); break;
             }
         }
-        globals::shifT = flags & ModifierFlags::shift;
-        globals::alternateKey = flags & ModifierFlags::option;
-        globals::modi = flags & (ModifierFlags::control | ModifierFlags::command);
         // The modifier keys as this event sees them.
         if (flags & ModifierFlags::capsLock) {
             if (globals::theCapsLock)
@@ -168,14 +163,11 @@ void MyParentWindow::keyDown(const KeyEventData &event)
                 if (shows(key(b), globals::bulletPoint))
                     takeAlternate(b);
         if (!command && code != 53)
-            post("takeKey", this);
+            emit keystroke(press);
         return;
     }
 
     if (customiseMode()) {
-        globals::shifT = flags & ModifierFlags::shift;
-        globals::alternateKey = flags & ModifierFlags::option;
-        globals::modi = flags & (ModifierFlags::capsLock | ModifierFlags::control | ModifierFlags::command);
         if (flags & ModifierFlags::capsLock) {
             if (Controller *c = theController()) {
                 c->playSlot(c->soundWrong);
@@ -186,10 +178,11 @@ void MyParentWindow::keyDown(const KeyEventData &event)
             }
             return;
         }
-        if (globals::modi || globals::alternateKey || code > 50 || code == 36 || code == 48 || code == 49)
-            post("toThisKeyIsNotSelectable", this);
+        // (Caps Lock has been refused above: Control and Command remain.)
+        if (press.modi || press.alternateKey || code > 50 || code == 36 || code == 48 || code == 49)
+            emit keyRefused(press);
         else
-            post("selectKey", this);
+            emit keySelected(press);
     }
 }
 

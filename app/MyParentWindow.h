@@ -5,11 +5,14 @@
 // typing engine or the key selection.  Closing the window asks the application
 // to terminate; a maximise request toggles the background wall instead (the
 // window keeps its fixed size); minimising the window hides the application.
+// A key press that reaches the typing engine or the key selection leaves the
+// window as one of its key signals, carrying the whole press.
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
 
+#include "engine/KeyPress.h"
 #include "platform/KeyEvents.h"
 
 class MyParentWindow : public QMainWindow {
@@ -35,6 +38,14 @@ public:
 
     // The duration of the window's animated frame changes.
     static double animationResizeTime() { return 0.3; }
+
+signals:
+    // A key press while a line is typed (neither a command nor Escape).
+    void keystroke(const KeyPress &key);
+    // A key press in customise mode that selects its key (Shift: the upper half).
+    void keySelected(const KeyPress &key);
+    // A key press in customise mode whose key cannot be selected.
+    void keyRefused(const KeyPress &key);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

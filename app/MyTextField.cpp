@@ -5,7 +5,6 @@
 #include "exercises/TextImport.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
 
@@ -111,7 +110,7 @@ void MyTextField::dropEvent(QDropEvent *event)
 
 void MyTextField::customizeI(Timer *)
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("customizeI"), this);
+    emit fileDropped();
 }
 
 void MyTextField::alertDidEnd(int) { playSound(globals::soundOffTitle); }

@@ -2,7 +2,7 @@
 // The prompt field of the main window: the customise-mode prompt and the drop
 // target for an RTF file to type.  A drag of files is taken only in the
 // customise mode; a dropped file whose extension is "rtf" goes to the text
-// loader a moment later ("customizeI"), any other is refused with a sheet.
+// loader a moment later (fileDropped), any other is refused with a sheet.
 
 #include <QLabel>
 #include <QPointer>
@@ -17,12 +17,16 @@ public:
     // The prompt that a drag leaving the field (or a refused drop) brings back.
     static QString prompt();
 
-    // The tick of the one-shot timer of an accepted drop: posts "customizeI".
+    // The tick of the one-shot timer of an accepted drop: tells of the file.
     void customizeI(Timer *firing);
     // The end of the refusal sheet: the off sound.
     void alertDidEnd(int returnCode);
 
     QPointer<Timer> timer;   // the one-shot timer of an accepted drop
+
+signals:
+    // A file the field took is in globals::fileName, for the text loader.
+    void fileDropped();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -105,7 +105,7 @@ void Controller::takeAppearance()
     }
 }
 
-void Controller::awakeI(const Notification &)
+void Controller::awakeI()
 {
     const QVariant accepted = theDefaults->storedValue(QStringLiteral("VersionNumber"));
     if (accepted.isValid() && accepted.toString() == theVersionNumber) {

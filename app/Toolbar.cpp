@@ -9,12 +9,12 @@
 
 #include "app/Controller.h"
 
+#include "app/ControlWiring.h"
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "views/ToolbarIcons.h"
 #include "program/ToolbarModel.h"
-#include "platform/ActionDispatch.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
 
@@ -122,6 +122,24 @@ void Controller::applicationDidFinishLaunching()
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { validateVisibleItems(); });
 }
 
+namespace {
+// The operation each of the five items calls.
+ControlWiring::Handler toolbarItemHandler(const QString &identifier)
+{
+    static const struct { const QString &identifier; ControlWiring::Handler handler; } handlers[] = {
+        {globals::CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
+        {globals::PasteToolbarItemIdentifier, &Controller::connectBrowser},
+        {globals::DonateToolbarItemIdentifier, &Controller::regIt},
+        {globals::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
+        {globals::TextToolbarItemIdentifier, &Controller::openDocument},
+    };
+    for (const auto &h : handlers)
+        if (h.identifier == identifier)
+            return h.handler;
+    return nullptr;
+}
+}
+
 QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
 {
     const ToolbarModel::ItemSpec *entry = ToolbarModel::item(identifier);
@@ -135,15 +153,12 @@ QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
     item->setToolTip(label);
     item->setIcon(ToolbarIcons::icon(entry->identifier));
     item->setProperty("tag", entry->tag);
-    item->setProperty("action", QString::fromLatin1(entry->action));
     item->setCheckable(true);   // the clicked item stays selected
     if (toolbarSelection)
         toolbarSelection->addAction(item);
-    const QByteArray action = entry->action;
-    connect(item, &QAction::triggered, this, [this, item, action] {
-        item->setChecked(true);
-        ActionDispatch::sendAction(action.constData(), this, item);
-    });
+    // The clicked item is selected before its operation runs.
+    connect(item, &QAction::triggered, this, [item] { item->setChecked(true); });
+    ControlWiring::wire(item, &QAction::triggered, *this, toolbarItemHandler(entry->identifier));
     QAction **field = identifier == globals::CheckInBoxToolbarItemIdentifier ? &toolbarItemCheckInBox
                       : identifier == globals::PasteToolbarItemIdentifier    ? &toolbarItemPaste
                       : identifier == globals::DonateToolbarItemIdentifier   ? &toolbarItemDonate
@@ -174,9 +189,7 @@ QAction *Controller::insertToolbarItem(const QString &identifier, QAction *befor
         item->setIconText(label);
         item->setToolTip(label);
         item->setIcon(ToolbarIcons::icon(identifier));
-        item->setProperty("action", QStringLiteral("runToolbarCustomizationPalette:"));
-        connect(item, &QAction::triggered, this,
-                [this, item] { ActionDispatch::sendAction("runToolbarCustomizationPalette:", this, item); });
+        ControlWiring::wire(item, &QAction::triggered, *this, &Controller::runToolbarCustomizationPalette);
         theToolbar->insertAction(before, item);
     } else if ((item = toolbarItemForIdentifier(identifier))) {
         theToolbar->insertAction(before, item);
@@ -188,10 +201,8 @@ QAction *Controller::insertToolbarItem(const QString &identifier, QAction *befor
 
 bool Controller::validateToolbarItem(const QAction *item) const
 {
-    const ToolbarModel::ItemSpec *entry = item ? ToolbarModel::item(item->objectName()) : nullptr;
-    // An item whose action nothing answers yet stays off.
-    return entry && ToolbarModel::validate(item->objectName(), globals::waiT, inPasteboard)
-           && ActionDispatch::answers(entry->action, this);
+    return item && ToolbarModel::item(item->objectName())
+           && ToolbarModel::validate(item->objectName(), globals::waiT, inPasteboard);
 }
 
 void Controller::validateVisibleItems()

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     program->c->setUpInterface();
     program->factory = SettingsStore::standard().registeredDefaults();
     // Gone at the end before what it was made with (the application, the
-    // notification centre, the settings store).
+    // settings store).
     std::atexit([] {
         delete program;
         program = nullptr;

@@ -1,10 +1,10 @@
 #include "app/Controller.h"
 
+#include "app/ControlWiring.h"
 #include "app/Globals.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "platform/ActionDispatch.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
@@ -33,26 +33,18 @@ QLabel *bar(QWidget *parent, const QRectF &frame, const QColor &color)
     return field;
 }
 
-const char *actionName(ButtonAction action)
+// The operation a key of the keyboard tables calls when clicked, or nullptr
+// for a key that takes no clicks.
+ControlWiring::Handler handlerOf(ButtonAction action)
 {
     switch (action) {
     case ButtonAction::KeyboardClicked:
-        return "keyboardClicked:";
+        return &Controller::keyboardClicked;
     case ButtonAction::ThisKeyIsNotSelectable:
-        return "thisKeyIsNotSelectable:";
+        return &Controller::thisKeyIsNotSelectable;
     default:
         return nullptr;
     }
-}
-
-// Clicking a key sends whatever action its "action" property names now.
-void sendsItsAction(KeyButton *button)
-{
-    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
-        const QByteArray action = button->property("action").toByteArray();
-        if (!action.isEmpty())
-            ActionDispatch::sendAction(action.constData(), button);
-    });
 }
 
 }
@@ -80,23 +72,18 @@ void Controller::setButtonLabel(int index, const QString &title, int size)
     button->setTitle(title);
 }
 
-void Controller::awakeX(QObject *)
+namespace {
+
+// The visual keyboard's buttons, from its table; only the overlay on top of
+// the keys takes clicks.
+void makeVisualKeyboard(Controller &c, const Geometry &geometry)
 {
-    const Geometry geometry = geometryOf(keyboard_type);
-    setFingersForGeometry(geometry);
-
-    // 1.
-    modeMenuI->setChecked(true);
-    modeMenuII->setChecked(false);
-    drawerSize = drawerView->size();
-
-    // 2.-9. The visual keyboard's buttons.
-    view->setFixedSize(viewWidth, viewHeight);
+    c.view->setFixedSize(viewWidth, viewHeight);
     const auto visual = visualKeyboard(geometry);
     globals::buttons.clear();
     for (int i = 0; i < buttonCount; ++i) {
         const VisualButton &table = visual[size_t(i)];
-        auto *button = new KeyButton(view);
+        auto *button = new KeyButton(c.view);
         button->setObjectName(QStringLiteral("key%1").arg(i));
         button->setKeyFrame(table.frame);
         button->setPushed(table.pushed);
@@ -105,34 +92,35 @@ void Controller::awakeX(QObject *)
         button->setTitleSize(table.titleSize);
         button->setTitle(table.title);
         button->setHidden(table.hidden);
-        if (const char *action = actionName(table.action)) {
-            button->setProperty("action", QByteArray(action));
-            sendsItsAction(button);
-        } else {
+        if (const ControlWiring::Handler handler = handlerOf(table.action))
+            ControlWiring::wire(button, &QAbstractButton::clicked, c, handler);
+        else
             button->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
         globals::buttonFont[size_t(i)] = true;
         globals::buttons.append(button);
     }
+}
 
-    // 10. The customisation keyboard.
-    buildCustomisationKeyboard();
+// The drawer's colour field, behind both keyboards.
+void paintDrawerColourField(Controller &c)
+{
+    c.drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
+    QPalette fieldPalette = c.drawerColor->palette();
+    fieldPalette.setColor(QPalette::Window, c.windowColorWell->color());
+    c.drawerColor->setPalette(fieldPalette);
+    c.drawerColor->setAutoFillBackground(!c.isMainTextured);
+    c.drawerColor->lower();
+}
 
-    // 11. The drawer colour field behind both keyboards.
-    drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
-    QPalette fieldPalette = drawerColor->palette();
-    fieldPalette.setColor(QPalette::Window, windowColorWell->color());
-    drawerColor->setPalette(fieldPalette);
-    drawerColor->setAutoFillBackground(!isMainTextured);
-    drawerColor->lower();
-
-    // 12.-16. Stacking inside the keyboard view: keys in index order, the
-    // separation line, the Caps Lock frame, the bumps, then the overlay on top.
+// Stacking inside the visual keyboard's view: the keys in index order, the
+// separation line, the Caps Lock frame, the bumps, then the overlay on top.
+void stackVisualKeyboard(Controller &c, const Geometry &geometry)
+{
     for (int i = 0; i < 70; ++i)
         globals::buttons[i]->raise();
     for (const QRectF &r : separationLine(geometry))
-        bar(view, r, darkGreen)->raise();
-    auto *capsLock = new QWidget(view);
+        bar(c.view, r, darkGreen)->raise();
+    auto *capsLock = new QWidget(c.view);
     capsLock->setObjectName(QStringLiteral("theCapsLock"));
     capsLock->setGeometry(0, 0, viewWidth, viewHeight);
     capsLock->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -142,28 +130,50 @@ void Controller::awakeX(QObject *)
     capsLock->raise();
     globals::theCapsLock = capsLock;
     for (const QRectF &r : homeKeyBumps())
-        bar(view, r, darkGreen)->raise();
+        bar(c.view, r, darkGreen)->raise();
     globals::buttons[KeyboardOverlay]->raise();
-    view->setToolTip(localized(visualKeyboardTooltip));
+    c.view->setToolTip(localized(visualKeyboardTooltip));
+}
+
+// The background wall, made once: ordered out and invisible.
+void makeWall(Controller &c)
+{
+    if (c.wall)
+        return;
+    c.wall = new MyWindow;
+    QObject::connect(c.wall, &MyWindow::removedByClick, &c, &Controller::wallRemoved);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        c.wall->setGeometry(screen->geometry());
+    c.wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
+                                 "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
+                                 "colour appearance and the opacity of the background"));
+    // Painted opaque, as every later change of its colour paints it: the
+    // colour's alpha is the opacity its fades give the window.
+    c.wall->setColor(c.screenColorWell->color());
+    c.wall->setWindowOpacity(0);
+}
+
+}
+
+void Controller::awakeX(QObject *)
+{
+    const Geometry geometry = geometryOf(keyboard_type);
+    setFingersForGeometry(geometry);
+
+    modeMenuI->setChecked(true);
+    modeMenuII->setChecked(false);
+    drawerSize = drawerView->size();
+
+    makeVisualKeyboard(*this, geometry);
+    buildCustomisationKeyboard();
+    paintDrawerColourField(*this);
+    stackVisualKeyboard(*this, geometry);
     view->show();
     viewI->hide();
+    makeWall(*this);
 
-    // 18. The background wall, ordered out and invisible.
-    if (!wall) {
-        wall = new MyWindow;
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            wall->setGeometry(screen->geometry());
-        wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
-                                   "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
-                                   "colour appearance and the opacity of the background"));
-        // Painted opaque, as every later change of its colour paints it: the
-        // colour's alpha is the opacity its fades give the window.
-        wall->setColor(screenColorWell->color());
-        wall->setWindowOpacity(0);
-    }
-
-    // 19.
-    err = ActionDispatch::sendAction("restart:", this, this);
+    // The labels and the level follow the current layout.
+    restart(this);
 }
 
 void Controller::buildCustomisationKeyboard()
@@ -195,9 +205,9 @@ void Controller::buildCustomisationKeyboard()
         click->setTitle(table.clickTitle);
         click->setToolTip(localized(table.tooltip.toUtf8().constData()));
         click->setHidden(table.hidden);
-        if (const char *action = actionName(table.clickAction))
-            click->setProperty("action", QByteArray(action));
-        sendsItsAction(click);
+        // A key half calls the handler its layout gives it (KeyboardRebuildOps.cpp).
+        if (const ControlWiring::Handler handler = handlerOf(table.clickAction))
+            ControlWiring::wire(click, &QAbstractButton::clicked, *this, handler);
         butTOns.append(click);
     }
     viewI->hide();

@@ -1,5 +1,6 @@
 #include "app/Controller.h"
 
+#include "app/ControlWiring.h"
 #include "app/Globals.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
@@ -56,7 +57,7 @@ void Controller::restart(QObject *)
         memIdentifier = number;
     }
 
-    // The keys each level adds to the one before.
+    // What each level adds to the one below it.
     increments = LevelModel::increments(currentLevels);
 
     // The training set of the current level.
@@ -65,7 +66,7 @@ void Controller::restart(QObject *)
     // The level menu's titles show the keys each level introduces.
     updateLevelMenuTitles();
 
-    // The window fades in (at the first start after the wall); the first line follows.
+    // The main window fades in (with the wall, at the first start in full screen).
     fadeIn();
 }
 
@@ -99,7 +100,8 @@ void Controller::rebuildLayoutMap()
         butTONS[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = butTOns[b];
         click->setEnabled(half.clickEnabled);
-        click->setProperty("action", QByteArray(half.selectable ? "switchOnOff:" : "thisKeyIsNotSelectable:"));
+        ControlWiring::wire(click, &QAbstractButton::clicked, *this,
+                            half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = layoutMap.applyScriptSettings(scrollingHorizontally, isProportional);

@@ -1,7 +1,6 @@
 #include "app/Controller.h"
 
 #include "platform/KeyboardType.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QDialog>
@@ -14,7 +13,7 @@ void Controller::detectKeyboardType()
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
         keyboard_type = type;
-        NotificationCenter::defaultCenter().post(QStringLiteral("awakeI"), this);
+        awakeI();
         return;
     }
     // Ask: the start-up waits for one of the chooser's buttons.
@@ -33,7 +32,7 @@ static void chooseType(Controller &c, uint32_t type)
 {
     c.keyboard_type = type;
     c.panel->hide();
-    NotificationCenter::defaultCenter().post(QStringLiteral("awakeI"), &c);
+    c.awakeI();
 }
 
 void Controller::ansi(QObject *) { chooseType(*this, KeyboardType::ansi); }

@@ -16,7 +16,6 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 #include "widgets/TickAnimation.h"
 
@@ -36,11 +35,6 @@ namespace {
 // The line slides up 2 pixels a tick, 58 in all.
 constexpr int slideOutTicks = 29;
 constexpr double slideOutInterval = 0.5 / 116.0;
-
-void post(const char *name, QObject *object)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
-}
 
 void setEnabled(std::initializer_list<QAction *> items, bool on)
 {
@@ -177,7 +171,7 @@ void Controller::enterCustomiseMode()
     stringR.clear();
     if (inDock || isWeb) {
         // The text loader takes over and leaves the mode again.
-        post("customize", this);
+        customizeE(TextOrigin::PassThrough);
         return;
     }
     leaveCustomiseMode();

@@ -6,11 +6,11 @@
 
 #include "app/Globals.h"
 #include "app/MyParentWindow.h"
+#include "engine/KeyPress.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,15 +26,15 @@ bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWid
 }
 
 // The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
-void Controller::selectKey(const Notification &)
+void Controller::selectKey(const KeyPress &key)
 {
-    const int index = globals::keyval + (globals::shifT ? upperHalf : 0);
+    const int index = key.keyval + (key.shifT ? upperHalf : 0);
     if (index < 0 || index >= butTOns.size())
         return;
     butTOns[index]->click();
 }
 
-void Controller::toThisKeyIsNotSelectable(const Notification &)
+void Controller::toThisKeyIsNotSelectable()
 {
     thisKeyIsNotSelectable(this);
 }

@@ -10,7 +10,6 @@
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 
 #include <QAction>
 #include <QComboBox>

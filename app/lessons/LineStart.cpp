@@ -428,7 +428,7 @@ void Controller::showLineStartAlert()
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
-    } else if (!(theDefaults && theDefaults->boolForKey(QStringLiteral("AlertSuppress"))) && drop
+    } else if (!settings.alertSuppress && drop
                && globals::memoPos == 0 && string.length() > 0
                && string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
@@ -454,7 +454,8 @@ void Controller::showLineStartAlert()
 void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
 {
     if (suppressed && theDefaults) {
-        theDefaults->setObject(QStringLiteral("AlertSuppress"), true);
+        settings.alertSuppress = true;
+        settings.write(*theDefaults, {QStringLiteral("AlertSuppress")});
         syncSettings();
     }
     const QUrl help = WebLinks::layoutSwitchingSearch();

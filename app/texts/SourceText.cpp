@@ -249,7 +249,7 @@ void Controller::alertDidEnd2(int returnCode)
 
 // ---- a change of the text by the user ------------------------------------------------------------
 
-void Controller::textDidChange(const Notification &)
+void Controller::textDidChange()
 {
     // A paste into the view: the pasted text becomes the imported text, typed
     // from its first character at the next line (the line being typed ends as

@@ -19,7 +19,6 @@
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "text/Rtf.h"
 #include "platform/UserFile.h"
@@ -29,15 +28,6 @@
 #include <QPushButton>
 
 #include <cstdio>
-
-namespace {
-
-void post(const char *name, QObject *object)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
-}
-
-}
 
 // The customise mode switches without a click on the edit button, which is
 // to show the mode it leads to all the same.
@@ -76,7 +66,7 @@ void Controller::openDocument(QObject *)
     globals::fileName = path;
     isWeb = false;
     if (globals::customize) {
-        post("openDocument", this);
+        customizeE(TextOrigin::ImportPanel);
     } else {
         inDock = true;
         customize(this);
@@ -124,7 +114,7 @@ void Controller::connectBrowser(QObject *)
     globals::memoPos = 0;
     playSlot(soundEnd);
     if (globals::customize) {
-        post("connectBrowser", this);
+        customizeE(TextOrigin::Clipboard);
     } else {
         inDock = true;
         customize(this);
@@ -133,8 +123,9 @@ void Controller::connectBrowser(QObject *)
 
 // ---- the loader -------------------------------------------------------------------------------
 
-void Controller::customizeE(const Notification &)
+void Controller::customizeE(TextOrigin origin)
 {
+    emit textLoading(origin);
     TextSource::State state = textState();
     // A pasted text is read again only when this paste selected the Paste
     // item; otherwise (the edit button during its first line) the text in

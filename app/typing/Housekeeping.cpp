@@ -1,8 +1,10 @@
 // The housekeeping timer `layouter`: one tick beats the metronome, keeps the
-// About window and the wall in their places, runs the typing clock, copies
-// the sound titles, tidies the colour and font panels, watches the keyboard
-// layout, rebuilds an edited level and the level pop-up's titles, watches
-// the clipboard, shows waiting file problems and watches the appearance.
+// About window in front, runs the typing clock, tidies the colour and font
+// panels, watches the keyboard layout, rebuilds an edited level and the level
+// pop-up's titles, brings the paste commands in line with what the clipboard's
+// change signal last said, shows waiting file problems and watches the
+// appearance.  The wall's return on activation and the sound titles' copies
+// follow their signals (connectSignals).
 
 #include "app/Controller.h"
 
@@ -33,34 +35,48 @@
 
 void Controller::manageLayouter(QObject *)
 {
-    // 1. The metronome beat.
-    if (Matrix::isEnabled(metronome) && metronomeStepper && metronomeStepper->value() > 0) {
-        metronomeTaktSum = metronomeTaktSum + 1;
-        if (metronomeTaktSum >= metronomeTakt) {
-            metronomeTaktSum = 0;
-            if (window && window->isActiveWindow())
-                playSlotAfresh(soundMetronome);
-            metronomeSwitch = !metronomeSwitch;
-            Matrix::selectCellWithTag(metronome, metronomeSwitch ? 1 : 0);
-        }
-    }
+    beatMetronome();
+    keepAboutWindowInFront();
+    runClock();
+    // A drawer drag counts until the next tick.
+    drawerTouched = false;
+    tidyColourAndFontPanels();
+    watchLayout();
+    takeEditedLevel();
+    showPasteState();
+    // A problem with the user's files waits until no other sheet is open.
+    if (!pendingFileNotices.isEmpty() && !globals::waiT && !showingFileNotices && canShowFileNotices()
+        && !Alerts::hasSheet(window))
+        showFileNotices();
+    watchAppearance();
+}
 
-    // 2. The About window stays in front while it is shown.
+void Controller::beatMetronome()
+{
+    if (!Matrix::isEnabled(metronome) || !metronomeStepper || metronomeStepper->value() <= 0)
+        return;
+    metronomeTaktSum = metronomeTaktSum + 1;
+    if (metronomeTaktSum < metronomeTakt)
+        return;
+    metronomeTaktSum = 0;
+    if (window && window->isActiveWindow())
+        playSlotAfresh(soundMetronome);
+    metronomeSwitch = !metronomeSwitch;
+    Matrix::selectCellWithTag(metronome, metronomeSwitch ? 1 : 0);
+}
+
+// The About window stays in front while it is shown.  (Following the focus
+// change instead would fight a modal dialog over the focus at event speed.)
+void Controller::keepAboutWindowInFront()
+{
     if (theAboutWindow && theAboutWindow->isVisible() && !theAboutWindow->isActiveWindow()) {
         theAboutWindow->raise();
         theAboutWindow->activateWindow();
     }
+}
 
-    // 3. The wall comes back behind the main window when the program is active.
-    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (active && globals::screenFull && wall && window && wall->isHidden()) {
-        wall->show();
-        window->raise();
-    }
-
-    // 4. (The main window repaints what changed by itself.)
-
-    // 5. The clock.
+void Controller::runClock()
+{
     TypingEngine &e = engine();
     if (e.clockArmed()) {
         e.tick(layouterInc);
@@ -71,24 +87,13 @@ void Controller::manageLayouter(QObject *)
         showClock(QString(), timing1->palette().color(QPalette::WindowText));
     }
     manageClock = e.clockArmed();
+}
 
-    // 6. The wall goes while another program is active.
-    if (!active && globals::screenFull && wall && wall->isVisible())
-        wall->hide();
-
-    // 7. The copies of the sound titles.
-    const std::pair<QString *, QComboBox *> copies[] = {{&globals::soundOffTitle, soundOff},
-                                                        {&globals::soundWrongTitle, soundWrong},
-                                                        {&globals::soundEndTitle, soundEnd},
-                                                        {&globals::soundBeginTitle, soundBegin}};
-    for (const auto &[copy, slot] : copies)
-        if (slot && *copy != slot->currentText())
-            *copy = slot->currentText();
-
-    // 8. A drawer drag counts until the next tick.
-    drawerTouched = false;
-
-    // 9. The colour and font panels.
+// The colour and font panels live while the preferences are shown; an
+// active colour well passes the panel's colour on at every tick (and keeps
+// the panel in front).
+void Controller::tidyColourAndFontPanels()
+{
     const bool prefsShown = prefsPanel && prefsPanel->isVisible();
     const bool colourShown = ColorPanel::exists() && ColorPanel::shared()->isVisible();
     if (!prefsShown && colourShown) {
@@ -112,92 +117,110 @@ void Controller::manageLayouter(QObject *)
         if (terminatorColorWell && terminatorColorWell->isActive())
             changeTerminatorColor(this);
     }
+}
 
-    // 10. The layout watch: the identifier is cheap, the name is looked up
-    // only when the identifier changed.
-    if (!globals::waiT && !(window && Alerts::hasSheet(window)) && layouts) {
-        const QString identifier = layouts->layoutIdentifier();
-        if (identifier != watchedLayoutIdentifier || watchedLayoutName.isNull()) {
-            watchedLayoutIdentifier = identifier;
-            watchedLayoutName = layouts->layoutDisplayName();
-        }
-        if (watchedLayoutName == currentKeyboardLayoutName) {
-            if (switchBox && !switchBox->isHidden())
-                switchBox->hide();
-        } else {
-            if (newKeyboardLayoutName != watchedLayoutName)
-                newKeyboardLayoutName = watchedLayoutName;
-            if (alternativeLayout && alternativeLayout->text() != newKeyboardLayoutName)
-                alternativeLayout->setText(newKeyboardLayoutName);
-            if (switchBox && switchBox->isHidden())
-                switchBox->show();
-        }
+// The layout watch: the identifier is cheap, the name is looked up only when
+// the identifier changed.  A layout other than the keyboard's shows the
+// switch box with its name.
+void Controller::watchLayout()
+{
+    if (globals::waiT || (window && Alerts::hasSheet(window)) || !layouts)
+        return;
+    const QString identifier = layouts->layoutIdentifier();
+    if (identifier != watchedLayoutIdentifier || watchedLayoutName.isNull()) {
+        watchedLayoutIdentifier = identifier;
+        watchedLayoutName = layouts->layoutDisplayName();
     }
-
-    // 11. (Ctrl+Q reaches the Quit command through its shortcut.)
-
-    // 12. The level edited on the customisation keyboard.
-    if (!levelModifying && levelEdited) {
-        levelModifying = true;
-        levelMenu->setEnabled(false);
-        menuLevel->setEnabled(false);
-        if (theLevel != 0 && theLevel < currentLevels.size()) {
-            levelEdited = false;
-            LevelModel::Buttons lit{};
-            for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
-                lit[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
-            currentLevels[theLevel] = LevelModel::levelFromButtons(lit);
-            increments = LevelModel::increments(currentLevels);
-        }
-        // The titles are built again only when a level list changed.
-        if (!titledLevelsKnown || titledLevels != currentLevels) {
-            updateLevelMenuTitles();
-            titledLevels = currentLevels;
-            titledLevelsKnown = true;
-        }
-        levelMenu->setEnabled(true);
-        menuLevel->setEnabled(true);
-        levelModifying = false;
-        if (levelMenuOpenFlag) {
-            levelMenuOpenFlag = false;
-            levelMenuOpen(this);
-        }
+    if (watchedLayoutName == currentKeyboardLayoutName) {
+        if (switchBox && !switchBox->isHidden())
+            switchBox->hide();
+        return;
     }
+    if (newKeyboardLayoutName != watchedLayoutName)
+        newKeyboardLayoutName = watchedLayoutName;
+    if (alternativeLayout && alternativeLayout->text() != newKeyboardLayoutName)
+        alternativeLayout->setText(newKeyboardLayoutName);
+    if (switchBox && switchBox->isHidden())
+        switchBox->show();
+}
 
-    // 13. The clipboard watch (what the clipboard's change signal last said:
-    // its text is never read here).
-    if (!globals::waiT) {
-        const bool full = clipboardHasText;
-        if (inPasteboard != full)
-            inPasteboard = full;
-        if (menuPasteboard) {
-            if (menuPasteboard->isEnabled() != full)
-                menuPasteboard->setEnabled(full);
-            if (menuPasteboard->isChecked())
-                menuPasteboard->setChecked(false);
-        }
-        if (window)
-            if (QAction *paste = window->findChild<QAction *>(globals::PasteToolbarItemIdentifier))
-                if (paste->isEnabled() != full)
-                    paste->setEnabled(full);
+// The level edited on the customisation keyboard goes into the level list;
+// the pop-up's titles follow, and a pop-up asked for meanwhile opens.
+void Controller::takeEditedLevel()
+{
+    if (levelModifying || !levelEdited)
+        return;
+    levelModifying = true;
+    levelMenu->setEnabled(false);
+    menuLevel->setEnabled(false);
+    if (theLevel != 0 && theLevel < currentLevels.size()) {
+        levelEdited = false;
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+        currentLevels[theLevel] = LevelModel::levelFromButtons(lit);
+        increments = LevelModel::increments(currentLevels);
     }
+    // The titles are built again only when a level list changed.
+    if (!titledLevelsKnown || titledLevels != currentLevels) {
+        updateLevelMenuTitles();
+        titledLevels = currentLevels;
+        titledLevelsKnown = true;
+    }
+    levelMenu->setEnabled(true);
+    menuLevel->setEnabled(true);
+    levelModifying = false;
+    if (levelMenuOpenFlag) {
+        levelMenuOpenFlag = false;
+        levelMenuOpen(this);
+    }
+}
 
-    // 14. A problem with the user's files waits until no other sheet is open.
-    if (!pendingFileNotices.isEmpty() && !globals::waiT && !showingFileNotices && canShowFileNotices()
-        && !Alerts::hasSheet(window))
-        showFileNotices();
+// The paste commands as the clipboard's change signal last left it (its text
+// is never read here); busy, they are left alone.  A paste command that finds
+// the clipboard empty after all undoes itself before this brings it in line.
+void Controller::showPasteState()
+{
+    if (globals::waiT)
+        return;
+    const bool full = clipboardHasText;
+    if (inPasteboard != full)
+        inPasteboard = full;
+    if (menuPasteboard) {
+        if (menuPasteboard->isEnabled() != full)
+            menuPasteboard->setEnabled(full);
+        if (menuPasteboard->isChecked())
+            menuPasteboard->setChecked(false);
+    }
+    if (window)
+        if (QAction *paste = window->findChild<QAction *>(globals::PasteToolbarItemIdentifier))
+            if (paste->isEnabled() != full)
+                paste->setEnabled(full);
+}
 
-    // 15. The appearance watch: a change interrupts the session.
+// The appearance watch: a change interrupts the session.
+void Controller::watchAppearance()
+{
     const bool dark = Appearance::isDark();
-    if (dark != theDark) {
-        theDark = dark;
-        Appearance::usePalette(dark);
-        const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
-        for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
-            QPalette p = pointer->palette();
-            p.setColor(QPalette::WindowText, ink);
-            pointer->setPalette(p);
-        }
-        changeLayout(this);
+    if (dark == theDark)
+        return;
+    theDark = dark;
+    Appearance::usePalette(dark);
+    const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
+    for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
+        QPalette p = pointer->palette();
+        p.setColor(QPalette::WindowText, ink);
+        pointer->setPalette(p);
+    }
+    changeLayout(this);
+}
+
+// The wall comes back behind the main window when the program becomes
+// active (the application delegate has done its part before).
+void Controller::bringBackWall(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive && globals::screenFull && wall && window && wall->isHidden()) {
+        wall->show();
+        window->raise();
     }
 }

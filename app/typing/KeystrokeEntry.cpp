@@ -19,7 +19,6 @@
 #include "widgets/Drawer.h"
 #include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QComboBox>
@@ -144,33 +143,34 @@ void Controller::showClock(const QString &status, const QColor &colour)
 
 // ---- takeKey: -------------------------------------------------------------------------------------
 
-void Controller::takeKey(const Notification &)
+void Controller::takeKey(const KeyPress &key)
 {
-    TypingEngine &e = engine();
-    KeyPress key;
-    key.keyval = globals::keyval;
-    key.modifierFlags = globals::modifierFlags;
-    key.theKeyModifiers = globals::theKeyModifiers;
-    key.shifT = globals::shifT;
-    key.alternateKey = globals::alternateKey;
-    key.modi = globals::modi;
-    const KeystrokeResult r = e.takeKey(key, typingSettings());
-
-    if (r.kind == KeystrokeResult::Kind::RightTerminator || r.kind == KeystrokeResult::Kind::WrongTerminator) {
-        mirrorTypingState();
-        if (r.kind == KeystrokeResult::Kind::RightTerminator)
-            rightTerminator();
-        else
-            wrongTerminator(r);
-        return;
-    }
-    // The JIS yen and underscore keys stand for keys 10 and 50 from here on.
-    globals::keyval = uint16_t(r.values.keyval);
+    const KeystrokeResult r = engine().takeKey(key, typingSettings());
     mirrorTypingState();
+    if (r.kind == KeystrokeResult::Kind::RightTerminator)
+        rightTerminator();
+    else if (r.kind == KeystrokeResult::Kind::WrongTerminator)
+        wrongTerminator(r);
+    else
+        showKeystroke(r);
+}
 
-    // The labels are worked out on one copy and shown once, so that only the
-    // buttons whose label changes are touched.
+// What the engine asks for after a keystroke inside the line, in its order.
+// The labels are worked out on one copy and shown once, so that only the
+// buttons whose label changes are touched.
+void Controller::showKeystroke(const KeystrokeResult &r)
+{
     std::optional<KeyGuidance::LabelState> labels;
+    auto edited = [&]() -> KeyGuidance::LabelState & {
+        if (!labels)
+            labels = labelState();
+        return *labels;
+    };
+    auto showLabels = [&] {
+        if (labels)
+            showLabelState(*labels);
+        labels.reset();
+    };
     bool lineShown = false;
     for (const TypingEvent event : r.events) {
         switch (event) {
@@ -186,64 +186,31 @@ void Controller::takeKey(const Notification &)
         case TypingEvent::WrongKeyBlink:
             // The blink disables the buttons blinkButton names now: those of
             // the expected keystroke, or the Delete key's after a Delete hint.
-            if (labels) {
-                showLabelState(*labels);
-                labels.reset();
-            }
+            showLabels();
             // The Quality priority leaves a held key's button alone.
             startBlink(false, globals::accuracy == 1);
             break;
         case TypingEvent::DeleteHint:
-            if (!labels)
-                labels = labelState();
-            KeyGuidance::deleteHint(*labels);
+            KeyGuidance::deleteHint(edited());
             break;
         case TypingEvent::EraseStroke:
-            if (!labels)
-                labels = labelState();
-            KeyGuidance::eraseDeleteHint(*labels);
+            KeyGuidance::eraseDeleteHint(edited());
             break;
         case TypingEvent::OpenDrawer:
+        case TypingEvent::CloseDrawer:
             drawerButton->click();
             break;
         case TypingEvent::LabelReset:
-            if (!labels)
-                labels = labelState();
-            KeyGuidance::resetLabels(*labels);
+            KeyGuidance::resetLabels(edited());
             break;
-        case TypingEvent::KeyGuidance: {
-            // After a dead-key stroke (or without an advance over a right
-            // first keystroke) nothing is guided: the refresh stays.
-            if (pOs == 0 || e.line().keys.value(qsizetype(pOs) - 1) < 0)
-                break;
-            if (!labels)
-                labels = labelState();
-            // The expected keystroke, or the Delete key while an erase is pending.
-            const int code = r.guidedCode;
-            KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(string, int(pos)),
-                                        KeyboardGeometry::F);
-            showLabelState(*labels);
-            labels.reset();
-            const double centre = placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
-            // The pointers move (a move repaints just the old and the new place).
-            for (QLabel *pointer : {pointerBot, pointerTop})
-                if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
-                                                                          rightToLeft))
-                    pointer->move(qRound(*x), pointer->y());
-            lineShown = true;
+        case TypingEvent::KeyGuidance:
+            lineShown = guideNextKeystroke(r.guidedCode, labels) || lineShown;
             break;
-        }
         case TypingEvent::LineComplete:
-            if (labels) {
-                showLabelState(*labels);
-                labels.reset();
-            }
+            showLabels();
             showLineCompletion(r);
             endOfTextSteps();
             lineShown = true;
-            break;
-        case TypingEvent::CloseDrawer:
-            drawerButton->click();
             break;
         case TypingEvent::EndSound:
             playSlot(soundEnd);
@@ -252,12 +219,34 @@ void Controller::takeKey(const Notification &)
             break;
         }
     }
-    if (labels)
-        showLabelState(*labels);
+    showLabels();
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
-        placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+        placeLine(string, LineLayout::characterOfKeystroke(engine().line(), int(pOs)), false);
     }
+}
+
+// The finger hint for the expected keystroke (`code`: the key, or the Delete
+// key while an erase is pending), the line placed around the cursor and the
+// pointers over it.  After a dead-key stroke (or without an advance over a
+// right first keystroke) nothing is guided: false, the refresh stays.
+bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels)
+{
+    const TypingEngine &e = engine();
+    if (pOs == 0 || e.line().keys.value(qsizetype(pOs) - 1) < 0)
+        return false;
+    if (!labels)
+        labels = labelState();
+    KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(string, int(pos)), KeyboardGeometry::F);
+    showLabelState(*labels);
+    labels.reset();
+    const double centre = placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+    // The pointers move (a move repaints just the old and the new place).
+    for (QLabel *pointer : {pointerBot, pointerTop})
+        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
+                                                                  rightToLeft))
+            pointer->move(qRound(*x), pointer->y());
+    return true;
 }
 
 // ---- the line completion ------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "engine/ExerciseCounters.h"
+#include "engine/KeyPress.h"
 #include "engine/KeyStatistics.h"
 #include "exercises/RenderedLine.h"
 #include "keyboard/KeyTranslation.h"
@@ -24,22 +25,6 @@
 #include "text/StyledText.h"
 
 class LayoutMap;
-
-// One key press as the main window's key-down handling records it.
-struct KeyPress {
-    int keyval = 0;                 // virtual key code as it arrived (93, 94 for the JIS yen and underscore keys)
-    uint32_t modifierFlags = 0;     // device-independent: Caps Lock 0x10000, Shift 0x20000, Control 0x40000,
-                                    // Option 0x80000, Command 0x100000
-    uint32_t theKeyModifiers = 0;   // classic: Command 0x100, Shift 0x200, Caps Lock 0x400, Option 0x800,
-                                    // Control 0x1000
-    bool shifT = false;             // Shift held
-    bool alternateKey = false;      // Option held
-    bool modi = false;              // Control or Command held
-
-    // A key press from the key code and the classic modifier word; the other
-    // fields follow from it.
-    static KeyPress make(int keyval, uint32_t theKeyModifiers = 0);
-};
 
 // What the engine reads of the settings and of the window at each key press.
 struct TypingSettings {

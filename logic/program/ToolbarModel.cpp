@@ -6,11 +6,11 @@ namespace ToolbarModel {
 const QList<ItemSpec> &items()
 {
     static const QList<ItemSpec> table{
-        {globals::CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, "toAddLayout:"},
-        {globals::PasteToolbarItemIdentifier, "Paste Copied Text", 15, "connectBrowser:"},
-        {globals::DonateToolbarItemIdentifier, "Donate with PayPal", 16, "regIt:"},
-        {globals::CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, "showRTF:"},
-        {globals::TextToolbarItemIdentifier, "Import Text File", 12, "openDocument:"},
+        {globals::CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13},
+        {globals::PasteToolbarItemIdentifier, "Paste Copied Text", 15},
+        {globals::DonateToolbarItemIdentifier, "Donate with PayPal", 16},
+        {globals::CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14},
+        {globals::TextToolbarItemIdentifier, "Import Text File", 12},
     };
     return table;
 }

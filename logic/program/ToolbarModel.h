@@ -1,6 +1,6 @@
 #pragma once
-// The main window's toolbar as data: its five items (identifier, label, tag,
-// action), the identifier sets, the rule that enables an item, and the
+// The main window's toolbar as data: its five items (identifier, label, tag),
+// the identifier sets, the rule that enables an item, and the
 // arrangement the user makes of them (kept with the settings).  The
 // controller builds the QToolBar from it (app/Toolbar.cpp).
 
@@ -32,7 +32,6 @@ struct ItemSpec {
     QString identifier;
     const char *label;   // label and tool tip (English; localised when the item is made)
     int tag;
-    const char *action;  // the controller action the item sends
 };
 
 // The five items in the order the item factory compares them.

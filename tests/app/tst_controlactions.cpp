@@ -1,110 +1,119 @@
-// Every control reaches a handler: each action that a control of the interface
-// definitions, a menu item or a toolbar item names is answered by the
-// controller, or belongs to a part of the program not built yet, and then its
-// control is disabled for good.
+// Every control reaches a handler: each control of the interface definitions,
+// each toolbar item and each key of the keyboards is connected to the
+// controller operation it calls, once, and a menu item acts only while its
+// menus are enabled.
 #include "tests/TestFixture.h"
 
+#include "app/ControlWiring.h"
 #include "app/MyParentWindow.h"
 #include "program/ToolbarModel.h"
-#include "platform/ActionDispatch.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/KeyButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMetaMethod>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QXmlStreamReader>
 
+using ControlWiring::handlerOf;
+
 namespace {
 
-// The actions of the parts not built yet.  The issue that builds a part takes
-// its actions off this list (the test insists).
-const QSet<QByteArray> notBuiltYet{};
+// The kinds of element the definitions hold: controls, which must call a
+// handler, and the rest (windows, containers, labels, text views).
+const QSet<QString> controlClasses{"QPushButton", "QCheckBox", "QRadioButton", "QComboBox",
+                                   "QSpinBox",    "Stepper",   "ColorWell"};
+const QSet<QString> otherClasses{"QMainWindow", "QDialog",  "QWidget",      "QMenuBar",     "QMenu",
+                                 "QLabel",      "QGroupBox", "QFrame",      "QTabWidget",   "QProgressBar",
+                                 "QLineEdit",   "QTextBrowser", "MyTextView", "MyTextField"};
+// The metronome's matrix calls nothing: the metronome reads its selected cell.
+const QString readMatrix = QStringLiteral("metronome");
 
-struct Named {
-    QString where;        // file and control
-    QByteArray action;
+struct Defined {
+    QString file;
+    QString kind;   // the widget's class, "action" or "buttongroup"
+    QString name;
 };
 
-// Every "action" property of every interface definition, with its control.
-QList<Named> definedActions()
+// Every widget, menu item and matrix of every interface definition.
+QList<Defined> definedControls()
 {
-    QList<Named> found;
+    QList<Defined> found;
     const QDir app(QStringLiteral(KLAVOLO_SOURCE_DIR "/app"));
-    for (const QString &name : app.entryList({QStringLiteral("*.ui")}, QDir::Files)) {
-        QFile file(app.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", qPrintable(file.fileName()));
-        QXmlStreamReader xml(&file);
-        QStringList owners;        // the widget or action each open element belongs to
-        QList<bool> ownsName;      // whether the element pushed a name
-        bool inAction = false;
+    for (const QString &file : app.entryList({QStringLiteral("*.ui")}, QDir::Files)) {
+        QFile ui(app.filePath(file));
+        if (!ui.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(ui.fileName()));
+        QXmlStreamReader xml(&ui);
         while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                const bool owner = xml.name() == u"widget" || xml.name() == u"action";
-                if (owner)
-                    owners.append(xml.attributes().value(QLatin1String("name")).toString());
-                ownsName.append(owner);
-                if (xml.name() == u"property")
-                    inAction = xml.attributes().value(QLatin1String("name")) == u"action";
-                if (inAction && xml.name() == u"string") {
-                    found.append({name + u':' + owners.value(owners.size() - 1), xml.readElementText().toLatin1()});
-                    ownsName.removeLast();   // its end was read with its text
-                }
-            } else if (xml.isEndElement()) {
-                if (xml.name() == u"property")
-                    inAction = false;
-                if (!ownsName.isEmpty() && ownsName.takeLast())
-                    owners.removeLast();
-            }
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            if (xml.name() == u"widget")
+                found.append({file, xml.attributes().value(QLatin1String("class")).toString(), name});
+            else if (xml.name() == u"action" || xml.name() == u"buttongroup")
+                found.append({file, xml.name().toString(), name});
         }
         if (xml.hasError())
-            qFatal("%s: %s", qPrintable(name), qPrintable(xml.errorString()));
+            qFatal("%s: %s", qPrintable(file), qPrintable(xml.errorString()));
     }
     return found;
 }
 
-// Every live object of the running program that names an action.
-QList<QObject *> liveControls()
+QObject *live(const QList<QWidget *> &windows, const QString &name)
 {
-    QList<QObject *> all;
-    QSet<QObject *> seen;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        QList<QObject *> objects = top->findChildren<QObject *>();
-        objects.prepend(top);
-        for (QObject *o : objects)
-            if (!seen.contains(o) && !o->property("action").toByteArray().isEmpty()) {
-                seen.insert(o);
-                all.append(o);
-            }
+    for (QWidget *window : windows) {
+        if (window->objectName() == name)
+            return window;
+        if (QObject *found = window->findChild<QObject *>(name))
+            return found;
     }
-    return all;
+    return nullptr;
 }
 
-bool isEnabled(const QObject *control)
+// The signal by which a control of its kind is used.
+QMetaMethod useSignal(const QObject *control)
 {
-    if (auto *w = qobject_cast<const QWidget *>(control))
-        return w->isEnabled();
-    if (auto *a = qobject_cast<const QAction *>(control))
-        return a->isEnabled();
-    return false;
+    if (qobject_cast<const QAction *>(control))
+        return QMetaMethod::fromSignal(&QAction::triggered);
+    if (qobject_cast<const QButtonGroup *>(control))
+        return QMetaMethod::fromSignal(&QButtonGroup::idClicked);
+    if (qobject_cast<const QComboBox *>(control))
+        return QMetaMethod::fromSignal(&QComboBox::activated);
+    if (qobject_cast<const QSpinBox *>(control))
+        return QMetaMethod::fromSignal(&QSpinBox::editingFinished);
+    if (qobject_cast<const Stepper *>(control))
+        return QMetaMethod::fromSignal(&Stepper::stepped);
+    if (qobject_cast<const QAbstractButton *>(control))
+        return QMetaMethod::fromSignal(&QAbstractButton::clicked);
+    return {};
 }
 
-void tryToEnable(QObject *control)
-{
-    if (auto *w = qobject_cast<QWidget *>(control))
-        w->setEnabled(true);
-    else if (auto *a = qobject_cast<QAction *>(control))
-        a->setEnabled(true);
-}
+// Whether anything receives the control's signal.
+struct Receivers : QObject {
+    static bool connected(const QObject *control, const QMetaMethod &signal)
+    {
+        return signal.isValid() && (control->*(&Receivers::isSignalConnected))(signal);
+    }
+};
 
-QString describe(const QObject *control)
+// What is wrong with the wiring of `control` (empty when nothing is): it
+// calls a handler when its signal is emitted.
+QString wiringFault(const QObject *control)
 {
-    return control->objectName() + QStringLiteral(" (") + control->metaObject()->className() + QStringLiteral(") ")
-           + QString::fromLatin1(control->property("action").toByteArray());
+    if (!handlerOf(control))
+        return QStringLiteral("calls no handler");
+    if (!Receivers::connected(control, useSignal(control)))
+        return QStringLiteral("has its handler, but nothing receives its signal");
+    return {};
 }
 
 }
@@ -119,76 +128,119 @@ private slots:
         globals::waiT = true;
     }
 
-    // The definitions and the toolbar name only actions that the controller
-    // answers or that belong to a part not built yet.
-    void everyNamedActionIsAnsweredOrNotBuiltYet()
+    // Each control of the definitions calls a handler: a button, pop-up,
+    // field, stepper or menu item its own, a matrix cell its matrix's.  A
+    // colour well makes itself the colour panel's well; the housekeeping
+    // tick hands the panel's colour to the controller.
+    void everyDefinedControlCallsAHandler()
     {
-        Controller c;
-        const QList<Named> defined = definedActions();
-        QVERIFY(defined.size() > 80);
-        QSet<QByteArray> named;
-        for (const Named &n : defined) {
-            named.insert(n.action);
-            QVERIFY2(ActionDispatch::answers(n.action.constData(), &c) || notBuiltYet.contains(n.action),
-                     qPrintable(n.where + " sends " + n.action + ", which nothing answers"));
+        TestFixture f;
+        const QList<QWidget *> windows = f.ui->windows();
+        int controls = 0;
+        for (const Defined &d : definedControls()) {
+            const QString where = d.file + u':' + d.name + QStringLiteral(" (") + d.kind + u')';
+            const bool control = d.kind == u"action" || d.kind == u"buttongroup" || controlClasses.contains(d.kind);
+            QVERIFY2(control || otherClasses.contains(d.kind), qPrintable(where + ": a kind this test does not know"));
+            if (!control || d.name == u"separator")
+                continue;
+            QObject *object = live(windows, d.name);
+            QVERIFY2(object, qPrintable(where + ": not in the running interface"));
+            ++controls;
+            auto *button = qobject_cast<QAbstractButton *>(object);
+            if (d.name == readMatrix || (button && button->group() && button->group()->objectName() == readMatrix)) {
+                QVERIFY2(!handlerOf(object), qPrintable(where));
+            } else if (auto *well = qobject_cast<ColorWell *>(object)) {
+                QVERIFY2(!handlerOf(well), qPrintable(where));
+                QVERIFY2(Receivers::connected(well, useSignal(well)), qPrintable(where));
+            } else if (button && button->group()) {
+                QVERIFY2(!handlerOf(button), qPrintable(where + ": calls a handler beside its matrix's"));
+                const QString fault = wiringFault(button->group());
+                QVERIFY2(fault.isEmpty(), qPrintable(where + ": its matrix " + fault));
+            } else {
+                const QString fault = wiringFault(object);
+                QVERIFY2(fault.isEmpty(), qPrintable(where + u' ' + fault));
+            }
         }
-        QCOMPARE(ToolbarModel::items().size(), 5);
-        for (const ToolbarModel::ItemSpec &item : ToolbarModel::items()) {
-            named.insert(item.action);
-            QVERIFY2(ActionDispatch::answers(item.action, &c) || notBuiltYet.contains(item.action),
-                     qPrintable(item.identifier + " sends " + item.action + ", which nothing answers"));
-        }
-        // The list holds no action that is built by now, nor one no control names.
-        for (const QByteArray &action : notBuiltYet) {
-            QVERIFY2(!ActionDispatch::answers(action.constData(), &c),
-                     qPrintable(action + " is answered now: take it off the list"));
-            QVERIFY2(named.contains(action), qPrintable(action + " is named by no control"));
-        }
+        QVERIFY(controls > 100);
     }
 
-    // In the running program (started, the first line up, the toolbar made)
-    // a control of a part not built yet is off, and nothing turns it on.
-    void controlsOfUnbuiltPartsStayOff()
+    // The toolbar's items and the keys of both keyboards call their handlers.
+    void toolbarItemsAndKeysCallHandlers()
     {
         TestFixture f;
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
         QVERIFY(globals::buttons.size() == 71 && c.theToolbar);
-
-        const QList<QObject *> controls = liveControls();
-        QSet<QByteArray> unansweredLive;
-        int answered = 0;
-        for (QObject *control : controls) {
-            const QByteArray action = control->property("action").toByteArray();
-            if (ActionDispatch::answers(action.constData(), &c)) {
-                ++answered;
-                continue;
+        QCOMPARE(ToolbarModel::items().size(), 5);
+        for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
+            QAction *item = c.window->findChild<QAction *>(spec.identifier);
+            QVERIFY2(item, qPrintable(spec.identifier));
+            QVERIFY2(wiringFault(item).isEmpty(), qPrintable(spec.identifier + u' ' + wiringFault(item)));
+        }
+        // Only the overlay of the visual keyboard takes clicks.
+        for (int i = 0; i < globals::buttons.size(); ++i)
+            QCOMPARE(handlerOf(globals::buttons[i]) != nullptr, i == 70);
+        QVERIFY(wiringFault(globals::buttons[70]).isEmpty());
+        // Every visible key half of the customisation keyboard calls a handler.
+        int halves = 0;
+        for (KeyButton *click : c.butTOns)
+            if (!click->isHidden()) {
+                QVERIFY2(wiringFault(click).isEmpty(), qPrintable(click->title() + u' ' + wiringFault(click)));
+                ++halves;
             }
-            unansweredLive.insert(action);
-            QVERIFY2(notBuiltYet.contains(action), qPrintable(describe(control) + ": nothing answers it"));
-            QVERIFY2(!isEnabled(control), qPrintable(describe(control) + " is enabled"));
-            // A toolbar item is enabled only by the toolbar's validation (below).
-            if (ToolbarModel::item(control->objectName()))
-                continue;
-            tryToEnable(control);
-            QVERIFY2(!isEnabled(control), qPrintable(describe(control) + " could be enabled"));
-        }
-        QVERIFY(answered > 100);   // the keyboards' buttons are among them
-        // Every control of the definitions is among the live ones.
-        for (const Named &n : definedActions())
-            if (notBuiltYet.contains(n.action))
-                QVERIFY2(unansweredLive.contains(n.action), qPrintable(n.where));
+        QVERIFY(halves > 90);
+    }
 
-        // The toolbar's validation, idle and with text to paste, leaves them off.
-        globals::waiT = false;
-        c.inPasteboard = true;
-        c.validateVisibleItems();
-        for (QAction *item : c.theToolbar->actions()) {
-            const ToolbarModel::ItemSpec *spec = ToolbarModel::item(item->objectName());
-            if (spec)
-                QCOMPARE(item->isEnabled(), !notBuiltYet.contains(spec->action));
-        }
+    // A control wired again calls its new handler, and once.
+    void wiringAgainReplacesTheHandler()
+    {
+        TestFixture f;
+        f.start();
+        Controller &c = *f.c;
+        Alerts::clearLog();
+        QPushButton button;
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::keyboardClicked);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::thisKeyIsNotSelectable);
+        QVERIFY(handlerOf(&button) == &Controller::thisKeyIsNotSelectable);
+        button.click();
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().at(0).message, QStringLiteral("This key is not selectable"));
+    }
+
+    // A rebuild for the layout wires the key halves again: a click still
+    // calls its handler once.
+    void aKeyHalfActsOnceAfterARebuild()
+    {
+        TestFixture f;
+        f.start();
+        Controller &c = *f.c;
+        c.rebuildLayoutMap();
+        c.rebuildLayoutMap();
+        KeyButton *returnHalf = c.butTOns[36];
+        QVERIFY(handlerOf(returnHalf) == &Controller::thisKeyIsNotSelectable);
+        Alerts::clearLog();
+        returnHalf->setEnabled(true);
+        returnHalf->click();
+        QCOMPARE(Alerts::log().size(), 1);
+    }
+
+    // A menu item acts only while its menus are enabled (as its shortcut
+    // does), and then once.
+    void aMenuItemActsOnlyThroughEnabledMenus()
+    {
+        TestFixture f;
+        f.start();
+        Controller &c = *f.c;
+        c.applicationDidFinishLaunching();
+        QVERIFY(c.menuShowToolbar->isEnabled());
+        const bool shown = c.theToolbar->isVisibleTo(c.window);
+        c.menuShowHide->setEnabled(false);
+        c.menuShowToolbar->trigger();
+        QCOMPARE(c.theToolbar->isVisibleTo(c.window), shown);
+        c.menuShowHide->setEnabled(true);
+        c.menuShowToolbar->trigger();
+        QCOMPARE(c.theToolbar->isVisibleTo(c.window), !shown);
     }
 
     // The Window menu's Minimize sends the main window to the task bar.

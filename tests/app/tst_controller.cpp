@@ -2,7 +2,6 @@
 
 #include "app/Controller.h"
 #include "app/Globals.h"
-#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 
 class TestController : public QObject {
@@ -16,7 +15,7 @@ private slots:
     void registersTheFiftyFactorySettings();
     void storedValuesDoNotChangeTheFactoryValues();
     void createsTheSupportFolderWithItsParents();
-    void listensToItsSeventeenNotifications();
+    void answersItsOwnRequests();
 
 private:
     std::unique_ptr<QTemporaryDir> home;
@@ -174,27 +173,18 @@ void TestController::createsTheSupportFolderWithItsParents()
     QCOMPARE(keep.readAll(), QByteArray("history"));
 }
 
-// The notifications still observed by name; a change of text anywhere in the
-// program is none of the controller's business (the source-text view tells it
-// of its own).  The requests of the next line and of the closing animation are
-// the controller's own signals, each answered by its stage.
-void TestController::listensToItsSeventeenNotifications()
+// The controller answers its own requests: the next line and the closing
+// animation are asked for by its signals, each followed by its stage; the
+// keys, the wall, the keyboard type and the text loader reach it through
+// signals and calls of their own.
+void TestController::answersItsOwnRequests()
 {
-    auto &center = NotificationCenter::defaultCenter();
-    const QStringList names{"wallRemoved", "awakeI", "takeKey", "selectKey",
-                            "toThisKeyIsNotSelectable", "connectBrowser", "customize", "customizeI",
-                            "openDocument", "openFile"};
     {
         Controller c;
-        for (const QString &name : names)
-            QVERIFY2(center.observerCount(name) == 1, qPrintable(name));
-        QCOMPARE(center.observerCount(QStringLiteral("NSTextDidChangeNotification")), 0);
         QCOMPARE(theController(), &c);
         QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::closeSheet));
         QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c, &Controller::animated));
     }
-    for (const QString &name : names)
-        QCOMPARE(center.observerCount(name), 0);
     QCOMPARE(theController(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/ControlWiring.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
 #include "app/MyParentWindow.h"
@@ -108,7 +109,7 @@ void TestInterface::menuShortcuts()
     QVERIFY(item);
     QCOMPARE(item->shortcut(), QKeySequence(keys));
     QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
-    QVERIFY(item->property("action").toString().endsWith(':'));
+    QVERIFY(ControlWiring::handlerOf(item));
 }
 
 void TestInterface::popUpTags_data()
@@ -264,9 +265,9 @@ void TestInterface::chooserHasNoCloseControl()
 {
     QVERIFY(!(c->panel->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(c->panel->windowFlags() & Qt::CustomizeWindowHint);
-    QCOMPARE(c->ansiButton->property("action").toString(), QString("ansi:"));
-    QCOMPARE(c->isoButton->property("action").toString(), QString("iso:"));
-    QCOMPARE(c->jisButton->property("action").toString(), QString("jis:"));
+    QVERIFY(ControlWiring::handlerOf(c->ansiButton) == &Controller::ansi);
+    QVERIFY(ControlWiring::handlerOf(c->isoButton) == &Controller::iso);
+    QVERIFY(ControlWiring::handlerOf(c->jisButton) == &Controller::jis);
 }
 
 void TestInterface::aPanelButtonSendsItsActionOnce()

@@ -4,7 +4,7 @@
 #include "app/MyTextView.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "program/ToolbarModel.h"
-#include "platform/ActionDispatch.h"
+#include "app/ControlWiring.h"
 #include "widgets/Alert.h"
 #include "platform/KeyboardSettings.h"
 #include "widgets/Controls.h"
@@ -152,12 +152,12 @@ private slots:
         QCOMPARE(c.window->findChildren<QToolBar *>().size(), 1);
 
         // The items: fields, labels, tool tips, tags, actions and icons.
-        const QList<std::tuple<QAction *, QString, QString, int, QString>> table{
-            {c.toolbarItemText, TextToolbarItemIdentifier, "Import Text File", 12, "openDocument:"},
-            {c.toolbarItemCheckInBox, CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, "toAddLayout:"},
-            {c.toolbarItemCheckMark, CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, "showRTF:"},
-            {c.toolbarItemPaste, PasteToolbarItemIdentifier, "Paste Copied Text", 15, "connectBrowser:"},
-            {c.toolbarItemDonate, DonateToolbarItemIdentifier, "Donate with PayPal", 16, "regIt:"},
+        const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::Handler>> table{
+            {c.toolbarItemText, TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
+            {c.toolbarItemCheckInBox, CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
+            {c.toolbarItemCheckMark, CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
+            {c.toolbarItemPaste, PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
+            {c.toolbarItemDonate, DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
         };
         for (const auto &[item, id, label, tag, action] : table) {
             QVERIFY2(item && bar->actions().contains(item), qPrintable(id));
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(item->text(), label);
             QCOMPARE(item->toolTip(), label);
             QCOMPARE(item->property("tag").toInt(), tag);
-            QCOMPARE(item->property("action").toString(), action);
+            QVERIFY(ControlWiring::handlerOf(item) == action);
             QVERIFY(!item->icon().isNull());
             auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(item));
             QVERIFY(button);
@@ -200,10 +200,8 @@ private slots:
             QTimer::singleShot(20, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        // An item whose action is not built yet (import, paste) stays off.
-        const auto built = [&c](const QAction *item) {
-            return ActionDispatch::answers(ToolbarModel::item(item->objectName())->action, &c);
-        };
+        // An item that calls no handler stays off.
+        const auto built = [](const QAction *item) { return ControlWiring::handlerOf(item) != nullptr; };
         QVERIFY(built(c.toolbarItemCheckInBox) && built(c.toolbarItemCheckMark) && built(c.toolbarItemDonate));
         for (QAction *item : items)
             QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste && built(item));
@@ -352,7 +350,7 @@ private slots:
         for (int k = 0; k < working.size(); ++k)
             QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
         // The source-text controls can act only once their action is built.
-        const bool sourceText = ActionDispatch::answers("sourceTextStart:", &c);
+        const bool sourceText = ControlWiring::handlerOf(c.showSourceButton) == &Controller::sourceTextStart;
         QCOMPARE(c.showSourceButton->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isChecked(), sourceShown && panelOpen);
@@ -463,7 +461,7 @@ private slots:
         Controller &c = *f.c;
         QAction *item = c.window->findChild<QAction *>(customise);
         QVERIFY(item && item->isEnabled());
-        QCOMPARE(item->property("action").toString(), QStringLiteral("runToolbarCustomizationPalette:"));
+        QVERIFY(ControlWiring::handlerOf(item) == &Controller::runToolbarCustomizationPalette);
         QVERIFY(!item->icon().isNull());
         item->trigger();
         QVERIFY(c.toolbarCustomisation && c.toolbarCustomisation->isVisible());
@@ -513,7 +511,7 @@ private slots:
         QVERIFY(!(allowed->currentItem()->flags() & Qt::ItemIsEnabled));
         // The new items work: enabled by the busy rule once their action is answered.
         c.validateVisibleItems();
-        QCOMPARE(c.toolbarItemText->isEnabled(), ActionDispatch::answers("openDocument:", &c));
+        QCOMPARE(c.toolbarItemText->isEnabled(), ControlWiring::handlerOf(c.toolbarItemText) == &Controller::openDocument);
         QVERIFY(c.theToolbar->widgetForAction(c.toolbarItemText));
 
         // Back to the default set.

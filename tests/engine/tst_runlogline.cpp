@@ -16,7 +16,6 @@
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextPainter.h"
 
 #include <QComboBox>
@@ -516,14 +515,7 @@ namespace {
 
 void press(Controller &c, int typed)
 {
-    const KeyPress k = KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 bool untilTyping()

@@ -10,7 +10,6 @@
 #include "engine/TypingEngine.h"
 #include "exercises/LineLayout.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 #include "widgets/StyledTextField.h"
 
@@ -47,14 +46,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
 
 void press(Controller &c, int code)
 {
-    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 bool untilTyping()

@@ -19,7 +19,6 @@
 #include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "text/Random.h"
 #include "widgets/StyledTextField.h"
 
@@ -40,14 +39,7 @@ constexpr double slideTick = 0.5 / 60;
 // Caps Lock 0x400, Option 0x800, Control 0x1000).
 void press(Controller &c, int typed)
 {
-    const KeyPress k = KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 
@@ -923,10 +915,12 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.manageLayouter(nullptr);
     QVERIFY(c.switchBox->isHidden());
     globals::waiT = false;
-    // The sound titles' copies.
+    // The sound titles' copies follow their pop-ups without a tick, a new
+    // title of the shown sound too.
     PopUp::selectItemWithTag(c.soundWrong, 5);
-    c.manageLayouter(nullptr);
     QCOMPARE(globals::soundWrongTitle, c.soundWrong->currentText());
+    c.soundWrong->setItemText(c.soundWrong->currentIndex(), "Retitled");
+    QCOMPARE(globals::soundWrongTitle, QString("Retitled"));
     QCOMPARE(globals::soundEndTitle, c.soundEnd->currentText());
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.

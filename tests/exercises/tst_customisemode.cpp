@@ -5,6 +5,7 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
@@ -14,7 +15,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 #include "widgets/StyledTextField.h"
 
 #include <QAction>
@@ -308,14 +308,12 @@ void TestCustomiseMode::toggleByKeyPress()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    globals::keyval = uint16_t(key);
-    globals::shifT = shift;
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
+    c.selectKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
-    NotificationCenter::defaultCenter().post("selectKey", c.window);
+    c.selectKey(press);
     QVERIFY(litHalves(c).isEmpty());
-    globals::shifT = false;
 }
 
 void TestCustomiseMode::notSelectable_data()
@@ -336,10 +334,10 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QCOMPARE(c.butTOns[clicked]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
+        QVERIFY(ControlWiring::handlerOf(c.butTOns[clicked]) == &Controller::thisKeyIsNotSelectable);
         c.butTOns[clicked]->click();
     } else {
-        NotificationCenter::defaultCenter().post("toThisKeyIsNotSelectable", c.window);
+        c.toThisKeyIsNotSelectable();
     }
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();

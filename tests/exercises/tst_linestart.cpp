@@ -12,7 +12,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/NotificationCenter.h"
 #include "text/Random.h"
 #include "widgets/StyledTextField.h"
 #include "platform/WebPages.h"
@@ -424,6 +423,7 @@ void TestLineStart::missingFirstCharacterAlert()
     QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
     c.theAlertDidEnd3(1002, true);
     QCOMPARE(opened.size(), 2);
+    QVERIFY(c.settings.alertSuppress);
     QVERIFY(c.theDefaults->boolForKey("AlertSuppress"));
     // Suppressed: never again.
     textLineStart(0);

@@ -14,7 +14,6 @@
 #include "app/MyTextView.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 
 #include <QAction>
@@ -54,14 +53,7 @@ bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
 
 void press(Controller &c, int code)
 {
-    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right and closes it with Space.
@@ -376,7 +368,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "loader") {
         globals::fileName = f.files.filePath(QStringLiteral("gone.rtf"));
         c.isWeb = false;
-        c.customizeE(Notification{});
+        c.customizeE(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
         c.animated();
@@ -801,7 +793,6 @@ void TestSourceText::editsElsewhereChangeNothing()
     QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
-    NotificationCenter::defaultCenter().post(QStringLiteral("NSTextDidChangeNotification"), metronomeText);
     c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
     c.findTextView->setPlainText(c.fileContents);
     QCOMPARE(f.snapshot(), before);

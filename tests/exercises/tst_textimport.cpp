@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
@@ -16,7 +17,6 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/FileDialogs.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StyledTextField.h"
@@ -77,14 +77,7 @@ QString readRtfText(const QString &path)
 
 void press(Controller &c, int code)
 {
-    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 void typeLine(Controller &c)
@@ -355,12 +348,10 @@ void TestTextImport::waysIn()
         setClipboard(longText);
     c.inPasteboard = paste;
 
-    // Watch the loader's notifications on the way.
-    QStringList posted;
+    // Watch the way by which the loader is reached.
+    QList<TextOrigin> posted;
     QObject watcher;
-    for (const char *name : {"openDocument", "openFile", "connectBrowser", "customizeI", "customize"})
-        NotificationCenter::defaultCenter().addObserver(&watcher, QString::fromLatin1(name),
-                                                        [&posted](const Notification &n) { posted << n.name; });
+    QObject::connect(&c, &Controller::textLoading, &watcher, [&posted](TextOrigin origin) { posted << origin; });
 
     if (way == "panel") {
         f.panelAnswer = path;
@@ -383,10 +374,11 @@ void TestTextImport::waysIn()
         QVERIFY(until([&] { return !posted.isEmpty(); }, 0.05));
     }
 
-    const QString expected = way == "panel" ? "openDocument" : way == "desktop" ? "openFile"
-                             : paste       ? "connectBrowser"
-                                           : "customizeI";
-    QCOMPARE(posted.value(0), customise ? expected : QStringLiteral("customize"));
+    const TextOrigin expected = way == "panel" ? TextOrigin::ImportPanel : way == "desktop" ? TextOrigin::Desktop
+                                : paste       ? TextOrigin::Clipboard
+                                              : TextOrigin::Dropped;
+    QVERIFY(!posted.isEmpty());
+    QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
     QVERIFY(c.drop);
     QCOMPARE(c.isWeb, paste);
     QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
@@ -684,7 +676,7 @@ void TestTextImport::abandonText()
     f.newSounds();
 
     auto *item = c.window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
-    QVERIFY(item && item->property("action").toString() == QStringLiteral("ok:"));
+    QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.soundOn));
     QVERIFY(!c.drop && !c.lastString && !c.isWeb);

@@ -11,7 +11,6 @@
 #include "exercises/TextLine.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
-#include "platform/NotificationCenter.h"
 #include "text/Rtf.h"
 #include "widgets/StyledTextField.h"
 
@@ -50,14 +49,7 @@ bool untilTyping(Controller &c)
 
 void press(Controller &c, int code)
 {
-    const KeyPress k = KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu);
-    globals::keyval = uint16_t(k.keyval);
-    globals::modifierFlags = k.modifierFlags;
-    globals::theKeyModifiers = k.theKeyModifiers;
-    globals::shifT = k.shifT;
-    globals::alternateKey = k.alternateKey;
-    globals::modi = k.modi;
-    NotificationCenter::defaultCenter().post(QStringLiteral("takeKey"), &c);
+    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right, keystroke by keystroke.

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/Controller.h"
 #include "app/Globals.h"
@@ -58,7 +59,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
     QVERIFY(!r.c->layoutMap.hebrew && !r.c->layoutMap.arabic && !r.c->layoutMap.thai);
     QCOMPARE(r.c->letU[3], uint16_t('f'));
-    QCOMPARE(r.c->butTOns[3]->property("action").toString(), QString("switchOnOff:"));
+    QVERIFY(ControlWiring::handlerOf(r.c->butTOns[3]) == &Controller::switchOnOff);
 }
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/ControlWiring.h"
 
 #include "app/Controller.h"
 #include "app/Globals.h"
@@ -87,7 +88,7 @@ void TestKeyboards::buttonsFollowTheGeometry()
     // The overlay lies above every key and alone takes clicks.
     KeyButton *overlay = globals::buttons[70];
     QVERIFY(overlay->isTransparent());
-    QCOMPARE(overlay->property("action").toString(), QString("keyboardClicked:"));
+    QVERIFY(ControlWiring::handlerOf(overlay) == &Controller::keyboardClicked);
     QCOMPARE(c.view->childAt(expectedRect(table[3].frame).center()), overlay);
     QVERIFY(globals::theCapsLock && globals::theCapsLock->isHidden());
     QVERIFY(!c.view->isHidden());
@@ -116,7 +117,7 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
     // The click layer lies above the display layer.
     const QPoint a = c.butTONS[0]->geometry().center();
     QCOMPARE(c.viewI->childAt(a), c.butTOns[0]);
-    QCOMPARE(c.butTOns[51]->property("action").toString(), QString("thisKeyIsNotSelectable:"));
+    QVERIFY(ControlWiring::handlerOf(c.butTOns[51]) == &Controller::thisKeyIsNotSelectable);
     QVERIFY(c.butTOns[51]->toolTip().contains("not selectable"));
     // The rebuild shows the keys of the current level (4: the home row) as selected.
     QVERIFY(c.butTONS[0]->isEnabled());

@@ -5,19 +5,27 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
 #include "platform/KeyEvents.h"
-#include "platform/NotificationCenter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-// Records the key notifications.
+// Records the main window's key signals by the controller operation each
+// reaches, with the key press it carries.
 struct Posted {
     QObject owner;
     QStringList names;
-    Posted()
+    QList<KeyPress> presses;
+    explicit Posted(MyParentWindow *window)
     {
-        for (const char *name : {"takeKey", "selectKey", "toThisKeyIsNotSelectable"})
-            NotificationCenter::defaultCenter().addObserver(&owner, name, [this](const Notification &n) { names << n.name; });
+        auto record = [this](const char *name) {
+            return [this, name](const KeyPress &key) {
+                names << QString::fromLatin1(name);
+                presses << key;
+            };
+        };
+        QObject::connect(window, &MyParentWindow::keystroke, &owner, record("takeKey"));
+        QObject::connect(window, &MyParentWindow::keySelected, &owner, record("selectKey"));
+        QObject::connect(window, &MyParentWindow::keyRefused, &owner, record("toThisKeyIsNotSelectable"));
     }
 };
 
@@ -52,6 +60,7 @@ private slots:
     void modifierPairsShowOneState();
     void capsLockDuringSelectionIsRefused();
     void focusKeysTypeInsteadOfMovingTheFocus();
+    void keySignalsReachTheController();
 };
 
 void TestKeyEvents::keyPress_data()
@@ -106,15 +115,15 @@ void TestKeyEvents::keyPress()
     QFETCH(bool, option);
     TestFixture f({}, layout, type);
     f.start();
-    Posted log;
+    Posted log(f.c->window);
     enter(mode);
-    globals::shifT = globals::alternateKey = false;
     send(f.c->theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
-    QCOMPARE(int(globals::keyval), keyval);
     QCOMPARE(log.names, posted.isEmpty() ? QStringList() : QStringList{posted});
-    if (mode != Mode::Idle) {
-        QCOMPARE(globals::shifT, shift);
-        QCOMPARE(globals::alternateKey, option);
+    if (!posted.isEmpty()) {
+        // The press carries its key code and modifiers.
+        QCOMPARE(log.presses.first().keyval, keyval);
+        QCOMPARE(log.presses.first().shifT, shift);
+        QCOMPARE(log.presses.first().alternateKey, option);
     }
     for (int b = 0; b < 70; ++b)
         if (b != 51 && b != 52 && (b != 69 || lit != 68))
@@ -158,12 +167,12 @@ void TestKeyEvents::autoRepeatChangesNothing()
 {
     TestFixture f;
     f.start();
-    Posted log;
+    Posted log(f.c->window);
     enter(Mode::Typing);
     send(f.c->theTextField, QEvent::KeyPress, 38);
     send(f.c->theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
-    QCOMPARE(int(globals::keyval), 0);
     QCOMPARE(log.names.size(), 1);
+    QCOMPARE(log.presses.last().keyval, 0);
     QVERIFY(title(1) != f.c->bullet);
 }
 
@@ -197,7 +206,7 @@ void TestKeyEvents::capsLockDuringSelectionIsRefused()
 {
     TestFixture f;
     f.start();
-    Posted log;
+    Posted log(f.c->window);
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     enter(Mode::Customise);
@@ -213,7 +222,7 @@ void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
     TestFixture f;
     f.start();
     f.c->window->show();
-    Posted log;
+    Posted log(f.c->window);
     enter(Mode::Typing);
     f.c->editButton->setEnabled(true);
     f.c->editButton->setFocus();
@@ -222,8 +231,33 @@ void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
     send(f.c->editButton, QEvent::KeyPress, 65);   // Space on a button
     send(f.c->editButton, QEvent::KeyRelease, 65);
     QCOMPARE(log.names, (QStringList{"takeKey", "takeKey"}));
-    QCOMPARE(int(globals::keyval), 49);
+    QCOMPARE(log.presses.last().keyval, 49);
     QCOMPARE(clicks.count(), 0);
+}
+
+// Each key signal reaches its controller operation: the first keystroke of a
+// line starts the clock, a selectable key toggles its half, another is refused.
+void TestKeyEvents::keySignalsReachTheController()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    enter(Mode::Typing);
+    send(c.theTextField, QEvent::KeyPress, 38);
+    QCOMPARE(c.timing2->text(), QString("Timing started"));
+
+    enter(Mode::Customise);
+    KeyButton *half = c.butTONS[0];
+    const bool lit = half->isEnabledTo(half->parentWidget());
+    send(c.theTextField, QEvent::KeyPress, 38);   // a
+    QCOMPARE(half->isEnabledTo(half->parentWidget()), !lit);
+
+    Alerts::clearLog();
+    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    send(c.theTextField, QEvent::KeyPress, 23);   // Tab
+    Alerts::setResponder({});
+    QCOMPARE(Alerts::log().size(), 1);
+    QCOMPARE(Alerts::log()[0].message, QString("This key is not selectable"));
 }
 
 QTEST_MAIN(TestKeyEvents)

@@ -1,19 +1,6 @@
 #include <QtTest>
 
-#include "platform/ActionDispatch.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
-
-// A target for named actions.
-class ActionTarget : public QObject {
-    Q_OBJECT
-public:
-    QStringList calls;
-    QObject *lastSender = nullptr;
-public slots:
-    void toggleDrawer(QObject *sender) { calls << "toggleDrawer"; lastSender = sender; }
-    void plain() { calls << "plain"; }
-};
 
 class TestPlatformCore : public QObject {
     Q_OBJECT
@@ -21,97 +8,10 @@ private slots:
     void init() { TimerDriver::setManual(true); }
     void cleanup() { TimerDriver::setManual(false); }
 
-    void notificationsArriveInRegistrationOrderInsideThePost();
-    void notificationsOnlyReachTheirName();
-    void observersRemovedOrDestroyedGetNothing();
-    void observerAddedDuringDeliveryWaitsForTheNextPost();
-
-    void actionsAreSentByName();
-
     void repeatingTimerTellsItsHandlerWhichTimerFired();
     void chainedStagesRunInOrder();
-    void oneShotFiresOnce();
+    void nonRepeatingTimerFiresOnce();
 };
-
-void TestPlatformCore::notificationsArriveInRegistrationOrderInsideThePost()
-{
-    NotificationCenter center;
-    QObject a, b, c;
-    QStringList log;
-    center.addObserver(&b, "closeSheet", [&](const Notification &n) { log << "b:" + n.name; });
-    center.addObserver(&a, "closeSheet", [&](const Notification &) { log << "a"; });
-    center.addObserver(&c, "closeSheet", [&](const Notification &n) { log << (n.object == &a ? "c:from a" : "c:?"); });
-    log << "before";
-    center.post("closeSheet", &a);
-    log << "after";
-    QCOMPARE(log, (QStringList{"before", "b:closeSheet", "a", "c:from a", "after"}));
-}
-
-void TestPlatformCore::notificationsOnlyReachTheirName()
-{
-    NotificationCenter center;
-    QObject o;
-    int takeKey = 0, selectKey = 0;
-    center.addObserver(&o, "takeKey", [&](const Notification &) { ++takeKey; });
-    center.addObserver(&o, "selectKey", [&](const Notification &) { ++selectKey; });
-    center.post("takeKey");
-    center.post("takeKey");
-    center.post("nobody listens");
-    QCOMPARE(takeKey, 2);
-    QCOMPARE(selectKey, 0);
-}
-
-void TestPlatformCore::observersRemovedOrDestroyedGetNothing()
-{
-    NotificationCenter center;
-    QObject kept;
-    auto *gone = new QObject;
-    QObject removed;
-    QStringList log;
-    center.addObserver(&kept, "n", [&](const Notification &) { log << "kept"; });
-    center.addObserver(gone, "n", [&](const Notification &) { log << "gone"; });
-    center.addObserver(&removed, "n", [&](const Notification &) { log << "removed"; });
-    delete gone;
-    center.removeObserver(&removed);
-    center.post("n");
-    QCOMPARE(log, QStringList{"kept"});
-    QCOMPARE(center.observerCount("n"), 1);
-
-    // An observer removed by an earlier handler of the same post is skipped.
-    QObject second;
-    center.addObserver(&kept, "m", [&](const Notification &) { center.removeObserver(&second); log << "first"; });
-    center.addObserver(&second, "m", [&](const Notification &) { log << "second"; });
-    center.post("m");
-    QCOMPARE(log, (QStringList{"kept", "first"}));
-}
-
-void TestPlatformCore::observerAddedDuringDeliveryWaitsForTheNextPost()
-{
-    NotificationCenter center;
-    QObject o;
-    int late = 0;
-    center.addObserver(&o, "n", [&](const Notification &) {
-        center.addObserver(&o, "n", [&](const Notification &) { ++late; });
-    });
-    center.post("n");
-    QCOMPARE(late, 0);
-    center.post("n");
-    QCOMPARE(late, 1);
-}
-
-void TestPlatformCore::actionsAreSentByName()
-{
-    ActionTarget target;
-    QObject sender;
-    ActionDispatch::setDefaultTarget(&target);
-    QVERIFY(ActionDispatch::sendAction("toggleDrawer:", &sender));
-    QCOMPARE(target.lastSender, &sender);
-    QVERIFY(ActionDispatch::sendAction("plain:", &target, &sender));
-    QVERIFY(!ActionDispatch::sendAction("noSuchAction:", &sender));
-    QCOMPARE(target.calls, (QStringList{"toggleDrawer", "plain"}));
-    ActionDispatch::setDefaultTarget(nullptr);
-    QVERIFY(!ActionDispatch::sendAction("toggleDrawer:", &sender));
-}
 
 void TestPlatformCore::repeatingTimerTellsItsHandlerWhichTimerFired()
 {
@@ -153,7 +53,7 @@ void TestPlatformCore::chainedStagesRunInOrder()
     QVERIFY(qAbs(TimerDriver::now() - 0.8) < 1e-9);
 }
 
-void TestPlatformCore::oneShotFiresOnce()
+void TestPlatformCore::nonRepeatingTimerFiresOnce()
 {
     int count = 0;
     Timer::scheduled(0.1, [&](Timer *) { ++count; }, false);

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "tests/TestFixture.h"
+#include "app/ControlWiring.h"
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
@@ -387,11 +388,11 @@ private slots:
         Alerts::clearLog();
         Alerts::setResponder([&](const AlertSpec &) { return answer; });
         f.c->prefsPanel->show();
-        // The preferences panel's button sends the action by its name.
+        // The preferences panel's button calls the history reset.
         auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
-        QCOMPARE(button->property("action").toString(), QStringLiteral("resetHistory:"));
-        f.c->resetHistory(button);
+        QVERIFY(ControlWiring::handlerOf(button) == &Controller::resetHistory);
+        button->click();
         Alerts::setResponder({});
 
         QVERIFY(f.c->prefsPanel->isHidden());

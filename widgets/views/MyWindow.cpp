@@ -1,6 +1,5 @@
 #include "views/MyWindow.h"
 
-#include "platform/NotificationCenter.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QPaintEvent>
@@ -41,5 +40,5 @@ void MyWindow::setColor(const QColor &color)
 void MyWindow::mousePressEvent(QMouseEvent *)
 {
     TopLevelWindows::orderOut(this);
-    NotificationCenter::defaultCenter().post(QStringLiteral("wallRemoved"), this);
+    emit removedByClick();
 }

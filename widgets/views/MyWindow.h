@@ -1,7 +1,7 @@
 #pragma once
 // The background wall: a frameless window covering the screen, kept directly
 // below the main window, in the colour and opacity of its preference.  A click
-// on it takes it off the screen and posts "wallRemoved".
+// on it takes it off the screen and tells so (removedByClick).
 
 #include <QWidget>
 
@@ -13,6 +13,10 @@ public:
     // The wall's colour; its alpha is the wall's full opacity, which the fades
     // give the window itself (the colour is painted opaque).
     void setColor(const QColor &color);
+
+signals:
+    // A click took the wall off the screen.
+    void removedByClick();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
