@@ -258,7 +258,6 @@ public:
 
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
-    QColor theLightGray;
 
     // ---- version and special characters -------------------------------------
     QString theVersionNumber;
@@ -748,9 +747,6 @@ public:
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared; mirrored.
     void foldExerciseCounters(bool resetBrownString);
-    // The main window asks this when one of its text fields begins editing
-    // (`client`: the field); no field needs an editor of its own.  Always null.
-    QObject *windowWillReturnFieldEditor(QWidget *sender, QObject *client);
     // The housekeeping timer anew with the period layouterInc (a running one is replaced).
     void startLayouter();
 
@@ -823,10 +819,8 @@ public:
     // ---- toolbar, update check, web links and layout alerts --------------------------
     // (toolbar)
 public:
-    // Launching: the first clears nothing on this desktop (there is no
-    // full-screen menu item to suppress); the second ends the "launching"
-    // state (mayOpenFile) and gives the main window its toolbar.
-    void applicationWillFinishLaunching();
+    // The end of launching: ends the "launching" state (mayOpenFile) and
+    // gives the main window its toolbar.
     void applicationDidFinishLaunching();
     // The toolbar's item factory: a new item for one of the five identifiers
     // (stored in its toolbarItem* field), nullptr for any other.

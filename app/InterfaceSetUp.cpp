@@ -94,7 +94,6 @@ void Controller::setUpInterface()
     showSourceTitle->hide();
 
     // 6.
-    theLightGray = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1);
     theTabView->setCurrentIndex(0);
 
     // 7. Pop-up items keep the enabled state the program gives them (a combo

@@ -112,26 +112,6 @@ bool MyParentWindow::canCut(QObject *target)
     return true;   // not a text field: its own business
 }
 
-// A text field of this window begins editing: the controller, the window's
-// delegate, is asked for a field editor (it only marks which field it is).
-void MyParentWindow::fieldBeginsEditing(QObject *target)
-{
-    auto *widget = qobject_cast<QWidget *>(target);
-    if (!widget || widget->window() != this)
-        return;
-    // The editor inside a spin box edits the spin box.
-    QObject *client = qobject_cast<QLineEdit *>(widget);
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<QAbstractSpinBox *>(w)) {
-            client = w;
-            break;
-        }
-    if (!client)
-        return;
-    if (Controller *controller = theController())
-        controller->windowWillReturnFieldEditor(this, client);
-}
-
 bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The content keeps its size: the window grows or shrinks with its toolbar.
@@ -142,9 +122,6 @@ bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
         setFixedSize(sizeHint().expandedTo(QSize(width(), 0)).boundedTo(QSize(width(), QWIDGETSIZE_MAX)));
     }
     switch (event->type()) {
-    case QEvent::FocusIn:
-        fieldBeginsEditing(watched);
-        return false;
     case QEvent::InputMethodQuery:
         // The program judges physical keys itself: no input method (the
         // compose table of dead keys, IBus, Fcitx) may take a key press on its

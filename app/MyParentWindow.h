@@ -54,7 +54,6 @@ protected:
 
 private:
     bool ownsKeysOf(QObject *target) const;
-    void fieldBeginsEditing(QObject *target);
     QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
     QList<QPointer<QWidget>> hiddenWithWindow;   // the other windows taken away while minimised
 };

@@ -68,12 +68,6 @@ protected:
 
 }
 
-void Controller::applicationWillFinishLaunching()
-{
-    // Nothing to prepare: the recent documents are kept by the document code,
-    // and this desktop adds no full-screen command to the menus.
-}
-
 void Controller::applicationDidFinishLaunching()
 {
     mayOpenFile = false;

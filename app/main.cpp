@@ -59,7 +59,6 @@ int run(int argc, char **argv)
     controller.awakeFromNib();
     StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.
-    controller.applicationWillFinishLaunching();
     for (const QString &path : fileArguments(argc, argv))
         controller.application_openFile(&app, path);
     controller.applicationDidFinishLaunching();

@@ -121,8 +121,3 @@ void Controller::tuneTheStepperIncrementValue(QObject *)
     theStepperIncrementValue = int16_t(PopUp::selectedTag(popStepperIncrement));
     metronomeStepper->setIncrement(double(theStepperIncrementValue));
 }
-
-QObject *Controller::windowWillReturnFieldEditor(QWidget *, QObject *)
-{
-    return nullptr;
-}

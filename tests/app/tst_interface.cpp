@@ -214,7 +214,6 @@ void TestInterface::stateAfterSetUp()
                                                             c->theSelectTextField, c->theRoundButton, c->switchBox,
                                                             c->speedField, c->speedBox})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QCOMPARE(c->theLightGray, QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1));
     QCOMPARE(c->theTabView->currentIndex(), 0);
     QVERIFY(c->theColorPanel);
     QVERIFY(c->speedField->font().bold());
