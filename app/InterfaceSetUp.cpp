@@ -34,121 +34,168 @@ void paintGreen(QWidget *w)
     w->setPalette(p);
 }
 
+// The main window starts centred and invisible; the start-up fade shows it.
+void centreMainWindowInvisibly(Controller &c)
+{
+    if (QScreen *screen = c.window->screen()) {
+        const QRect area = screen->availableGeometry();
+        c.window->move(area.center() - QPoint(c.window->width() / 2, c.window->height() / 2));
+    }
+    c.window->setWindowOpacity(0.0);
 }
 
-void Controller::setUpInterface()
+// Keyboard shortcuts (Command is Ctrl here; an upper-case letter adds Shift).
+void setMenuShortcuts(Controller &c)
 {
-    // 1. The main window starts centred and invisible; the start-up fade shows it.
-    if (QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
-    window->setWindowOpacity(0.0);
-
-    // 2. Keyboard shortcuts (Command is Ctrl here; an upper-case letter adds Shift).
     const struct { QAction *item; const char *keys; } shortcuts[] = {
-        {menuQuantityMain, "Ctrl+1"}, {menuQualityMain, "Ctrl+2"}, {menuAccuracyMain, "Ctrl+3"},
-        {modeMenuI, "Ctrl+4"}, {modeMenuII, "Ctrl+4"}, {menuTermSpace, "Ctrl+5"}, {menuTermLF, "Ctrl+6"},
-        {menuTermTab, "Ctrl+7"}, {menuMetronomeOff, "Ctrl+0"}, {menuSelect, "Ctrl+Shift+A"},
-        {menuBackground, "Ctrl+B"}, {menuCopy, "Ctrl+Shift+C"}, {menuDrawer, "Ctrl+D"},
-        {menuFirst, "Ctrl+Shift+F"}, {menuImport, "Ctrl+I"}, {menuLast, "Ctrl+Shift+L"},
-        {menuLev, "Ctrl+Shift+M"}, {menuNext, "Ctrl+Shift+N"}, {menuPriority, "Ctrl+O"},
-        {menuPrev, "Ctrl+Shift+P"}, {menuOff, "Ctrl+Shift+Q"}, {menuRestore, "Ctrl+Shift+R"},
-        {menuSoundSetOFF, "Ctrl+S"}, {menuShowToolbar, "Ctrl+T"}, {menuCheck, "Ctrl+U"},
-        {menuPaste, "Ctrl+Shift+V"}, {menuRepeatText, "Ctrl+W"}, {menuSource, "Ctrl+X"}};
+        {c.menuQuantityMain, "Ctrl+1"}, {c.menuQualityMain, "Ctrl+2"}, {c.menuAccuracyMain, "Ctrl+3"},
+        {c.modeMenuI, "Ctrl+4"}, {c.modeMenuII, "Ctrl+4"}, {c.menuTermSpace, "Ctrl+5"}, {c.menuTermLF, "Ctrl+6"},
+        {c.menuTermTab, "Ctrl+7"}, {c.menuMetronomeOff, "Ctrl+0"}, {c.menuSelect, "Ctrl+Shift+A"},
+        {c.menuBackground, "Ctrl+B"}, {c.menuCopy, "Ctrl+Shift+C"}, {c.menuDrawer, "Ctrl+D"},
+        {c.menuFirst, "Ctrl+Shift+F"}, {c.menuImport, "Ctrl+I"}, {c.menuLast, "Ctrl+Shift+L"},
+        {c.menuLev, "Ctrl+Shift+M"}, {c.menuNext, "Ctrl+Shift+N"}, {c.menuPriority, "Ctrl+O"},
+        {c.menuPrev, "Ctrl+Shift+P"}, {c.menuOff, "Ctrl+Shift+Q"}, {c.menuRestore, "Ctrl+Shift+R"},
+        {c.menuSoundSetOFF, "Ctrl+S"}, {c.menuShowToolbar, "Ctrl+T"}, {c.menuCheck, "Ctrl+U"},
+        {c.menuPaste, "Ctrl+Shift+V"}, {c.menuRepeatText, "Ctrl+W"}, {c.menuSource, "Ctrl+X"}};
     for (const auto &s : shortcuts) {
         s.item->setShortcut(QKeySequence(QString::fromLatin1(s.keys)));
         s.item->setShortcutContext(Qt::ApplicationShortcut);
     }
+}
 
-    // 3. The source-text view.
-    menuSource->setEnabled(false);
-    menuSource->setChecked(false);
-    menuPasteboard->setEnabled(false);
-    findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
-    findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
-    findTextView->setOutlets(theTextField, theSelectTextField, theApplyTextField, window, theRoundButton);
-    theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
-    theRoundButton->setEnabled(false);             // until the view has the focus
+// The source-text view: its font, tip and outlets, its fields and its handler.
+void setUpSourceTextView(Controller &c)
+{
+    c.menuSource->setEnabled(false);
+    c.menuSource->setChecked(false);
+    c.menuPasteboard->setEnabled(false);
+    c.findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
+    c.findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
+    c.findTextView->setOutlets(c.theTextField, c.theSelectTextField, c.theApplyTextField, c.window,
+                               c.theRoundButton);
+    c.theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
+    c.theRoundButton->setEnabled(false);             // until the view has the focus
     // Only the user's own changes of the view's text reach its handler.
-    QObject::connect(findTextView, &MyTextView::textDidChange, this, &Controller::textDidChange);
-    paintGreen(theSelectTextField);
-    paintGreen(theApplyTextField);
+    QObject::connect(c.findTextView, &MyTextView::textDidChange, &c, &Controller::textDidChange);
+    paintGreen(c.theSelectTextField);
+    paintGreen(c.theApplyTextField);
+}
 
-    // 4. Rest heights of the pointers; a jolt moves a lower pointer 2 px down
-    // and an upper pointer 2 px up.
-    bottop = float(pointerBot->y());
-    botbot = bottop + 2;
-    topbot = float(pointerTop->y());
-    toptop = topbot - 2;
+// Rest heights of the pointers; a jolt moves a lower pointer 2 px down
+// and an upper pointer 2 px up.
+void notePointerRestHeights(Controller &c)
+{
+    c.bottop = float(c.pointerBot->y());
+    c.botbot = c.bottop + 2;
+    c.topbot = float(c.pointerTop->y());
+    c.toptop = c.topbot - 2;
+}
 
-    // 5. The source-text panel starts closed.
-    findTextView->verticalScrollBar()->setSingleStep(10);
-    placeSourcePanel(int(contentHeight));
-    findTextView->hide();
-    theApplyTextField->hide();
-    theSelectTextField->hide();
-    theRoundButton->hide();
-    switchBox->hide();
-    showSourceButton->hide();
-    showSourceTitle->hide();
+// The source-text panel starts closed.
+void closeSourcePanel(Controller &c)
+{
+    c.findTextView->verticalScrollBar()->setSingleStep(10);
+    c.placeSourcePanel(int(contentHeight));
+    c.findTextView->hide();
+    c.theApplyTextField->hide();
+    c.theSelectTextField->hide();
+    c.theRoundButton->hide();
+    c.switchBox->hide();
+    c.showSourceButton->hide();
+    c.showSourceTitle->hide();
+}
 
-    // 6.
-    theTabView->setCurrentIndex(0);
-
-    // 7. Pop-up items keep the enabled state the program gives them (a combo
-    // box never enables its items by itself).
-    // The run-log chooser's middle item is a separator line between the
-    // path and the command that chooses another.
-    if (const int line = PopUp::indexOfItemWithTag(runLogPath, 1); line >= 0) {
-        runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
-        PopUp::setItemEnabled(runLogPath, line, false);
+// Pop-up items keep the enabled state the program gives them (a combo box
+// never enables its items by itself).  The run-log chooser's middle item is a
+// separator line between the path and the command that chooses another.
+void markRunLogSeparator(Controller &c)
+{
+    if (const int line = PopUp::indexOfItemWithTag(c.runLogPath, 1); line >= 0) {
+        c.runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+        PopUp::setItemEnabled(c.runLogPath, line, false);
     }
+}
 
-    // 8.
-    pointerBot->hide();
-    pointerTop->hide();
-    pointerBotSolid->hide();
-    pointerTopSolid->hide();
+// The pointers, moving and solid, stay hidden until a line is shown.
+void hidePointers(Controller &c)
+{
+    c.pointerBot->hide();
+    c.pointerTop->hide();
+    c.pointerBotSolid->hide();
+    c.pointerTopSolid->hide();
+}
 
-    // 9. The sound pop-ups offer the program's sounds, a custom entry and the
-    // command that assigns a file; the window and text classes play by copies
-    // of four titles.
-    fillSoundPopUps();
+// The sound pop-ups offer the program's sounds, a custom entry and the
+// command that assigns a file; the window and text classes play by copies
+// of four titles.
+void setUpSounds(Controller &c)
+{
+    c.fillSoundPopUps();
     // From here on the controller follows its signals (the copies among them).
-    connectSignals();
-    restoreDefaultSounds(this);
+    c.connectSignals();
+    c.restoreDefaultSounds(&c);
+}
 
-    // 10. The shared colour panel.
-    theColorPanel = ColorPanel::shared();
-    theColorPanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+// The shared colour panel.
+void setUpColourPanel(Controller &c)
+{
+    c.theColorPanel = ColorPanel::shared();
+    c.theColorPanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ColorPanel::showOpacity(false);
-    theColorPanel->move(0, 0);
-    theColorPanel->resize(300, 600);
+    c.theColorPanel->move(0, 0);
+    c.theColorPanel->resize(300, 600);
+}
 
-    // 11. The typing line: a 630 x 60 strip whose two fields rest just below
-    // its visible area until a line slides in.
+// The typing line: a 630 x 60 strip whose two fields rest just below
+// its visible area until a line slides in.
+void createTypingLine(Controller &c)
+{
     const QRect line = QRectF(typingLine.x(), contentHeight - typingLine.y() - typingLine.height(),
                               typingLine.width(), typingLine.height()).toRect();
-    viewString = new QWidget(window->centralWidget());
-    viewString->setObjectName(QStringLiteral("viewString"));
-    viewString->setGeometry(line);
-    viewString->setToolTip(localized("Type the character placed between sliders"));
-    for (StyledTextField **field : {&viewScroll, &viewScrollPlus}) {
-        *field = new StyledTextField(viewString);
-        (*field)->setObjectName(field == &viewScroll ? QStringLiteral("viewScroll") : QStringLiteral("viewScrollPlus"));
+    c.viewString = new QWidget(c.window->centralWidget());
+    c.viewString->setObjectName(QStringLiteral("viewString"));
+    c.viewString->setGeometry(line);
+    c.viewString->setToolTip(localized("Type the character placed between sliders"));
+    for (StyledTextField **field : {&c.viewScroll, &c.viewScrollPlus}) {
+        *field = new StyledTextField(c.viewString);
+        (*field)->setObjectName(field == &c.viewScroll ? QStringLiteral("viewScroll") : QStringLiteral("viewScrollPlus"));
         (*field)->setGeometry(0, line.height(), line.width(), line.height());
     }
-    viewString->show();
+    c.viewString->show();
+}
 
-    // 12. Menus that wait for the first line.
-    for (QAction *item : {modeMenuI, modeMenuII, menuMini, menuSelect, menuCopy, menuPaste, menuRestore, menuMisc,
-                          modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
-                          menuHandling, windowMenu, menuDrawer})
+// Menus that wait for the first line.
+void disableMenusUntilFirstLine(Controller &c)
+{
+    for (QAction *item : {c.modeMenuI, c.modeMenuII, c.menuMini, c.menuSelect, c.menuCopy, c.menuPaste,
+                          c.menuRestore, c.menuMisc, c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck,
+                          c.menuFile, c.menuLevel, c.menuAbout, c.menuHandling, c.windowMenu, c.menuDrawer})
         item->setEnabled(false);
+}
 
-    // 13. The speed display appears after each finished line.
-    speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
-    speedField->hide();
-    speedBox->hide();
+// The speed display appears after each finished line.
+void hideSpeedDisplay(Controller &c)
+{
+    c.speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
+    c.speedField->hide();
+    c.speedBox->hide();
+}
+
+}
+
+void Controller::setUpInterface()
+{
+    centreMainWindowInvisibly(*this);
+    setMenuShortcuts(*this);
+    setUpSourceTextView(*this);
+    notePointerRestHeights(*this);
+    closeSourcePanel(*this);
+    theTabView->setCurrentIndex(0);   // the first tab is the one shown
+    markRunLogSeparator(*this);
+    hidePointers(*this);
+    setUpSounds(*this);
+    setUpColourPanel(*this);
+    createTypingLine(*this);
+    disableMenusUntilFirstLine(*this);
+    hideSpeedDisplay(*this);
 }

@@ -253,10 +253,10 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
 
 void Controller::showLineCompletion(const KeystrokeResult &r)
 {
-    // 1. The clock pauses.
+    // The clock pauses while the finished line is shown.
     showClock(localized("Timing paused"), clockRed());
 
-    // 2. The whole line and its terminator slot, white.
+    // The whole line is shown with its terminator slot in white, the solid pointers over that slot.
     StyledText shown = string;
     TextStyle slot = string.length() > 1 ? string.styleAt(1) : string.styleAt(0);
     slot.background = QColor::fromRgbF(1, 1, 1, 1);
@@ -277,11 +277,11 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
         }
     }
 
-    // 3. The finger digit moves onto the terminator key.
+    // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
     labelTerminator(int(returnTerminator));
     blinkButton = r.completion.blinkButton;
 
-    // 8. The line's speed.
+    // The line's speed and word count appear in the speed display.
     speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
     speedField->show();
     speedBox->show();
