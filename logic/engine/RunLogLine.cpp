@@ -25,28 +25,7 @@ const QString indent = QStringLiteral("            ");   // twelve blanks
 // Gives [start, end) of `text` the font `font`, keeping colours and underlines.
 void setFont(StyledText &text, int start, int end, const FontValue &font)
 {
-    start = std::clamp(start, 0, text.length());
-    end = std::clamp(end, start, text.length());
-    QList<StyledText::Run> pieces;
-    int at = start;
-    QList<StyledText::Run> runs = text.runs;
-    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
-    for (const StyledText::Run &run : runs) {
-        const int s = std::max(run.start, at);
-        const int e = std::min(run.start + run.length, end);
-        if (e <= s)
-            continue;
-        if (s > at)
-            pieces.append({at, s - at, TextStyle()});
-        pieces.append({s, e - s, run.style});
-        at = e;
-    }
-    if (at < end)
-        pieces.append({at, end - at, TextStyle()});
-    for (StyledText::Run &piece : pieces) {
-        piece.style.font = font;
-        text.setStyle(piece.start, piece.length, piece.style);
-    }
+    text.restyle(start, end - start, [&font](TextStyle &s) { s.font = font; });
 }
 
 }

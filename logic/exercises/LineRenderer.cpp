@@ -21,35 +21,6 @@ QColor yellow() { return QColor::fromRgbF(1, 1, 0, 1); }
 QColor magenta() { return QColor::fromRgbF(1, 0, 1, 1); }
 QColor white() { return QColor::fromRgbF(1, 1, 1, 1); }
 
-// Changes the styles of [start, start + length) by `change`, text outside
-// every run included (it starts from the default style).
-template <typename Change>
-void restyle(StyledText &text, int start, int length, Change change)
-{
-    start = std::clamp(start, 0, text.length());
-    const int end = std::clamp(start + length, start, text.length());
-    QList<StyledText::Run> runs = text.runs;
-    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
-    QList<StyledText::Run> pieces;
-    int at = start;
-    for (const StyledText::Run &run : runs) {
-        const int s = std::max(run.start, start);
-        const int e = std::min(run.start + run.length, end);
-        if (e <= s)
-            continue;
-        if (s > at)
-            pieces.append({at, s - at, TextStyle()});
-        pieces.append({s, e - s, run.style});
-        at = e;
-    }
-    if (at < end)
-        pieces.append({at, end - at, TextStyle()});
-    for (StyledText::Run &piece : pieces) {
-        change(piece.style);
-        text.setStyle(piece.start, piece.length, piece.style);
-    }
-}
-
 // Appends `more` in `style` after every run of `text`: the last run grows,
 // or a new one follows it, without rebuilding the run list (a line is built
 // one character at a time).
@@ -233,7 +204,7 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     // The font over the whole line (the text before is in it already unless
     // the font changed).
     if (font != appliedFont_ || start == 0) {
-        restyle(working, 0, start, [&font](TextStyle &s) { s.font = font; });
+        working.restyle(0, start, [&font](TextStyle &s) { s.font = font; });
         appliedFont_ = font;
     }
     TextStyle style;
@@ -303,7 +274,7 @@ const RenderedLine &LineRenderer::renderLevelLine(LevelLineGenerator &generator,
 void LineRenderer::applyOneColour(StyledText &string, bool dark)
 {
     const QColor colour = oneColour(dark);
-    restyle(string, 0, string.length(), [&colour](TextStyle &s) { s.foreground = colour; });
+    string.restyle(0, string.length(), [&colour](TextStyle &s) { s.foreground = colour; });
 }
 
 void LineRenderer::finishColours(RenderedLine &line) const
@@ -351,20 +322,20 @@ void LineRenderer::highlightFirstCharacter(RenderedLine &line)
     const int length = first.start == 0 ? first.length : 1;
     const int32_t key = line.keys.isEmpty() ? 0 : line.keys.first();
     if (isLostCharacter(line.string, 0)) {
-        restyle(line.string, 0, length, [](TextStyle &s) {
+        line.string.restyle(0, length, [](TextStyle &s) {
             s.background = white();
             s.foreground = red();
         });
     } else {
         const QColor background = key < 0 ? yellow() : white();
         const QColor foreground = std::abs(key) >= firstOptionCode ? magenta() : blue();
-        restyle(line.string, 0, length, [&](TextStyle &s) {
+        line.string.restyle(0, length, [&](TextStyle &s) {
             s.background = background;
             s.foreground = foreground;
         });
     }
     if (line.spaceInserted != 0)
-        restyle(line.string, 0, length, [](TextStyle &s) { s.background = yellow(); });
+        line.string.restyle(0, length, [](TextStyle &s) { s.background = yellow(); });
 }
 
 void LineRenderer::finishStart(RenderedLine &line) const

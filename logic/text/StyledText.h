@@ -10,6 +10,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <algorithm>
+
 #include "text/Values.h"
 
 struct TextStyle {
@@ -55,4 +57,35 @@ struct StyledText {
     void setStyle(int start, int length, const TextStyle &style);
     // The style at position `index` (the default style outside every run).
     TextStyle styleAt(int index) const;
+    // Changes the styles of [start, start + length) by `change`, text outside
+    // every run included (it starts from the default style).
+    template <typename Change>
+    void restyle(int start, int length, Change change);
 };
+
+template <typename Change>
+void StyledText::restyle(int start, int length, Change change)
+{
+    start = std::clamp(start, 0, this->length());
+    const int end = std::clamp(start + length, start, this->length());
+    QList<Run> sorted = runs;
+    std::sort(sorted.begin(), sorted.end(), [](const Run &a, const Run &b) { return a.start < b.start; });
+    QList<Run> pieces;
+    int at = start;
+    for (const Run &run : sorted) {
+        const int s = std::max(run.start, at);
+        const int e = std::min(run.start + run.length, end);
+        if (e <= s)
+            continue;
+        if (s > at)
+            pieces.append({at, s - at, TextStyle()});
+        pieces.append({s, e - s, run.style});
+        at = e;
+    }
+    if (at < end)
+        pieces.append({at, end - at, TextStyle()});
+    for (Run &piece : pieces) {
+        change(piece.style);
+        setStyle(piece.start, piece.length, piece.style);
+    }
+}
