@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/BusyControls.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -54,6 +55,7 @@ class Drawer;
 class ColorWell;
 class Stepper;
 class StyledTextField;
+class MainWindowView;
 class KeyboardLayouts;
 class SoundPlayer;
 class OutputMute;
@@ -194,6 +196,7 @@ public:
 public:
     // ---- interface references (connected by the interface) -------------------
     // The main window.
+    MainWindowView *mainWindowView = nullptr;
     MyParentWindow *window = nullptr;
     QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
     QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
@@ -367,6 +370,9 @@ public slots:
 public:
     KeyboardLayouts &keyboardLayouts();        // the layout service, made on first use
     void beginStartUp();                       // busy state, About window, session header
+    // Busy, key presses go unheard and the main window shows it (see
+    // MainWindowView::setBusy); no longer busy, they are heard again.
+    void setBusy(bool busy, BusyControls controls = BusyControls::Working);
     void showBusyState();
     void writeSessionHeader();
     void takeAppearance();                     // pointer colours for the light or dark appearance

@@ -11,12 +11,9 @@
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
 
-#include "ui_AboutWindow.h"
-#include "ui_HelpPanel.h"
-#include "ui_KeyboardTypeChooser.h"
-#include "ui_LicensePanel.h"
-#include "ui_MainWindow.h"
-#include "ui_PreferencesPanel.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/PanelViews.h"
+#include "app/views/PreferencesView.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -26,40 +23,37 @@
 #include <QMenu>
 #include <QSpinBox>
 
+// The windows' views, the main window's first: the panels are its children.
 struct Interface::Forms {
-    Ui::MainWindow main;
-    Ui::AboutWindow about;
-    Ui::LicensePanel license;
-    Ui::HelpPanel help;
-    Ui::KeyboardTypeChooser chooser;
-    Ui::PreferencesPanel prefs;
-    MyParentWindow *mainWindow = nullptr;
-    AboutWindow *aboutWindow = nullptr;
+    std::unique_ptr<MainWindowView> mainView = std::make_unique<MainWindowView>();
+    std::unique_ptr<AboutView> aboutView = std::make_unique<AboutView>();
+    LicenseView licenseView{mainView->window()};
+    HelpView helpView{mainView->window()};
+    KeyboardTypeChooserView chooserView{mainView->window()};
+    PreferencesView prefsView{mainView->window()};
+    const Ui::MainWindow &main = mainView->ui();
+    const Ui::AboutWindow &about = aboutView->ui();
+    const Ui::LicensePanel &license = licenseView.ui();
+    const Ui::HelpPanel &help = helpView.ui();
+    const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
+    const Ui::PreferencesPanel &prefs = prefsView.ui();
     Drawer *drawer = nullptr;
+    QWidget *drawerView = nullptr;
+    QLabel *drawerColor = nullptr;
+    QWidget *visualKeyboard = nullptr, *customisationKeyboard = nullptr;
     QList<QWidget *> windows;
     QList<QButtonGroup *> matrices;
+
+    ~Forms()
+    {
+        // The main window goes first (with the panels and the drawer), then the About window.
+        mainView.reset();
+        aboutView.reset();
+    }
 };
 
 namespace {
-
 using ControlWiring::Handler;
-
-// Finds the control named `name` in one of the windows; a missing control is a
-// fault of the interface definition and stops the program at once.
-template <typename T>
-T *outlet(const QList<QWidget *> &roots, const char *name)
-{
-    for (QWidget *root : roots) {
-        if (root->objectName() == QLatin1String(name))
-            if (T *t = qobject_cast<T *>(root))
-                return t;
-        if (T *t = root->findChild<T *>(QLatin1String(name)))
-            return t;
-    }
-    qFatal("The interface has no control named %s", name);
-    return nullptr;
-}
-
 }
 
 bool Interface::isReachable(const QAction *item)
@@ -78,7 +72,10 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 {
     makeWindows();
     makeDrawerContent();
-    takeOutlets(c);
+    takeMainWindowControls(c);
+    takeMenuItems(c);
+    takePanelControls(c);
+    takeDrawer(c);
     takeMatrices(c);
     wireButtons(c);
     wirePopUps(c);
@@ -88,26 +85,12 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 void Interface::makeWindows()
 {
     Forms &f = *forms;
-    auto *mainWindow = new MyParentWindow;
-    f.main.setupUi(mainWindow);
-    auto *about = new AboutWindow;
-    f.about.setupUi(about);
-    auto *license = new QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    f.license.setupUi(license);
-    auto *help = new QDialog(mainWindow);
-    f.help.setupUi(help);
-    // The keyboard-type chooser must be answered: it has no close control.
-    auto *chooser = new QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    f.chooser.setupUi(chooser);
-    auto *prefs = new QDialog(mainWindow);
-    f.prefs.setupUi(prefs);
-    auto *drawer = new Drawer(mainWindow);
-    f.mainWindow = mainWindow;
-    f.aboutWindow = about;
-    f.drawer = drawer;
-    f.windows = {mainWindow, about, license, help, chooser, prefs, drawer};
+    MyParentWindow *mainWindow = f.mainView->window();
+    f.drawer = new Drawer(mainWindow);
+    f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
+                 f.chooserView.window(), f.prefsView.window(), f.drawer};
     for (QWidget *w : f.windows) {
-        if (w == mainWindow || w == drawer)
+        if (w == mainWindow || w == f.drawer)
             w->setFixedSize(w->size());
         else
             TopLevelWindows::makeFixedSizeDialog(w);
@@ -119,62 +102,162 @@ void Interface::makeWindows()
 // The drawer's content: a colour field behind the two keyboards.
 void Interface::makeDrawerContent()
 {
-    Drawer *drawer = forms->drawer;
-    drawer->setFixedSize(685, 275);
-    QWidget *drawerView = drawer->contentView();
-    drawerView->setGeometry(0, 0, 685, 275);
-    auto *drawerColor = new QLabel(drawerView);
-    drawerColor->setObjectName(QStringLiteral("drawerColor"));
-    drawerColor->setGeometry(0, 0, 685, 275);
-    drawerColor->setAutoFillBackground(true);
-    auto *view = new QWidget(drawerView);
-    view->setObjectName(QStringLiteral("view"));
-    view->setGeometry(0, 0, 685, 275);
-    view->setToolTip(QStringLiteral("This virtual keyboard is suited for visual orientation, each finger moves within its own zone of buttons"));
-    auto *viewI = new QWidget(drawerView);
-    viewI->setObjectName(QStringLiteral("viewI"));
-    viewI->setGeometry(0, 0, 685, 275);
-    viewI->hide();
+    Forms &f = *forms;
+    f.drawer->setFixedSize(685, 275);
+    f.drawerView = f.drawer->contentView();
+    f.drawerView->setGeometry(0, 0, 685, 275);
+    f.drawerColor = new QLabel(f.drawerView);
+    f.drawerColor->setObjectName(QStringLiteral("drawerColor"));
+    f.drawerColor->setGeometry(0, 0, 685, 275);
+    f.drawerColor->setAutoFillBackground(true);
+    f.visualKeyboard = new QWidget(f.drawerView);
+    f.visualKeyboard->setObjectName(QStringLiteral("view"));
+    f.visualKeyboard->setGeometry(0, 0, 685, 275);
+    f.visualKeyboard->setToolTip(QStringLiteral("This virtual keyboard is suited for visual orientation, each finger moves within its own zone of buttons"));
+    f.customisationKeyboard = new QWidget(f.drawerView);
+    f.customisationKeyboard->setObjectName(QStringLiteral("viewI"));
+    f.customisationKeyboard->setGeometry(0, 0, 685, 275);
+    f.customisationKeyboard->hide();
 }
 
-void Interface::takeOutlets(Controller &c)
+// The main window's controls and fields.
+void Interface::takeMainWindowControls(Controller &c)
 {
     Forms &f = *forms;
-    const QList<QWidget *> &roots = f.windows;
-#define OUTLET(field) c.field = outlet<std::remove_pointer_t<decltype(c.field)>>(roots, #field)
-    c.window = f.mainWindow;
-    OUTLET(levelMenu); OUTLET(priorityMenu); OUTLET(editButton); OUTLET(drawerButton); OUTLET(muteButton);
-    OUTLET(theSwitch); OUTLET(theRoundButton); OUTLET(showSourceButton); OUTLET(theProgressIndicator);
-    OUTLET(metronomeInput); OUTLET(metronomeStepper); OUTLET(speedBox); OUTLET(speedField); OUTLET(pointerTop);
-    OUTLET(pointerTopSolid); OUTLET(pointerBot); OUTLET(pointerBotSolid); OUTLET(timing1); OUTLET(timing2);
-    OUTLET(alternativeLayout); OUTLET(theSelectTextField); OUTLET(theApplyTextField); OUTLET(showSourceTitle);
-    OUTLET(displayString); OUTLET(switchBox); OUTLET(findTextView); OUTLET(theTextField);
-    OUTLET(menuAbout); OUTLET(menuCheck); OUTLET(menuPreferences); OUTLET(menuImport); OUTLET(menuPasteboard);
-    OUTLET(menuSource); OUTLET(menuRepeatText); OUTLET(modeMenuI); OUTLET(modeMenuII); OUTLET(menuQuantityMain);
-    OUTLET(menuQualityMain); OUTLET(menuAccuracyMain); OUTLET(menuPriority); OUTLET(menuFirst); OUTLET(menuPrev);
-    OUTLET(menuNext); OUTLET(menuLast); OUTLET(menuOff); OUTLET(menuLev); OUTLET(menuSelect); OUTLET(menuCopy);
-    OUTLET(menuPaste); OUTLET(menuRestore); OUTLET(menuTermSpace); OUTLET(menuTermLF); OUTLET(menuTermTab);
-    OUTLET(menuMetronomeOff); OUTLET(menuSoundSetOFF); OUTLET(menuBackground); OUTLET(menuDrawer);
-    OUTLET(menuShowToolbar); OUTLET(menuMini);
-    OUTLET(versionNumber); OUTLET(licensePanel); OUTLET(showRTFPanel); OUTLET(panel); OUTLET(prefsPanel);
-    OUTLET(scrollTextView); OUTLET(showView); OUTLET(ansiButton); OUTLET(isoButton); OUTLET(jisButton);
-    OUTLET(theTabView); OUTLET(soundMetronome); OUTLET(soundSmile); OUTLET(soundBegin); OUTLET(soundEnd);
-    OUTLET(soundRight); OUTLET(soundWrong); OUTLET(soundOn); OUTLET(soundOff); OUTLET(factor);
-    OUTLET(popStepperIncrement); OUTLET(rule_1); OUTLET(rule_2); OUTLET(rule_3); OUTLET(rule_4); OUTLET(rule_5);
-    OUTLET(runLogPath); OUTLET(fitFont); OUTLET(windowIsTextured); OUTLET(reportCreate); OUTLET(windowColorWell);
-    OUTLET(screenColorWell); OUTLET(terminatorColorWell); OUTLET(drawerView); OUTLET(drawerColor); OUTLET(view);
-    OUTLET(viewI);
-#undef OUTLET
-    c.theAboutWindow = f.aboutWindow;
+    const Ui::MainWindow &m = f.main;
+    c.mainWindowView = f.mainView.get();
+    c.window = f.mainView->window();
+    c.levelMenu = m.levelMenu;
+    c.priorityMenu = m.priorityMenu;
+    c.editButton = m.editButton;
+    c.drawerButton = m.drawerButton;
+    c.muteButton = m.muteButton;
+    c.theSwitch = m.theSwitch;
+    c.theRoundButton = m.theRoundButton;
+    c.showSourceButton = m.showSourceButton;
+    c.theProgressIndicator = m.theProgressIndicator;
+    c.metronomeInput = m.metronomeInput;
+    c.metronomeStepper = m.metronomeStepper;
+    c.speedBox = m.speedBox;
+    c.speedField = m.speedField;
+    c.pointerTop = m.pointerTop;
+    c.pointerTopSolid = m.pointerTopSolid;
+    c.pointerBot = m.pointerBot;
+    c.pointerBotSolid = m.pointerBotSolid;
+    c.timing1 = m.timing1;
+    c.timing2 = m.timing2;
+    c.alternativeLayout = m.alternativeLayout;
+    c.theSelectTextField = m.theSelectTextField;
+    c.theApplyTextField = m.theApplyTextField;
+    c.showSourceTitle = m.showSourceTitle;
+    c.displayString = m.displayString;
+    c.switchBox = m.switchBox;
+    c.findTextView = m.findTextView;
+    c.theTextField = m.theTextField;
+}
+
+// The main window's menu items, and each whole menu as its menu action.
+void Interface::takeMenuItems(Controller &c)
+{
+    const Ui::MainWindow &m = forms->main;
+    const struct { QAction *Controller::*field; QAction *item; } items[] = {
+        {&Controller::menuAbout, m.menuAbout},
+        {&Controller::menuCheck, m.menuCheck},
+        {&Controller::menuPreferences, m.menuPreferences},
+        {&Controller::menuImport, m.menuImport},
+        {&Controller::menuPasteboard, m.menuPasteboard},
+        {&Controller::menuSource, m.menuSource},
+        {&Controller::menuRepeatText, m.menuRepeatText},
+        {&Controller::modeMenuI, m.modeMenuI},
+        {&Controller::modeMenuII, m.modeMenuII},
+        {&Controller::menuQuantityMain, m.menuQuantityMain},
+        {&Controller::menuQualityMain, m.menuQualityMain},
+        {&Controller::menuAccuracyMain, m.menuAccuracyMain},
+        {&Controller::menuPriority, m.menuPriority},
+        {&Controller::menuFirst, m.menuFirst},
+        {&Controller::menuPrev, m.menuPrev},
+        {&Controller::menuNext, m.menuNext},
+        {&Controller::menuLast, m.menuLast},
+        {&Controller::menuOff, m.menuOff},
+        {&Controller::menuLev, m.menuLev},
+        {&Controller::menuSelect, m.menuSelect},
+        {&Controller::menuCopy, m.menuCopy},
+        {&Controller::menuPaste, m.menuPaste},
+        {&Controller::menuRestore, m.menuRestore},
+        {&Controller::menuTermSpace, m.menuTermSpace},
+        {&Controller::menuTermLF, m.menuTermLF},
+        {&Controller::menuTermTab, m.menuTermTab},
+        {&Controller::menuMetronomeOff, m.menuMetronomeOff},
+        {&Controller::menuSoundSetOFF, m.menuSoundSetOFF},
+        {&Controller::menuBackground, m.menuBackground},
+        {&Controller::menuDrawer, m.menuDrawer},
+        {&Controller::menuShowToolbar, m.menuShowToolbar},
+        {&Controller::menuMini, m.menuMini},
+        {&Controller::modeMenu, m.modeMenuMenu->menuAction()},
+        {&Controller::menuFile, m.menuFileMenu->menuAction()},
+        {&Controller::menuLevel, m.menuLevelMenu->menuAction()},
+        {&Controller::menuHandling, m.menuHandlingMenu->menuAction()},
+        {&Controller::menuShowHide, m.menuShowHideMenu->menuAction()},
+        {&Controller::windowMenu, m.windowMenuMenu->menuAction()},
+        {&Controller::menuMisc, m.menuMiscMenu->menuAction()},
+    };
+    for (const auto &i : items)
+        c.*i.field = i.item;
+}
+
+// The panels' controls: the About window, the agreement, help, the chooser
+// and the preferences.
+void Interface::takePanelControls(Controller &c)
+{
+    Forms &f = *forms;
+    c.theAboutWindow = f.aboutView->window();
+    c.versionNumber = f.about.versionNumber;
+    c.licensePanel = f.licenseView.window();
+    c.scrollTextView = f.license.scrollTextView;
+    c.showRTFPanel = f.helpView.window();
+    c.showView = f.help.showView;
+    c.panel = f.chooserView.window();
+    c.ansiButton = f.chooser.ansiButton;
+    c.isoButton = f.chooser.isoButton;
+    c.jisButton = f.chooser.jisButton;
+
+    const Ui::PreferencesPanel &p = f.prefs;
+    c.prefsPanel = f.prefsView.window();
+    c.theTabView = p.theTabView;
+    c.soundMetronome = p.soundMetronome;
+    c.soundSmile = p.soundSmile;
+    c.soundBegin = p.soundBegin;
+    c.soundEnd = p.soundEnd;
+    c.soundRight = p.soundRight;
+    c.soundWrong = p.soundWrong;
+    c.soundOn = p.soundOn;
+    c.soundOff = p.soundOff;
+    c.factor = p.factor;
+    c.popStepperIncrement = p.popStepperIncrement;
+    c.rule_1 = p.rule_1;
+    c.rule_2 = p.rule_2;
+    c.rule_3 = p.rule_3;
+    c.rule_4 = p.rule_4;
+    c.rule_5 = p.rule_5;
+    c.runLogPath = p.runLogPath;
+    c.fitFont = p.fitFont;
+    c.windowIsTextured = p.windowIsTextured;
+    c.reportCreate = p.reportCreate;
+    c.windowColorWell = p.windowColorWell;
+    c.screenColorWell = p.screenColorWell;
+    c.terminatorColorWell = p.terminatorColorWell;
+}
+
+// The drawer and the keyboards' places in it.
+void Interface::takeDrawer(Controller &c)
+{
+    Forms &f = *forms;
     c.drawer = f.drawer;
+    c.drawerView = f.drawerView;
+    c.drawerColor = f.drawerColor;
+    c.view = f.visualKeyboard;
+    c.viewI = f.customisationKeyboard;
     c.connectDrawer();
-    c.modeMenu = f.main.modeMenuMenu->menuAction();
-    c.menuFile = f.main.menuFileMenu->menuAction();
-    c.menuLevel = f.main.menuLevelMenu->menuAction();
-    c.menuHandling = f.main.menuHandlingMenu->menuAction();
-    c.menuShowHide = f.main.menuShowHideMenu->menuAction();
-    c.windowMenu = f.main.windowMenuMenu->menuAction();
-    c.menuMisc = f.main.menuMiscMenu->menuAction();
 }
 
 // Matrices: the cells' "tag" properties become the group's ids; a click on a
@@ -334,17 +417,9 @@ void Interface::wireMenuItems(Controller &c)
                             [item = i.item] { return isReachable(item); });
         menuItems.append(i.item);
     }
-    MyApplication::shareShortcutsWithEveryWindow(menuItems, forms->mainWindow);
+    MyApplication::shareShortcutsWithEveryWindow(menuItems, forms->mainView->window());
 }
 
-Interface::~Interface()
-{
-    // The main window owns the panels that have it as parent; the rest go here.
-    QList<QWidget *> topLevels;
-    for (QWidget *w : forms->windows)
-        if (!w->parent())
-            topLevels.append(w);
-    qDeleteAll(topLevels);
-}
+Interface::~Interface() = default;
 
 QList<QWidget *> Interface::windows() const { return forms->windows; }

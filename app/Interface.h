@@ -1,9 +1,9 @@
 #pragma once
-// Builds the program's windows and panels from their interface definitions,
-// connects the controller's references to the controls (each control's
-// objectName is its field name) and connects each control to the controller
-// operation it calls, from tables written per kind of control (buttons,
-// pop-ups, matrices, the metronome's stepper and field, menu items).
+// Makes the program's windows and panels through their views, hands the
+// controller its references to their controls (typed assignments from the
+// views' forms) and connects each control to the controller operation it
+// calls, from tables written per kind of control (buttons, pop-ups,
+// matrices, the metronome's stepper and field, menu items).
 
 #include <QList>
 #include <memory>
@@ -28,7 +28,10 @@ private:
 
     void makeWindows();
     void makeDrawerContent();
-    void takeOutlets(Controller &c);
+    void takeMainWindowControls(Controller &c);
+    void takeMenuItems(Controller &c);
+    void takePanelControls(Controller &c);
+    void takeDrawer(Controller &c);
     void takeMatrices(Controller &c);
     void wireButtons(Controller &c);
     void wirePopUps(Controller &c);

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
+#include "app/views/MainWindowView.h"
 #include "views/MyWindow.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -19,6 +20,14 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+// ---- the busy state --------------------------------------------------------------
+
+void Controller::setBusy(bool busy, BusyControls controls)
+{
+    globals::waiT = busy;
+    mainWindowView->setBusy(busy, controls);
+}
 
 // ---- the wall ------------------------------------------------------------------
 

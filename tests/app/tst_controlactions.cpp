@@ -47,7 +47,7 @@ struct Defined {
 QList<Defined> definedControls()
 {
     QList<Defined> found;
-    const QDir app(QStringLiteral(KLAVOLO_SOURCE_DIR "/app"));
+    const QDir app(QStringLiteral(KLAVOLO_SOURCE_DIR "/app/views"));
     for (const QString &file : app.entryList({QStringLiteral("*.ui")}, QDir::Files)) {
         QFile ui(app.filePath(file));
         if (!ui.open(QIODevice::ReadOnly))
