@@ -116,13 +116,7 @@ void Controller::emptyInterfaceForClosing()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
         w->hide();
-    globals::waiT = true;
-    theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
-    theProgressIndicator->show();
-
-    for (QWidget *w : std::initializer_list<QWidget *>{levelMenu, editButton, drawerButton, priorityMenu, theSwitch,
-                                                       metronomeInput, metronomeStepper})
-        w->setEnabled(false);
+    setBusy(true);
     if (manageClock) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         abandonTypingLine();
@@ -131,11 +125,10 @@ void Controller::emptyInterfaceForClosing()
         menuMetronomeOff->setEnabled(false);
     }
 
-    for (QAction *item : {menuSource, modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel,
+    for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel,
                           menuAbout, menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                           menuCopy, menuPaste, menuRestore, menuDrawer})
         item->setEnabled(false);
-    showSourceButton->setEnabled(false);
 
     for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
         if (toolbar->isHidden())

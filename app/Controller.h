@@ -373,7 +373,6 @@ public:
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
-    void showBusyState();
     void writeSessionHeader();
     void takeAppearance();                     // pointer colours for the light or dark appearance
     void pause1sec();

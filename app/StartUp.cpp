@@ -60,19 +60,9 @@ void Controller::awakeFromNib()
     takeAppearance();
 }
 
-void Controller::showBusyState()
-{
-    theProgressIndicator->show();
-    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
-                                                             theSwitch, metronomeInput, metronomeStepper,
-                                                             theRoundButton, showSourceButton})
-        control->setEnabled(false);
-    menuSource->setEnabled(false);
-}
-
 void Controller::beginStartUp()
 {
-    showBusyState();
+    setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
     versionNumber->setText(theVersionNumber);
     if (createReport)

@@ -17,24 +17,18 @@
 
 void Controller::toAddLayout(QObject *)
 {
-    globals::waiT = true;
-    theProgressIndicator->show();
     // The controls are given back as they were: one that waited for something
     // (the level pop-up in customise mode, say) keeps waiting.
     const QList<QWidget *> working{levelMenu, drawerButton, editButton, priorityMenu,
                                    theSwitch, metronomeInput, metronomeStepper};
     QList<bool> wasEnabled;
-    for (QWidget *control : working) {
+    for (QWidget *control : working)
         wasEnabled.append(control->isEnabled());
-        control->setEnabled(false);
-    }
-    showSourceButton->setEnabled(false);
-    menuSource->setEnabled(false);
+    setBusy(true);
 
     const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
 
-    globals::waiT = false;
-    theProgressIndicator->hide();
+    setBusy(false);
     for (int k = 0; k < working.size(); ++k)
         working[k]->setEnabled(wasEnabled[k]);
     if (!showSourceButton->isHidden()) {

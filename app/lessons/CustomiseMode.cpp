@@ -43,13 +43,6 @@ void setEnabled(std::initializer_list<QAction *> items, bool on)
             item->setEnabled(on);
 }
 
-void setEnabled(std::initializer_list<QWidget *> controls, bool on)
-{
-    for (QWidget *control : controls)
-        if (control)
-            control->setEnabled(on);
-}
-
 void setMatrixEnabled(QButtonGroup *matrix, bool on)
 {
     if (!matrix)
@@ -84,11 +77,7 @@ void Controller::customisePrelude()
 
     // The busy interface (the source text's apply button too: no new start
     // in the middle of the switch).
-    globals::waiT = true;
-    theProgressIndicator->show();
-    setEnabled({levelMenu, drawerButton, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper,
-                theRoundButton},
-               false);
+    setBusy(true, BusyControls::WorkingAndApplyButton);
 
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
@@ -98,9 +87,6 @@ void Controller::customisePrelude()
         setMatrixEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }
-
-    showSourceButton->setEnabled(false);
-    menuSource->setEnabled(false);
 
     // A new text starts its counting afresh.
     if (inDock || isWeb) {
@@ -243,9 +229,7 @@ void Controller::customizeIIa()
                 modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
                true);
     menuPaste->setEnabled(pasteboardFull);
-    globals::waiT = false;
-    theProgressIndicator->hide();
-    setEnabled({levelMenu, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper}, true);
+    setBusy(false, BusyControls::WorkingButDrawerButton);
     if (!showSourceButton->isHidden()) {
         showSourceButton->setEnabled(true);
         menuSource->setEnabled(true);

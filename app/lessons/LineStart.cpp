@@ -357,13 +357,8 @@ void Controller::enableTypingInterface()
     for (QAction *item : {modeMenuI, menuSelect, menuCopy, menuPaste, menuRestore})
         item->setEnabled(false);
 
-    globals::waiT = false;
+    setBusy(false);
     globals::iN = true;
-    theProgressIndicator->hide();
-
-    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
-                                                             theSwitch, metronomeInput, metronomeStepper})
-        control->setEnabled(true);
     menuMetronomeOff->setEnabled(true);
 
     Matrix::setEnabled(metronome, theFrequence != 0);
@@ -401,14 +396,8 @@ void Controller::showTypingStatus()
     restartFlag = false;
     manageClock = true;
 
-    timing1->setText(QStringLiteral("%1%2:%3")
-                         .arg(localized("Typing duration: "))
-                         .arg(int(mins), 2, 10, QLatin1Char('0'))
-                         .arg(int(secs), 2, 10, QLatin1Char('0')));
-    setTextColour(timing1, darkGreen());
+    showClock(localized("Timing ready"), darkGreen());
     timing1->show();
-    timing2->setText(localized("Timing ready"));
-    setTextColour(timing2, darkGreen());
     timing2->show();
 
     const bool drawerShown = drawer && drawer->isVisible();

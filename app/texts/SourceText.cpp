@@ -211,14 +211,8 @@ void Controller::findApply(QObject *)
         abandonTypingLine();
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
-        globals::waiT = true;
+        setBusy(true, BusyControls::WorkingAndApplyButton);
         globals::iN = false;
-        theProgressIndicator->show();
-        for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
-                                                                 theSwitch, metronomeInput, metronomeStepper,
-                                                                 showSourceButton, theRoundButton})
-            control->setEnabled(false);
-        menuSource->setEnabled(false);
         for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                               menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                               menuCopy, menuPaste, menuRestore, menuDrawer})

@@ -26,13 +26,7 @@ void Controller::rightTerminator()
     unlabelTerminator(int(returnTerminator));
 
     // Busy until the next line is ready.
-    globals::waiT = true;
-    theProgressIndicator->show();
-    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
-                                                             theSwitch, metronomeInput, metronomeStepper,
-                                                             showSourceButton})
-        control->setEnabled(false);
-    menuSource->setEnabled(false);
+    setBusy(true);
     timing1->hide();
     timing2->hide();
     globals::iN = false;

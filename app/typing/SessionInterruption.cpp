@@ -82,16 +82,7 @@ void Controller::changeLayout(QObject *)
     // Busy.
     if (layouter)
         layouter->invalidate();
-    globals::waiT = true;
-    theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
-    theProgressIndicator->show();
-
-    // The working controls rest.
-    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, drawerButton, editButton, priorityMenu,
-                                                             theSwitch, metronomeInput, metronomeStepper,
-                                                             showSourceButton})
-        control->setEnabled(false);
-    menuSource->setEnabled(false);
+    setBusy(true);
 
     // The clock fields go.
     timing1->hide();
