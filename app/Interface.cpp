@@ -76,7 +76,7 @@ bool Interface::isReachable(const QAction *item)
 
 Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
 {
-    makeWindows();
+    makeWindows(c);
     makeDrawerContent();
     takeOutlets(c);
     takeMatrices(c);
@@ -85,11 +85,13 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     wireMenuItems(c);
 }
 
-void Interface::makeWindows()
+void Interface::makeWindows(Controller &c)
 {
     Forms &f = *forms;
-    auto *mainWindow = new MyParentWindow;
+    auto *mainWindow = new MyParentWindow(c.programState());
     f.main.setupUi(mainWindow);
+    f.main.displayString->setProgramState(&c.programState());
+    f.main.findTextView->setProgramState(&c.programState());
     auto *about = new AboutWindow;
     f.about.setupUi(about);
     auto *license = new QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

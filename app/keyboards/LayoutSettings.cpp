@@ -4,7 +4,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"
 #include "platform/KeyboardSettings.h"
@@ -17,7 +16,7 @@
 
 void Controller::toAddLayout(QObject *)
 {
-    globals::waiT = true;
+    programState().setBusy(true);
     theProgressIndicator->show();
     // The controls are given back as they were: one that waited for something
     // (the level pop-up in customise mode, say) keeps waiting.
@@ -33,7 +32,7 @@ void Controller::toAddLayout(QObject *)
 
     const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
 
-    globals::waiT = false;
+    programState().setBusy(false);
     theProgressIndicator->hide();
     for (int k = 0; k < working.size(); ++k)
         working[k]->setEnabled(wasEnabled[k]);

@@ -6,7 +6,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
@@ -65,7 +64,7 @@ void setMatrixEnabled(QButtonGroup *matrix, bool on)
 void Controller::customize(QObject *)
 {
     customisePrelude();
-    if (globals::customize)
+    if (programState().customiseMode())
         leaveCustomiseMode();
     else
         enterCustomiseMode();
@@ -84,7 +83,7 @@ void Controller::customisePrelude()
 
     // The busy interface (the source text's apply button too: no new start
     // in the middle of the switch).
-    globals::waiT = true;
+    programState().setBusy(true);
     theProgressIndicator->show();
     setEnabled({levelMenu, drawerButton, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper,
                 theRoundButton},
@@ -122,7 +121,7 @@ void Controller::customisePrelude()
 
 void Controller::enterCustomiseMode()
 {
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     repeatContents.clear();
     spaceInserted = 0;
 
@@ -140,7 +139,7 @@ void Controller::enterCustomiseMode()
     // The menu shows the mode; the pointers go and the keyboard rests.
     modeMenuI->setChecked(false);
     modeMenuII->setChecked(true);
-    if (!rightToLeft)
+    if (!layoutMap.rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
     homeLabelling();
@@ -181,7 +180,7 @@ void Controller::enterCustomiseMode()
 
 void Controller::customizeI(int tick)
 {
-    StyledTextField *field = pOs < toP || rightToLeft ? viewScroll : viewScrollPlus;
+    StyledTextField *field = pOs < toP || layoutMap.rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
     frame.y = 2 * tick;
     setLineFrame(field, frame);
@@ -243,7 +242,7 @@ void Controller::customizeIIa()
                 modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
                true);
     menuPaste->setEnabled(pasteboardFull);
-    globals::waiT = false;
+    programState().setBusy(false);
     theProgressIndicator->hide();
     setEnabled({levelMenu, editButton, priorityMenu, theSwitch, metronomeInput, metronomeStepper}, true);
     if (!showSourceButton->isHidden()) {
@@ -273,7 +272,7 @@ void Controller::leaveCustomiseMode()
     fitExerciseFont();
 
     // The copied level is forgotten.
-    globals::customize = false;
+    programState().setCustomiseMode(false);
     pasteboardFull = false;
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);

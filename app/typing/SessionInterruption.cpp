@@ -6,7 +6,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"
@@ -82,7 +81,7 @@ void Controller::changeLayout(QObject *)
     // Busy.
     if (layouter)
         layouter->invalidate();
-    globals::waiT = true;
+    programState().setBusy(true);
     theProgressIndicator->setRange(0, 0);   // an indicator without a value spins
     theProgressIndicator->show();
 
