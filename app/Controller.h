@@ -115,8 +115,6 @@ public:
     void writeFactorySettings();               // every key's factory value into the store
     Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
     bool keepHistoryAside();                   // statAccu -> statAccu.bak
-    static const QStringList &settingsKeys();  // the fifty keys in their order
-    static QVariantList levelsAsSetting(const Levels &levels);
     QStringList settingsRepairs;               // keys the last load set back to factory values
     // The settings as loaded and changed since.  The fields below that name a
     // setting (theLevel, theFont, ...) are other names for its fields.

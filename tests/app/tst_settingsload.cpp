@@ -234,7 +234,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(FontPanel::selectedFont(), c.theFont);
     });
     QTest::newRow("stored levels") << QVariantMap{{"CurrentLevels", [] {
-        QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+        QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
         levels[3] = QVariantList{49, 0, 1, 71};
         return levels;
     }()}} << Check([](Controller &c) {
@@ -340,7 +340,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
 
 void TestSettingsLoad::damagedValuesAreRepaired()
 {
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[2] = QVariantList{49, 3, 200, 38, -3};
     QVariantList longLevel;
     for (int k = 0; k < 103; ++k)

@@ -195,7 +195,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
 
 void TestKeyboardRebuild::ansiLosesTheIsoKey()
 {
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[3] = QVariantList{10, 3, 10, 38, 80};
     {
         Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
@@ -219,7 +219,7 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
     QFETCH(QVariantList, level);
     QFETCH(QList<int>, select);
     QFETCH(QList<int>, lit);
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[5] = level;
     Rebuilt r("us", KeyboardType::iso, {{"CurrentLevels", levels}, {"TheLevel", 5}});
     QCOMPARE(int(r.c->top), select.size());

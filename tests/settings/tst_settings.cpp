@@ -63,7 +63,6 @@ void TestSettings::theKeysAreThoseOfTheFile()
         "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
         "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
     QCOMPARE(Settings::keys(), keys);
-    QCOMPARE(Controller::settingsKeys(), keys);
 
     const Settings factory = Settings::factory("/home/u/Desktop");
     QCOMPARE(factory.values().keys().size(), 50);

@@ -185,7 +185,7 @@ QVariantMap changeEverySetting(Controller &c)
         {"SUCheckAtStartup", false},
         {"TheInitialDate", "2024-05-06 07:08:09 +0200"},
         {"TheLevel", 12},
-        {"CurrentLevels", Controller::levelsAsSetting(c.currentLevels)},
+        {"CurrentLevels", Settings::levelsAsSetting(c.currentLevels)},
         {"MistakeMax", c.theRule_2},
         {"IncMin", c.theRule_1},
         {"RunLogName", "/home/u/Logs/My Log.pdf"},
@@ -482,7 +482,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
 
     const QJsonObject file = r.file();
     const QVariantMap factory = r.c->theDefaults->registeredDefaults();
-    for (const QString &key : Controller::settingsKeys()) {
+    for (const QString &key : Settings::keys()) {
         if (key == "VersionNumber" || key == "TheInitialDate" || key == "ForcedQuit")
             continue;
         QVERIFY2(file.value(key) == QJsonValue::fromVariant(factory.value(key)), qPrintable(key));
