@@ -3,7 +3,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
@@ -29,22 +28,22 @@ bool bringBackMainWindow(QWidget *window, QLineEdit *field)
 
 void Controller::applicationWillResignActive()
 {
-    if (!hide && globals::screenFull)
+    if (!hide && programState().wallShown())
         TopLevelWindows::orderOut(wall);
     if (prefsPanel && prefsPanel->isVisible())
         prefsPanel->hide();
     // A key held while the program loses the keyboard never sees its release:
     // its label comes back now.
-    for (int k = 0; k < 70 && k < globals::buttons.size(); ++k) {
-        KeyButton *button = globals::buttons[k];
+    for (int k = 0; k < 70 && k < programState().visualKeys().size(); ++k) {
+        KeyButton *button = programState().visualKeys()[k];
         if (button->title() != bullet)
             continue;
-        button->setTitleSize(globals::buttonFont[size_t(k)] ? KeyboardGeometry::largeTitleSize
+        button->setTitleSize(programState().largeKeyTitles()[size_t(k)] ? KeyboardGeometry::largeTitleSize
                                                             : KeyboardGeometry::smallTitleSize);
         button->setTitle(button->alternateTitle());
     }
-    if (globals::theCapsLock)
-        globals::theCapsLock->hide();
+    if (programState().capsLockOverlay())
+        programState().capsLockOverlay()->hide();
 }
 
 void Controller::applicationWillHide() { hide = true; }
@@ -66,9 +65,9 @@ void Controller::applicationWillBecomeActive()
         TopLevelWindows::makeKeyAndOrderFront(panel);
     else if (licensePanel && licensePanel->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(licensePanel);
-    else if (!(globals::start && window->isHidden()))
+    else if (!(programState().firstBuild() && window->isHidden()))
         bringBackMainWindow(window, theTextField);
-    if (!hide && globals::screenFull) {
+    if (!hide && programState().wallShown()) {
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);
     }

@@ -1,5 +1,4 @@
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 
@@ -13,18 +12,18 @@ bool Controller::application_openFile(MyApplication *, const QString &path)
 {
     if (mayOpenFile) {
         playSlot(soundEnd);
-        globals::fileName = path;
+        programState().setImportedFileName(path);
         fileInDock = true;
         return true;
     }
-    if (globals::waiT) {
+    if (programState().busy()) {
         playSlot(soundWrong);
         return true;
     }
     playSlot(soundEnd);
-    globals::fileName = path;
+    programState().setImportedFileName(path);
     isWeb = false;
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         customizeE(TextOrigin::Desktop);
     } else {
         inDock = true;

@@ -6,7 +6,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
@@ -53,13 +52,13 @@ void askToTerminate(Controller *controller)
 
 void Controller::term(QObject *)
 {
-    globals::quitFromDock = false;
+    programState().setQuitFromOutside(false);
     askToTerminate(this);
 }
 
 void Controller::qui(QObject *)
 {
-    globals::quitFromDock = false;
+    programState().setQuitFromOutside(false);
     askToTerminate(this);
 }
 
@@ -71,7 +70,7 @@ void Controller::animated()
 {
     closePanelsForClosing();
     // Another busy phase runs: only its panels close.
-    if (globals::waiT && !restartFlag)
+    if (programState().busy() && !restartFlag)
         return;
 
     // A confirmed restore of the default settings shows the default sounds and toolbar again.
@@ -82,7 +81,7 @@ void Controller::animated()
     emptyInterfaceForClosing();
 
     // Customise mode has no line to slide out.
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         closeDrawerII(this);
         return;
     }
@@ -151,17 +150,17 @@ void Controller::emptyInterfaceForClosing()
 // The pointers go and the keyboard shows only the finger numbers.
 void Controller::showFingerNumbersOnly()
 {
-    if (!rightToLeft)
+    if (!layoutMap.rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
-    for (int k = 0; k < 70 && k < globals::buttons.size(); ++k)
-        globals::buttons[k]->setTitle(QString());
-    if (globals::theCapsLock)
-        globals::theCapsLock->hide();
+    for (int k = 0; k < 70 && k < programState().visualKeys().size(); ++k)
+        programState().visualKeys()[k]->setTitle(QString());
+    if (programState().capsLockOverlay())
+        programState().capsLockOverlay()->hide();
     for (const KeyboardGeometry::RestingLabel &label : KeyboardGeometry::restingLabels) {
-        if (label.button >= globals::buttons.size())
+        if (label.button >= programState().visualKeys().size())
             continue;
-        KeyButton *button = globals::buttons[label.button];
+        KeyButton *button = programState().visualKeys()[label.button];
         button->setTitleSize(KeyboardGeometry::smallTitleSize);
         button->setTitle(QString::fromLatin1(label.title));
     }
@@ -173,7 +172,7 @@ void Controller::closeDrawerI(int tick)
 {
     // A finished line waits in the second field.
     StyledTextField *field = viewScroll;
-    if (!(pOs < toP || rightToLeft)) {
+    if (!(pOs < toP || layoutMap.rightToLeft)) {
         field = viewScrollPlus;
         viewScroll->clear();
     }
@@ -199,7 +198,7 @@ void Controller::lineSlidOutForClosing()
 
 void Controller::closeDrawerII(QObject *)
 {
-    if (!drawerOpen && !globals::customize) {
+    if (!drawerOpen && !programState().customiseMode()) {
         closeDrawerIII();
         return;
     }
@@ -211,8 +210,8 @@ void Controller::closeDrawerII(QObject *)
 
 void Controller::closeDrawerIII()
 {
-    if (globals::customize) {
-        globals::customize = false;
+    if (programState().customiseMode()) {
+        programState().setCustomiseMode(false);
         drawerButton->show();
         menuDrawer->setEnabled(true);
     }
@@ -229,7 +228,7 @@ void Controller::closeDrawerIV(int tick)
 // of quitting.
 void Controller::windowFadedOut()
 {
-    if (globals::screenFull && !restartFlag) {
+    if (programState().wallShown() && !restartFlag) {
         animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::terminateAfterAnimation,
                 Qt::SingleShotConnection);
@@ -248,7 +247,7 @@ void Controller::rebuildAfterClosing()
     displayString->setText(QString());
     displayString->hide();
     viewString->show();
-    memoRTF = globals::fileName;
+    memoRTF = programState().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
     restart(this);

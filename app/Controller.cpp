@@ -1,6 +1,5 @@
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "platform/ClipboardWatch.h"
 #include "text/Localization.h"
@@ -37,15 +36,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     stringNum = 0;
     levelInc = spaceInserted = ruleInc = 0;
 
-    globals::iN = false;
-    globals::customize = false;
-    globals::start = true;
-    globals::waiT = true;
-    globals::screenFull = true;
-    globals::selfTerminator = false;
-
-    globals::filePos = 0;
-    globals::fileName.clear();
     statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
     theFont = FontValue{Fonts::proportional, 50.1};
 

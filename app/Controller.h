@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "app/views/BusyControls.h"
+#include "app/ProgramState.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -97,6 +98,11 @@ public:
     explicit Controller(QObject *parent = nullptr);
     ~Controller() override;
 
+    // What the program is doing, the imported text's place and the visual
+    // keyboard's buttons; the windows that read it are given it when made.
+    ProgramState &programState() { return programState_; }
+    const ProgramState &programState() const { return programState_; }
+
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
     void awakeFromNib();                       // after the interface is connected
@@ -111,8 +117,6 @@ public:
     void writeFactorySettings();               // every key's factory value into the store
     Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
     bool keepHistoryAside();                   // statAccu -> statAccu.bak
-    static const QStringList &settingsKeys();  // the fifty keys in their order
-    static QVariantList levelsAsSetting(const Levels &levels);
     QStringList settingsRepairs;               // keys the last load set back to factory values
     // The settings as loaded and changed since.  The fields below that name a
     // setting (theLevel, theFont, ...) are other names for its fields.
@@ -348,10 +352,8 @@ public:
     LayoutMap layoutMap;                                 // the layout character map
     QString layoutIdentifier;                            // the layout the map was built for
     int32_t memIdentifier = 0;                           // its number at the last rebuild
-    bool rightToLeft = false;
 
     // ---- fixed tables ----------------------------------------------------------
-    std::array<uint16_t, 512> letU{};
     std::array<int16_t, 102> select{};
     int16_t top = 1;                        // used entries of select, [0] (Space) included
     std::array<int32_t, 102> stati{};       // wrong-key weights (32-bit: they cannot wrap)
@@ -515,7 +517,7 @@ public:
 
     // ---- text mode: the lines of an imported text ----------------------------
     bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
-    // The imported-text state of the fields and globals, and back.
+    // The imported-text state of the fields and the program state, and back.
     TextSource::State textState() const;
     void takeTextState(const TextSource::State &state);
     // The plain text of a file to resume or open (tests may replace it).
@@ -547,7 +549,7 @@ public:
     // The main window's frame keeps its top-left corner and width and gets
     // `height`, in an animated change that has ended when the call returns;
     // the content grows downwards (the panel's room) and never shrinks below
-    // its closed height.  Input waits meanwhile (waiT).
+    // its closed height.  Input waits meanwhile (busy).
     void animateWindowHeight(int height);
     // The panel's controls placed in the room below the typing area, for
     // a content of `contentHeight`.
@@ -945,6 +947,9 @@ public:
 signals:
     // The text loader takes a text that came in from `origin`.
     void textLoading(TextOrigin origin);
+
+private:
+    ProgramState programState_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -1,6 +1,5 @@
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "widgets/Alert.h"

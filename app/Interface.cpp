@@ -25,7 +25,9 @@
 
 // The windows' views, the main window's first: the panels are its children.
 struct Interface::Forms {
-    std::unique_ptr<MainWindowView> mainView = std::make_unique<MainWindowView>();
+    explicit Forms(ProgramState &state) : mainView(std::make_unique<MainWindowView>(state)) {}
+
+    std::unique_ptr<MainWindowView> mainView;
     std::unique_ptr<AboutView> aboutView = std::make_unique<AboutView>();
     LicenseView licenseView{mainView->window()};
     HelpView helpView{mainView->window()};
@@ -68,9 +70,9 @@ bool Interface::isReachable(const QAction *item)
     return true;
 }
 
-Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
+Interface::Interface(Controller &c) : forms(std::make_unique<Forms>(c.programState()))
 {
-    makeWindows();
+    makeWindows(c);
     makeDrawerContent();
     takeMainWindowControls(c);
     takeMenuItems(c);
@@ -82,10 +84,12 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>())
     wireMenuItems(c);
 }
 
-void Interface::makeWindows()
+void Interface::makeWindows(Controller &c)
 {
     Forms &f = *forms;
     MyParentWindow *mainWindow = f.mainView->window();
+    f.main.displayString->setProgramState(&c.programState());
+    f.main.findTextView->setProgramState(&c.programState());
     f.drawer = new Drawer(mainWindow);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
                  f.chooserView.window(), f.prefsView.window(), f.drawer};

@@ -26,7 +26,7 @@ private:
     struct Forms;
     std::unique_ptr<Forms> forms;
 
-    void makeWindows();
+    void makeWindows(Controller &c);
     void makeDrawerContent();
     void takeMainWindowControls(Controller &c);
     void takeMenuItems(Controller &c);

@@ -1,6 +1,5 @@
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"

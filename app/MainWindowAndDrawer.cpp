@@ -5,7 +5,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "app/views/MainWindowView.h"
@@ -25,7 +24,7 @@
 
 void Controller::setBusy(bool busy, BusyControls controls)
 {
-    globals::waiT = busy;
+    programState().setBusy(busy);
     mainWindowView->setBusy(busy, controls);
 }
 
@@ -33,16 +32,16 @@ void Controller::setBusy(bool busy, BusyControls controls)
 
 void Controller::changeBackgrownd(QObject *)
 {
-    if (globals::screenFull) {
+    if (programState().wallShown()) {
         playSlot(soundOff);
         TopLevelWindows::orderOut(wall);
-        globals::screenFull = false;
+        programState().setWallShown(false);
         menuBackground->setChecked(false);
     } else {
         playSlot(soundOn);
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);
-        globals::screenFull = true;
+        programState().setWallShown(true);
         menuBackground->setChecked(true);
     }
 }
@@ -55,7 +54,7 @@ void Controller::wallRemoved()
             theColorPanel->hide();
         screenColorWell->deactivate();
     }
-    globals::screenFull = false;
+    programState().setWallShown(false);
     menuBackground->setChecked(false);
     playSlot(soundOff);
 }
@@ -68,7 +67,7 @@ bool Controller::windowShouldZoom(QWidget *, const QRect &)
     return false;
 }
 
-// The close button quits at once: it leaves quitFromDock as it is, so the
+// The close button quits at once: it leaves quitFromOutside as it is, so the
 // terminate answer runs no closing animation.
 bool Controller::windowShouldClose(QWidget *)
 {
@@ -136,7 +135,7 @@ bool Controller::drawerShouldClose(QObject *)
         return true;
     drawerTouched = false;
     // The user dragged it shut: not while keys are being selected.
-    if (globals::customize)
+    if (programState().customiseMode())
         return false;
     playSlotAfresh(soundSmile);
     drawerOpen = false;
@@ -150,10 +149,10 @@ bool Controller::drawerShouldClose(QObject *)
 // drawer's signal, made after this one.
 void Controller::drawerDidOpen()
 {
-    if (globals::waiT)
+    if (programState().busy())
         return;
     editButton->setEnabled(true);
-    if (!globals::customize) {
+    if (!programState().customiseMode()) {
         menuDrawer->setChecked(true);
         drawerButton->setEnabled(true);
         menuDrawer->setEnabled(true);
@@ -162,10 +161,10 @@ void Controller::drawerDidOpen()
 
 void Controller::drawerDidClose()
 {
-    if (globals::waiT)
+    if (programState().busy())
         return;
     editButton->setEnabled(true);
-    if (!globals::customize) {
+    if (!programState().customiseMode()) {
         drawerButton->setEnabled(true);
         menuDrawer->setEnabled(true);
     }

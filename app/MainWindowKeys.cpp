@@ -2,7 +2,6 @@
 // the visual keyboard and hands it on.
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -20,36 +19,39 @@ namespace {
 constexpr int large = largeTitleSize;
 constexpr int small = smallTitleSize;
 
-KeyButton *key(int index)
+// The mark of a lit key.
+const QString bulletPoint = QString(QChar(0x2022));
+
+KeyButton *key(ProgramState &s, int index)
 {
-    return index >= 0 && index < globals::buttons.size() ? globals::buttons[index] : nullptr;
+    return index >= 0 && index < s.visualKeys().size() ? s.visualKeys()[index] : nullptr;
 }
 
 bool shows(KeyButton *b, const QString &text) { return b && b->title() == text; }
 
 // Lights a key: its label waits in the alternate title ("save") unless told not to.
-void light(int index, bool save)
+void light(ProgramState &s, int index, bool save)
 {
-    KeyButton *b = key(index);
+    KeyButton *b = key(s, index);
     if (!b)
         return;
     if (save) {
         b->setAlternateTitle(b->title());
-        globals::buttonFont[size_t(index)] = b->titleSize() == large;
+        s.largeKeyTitles()[size_t(index)] = b->titleSize() == large;
     }
     b->setTitleSize(large);
-    b->setTitle(globals::bulletPoint);
+    b->setTitle(bulletPoint);
 }
 
 // Gives a key its label back.  Only a key that shows the bullet has a label
 // waiting: a release without a lit press writes nothing.
-void restore(int index)
+void restore(ProgramState &s, int index)
 {
-    KeyButton *b = key(index);
-    if (!b || b->title() != globals::bulletPoint)
+    KeyButton *b = key(s, index);
+    if (!b || b->title() != bulletPoint)
         return;
-    if (b->alternateTitle() != globals::bulletPoint) {
-        b->setTitleSize(globals::buttonFont[size_t(index)] ? large : small);
+    if (b->alternateTitle() != bulletPoint) {
+        b->setTitleSize(s.largeKeyTitles()[size_t(index)] ? large : small);
         b->setTitle(b->alternateTitle());
         return;
     }
@@ -64,20 +66,20 @@ void restore(int index)
     }
 }
 
-void setTitle(int index, const QString &title)
+void setTitle(ProgramState &s, int index, const QString &title)
 {
-    if (KeyButton *b = key(index))
+    if (KeyButton *b = key(s, index))
         b->setTitle(title);
 }
 
-void takeAlternate(int index)
+void takeAlternate(ProgramState &s, int index)
 {
-    if (KeyButton *b = key(index))
+    if (KeyButton *b = key(s, index))
         b->setTitle(b->alternateTitle());
 }
 
-bool typingMode() { return !globals::customize && !globals::waiT && globals::iN; }
-bool customiseMode() { return globals::customize && !globals::waiT; }
+bool typingMode(const ProgramState &s) { return !s.customiseMode() && !s.busy() && s.typingLine(); }
+bool customiseMode(const ProgramState &s) { return s.customiseMode() && !s.busy(); }
 
 }
 
@@ -127,47 +129,47 @@ void MyParentWindow::keyDown(const KeyEventData &event)
     press.alternateKey = flags & ModifierFlags::option;
     press.modi = flags & (ModifierFlags::control | ModifierFlags::command);
 
-    if (typingMode()) {
+    if (typingMode(programState())) {
         if (code <= 51 && !command) {
             switch (code) {
-            case 36: light(ReturnKey, false); break;
-            case 48: light(TabKey, false); break;
-            case 51: light(DeleteKey, false); break;
-            case 49: light(LeftThumbMark, true); light(RightThumbMark, true); break;
-            default: light(code, true); break;
+            case 36: light(programState(), ReturnKey, false); break;
+            case 48: light(programState(), TabKey, false); break;
+            case 51: light(programState(), DeleteKey, false); break;
+            case 49: light(programState(), LeftThumbMark, true); light(programState(), RightThumbMark, true); break;
+            default: light(programState(), code, true); break;
             }
         }
         // The modifier keys as this event sees them.
         if (flags & ModifierFlags::capsLock) {
-            if (globals::theCapsLock)
-                globals::theCapsLock->show();
-            if (KeyButton *b = key(CapsLock)) {
+            if (programState().capsLockOverlay())
+                programState().capsLockOverlay()->show();
+            if (KeyButton *b = key(programState(), CapsLock)) {
                 b->setTitleSize(large);
-                b->setTitle(globals::bulletPoint);
+                b->setTitle(bulletPoint);
             }
         }
         if (!command) {
-            setTitle(LeftCommand, QString());
-            setTitle(RightCommand, QString());
+            setTitle(programState(), LeftCommand, QString());
+            setTitle(programState(), RightCommand, QString());
         }
         if (!(flags & ModifierFlags::control)) {
-            setTitle(LeftControl, QString());
-            setTitle(RightControl, QString());
+            setTitle(programState(), LeftControl, QString());
+            setTitle(programState(), RightControl, QString());
         }
         if (!(flags & ModifierFlags::option))
             for (int b : {int(LeftOption), int(RightOption)})
-                if (shows(key(b), globals::bulletPoint))
-                    takeAlternate(b);
+                if (shows(key(programState(), b), bulletPoint))
+                    takeAlternate(programState(), b);
         if (!(flags & ModifierFlags::shift))
             for (int b : {int(LeftShift), int(RightShift)})
-                if (shows(key(b), globals::bulletPoint))
-                    takeAlternate(b);
+                if (shows(key(programState(), b), bulletPoint))
+                    takeAlternate(programState(), b);
         if (!command && code != 53)
             emit keystroke(press);
         return;
     }
 
-    if (customiseMode()) {
+    if (customiseMode(programState())) {
         if (flags & ModifierFlags::capsLock) {
             if (Controller *c = theController()) {
                 c->playSlot(c->soundWrong);
@@ -188,51 +190,51 @@ void MyParentWindow::keyDown(const KeyEventData &event)
 
 void MyParentWindow::keyUp(int code)
 {
-    if (code < 0 || code > 51 || globals::customize)
+    if (code < 0 || code > 51 || programState().customiseMode())
         return;
     switch (code) {
-    case 36: restore(ReturnKey); break;
-    case 48: restore(TabKey); break;
-    case 51: restore(DeleteKey); break;
+    case 36: restore(programState(), ReturnKey); break;
+    case 48: restore(programState(), TabKey); break;
+    case 51: restore(programState(), DeleteKey); break;
     case 49:
         for (int b : {int(LeftThumbMark), int(RightThumbMark)}) {
-            KeyButton *thumb = key(b);
-            if (!shows(thumb, globals::bulletPoint))
+            KeyButton *thumb = key(programState(), b);
+            if (!shows(thumb, bulletPoint))
                 continue;
-            if (thumb->alternateTitle() != globals::bulletPoint) {
-                restore(b);
+            if (thumb->alternateTitle() != bulletPoint) {
+                restore(programState(), b);
             } else {
                 thumb->setTitleSize(small);
                 thumb->setTitle(QStringLiteral("1"));
             }
         }
         break;
-    default: restore(code); break;
+    default: restore(programState(), code); break;
     }
 }
 
 void MyParentWindow::flagsChanged(int code, uint32_t flags)
 {
-    if (!typingMode())
+    if (!typingMode(programState()))
         return;
     auto held = [this](int a, int b) { return heldModifiers.contains(a) || heldModifiers.contains(b); };
-    auto pair = [](int first, int second, bool on, bool keepLabels) {
+    auto pair = [this](int first, int second, bool on, bool keepLabels) {
         for (int b : {first, second}) {
-            KeyButton *button = key(b);
+            KeyButton *button = key(programState(), b);
             if (!button)
                 continue;
             if (!on) {
                 if (keepLabels) {
-                    if (shows(button, globals::bulletPoint))
+                    if (shows(button, bulletPoint))
                         button->setTitle(button->alternateTitle());
                 } else {
                     button->setTitle(QString());
                 }
                 continue;
             }
-            if (keepLabels && button->title() != globals::bulletPoint)
+            if (keepLabels && button->title() != bulletPoint)
                 button->setAlternateTitle(button->title());
-            button->setTitle(globals::bulletPoint);
+            button->setTitle(bulletPoint);
         }
     };
     switch (code) {
@@ -242,9 +244,9 @@ void MyParentWindow::flagsChanged(int code, uint32_t flags)
     case 59: case 62: pair(LeftControl, RightControl, held(59, 62), false); break;
     case 57: {
         const bool on = flags & ModifierFlags::capsLock;
-        if (globals::theCapsLock)
-            globals::theCapsLock->setVisible(on);
-        setTitle(CapsLock, on ? globals::bulletPoint : QString());
+        if (programState().capsLockOverlay())
+            programState().capsLockOverlay()->setVisible(on);
+        setTitle(programState(), CapsLock, on ? bulletPoint : QString());
         break;
     }
     default: break;

@@ -1,7 +1,6 @@
 #include "app/MyApplication.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "platform/SignalBridge.h"
 #include "text/Values.h"
 
@@ -129,7 +128,8 @@ void MyApplication::listenForOutsideQuits()
 
 void MyApplication::terminate(QObject *)
 {
-    globals::selfTerminator = true;
+    if (delegate)
+        delegate->programState().setTerminateRequested(true);
     emit terminateRequested();
     const TerminateReply reply = delegate ? delegate->applicationShouldTerminate(this) : TerminateReply::Now;
     emit terminateAnswered(reply == TerminateReply::Now);
@@ -143,7 +143,8 @@ void MyApplication::terminate(QObject *)
 
 void MyApplication::terminateFromOutside()
 {
-    globals::quitFromDock = true;
+    if (delegate)
+        delegate->programState().setQuitFromOutside(true);
     outsideRequest = true;
     terminate(nullptr);
     outsideRequest = false;

@@ -38,8 +38,9 @@ public:
     bool answeringOutsideRequest() const { return outsideRequest; }
 
 public slots:
-    // Sets selfTerminator and asks the controller; ends the event loop when it
-    // answers "now".  The windows are not asked to close: the answer decides.
+    // Marks the request in the controller's program state and asks the
+    // controller; ends the event loop when it answers "now".  The windows are
+    // not asked to close: the answer decides.
     void terminate(QObject *sender);
     // A quit from outside the program (a signal, the session manager).
     void terminateFromOutside();

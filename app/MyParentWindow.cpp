@@ -1,7 +1,6 @@
 #include "app/MyParentWindow.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyTextView.h"
 #include "widgets/Drawer.h"
@@ -17,10 +16,9 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-MyParentWindow::MyParentWindow(QWidget *parent) : QMainWindow(parent)
+MyParentWindow::MyParentWindow(ProgramState &state, QWidget *parent) : QMainWindow(parent), programState_(state)
 {
     setWindowTitle(QStringLiteral("Klavolo"));
-    globals::bulletPoint = QString(QChar(0x2022));
     qApp->installEventFilter(this);
 }
 

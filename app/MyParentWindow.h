@@ -15,10 +15,13 @@
 #include "engine/KeyPress.h"
 #include "platform/KeyEvents.h"
 
+class ProgramState;
+
 class MyParentWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MyParentWindow(QWidget *parent = nullptr);
+    // `state`: the program state its key handling reads (the controller's).
+    explicit MyParentWindow(ProgramState &state, QWidget *parent = nullptr);
     ~MyParentWindow() override;
 
     // The window's own key handling, in the program's key codes.
@@ -54,6 +57,8 @@ protected:
 
 private:
     bool ownsKeysOf(QObject *target) const;
+    ProgramState &programState() const { return programState_; }
+    ProgramState &programState_;
     QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
     QList<QPointer<QWidget>> hiddenWithWindow;   // the other windows taken away while minimised
 };

@@ -1,7 +1,6 @@
 #include "app/MyTextField.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "exercises/TextImport.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
@@ -32,10 +31,11 @@ QStringList localFiles(const QMimeData *data)
     return files;
 }
 
-void playSound(const QString &title)
+// Plays the sound that one of the controller's sound pop-ups names.
+void playSlot(QComboBox *Controller::*slot)
 {
     if (Controller *controller = theController())
-        controller->playSound(title);
+        controller->playSlot(controller->*slot);
 }
 
 QString framed(const char *english) { return QStringLiteral("\n%1\n").arg(localized(english)); }
@@ -58,11 +58,11 @@ void MyTextField::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::
 
 void MyTextField::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!globals::customize || localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & takenActions)) {
+    if (!programState().customiseMode() || localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & takenActions)) {
         event->ignore();
         return;
     }
-    playSound(globals::soundBeginTitle);
+    playSlot(&Controller::soundBegin);
     setBorder(true);
     setText(framed("Drop it!"));
     event->setDropAction(event->possibleActions() & Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
@@ -71,7 +71,7 @@ void MyTextField::dragEnterEvent(QDragEnterEvent *event)
 
 void MyTextField::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         showPrompt();
         setBorder(false);
     }
@@ -83,8 +83,8 @@ void MyTextField::dropEvent(QDropEvent *event)
     const QStringList files = localFiles(event->mimeData());
     if (!files.isEmpty() && TextImport::isDroppable(files.first())) {
         // Only a file the field takes becomes the text's file.
-        globals::fileName = files.first();
-        playSound(globals::soundEndTitle);
+        programState().setImportedFileName(files.first());
+        playSlot(&Controller::soundEnd);
         setText(framed("Succeeded"));
         setBorder(false);
         timer = Timer::scheduled(0.01, [this](Timer *t) { customizeI(t); }, false);
@@ -94,7 +94,7 @@ void MyTextField::dropEvent(QDropEvent *event)
         return;
     }
     if (!files.isEmpty()) {
-        playSound(globals::soundWrongTitle);
+        playSlot(&Controller::soundWrong);
         AlertSpec alert;
         alert.message = localized("RTF-files are accepted only");
         alert.informative =
@@ -113,4 +113,4 @@ void MyTextField::customizeI(Timer *)
     emit fileDropped();
 }
 
-void MyTextField::alertDidEnd(int) { playSound(globals::soundOffTitle); }
+void MyTextField::alertDidEnd(int) { playSlot(&Controller::soundOff); }

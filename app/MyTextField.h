@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 
+class ProgramState;
 class Timer;
 
 class MyTextField : public QLabel {
@@ -17,6 +18,10 @@ public:
     // The prompt that a drag leaving the field (or a refused drop) brings back.
     static QString prompt();
 
+    // The program state it reads and writes; the interface gives it when it
+    // makes the window.
+    void setProgramState(ProgramState *state) { programState_ = state; }
+
     // The tick of the one-shot timer of an accepted drop: tells of the file.
     void customizeI(Timer *firing);
     // The end of the refusal sheet: the off sound.
@@ -25,7 +30,7 @@ public:
     QPointer<Timer> timer;   // the one-shot timer of an accepted drop
 
 signals:
-    // A file the field took is in globals::fileName, for the text loader.
+    // A file the field took is in programState().importedFileName(), for the text loader.
     void fileDropped();
 
 protected:
@@ -36,4 +41,6 @@ protected:
 private:
     void showPrompt();
     void setBorder(bool on);
+    ProgramState &programState() const { return *programState_; }
+    ProgramState *programState_ = nullptr;
 };

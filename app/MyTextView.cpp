@@ -1,7 +1,6 @@
 #include "app/MyTextView.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "exercises/TextImport.h"
 #include "widgets/Alert.h"
 #include "platform/Clipboard.h"
@@ -23,10 +22,11 @@
 
 namespace {
 
-void playSound(const QString &title)
+// Plays the sound that one of the controller's sound pop-ups names.
+void playSlot(QComboBox *Controller::*slot)
 {
     if (Controller *controller = theController())
-        controller->playSound(title);
+        controller->playSlot(controller->*slot);
 }
 
 // Keys that only modify others: pressing one is no typing.
@@ -81,8 +81,8 @@ void MyTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, 
 void MyTextView::selectCurrentLine()
 {
     const int length = std::max(0, int(document()->characterCount()) - 1);
-    const int start = std::clamp(int(globals::memoPos), 0, length);
-    const int end = std::clamp(int(globals::filePos), start, length);
+    const int start = std::clamp(int(programState().textLineStart()), 0, length);
+    const int end = std::clamp(int(programState().textReadPosition()), start, length);
     // The line's end comes into sight, then its start (the cursor of the
     // selection), so that a line over two rows shows whole where it can.
     QTextCursor cursor(document());
@@ -111,9 +111,9 @@ void MyTextView::keyPressEvent(QKeyEvent *event)
 {
     // Every key press ends here: none goes on to the window, none is typed.
     event->accept();
-    if (isModifierKey(event->key()) || globals::waiT)
+    if (isModifierKey(event->key()) || programState().busy())
         return;
-    playSound(globals::soundWrongTitle);
+    playSlot(&Controller::soundWrong);
     selectCurrentLine();
     AlertSpec alert;
     alert.message = localized("Mark any part in the text using the mouse");
@@ -133,10 +133,10 @@ bool MyTextView::focusNextPrevChild(bool)
 void MyTextView::alertDidEnd(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
-        playSound(globals::soundOffTitle);
+        playSlot(&Controller::soundOff);
         return;
     }
-    playSound(globals::soundEndTitle);
+    playSlot(&Controller::soundEnd);
     if (typingField)
         typingField->setFocus();
 }
@@ -189,7 +189,7 @@ void MyTextView::showFocus(bool focused)
     // The apply button acts only on a text being typed: never in the
     // customise mode, nor while the program is busy.
     if (applyButton)
-        applyButton->setEnabled(focused && !globals::waiT && !globals::customize);
+        applyButton->setEnabled(focused && !programState().busy() && !programState().customiseMode());
 }
 
 // ---- paste ---------------------------------------------------------------------------------------
@@ -204,7 +204,7 @@ void MyTextView::contextMenuEvent(QContextMenuEvent *event)
     }
     menu->addSeparator();
     QAction *pasteItem = menu->addAction(localized("Paste"));
-    pasteItem->setEnabled(!globals::waiT && !Clipboard::text().isEmpty());
+    pasteItem->setEnabled(!programState().busy() && !Clipboard::text().isEmpty());
     connect(pasteItem, &QAction::triggered, this, [this] { paste(); });
     menu->exec(event->globalPos());
     delete menu;
@@ -212,7 +212,7 @@ void MyTextView::contextMenuEvent(QContextMenuEvent *event)
 
 void MyTextView::paste()
 {
-    if (globals::waiT)
+    if (programState().busy())
         return;
     const QString text = TextImport::keptForm(Clipboard::text());
     if (text.size() < TextImport::shortestText)

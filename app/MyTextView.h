@@ -10,12 +10,17 @@
 
 #include <QTextEdit>
 
+class ProgramState;
 class QPushButton;
 
 class MyTextView : public QTextEdit {
     Q_OBJECT
 public:
     explicit MyTextView(QWidget *parent = nullptr);
+
+    // The program state it reads and writes; the interface gives it when it
+    // makes the window.
+    void setProgramState(ProgramState *state) { programState_ = state; }
 
     // What the view speaks to, the controller's controls too: the typing
     // line's field, the two labels, the main window and the apply button.
@@ -60,4 +65,6 @@ private:
     QWidget *parentWindow = nullptr;
     QPushButton *applyButton = nullptr;
     bool focusShown = false;
+    ProgramState &programState() const { return *programState_; }
+    ProgramState *programState_ = nullptr;
 };

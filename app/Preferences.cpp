@@ -6,7 +6,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
 #include "widgets/Alert.h"
@@ -188,11 +187,11 @@ void Controller::makeWindowTextured(QObject *)
 
 void Controller::showWallBelowWindow()
 {
-    if (globals::screenFull)
+    if (programState().wallShown())
         return;
     TopLevelWindows::orderFront(wall);
     TopLevelWindows::orderBelow(wall, window);
-    globals::screenFull = true;
+    programState().setWallShown(true);
     menuBackground->setChecked(true);
 }
 

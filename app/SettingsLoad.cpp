@@ -5,7 +5,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "engine/Metronome.h"
 #include "exercises/LevelModel.h"
@@ -39,10 +38,10 @@ void Controller::loadSettings()
     crashCheck();
 
     settings = Settings::load(*theDefaults, factory, &settingsRepairs);
-    globals::localSoundOn = settings.localSoundOn;
-    globals::screenFull = settings.showBackground;
-    globals::accuracy = settings.typingPriority;
-    globals::memoPos = settings.memoPos;
+    programState().setSoundsOn(settings.localSoundOn);
+    programState().setWallShown(settings.showBackground);
+    programState().setTypingPriority(settings.typingPriority);
+    programState().setTextLineStart(settings.memoPos);
 
     showAppearanceSettings();
     showMetronomeSettings();
@@ -96,8 +95,8 @@ void Controller::showMetronomeSettings()
 
 void Controller::showSoundSettings()
 {
-    menuSoundSetOFF->setChecked(!globals::localSoundOn);
-    if (!globals::localSoundOn)
+    menuSoundSetOFF->setChecked(!programState().soundsOn());
+    if (!programState().soundsOn())
         muteButton->setChecked(!muteButton->isChecked());
 
     // Each slot's pop-up shows its sound; the confirmed choice is kept beside
@@ -116,10 +115,10 @@ void Controller::showLessonSettings()
 {
     PopUp::selectItemWithTag(levelMenu, theLevel);
 
-    PopUp::selectItemWithTag(priorityMenu, globals::accuracy);
-    menuQuantityMain->setChecked(globals::accuracy == 0);
-    menuQualityMain->setChecked(globals::accuracy == 1);
-    menuAccuracyMain->setChecked(globals::accuracy == 2);
+    PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
+    menuQuantityMain->setChecked(programState().typingPriority() == 0);
+    menuQualityMain->setChecked(programState().typingPriority() == 1);
+    menuAccuracyMain->setChecked(programState().typingPriority() == 2);
 
     PopUp::selectItemWithTag(rule_2, theRule_2);
     PopUp::selectItemWithTag(rule_1, theRule_1);
@@ -167,7 +166,7 @@ void Controller::showGeneralSettings()
 
     Matrix::selectCellWithTag(stringChange, scrolling ? 1 : 0);
     Matrix::selectCellWithTag(scrollingDirection, scrollingHorizontally ? 1 : 0);
-    if (!globals::screenFull)
+    if (!programState().wallShown())
         menuBackground->setChecked(false);
 
     menuTermSpace->setChecked(returnTerminator == 0);

@@ -3,7 +3,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
@@ -79,19 +78,19 @@ void Controller::fillSoundPopUps()
 
 void Controller::playSlot(QComboBox *slot)
 {
-    if (globals::localSoundOn && slot)
+    if (programState().soundsOn() && slot)
         sounds().play(slot->currentText());
 }
 
 void Controller::playSlotAfresh(QComboBox *slot)
 {
-    if (globals::localSoundOn && slot)
+    if (programState().soundsOn() && slot)
         sounds().playAfresh(slot->currentText());
 }
 
 void Controller::playSound(const QString &title)
 {
-    if (globals::localSoundOn)
+    if (programState().soundsOn())
         sounds().play(title);
 }
 
@@ -102,12 +101,12 @@ bool Controller::registerCustomSound(int slot, const QString &path)
 
 void Controller::switchLocalSound(QObject *)
 {
-    if (globals::localSoundOn) {
+    if (programState().soundsOn()) {
         menuSoundSetOFF->setChecked(true);
-        globals::localSoundOn = false;
+        programState().setSoundsOn(false);
     } else {
         menuSoundSetOFF->setChecked(false);
-        globals::localSoundOn = true;
+        programState().setSoundsOn(true);
         playSlot(soundOn);
     }
 }
@@ -125,8 +124,8 @@ void Controller::playTheSound(QObject *sender)
         return;
     }
     outputMute().clearDefaultOutputMute();
-    if (!globals::localSoundOn) {
-        globals::localSoundOn = true;
+    if (!programState().soundsOn()) {
+        programState().setSoundsOn(true);
         menuSoundSetOFF->setChecked(false);
     }
     const int tag = popUp->property("tag").toInt();

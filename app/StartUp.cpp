@@ -4,7 +4,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
 #include "widgets/Appearance.h"
@@ -79,8 +78,8 @@ void Controller::writeSessionHeader()
                   TextStyle{});
     report.append(localized("Typing priority: "), TextStyle{});
     static const char *const priorities[] = {"Quantity", "Quality", "Accuracy"};
-    if (globals::accuracy >= 0 && globals::accuracy <= 2)
-        report.append(QStringLiteral("\"%1\"\n").arg(localized(priorities[globals::accuracy])), TextStyle{});
+    if (programState().typingPriority() >= 0 && programState().typingPriority() <= 2)
+        report.append(QStringLiteral("\"%1\"\n").arg(localized(priorities[programState().typingPriority()])), TextStyle{});
 }
 
 void Controller::takeAppearance()
@@ -115,8 +114,8 @@ void Controller::fadeIn()
 {
     StartupTrace::watchFirstPaint(wall, "wall first painted");
     StartupTrace::watchFirstPaint(window, "main window first painted");
-    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (globals::screenFull && globals::start ? 31 : 1) * 1000.0 * fadeInterval);
-    if (!(globals::screenFull && globals::start)) {
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState().wallShown() && programState().firstBuild() ? 31 : 1) * 1000.0 * fadeInterval);
+    if (!(programState().wallShown() && programState().firstBuild())) {
         wall->setWindowOpacity(screenColorWell->color().alphaF());
         fadeInWindow();
         return;
@@ -178,14 +177,14 @@ void Controller::windowFadedIn()
 {
     if (oval) {
         theAboutWindow->hide();
-        if (globals::screenFull) {
+        if (programState().wallShown()) {
             wall->show();
             window->raise();
         }
     }
     if (sparkle) {
         if (countDown <= 0) {
-            globals::startup = true;
+            programState().setUpdateCheckFromStartUp(true);
             checkForUpdates(this);
         } else {
             --countDown;

@@ -10,7 +10,6 @@
 #include "app/Controller.h"
 
 #include "app/ControlWiring.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "views/ToolbarIcons.h"
@@ -121,11 +120,11 @@ namespace {
 ControlWiring::Handler toolbarItemHandler(const QString &identifier)
 {
     static const struct { const QString &identifier; ControlWiring::Handler handler; } handlers[] = {
-        {globals::CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
-        {globals::PasteToolbarItemIdentifier, &Controller::connectBrowser},
-        {globals::DonateToolbarItemIdentifier, &Controller::regIt},
-        {globals::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
-        {globals::TextToolbarItemIdentifier, &Controller::openDocument},
+        {ToolbarModel::CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
+        {ToolbarModel::PasteToolbarItemIdentifier, &Controller::connectBrowser},
+        {ToolbarModel::DonateToolbarItemIdentifier, &Controller::regIt},
+        {ToolbarModel::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
+        {ToolbarModel::TextToolbarItemIdentifier, &Controller::openDocument},
     };
     for (const auto &h : handlers)
         if (h.identifier == identifier)
@@ -153,10 +152,10 @@ QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
     // The clicked item is selected before its operation runs.
     connect(item, &QAction::triggered, this, [item] { item->setChecked(true); });
     ControlWiring::wire(item, &QAction::triggered, *this, toolbarItemHandler(entry->identifier));
-    QAction **field = identifier == globals::CheckInBoxToolbarItemIdentifier ? &toolbarItemCheckInBox
-                      : identifier == globals::PasteToolbarItemIdentifier    ? &toolbarItemPaste
-                      : identifier == globals::DonateToolbarItemIdentifier   ? &toolbarItemDonate
-                      : identifier == globals::CheckMarkToolbarItemIdentifier ? &toolbarItemCheckMark
+    QAction **field = identifier == ToolbarModel::CheckInBoxToolbarItemIdentifier ? &toolbarItemCheckInBox
+                      : identifier == ToolbarModel::PasteToolbarItemIdentifier    ? &toolbarItemPaste
+                      : identifier == ToolbarModel::DonateToolbarItemIdentifier   ? &toolbarItemDonate
+                      : identifier == ToolbarModel::CheckMarkToolbarItemIdentifier ? &toolbarItemCheckMark
                                                                               : &toolbarItemText;
     *field = item;
     return item;
@@ -196,7 +195,7 @@ QAction *Controller::insertToolbarItem(const QString &identifier, QAction *befor
 bool Controller::validateToolbarItem(const QAction *item) const
 {
     return item && ToolbarModel::item(item->objectName())
-           && ToolbarModel::validate(item->objectName(), globals::waiT, inPasteboard);
+           && ToolbarModel::validate(item->objectName(), programState().busy(), inPasteboard);
 }
 
 void Controller::validateVisibleItems()

@@ -5,7 +5,6 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "program/UpdateCheck.h"
@@ -38,7 +37,7 @@ void Controller::checkForUpdates(QObject *)
 
 void Controller::updateCheckFinished(bool failed, const QByteArray &page)
 {
-    const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, globals::actualRelease);
+    const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, UpdateCheck::programRelease);
     AlertSpec alert;
     alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
     if (outcome == UpdateCheck::Outcome::Update) {
@@ -46,7 +45,7 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
         Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd6(code); });
-    } else if (!globals::startup) {
+    } else if (!programState().updateCheckFromStartUp()) {
         playSlot(soundOn);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
             alert.informative = localized("No updates found.");
@@ -57,7 +56,7 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
         alert.buttons = {localized("OK")};
         Alerts::beginSheet(window, alert, {});
     }
-    globals::startup = false;
+    programState().setUpdateCheckFromStartUp(false);
 }
 
 void Controller::theAlertDidEnd6(int returnCode)

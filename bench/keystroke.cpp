@@ -60,7 +60,7 @@ struct PaintCounter : QObject {
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!globals::waiT && globals::iN)
+        if (!programState().busy() && programState().typingLine())
             return true;
         TimerDriver::advance(0.5 / 60 * 1.0001);
     }
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     {
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
-        globals::accuracy = 0;
+        programState().setTypingPriority(0);
         c.metronomeStepper->setValue(0);
         c.window->setWindowOpacity(1);
         c.window->show();

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     auto store = std::make_unique<SettingsStore>(path);
     store->registerDefaults(program->factory);
-    for (const QString &key : Controller::settingsKeys()) {
+    for (const QString &key : Settings::keys()) {
         store->objectForKey(key);
         store->isNumber(key);
         store->integerForKey(key);

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "views/MyWindow.h"
 #include "platform/KeyboardLayouts.h"
@@ -66,8 +66,6 @@ struct TestFixture {
             delete c->wall;
         ui.reset();
         c.reset();
-        globals::buttons.clear();
-        globals::theCapsLock = nullptr;
         SettingsStore::resetStandard();
         qunsetenv("XKB_DEFAULT_LAYOUT");
         qunsetenv("XKB_DEFAULT_MODEL");

@@ -1,7 +1,6 @@
 #include "app/Controller.h"
 
 #include "app/ControlWiring.h"
-#include "app/Globals.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -51,7 +50,7 @@ ControlWiring::Handler handlerOf(ButtonAction action)
 
 void Controller::homeLabelling()
 {
-    for (int k = 0; k < 70 && k < globals::buttons.size(); ++k)
+    for (int k = 0; k < 70 && k < programState().visualKeys().size(); ++k)
         setButtonLabel(k, QString(), largeTitleSize);
     for (const RestingLabel &label : restingLabels)
         setButtonLabel(label.button, QString::fromLatin1(label.title), smallTitleSize);
@@ -59,13 +58,13 @@ void Controller::homeLabelling()
 
 void Controller::setButtonLabel(int index, const QString &title, int size)
 {
-    if (index < 0 || index >= globals::buttons.size())
+    if (index < 0 || index >= programState().visualKeys().size())
         return;
-    KeyButton *button = globals::buttons[index];
+    KeyButton *button = programState().visualKeys()[index];
     // A key held down shows the bullet; its label waits in the alternate title.
     if (button->title() == bullet) {
         button->setAlternateTitle(title);
-        globals::buttonFont[size_t(index)] = size == largeTitleSize;
+        programState().largeKeyTitles()[size_t(index)] = size == largeTitleSize;
         return;
     }
     button->setTitleSize(size);
@@ -80,7 +79,7 @@ void makeVisualKeyboard(Controller &c, const Geometry &geometry)
 {
     c.view->setFixedSize(viewWidth, viewHeight);
     const auto visual = visualKeyboard(geometry);
-    globals::buttons.clear();
+    c.programState().visualKeys().clear();
     for (int i = 0; i < buttonCount; ++i) {
         const VisualButton &table = visual[size_t(i)];
         auto *button = new KeyButton(c.view);
@@ -96,8 +95,8 @@ void makeVisualKeyboard(Controller &c, const Geometry &geometry)
             ControlWiring::wire(button, &QAbstractButton::clicked, c, handler);
         else
             button->setAttribute(Qt::WA_TransparentForMouseEvents);
-        globals::buttonFont[size_t(i)] = true;
-        globals::buttons.append(button);
+        c.programState().largeKeyTitles()[size_t(i)] = true;
+        c.programState().visualKeys().append(button);
     }
 }
 
@@ -117,7 +116,7 @@ void paintDrawerColourField(Controller &c)
 void stackVisualKeyboard(Controller &c, const Geometry &geometry)
 {
     for (int i = 0; i < 70; ++i)
-        globals::buttons[i]->raise();
+        c.programState().visualKeys()[i]->raise();
     for (const QRectF &r : separationLine(geometry))
         bar(c.view, r, darkGreen)->raise();
     auto *capsLock = new QWidget(c.view);
@@ -128,10 +127,10 @@ void stackVisualKeyboard(Controller &c, const Geometry &geometry)
         bar(capsLock, r, Qt::red);
     capsLock->hide();
     capsLock->raise();
-    globals::theCapsLock = capsLock;
+    c.programState().setCapsLockOverlay(capsLock);
     for (const QRectF &r : homeKeyBumps())
         bar(c.view, r, darkGreen)->raise();
-    globals::buttons[KeyboardOverlay]->raise();
+    c.programState().visualKeys()[KeyboardOverlay]->raise();
     c.view->setToolTip(localized(visualKeyboardTooltip));
 }
 

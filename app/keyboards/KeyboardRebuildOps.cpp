@@ -1,7 +1,6 @@
 #include "app/Controller.h"
 
 #include "app/ControlWiring.h"
-#include "app/Globals.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -88,8 +87,6 @@ void Controller::rebuildLayoutMap()
     translator = keyboardLayouts().translator();
     layoutIdentifier = layouts->layoutIdentifier();
     layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, keyboard_type);
-    letU = layoutMap.letU;
-    rightToLeft = layoutMap.rightToLeft;
     currentKeyboardLayoutName = layouts->layoutDisplayName();
     takeEngineLayout();
 

@@ -4,7 +4,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"
 #include "platform/KeyboardSettings.h"

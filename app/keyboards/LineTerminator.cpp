@@ -3,7 +3,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 

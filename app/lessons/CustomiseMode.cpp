@@ -6,7 +6,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
@@ -58,7 +57,7 @@ void setMatrixEnabled(QButtonGroup *matrix, bool on)
 void Controller::customize(QObject *)
 {
     customisePrelude();
-    if (globals::customize)
+    if (programState().customiseMode())
         leaveCustomiseMode();
     else
         enterCustomiseMode();
@@ -108,7 +107,7 @@ void Controller::customisePrelude()
 
 void Controller::enterCustomiseMode()
 {
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     repeatContents.clear();
     spaceInserted = 0;
 
@@ -126,7 +125,7 @@ void Controller::enterCustomiseMode()
     // The menu shows the mode; the pointers go and the keyboard rests.
     modeMenuI->setChecked(false);
     modeMenuII->setChecked(true);
-    if (!rightToLeft)
+    if (!layoutMap.rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
     homeLabelling();
@@ -167,7 +166,7 @@ void Controller::enterCustomiseMode()
 
 void Controller::customizeI(int tick)
 {
-    StyledTextField *field = pOs < toP || rightToLeft ? viewScroll : viewScrollPlus;
+    StyledTextField *field = pOs < toP || layoutMap.rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
     frame.y = 2 * tick;
     setLineFrame(field, frame);
@@ -257,7 +256,7 @@ void Controller::leaveCustomiseMode()
     fitExerciseFont();
 
     // The copied level is forgotten.
-    globals::customize = false;
+    programState().setCustomiseMode(false);
     pasteboardFull = false;
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);

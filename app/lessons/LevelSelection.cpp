@@ -4,7 +4,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
@@ -82,7 +81,7 @@ void Controller::changeLevel(QObject *sender)
     if (!levelMenuOpenFlag)
         playSlot(soundOn);
 
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
         levelEdited = true;
         levelMenu->setEnabled(true);
@@ -91,11 +90,11 @@ void Controller::changeLevel(QObject *sender)
     }
 
     // The stretch of exercise ends; the first line of the new level follows.
-    globals::memoPos = 0;
+    programState().setTextLineStart(0);
     window->setWindowTitle(layoutTitle);
     isWeb = false;
     drop = false;
-    globals::fileName.clear();
+    programState().setImportedFileName(QString());
     levelChanged = true;
     customize(this);
 }

@@ -6,7 +6,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "program/UpdateCheck.h"
 #include "platform/KeyboardSettings.h"
 #include "app/MyParentWindow.h"
@@ -155,7 +154,7 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
 void Controller::bringLineIn()
 {
     const double centre = placeLine(string, LineLayout::characterOfKeystroke(renderedLine, 0), true);
-    if (!rightToLeft)
+    if (!layoutMap.rightToLeft)
         placePointers(centre);
     if (!restartFlag && layouter)
         layouter->invalidate();
@@ -199,7 +198,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
     LineLayout::PlaceContext context;
     // A text line may scroll horizontally; a level line never does.
     context.horizontalScrolling = textLineScrolls();
-    context.rightToLeft = rightToLeft;
+    context.rightToLeft = layoutMap.rightToLeft;
     context.stringL = stringL;
     context.stringR = stringR;
     context.theCyan = theCyan;
@@ -208,7 +207,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
         frame = lineFrame(viewScroll);
     const LineLayout::Placement placement = LineLayout::placeLine(line, current, context, frame);
     setLineFrame(viewScroll, placement.frame);
-    viewScroll->setRightAligned(rightToLeft);
+    viewScroll->setRightAligned(layoutMap.rightToLeft);
     viewScroll->setStyledText(placement.shown);
     return placement.centre;
 }
@@ -217,7 +216,7 @@ void Controller::placePointers(double centre)
 {
     const bool textLine = drop || lastString;
     for (QLabel *pointer : {pointerBot, pointerTop}) {
-        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, rightToLeft);
+        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, layoutMap.rightToLeft);
         if (!x)
             return;
         pointer->move(qRound(*x), pointer->y());
@@ -231,13 +230,13 @@ void Controller::placePointers(double centre)
 KeyGuidance::LabelState Controller::labelState() const
 {
     KeyGuidance::LabelState state;
-    for (int b = 0; b < KeyGuidance::buttonCount && b < globals::buttons.size(); ++b) {
-        const KeyButton *button = globals::buttons[b];
+    for (int b = 0; b < KeyGuidance::buttonCount && b < programState().visualKeys().size(); ++b) {
+        const KeyButton *button = programState().visualKeys()[b];
         KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
         label.title = button->title();
         label.alternateTitle = button->alternateTitle();
         label.titleSize = button->titleSize();
-        label.buttonFont = globals::buttonFont[size_t(b)];
+        label.buttonFont = programState().largeKeyTitles()[size_t(b)];
     }
     state.blinkButton = blinkButton;
     return state;
@@ -245,8 +244,8 @@ KeyGuidance::LabelState Controller::labelState() const
 
 void Controller::showLabelState(const KeyGuidance::LabelState &state)
 {
-    for (int b = 0; b < KeyGuidance::buttonCount && b < globals::buttons.size(); ++b) {
-        KeyButton *button = globals::buttons[b];
+    for (int b = 0; b < KeyGuidance::buttonCount && b < programState().visualKeys().size(); ++b) {
+        KeyButton *button = programState().visualKeys()[b];
         const KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
         if (button->titleSize() != label.titleSize)
             button->setTitleSize(label.titleSize);
@@ -254,7 +253,7 @@ void Controller::showLabelState(const KeyGuidance::LabelState &state)
             button->setTitle(label.title);
         if (button->alternateTitle() != label.alternateTitle)
             button->setAlternateTitle(label.alternateTitle);
-        globals::buttonFont[size_t(b)] = label.buttonFont;
+        programState().largeKeyTitles()[size_t(b)] = label.buttonFont;
     }
     blinkButton = state.blinkButton;
 }
@@ -312,7 +311,7 @@ void Controller::closeSheetI(QObject *)
     showTypingStatus();
     theTextField->setFocus();
     mistakeSum = 0;
-    globals::start = false;
+    programState().setFirstBuild(false);
     oval = false;
     playSlot(soundBegin);
     showLineStartAlert();
@@ -358,7 +357,7 @@ void Controller::enableTypingInterface()
         item->setEnabled(false);
 
     setBusy(false);
-    globals::iN = true;
+    programState().setTypingLine(true);
     menuMetronomeOff->setEnabled(true);
 
     Matrix::setEnabled(metronome, theFrequence != 0);
@@ -386,7 +385,7 @@ void Controller::openSourceTextOfImport()
 // rebuild is over and the clock is armed for the line.
 void Controller::showTypingStatus()
 {
-    if (!rightToLeft) {
+    if (!layoutMap.rightToLeft) {
         pointerBot->show();
         pointerTop->show();
     }
@@ -418,7 +417,7 @@ void Controller::showLineStartAlert()
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
     } else if (!settings.alertSuppress && drop
-               && globals::memoPos == 0 && string.length() > 0
+               && programState().textLineStart() == 0 && string.length() > 0
                && string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         playSlot(soundOn);

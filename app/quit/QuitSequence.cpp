@@ -2,7 +2,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
 #include "platform/SettingsStore.h"
@@ -21,14 +20,14 @@ QuitDecision::Request describeRequest(const Controller &c)
 {
     QuitDecision::Request r;
     r.agreementPending = c.licensePanel && c.licensePanel->isVisible();
-    r.busy = globals::waiT;
+    r.busy = c.programState().busy();
     r.animationEnd = c.animationEndRequest;
     r.workDone = c.quitTimeWorkDone;
     r.restoreDefaults = c.restoreDefaultSettingsFlag;
     r.reportOn = c.createReport;
     r.hidden = c.applicationIsHidden();
-    r.fromOutside = globals::quitFromDock;
-    r.selfTerminated = globals::selfTerminator;
+    r.fromOutside = c.programState().quitFromOutside();
+    r.selfTerminated = c.programState().terminateRequested();
     return r;
 }
 
@@ -70,7 +69,7 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
             QTimer::singleShot(0, this, [this, animate] {
                 if (animate)
                     emit closingAnimationRequested();
-                if (animate && globals::waiT)
+                if (animate && programState().busy())
                     return;   // the closing animation asks again at its end
                 if (auto *app = MyApplication::instance())
                     app->terminate(this);
@@ -81,9 +80,9 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
 
     if (answer.postAnimated) {
         emit closingAnimationRequested();
-        // The closing animation sets waiT when it starts and asks again at its
+        // The closing animation sets busy when it starts and asks again at its
         // end.  When it did not start, nothing would ever ask again: quit now.
-        if (globals::waiT)
+        if (programState().busy())
             return TerminateReply::Cancel;
     }
     if (answer.waitForEndSound)
@@ -114,7 +113,7 @@ void Controller::markOrderlyQuit()
 
 void Controller::waitForEndSound()
 {
-    if (!globals::localSoundOn || !soundEnd)
+    if (!programState().soundsOn() || !soundEnd)
         return;
     QElapsedTimer clock;
     clock.start();

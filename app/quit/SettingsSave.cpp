@@ -4,7 +4,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -45,7 +44,7 @@ void Controller::saveSettings()
 
     // The text to resume: the current imported text, or, while a resume is still
     // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !globals::fileName.isEmpty() ? globals::fileName : memoRTF;
+    const QString textToResume = !programState().importedFileName().isEmpty() ? programState().importedFileName() : memoRTF;
 
     // The toolbar's visibility; without a toolbar the loaded value stays.
     bool toolbarShown = resetToolbar;
@@ -60,17 +59,17 @@ void Controller::saveSettings()
     Settings saved = settings;
     saved.backgroundColor = screenColorWell->color();
     saved.layoutNumber = identifier;
-    saved.localSoundOn = globals::localSoundOn;
+    saved.localSoundOn = programState().soundsOn();
     saved.metronomeFrequency = metronomeStepper->value();
-    saved.showBackground = globals::screenFull;
+    saved.showBackground = programState().wallShown();
     const QList<QComboBox *> slots_ = soundSlots();
     for (int s = 0; s < Settings::soundSlotCount; ++s)
         saved.sounds[size_t(s)] = storedSoundIndex(slots_[s], saveIndex[size_t(s) + 1]);
-    saved.typingPriority = globals::accuracy;
+    saved.typingPriority = programState().typingPriority();
     saved.versionNumber = theVersionNumber;
     saved.windowColor = windowColorWell->color();
     saved.memoRTF = textToResume;
-    saved.memoPos = globals::memoPos;
+    saved.memoPos = programState().textLineStart();
     saved.resetToolbar = toolbarShown;
     saved.terminatorColor = terminatorColorWell->color();
     saved.save(*theDefaults);

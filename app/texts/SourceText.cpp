@@ -7,7 +7,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "exercises/TextImport.h"
@@ -104,8 +103,8 @@ void Controller::animateWindowHeight(int height)
                 toY = std::max(area.top(), from.y() - overhang);
         }
 
-    const bool wasBusy = globals::waiT;
-    globals::waiT = true;
+    const bool wasBusy = programState().busy();
+    programState().setBusy(true);
     WindowAnimation::run(MyParentWindow::animationResizeTime(), [&](double progress) {
         const int contentHeight =
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
@@ -115,7 +114,7 @@ void Controller::animateWindowHeight(int height)
         if (toY != from.y())
             window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
     });
-    globals::waiT = wasBusy;
+    programState().setBusy(wasBusy);
 }
 
 // ---- opening and closing --------------------------------------------------------------------------
@@ -172,7 +171,7 @@ void Controller::closeSourceText(ToolbarDuringResize rule)
     QToolBar *toolbar = rule == ToolbarDuringResize::Kept ? nullptr : toolbarOf(window);
     if (toolbar) {
         resetToolbar = false;
-        const bool hide = rule == ToolbarDuringResize::HiddenWhenShown || !globals::customize;
+        const bool hide = rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode();
         if (hide && !toolbar->isHidden()) {
             toolbar->hide();
             menuShowToolbar->setChecked(false);
@@ -198,21 +197,21 @@ void Controller::findApply(QObject *)
 {
     // A new start in the middle of a mode switch or an animation would start
     // a line there: the button acts only while a text is being typed.
-    if (globals::customize || globals::waiT)
+    if (programState().customiseMode() || programState().busy())
         return;
     const QTextCursor cursor = findTextView->textCursor();
     if (cursor.hasSelection() && fileEnd > 0) {
         playSlot(soundEnd);
         isFound = true;
         // The passage's first character; its end is of no use.
-        globals::memoPos = std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(fileEnd) - 1);
+        programState().setTextLineStart(std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(fileEnd) - 1));
         homeLabelling();
         // The line being typed is given up: its time counts nowhere.
         abandonTypingLine();
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
         setBusy(true, BusyControls::WorkingAndApplyButton);
-        globals::iN = false;
+        programState().setTypingLine(false);
         for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                               menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                               menuCopy, menuPaste, menuRestore, menuDrawer})

@@ -6,8 +6,8 @@
 // customise-mode switch, which leaves the mode towards the text's first line.
 
 #include "app/Controller.h"
+#include "program/ToolbarModel.h"
 
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "exercises/TextImport.h"
@@ -34,7 +34,7 @@
 void Controller::switchCustomiseMode()
 {
     customize(this);
-    editButton->setChecked(globals::customize);
+    editButton->setChecked(programState().customiseMode());
 }
 
 QString Controller::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
@@ -63,9 +63,9 @@ void Controller::openDocument(QObject *)
     }
 
     playSlot(soundEnd);
-    globals::fileName = path;
+    programState().setImportedFileName(path);
     isWeb = false;
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         customizeE(TextOrigin::ImportPanel);
     } else {
         inDock = true;
@@ -77,29 +77,29 @@ void Controller::openDocument(QObject *)
 
 void Controller::connectBrowserFromMenu(QObject *)
 {
-    pasteCommandState = PasteCommandState{globals::waiT, menuPasteboard->isEnabled()};
+    pasteCommandState = PasteCommandState{programState().busy(), menuPasteboard->isEnabled()};
     menuPasteboard->setEnabled(false);
-    globals::waiT = true;
+    programState().setBusy(true);
     validateVisibleItems();
-    setToolbarSelectedItemIdentifier(globals::PasteToolbarItemIdentifier);
+    setToolbarSelectedItemIdentifier(ToolbarModel::PasteToolbarItemIdentifier);
     connectBrowser(menuPasteboard);
 }
 
 void Controller::connectBrowser(QObject *)
 {
     const PasteCommandState before =
-        pasteCommandState.value_or(PasteCommandState{globals::waiT, menuPasteboard->isEnabled()});
+        pasteCommandState.value_or(PasteCommandState{programState().busy(), menuPasteboard->isEnabled()});
     pasteCommandState.reset();
     menuPasteboard->setEnabled(false);
-    globals::waiT = true;
+    programState().setBusy(true);
     validateVisibleItems();
 
     if (Clipboard::text().isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
-        globals::waiT = before.waiT;
+        programState().setBusy(before.waiT);
         menuPasteboard->setEnabled(before.menuPasteboardEnabled);
-        if (toolbarSelectedItemIdentifier() == globals::PasteToolbarItemIdentifier)
+        if (toolbarSelectedItemIdentifier() == ToolbarModel::PasteToolbarItemIdentifier)
             setToolbarSelectedItemIdentifier(QString());
         validateVisibleItems();
         playSlot(soundWrong);
@@ -111,9 +111,9 @@ void Controller::connectBrowser(QObject *)
     }
 
     isWeb = true;
-    globals::memoPos = 0;
+    programState().setTextLineStart(0);
     playSlot(soundEnd);
-    if (globals::customize) {
+    if (programState().customiseMode()) {
         customizeE(TextOrigin::Clipboard);
     } else {
         inDock = true;
@@ -133,8 +133,8 @@ void Controller::customizeE(TextOrigin origin)
     QString text = state.fileContents;
     if (!isWeb) {
         const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
-        text = globals::fileName.isEmpty() ? QString() : read(globals::fileName).value_or(QString());
-    } else if (toolbarSelectedItemIdentifier() == globals::PasteToolbarItemIdentifier) {
+        text = programState().importedFileName().isEmpty() ? QString() : read(programState().importedFileName()).value_or(QString());
+    } else if (toolbarSelectedItemIdentifier() == ToolbarModel::PasteToolbarItemIdentifier) {
         setToolbarSelectedItemIdentifier(QString());
         text = TextImport::keptForm(Clipboard::text());
     }
@@ -174,9 +174,9 @@ void Controller::keepPastedText()
     QString reason;
     Paths::createSupportFolder();
     if (UserFile::write(path, Rtf::write(fileContents), &reason)) {
-        globals::fileName = path;
+        programState().setImportedFileName(path);
     } else {
-        globals::fileName.clear();
+        programState().setImportedFileName(QString());
         std::fprintf(stderr,
                      "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
                      "but cannot be resumed after a restart.\n",
@@ -193,9 +193,9 @@ void Controller::ok(QObject *)
     fileContents.clear();
     repeatContents.clear();
     lastString = false;
-    globals::fileName.clear();
-    globals::memoPos = 0;
-    globals::filePos = 0;
+    programState().setImportedFileName(QString());
+    programState().setTextLineStart(0);
+    programState().setTextReadPosition(0);
     fileEnd = 0;
     levelInc = 0;
     ruleInc = 0;

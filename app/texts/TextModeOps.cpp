@@ -5,7 +5,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "app/MyTextView.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
@@ -30,9 +29,9 @@ TextSource::State Controller::textState() const
     TextSource::State s;
     s.fileContents = c.fileContents;
     s.fileEnd = c.fileEnd;
-    s.filePos = globals::filePos;
-    s.memoPos = globals::memoPos;
-    s.fileName = globals::fileName;
+    s.filePos = programState().textReadPosition();
+    s.memoPos = programState().textLineStart();
+    s.fileName = programState().importedFileName();
     s.memoRTF = c.memoRTF;
     s.repeatContents = c.repeatContents;
     s.isWeb = c.isWeb;
@@ -51,9 +50,9 @@ void Controller::takeTextState(const TextSource::State &s)
     Controller &c = *this;
     c.fileContents = s.fileContents;
     c.fileEnd = s.fileEnd;
-    globals::filePos = s.filePos;
-    globals::memoPos = s.memoPos;
-    globals::fileName = s.fileName;
+    programState().setTextReadPosition(s.filePos);
+    programState().setTextLineStart(s.memoPos);
+    programState().setImportedFileName(s.fileName);
     c.memoRTF = s.memoRTF;
     c.repeatContents = s.repeatContents;
     c.isWeb = s.isWeb;
@@ -111,7 +110,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     TextLine::Setup setup;
     setup.map = &layoutMap;
     setup.resmart = resmart;
-    setup.rightToLeft = rightToLeft;
+    setup.rightToLeft = layoutMap.rightToLeft;
     setup.thai = layoutMap.thai;
     setup.theFactor = theFactor;
     setup.theFont = theFont;
@@ -156,5 +155,5 @@ void Controller::lightTrainingSetKeys()
 
 bool Controller::textLineScrolls() const
 {
-    return (drop || lastString) && doScrollingHorizontally && !rightToLeft;
+    return (drop || lastString) && doScrollingHorizontally && !layoutMap.rightToLeft;
 }

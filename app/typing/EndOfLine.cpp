@@ -5,7 +5,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
@@ -29,7 +28,7 @@ void Controller::rightTerminator()
     setBusy(true);
     timing1->hide();
     timing2->hide();
-    globals::iN = false;
+    programState().setTypingLine(false);
     for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                           menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy,
                           menuPaste, menuRestore, menuDrawer})
@@ -40,7 +39,7 @@ void Controller::rightTerminator()
     viewScrollPlus->setStyledText(viewScroll->styledText());
 
     // The solid markers leave with the finished line.
-    if (!rightToLeft) {
+    if (!layoutMap.rightToLeft) {
         pointerBotSolid->hide();
         pointerTopSolid->hide();
     }
@@ -76,15 +75,15 @@ void Controller::blink(QObject *)
 {
     // Exactly the buttons this blink disabled come back.
     for (int index : std::as_const(blinkDisabled))
-        if (index >= 0 && index < globals::buttons.size())
-            globals::buttons[index]->setEnabled(true);
+        if (index >= 0 && index < programState().visualKeys().size())
+            programState().visualKeys()[index]->setEnabled(true);
     blinkDisabled.clear();
     if (wrongKeyBlinker && wrongKeyBlinker->isValid())
         wrongKeyBlinker->invalidate();
     wrongKeyBlinker = nullptr;
 
     // A right-to-left line shows no markers.
-    if (rightToLeft)
+    if (layoutMap.rightToLeft)
         return;
     // The markers of the position as it is now, and those the blink
     // jolted when they are the other pair.

@@ -7,9 +7,9 @@
 // follow their signals (connectSignals).
 
 #include "app/Controller.h"
+#include "program/ToolbarModel.h"
 
 #include "views/AboutWindow.h"
-#include "app/Globals.h"
 #include "app/MyParentWindow.h"
 #include "views/MyWindow.h"
 #include "engine/TypingEngine.h"
@@ -45,7 +45,7 @@ void Controller::manageLayouter(QObject *)
     takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!pendingFileNotices.isEmpty() && !globals::waiT && !showingFileNotices && canShowFileNotices()
+    if (!pendingFileNotices.isEmpty() && !programState().busy() && !showingFileNotices && canShowFileNotices()
         && !Alerts::hasSheet(window))
         showFileNotices();
     watchAppearance();
@@ -124,7 +124,7 @@ void Controller::tidyColourAndFontPanels()
 // switch box with its name.
 void Controller::watchLayout()
 {
-    if (globals::waiT || (window && Alerts::hasSheet(window)) || !layouts)
+    if (programState().busy() || (window && Alerts::hasSheet(window)) || !layouts)
         return;
     const QString identifier = layouts->layoutIdentifier();
     if (identifier != watchedLayoutIdentifier || watchedLayoutName.isNull()) {
@@ -181,7 +181,7 @@ void Controller::takeEditedLevel()
 // the clipboard empty after all undoes itself before this brings it in line.
 void Controller::showPasteState()
 {
-    if (globals::waiT)
+    if (programState().busy())
         return;
     const bool full = clipboardHasText;
     if (inPasteboard != full)
@@ -193,7 +193,7 @@ void Controller::showPasteState()
             menuPasteboard->setChecked(false);
     }
     if (window)
-        if (QAction *paste = window->findChild<QAction *>(globals::PasteToolbarItemIdentifier))
+        if (QAction *paste = window->findChild<QAction *>(ToolbarModel::PasteToolbarItemIdentifier))
             if (paste->isEnabled() != full)
                 paste->setEnabled(full);
 }
@@ -219,7 +219,7 @@ void Controller::watchAppearance()
 // active (the application delegate has done its part before).
 void Controller::bringBackWall(Qt::ApplicationState state)
 {
-    if (state == Qt::ApplicationActive && globals::screenFull && wall && window && wall->isHidden()) {
+    if (state == Qt::ApplicationActive && programState().wallShown() && wall && window && wall->isHidden()) {
         wall->show();
         window->raise();
     }

@@ -7,7 +7,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
 
@@ -15,7 +14,7 @@ void Controller::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (createReport && drop && (lastString || globals::filePos == 0)) {
+    if (createReport && drop && (lastString || programState().textReadPosition() == 0)) {
         contentIsHeaded = false;
         if (statistics) {
             appendExerciseSummaryBlock(true);
@@ -28,7 +27,7 @@ void Controller::endOfTextSteps()
 
     const bool textLine = drop || lastString;
     const StyledText &finished = engine().line().string;
-    if (textLine && doScrollingHorizontally && !rightToLeft)
+    if (textLine && doScrollingHorizontally && !layoutMap.rightToLeft)
         stringL = TextEnd::leftContext(finished, theFont);
 
     isWeb = false;
@@ -39,8 +38,8 @@ void Controller::endOfTextSteps()
     // The last line of the text: it is no longer remembered for the next start.
     if (lastString) {
         lastString = false;
-        globals::fileName.clear();
-        globals::memoPos = 0;
+        programState().setImportedFileName(QString());
+        programState().setTextLineStart(0);
         if (createReport && statistics) {
             appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);

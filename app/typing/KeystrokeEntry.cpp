@@ -5,7 +5,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
@@ -116,8 +115,8 @@ TypingSettings Controller::typingSettings() const
 {
     TypingSettings s;
     // The load keeps the priority within 0..2; anything else is judged as Quantity.
-    s.accuracy = globals::accuracy >= 0 && globals::accuracy <= 2 ? globals::accuracy : 0;
-    s.localSoundOn = globals::localSoundOn;
+    s.accuracy = programState().typingPriority() >= 0 && programState().typingPriority() <= 2 ? programState().typingPriority() : 0;
+    s.localSoundOn = programState().soundsOn();
     s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
     s.theDrawerOpen = theDrawerOpen;
     s.theDrawerClose = theDrawerClose;
@@ -188,7 +187,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             // the expected keystroke, or the Delete key's after a Delete hint.
             showLabels();
             // The Quality priority leaves a held key's button alone.
-            startBlink(false, globals::accuracy == 1);
+            startBlink(false, programState().typingPriority() == 1);
             break;
         case TypingEvent::DeleteHint:
             KeyGuidance::deleteHint(edited());
@@ -244,7 +243,7 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
         if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
-                                                                  rightToLeft))
+                                                                  layoutMap.rightToLeft))
             pointer->move(qRound(*x), pointer->y());
     return true;
 }
@@ -262,7 +261,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     slot.background = QColor::fromRgbF(1, 1, 1, 1);
     shown.append(QStringLiteral(" "), slot);
     viewScroll->setStyledText(shown);
-    if (!rightToLeft) {
+    if (!layoutMap.rightToLeft) {
         const double w = LineLayout::styledWidth(shown, {});
         StyledText blank;
         blank.append(QStringLiteral(" "), slot);
@@ -297,9 +296,9 @@ void Controller::labelTerminator(int terminator)
 {
     using namespace KeyboardGeometry;
     auto label = [this](int button, const char *text) {
-        if (button < 0 || button >= globals::buttons.size())
+        if (button < 0 || button >= programState().visualKeys().size())
             return;
-        setButtonLabel(button, QString::fromLatin1(text), globals::buttons[button]->titleSize());
+        setButtonLabel(button, QString::fromLatin1(text), programState().visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
@@ -342,11 +341,11 @@ void Controller::unlabelTerminator(int terminator)
             setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        setButtonLabel(ReturnKey, QString(), globals::buttons.value(ReturnKey)->titleSize());
+        setButtonLabel(ReturnKey, QString(), programState().visualKeys().value(ReturnKey)->titleSize());
         setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        setButtonLabel(TabKey, QString(), globals::buttons.value(TabKey)->titleSize());
+        setButtonLabel(TabKey, QString(), programState().visualKeys().value(TabKey)->titleSize());
         setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }
@@ -363,9 +362,9 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
     }
     blinkDisabled.clear();
     for (int16_t index : blinkButton) {
-        if (index < 0 || index >= globals::buttons.size())
+        if (index < 0 || index >= programState().visualKeys().size())
             continue;
-        KeyButton *button = globals::buttons[index];
+        KeyButton *button = programState().visualKeys()[index];
         if (skipHeld && button->title() == bullet)
             continue;
         if (button->isEnabled() && !blinkDisabled.contains(index)) {
@@ -374,7 +373,7 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
         }
     }
     blinkTerminatorMarkers = terminatorMarkers;
-    if (!rightToLeft) {
+    if (!layoutMap.rightToLeft) {
         QLabel *lower = terminatorMarkers ? pointerBotSolid : pointerBot;
         QLabel *upper = terminatorMarkers ? pointerTopSolid : pointerTop;
         for (QLabel *marker : {lower, upper})

@@ -3,7 +3,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/RunLogLine.h"
 #include "widgets/KeyButton.h"
 #include "platform/KeyboardLayouts.h"
@@ -22,7 +21,7 @@ void Controller::appendRunLogLine()
     content.drop = drop;
     content.lastString = lastString;
     content.isWeb = isWeb;
-    content.fileName = globals::fileName;
+    content.fileName = programState().importedFileName();
     content.theLevel = theLevel;
     content.levelInc = levelInc;
     for (int j = 0; j < top && j < int(select.size()); ++j)
@@ -40,7 +39,7 @@ void Controller::appendRunLogLine()
     in.keys.keyboardType = keyboard_type;
     in.keys.map = &layoutMap;
     in.isProportional = isProportional;
-    in.rightToLeft = rightToLeft;
+    in.rightToLeft = layoutMap.rightToLeft;
     in.chalkboardUsable = !content.textLine() && isProportional && RunLogLine::chalkboardInstalled();
     in.contentHeader = contentHeader;
     if (!runLogWidth)

@@ -6,7 +6,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"

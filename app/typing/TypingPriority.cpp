@@ -2,7 +2,6 @@
 
 #include "app/Controller.h"
 
-#include "app/Globals.h"
 #include "engine/KeyGuidance.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LineLayout.h"
@@ -25,19 +24,19 @@ void Controller::changeTypingPriority(QObject *sender)
     else if (sender)
         tag = sender->property("tag").toInt();
     auto markMenuItems = [this] {
-        menuQuantityMain->setChecked(globals::accuracy == 0);
-        menuQualityMain->setChecked(globals::accuracy == 1);
-        menuAccuracyMain->setChecked(globals::accuracy == 2);
+        menuQuantityMain->setChecked(programState().typingPriority() == 0);
+        menuQualityMain->setChecked(programState().typingPriority() == 1);
+        menuAccuracyMain->setChecked(programState().typingPriority() == 2);
     };
-    if (tag == globals::accuracy || tag < 0 || tag > 2) {
+    if (tag == programState().typingPriority() || tag < 0 || tag > 2) {
         // A checkable menu item toggled itself when chosen: the marks keep
         // showing the current priority.
         markMenuItems();
         return;
     }
-    globals::accuracy = tag;
-    if (PopUp::selectedTag(priorityMenu) != globals::accuracy)
-        PopUp::selectItemWithTag(priorityMenu, globals::accuracy);
+    programState().setTypingPriority(tag);
+    if (PopUp::selectedTag(priorityMenu) != programState().typingPriority())
+        PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
     markMenuItems();
     if (createReport) {
         static const char *const names[] = {"Quantity", "Quality", "Accuracy"};
@@ -59,7 +58,7 @@ void Controller::forgetPendingMistake()
     const bool pending = e.mistake();
     const QList<StyledRange> changes = e.priorityChanged();
     mirrorTypingState();
-    if (!e.clockArmed() || e.atLineEnd() || globals::waiT)
+    if (!e.clockArmed() || e.atLineEnd() || programState().busy())
         return;   // no line is being typed
     if (pending) {
         KeyGuidance::LabelState labels = labelState();

@@ -2,7 +2,7 @@
 
 #include "app/MyParentWindow.h"
 
-MainWindowView::MainWindowView() : mainWindow(new MyParentWindow)
+MainWindowView::MainWindowView(ProgramState &state) : mainWindow(new MyParentWindow(state))
 {
     form.setupUi(mainWindow);
 }

@@ -6,10 +6,11 @@
 #include "ui_MainWindow.h"
 
 class MyParentWindow;
+class ProgramState;
 
 class MainWindowView {
 public:
-    MainWindowView();
+    explicit MainWindowView(ProgramState &state);
     ~MainWindowView();
     MainWindowView(const MainWindowView &) = delete;
     MainWindowView &operator=(const MainWindowView &) = delete;

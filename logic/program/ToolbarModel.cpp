@@ -6,11 +6,11 @@ namespace ToolbarModel {
 const QList<ItemSpec> &items()
 {
     static const QList<ItemSpec> table{
-        {globals::CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13},
-        {globals::PasteToolbarItemIdentifier, "Paste Copied Text", 15},
-        {globals::DonateToolbarItemIdentifier, "Donate with PayPal", 16},
-        {globals::CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14},
-        {globals::TextToolbarItemIdentifier, "Import Text File", 12},
+        {CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13},
+        {PasteToolbarItemIdentifier, "Paste Copied Text", 15},
+        {DonateToolbarItemIdentifier, "Donate with PayPal", 16},
+        {CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14},
+        {TextToolbarItemIdentifier, "Import Text File", 12},
     };
     return table;
 }
@@ -26,43 +26,43 @@ const ItemSpec *item(const QString &identifier)
 QStringList defaultItemIdentifiers()
 {
     const QString &flex = flexibleSpaceItemIdentifier;
-    return {flex, globals::PasteToolbarItemIdentifier,      flex, globals::TextToolbarItemIdentifier,
-            flex, globals::DonateToolbarItemIdentifier,     flex, globals::CheckInBoxToolbarItemIdentifier,
-            flex, globals::CheckMarkToolbarItemIdentifier, flex};
+    return {flex, PasteToolbarItemIdentifier,      flex, TextToolbarItemIdentifier,
+            flex, DonateToolbarItemIdentifier,     flex, CheckInBoxToolbarItemIdentifier,
+            flex, CheckMarkToolbarItemIdentifier, flex};
 }
 
 QStringList allowedItemIdentifiers()
 {
-    return {globals::PasteToolbarItemIdentifier,      globals::TextToolbarItemIdentifier,
-            globals::CheckInBoxToolbarItemIdentifier, globals::CheckMarkToolbarItemIdentifier,
-            globals::DonateToolbarItemIdentifier,     customizeItemIdentifier,
+    return {PasteToolbarItemIdentifier,      TextToolbarItemIdentifier,
+            CheckInBoxToolbarItemIdentifier, CheckMarkToolbarItemIdentifier,
+            DonateToolbarItemIdentifier,     customizeItemIdentifier,
             flexibleSpaceItemIdentifier,              spaceItemIdentifier,
             separatorItemIdentifier};
 }
 
 QStringList selectableItemIdentifiers()
 {
-    return {globals::PasteToolbarItemIdentifier, globals::TextToolbarItemIdentifier,
-            globals::CheckInBoxToolbarItemIdentifier, globals::CheckMarkToolbarItemIdentifier,
-            globals::DonateToolbarItemIdentifier};
+    return {PasteToolbarItemIdentifier, TextToolbarItemIdentifier,
+            CheckInBoxToolbarItemIdentifier, CheckMarkToolbarItemIdentifier,
+            DonateToolbarItemIdentifier};
 }
 
 QStringList resetInsertionOrder()
 {
     const QString &flex = flexibleSpaceItemIdentifier;
-    return {flex, globals::CheckMarkToolbarItemIdentifier,  flex, globals::CheckInBoxToolbarItemIdentifier,
-            flex, globals::DonateToolbarItemIdentifier,     flex, globals::TextToolbarItemIdentifier,
-            flex, globals::PasteToolbarItemIdentifier,      flex};
+    return {flex, CheckMarkToolbarItemIdentifier,  flex, CheckInBoxToolbarItemIdentifier,
+            flex, DonateToolbarItemIdentifier,     flex, TextToolbarItemIdentifier,
+            flex, PasteToolbarItemIdentifier,      flex};
 }
 
 bool validate(const QString &identifier, bool busy, bool inPasteboard)
 {
     if (busy)
         return false;
-    if (identifier == globals::CheckInBoxToolbarItemIdentifier || identifier == globals::CheckMarkToolbarItemIdentifier
-        || identifier == globals::DonateToolbarItemIdentifier || identifier == globals::TextToolbarItemIdentifier)
+    if (identifier == CheckInBoxToolbarItemIdentifier || identifier == CheckMarkToolbarItemIdentifier
+        || identifier == DonateToolbarItemIdentifier || identifier == TextToolbarItemIdentifier)
         return true;
-    return inPasteboard && identifier == globals::PasteToolbarItemIdentifier;
+    return inPasteboard && identifier == PasteToolbarItemIdentifier;
 }
 
 const char *paletteLabel(const QString &identifier)

@@ -9,16 +9,14 @@
 #include <QStringList>
 #include <QVariant>
 
-// The toolbar item identifiers.
-namespace globals {
+namespace ToolbarModel {
+
+// The identifiers of the five items.
 inline const QString CheckInBoxToolbarItemIdentifier = QStringLiteral("CheckInBoxToolbarItemIdentifier");
 inline const QString CheckMarkToolbarItemIdentifier = QStringLiteral("CheckMarkToolbarItemIdentifier");
 inline const QString DonateToolbarItemIdentifier = QStringLiteral("DonateToolbarItemIdentifier");
 inline const QString PasteToolbarItemIdentifier = QStringLiteral("PasteToolbarItemIdentifier");
 inline const QString TextToolbarItemIdentifier = QStringLiteral("TextToolbarItemIdentifier");
-}
-
-namespace ToolbarModel {
 
 // The toolbar's own identifier (its object name).
 inline const QString toolbarIdentifier = QStringLiteral("theToolbarIdentifier");

@@ -13,6 +13,9 @@
 
 namespace UpdateCheck {
 
+// The program's own release number, compared with the one the page announces.
+inline constexpr int programRelease = 13;
+
 inline const QString releaseMarker = QStringLiteral("<!-- release");
 
 // A string's integer value the way a number is read from text: leading white

@@ -23,14 +23,14 @@ namespace QuitDecision {
 
 struct Request {
     bool agreementPending = false; // the agreement panel is open
-    bool busy = false;             // waiT: a fade, a scroll-in, a rebuild, a mode switch
+    bool busy = false;             // a fade, a scroll-in, a rebuild, a mode switch
     bool animationEnd = false;     // the marked request sent by the closing animation's last stage
     bool workDone = false;         // an earlier request of this run has done the quit-time work
     bool restoreDefaults = false;  // the restore-defaults alert was confirmed
     bool reportOn = false;         // the report switch
     bool hidden = false;           // the application is hidden (its main window minimised or not shown)
-    bool fromOutside = false;      // quitFromDock: not the program's own Quit commands
-    bool selfTerminated = false;   // selfTerminator: the request went through MyApplication::terminate
+    bool fromOutside = false;      // quitFromOutside: not the program's own Quit commands
+    bool selfTerminated = false;   // terminateRequested: the request went through MyApplication::terminate
 };
 
 enum class Settings { None, Save, FactoryRestore };

@@ -125,7 +125,6 @@ private slots:
     void cleanup()
     {
         TimerDriver::setManual(false);
-        globals::waiT = true;
     }
 
     // Each control of the definitions calls a handler: a button, pop-up,
@@ -171,7 +170,7 @@ private slots:
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
-        QVERIFY(globals::buttons.size() == 71 && c.theToolbar);
+        QVERIFY(programState().visualKeys().size() == 71 && c.theToolbar);
         QCOMPARE(ToolbarModel::items().size(), 5);
         for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
             QAction *item = c.window->findChild<QAction *>(spec.identifier);
@@ -179,9 +178,9 @@ private slots:
             QVERIFY2(wiringFault(item).isEmpty(), qPrintable(spec.identifier + u' ' + wiringFault(item)));
         }
         // Only the overlay of the visual keyboard takes clicks.
-        for (int i = 0; i < globals::buttons.size(); ++i)
-            QCOMPARE(handlerOf(globals::buttons[i]) != nullptr, i == 70);
-        QVERIFY(wiringFault(globals::buttons[70]).isEmpty());
+        for (int i = 0; i < programState().visualKeys().size(); ++i)
+            QCOMPARE(handlerOf(programState().visualKeys()[i]) != nullptr, i == 70);
+        QVERIFY(wiringFault(programState().visualKeys()[70]).isEmpty());
         // Every visible key half of the customisation keyboard calls a handler.
         int halves = 0;
         for (KeyButton *click : c.butTOns)

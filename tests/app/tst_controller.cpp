@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
+#include "program/ToolbarModel.h"
+#include "program/UpdateCheck.h"
 #include "platform/SettingsStore.h"
 
 class TestController : public QObject {
@@ -57,21 +59,26 @@ void TestController::startValues()
 
 void TestController::processWideValues()
 {
-    globals::waiT = false;
-    globals::start = false;
-    globals::iN = true;
-    globals::customize = true;
-    globals::screenFull = false;
-    globals::selfTerminator = true;
+    {
+        // What an earlier controller did is not carried over.
+        Controller earlier;
+        ProgramState &s = earlier.programState();
+        s.setBusy(false);
+        s.setFirstBuild(false);
+        s.setTypingLine(true);
+        s.setCustomiseMode(true);
+        s.setWallShown(false);
+        s.setTerminateRequested(true);
+    }
     Controller c;
-    QVERIFY(globals::waiT);
-    QVERIFY(globals::start);
-    QVERIFY(!globals::iN);
-    QVERIFY(!globals::customize);
-    QVERIFY(globals::screenFull);
-    QVERIFY(!globals::selfTerminator);
-    QCOMPARE(globals::actualRelease, 13);
-    QCOMPARE(globals::DonateToolbarItemIdentifier, QString("DonateToolbarItemIdentifier"));
+    QVERIFY(programState().busy());
+    QVERIFY(programState().firstBuild());
+    QVERIFY(!programState().typingLine());
+    QVERIFY(!programState().customiseMode());
+    QVERIFY(programState().wallShown());
+    QVERIFY(!programState().terminateRequested());
+    QCOMPARE(UpdateCheck::programRelease, 13);
+    QCOMPARE(ToolbarModel::DonateToolbarItemIdentifier, QString("DonateToolbarItemIdentifier"));
 }
 
 void TestController::defaultLevelsAreSeparateCopies()

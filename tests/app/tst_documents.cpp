@@ -140,7 +140,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
     QVERIFY(c.scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
     verifyOpensAtTheTop(c.scrollTextView);
-    QVERIFY(globals::buttons.isEmpty());   // start-up waits for the user
+    QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
     QVERIFY(c.sparkle);
     QCOMPARE(c.checkAtStartup->checkedId(), 1);
@@ -152,7 +152,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QVERIFY(!c.licensePanel->isVisible());
     QVERIFY(c.window->isVisible());
     QVERIFY(c.theAboutWindow->isVisible());
-    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.soundOff->currentText());
     // Acceptance writes no version: the orderly quit does.
     QCOMPARE(c.theDefaults->stringForKey("VersionNumber"), QString());
@@ -164,7 +164,7 @@ void TestDocuments::acceptedVersionSkipsThePanel()
     f.start();
     QVERIFY(!f.c->licensePanel->isVisible());
     QVERIFY(!f.c->oval || f.c->theAboutWindow);
-    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(programState().visualKeys().size(), 71);
 }
 
 void TestDocuments::quittingWhileThePanelIsOpen()

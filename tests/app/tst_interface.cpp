@@ -2,7 +2,6 @@
 
 #include "app/Controller.h"
 #include "app/ControlWiring.h"
-#include "app/Globals.h"
 #include "app/Interface.h"
 #include "app/MyParentWindow.h"
 #include "views/AboutWindow.h"

@@ -8,7 +8,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -75,12 +75,6 @@ struct Frame {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
         TimerDriver::setManual(true);
-        globals::customize = false;
-        globals::screenFull = true;
-        globals::quitFromDock = true;
-        globals::selfTerminator = false;
-        globals::fileName.clear();
-
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
         MyApplication::instance()->setController(c.get());
@@ -99,9 +93,9 @@ struct Frame {
         stop(c->blinker);
 
         // Typing a line.
-        globals::waiT = false;
-        globals::start = false;
-        globals::iN = true;
+        programState().setBusy(false);
+        programState().setFirstBuild(false);
+        programState().setTypingLine(true);
         c->restartFlag = false;
         c->window->show();
         TopLevelWindows::setAlphaValue(c->window, 1);
@@ -138,8 +132,6 @@ struct Frame {
         delete c->wall;
         ui.reset();
         c.reset();
-        globals::buttons.clear();
-        globals::theCapsLock = nullptr;
         SettingsStore::resetStandard();
         TimerDriver::setManual(false);
     }
@@ -242,12 +234,12 @@ void TestMainWindow::wallComesAndGoes()
             c.changeBackgrownd(c.menuBackground);
     };
     toggle();
-    QVERIFY(!globals::screenFull);
+    QVERIFY(!programState().wallShown());
     QVERIFY(!c.wall->isVisible());
     QVERIFY(!c.menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
     toggle();
-    QVERIFY(globals::screenFull);
+    QVERIFY(programState().wallShown());
     QVERIFY(c.wall->isVisible());
     QVERIFY(c.menuBackground->isChecked());
     QCOMPARE(f.played(), (QStringList{c.soundOff->currentText(), c.soundOn->currentText()}));
@@ -276,7 +268,7 @@ void TestMainWindow::clickOnTheWall()
     }
     QTest::mouseClick(c.wall, Qt::LeftButton, {}, QPoint(400, 300));
     QVERIFY(!c.wall->isVisible());
-    QVERIFY(!globals::screenFull);
+    QVERIFY(!programState().wallShown());
     QVERIFY(!c.menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
     QVERIFY(!c.screenColorWell->isActive());
@@ -291,8 +283,8 @@ void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
     QSignalSpy animationRequests(&c, &Controller::closingAnimationRequested);
     QVERIFY(!c.window->close());
     QVERIFY(c.window->isVisible());
-    QVERIFY(globals::selfTerminator);
-    QVERIFY(globals::quitFromDock);   // left alone: the answer quits at once
+    QVERIFY(programState().terminateRequested());
+    QVERIFY(programState().quitFromOutside());   // left alone: the answer quits at once
     QCOMPARE(animationRequests.count(), 0);
     QVERIFY(!animating(c));
 }
@@ -343,8 +335,8 @@ void TestMainWindow::toggleDrawer()
     Controller &c = *f.c;
     LineRequests requests(&c);
     const bool visualKeyboard = !c.view->isHidden();
-    globals::waiT = busy;
-    globals::customize = customise;
+    programState().setBusy(busy);
+    programState().setCustomiseMode(customise);
     c.drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
     QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
@@ -366,7 +358,7 @@ void TestMainWindow::toggleDrawer()
     QVERIFY(!animating(c));
     QCOMPARE(!c.view->isHidden(), visualKeyboard);
     QVERIFY(c.viewI->isHidden());
-    QCOMPARE(globals::waiT, busy);
+    QCOMPARE(programState().busy(), busy);
 }
 
 void TestMainWindow::drawerSoundStartsAfresh()
@@ -463,7 +455,7 @@ void TestMainWindow::userDragsTheDrawer()
     QFETCH(bool, customise);
     Frame f;
     Controller &c = *f.c;
-    globals::customize = customise;
+    programState().setCustomiseMode(customise);
     const QSize size = c.drawer->contentSize();
     QCOMPARE(size, c.drawerSize);
     c.drawer->beginEdgeDrag();
@@ -522,14 +514,14 @@ void TestMainWindow::leavingTheApplication()
     Controller &c = *f.c;
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     // Two keys held: one with a large label, one with a small one.
-    KeyButton *a = globals::buttons[0], *s = globals::buttons[1];
+    KeyButton *a = programState().visualKeys()[0], *s = programState().visualKeys()[1];
     a->setAlternateTitle("a");
     a->setTitle(c.bullet);
-    globals::buttonFont[0] = true;
+    programState().largeKeyTitles()[0] = true;
     s->setAlternateTitle("s");
     s->setTitle(c.bullet);
-    globals::buttonFont[1] = false;
-    globals::theCapsLock->show();
+    programState().largeKeyTitles()[1] = false;
+    programState().capsLockOverlay()->show();
     c.prefsPanel->show();
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
@@ -539,7 +531,7 @@ void TestMainWindow::leavingTheApplication()
     QCOMPARE(a->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(s->title(), QString("s"));
     QCOMPARE(s->titleSize(), KeyboardGeometry::smallTitleSize);
-    QVERIFY(globals::theCapsLock->isHidden());
+    QVERIFY(programState().capsLockOverlay()->isHidden());
 
     // Hidden, the wall is left to the hiding.
     TopLevelWindows::orderBelow(c.wall, c.window);
@@ -562,7 +554,7 @@ void TestMainWindow::comingBackToTheApplication()
     QVERIFY(!c.hide);
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    globals::screenFull = false;
+    programState().setWallShown(false);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(!c.wall->isVisible());
 }
@@ -616,10 +608,10 @@ void TestMainWindow::quitCommandsAskToTerminate()
 {
     QFETCH(QuitCommand, action);
     Frame f;
-    globals::waiT = true;   // the answer quits at once
+    programState().setBusy(true);   // the answer quits at once
     (f.c.get()->*action.run)(f.c.get());
-    QVERIFY(!globals::quitFromDock);
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(!programState().quitFromOutside());
+    QVERIFY(programState().terminateRequested());
 }
 
 void TestMainWindow::closingAnimationRunsItsStagesInOrder()
@@ -630,7 +622,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     c.animated();
 
     // The interface is emptied.
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().busy());
     QVERIFY(c.speedField->isHidden() && c.speedBox->isHidden() && c.timing1->isHidden() && c.timing2->isHidden());
     QVERIFY(!c.theProgressIndicator->isHidden());
     for (QWidget *w : std::initializer_list<QWidget *>{c.levelMenu, c.editButton, c.drawerButton, c.priorityMenu,
@@ -643,10 +635,10 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     // Only the finger numbers are left on the keyboard.
     QStringList titles;
     for (int k = 0; k < 70; ++k)
-        if (!globals::buttons[k]->title().isEmpty())
-            titles << QString("%1:%2").arg(k).arg(globals::buttons[k]->title());
+        if (!programState().visualKeys()[k]->title().isEmpty())
+            titles << QString("%1:%2").arg(k).arg(programState().visualKeys()[k]->title());
     QCOMPARE(titles, (QStringList{"0:5", "1:4", "2:3", "3:2", "37:4", "38:2", "40:3", "41:5", "68:1", "69:1"}));
-    QCOMPARE(globals::buttons[3]->titleSize(), KeyboardGeometry::smallTitleSize);
+    QCOMPARE(programState().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
 
     // 1. The line slides up 2 pixels a tick, 29 ticks.
     const int rest = c.viewScroll->y();
@@ -674,15 +666,15 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
         QCOMPARE(f.windowAlpha(), double((30.0f - float(k)) / 30.0f));
         QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
     }
-    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!programState().terminateRequested());
 
     // 4. Then the wall, and the terminate request at its end.
     for (int k = 1; k <= 30; ++k) {
-        QVERIFY(!globals::selfTerminator);
+        QVERIFY(!programState().terminateRequested());
         Frame::ticks(fadeTick, 1);
         QCOMPARE(f.wallAlphaNow(), f.wallAlpha * (30.0f - float(k)) / 30.0f);
     }
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(programState().terminateRequested());
     QCOMPARE(TimerDriver::pendingCount(), 0);
 }
 
@@ -691,15 +683,15 @@ void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
     Frame f;
     Controller &c = *f.c;
     c.changeBackgrownd(&c);
-    QVERIFY(!globals::screenFull);
+    QVERIFY(!programState().wallShown());
     c.animated();
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
-    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!programState().terminateRequested());
     Frame::ticks(fadeTick, 1);
     QCOMPARE(f.windowAlpha(), 0.0);
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(programState().terminateRequested());
     QCOMPARE(TimerDriver::pendingCount(), 0);
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
 }
@@ -716,19 +708,19 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
     Frame::ticks(fadeTick, 1);
     QCOMPARE(f.windowAlpha(), double(29.0f / 30.0f));
     Frame::ticks(fadeTick, 59);
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(programState().terminateRequested());
 }
 
 void TestMainWindow::customiseModeHasNoSlideOut()
 {
     Frame f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     c.drawerButton->hide();
     c.menuDrawer->setEnabled(false);
     QStringList titles;
     for (int k = 0; k < 70; ++k)
-        titles << globals::buttons[k]->title();
+        titles << programState().visualKeys()[k]->title();
     const QRect line = c.viewScroll->geometry();
 
     c.animated();
@@ -736,18 +728,18 @@ void TestMainWindow::customiseModeHasNoSlideOut()
     QCOMPARE(c.drawer->state(), Drawer::Closing);
     QCOMPARE(c.viewScroll->geometry(), line);
     for (int k = 0; k < 70; ++k)
-        QCOMPARE(globals::buttons[k]->title(), titles[k]);
+        QCOMPARE(programState().visualKeys()[k]->title(), titles[k]);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     QCOMPARE(c.drawer->state(), Drawer::Closed);
     // Customise mode ends and the drawer button comes back.
-    QVERIFY(!globals::customize);
+    QVERIFY(!programState().customiseMode());
     QVERIFY(!c.drawerButton->isHidden());
     QVERIFY(c.menuDrawer->isEnabled());
     Frame::ticks(fadeTick, 30);
     QCOMPARE(f.windowAlpha(), 0.0);
-    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!programState().terminateRequested());
     Frame::ticks(fadeTick, 30);
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(programState().terminateRequested());
     QCOMPARE(c.viewScroll->geometry(), line);
 }
 
@@ -770,7 +762,7 @@ void TestMainWindow::theLineThatSlidesOut()
     Controller &c = *f.c;
     if (finished)
         c.pOs = c.toP;
-    c.rightToLeft = rightToLeft;
+    c.layoutMap.rightToLeft = rightToLeft;
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
     c.animated();
@@ -793,7 +785,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     Controller &c = *f.c;
     // A session interruption: keyboard and line are to be rebuilt.
     c.restartFlag = true;
-    globals::fileName = "/somewhere/text.rtf";
+    programState().setImportedFileName("/somewhere/text.rtf");
     c.viewI->show();
     c.view->hide();
     c.displayString->setText("Select keys");
@@ -809,13 +801,13 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     Frame::ticks(fadeTick, 1);
     // The rebuild started: restart: clears what depends on the layout.
     QCOMPARE(c.sumKey[0][3], 0);
-    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.view->isHidden());
     QVERIFY(c.viewI->isHidden());
     QVERIFY(c.displayString->isHidden());
     QVERIFY(c.displayString->text().isEmpty());
     QVERIFY(!c.viewString->isHidden());
-    QCOMPARE(c.memoRTF, globals::fileName);
+    QCOMPARE(c.memoRTF, programState().importedFileName());
     QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
@@ -826,7 +818,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
 {
     Frame f;
     Controller &c = *f.c;
-    globals::waiT = true;
+    programState().setBusy(true);
     c.theAboutWindow->show();
     c.prefsPanel->show();
     c.windowColorWell->activate();

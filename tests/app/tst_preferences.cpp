@@ -78,7 +78,6 @@ private slots:
     void init()
     {
         TimerDriver::setManual(true);
-        globals::screenFull = true;
         Alerts::clearLog();
     }
     void cleanup()
@@ -337,7 +336,7 @@ void TestPreferences::wallColour()
     QFETCH(bool, shown);
     Prefs p;
     Controller &c = p.c;
-    globals::screenFull = shown;
+    programState().setWallShown(shown);
     c.menuBackground->setChecked(shown);
     if (!shown)
         TopLevelWindows::orderOut(c.wall);
@@ -346,7 +345,7 @@ void TestPreferences::wallColour()
     const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
     c.changeFullscreenColor(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
-    QVERIFY(globals::screenFull);
+    QVERIFY(programState().wallShown());
     QVERIFY(c.menuBackground->isChecked());
     if (!shown)
         QVERIFY(c.wall->isVisible());                   // below the main window
@@ -364,7 +363,7 @@ void TestPreferences::defaultWallColourKeepsOpacity()
 {
     Prefs p;
     Controller &c = p.c;
-    globals::screenFull = false;
+    programState().setWallShown(false);
     c.menuBackground->setChecked(false);
     TopLevelWindows::orderOut(c.wall);
     TopLevelWindows::setAlphaValue(c.wall, 0.4);
@@ -375,7 +374,7 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     QVERIFY(!p.colours()->isVisible());
     QCOMPARE(background(c.wall).rgb(), QColor(Qt::black).rgb());
     QCOMPARE(TopLevelWindows::alphaValue(c.wall), 0.4);
-    QVERIFY(globals::screenFull);
+    QVERIFY(programState().wallShown());
     QVERIFY(c.menuBackground->isChecked());
     QVERIFY(c.wall->isVisible());
 }

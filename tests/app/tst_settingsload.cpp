@@ -2,7 +2,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/MyParentWindow.h"
 #include "settings/SettingsFormats.h"
@@ -94,7 +94,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("first start") << QVariantMap{} << Check([](Controller &c) {
         QCOMPARE(c.theLevel, 4);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
-        QCOMPARE(globals::accuracy, 1);
+        QCOMPARE(programState().typingPriority(), 1);
         QCOMPARE(PopUp::selectedTag(c.priorityMenu), 1);
         QVERIFY(c.menuTermSpace->isChecked() && !c.menuTermLF->isChecked() && !c.menuTermTab->isChecked());
         QCOMPARE(c.countDown, 10);
@@ -119,7 +119,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QVERIFY(c.settingsRepairs.isEmpty());
         QVERIFY(!c.wasForcedToQuit);
         QVERIFY(c.isMainTextured && c.windowIsTextured->isChecked());
-        QVERIFY(globals::localSoundOn && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
+        QVERIFY(programState().soundsOn() && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
         QVERIFY(c.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
         QCOMPARE(c.theCyan, QColor(Qt::white));
         QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
@@ -201,7 +201,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(c.windowColorWell->color(), QColor(10, 20, 30));
     });
     QTest::newRow("sounds off") << QVariantMap{{"LocalSoundOn", false}} << Check([](Controller &c) {
-        QVERIFY(!globals::localSoundOn);
+        QVERIFY(!programState().soundsOn());
         QVERIFY(c.menuSoundSetOFF->isChecked());
         QVERIFY(c.muteButton->isChecked());
     });
@@ -209,11 +209,11 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QVERIFY(!c.drawerOpen && c.drawerButton->isChecked() && !c.menuDrawer->isChecked());
     });
     QTest::newRow("no background") << QVariantMap{{"ShowBackground", false}} << Check([](Controller &c) {
-        QVERIFY(!globals::screenFull);
+        QVERIFY(!programState().wallShown());
         QVERIFY(!c.menuBackground->isChecked());
     });
     QTest::newRow("priority and level") << QVariantMap{{"TypingPriority", 2}, {"TheLevel", 12}} << Check([](Controller &c) {
-        QCOMPARE(globals::accuracy, 2);
+        QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(PopUp::selectedTag(c.priorityMenu), 2);
         QCOMPARE(c.theLevel, 12);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 12);
@@ -234,7 +234,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(FontPanel::selectedFont(), c.theFont);
     });
     QTest::newRow("stored levels") << QVariantMap{{"CurrentLevels", [] {
-        QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+        QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
         levels[3] = QVariantList{49, 0, 1, 71};
         return levels;
     }()}} << Check([](Controller &c) {
@@ -268,7 +268,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
                                              << Check([](Controller &c) {
         QCOMPARE(c.memoRTF, QString("/home/u/text.rtf"));
-        QCOMPARE(globals::memoPos, 345);
+        QCOMPARE(programState().textLineStart(), 345);
     });
 }
 
@@ -319,7 +319,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     Controller &c = *s.c;
     QVERIFY(c.wasForcedToQuit);   // the notice waits for the first line
     QCOMPARE(c.theLevel, 4);
-    QCOMPARE(globals::accuracy, 1);
+    QCOMPARE(programState().typingPriority(), 1);
     QCOMPARE(c.soundFiles, QStringList(8, "noname"));
     QVERIFY(qAbs(c.initDate.secsTo(QDateTime::currentDateTime())) < 60);
 
@@ -340,7 +340,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
 
 void TestSettingsLoad::damagedValuesAreRepaired()
 {
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[2] = QVariantList{49, 3, 200, 38, -3};
     QVariantList longLevel;
     for (int k = 0; k < 103; ++k)
@@ -358,8 +358,8 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
     QCOMPARE(c.returnTerminator, 0u);
     QVERIFY(c.menuTermSpace->isChecked());
-    QCOMPARE(globals::accuracy, 1);
-    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(programState().typingPriority(), 1);
+    QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.theFactor, 2);
     QCOMPARE(c.theFrequence, 40);
     QCOMPARE(c.soundFiles.size(), 8);

@@ -28,7 +28,6 @@ private slots:
         TimerDriver::setManual(false);
         FileDialogs::setResponder({});
         Alerts::setResponder({});
-        globals::localSoundOn = true;
     }
     void slotsAfterStartUp_data();
     void slotsAfterStartUp();
@@ -93,7 +92,7 @@ void TestSoundSlots::previewWithSoundsOff()
     QVERIFY(c.muteButton->isChecked());
     c.soundEnd->setCurrentIndex(4);
     c.playTheSound(c.soundEnd);
-    QVERIFY(globals::localSoundOn);
+    QVERIFY(programState().soundsOn());
     QVERIFY(!c.menuSoundSetOFF->isChecked());
     QVERIFY(c.muteButton->isChecked());   // the mute button keeps its state
     QCOMPARE(c.saveIndex[4], 4);
@@ -107,13 +106,13 @@ void TestSoundSlots::soundsSwitch()
     f.start();
     Controller &c = *f.c;
     c.muteButton->click();
-    QVERIFY(!globals::localSoundOn);
+    QVERIFY(!programState().soundsOn());
     QVERIFY(c.menuSoundSetOFF->isChecked());
     const int before = int(played(c).size());
     c.playSlot(c.soundWrong);
     QCOMPARE(played(c).size(), before);   // nothing sounds while off
     c.changeSound(nullptr);               // the command clicks the button
-    QVERIFY(globals::localSoundOn);
+    QVERIFY(programState().soundsOn());
     QVERIFY(!c.muteButton->isChecked());
     QCOMPARE(played(c).last(), QString("Bubble"));
 }

@@ -186,11 +186,11 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     f.awake();
     Controller &c = *f.c;
     // Inside the interface load: busy state, keyboards built, the wall fade scheduled.
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().busy());
     QVERIFY(!c.theProgressIndicator->isHidden());
     QVERIFY(!c.levelMenu->isEnabled() && !c.editButton->isEnabled() && !c.menuSource->isEnabled());
     QCOMPARE(c.versionNumber->text(), c.theVersionNumber);
-    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(c.animation);
     QCOMPARE(c.window->windowOpacity(), 0.0);
 
@@ -217,12 +217,12 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     TestFixture f({{"VersionNumber", "0.1 (1)"}});
     f.awake();
     QCOMPARE(f.c->theDefaults->stringForKey("VersionNumber"), QString());
-    QVERIFY(globals::buttons.isEmpty());   // nothing built before the agreement
+    QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
     QVERIFY(f.c->licensePanel->isVisible());
-    QVERIFY(globals::buttons.isEmpty());
+    QVERIFY(programState().visualKeys().isEmpty());
     f.c->licenseAccept(nullptr);
-    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(programState().visualKeys().size(), 71);
 }
 
 void TestStartUp::sessionHeader_data()
@@ -273,14 +273,13 @@ void TestStartUp::updateCountdown()
     QFETCH(int, stored);
     QFETCH(int, after);
     QFETCH(bool, checking);
-    globals::startup = false;
     TestFixture f({{"SUCheckAtStartup", check}, {"CountDown", stored}, {"DrawerOpen", false},
                    {"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}});
     f.c->updateCheckAddress = QStringLiteral("http://127.0.0.1:9/");   // never the real site
     f.awake();
     TimerDriver::runUntilIdle();
     QCOMPARE(f.c->countDown, after);
-    QCOMPARE(globals::startup, checking);
+    QCOMPARE(programState().updateCheckFromStartUp(), checking);
 }
 
 void TestStartUp::appearanceColoursThePointers_data()

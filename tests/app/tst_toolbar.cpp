@@ -23,7 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using namespace globals;
+using namespace ToolbarModel;
 
 Q_DECLARE_METATYPE(ToolbarModel::Damage)
 
@@ -88,7 +88,7 @@ private slots:
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
         Alerts::clearLog();
     }
-    void cleanup() { Alerts::setResponder({}); waiT = true; }
+    void cleanup() { Alerts::setResponder({}); }
 
     void identifierSets()
     {
@@ -172,7 +172,7 @@ private slots:
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
         if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
-            waiT = false;
+            programState().setBusy(false);
             c.validateVisibleItems();
             bar->resize(640, 48);
             bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
@@ -187,12 +187,12 @@ private slots:
         Controller &c = *f.c;
         const QList<QAction *> items{c.toolbarItemText, c.toolbarItemCheckInBox, c.toolbarItemCheckMark,
                                      c.toolbarItemPaste, c.toolbarItemDonate};
-        waiT = true;
+        programState().setBusy(true);
         c.inPasteboard = true;
         c.validateVisibleItems();
         for (QAction *item : items)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-        waiT = false;
+        programState().setBusy(false);
         c.inPasteboard = false;
         {
             // The toolbar validates itself when the event loop waits.
@@ -278,7 +278,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        waiT = false;
+        programState().setBusy(false);
         c.validateVisibleItems();
         c.toolbarItemDonate->trigger();
         QCOMPARE(Alerts::log().size(), 1);
@@ -290,7 +290,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        waiT = false;
+        programState().setBusy(false);
         c.validateVisibleItems();
         c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
         c.toolbarItemCheckMark->trigger();
@@ -331,13 +331,13 @@ private slots:
             working[k]->setEnabled(before[k]);
         c.showRTFPanel->hide();
         c.showView->clear();
-        waiT = false;
+        programState().setBusy(false);
         c.validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
         c.openKeyboardSettings = [&] {
             ++opened;
-            busyWhileOpening = waiT && !c.levelMenu->isEnabled() && !c.menuSource->isEnabled();
+            busyWhileOpening = programState().busy() && !c.levelMenu->isEnabled() && !c.menuSource->isEnabled();
             progressShown = !c.theProgressIndicator->isHidden();
             return settingsProgram;
         };
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(opened, 1);
         QVERIFY(busyWhileOpening);
         QVERIFY(progressShown);
-        QVERIFY(!waiT);
+        QVERIFY(!programState().busy());
         QVERIFY(c.theProgressIndicator->isHidden());
         for (int k = 0; k < working.size(); ++k)
             QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(c.toolbarItemText, c.window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.theToolbar->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
-        waiT = false;
+        programState().setBusy(false);
         c.manageLayouter(nullptr);
         c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
         QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
@@ -473,7 +473,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        waiT = false;
+        programState().setBusy(false);
         // The toolbar's context menu has the one command.
         QMenu *menu = c.theToolbar->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
         QVERIFY(menu);

@@ -66,8 +66,6 @@ private slots:
     void init()
     {
         TimerDriver::setManual(true);
-        globals::startup = false;
-        globals::localSoundOn = true;
         opened.clear();
         WebPages::setOpener([this](const QUrl &url) { opened << url; return true; });
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
@@ -77,7 +75,6 @@ private slots:
     {
         Alerts::setResponder({});
         WebPages::setOpener({});
-        globals::startup = false;
     }
 
     void integerValue_data()
@@ -212,12 +209,12 @@ private slots:
         c.licensePanel->hide();
         c.updateCheckAddress = server.address();
         c.countDown = 0;
-        globals::startup = automatic;
+        programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         const int playedBefore = played(c).size();
         c.checkForUpdates(nullptr);
         QCOMPARE(c.countDown, 10);
-        QTRY_VERIFY_WITH_TIMEOUT(!globals::startup && server.requests == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp() && server.requests == 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() ? !Alerts::log().isEmpty() : true, 5000);
         QTest::qWait(50);   // nothing more arrives
         if (shown.isEmpty()) {
@@ -250,10 +247,10 @@ private slots:
         Controller &c = *f.c;
         c.licensePanel->hide();
         c.updateCheckAddress = closedAddress();
-        globals::startup = automatic;
+        programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         c.checkForUpdates(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(!globals::startup, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp(), 5000);
         if (automatic) {
             QTRY_VERIFY_WITH_TIMEOUT(true, 50);
             QVERIFY(Alerts::log().isEmpty());

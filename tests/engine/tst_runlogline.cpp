@@ -521,7 +521,7 @@ void press(Controller &c, int typed)
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!globals::waiT && globals::iN)
+        if (!programState().busy() && programState().typingLine())
             return true;
         TimerDriver::advance(0.5 / 60 * 1.0001);
     }
@@ -545,7 +545,7 @@ void startAtLevel(Controller &c, int level)
     PopUp::selectItemWithTag(c.levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[level]);
     c.takeTrainingSet(set);
-    globals::accuracy = 0;
+    programState().setTypingPriority(0);
     c.metronomeStepper->setValue(0);
     c.closeSheet();
     QVERIFY(untilTyping());

@@ -68,7 +68,7 @@ bool startLine(Controller &c)
     c.closeSheet();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
-        if (!globals::waiT)
+        if (!programState().busy())
             return true;
     }
     return false;
@@ -313,7 +313,7 @@ void TestSession::interruption()
     QVERIFY(!c.incLevel);
     QVERIFY(!c.contentIsHeaded);
     QVERIFY(!layouter || !layouter->isValid());
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().busy());
     QVERIFY(!c.theProgressIndicator->isHidden());
     QCOMPARE(c.theProgressIndicator->maximum(), 0);
     for (QWidget *control : std::initializer_list<QWidget *>{c.levelMenu, c.drawerButton, c.editButton,
@@ -362,18 +362,18 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     c.engine().keyStatistics.sumKey[0][3] = 9;
     c.sumKey[0][3] = 9;
     c.changeLayout(c.theSwitch);
-    QVERIFY(c.restartFlag && globals::waiT);
+    QVERIFY(c.restartFlag && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
     bool rebuilt = false;
-    for (int t = 0; t < 3000 && (globals::waiT || c.restartFlag); ++t) {
+    for (int t = 0; t < 3000 && (programState().busy() || c.restartFlag); ++t) {
         TimerDriver::advance(slideTick);
         rebuilt = rebuilt || c.sumKey[0][3] == 0;
     }
     QVERIFY(rebuilt);   // restart: zeroed the per-key counts
-    QVERIFY(!globals::selfTerminator);
+    QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.restartFlag);
-    QVERIFY(!globals::waiT);
+    QVERIFY(!programState().busy());
     QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
     QCOMPARE(c.layouter->interval(), double(c.layouterInc));
     QVERIFY(c.metronomeInput->isEnabled() && c.metronomeStepper->isEnabled());

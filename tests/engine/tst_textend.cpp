@@ -52,7 +52,7 @@ void press(Controller &c, int code)
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!globals::waiT && globals::iN)
+        if (!programState().busy() && programState().typingLine())
             return true;
         TimerDriver::advance(1.0 / 240);
     }
@@ -87,11 +87,6 @@ private slots:
 
 void TestTextEnd::init()
 {
-    globals::waiT = true;
-    globals::iN = false;
-    globals::memoPos = 0;
-    globals::filePos = 0;
-    globals::fileName.clear();
 }
 
 void TestTextEnd::mistypedWords_data()
@@ -187,9 +182,9 @@ void TestTextEnd::endOfLine()
     c.contentIsHeaded = true;
     c.doScrollingHorizontally = false;
     c.repeatContents = QStringLiteral(" dog dog dog");
-    globals::filePos = filePos;
-    globals::memoPos = 21;
-    globals::fileName = QStringLiteral("/texts/fox.rtf");
+    programState().setTextReadPosition(filePos);
+    programState().setTextLineStart(21);
+    programState().setImportedFileName(QStringLiteral("/texts/fox.rtf"));
     const QString logBefore = c.report.text;
 
     c.endOfTextSteps();
@@ -218,8 +213,8 @@ void TestTextEnd::endOfLine()
                                         : QStringLiteral(" dog dog dog"));
     // The end of the text forgets it for the next start.
     QVERIFY(!c.lastString);
-    QCOMPARE(globals::fileName.isEmpty(), lastString);
-    QCOMPARE(globals::memoPos, lastString ? 0 : 21);
+    QCOMPARE(programState().importedFileName().isEmpty(), lastString);
+    QCOMPARE(programState().textLineStart(), lastString ? 0 : 21);
 }
 
 // A text's one line typed with a mistake, the session log on or off: the
@@ -244,19 +239,19 @@ void TestTextEnd::lastLineOfAText()
                         {{"MemoRTF", path}, {"CreateReport", report}, {"repeatText", repeatText}});
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
-    globals::accuracy = 0;
+    programState().setTypingPriority(0);
     c.closeSheet();
     QVERIFY(c.lastString && !c.drop);
     QCOMPARE(c.string.text, text);
-    QCOMPARE(globals::fileName, path);
+    QCOMPARE(programState().importedFileName(), path);
     QVERIFY(untilTyping());
     const QString logBefore = c.report.text;
 
     typeLine(c, {5});   // the u of quick
     QCOMPARE(c.pOs, c.toP);
     QVERIFY(!c.lastString && !c.drop);
-    QVERIFY(globals::fileName.isEmpty());
-    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(programState().importedFileName().isEmpty());
+    QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.repeatContents, repeatText ? QString() : QStringLiteral(" quick quick quick"));
     const QString added = c.report.text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);
@@ -296,7 +291,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
 
     // The next line goes on in place with it at its left.
     press(c, 49);
-    QVERIFY(!globals::waiT && globals::iN);
+    QVERIFY(!programState().busy() && programState().typingLine());
     QVERIFY(c.viewScroll->styledText().text.startsWith(c.stringL.text + c.string.text));
 }
 

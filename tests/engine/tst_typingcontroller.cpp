@@ -16,6 +16,7 @@
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "app/MyParentWindow.h"
+#include "app/MyTextView.h"
 #include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
 #include "widgets/Controls.h"
@@ -71,17 +72,17 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 bool untilTyping(Controller &c)
 {
     for (int t = 0; t < 200; ++t) {
-        if (!globals::waiT && globals::iN)
+        if (!programState().busy() && programState().typingLine())
             return true;
         TimerDriver::advance(slideTick * 1.0001);
     }
-    return !globals::waiT && globals::iN;
+    return !programState().busy() && programState().typingLine();
 }
 
 // A started line of the training set, then replaced by a fixture line.
 void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text)
 {
-    globals::accuracy = 0;                // the Quantity priority
+    programState().setTypingPriority(0);   // the Quantity priority
     c.metronomeStepper->setValue(0);      // right keys sound only without the metronome
     c.closeSheet();
     QVERIFY(untilTyping(c));
@@ -111,7 +112,7 @@ QString soundLetters(const Controller &c, const QStringList &played)
     return out;
 }
 
-KeyButton *button(int index) { return globals::buttons[index]; }
+KeyButton *button(int index) { return programState().visualKeys()[index]; }
 
 }
 
@@ -149,15 +150,10 @@ private slots:
 void TestTypingController::init()
 {
     Random::seed(4711);
-    globals::waiT = true;
-    globals::iN = false;
-    globals::accuracy = 0;
-    globals::memoPos = 0;
 }
 
 void TestTypingController::cleanup()
 {
-    globals::accuracy = 0;
 }
 
 // ---- keystrokes ---------------------------------------------------------------------------------
@@ -294,7 +290,7 @@ void TestTypingController::prioritiesToTheLineEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    globals::accuracy = accuracy;
+    programState().setTypingPriority(accuracy);
     f.newSounds();
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
@@ -317,7 +313,7 @@ void TestTypingController::prioritiesToTheLineEnd()
         QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
     // The terminator closes the line as under Quantity.
     press(c, 49);
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().busy());
 }
 
 void TestTypingController::accuracyShowsTheDeleteKey()
@@ -328,7 +324,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     c.theDrawerOpen = true;
     c.drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
-    globals::accuracy = 2;
+    programState().setTypingPriority(2);
     QSignalSpy clicks(c.drawerButton, &QPushButton::clicked);
     const int botY = c.pointerBot->y();
 
@@ -397,7 +393,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
     c.changeTypingPriority(c.menuAccuracyMain);
-    QCOMPARE(globals::accuracy, 2);
+    QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
     press(c, 7);
@@ -408,7 +404,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
 
     QAction *items[] = {c.menuQuantityMain, c.menuQualityMain};
     c.changeTypingPriority(items[priority]);
-    QCOMPARE(globals::accuracy, priority);
+    QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
@@ -436,7 +432,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
     // Quality: the s key is held while a wrong key comes; its button is left enabled.
-    globals::accuracy = 1;
+    programState().setTypingPriority(1);
     button(1)->setTitle(c.bullet);
     press(c, 7);
     QVERIFY(button(1)->isEnabled());
@@ -449,7 +445,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     // Accuracy: a held Delete key typed with no mistake pending is a wrong key
     // (the count Quality left behind does not make it an erase), and its
     // button is disabled, held or not.
-    globals::accuracy = 2;
+    programState().setTypingPriority(2);
     QVERIFY(c.mistakeSum > 0);
     button(63)->setTitle(c.bullet);
     press(c, 51);
@@ -489,7 +485,7 @@ struct PaintCounter : QObject {
 QList<KeyLook> looks()
 {
     QList<KeyLook> out;
-    for (const KeyButton *b : std::as_const(globals::buttons))
+    for (const KeyButton *b : std::as_const(programState().visualKeys()))
         out.append({b->title(), b->titleSize(), b->isEnabled(), b->isPushed()});
     return out;
 }
@@ -512,10 +508,10 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
     c.drawer->open();
     TimerDriver::runUntilIdle();
     QVERIFY(QTest::qWaitForWindowExposed(c.window));
-    QVERIFY(globals::buttons[0]->isVisible());
+    QVERIFY(programState().visualKeys()[0]->isVisible());
     QApplication::processEvents();
     PaintCounter counter;
-    for (KeyButton *b : std::as_const(globals::buttons))
+    for (KeyButton *b : std::as_const(programState().visualKeys()))
         b->installEventFilter(&counter);
 
     // X key codes: a, then x (a wrong key, which blinks the expected key), then s.
@@ -528,12 +524,12 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
             QApplication::processEvents();
             const QList<KeyLook> after = looks();
             QList<QRect> changed;
-            for (int b = 0; b < globals::buttons.size(); ++b)
-                if (!(before[b] == after[b]) && globals::buttons[b]->isVisible())
-                    changed.append(globals::buttons[b]->geometry());
+            for (int b = 0; b < programState().visualKeys().size(); ++b)
+                if (!(before[b] == after[b]) && programState().visualKeys()[b]->isVisible())
+                    changed.append(programState().visualKeys()[b]->geometry());
             changedKeys += int(changed.size());
-            for (int b = 0; b < globals::buttons.size(); ++b) {
-                KeyButton *button = globals::buttons[b];
+            for (int b = 0; b < programState().visualKeys().size(); ++b) {
+                KeyButton *button = programState().visualKeys()[b];
                 const bool lookChanged = !(before[b] == after[b]);
                 const bool overlapsAChange = std::any_of(changed.begin(), changed.end(), [&](const QRect &r) {
                     return r.intersects(button->geometry());
@@ -676,8 +672,8 @@ void TestTypingController::levelRulesMoveTheLevel()
             QCOMPARE(c.levelInc, levelInc + 1);
     }
     // Busy until the next line has slid in; then the next line is typed.
-    QVERIFY(globals::waiT);
-    QVERIFY(!globals::iN);
+    QVERIFY(programState().busy());
+    QVERIFY(!programState().typingLine());
     QVERIFY(untilTyping(c));
     QCOMPARE(c.pOs, 0u);
     QVERIFY(c.toP > 0);
@@ -690,7 +686,7 @@ void TestTypingController::linesToTheirEnd()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1, 2, 3}, 5);
-    globals::accuracy = 0;
+    programState().setTypingPriority(0);
     c.closeSheet();
     QVERIFY(untilTyping(c));
     QList<int> levels;
@@ -895,7 +891,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::waiT = false;
+    programState().setBusy(false);
     c.switchBox->hide();
     c.manageLayouter(nullptr);
     QVERIFY(c.switchBox->isHidden());
@@ -911,17 +907,16 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QVERIFY(c.switchBox->isHidden());
     // Busy: nothing is watched.
     c.currentKeyboardLayoutName = "Another";
-    globals::waiT = true;
+    programState().setBusy(true);
     c.manageLayouter(nullptr);
     QVERIFY(c.switchBox->isHidden());
-    globals::waiT = false;
-    // The sound titles' copies follow their pop-ups without a tick, a new
-    // title of the shown sound too.
+    programState().setBusy(false);
+    // The source-text view plays the sound its pop-up shows now, without a
+    // tick: a sound chosen a moment ago too.
     PopUp::selectItemWithTag(c.soundWrong, 5);
-    QCOMPARE(globals::soundWrongTitle, c.soundWrong->currentText());
-    c.soundWrong->setItemText(c.soundWrong->currentIndex(), "Retitled");
-    QCOMPARE(globals::soundWrongTitle, QString("Retitled"));
-    QCOMPARE(globals::soundEndTitle, c.soundEnd->currentText());
+    f.newSounds();
+    QTest::keyClick(c.findTextView, Qt::Key_A);
+    QVERIFY(f.newSounds().contains(c.soundWrong->currentText()));
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -941,7 +936,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.manageLayouter(nullptr);
     QVERIFY(!c.inPasteboard);
     QVERIFY(!c.menuPasteboard->isEnabled());
-    globals::waiT = true;
+    programState().setBusy(true);
 }
 
 void TestTypingController::restartClearsTheStatistics()
@@ -952,7 +947,7 @@ void TestTypingController::restartClearsTheStatistics()
     startFixtureLine(c, {0, 1}, "as");
     press(c, 7);
     QCOMPARE(c.misKey[0][0], 1);
-    globals::waiT = true;
+    programState().setBusy(true);
     c.restart(&c);
     QCOMPARE(c.misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);

@@ -44,7 +44,7 @@ void TestTypingPriority::choosing()
         PopUp::selectItemWithTag(c.priorityMenu, chosen);
         c.changeTypingPriority(c.priorityMenu);
     }
-    QCOMPARE(globals::accuracy, chosen);
+    QCOMPARE(programState().typingPriority(), chosen);
     QCOMPARE(PopUp::selectedTag(c.priorityMenu), chosen);
     QCOMPARE(c.report.text.mid(before.size()), logged);
     for (int k = 0; k < 3; ++k)
@@ -75,7 +75,7 @@ void TestTypingPriority::menuMarksFromTheStart()
     const QString before = c.report.text;
     QVERIFY(Interface::isReachable(items[stored]));
     items[stored]->trigger();
-    QCOMPARE(globals::accuracy, stored);
+    QCOMPARE(programState().typingPriority(), stored);
     QCOMPARE(c.report.text, before);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == stored);

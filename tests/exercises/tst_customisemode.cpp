@@ -68,8 +68,8 @@ struct Typing : ControllerFixture {
     explicit Typing(bool drawerOpen = true)
     {
         c->window->show();
-        globals::waiT = false;
-        globals::iN = true;
+        programState().setBusy(false);
+        programState().setTypingLine(true);
         c->drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->drawer->open();
@@ -94,8 +94,8 @@ struct Typing : ControllerFixture {
     {
         editButton();
         TimerDriver::runUntilIdle();
-        QVERIFY(globals::customize);
-        QVERIFY(!globals::waiT);
+        QVERIFY(programState().customiseMode());
+        QVERIFY(!programState().busy());
         newSounds();
     }
 };
@@ -105,7 +105,6 @@ struct Typing : ControllerFixture {
 class TestCustomiseMode : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { globals::customize = false; globals::waiT = true; }
     void enterAndLeave_data();
     void enterAndLeave();
     void entrySummary_data();
@@ -143,8 +142,8 @@ void TestCustomiseMode::enterAndLeave()
 
     f.editButton();
     // The busy interface and the resting labels at once.
-    QVERIFY(globals::customize);
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().customiseMode());
+    QVERIFY(programState().busy());
     QVERIFY(!c.editButton->isEnabled());
     QVERIFY(!c.levelMenu->isEnabled());
     QVERIFY(!c.menuFile->isEnabled());
@@ -152,9 +151,9 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!c.speedField->isVisible());
     QVERIFY(c.pointerBot->isHidden());
     QVERIFY(!c.layouter || !c.layouter->isValid());
-    QCOMPARE(globals::buttons[0]->title(), QString("5"));
-    QCOMPARE(globals::buttons[38]->title(), QString("2"));
-    QCOMPARE(globals::buttons[4]->title(), QString());
+    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
+    QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
+    QCOMPARE(programState().visualKeys()[4]->title(), QString());
 
     // The slide-out: 29 ticks of 2 pixels, then the prompt.
     for (int k = 0; k < 28; ++k)
@@ -173,7 +172,7 @@ void TestCustomiseMode::enterAndLeave()
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.viewI->isVisible());
     QVERIFY(c.view->isHidden());
-    QVERIFY(!globals::waiT);
+    QVERIFY(!programState().busy());
     QVERIFY(c.theProgressIndicator->isHidden());
     for (QAction *a : {c.menuSelect, c.menuCopy, c.menuRestore, c.menuPaste, c.menuFile, c.modeMenuI})
         QVERIFY(a->isEnabled());
@@ -186,8 +185,8 @@ void TestCustomiseMode::enterAndLeave()
 
     // Leaving: the drawer swaps back, the next line is asked for.
     f.editButton();
-    QVERIFY(!globals::customize);
-    QVERIFY(globals::waiT);
+    QVERIFY(!programState().customiseMode());
+    QVERIFY(programState().busy());
     QVERIFY(!c.pasteboardFull);
     QVERIFY(c.modeMenuI->isChecked());
     TimerDriver::runUntilIdle();
@@ -250,8 +249,8 @@ void TestCustomiseMode::levelPassThrough()
     PopUp::selectItemWithTag(c.levelMenu, 7);
     c.changeLevel(c.levelMenu);
     QCOMPARE(requests.count(), 1);
-    QVERIFY(!globals::customize);
-    QVERIFY(globals::waiT);
+    QVERIFY(!programState().customiseMode());
+    QVERIFY(programState().busy());
     QVERIFY(!c.levelChanged);
     QVERIFY(!c.animation || !c.animation->isRunning());
     QCOMPARE(c.drawer->state(), Drawer::Open);
@@ -360,11 +359,11 @@ void TestCustomiseMode::visualKeyboardNotice()
     QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
 
     // With sounds off the notice comes silently.
-    globals::localSoundOn = false;
+    programState().setSoundsOn(false);
     c.keyboardClicked(&c);
     QCOMPARE(Alerts::log().size(), 2);
     QVERIFY(f.newSounds().isEmpty());
-    globals::localSoundOn = true;
+    programState().setSoundsOn(true);
 }
 
 void TestCustomiseMode::selectAll()
@@ -382,10 +381,10 @@ void TestCustomiseMode::selectAll()
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
         for (int k = 0; k < 51; ++k)
-            if (c.letU[size_t(k + 51 * plane)] != 0 && k != 49)
+            if (c.layoutMap.letU[size_t(k + 51 * plane)] != 0 && k != 49)
                 producible.append(k + 70 * plane);
     std::sort(producible.begin(), producible.end());
-    QVERIFY(c.letU[49] != 0 && c.letU[49 + 51] != 0);
+    QVERIFY(c.layoutMap.letU[49] != 0 && c.layoutMap.letU[49 + 51] != 0);
     QCOMPARE(litHalves(c), producible);
     QVERIFY(!lit(c, 48));
     QVERIFY(!lit(c, 49) && !lit(c, 119));

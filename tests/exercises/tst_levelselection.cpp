@@ -87,7 +87,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
@@ -123,7 +123,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     c.changeLevel(&c);
     QCOMPARE(c.theLevel, 8);
     QCOMPARE(c.levelInc, 2);
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
@@ -131,13 +131,13 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     c.layoutTitle = "Language/Layout: English (US)";
-    globals::memoPos = 12;
-    globals::fileName = "/tmp/some.rtf";
+    programState().setTextLineStart(12);
+    programState().setImportedFileName("/tmp/some.rtf");
     c.isWeb = true;
     pick(c, 3);
     QCOMPARE(c.theLevel, 3);
-    QCOMPARE(globals::memoPos, 0);
-    QVERIFY(globals::fileName.isEmpty());
+    QCOMPARE(programState().textLineStart(), 0);
+    QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(!c.isWeb);
     QCOMPARE(c.window->windowTitle(), c.layoutTitle);
     QVERIFY(!c.levelEdited);
@@ -149,14 +149,14 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
                  qPrintable(QString::number(code)));
     TimerDriver::runUntilIdle(1);
     QVERIFY(c.levelMenu->isEnabled());
-    QVERIFY(!globals::waiT);
+    QVERIFY(!programState().busy());
 }
 
 void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 5);
     const QList<int> lit = litButtons(c);
     const QList<int> set = trainingSet(c);
@@ -164,21 +164,21 @@ void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
     QCOMPARE(c.theLevel, 0);
     QCOMPARE(litButtons(c), lit);
     QCOMPARE(trainingSet(c), set);
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::ansiKeepsTheIsoKeyDark()
 {
     ControllerFixture f("de", KeyboardType::ansi);
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     c.currentLevels[2].append(10);
     c.currentLevels[2].append(80);
     pick(c, 2);
     QVERIFY(!litButtons(c).contains(10));
     QVERIFY(!litButtons(c).contains(80));
     QVERIFY(litButtons(c).contains(3));
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::levelCommands_data()
@@ -209,7 +209,7 @@ void TestLevelSelection::levelCommands()
     QFETCH(bool, wrongSound);
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;   // the exercise is not restarted
+    programState().setCustomiseMode(true);   // the exercise is not restarted
     pick(c, from);
     c.levelInc = 4;
     c.ruleInc = 3;
@@ -231,7 +231,7 @@ void TestLevelSelection::levelCommands()
         QCOMPARE(sounds, wrongSound ? QStringList{c.soundWrong->currentText()} : QStringList{});
     else
         QCOMPARE(sounds, QStringList{c.soundOn->currentText()});
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::menuItemsSendTheCommands_data()
@@ -253,7 +253,7 @@ void TestLevelSelection::menuItemsSendTheCommands()
     QFETCH(int, to);
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 5);
     QAction *action = c.window->findChild<QAction *>(item);
     QVERIFY(action);
@@ -265,7 +265,7 @@ void TestLevelSelection::menuItemsSendTheCommands()
     c.menuLevel->setEnabled(true);
     action->trigger();
     QCOMPARE(c.theLevel, to);
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
@@ -286,7 +286,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 3);
     f.newSounds();
     c.menuPaste->setEnabled(false);
@@ -323,14 +323,14 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QVERIFY(c.levelEdited);
     QVERIFY(c.levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 12);
     const Level before = c.currentLevels[12];
     c.levelCopy(&c);
@@ -338,14 +338,14 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     c.levelPaste(&c);
     TimerDriver::advance(0.11);
     QCOMPARE(c.currentLevels[12], before);
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::pasteAtLevelOffLightsNothing()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 4);
     c.levelCopy(&c);
     TimerDriver::advance(0.11);
@@ -355,14 +355,14 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     QCOMPARE(c.theLevel, 0);
     QCOMPARE(c.currentLevels[0], c.currentLevels[4]);
     QVERIFY(litButtons(c).isEmpty());
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::restoreDefaultLevels()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    globals::customize = true;
+    programState().setCustomiseMode(true);
     pick(c, 6);
     c.currentLevels[6] = {49, 3};
     c.currentLevels[20].removeLast();
@@ -380,7 +380,7 @@ void TestLevelSelection::restoreDefaultLevels()
     QCOMPARE(c.theLevel, 6);
     QCOMPARE(litButtons(c).size(), c.currentLevels[6].size() - 1);
     QVERIFY(f.newSounds().isEmpty());
-    globals::customize = false;
+    programState().setCustomiseMode(false);
 }
 
 void TestLevelSelection::ruleOneConstrainsRuleFour_data()

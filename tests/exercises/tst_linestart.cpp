@@ -50,19 +50,19 @@ int ticksUntilTyping(Controller &c, int limit = 100)
 {
     for (int t = 1; t <= limit; ++t) {
         TimerDriver::advance(tick * 1.0001);
-        if (!globals::waiT)
+        if (!programState().busy())
             return t;
     }
     return -1;
 }
 
-KeyButton *key(int index) { return globals::buttons[index]; }
+KeyButton *key(int index) { return programState().visualKeys()[index]; }
 
 // The character a plain or Shift keystroke shows on the layout.
 QString characterOf(const Controller &c, int code)
 {
     const int slot = code & 0x200 ? (code & 0x1FF) + 51 : code;
-    return QString(QChar(c.letU[size_t(slot)]));
+    return QString(QChar(c.layoutMap.letU[size_t(slot)]));
 }
 
 }
@@ -90,9 +90,6 @@ private slots:
 void TestLineStart::init()
 {
     Random::seed(20240611);
-    globals::waiT = true;
-    globals::iN = false;
-    globals::memoPos = 0;
 }
 
 void TestLineStart::levelLineInTheTypingLine()
@@ -135,7 +132,7 @@ void TestLineStart::levelLineInTheTypingLine()
     QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
     QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
     QCOMPARE(c.viewScroll->styledText().styleAt(line.string.length()).background, c.theCyan);
-    QVERIFY(globals::waiT);
+    QVERIFY(programState().busy());
 }
 
 void TestLineStart::firstKeyGuidance_data()
@@ -188,12 +185,12 @@ void TestLineStart::heldKeyKeepsItsHintWaiting()
     // The key f is still held from the last keystroke.
     key(3)->setAlternateTitle(key(3)->title());
     key(3)->setTitle(QString(QChar(0x2022)));
-    globals::buttonFont[3] = false;
+    programState().largeKeyTitles()[3] = false;
     useTrainingSet(c, {3});
     postCloseSheet(c);
     QCOMPARE(key(3)->title(), QString(QChar(0x2022)));
     QCOMPARE(key(3)->alternateTitle(), QString("2"));
-    QVERIFY(globals::buttonFont[3]);
+    QVERIFY(programState().largeKeyTitles()[3]);
     // A wrong keystroke must not disable the held key.
     QCOMPARE(c.blinkButton[0], int16_t(36));
 }
@@ -248,14 +245,14 @@ void TestLineStart::slideIn()
         QCOMPARE(c.viewScroll->geometry(), QRect(-2, 40, 630, 60));
         QCOMPARE(c.viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
         QCOMPARE(c.viewScrollPlus->text(), QString("finished line"));
-        QVERIFY(globals::waiT);
+        QVERIFY(programState().busy());
         ticks -= 10;
     }
     QCOMPARE(ticksUntilTyping(c), ticks);
     QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(c.viewScrollPlus->text().isEmpty());
     QVERIFY(!c.animation || !c.animation->isRunning());
-    QVERIFY(globals::iN);
+    QVERIFY(programState().typingLine());
 }
 
 void TestLineStart::startOfTyping_data()
@@ -273,15 +270,15 @@ void TestLineStart::startOfTyping()
     c.theFrequence = frequence;
     c.layouterInc = 0.25f;
     c.mistakeSum = 4;
-    globals::start = true;
+    programState().setFirstBuild(true);
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
     f.newSounds();
     QVERIFY(ticksUntilTyping(c) > 0);
 
-    QVERIFY(!globals::waiT);
-    QVERIFY(globals::iN);
-    QVERIFY(!globals::start);
+    QVERIFY(!programState().busy());
+    QVERIFY(programState().typingLine());
+    QVERIFY(!programState().firstBuild());
     QVERIFY(!c.restartFlag);
     QVERIFY(c.manageClock);
     QCOMPARE(c.mistakeSum, 0);
@@ -334,7 +331,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.restartFlag = true;
-    globals::waiT = true;
+    programState().setBusy(true);
     c.layouter->invalidate();
     c.layouter = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
     old = c.layouter;
@@ -369,7 +366,7 @@ void TestLineStart::forcedQuitNoticeOnce()
     QVERIFY(alert.critical);
     QVERIFY(!c.wasForcedToQuit);
 
-    globals::waiT = true;
+    programState().setBusy(true);
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     QCOMPARE(Alerts::log().size(), 1);
@@ -392,7 +389,7 @@ void TestLineStart::missingFirstCharacterAlert()
     // A text line whose first character the layout cannot type (red).
     auto textLineStart = [&c](int memoPos) {
         c.drop = true;
-        globals::memoPos = memoPos;
+        programState().setTextLineStart(memoPos);
         c.string.clear();
         c.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
         c.closeSheetI(&c);
@@ -436,7 +433,7 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
 {
     ControllerFixture f("il", KeyboardType::iso);
     Controller &c = *f.c;
-    QVERIFY(c.rightToLeft);
+    QVERIFY(c.layoutMap.rightToLeft);
     const QPoint at = c.pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);

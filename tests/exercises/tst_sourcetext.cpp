@@ -49,7 +49,7 @@ bool until(const std::function<bool()> &done, double seconds = 10)
     return done();
 }
 
-bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
+bool typing() { return !programState().busy() && programState().typingLine() && !programState().customiseMode(); }
 
 void press(Controller &c, int code)
 {
@@ -138,7 +138,7 @@ struct TextRunning : ControllerFixture {
         c->memoRTF = path;
         c->closeSheet();
         ready = until(typing) && c->drop && panelOpen(*c) && !c->theToolbar->isHidden();
-        globals::accuracy = 0;
+        programState().setTypingPriority(0);
         c->manageLayouter(c.get());   // the window classes' copies of the sound titles
         Alerts::clearLog();
         newSounds();
@@ -176,7 +176,7 @@ struct TextRunning : ControllerFixture {
     Snapshot snapshot() const
     {
         return {c->fileContents, c->findTextView->toPlainText(), c->string.text, c->fileEnd, c->pOs,
-                globals::filePos, globals::memoPos, c->drop, c->lastString, c->isFound};
+                programState().textReadPosition(), programState().textLineStart(), c->drop, c->lastString, c->isFound};
     }
 };
 
@@ -217,20 +217,11 @@ private slots:
 
 void TestSourceText::init()
 {
-    globals::customize = false;
-    globals::waiT = true;
-    globals::iN = false;
-    globals::memoPos = 0;
-    globals::filePos = 0;
-    globals::fileName.clear();
-    globals::accuracy = 0;
     QGuiApplication::clipboard()->clear();
 }
 
 void TestSourceText::cleanup()
 {
-    globals::customize = false;
-    globals::waiT = true;
 }
 
 // The button (or the menu item) closes an open panel and opens a closed one:
@@ -245,7 +236,7 @@ void TestSourceText::openAndClose()
     QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
     QVERIFY(c.menuSource->isChecked() && c.menuSource->isEnabled() && c.showSourceButton->isChecked());
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
         // Closed by the button.
@@ -259,7 +250,7 @@ void TestSourceText::openAndClose()
         QVERIFY(c.showSourceButton->isEnabled() && !c.showSourceButton->isHidden());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundOff)});
         QVERIFY(focused(c.theTextField));
-        QVERIFY(!globals::waiT);
+        QVERIFY(!programState().busy());
 
         // Opened by the menu item.
         c.menuSource->trigger();
@@ -283,8 +274,8 @@ void TestSourceText::openAndClose()
         }
         QVERIFY(c.findTextView->height() > 50);
         QCOMPARE(c.findTextView->textCursor().selectedText(),
-                 foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
-        QVERIFY(!globals::waiT);
+                 foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+        QVERIFY(!programState().busy());
     }
 
     // Typing goes on with the panel open: the next line opens nothing anew.
@@ -350,7 +341,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     c.theToolbar->setVisible(toolbarShown);
     c.menuShowToolbar->setChecked(toolbarShown);
     c.resetToolbar = resetBefore;
-    globals::customize = customise;
+    programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
         c.drop = false;
@@ -366,7 +357,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "prelude") {
         c.customisePrelude();
     } else if (closer == "loader") {
-        globals::fileName = f.files.filePath(QStringLiteral("gone.rtf"));
+        programState().setImportedFileName(f.files.filePath(QStringLiteral("gone.rtf")));
         c.isWeb = false;
         c.customizeE(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
@@ -430,27 +421,27 @@ void TestSourceText::apply()
     QVERIFY(Alerts::log().isEmpty());
     QVERIFY(f.newSounds().contains(f.sound(c.soundEnd)));
     // Busy while the next line comes: a second apply does nothing.
-    QVERIFY(globals::waiT && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
+    QVERIFY(programState().busy() && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.animation;
     QVERIFY(slide && slide->isRunning());
     c.findApply(c.theRoundButton);
     QCOMPARE(c.animation, slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
-        const QString title = globals::buttons[b]->title();
+        const QString title = programState().visualKeys()[b]->title();
         QVERIFY2(title.isEmpty() || QStringLiteral("12345").contains(title), qPrintable(QString::number(b)));
     }
     QVERIFY(until(typing));
     const int chosen = std::min(start, start + length);
-    QCOMPARE(globals::memoPos, chosen);
+    QCOMPARE(programState().textLineStart(), chosen);
     QVERIFY(!c.isFound);
     QVERIFY(c.drop || c.lastString);
     QVERIFY2(c.string.text.startsWith(lineStart), qPrintable(c.string.text));
     QCOMPARE(c.pOs, 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
-    QVERIFY(globals::filePos <= int(c.fileEnd) && c.fileEnd == uint32_t(c.fileContents.size()));
+             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+    QVERIFY(programState().textReadPosition() <= int(c.fileEnd) && c.fileEnd == uint32_t(c.fileContents.size()));
     QVERIFY(focused(c.theTextField));
 }
 
@@ -482,7 +473,7 @@ void TestSourceText::applyWithoutAMark()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.animation || !c.animation->isRunning());   // no new line
     QCOMPARE(focused(c.findTextView), answer == 1000);
@@ -508,8 +499,8 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    globals::customize = customise;
-    globals::waiT = busy;
+    programState().setCustomiseMode(customise);
+    programState().setBusy(busy);
     QVERIFY(f.focusView());
     QCOMPARE(background(c.theApplyTextField), red);
     QVERIFY(!c.theRoundButton->isEnabled());
@@ -522,8 +513,8 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QVERIFY(!c.animation || !c.animation->isRunning());
 
     // The customise prelude turns the button off while the view has the focus.
-    globals::customize = false;
-    globals::waiT = false;
+    programState().setCustomiseMode(false);
+    programState().setBusy(false);
     c.findTextView->clearFocus();
     QVERIFY(f.focusView());
     QVERIFY(c.theRoundButton->isEnabled());
@@ -567,10 +558,10 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(f.focusView());
     f.mark(30, 6);
     const auto before = f.snapshot();
-    globals::waiT = busy;
+    programState().setBusy(busy);
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
     QTest::keyClick(c.findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    globals::waiT = false;
+    programState().setBusy(false);
 
     QCOMPARE(f.snapshot(), before);
     QCOMPARE(c.pOs, before.pOs);
@@ -589,7 +580,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
     // The current line is selected again, so that a new mark starts from it.
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
     QCOMPARE(focused(c.findTextView), answer == 1000);
     QCOMPARE(focused(c.theTextField), answer != 1000);
 }
@@ -742,9 +733,9 @@ void TestSourceText::pasteIntoTheView()
     const auto before = f.snapshot();
     const QString lineBefore = c.string.text;
     QGuiApplication::clipboard()->setText(pasted);
-    globals::waiT = busy;
+    programState().setBusy(busy);
     c.findTextView->paste();
-    globals::waiT = false;
+    programState().setBusy(false);
 
     if (!taken) {
         QCOMPARE(f.snapshot(), before);
@@ -754,11 +745,11 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(c.fileContents, pasted);
     QCOMPARE(c.findTextView->toPlainText(), pasted);
     QCOMPARE(c.fileEnd, uint32_t(pasted.size()));
-    QCOMPARE(globals::filePos, 0);
-    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(programState().textReadPosition(), 0);
+    QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(c.drop && !c.lastString && !c.isFound);
     // Kept for a restart.
-    QCOMPARE(globals::fileName, Controller::lastImportPath());
+    QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
     QFile kept(Controller::lastImportPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
@@ -769,15 +760,15 @@ void TestSourceText::pasteIntoTheView()
     finishLine(c);
     QVERIFY(until(typing));
     QVERIFY(c.drop || c.lastString);
-    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(programState().textLineStart(), 0);
     QVERIFY2(pasted.startsWith(c.string.text.trimmed()), qPrintable(c.string.text));
-    QVERIFY(globals::filePos > 0 && globals::filePos <= int(c.fileEnd));
-    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, globals::filePos));
+    QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.fileEnd));
+    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, programState().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.drop; ++line) {
         finishLine(c);
         QVERIFY(until(typing));
-        QVERIFY(globals::filePos <= int(c.fileEnd));
+        QVERIFY(programState().textReadPosition() <= int(c.fileEnd));
     }
 }
 
@@ -818,7 +809,7 @@ void TestSourceText::textOfSomeMegabytes()
     f.mark(far, 10);
     c.theRoundButton->click();
     QVERIFY(until(typing));
-    QCOMPARE(globals::memoPos, far);
+    QCOMPARE(programState().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.string.text.left(5)));
     QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
 }

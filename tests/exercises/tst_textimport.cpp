@@ -48,8 +48,8 @@ bool until(const std::function<bool()> &done, double seconds = 10)
     return done();
 }
 
-bool typing() { return !globals::waiT && globals::iN && !globals::customize; }
-bool customising() { return globals::customize && !globals::waiT; }
+bool typing() { return !programState().busy() && programState().typingLine() && !programState().customiseMode(); }
+bool customising() { return programState().customiseMode() && !programState().busy(); }
 
 void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
@@ -163,7 +163,7 @@ struct Importing : ControllerFixture {
         c->closeSheet();
         ready = until(typing);
         c->manageLayouter(c.get());   // the window classes' copies of the sound titles
-        globals::accuracy = 0;        // Quantity: every key moves the cursor on
+        programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
         FileDialogs::setResponder([this](const FilePanelSpec &panel) {
             panels << panel;
             return panelAnswer;
@@ -216,20 +216,11 @@ private slots:
 
 void TestTextImport::init()
 {
-    globals::customize = false;
-    globals::waiT = true;
-    globals::iN = false;
-    globals::memoPos = 0;
-    globals::filePos = 0;
-    globals::fileName.clear();
-    globals::accuracy = 0;
     setClipboard(QString());
 }
 
 void TestTextImport::cleanup()
 {
-    globals::customize = false;
-    globals::waiT = true;
 }
 
 // The loader on what each source gives: a file (through an open from the
@@ -299,12 +290,12 @@ void TestTextImport::loader()
         QCOMPARE(c.findTextView->toPlainText(), text);
         QCOMPARE(c.top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
-        QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
+        QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
         QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
     } else {
         QCOMPARE(readRtfText(Controller::lastImportPath()), QStringLiteral("older text"));
         if (!paste)
-            QCOMPARE(globals::fileName, path);
+            QCOMPARE(programState().importedFileName(), path);
     }
 
     // The mode is left; the first line comes from the text, at no level.
@@ -341,7 +332,7 @@ void TestTextImport::waysIn()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    globals::memoPos = 7;
+    programState().setTextLineStart(7);
     const QString path = f.rtf("fox.rtf", longText);
     const bool paste = way.endsWith("paste");
     if (paste)
@@ -381,18 +372,18 @@ void TestTextImport::waysIn()
     QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
     QVERIFY(c.drop);
     QCOMPARE(c.isWeb, paste);
-    QCOMPARE(globals::fileName, paste ? Controller::lastImportPath() : path);
+    QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
     QVERIFY(!c.inDock);   // a pass-through has left the mode again
     QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
     const QStringList sounds = f.newSounds();
-    QVERIFY2(sounds.contains(f.sound(c.soundEnd)), qPrintable(sounds.join(',') + " / " + globals::soundEndTitle));
+    QVERIFY2(sounds.contains(f.sound(c.soundEnd)), qPrintable(sounds.join(',') + " / " + c.soundEnd->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
-        QCOMPARE(globals::memoPos, paste ? 0 : 7);
+        QCOMPARE(programState().textLineStart(), paste ? 0 : 7);
 
     QVERIFY(until(typing));
     QVERIFY(c.drop);
-    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.string.text));
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
@@ -426,12 +417,12 @@ void TestTextImport::importPanelCancelled()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    globals::fileName = QStringLiteral("/texts/running.rtf");
+    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
     const QString line = c.string.text;
     f.panelAnswer.clear();
     c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundOn), f.sound(c.soundOff)}));
-    QCOMPARE(globals::fileName, QStringLiteral("/texts/running.rtf"));
+    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.drop && typing());
     QCOMPARE(c.string.text, line);
 }
@@ -446,8 +437,8 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.application_openFile(nullptr, path));
     // Only remembered: the first line loads it.
     QVERIFY(c.fileInDock);
-    QCOMPARE(globals::fileName, path);
-    QVERIFY(!c.drop && c.fileContents.isEmpty() && !globals::customize);
+    QCOMPARE(programState().importedFileName(), path);
+    QVERIFY(!c.drop && c.fileContents.isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.soundEnd->currentText()});
     c.applicationDidFinishLaunching();
     c.closeSheet();
@@ -460,12 +451,12 @@ void TestTextImport::desktopOpenWhileBusy()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    globals::waiT = true;
-    globals::fileName = QStringLiteral("/texts/running.rtf");
+    programState().setBusy(true);
+    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundWrong)});
-    QCOMPARE(globals::fileName, QStringLiteral("/texts/running.rtf"));
-    QVERIFY(!c.drop && !c.inDock && !globals::customize);
+    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
+    QVERIFY(!c.drop && !c.inDock && !programState().customiseMode());
 }
 
 // A drag is taken over the prompt only in the customise mode, with files, as
@@ -549,7 +540,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(drag.enter(c.displayString));
     f.newSounds();
     QVERIFY(!drag.drop(c.displayString));
-    QCOMPARE(globals::fileName, running);
+    QCOMPARE(programState().importedFileName(), running);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec sheet = Alerts::log().first();
@@ -566,7 +557,7 @@ void TestTextImport::refusedDropKeepsTheText()
     c.customize(c.editButton);
     QVERIFY(until(typing));
     QVERIFY(c.drop || c.lastString);
-    QCOMPARE(globals::fileName, running);
+    QCOMPARE(programState().importedFileName(), running);
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:
@@ -599,11 +590,11 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     else
         c.toolbarItemPaste->trigger();
 
-    QVERIFY(!globals::waiT);
+    QVERIFY(!programState().busy());
     QVERIFY(c.menuPasteboard->isEnabled());
     QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
     QVERIFY(!c.isWeb && !c.inDock && !c.drop);
-    QCOMPARE(globals::customize, customise);
+    QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
 
@@ -666,7 +657,7 @@ void TestTextImport::abandonText()
     typeLine(c);
     press(c, 49);
     QVERIFY(until(typing));
-    QVERIFY(c.drop && globals::memoPos > 0);
+    QVERIFY(c.drop && programState().textLineStart() > 0);
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
@@ -681,8 +672,8 @@ void TestTextImport::abandonText()
     QCOMPARE(f.newSounds().value(0), f.sound(c.soundOn));
     QVERIFY(!c.drop && !c.lastString && !c.isWeb);
     QVERIFY(c.fileContents.isEmpty() && c.repeatContents.isEmpty());
-    QVERIFY(globals::fileName.isEmpty());
-    QCOMPARE(globals::memoPos, 0);
+    QVERIFY(programState().importedFileName().isEmpty());
+    QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.fileEnd, 0u);
     QCOMPARE(c.levelInc, 0);
     QCOMPARE(c.ruleInc, 0);
@@ -709,7 +700,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
     QVERIFY(c.drop && c.isWeb);
-    QVERIFY(globals::fileName.isEmpty());
+    QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.string.text));
@@ -736,7 +727,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         c.menuPasteboard->setEnabled(true);
         c.menuPasteboard->trigger();
         QVERIFY(until(typing));
-        QCOMPARE(globals::fileName, Controller::lastImportPath());
+        QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
         typeLine(c);
         press(c, 49);
         QVERIFY(until(typing));
@@ -758,7 +749,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     Controller &c = *g.c;
     c.closeSheet();
     QVERIFY(c.drop);
-    QCOMPARE(globals::memoPos, memoPos);
+    QCOMPARE(programState().textLineStart(), memoPos);
     QCOMPARE(c.string.text, expectedLine);
 }
 

@@ -40,11 +40,11 @@ void postCloseSheet(Controller &c) { c.closeSheet(); }
 bool untilTyping(Controller &c)
 {
     for (int t = 0; t < 200; ++t) {
-        if (!globals::waiT && globals::iN)
+        if (!programState().busy() && programState().typingLine())
             return true;
         TimerDriver::advance(slideTick * 1.0001);
     }
-    return !globals::waiT && globals::iN;
+    return !programState().busy() && programState().typingLine();
 }
 
 void press(Controller &c, int code)
@@ -79,12 +79,6 @@ private slots:
 
 void TestTextMode::init()
 {
-    globals::waiT = true;
-    globals::iN = false;
-    globals::memoPos = 0;
-    globals::filePos = 0;
-    globals::fileName.clear();
-    globals::accuracy = 0;
 }
 
 void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
@@ -103,30 +97,30 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.theLevel, 0);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(c.memoRTF.isEmpty());
-    QCOMPARE(globals::fileName, path);
-    QCOMPARE(globals::memoPos, start);
+    QCOMPARE(programState().importedFileName(), path);
+    QCOMPARE(programState().textLineStart(), start);
     QVERIFY(c.string.text.startsWith(QStringLiteral("jumps over")));
-    QCOMPARE(selectedText(c), longText.mid(start, globals::filePos - start));
+    QCOMPARE(selectedText(c), longText.mid(start, programState().textReadPosition() - start));
     QVERIFY(longText.mid(start).startsWith(c.string.text));
     // A scrolling line: the left context, the line and the following line.
     QCOMPARE(c.stringR.text.left(1), QStringLiteral(" "));
-    QVERIFY(longText.mid(globals::filePos).trimmed().startsWith(c.stringR.text.mid(1, 10)));
+    QVERIFY(longText.mid(programState().textReadPosition()).trimmed().startsWith(c.stringR.text.mid(1, 10)));
     QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.string.text + c.stringR.text);
     QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
-    const int lineEnd = globals::filePos;
+    const int lineEnd = programState().textReadPosition();
     typeLine(c);
     QCOMPARE(c.pOs, c.toP);
     press(c, 49);
-    QVERIFY(!globals::waiT && globals::iN);
+    QVERIFY(!programState().busy() && programState().typingLine());
     QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
     QVERIFY(c.drop);
-    QVERIFY(globals::memoPos >= lineEnd);
+    QVERIFY(programState().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
-    QVERIFY(longText.mid(globals::memoPos).trimmed().startsWith(c.string.text));
-    QCOMPARE(selectedText(c), longText.mid(globals::memoPos, globals::filePos - globals::memoPos));
+    QVERIFY(longText.mid(programState().textLineStart()).trimmed().startsWith(c.string.text));
+    QCOMPARE(selectedText(c), longText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
 }
 
 void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
@@ -137,7 +131,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", 3}});
     Controller &c = *f.c;
     c.fileInDock = true;
-    globals::fileName = opened;
+    programState().setImportedFileName(opened);
     postCloseSheet(c);
     QCOMPARE(c.string.text, QStringLiteral("opened text"));
     QVERIFY(c.memoRTF.isEmpty());
@@ -148,7 +142,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     typeLine(c);
     press(c, 49);
     QVERIFY(!c.drop && !c.lastString);
-    QVERIFY(globals::fileName.isEmpty());
+    QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(c.memoRTF.isEmpty());
     QVERIFY(!c.string.text.contains(QStringLiteral("remembered")));
 }
@@ -163,7 +157,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
 
     QCOMPARE(c.string.text, QStringLiteral("Bad cab"));
     QVERIFY(!c.drop && c.lastString);
-    QCOMPARE(globals::filePos, 0);
+    QCOMPARE(programState().textReadPosition(), 0);
     // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
     QCOMPARE(c.top, int16_t(6));
     for (int button : {0, 2, 8, 11, 11 + 70})
@@ -185,7 +179,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     QVERIFY(!c.drop && !c.lastString);
     QCOMPARE(c.theLevel, 5);
     QVERIFY(c.memoRTF.isEmpty());
-    QCOMPARE(globals::memoPos, 0);
+    QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(c.string.length() > 0);   // a level line
 }
 

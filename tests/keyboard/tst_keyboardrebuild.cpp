@@ -2,7 +2,6 @@
 #include "app/ControlWiring.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
 #include "app/Interface.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
@@ -58,7 +57,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.cap(16), QString("y"));
     QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
     QVERIFY(!r.c->layoutMap.hebrew && !r.c->layoutMap.arabic && !r.c->layoutMap.thai);
-    QCOMPARE(r.c->letU[3], uint16_t('f'));
+    QCOMPARE(r.c->layoutMap.letU[3], uint16_t('f'));
     QVERIFY(ControlWiring::handlerOf(r.c->butTOns[3]) == &Controller::switchOnOff);
 }
 
@@ -196,7 +195,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
 
 void TestKeyboardRebuild::ansiLosesTheIsoKey()
 {
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[3] = QVariantList{10, 3, 10, 38, 80};
     {
         Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
@@ -220,7 +219,7 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
     QFETCH(QVariantList, level);
     QFETCH(QList<int>, select);
     QFETCH(QList<int>, lit);
-    QVariantList levels = Controller::levelsAsSetting(TrainingLevels::factoryLevels());
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[5] = level;
     Rebuilt r("us", KeyboardType::iso, {{"CurrentLevels", levels}, {"TheLevel", 5}});
     QCOMPARE(int(r.c->top), select.size());

@@ -2,7 +2,7 @@
 #include "app/ControlWiring.h"
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
@@ -66,31 +66,31 @@ void TestKeyboards::buttonsFollowTheGeometry()
     Keyboards k(type, type);
     Controller &c = *k.c;
     QCOMPARE(c.keyboard_type, type);
-    QCOMPARE(globals::buttons.size(), 71);
+    QCOMPARE(programState().visualKeys().size(), 71);
     const auto table = visualKeyboard(geometryOf(type));
     for (int i = 0; i < 71; ++i) {
-        KeyButton *b = globals::buttons[i];
+        KeyButton *b = programState().visualKeys()[i];
         QCOMPARE(b->parentWidget(), c.view);
         QCOMPARE(b->geometry(), expectedRect(table[size_t(i)].frame));
         QCOMPARE(b->isHidden(), hidden.contains(i));
         QCOMPARE(b->isPushed(), table[size_t(i)].pushed);
-        QVERIFY(globals::buttonFont[size_t(i)]);
+        QVERIFY(programState().largeKeyTitles()[size_t(i)]);
     }
-    QCOMPARE(globals::buttons[50]->geometry(), expectedRect(grave));
-    QCOMPARE(globals::buttons[54]->geometry(), expectedRect(returnKey));
-    QCOMPARE(globals::buttons[54]->geometry().height(), int(returnKey.height()));
+    QCOMPARE(programState().visualKeys()[50]->geometry(), expectedRect(grave));
+    QCOMPARE(programState().visualKeys()[54]->geometry(), expectedRect(returnKey));
+    QCOMPARE(programState().visualKeys()[54]->geometry().height(), int(returnKey.height()));
     // Finger digits on the home keys and thumbs are the only titles.
     const QMap<int, QString> digits{{0, "5"}, {1, "4"}, {2, "3"}, {3, "2"}, {38, "2"}, {40, "3"},
                                     {37, "4"}, {41, "5"}, {68, "1"}, {69, "1"}};
     for (int i = 0; i < 70; ++i)
-        QCOMPARE(globals::buttons[i]->title(), digits.value(i));
-    QCOMPARE(globals::buttons[3]->titleSize(), 14);
+        QCOMPARE(programState().visualKeys()[i]->title(), digits.value(i));
+    QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
     // The overlay lies above every key and alone takes clicks.
-    KeyButton *overlay = globals::buttons[70];
+    KeyButton *overlay = programState().visualKeys()[70];
     QVERIFY(overlay->isTransparent());
     QVERIFY(ControlWiring::handlerOf(overlay) == &Controller::keyboardClicked);
     QCOMPARE(c.view->childAt(expectedRect(table[3].frame).center()), overlay);
-    QVERIFY(globals::theCapsLock && globals::theCapsLock->isHidden());
+    QVERIFY(programState().capsLockOverlay() && programState().capsLockOverlay()->isHidden());
     QVERIFY(!c.view->isHidden());
     QVERIFY(c.viewI->isHidden());
     QVERIFY(c.modeMenuI->isChecked() && !c.modeMenuII->isChecked());
@@ -133,7 +133,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QVERIFY(c.panel->isVisible());
     QVERIFY(c.isoButton->isDefault());
     QVERIFY(!c.ansiButton->isDefault() && !c.jisButton->isDefault());
-    QVERIFY(globals::buttons.isEmpty());   // nothing built while the chooser waits
+    QVERIFY(programState().visualKeys().isEmpty());   // nothing built while the chooser waits
     for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
                           c.menuAbout, c.menuHandling, c.menuMisc})
         QVERIFY(!item->isEnabled());
@@ -141,8 +141,8 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QTest::keyClick(c.panel, Qt::Key_Return);
     QVERIFY(!c.panel->isVisible());
     QCOMPARE(c.keyboard_type, KeyboardType::iso);
-    QCOMPARE(globals::buttons.size(), 71);
-    QVERIFY(!globals::buttons[10]->isHidden());
+    QCOMPARE(programState().visualKeys().size(), 71);
+    QVERIFY(!programState().visualKeys()[10]->isHidden());
     }
 
     // A fresh installation proposes ANSI.
@@ -150,7 +150,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QVERIFY(fresh.c->ansiButton->isDefault());
     fresh.c->jisButton->click();
     QCOMPARE(fresh.c->keyboard_type, KeyboardType::jis);
-    QVERIFY(!globals::buttons[Eisu]->isHidden());
+    QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
     QVERIFY(!fresh.c->butTONS[Eisu]->isHidden());
 }
 
@@ -159,26 +159,26 @@ void TestKeyboards::knownTypeNeverAsksAndWins()
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
     QVERIFY(!k.c->panel->isVisible());
     QCOMPARE(k.c->keyboard_type, KeyboardType::jis);
-    QCOMPARE(globals::buttons.size(), 71);
-    QVERIFY(!globals::buttons[Kana]->isHidden());
+    QCOMPARE(programState().visualKeys().size(), 71);
+    QVERIFY(!programState().visualKeys()[Kana]->isHidden());
 }
 
 void TestKeyboards::heldKeyKeepsItsLabelAside()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    globals::buttons[3]->setTitle(c.bullet);
+    programState().visualKeys()[3]->setTitle(c.bullet);
     c.setButtonLabel(3, "2", 30);
-    QCOMPARE(globals::buttons[3]->title(), c.bullet);
-    QCOMPARE(globals::buttons[3]->alternateTitle(), QString("2"));
-    QVERIFY(globals::buttonFont[3]);
+    QCOMPARE(programState().visualKeys()[3]->title(), c.bullet);
+    QCOMPARE(programState().visualKeys()[3]->alternateTitle(), QString("2"));
+    QVERIFY(programState().largeKeyTitles()[3]);
     c.setButtonLabel(3, "2", 14);
-    QVERIFY(!globals::buttonFont[3]);
+    QVERIFY(!programState().largeKeyTitles()[3]);
     c.setButtonLabel(5, "X", 14);
-    QCOMPARE(globals::buttons[5]->title(), QString("X"));
+    QCOMPARE(programState().visualKeys()[5]->title(), QString("X"));
     c.homeLabelling();
-    QCOMPARE(globals::buttons[5]->title(), QString());
-    QCOMPARE(globals::buttons[0]->title(), QString("5"));
+    QCOMPARE(programState().visualKeys()[5]->title(), QString());
+    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
 }
 
 // With KLAVOLO_SCREENSHOT_DIR set, saves pictures of both keyboards per geometry.

@@ -34,9 +34,9 @@ Q_DECLARE_METATYPE(Mode)
 
 static void enter(Mode mode)
 {
-    globals::waiT = mode == Mode::Idle;
-    globals::iN = mode == Mode::Typing;
-    globals::customize = mode == Mode::Customise;
+    programState().setBusy(mode == Mode::Idle);
+    programState().setTypingLine(mode == Mode::Typing);
+    programState().setCustomiseMode(mode == Mode::Customise);
 }
 
 static void send(QWidget *target, QEvent::Type type, quint32 scan, Qt::KeyboardModifiers modifiers = {},
@@ -46,13 +46,13 @@ static void send(QWidget *target, QEvent::Type type, quint32 scan, Qt::KeyboardM
     QApplication::sendEvent(target, &event);
 }
 
-static QString title(int button) { return globals::buttons[button]->title(); }
+static QString title(int button) { return programState().visualKeys()[button]->title(); }
 
 class TestKeyEvents : public QObject {
     Q_OBJECT
 private slots:
     void init() { TimerDriver::setManual(true); }
-    void cleanup() { TimerDriver::setManual(false); enter(Mode::Idle); }
+    void cleanup() { TimerDriver::setManual(false); }
     void keyPress_data();
     void keyPress();
     void releaseGivesTheLabelBack();
@@ -137,18 +137,18 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     enter(Mode::Typing);
     send(f.c->theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
     QCOMPARE(title(3), f.c->bullet);
-    QCOMPARE(globals::buttons[3]->titleSize(), 30);
+    QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
     f.c->setButtonLabel(3, "X", 14);   // a hint written while the key is held
     send(f.c->theTextField, QEvent::KeyRelease, 41);
     QCOMPARE(title(3), QString("X"));
-    QCOMPARE(globals::buttons[3]->titleSize(), 14);
+    QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
 
     send(f.c->theTextField, QEvent::KeyPress, 65);   // Space
     QCOMPARE(title(68), f.c->bullet);
     QCOMPARE(title(69), f.c->bullet);
     send(f.c->theTextField, QEvent::KeyRelease, 65);
     QCOMPARE(title(68), QString("1"));
-    QCOMPARE(globals::buttons[68]->titleSize(), 14);
+    QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
 
     // A release without a lit press leaves the current label alone.
     f.c->setButtonLabel(5, "2", 14);
@@ -160,7 +160,7 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     send(f.c->theTextField, QEvent::KeyPress, 38);
     send(f.c->theTextField, QEvent::KeyRelease, 38);
     QCOMPARE(title(0), QString("5"));
-    QCOMPARE(globals::buttons[0]->titleSize(), 14);
+    QCOMPARE(programState().visualKeys()[0]->titleSize(), 14);
 }
 
 void TestKeyEvents::autoRepeatChangesNothing()
@@ -182,7 +182,7 @@ void TestKeyEvents::modifierPairsShowOneState()
     f.start();
     enter(Mode::Typing);
     using namespace KeyboardGeometry;
-    globals::buttons[LeftShift]->setTitle("5");
+    programState().visualKeys()[LeftShift]->setTitle("5");
     QWidget *t = f.c->theTextField;
     send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
     QCOMPARE(title(LeftShift), f.c->bullet);
@@ -195,10 +195,10 @@ void TestKeyEvents::modifierPairsShowOneState()
     QCOMPARE(title(RightShift), QString());
     // Caps Lock: the frame and the key.
     send(t, QEvent::KeyPress, 66, {}, KeyEvents::x11Lock);
-    QVERIFY(!globals::theCapsLock->isHidden());
+    QVERIFY(!programState().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), f.c->bullet);
     send(t, QEvent::KeyPress, 66, {}, 0);
-    QVERIFY(globals::theCapsLock->isHidden());
+    QVERIFY(programState().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), QString());
 }
 

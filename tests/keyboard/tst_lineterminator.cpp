@@ -46,9 +46,9 @@ void TestLineTerminator::choiceAtTheLineEnd()
         QCOMPARE(items[k]->isChecked(), k == tag);
     const int buttons[] = {ReturnKey, TabKey, fi[10], fi[0], LeftThumbMark};
     for (int k = 0; k < 5; ++k)
-        QCOMPARE(globals::buttons[buttons[k]]->title(), labels[k]);
-    QCOMPARE(globals::buttons[RightThumbMark]->title(), QString("1"));
-    QCOMPARE(globals::buttons[LeftThumbMark]->titleSize(), thumbSize);
+        QCOMPARE(programState().visualKeys()[buttons[k]]->title(), labels[k]);
+    QCOMPARE(programState().visualKeys()[RightThumbMark]->title(), QString("1"));
+    QCOMPARE(programState().visualKeys()[LeftThumbMark]->titleSize(), thumbSize);
     QCOMPARE((QList<int>{c.blinkButton[0], c.blinkButton[1], c.blinkButton[2]}), blink);
 }
 
@@ -63,8 +63,8 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     c.changeStringTerminator(c.menuTermTab);
     QCOMPARE(c.returnTerminator, 2u);
     QVERIFY(c.menuTermTab->isChecked() && !c.menuTermSpace->isChecked());
-    QCOMPARE(globals::buttons[TabKey]->title(), QString());
-    QCOMPARE(globals::buttons[0]->title(), QString("5"));
+    QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
+    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(c.blinkButton[0], int16_t(3));
 }
 
@@ -74,13 +74,13 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     f.start();
     Controller &c = *f.c;
     c.pOs = c.toP = 4;
-    globals::buttons[LeftThumbMark]->setTitle(c.bullet);
+    programState().visualKeys()[LeftThumbMark]->setTitle(c.bullet);
     c.changeStringTerminator(c.menuTermSpace);
-    QCOMPARE(globals::buttons[LeftThumbMark]->title(), c.bullet);
-    QCOMPARE(globals::buttons[LeftThumbMark]->alternateTitle(), QString("1"));
-    QVERIFY(globals::buttonFont[LeftThumbMark]);
+    QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), c.bullet);
+    QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
+    QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
     c.changeStringTerminator(c.menuTermLF);
-    QVERIFY(!globals::buttonFont[LeftThumbMark]);
+    QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 
 QTEST_MAIN(TestLineTerminator)

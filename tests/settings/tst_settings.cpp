@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFormats.h"
@@ -63,7 +63,6 @@ void TestSettings::theKeysAreThoseOfTheFile()
         "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
         "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
     QCOMPARE(Settings::keys(), keys);
-    QCOMPARE(Controller::settingsKeys(), keys);
 
     const Settings factory = Settings::factory("/home/u/Desktop");
     QCOMPARE(factory.values().keys().size(), 50);
@@ -175,9 +174,9 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.theFont, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.keyboard_type, 0x49534F20u);
         QCOMPARE(c.identifier, 0);   // the layout service sets it, not the load
-        QVERIFY(!globals::localSoundOn && !globals::screenFull);
-        QCOMPARE(globals::accuracy, 2);
-        QCOMPARE(globals::memoPos, 345);
+        QVERIFY(!programState().soundsOn() && !programState().wallShown());
+        QCOMPARE(programState().typingPriority(), 2);
+        QCOMPARE(programState().textLineStart(), 345);
         QCOMPARE(c.theFrequence, 90);
         QCOMPARE(c.metronomeStepper->value(), 90);
         QList<int> shown;

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -103,7 +103,6 @@ struct Run {
         qputenv("XKB_DEFAULT_LAYOUT", "us");
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
-        globals::quitFromDock = true;
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
         KeyboardLayouts::Options options;
@@ -114,7 +113,7 @@ struct Run {
         c->setUpInterface();
         c->loadSettings();
         c->window->show();
-        globals::waiT = false;
+        programState().setBusy(false);
         MyApplication::instance()->setController(c.get());
     }
     ~Run()
@@ -156,7 +155,7 @@ struct ClosingAnimationStandIn {
     {
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
-            globals::waiT = true;
+            programState().setBusy(true);
             QTimer::singleShot(0, &observer, [&c] { c.terminateAfterAnimation(); });
         });
     }
@@ -362,7 +361,7 @@ private slots:
         r.c->engine().counters.clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
-            globals::quitFromDock = false;   // the Quit command
+            programState().setQuitFromOutside(false);   // the Quit command
             MyApplication::instance()->terminate(r.c.get());
         }
         // The answer waits for the user: the alert first, the closing animation after it.

@@ -380,7 +380,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, withFile);
         Quitting f;
-        globals::localSoundOn = true;
+        programState().setSoundsOn(true);
         const QString history = f.c->statAccuFileName;
         QFile::remove(history + ".bak");
         if (withFile)

@@ -118,7 +118,7 @@ void TestQuitDecision::answer_data()
     QTest::newRow("window closed while busy, report on") << request("BPOS") << saveReport;
     QTest::newRow("restore while busy") << request("BROS") << restore;
 
-    // Quit paths that leave quitFromDock set: closing the window, alerts, signals, log-out.
+    // Quit paths that leave quitFromOutside set: closing the window, alerts, signals, log-out.
     QTest::newRow("window closed") << request("OS") << save;
     QTest::newRow("window closed, report on") << request("POS") << saveReport;
     QTest::newRow("restore alert's quit") << request("ROS") << restore;

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -52,7 +52,6 @@ struct Running {
         qputenv("XKB_DEFAULT_LAYOUT", "us");
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
-        globals::quitFromDock = true;
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
         KeyboardLayouts::Options options;
@@ -70,7 +69,7 @@ struct Running {
                 c->animation->stop();   // no start-up fade
         }
         c->window->show();
-        globals::waiT = false;
+        programState().setBusy(false);
         MyApplication::instance()->setController(c.get());
     }
     ~Running()
@@ -79,7 +78,6 @@ struct Running {
         delete c->wall;
         ui.reset();
         c.reset();
-        globals::buttons.clear();
         SettingsStore::resetStandard();
     }
     QString settingsFile() const { return home.filePath("config/Klavolo/Klavolo.json"); }
@@ -113,11 +111,11 @@ QVariantMap changeEverySetting(Controller &c)
     c.theFont = FontValue{Fonts::monospace, 33};
     c.keyboard_type = KeyboardType::iso;
     c.identifier = 5;
-    globals::localSoundOn = false;
+    programState().setSoundsOn(false);
     c.metronomeStepper->setValue(90);
     c.isProportional = false;
     c.scrolling = false;
-    globals::screenFull = false;
+    programState().setWallShown(false);
     c.soundBegin->setCurrentIndex(1);
     c.soundEnd->setCurrentIndex(3);
     c.soundOff->setCurrentIndex(4);
@@ -128,7 +126,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.soundSmile->setCurrentIndex(12);
     c.returnTerminator = 1;
     c.repeatText = true;
-    globals::accuracy = 2;
+    programState().setTypingPriority(2);
     c.windowColorWell->setColor(QColor(10, 20, 30));
     c.isMainTextured = false;
     c.soundFiles = QStringList(8, "noname");
@@ -146,8 +144,8 @@ QVariantMap changeEverySetting(Controller &c)
     c.theDrawerClose = true;
     c.theDrawerOpen = false;
     c.scrollingHorizontally = false;
-    globals::fileName = "/home/u/texts/lesson.rtf";
-    globals::memoPos = 345;
+    programState().setImportedFileName("/home/u/texts/lesson.rtf");
+    programState().setTextLineStart(345);
     c.resetToolbar = false;
     c.resmart = false;
     c.theFitFont = false;
@@ -187,7 +185,7 @@ QVariantMap changeEverySetting(Controller &c)
         {"SUCheckAtStartup", false},
         {"TheInitialDate", "2024-05-06 07:08:09 +0200"},
         {"TheLevel", 12},
-        {"CurrentLevels", Controller::levelsAsSetting(c.currentLevels)},
+        {"CurrentLevels", Settings::levelsAsSetting(c.currentLevels)},
         {"MistakeMax", c.theRule_2},
         {"IncMin", c.theRule_1},
         {"RunLogName", "/home/u/Logs/My Log.pdf"},
@@ -232,7 +230,7 @@ struct ClosingAnimationStandIn {
         atEnd = [&c] { c.terminateAfterAnimation(); };
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this] {
             ++started;
-            globals::waiT = true;
+            programState().setBusy(true);
             QTimer::singleShot(0, &observer, [this] { atEnd(); });
         });
     }
@@ -244,8 +242,8 @@ enum class Path { QuitCommand, CloseWindow, Sigterm };
 void quitBy(Path path, Controller &c)
 {
     switch (path) {
-    case Path::QuitCommand:   // term: clears quitFromDock, then asks
-        globals::quitFromDock = false;
+    case Path::QuitCommand:   // term: clears quitFromOutside, then asks
+        programState().setQuitFromOutside(false);
         MyApplication::instance()->terminate(&c);
         break;
     case Path::CloseWindow:
@@ -345,7 +343,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QVERIFY(!c.wasForcedToQuit);
     QVERIFY(c.settingsRepairs.isEmpty());
     QCOMPARE(c.theLevel, 12);
-    QCOMPARE(globals::accuracy, 2);
+    QCOMPARE(programState().typingPriority(), 2);
     QCOMPARE(c.keyboard_type, KeyboardType::iso);
     QCOMPARE(c.theFont, (FontValue{Fonts::monospace, 33}));
     QCOMPARE(c.screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
@@ -354,7 +352,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QCOMPARE(c.currentLevels[5], (Level{49, 0, 1, 2, 71}));
     QCOMPARE(c.memoRTF, QString("/home/u/texts/lesson.rtf"));
     QCOMPARE(c.initDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-    QVERIFY(!c.theFitFont && !c.createReport && !globals::localSoundOn && !globals::screenFull);
+    QVERIFY(!c.theFitFont && !c.createReport && !programState().soundsOn() && !programState().wallShown());
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
     c.saveSettings();
@@ -384,7 +382,7 @@ void TestQuitSequence::theQuitCommandSavesOnceAndLeavesAfterTheAnimation()
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), false);   // cancelled: the animation runs
     QCOMPARE(animation.started, 1);
-    QVERIFY(globals::selfTerminator);
+    QVERIFY(programState().terminateRequested());
     QTRY_COMPARE(answers->size(), 2);
     QCOMPARE(answers->at(1).at(0).toBool(), true);
     QVERIFY(levelOnDiskAtTheEnd);
@@ -404,7 +402,7 @@ void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
         answers->clear();
         quitBy(Path::QuitCommand, *r.c);
         QCOMPARE(answers->size(), 1);
-        QVERIFY(globals::waiT);
+        QVERIFY(programState().busy());
 
         // What the animation does to the interface must not reach the file.
         r.c->theLevel = 3;
@@ -424,7 +422,7 @@ void TestQuitSequence::aQuitWhileBusySavesAndQuitsAtOnce()
     Running r(*home);
     ClosingAnimationStandIn animation(*r.c);
     const QVariantMap expected = changeEverySetting(*r.c);
-    globals::waiT = true;   // a rebuild, a scroll-in or a mode switch is running
+    programState().setBusy(true);   // a rebuild, a scroll-in or a mode switch is running
     quitBy(Path::QuitCommand, *r.c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
@@ -456,7 +454,7 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     Running r(*home);
     r.c->window->hide();
     r.c->licensePanel->show();
-    globals::waiT = true;
+    programState().setBusy(true);
     changeEverySetting(*r.c);
     quitBy(Path::Sigterm, *r.c);
     QTRY_COMPARE(answers->size(), 1);
@@ -484,7 +482,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
 
     const QJsonObject file = r.file();
     const QVariantMap factory = r.c->theDefaults->registeredDefaults();
-    for (const QString &key : Controller::settingsKeys()) {
+    for (const QString &key : Settings::keys()) {
         if (key == "VersionNumber" || key == "TheInitialDate" || key == "ForcedQuit")
             continue;
         QVERIFY2(file.value(key) == QJsonValue::fromVariant(factory.value(key)), qPrintable(key));
@@ -563,11 +561,11 @@ void TestQuitSequence::theAnswerWaitsForTheEndSound()
     // number of checks, not by time.
     qint64 clock = 0;
     c.sounds().setClock([&clock] { return clock += 50; });
-    globals::localSoundOn = true;
+    programState().setSoundsOn(true);
     c.sounds().play(c.soundEnd->currentText());
     QVERIFY(c.sounds().isPlaying(c.soundEnd->currentText()));
-    globals::localSoundOn = soundsOn;
-    globals::waiT = true;   // the last row of the reply: busy, the program's own Quit
+    programState().setSoundsOn(soundsOn);
+    programState().setBusy(true);   // the last row of the reply: busy, the program's own Quit
     quitBy(Path::QuitCommand, c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);

@@ -142,10 +142,10 @@ void TestReports::headerWithAFixedClock()
     QFETCH(QString, last);
     Reporting f;
     f.c->report.append(QStringLiteral("dropped"), TextStyle{});
-    const int saved = globals::accuracy;
-    globals::accuracy = priority;
+    const int saved = programState().typingPriority();
+    programState().setTypingPriority(priority);
     f.c->writeSessionHeader();
-    globals::accuracy = saved;
+    programState().setTypingPriority(saved);
     QCOMPARE(f.c->report.text, usHeader + last);
     QCOMPARE(f.c->sessionStartedDate, morning);
 }
@@ -170,7 +170,7 @@ void TestReports::reportFiles()
     QFETCH(bool, rightAligned);
     QFETCH(bool, emptied);
     Reporting f(layout);
-    QCOMPARE(f.c->rightToLeft, layout != "us");
+    QCOMPARE(f.c->layoutMap.rightToLeft, layout != "us");
     f.c->report.clear();
     f.c->report.append(QStringLiteral("2024-03-07 09:05\nSession started\n\nTyping priority: \"Quality\"\n"),
                        TextStyle{});

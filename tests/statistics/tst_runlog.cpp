@@ -7,7 +7,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/PdfTools.h"
 
-#include "app/Globals.h"
+#include "tests/support/CurrentProgramState.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -270,7 +270,7 @@ void TestRunLog::failedReportIsLeftOut()
 void TestRunLog::unwritableFolderKeepsTheOldRunLog()
 {
     Quitting f;
-    globals::quitFromDock = true;
+    programState().setQuitFromOutside(true);
     f.c->writeSessionHeader();
     const QString folder = f.home.filePath("locked");
     QVERIFY(QDir().mkpath(folder));

@@ -22,8 +22,8 @@ struct ControllerFixture : TestFixture {
         c->detectKeyboardType();   // builds the keyboards and the layout map at once
         if (c->animation)
             c->animation->stop();
-        globals::localSoundOn = true;
-        globals::customize = false;
+        c->programState().setSoundsOn(true);
+        c->programState().setCustomiseMode(false);
         newSounds();
     }
 

@@ -167,15 +167,15 @@ QIcon icon(const QString &identifier)
         return QIcon(room(false));
     if (identifier == ToolbarModel::separatorItemIdentifier)
         return QIcon(separator());
-    if (identifier == globals::TextToolbarItemIdentifier)
+    if (identifier == ToolbarModel::TextToolbarItemIdentifier)
         return QIcon(importText());
-    if (identifier == globals::PasteToolbarItemIdentifier)
+    if (identifier == ToolbarModel::PasteToolbarItemIdentifier)
         return QIcon(pasteText());
-    if (identifier == globals::DonateToolbarItemIdentifier)
+    if (identifier == ToolbarModel::DonateToolbarItemIdentifier)
         return QIcon(donate());
-    if (identifier == globals::CheckInBoxToolbarItemIdentifier)
+    if (identifier == ToolbarModel::CheckInBoxToolbarItemIdentifier)
         return QIcon(keyboardWith(true));
-    if (identifier == globals::CheckMarkToolbarItemIdentifier)
+    if (identifier == ToolbarModel::CheckMarkToolbarItemIdentifier)
         return QIcon(keyboardWith(false));
     return {};
 }
