@@ -135,7 +135,7 @@ void Controller::emptyInterfaceForClosing()
         isWeb = false;
         window->setWindowTitle(layoutTitle);
         toolbar->hide();
-        resetToolbar = true;
+        settings.resetToolbar = true;
     }
 
     menuSource->setEnabled(false);
@@ -198,7 +198,7 @@ void Controller::lineSlidOutForClosing()
 
 void Controller::closeDrawerII(QObject *)
 {
-    if (!drawerOpen && !programState().customiseMode()) {
+    if (!settings.drawerOpen && !programState().customiseMode()) {
         closeDrawerIII();
         return;
     }
@@ -247,7 +247,7 @@ void Controller::rebuildAfterClosing()
     displayString->setText(QString());
     displayString->hide();
     viewString->show();
-    memoRTF = programState().importedFileName();
+    settings.memoRTF = programState().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
     restart(this);

@@ -21,7 +21,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
-    countDown = 10;
+    settings.countDown = 10;
     wasForcedToQuit = false;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
@@ -32,19 +32,19 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     jokerK = 49;
     pos = pOs = 0;
-    returnTerminator = 0;
+    settings.stringTerminator = 0;
     stringNum = 0;
     levelInc = spaceInserted = ruleInc = 0;
 
     statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
-    theFont = FontValue{Fonts::proportional, 50.1};
+    settings.font = FontValue{Fonts::proportional, 50.1};
 
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
     contentHeader.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
 
     increments = Levels(TrainingLevels::levelCount);
-    currentLevels = TrainingLevels::factoryLevels();
-    defaultLevels = currentLevels;   // QList copies on write: the two never share a change
+    settings.currentLevels = TrainingLevels::factoryLevels();
+    defaultLevels = settings.currentLevels;   // QList copies on write: the two never share a change
 
     registerFactorySettings();
 

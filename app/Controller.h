@@ -118,8 +118,7 @@ public:
     Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
     bool keepHistoryAside();                   // statAccu -> statAccu.bak
     QStringList settingsRepairs;               // keys the last load set back to factory values
-    // The settings as loaded and changed since.  The fields below that name a
-    // setting (theLevel, theFont, ...) are other names for its fields.
+    // The settings as loaded and changed since.
     Settings settings;
 
     // ---- keyboards -------------------------------------------------------------
@@ -280,7 +279,6 @@ public:
 
     // ---- exercise position -------------------------------------------------
     uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0;
-    uint32_t &returnTerminator = settings.stringTerminator;
     int16_t stringNum = 0;
     int32_t levelInc = 0, ruleInc = 0, spaceInserted = 0;
 
@@ -290,10 +288,8 @@ public:
     float clockSum = 0, clockSumTot = 0;
 
     int32_t jokerK = 49;
-    int32_t &countDown = settings.countDown;
 
     // ---- flags set at creation ----------------------------------------------
-    bool &sparkle = settings.checkAtStartup;
     bool mayOpenFile = true, restartFlag = true, sWitch = true, changeFit = true,
          metronomeSwitch = true, firstInsertion = true;
 
@@ -310,37 +306,16 @@ public:
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
     StyledText string, stringL, stringR;
     QString statAccuFileName;
-    FontValue &theFont = settings.font;
     StyledText contentHeader;
 
     // ---- arrays ---------------------------------------------------------------
     Level pasteboard;                       // the level copy buffer
     Levels increments, defaultLevels;
-    Levels &currentLevels = settings.currentLevels;
 
     // ---- settings --------------------------------------------------------------
     SettingsStore *theDefaults = nullptr;
-    int16_t &theStepperIncrementValue = settings.stepperIncrement;
-    bool &createReport = settings.createReport;
-    bool &drawerOpen = settings.drawerOpen;
-    uint32_t &keyboard_type = settings.keyboardType;
-    int32_t &theFrequence = settings.metronomeFrequency;
     float layouterInc = 0.5f;
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
-    bool &isProportional = settings.mixedStringFont, &scrolling = settings.scrolling,
-         &repeatText = settings.repeatText, &isMainTextured = settings.windowIsTextured;
-    QStringList &soundFiles = settings.soundFiles;
-    QDateTime &initDate = settings.initialDate;
-    int32_t &theLevel = settings.level;
-    int32_t &theRule_1 = settings.rule1, &theRule_2 = settings.rule2, &theRule_3 = settings.rule3,
-            &theRule_4 = settings.rule4, &theRule_5 = settings.rule5;
-    QString &runLogName = settings.runLogName;
-    bool &theDrawerClose = settings.drawerClose, &theDrawerOpen = settings.drawerDown,
-         &scrollingHorizontally = settings.scrollingHorizontally;
-    QString &memoRTF = settings.memoRTF;
-    bool &resetToolbar = settings.resetToolbar, &resmart = settings.resmart, &theFitFont = settings.fitFont;
-    int32_t &theFactor = settings.factor;
-    QColor &theCyan = settings.terminatorColor;
     int32_t identifier = 0;                 // the layout's number, saved as "LayoutNumber"
 
     // ---- timers ---------------------------------------------------------------

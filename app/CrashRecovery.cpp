@@ -36,8 +36,8 @@ Settings Controller::factorySettingsToWrite() const
 {
     Settings factory = Settings::factory(Paths::desktopFolder());
     factory.versionNumber = theVersionNumber;   // the agreement stays accepted
-    factory.currentLevels = currentLevels;
-    factory.runLogName = runLogName;
+    factory.currentLevels = settings.currentLevels;
+    factory.runLogName = settings.runLogName;
     return factory;
 }
 

@@ -78,7 +78,7 @@ void Controller::license(QObject *)
     loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
     playSlot(soundOn);
     // A new version switches the update check at start-up on again.
-    sparkle = true;
+    settings.checkAtStartup = true;
     if (checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, 1);
     theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), true);

@@ -32,8 +32,8 @@ void Controller::loadSettings()
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
     for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        currentLevels[k] = defaultLevels[k];
-    runLogName = factory.runLogName;
+        settings.currentLevels[k] = defaultLevels[k];
+    settings.runLogName = factory.runLogName;
 
     crashCheck();
 
@@ -57,15 +57,15 @@ void Controller::loadSettings()
 void Controller::showAppearanceSettings()
 {
     screenColorWell->setColor(settings.backgroundColor);
-    FontPanel::setSelectedFont(theFont);
-    if (!isProportional)
+    FontPanel::setSelectedFont(settings.font);
+    if (!settings.mixedStringFont)
         Matrix::selectCellWithTag(theMixedStringFont, 0);
-    if (theFitFont)
+    if (settings.fitFont)
         fitFont->setChecked(true);
 
     windowColorWell->setColor(settings.windowColor);
-    windowIsTextured->setChecked(isMainTextured);
-    if (!isMainTextured) {
+    windowIsTextured->setChecked(settings.windowIsTextured);
+    if (!settings.windowIsTextured) {
         const QColor color = windowColorWell->color();
         for (QWidget *w : std::initializer_list<QWidget *>{window, prefsPanel, licensePanel, panel, theAboutWindow,
                                                            showRTFPanel, theColorPanel})
@@ -73,24 +73,24 @@ void Controller::showAppearanceSettings()
     }
 
     terminatorColorWell->setColor(settings.terminatorColor);
-    theCyan = terminatorColorWell->color();
+    settings.terminatorColor = terminatorColorWell->color();
 }
 
 void Controller::showMetronomeSettings()
 {
-    popStepperIncrement->setCurrentIndex(theStepperIncrementValue - 1);
-    metronomeStepper->setIncrement(theStepperIncrementValue);
+    popStepperIncrement->setCurrentIndex(settings.stepperIncrement - 1);
+    metronomeStepper->setIncrement(settings.stepperIncrement);
 
-    metronomeStepper->setValue(theFrequence);
-    metronomeInput->setValue(theFrequence);
-    const MetronomeTiming timing = metronomeTiming(theFrequence, int16_t(metronomeTakt));
+    metronomeStepper->setValue(settings.metronomeFrequency);
+    metronomeInput->setValue(settings.metronomeFrequency);
+    const MetronomeTiming timing = metronomeTiming(settings.metronomeFrequency, int16_t(metronomeTakt));
     layouterInc = timing.period;
-    if (theFrequence != 0) {
+    if (settings.metronomeFrequency != 0) {
         metronomeTakt = timing.ticksPerBeat;
         metronomeTaktSum = metronomeTakt;
     }
-    Matrix::setEnabled(metronome, theFrequence != 0);
-    menuMetronomeOff->setChecked(theFrequence != 0);
+    Matrix::setEnabled(metronome, settings.metronomeFrequency != 0);
+    menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
 }
 
 void Controller::showSoundSettings()
@@ -108,22 +108,22 @@ void Controller::showSoundSettings()
     }
     // The custom sound of a slot can be chosen once its file is known.
     for (int s = 0; s < Settings::soundSlotCount; ++s)
-        PopUp::setItemEnabled(slots_[s], slots_[s]->count() - 2, registerCustomSound(s, soundFiles[s]));
+        PopUp::setItemEnabled(slots_[s], slots_[s]->count() - 2, registerCustomSound(s, settings.soundFiles[s]));
 }
 
 void Controller::showLessonSettings()
 {
-    PopUp::selectItemWithTag(levelMenu, theLevel);
+    PopUp::selectItemWithTag(levelMenu, settings.level);
 
     PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
     menuQuantityMain->setChecked(programState().typingPriority() == 0);
     menuQualityMain->setChecked(programState().typingPriority() == 1);
     menuAccuracyMain->setChecked(programState().typingPriority() == 2);
 
-    PopUp::selectItemWithTag(rule_2, theRule_2);
-    PopUp::selectItemWithTag(rule_1, theRule_1);
-    PopUp::selectItemWithTag(rule_3, theRule_3);
-    PopUp::selectItemWithTag(factor, theFactor);
+    PopUp::selectItemWithTag(rule_2, settings.rule2);
+    PopUp::selectItemWithTag(rule_1, settings.rule1);
+    PopUp::selectItemWithTag(rule_3, settings.rule3);
+    PopUp::selectItemWithTag(factor, settings.factor);
     // The rule-4 items below rule 1 cannot be chosen.
     {
         QList<int> tags;
@@ -132,51 +132,51 @@ void Controller::showLessonSettings()
             tags.append(PopUp::tagOfItem(rule_4, k));
             enabled.append(PopUp::isItemEnabled(rule_4, k));
         }
-        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(theRule_1, theRule_4, tags, enabled);
+        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(settings.rule1, settings.rule4, tags, enabled);
         for (int k = 0; k < r.enabled.size(); ++k)
             PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
-        theRule_4 = r.theRule_4;
+        settings.rule4 = r.theRule_4;
         rule_4->setCurrentIndex(r.selectedIndex);
     }
-    PopUp::selectItemWithTag(rule_5, theRule_5);
+    PopUp::selectItemWithTag(rule_5, settings.rule5);
 }
 
 void Controller::showGeneralSettings()
 {
-    if (!createReport)
+    if (!settings.createReport)
         reportCreate->setChecked(false);
     showRunLogName();
 
-    drawerButton->setChecked(!drawerOpen);
-    menuDrawer->setChecked(drawerOpen);
-    if (!theDrawerClose)
+    drawerButton->setChecked(!settings.drawerOpen);
+    menuDrawer->setChecked(settings.drawerOpen);
+    if (!settings.drawerClose)
         Matrix::selectCellWithTag(drawerClose, 0);
-    if (!theDrawerOpen)
+    if (!settings.drawerDown)
         Matrix::selectCellWithTag(drawerDown, 0);
 
     if (KeyboardType::detect() == KeyboardType::undetermined) {
         // The chooser will ask; the stored type is its default answer.
-        if (keyboard_type == KeyboardType::ansi)
+        if (settings.keyboardType == KeyboardType::ansi)
             ansiButton->setDefault(true);
-        else if (keyboard_type == KeyboardType::iso)
+        else if (settings.keyboardType == KeyboardType::iso)
             isoButton->setDefault(true);
-        else if (keyboard_type == KeyboardType::jis)
+        else if (settings.keyboardType == KeyboardType::jis)
             jisButton->setDefault(true);
     }
 
-    Matrix::selectCellWithTag(stringChange, scrolling ? 1 : 0);
-    Matrix::selectCellWithTag(scrollingDirection, scrollingHorizontally ? 1 : 0);
+    Matrix::selectCellWithTag(stringChange, settings.scrolling ? 1 : 0);
+    Matrix::selectCellWithTag(scrollingDirection, settings.scrollingHorizontally ? 1 : 0);
     if (!programState().wallShown())
         menuBackground->setChecked(false);
 
-    menuTermSpace->setChecked(returnTerminator == 0);
-    menuTermLF->setChecked(returnTerminator == 1);
-    menuTermTab->setChecked(returnTerminator == 2);
-    menuRepeatText->setChecked(repeatText);
+    menuTermSpace->setChecked(settings.stringTerminator == 0);
+    menuTermLF->setChecked(settings.stringTerminator == 1);
+    menuTermTab->setChecked(settings.stringTerminator == 2);
+    menuRepeatText->setChecked(settings.repeatText);
 
-    if (!sparkle)
+    if (!settings.checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, 0);
-    if (!resmart)
+    if (!settings.resmart)
         Matrix::selectCellWithTag(resmarting, 0);
     {
         const auto bars = window->findChildren<QToolBar *>();

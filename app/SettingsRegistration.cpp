@@ -6,7 +6,7 @@
 void Controller::registerFactorySettings()
 {
     const Settings factory = Settings::factory(Paths::desktopFolder());
-    runLogName = factory.runLogName;
+    settings.runLogName = factory.runLogName;
     theDefaults = &SettingsStore::standard();
     theDefaults->registerDefaults(factory.values());
 }

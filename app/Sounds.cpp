@@ -147,8 +147,8 @@ void Controller::customSound(QObject *sender)
     panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV, MIDI or AU file):");
     panel.prompt = localized("Assign");
     panel.types = {"aif", "aiff", "mp3", "wav", "au", "mid"};
-    if (soundFiles.value(s) != QLatin1String("noname"))
-        panel.folder = QFileInfo(soundFiles.value(s)).absolutePath();
+    if (settings.soundFiles.value(s) != QLatin1String("noname"))
+        panel.folder = QFileInfo(settings.soundFiles.value(s)).absolutePath();
     const QString path = FileDialogs::run(window, panel);
 
     auto backToConfirmed = [&] {
@@ -173,7 +173,7 @@ void Controller::customSound(QObject *sender)
         Alerts::beginSheet(window, alert);
         return;
     }
-    soundFiles[s] = path;
+    settings.soundFiles[s] = path;
     const int custom = popUp->count() - 2;
     PopUp::setItemEnabled(popUp, custom, true);
     popUp->setCurrentIndex(custom);

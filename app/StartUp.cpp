@@ -64,7 +64,7 @@ void Controller::beginStartUp()
     setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
     versionNumber->setText(theVersionNumber);
-    if (createReport)
+    if (settings.createReport)
         writeSessionHeader();
 }
 
@@ -182,15 +182,15 @@ void Controller::windowFadedIn()
             window->raise();
         }
     }
-    if (sparkle) {
-        if (countDown <= 0) {
+    if (settings.checkAtStartup) {
+        if (settings.countDown <= 0) {
             programState().setUpdateCheckFromStartUp(true);
             checkForUpdates(this);
         } else {
-            --countDown;
+            --settings.countDown;
         }
     }
-    if (drawerOpen) {
+    if (settings.drawerOpen) {
         connect(drawer, &Drawer::opened, this, &Controller::nextLineRequested, continuation);
         toggleDrawer(this);
         return;

@@ -21,7 +21,7 @@
 
 void Controller::checkForUpdates(QObject *)
 {
-    countDown = 10;
+    settings.countDown = 10;
     if (licensePanel && licensePanel->isVisible())
         return;
     if (!updateNetwork)

@@ -90,12 +90,12 @@ int main(int argc, char **argv)
         if (c.drawer)
             c.drawer->show();
         QCoreApplication::processEvents();
-        const std::map<int, quint32> scan = scanCodes(c.keyboard_type);
+        const std::map<int, quint32> scan = scanCodes(c.settings.keyboardType);
         const quint32 space = scan.at(KeyCodes::space);
         // A level with Shift keys.
-        c.theLevel = 16;
+        c.settings.level = 16;
         PopUp::selectItemWithTag(c.levelMenu, 16);
-        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[16]);
+        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
         c.select = set.select;
         c.top = set.top;
         c.closeSheet();
@@ -150,9 +150,9 @@ int main(int argc, char **argv)
         }
         std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
         std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.stringNum), int(c.characterSum),
-                    int(c.brownSum), int(c.theLevel));
+                    int(c.brownSum), int(c.settings.level));
         // The factory settings keep the report on: every line end writes to the session log.
-        std::printf("report=%s session_log_characters=%d\n", c.createReport ? "on" : "off", c.report.length());
+        std::printf("report=%s session_log_characters=%d\n", c.settings.createReport ? "on" : "off", c.report.length());
     }
     std::sort(ms.begin(), ms.end());
     std::sort(handling.begin(), handling.end());

@@ -107,7 +107,7 @@ void paintDrawerColourField(Controller &c)
     QPalette fieldPalette = c.drawerColor->palette();
     fieldPalette.setColor(QPalette::Window, c.windowColorWell->color());
     c.drawerColor->setPalette(fieldPalette);
-    c.drawerColor->setAutoFillBackground(!c.isMainTextured);
+    c.drawerColor->setAutoFillBackground(!c.settings.windowIsTextured);
     c.drawerColor->lower();
 }
 
@@ -156,7 +156,7 @@ void makeWall(Controller &c)
 
 void Controller::awakeX(QObject *)
 {
-    const Geometry geometry = geometryOf(keyboard_type);
+    const Geometry geometry = geometryOf(settings.keyboardType);
     setFingersForGeometry(geometry);
 
     modeMenuI->setChecked(true);
@@ -177,7 +177,7 @@ void Controller::awakeX(QObject *)
 
 void Controller::buildCustomisationKeyboard()
 {
-    const Geometry geometry = geometryOf(keyboard_type);
+    const Geometry geometry = geometryOf(settings.keyboardType);
     const auto halves = customisationKeyboard(geometry);
     viewI->setFixedSize(viewWidth, viewHeight);
     butTONS.clear();

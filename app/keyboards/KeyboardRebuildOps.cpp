@@ -27,10 +27,10 @@ double spaceHeight(const QString &family, double size)
 void Controller::restart(QObject *)
 {
     // The line-width factor chosen in the preferences.
-    theFactor = KeyboardRebuild::lineWidthFactor(factorChanged, theFactor, PopUp::selectedTag(factor));
+    settings.factor = KeyboardRebuild::lineWidthFactor(factorChanged, settings.factor, PopUp::selectedTag(factor));
 
     // The exercise font, fitted to the typing line.
-    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : theFont);
+    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings.font);
 
     // What depends on the layout starts afresh.
     stati.fill(0);
@@ -47,20 +47,20 @@ void Controller::restart(QObject *)
     rebuildLayoutMap();
 
     // The ISO key left of 1 does not exist on ANSI keyboards.
-    LevelModel::cleanLevelsForKeyboard(currentLevels, keyboard_type);
+    LevelModel::cleanLevelsForKeyboard(settings.currentLevels, settings.keyboardType);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
     if (const int32_t number = KeyboardLayouts::layoutNumber(layoutIdentifier); number != memIdentifier) {
         if (memIdentifier != 0)
-            LevelModel::removeUntypableEntries(currentLevels, [this](int slot) { return layoutMap.hasCharacter(slot); });
+            LevelModel::removeUntypableEntries(settings.currentLevels, [this](int slot) { return layoutMap.hasCharacter(slot); });
         memIdentifier = number;
     }
 
     // What each level adds to the one below it.
-    increments = LevelModel::increments(currentLevels);
+    increments = LevelModel::increments(settings.currentLevels);
 
     // The training set of the current level.
-    takeTrainingSet(LevelModel::trainingSetFromLevel(currentLevels.value(theLevel)));
+    takeTrainingSet(LevelModel::trainingSetFromLevel(settings.currentLevels.value(settings.level)));
 
     // The level menu's titles show the keys each level introduces.
     updateLevelMenuTitles();
@@ -71,22 +71,22 @@ void Controller::restart(QObject *)
 
 void Controller::takeChosenFont(const FontValue &chosen)
 {
-    if (theFont == chosen && !changeFit)
+    if (settings.font == chosen && !changeFit)
         return;
     changeFit = false;
-    const double size = KeyboardRebuild::fittedFontSize(theFitFont, chosen.size, [&](double s) {
+    const double size = KeyboardRebuild::fittedFontSize(settings.fitFont, chosen.size, [&](double s) {
         const FontValue sized{chosen.family, s};
         return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);
     });
-    theFont = FontValue{chosen.family, size};
-    FontPanel::setSelectedFont(theFont);
+    settings.font = FontValue{chosen.family, size};
+    FontPanel::setSelectedFont(settings.font);
 }
 
 void Controller::rebuildLayoutMap()
 {
     translator = keyboardLayouts().translator();
     layoutIdentifier = layouts->layoutIdentifier();
-    layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, keyboard_type);
+    layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, settings.keyboardType);
     currentKeyboardLayoutName = layouts->layoutDisplayName();
     takeEngineLayout();
 
@@ -101,13 +101,13 @@ void Controller::rebuildLayoutMap()
                             half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
-    const LayoutMap::ScriptControls locks = layoutMap.applyScriptSettings(scrollingHorizontally, isProportional);
+    const LayoutMap::ScriptControls locks = layoutMap.applyScriptSettings(settings.scrollingHorizontally, settings.mixedStringFont);
     Matrix::setEnabled(scrollingDirection, locks.scrollingDirectionEnabled);
     if (!locks.scrollingDirectionEnabled)
-        Matrix::selectCellWithTag(scrollingDirection, scrollingHorizontally ? 1 : 0);
+        Matrix::selectCellWithTag(scrollingDirection, settings.scrollingHorizontally ? 1 : 0);
     Matrix::setEnabled(theMixedStringFont, locks.mixedStringFontEnabled);
     if (!locks.mixedStringFontEnabled)
-        Matrix::selectCellWithTag(theMixedStringFont, isProportional ? 1 : 0);
+        Matrix::selectCellWithTag(theMixedStringFont, settings.mixedStringFont ? 1 : 0);
 }
 
 void Controller::takeTrainingSet(const LevelModel::TrainingSet &set)
@@ -131,7 +131,7 @@ void Controller::updateLevelMenuTitles()
     for (int k = 0; k < levelMenu->count(); ++k)
         current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
     const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, currentLevels, increments, layoutMap);
+        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, increments, layoutMap);
     for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
         const int index = PopUp::indexOfItemWithTag(levelMenu, t);
         const StyledText &title = made[t - 1].title;

@@ -12,7 +12,7 @@ void Controller::detectKeyboardType()
     const uint32_t type = hardwareKeyboardType ? hardwareKeyboardType() : KeyboardType::detect();
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
-        keyboard_type = type;
+        settings.keyboardType = type;
         awakeI();
         return;
     }
@@ -30,7 +30,7 @@ void Controller::detectKeyboardType()
 
 static void chooseType(Controller &c, uint32_t type)
 {
-    c.keyboard_type = type;
+    c.settings.keyboardType = type;
     c.panel->hide();
     c.awakeI();
 }

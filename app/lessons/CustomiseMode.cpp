@@ -117,7 +117,7 @@ void Controller::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!incLevel && createReport && statistics) {
+    if (!incLevel && settings.createReport && statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -202,7 +202,7 @@ void Controller::showCustomisePrompt()
 // An open drawer closes before it shows the customisation keyboard.
 void Controller::hideButton()
 {
-    if (drawerOpen && drawer->state() != Drawer::Closed) {
+    if (settings.drawerOpen && drawer->state() != Drawer::Closed) {
         connect(drawer, &Drawer::closed, this, &Controller::customizeII, continuation);
         drawer->toggle();
     } else {
@@ -243,14 +243,14 @@ void Controller::leaveCustomiseMode()
 {
     // An imported text is typed at no level.
     if (drop) {
-        theLevel = 0;
+        settings.level = 0;
         PopUp::selectItemWithTag(levelMenu, 0);
     }
 
     // A changed level factor takes effect now.
     if (factorChanged) {
         factorChanged = false;
-        theFactor = PopUp::selectedTag(factor);
+        settings.factor = PopUp::selectedTag(factor);
     }
 
     fitExerciseFont();
@@ -283,18 +283,18 @@ void Controller::fitExerciseFont()
 {
     // The Thai layouts read best in a Thai face, the others in the program's own.
     const FontValue selected = FontPanel::selectedFont();
-    FontValue chosen = selected.isValid() ? selected : theFont;
+    FontValue chosen = selected.isValid() ? selected : settings.font;
     const QString thaiFamily = QStringLiteral("Garuda");
     const QString lucida = QStringLiteral("Lucida Grande");
-    const bool proportionalFace = theFont.family == lucida || theFont.family == Fonts::proportional;
+    const bool proportionalFace = settings.font.family == lucida || settings.font.family == Fonts::proportional;
     if (layoutMap.thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
-        theFont = FontValue{thaiFamily, 35.9};
-        FontPanel::setSelectedFont(theFont);
-        chosen = theFont;
-    } else if (!layoutMap.thai && theFont.family == thaiFamily) {
-        theFont = FontValue{lucida, 50.1};
-        FontPanel::setSelectedFont(theFont);
-        chosen = theFont;
+        settings.font = FontValue{thaiFamily, 35.9};
+        FontPanel::setSelectedFont(settings.font);
+        chosen = settings.font;
+    } else if (!layoutMap.thai && settings.font.family == thaiFamily) {
+        settings.font = FontValue{lucida, 50.1};
+        FontPanel::setSelectedFont(settings.font);
+        chosen = settings.font;
     }
 
     takeChosenFont(chosen);
@@ -308,7 +308,7 @@ void Controller::customizeIII()
     viewI->hide();
     view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
                                "its own zone of buttons"));
-    if (drawerOpen) {
+    if (settings.drawerOpen) {
         connect(drawer, &Drawer::opened, this, &Controller::customizeIV, continuation);
         drawer->toggle();
     } else {

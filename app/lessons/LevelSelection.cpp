@@ -66,12 +66,12 @@ void Controller::changeLevel(QObject *sender)
     levelMenu->setEnabled(false);
 
     // The level is the one the pop-up shows.
-    theLevel = PopUp::selectedTag(levelMenu);
+    settings.level = PopUp::selectedTag(levelMenu);
 
     // Level "OFF" keeps the keyboard and the training set as they are.
-    if (theLevel != 0) {
-        const Level &level = currentLevels.value(theLevel);
-        lightCustomisationKeyboard(butTONS, LevelModel::buttonsForLevelChange(level, keyboard_type));
+    if (settings.level != 0) {
+        const Level &level = settings.currentLevels.value(settings.level);
+        lightCustomisationKeyboard(butTONS, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(level);
         select = set.select;
         top = set.top;
@@ -111,7 +111,7 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
     c.incLevel = false;
     c.ruleInc = 0;
     c.contentIsHeaded = false;
-    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.theLevel);
+    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings.level);
     if (result.refused) {
         c.levelMenu->setEnabled(true);
         c.menuLevel->setEnabled(true);
@@ -142,7 +142,7 @@ void Controller::levelMenuOpen(QObject *)
 
 void Controller::levelCopy(QObject *)
 {
-    pasteboard = LevelModel::levelCopy(currentLevels, theLevel);
+    pasteboard = LevelModel::levelCopy(settings.currentLevels, settings.level);
     pasteboardFull = true;
     menuPaste->setEnabled(true);
     darkenCustomisationKeyboard(butTONS);
@@ -154,14 +154,14 @@ void Controller::levelCopy(QObject *)
 void Controller::blinkCopy(QObject *)
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(butTONS, LevelModel::buttonsOfLevel(currentLevels.value(theLevel)));
+    lightCustomisationKeyboard(butTONS, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
 }
 
 void Controller::levelPaste(QObject *)
 {
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
-    LevelModel::levelPaste(currentLevels, theLevel, pasteboard);
+    LevelModel::levelPaste(settings.currentLevels, settings.level, pasteboard);
     darkenCustomisationKeyboard(butTONS);
     blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
 }
@@ -179,9 +179,9 @@ void Controller::restoreDefaultLevels(QObject *)
 {
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
-    LevelModel::restoreDefaultLevels(currentLevels, defaultLevels,
+    LevelModel::restoreDefaultLevels(settings.currentLevels, defaultLevels,
                                      [this](int slot) { return layoutMap.hasCharacter(slot); });
-    increments = LevelModel::increments(currentLevels);
+    increments = LevelModel::increments(settings.currentLevels);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
     levelMenuOpenFlag = true;
     changeLevel(levelMenu);
@@ -198,18 +198,18 @@ void Controller::changeTheRule_1(QObject *sender)
         enabled.append(PopUp::isItemEnabled(rule_4, k));
     }
     const LevelModel::RuleFourPopup r =
-        LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, rule_1)), theRule_1, theRule_4, tags, enabled);
+        LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, rule_1)), settings.rule1, settings.rule4, tags, enabled);
     if (!r.changed)
         return;
-    theRule_1 = r.theRule_1;
+    settings.rule1 = r.theRule_1;
     for (int k = 0; k < rule_4->count() && k < r.enabled.size(); ++k)
         PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
-    theRule_4 = r.theRule_4;
+    settings.rule4 = r.theRule_4;
     if (r.selectedIndex != rule_4->currentIndex())
         rule_4->setCurrentIndex(r.selectedIndex);
 }
 
-void Controller::changeTheRule_2(QObject *sender) { theRule_2 = PopUp::selectedTag(popUpOf(sender, rule_2)); }
-void Controller::changeTheRule_3(QObject *sender) { theRule_3 = PopUp::selectedTag(popUpOf(sender, rule_3)); }
-void Controller::changeTheRule_4(QObject *sender) { theRule_4 = PopUp::selectedTag(popUpOf(sender, rule_4)); }
-void Controller::changeTheRule_5(QObject *sender) { theRule_5 = PopUp::selectedTag(popUpOf(sender, rule_5)); }
+void Controller::changeTheRule_2(QObject *sender) { settings.rule2 = PopUp::selectedTag(popUpOf(sender, rule_2)); }
+void Controller::changeTheRule_3(QObject *sender) { settings.rule3 = PopUp::selectedTag(popUpOf(sender, rule_3)); }
+void Controller::changeTheRule_4(QObject *sender) { settings.rule4 = PopUp::selectedTag(popUpOf(sender, rule_4)); }
+void Controller::changeTheRule_5(QObject *sender) { settings.rule5 = PopUp::selectedTag(popUpOf(sender, rule_5)); }

@@ -113,11 +113,11 @@ LineRenderer Controller::newLineRenderer() const
     LineRenderer::Setup setup;
     setup.map = &layoutMap;
     setup.translate = translator ? translator->function() : KeyTranslate{};
-    setup.keyboardType = keyboard_type;
+    setup.keyboardType = settings.keyboardType;
     setup.drop = drop;
     setup.lastString = lastString;
-    setup.isProportional = isProportional;
-    setup.theFont = theFont;
+    setup.isProportional = settings.mixedStringFont;
+    setup.theFont = settings.font;
     setup.dark = theDark;
     return LineRenderer(setup);
 }
@@ -129,9 +129,9 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     renderer.setup().drop = drop;
     renderer.setup().lastString = lastString;
     LevelLineGenerator::Situation situation;
-    situation.theLevel = theLevel;
+    situation.theLevel = settings.level;
     situation.levelInc = levelInc;
-    situation.newKeys = increments.value(theLevel);
+    situation.newKeys = increments.value(settings.level);
     situation.stati = stati;
     for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
         situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
@@ -167,7 +167,7 @@ void Controller::bringLineIn()
         return;
     }
     first = false;
-    const int risenAtStart = scrolling ? 0 : slideHeight - 2;
+    const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
     animation = TickAnimation::start(slideInterval, ticks, [this, risenAtStart](int tick) {
         const int risen = risenAtStart + 2 * tick;
@@ -201,7 +201,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
     context.rightToLeft = layoutMap.rightToLeft;
     context.stringL = stringL;
     context.stringR = stringR;
-    context.theCyan = theCyan;
+    context.theCyan = settings.terminatorColor;
     std::optional<LineLayout::Frame> frame;
     if (!lineStart)
         frame = lineFrame(viewScroll);
@@ -301,11 +301,11 @@ void Controller::closeSheetI(QObject *)
         resetToolbarToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (oval || resetToolbar) {
+    if (oval || settings.resetToolbar) {
         for (QToolBar *bar : window->findChildren<QToolBar *>())
             bar->show();
         menuShowToolbar->setChecked(true);
-        resetToolbar = false;
+        settings.resetToolbar = false;
     }
 
     showTypingStatus();
@@ -360,8 +360,8 @@ void Controller::enableTypingInterface()
     programState().setTypingLine(true);
     menuMetronomeOff->setEnabled(true);
 
-    Matrix::setEnabled(metronome, theFrequence != 0);
-    menuMetronomeOff->setChecked(theFrequence != 0);
+    Matrix::setEnabled(metronome, settings.metronomeFrequency != 0);
+    menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
 }
 
 // An imported text opens its source-text panel at every line.

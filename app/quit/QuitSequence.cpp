@@ -24,7 +24,7 @@ QuitDecision::Request describeRequest(const Controller &c)
     r.animationEnd = c.animationEndRequest;
     r.workDone = c.quitTimeWorkDone;
     r.restoreDefaults = c.restoreDefaultSettingsFlag;
-    r.reportOn = c.createReport;
+    r.reportOn = c.settings.createReport;
     r.hidden = c.applicationIsHidden();
     r.fromOutside = c.programState().quitFromOutside();
     r.selfTerminated = c.programState().terminateRequested();

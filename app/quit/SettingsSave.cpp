@@ -35,19 +35,19 @@ void Controller::saveSettings()
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (theLevel == 0 && butTONS.size() == LevelModel::buttonCount) {
+    if (settings.level == 0 && butTONS.size() == LevelModel::buttonCount) {
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
             lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
-        currentLevels[0] = LevelModel::levelFromButtons(lit);
+        settings.currentLevels[0] = LevelModel::levelFromButtons(lit);
     }
 
     // The text to resume: the current imported text, or, while a resume is still
     // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !programState().importedFileName().isEmpty() ? programState().importedFileName() : memoRTF;
+    const QString textToResume = !programState().importedFileName().isEmpty() ? programState().importedFileName() : settings.memoRTF;
 
     // The toolbar's visibility; without a toolbar the loaded value stays.
-    bool toolbarShown = resetToolbar;
+    bool toolbarShown = settings.resetToolbar;
     if (window) {
         const auto bars = window->findChildren<QToolBar *>();
         if (!bars.isEmpty())
@@ -80,8 +80,8 @@ void Controller::restoreFactorySettingsAtQuit()
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
     for (int k = 0; k < TrainingLevels::levelCount && k < defaultLevels.size(); ++k)
-        currentLevels[k] = defaultLevels[k];
-    runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
+        settings.currentLevels[k] = defaultLevels[k];
+    settings.runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
 
     // The factory values, as the recovery after a crash writes them
     // ("VersionNumber" keeps this version, so the agreement stays accepted),
@@ -89,10 +89,10 @@ void Controller::restoreFactorySettingsAtQuit()
     // known (a date that could not be read keeps its stored text); and months
     // of typing history are kept aside rather than deleted.
     Settings factory = factorySettingsToWrite();
-    factory.initialDate = initDate;
+    factory.initialDate = settings.initialDate;
     QStringList keys = Settings::keys();
     keys.removeAll(QStringLiteral("ForcedQuit"));
-    if (!initDate.isValid())
+    if (!settings.initialDate.isValid())
         keys.removeAll(QStringLiteral("TheInitialDate"));
     factory.write(*theDefaults, keys);
     keepHistoryAside();

@@ -13,12 +13,12 @@ void Controller::changeReport(QObject *)
     if (!reportCreate)
         return;
     const bool ticked = reportCreate->isChecked();
-    if (ticked && !createReport) {
-        createReport = true;
+    if (ticked && !settings.createReport) {
+        settings.createReport = true;
         writeSessionHeader();
-    } else if (!ticked && createReport) {
+    } else if (!ticked && settings.createReport) {
         // Frozen: the log keeps what it holds and nothing more is written to it.
-        createReport = false;
+        settings.createReport = false;
     }
 }
 

@@ -50,7 +50,7 @@ void Controller::assembleRunLog(int keyboardImageCount)
     // Whatever goes wrong, the file at runLogName keeps what it holds.
     if (pages.isEmpty()) {
         qWarning().noquote() << QStringLiteral("The run log was not written: no report page was printed; "
-                                               "\"%1\" is left as it was.").arg(runLogName);
+                                               "\"%1\" is left as it was.").arg(settings.runLogName);
         return;
     }
     const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
@@ -58,25 +58,25 @@ void Controller::assembleRunLog(int keyboardImageCount)
         qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
     if (assembled.pdf.isEmpty()) {
         qWarning().noquote() << QStringLiteral("The run log could not be put together (%1); \"%2\" is left as it was.")
-                                    .arg(assembled.error, runLogName);
+                                    .arg(assembled.error, settings.runLogName);
         return;
     }
 
     QString reason;
-    if (!UserFile::write(runLogName, assembled.pdf, &reason)) {
+    if (!UserFile::write(settings.runLogName, assembled.pdf, &reason)) {
         // The run log of this quit is not lost: it is kept in the support folder.
         const QString copy = lastRunLogPath();
         QString copyReason;
         if (UserFile::write(copy, assembled.pdf, &copyReason))
             qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2); "
-                                                   "it was saved as \"%3\".").arg(runLogName, reason, copy);
+                                                   "it was saved as \"%3\".").arg(settings.runLogName, reason, copy);
         else
             qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2), "
                                                    "nor saved as \"%3\" (%4).")
-                                        .arg(runLogName, reason, copy, copyReason);
+                                        .arg(settings.runLogName, reason, copy, copyReason);
     }
-    FileAttributes::setCustomIcon(runLogName, QStringLiteral("run-log"));
-    FileAttributes::setExtensionHidden(runLogName, true);
+    FileAttributes::setCustomIcon(settings.runLogName, QStringLiteral("run-log"));
+    FileAttributes::setExtensionHidden(settings.runLogName, true);
 }
 
 // ---- the chooser ---------------------------------------------------------------------
@@ -86,7 +86,7 @@ void Controller::showRunLogName()
     if (!runLogPath)
         return;
     if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
-        runLogPath->setItemText(tagged, runLogName);
+        runLogPath->setItemText(tagged, settings.runLogName);
         runLogPath->setCurrentIndex(tagged);
     }
 }
@@ -110,13 +110,13 @@ void Controller::customizeRunLogName(QObject *sender)
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!isMainTextured && windowColorWell)
+    if (!settings.windowIsTextured && windowColorWell)
         panel.background = windowColorWell->color();
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
     playSlot(soundOn);
-    panel.folder = QFileInfo(runLogName).absolutePath();
+    panel.folder = QFileInfo(settings.runLogName).absolutePath();
     const QString chosen = FileDialogs::run(popUp->window(), panel);
 
     QPointer<QComboBox> guarded(popUp);
@@ -131,12 +131,12 @@ void Controller::customizeRunLogName(QObject *sender)
     }
     const QString path = SettingsFormats::normalisedRunLogPath(chosen);
     auto take = [this, path] {
-        runLogName = path;
+        settings.runLogName = path;
         showRunLogName();
     };
     // Every quit with the report on replaces the file at this path: a file of
     // another name than the run log's own is replaced only when the user says so.
-    if (path == runLogName || !QFileInfo::exists(path)) {
+    if (path == settings.runLogName || !QFileInfo::exists(path)) {
         take();
         return;
     }

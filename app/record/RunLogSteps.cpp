@@ -110,7 +110,7 @@ void Controller::printEffectiveSpeedGraph()
 // shows the image drawn now, not the file read back.
 int Controller::printKeyboardImages()
 {
-    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(keyboard_type);
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings.keyboardType);
     const QList<int> rows = KeyboardImage::rowsWithData(sumKey, misKey, geometry);
     DrawingSurface keyboard(KeyboardImage::size());
     DrawingSurface overlay(KeyboardImage::size());

@@ -96,7 +96,7 @@ void Controller::animateWindowHeight(int height)
             int below = drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
             // A toolbar to be shown again afterwards needs its room too.
             const QToolBar *toolbar = toolbarOf(window);
-            if (resetToolbar && toolbar && toolbar->isHidden())
+            if (settings.resetToolbar && toolbar && toolbar->isHidden())
                 below += toolbar->sizeHint().height();
             const int overhang = window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();
             if (overhang > 0)
@@ -123,10 +123,10 @@ void Controller::sourceTextStart(QObject *)
 {
     QToolBar *toolbar = toolbarOf(window);
     // The content keeps its size: the toolbar goes while the window changes.
-    if (!resetToolbar && toolbar && !toolbar->isHidden()) {
+    if (!settings.resetToolbar && toolbar && !toolbar->isHidden()) {
         toolbar->hide();
         menuShowToolbar->setChecked(false);
-        resetToolbar = true;
+        settings.resetToolbar = true;
     }
     theTextField->setFocus();
 
@@ -155,8 +155,8 @@ void Controller::sourceTextStart(QObject *)
         showSourceButton->setChecked(false);
     }
 
-    if (resetToolbar && toolbar) {
-        resetToolbar = false;
+    if (settings.resetToolbar && toolbar) {
+        settings.resetToolbar = false;
         toolbar->show();
         menuShowToolbar->setChecked(true);
     }
@@ -170,17 +170,17 @@ void Controller::closeSourceText(ToolbarDuringResize rule)
         return;
     QToolBar *toolbar = rule == ToolbarDuringResize::Kept ? nullptr : toolbarOf(window);
     if (toolbar) {
-        resetToolbar = false;
+        settings.resetToolbar = false;
         const bool hide = rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode();
         if (hide && !toolbar->isHidden()) {
             toolbar->hide();
             menuShowToolbar->setChecked(false);
-            resetToolbar = true;
+            settings.resetToolbar = true;
         }
     }
     animateWindowHeight(memoFrame.height());
-    if (toolbar && resetToolbar) {
-        resetToolbar = false;
+    if (toolbar && settings.resetToolbar) {
+        settings.resetToolbar = false;
         toolbar->show();
         menuShowToolbar->setChecked(true);
     }
@@ -253,7 +253,7 @@ void Controller::textDidChange()
         return;
     }
     TextSource::State state = textState();
-    TextImport::take(state, text, scrollingHorizontally);
+    TextImport::take(state, text, settings.scrollingHorizontally);
     state.memoPos = 0;
     state.isFound = false;
     takeTextState(state);

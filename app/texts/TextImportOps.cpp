@@ -53,7 +53,7 @@ void Controller::openDocument(QObject *)
     panel.message = localized("Import an RTF file as external exercise:");
     panel.prompt = localized("Import");
     panel.types = {QStringLiteral("rtf")};
-    if (!isMainTextured && windowColorWell)
+    if (!settings.windowIsTextured && windowColorWell)
         panel.background = windowColorWell->color();
     playSlot(soundOn);
     const QString path = FileDialogs::run(window, panel);
@@ -139,7 +139,7 @@ void Controller::customizeE(TextOrigin origin)
         text = TextImport::keptForm(Clipboard::text());
     }
 
-    const TextImport::Outcome outcome = TextImport::take(state, text, scrollingHorizontally);
+    const TextImport::Outcome outcome = TextImport::take(state, text, settings.scrollingHorizontally);
     takeTextState(state);
 
     if (outcome.refusal != TextImport::Refusal::None) {

@@ -32,7 +32,7 @@ TextSource::State Controller::textState() const
     s.filePos = programState().textReadPosition();
     s.memoPos = programState().textLineStart();
     s.fileName = programState().importedFileName();
-    s.memoRTF = c.memoRTF;
+    s.memoRTF = c.settings.memoRTF;
     s.repeatContents = c.repeatContents;
     s.isWeb = c.isWeb;
     s.drop = c.drop;
@@ -41,7 +41,7 @@ TextSource::State Controller::textState() const
     s.isFound = c.isFound;
     s.fileInDock = c.fileInDock;
     s.doScrollingHorizontally = c.doScrollingHorizontally;
-    s.theLevel = c.theLevel;
+    s.theLevel = c.settings.level;
     return s;
 }
 
@@ -53,7 +53,7 @@ void Controller::takeTextState(const TextSource::State &s)
     programState().setTextReadPosition(s.filePos);
     programState().setTextLineStart(s.memoPos);
     programState().setImportedFileName(s.fileName);
-    c.memoRTF = s.memoRTF;
+    c.settings.memoRTF = s.memoRTF;
     c.repeatContents = s.repeatContents;
     c.isWeb = s.isWeb;
     c.drop = s.drop;
@@ -62,15 +62,15 @@ void Controller::takeTextState(const TextSource::State &s)
     c.isFound = s.isFound;
     c.fileInDock = s.fileInDock;
     c.doScrollingHorizontally = s.doScrollingHorizontally;
-    c.theLevel = s.theLevel;
+    c.settings.level = s.theLevel;
 }
 
 void Controller::runTextSteps()
 {
     TextSource::State state = textState();
-    const TextSource::Settings settings{repeatText, scrollingHorizontally};
+    const TextSource::Settings textSettings{settings.repeatText, settings.scrollingHorizontally};
     const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
-    const TextSource::Outcome outcome = TextSource::lineStart(state, settings, read);
+    const TextSource::Outcome outcome = TextSource::lineStart(state, textSettings, read);
     takeTextState(state);
 
     if (outcome.levelOff)
@@ -109,12 +109,12 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     set.top = top;
     TextLine::Setup setup;
     setup.map = &layoutMap;
-    setup.resmart = resmart;
+    setup.resmart = settings.resmart;
     setup.rightToLeft = layoutMap.rightToLeft;
     setup.thai = layoutMap.thai;
-    setup.theFactor = theFactor;
-    setup.theFont = theFont;
-    setup.theCyan = theCyan;
+    setup.theFactor = settings.factor;
+    setup.theFont = settings.font;
+    setup.theCyan = settings.terminatorColor;
     setup.width = renderer.setup().width;
 
     const TextLine::Result result = TextLine::build(renderer, state, chosen, set, setup);

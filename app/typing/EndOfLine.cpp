@@ -22,7 +22,7 @@
 void Controller::rightTerminator()
 {
     // The engine has cleared mistakeSum.  The terminator hint goes back.
-    unlabelTerminator(int(returnTerminator));
+    unlabelTerminator(int(settings.stringTerminator));
 
     // Busy until the next line is ready.
     setBusy(true);
@@ -45,8 +45,8 @@ void Controller::rightTerminator()
     }
 
     // The level rules may change the level; otherwise the next line comes.
-    LevelRules::LevelState state{theLevel, levelInc, ruleInc, incLevel};
-    const LevelRules::Rules rules{theRule_1, theRule_2, theRule_3, theRule_4, theRule_5};
+    LevelRules::LevelState state{settings.level, levelInc, ruleInc, incLevel};
+    const LevelRules::Rules rules{settings.rule1, settings.rule2, settings.rule3, settings.rule4, settings.rule5};
     const LevelRules::Decision decision = LevelRules::apply(state, rules, brownString, speed);
     levelInc = state.levelInc;
     ruleInc = state.ruleInc;
@@ -67,7 +67,7 @@ void Controller::wrongTerminator(const KeystrokeResult &r)
     else if (r.has(TypingEvent::EndSoundRestarted))
         playSlotAfresh(soundEnd);
     // The terminator's buttons and markers blink.
-    blinkButton = LevelRules::terminatorBlinkButtons(int(returnTerminator));
+    blinkButton = LevelRules::terminatorBlinkButtons(int(settings.stringTerminator));
     startBlink(true, false);
 }
 

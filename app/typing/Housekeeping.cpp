@@ -153,18 +153,18 @@ void Controller::takeEditedLevel()
     levelModifying = true;
     levelMenu->setEnabled(false);
     menuLevel->setEnabled(false);
-    if (theLevel != 0 && theLevel < currentLevels.size()) {
+    if (settings.level != 0 && settings.level < settings.currentLevels.size()) {
         levelEdited = false;
         LevelModel::Buttons lit{};
         for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
             lit[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
-        currentLevels[theLevel] = LevelModel::levelFromButtons(lit);
-        increments = LevelModel::increments(currentLevels);
+        settings.currentLevels[settings.level] = LevelModel::levelFromButtons(lit);
+        increments = LevelModel::increments(settings.currentLevels);
     }
     // The titles are built again only when a level list changed.
-    if (!titledLevelsKnown || titledLevels != currentLevels) {
+    if (!titledLevelsKnown || titledLevels != settings.currentLevels) {
         updateLevelMenuTitles();
-        titledLevels = currentLevels;
+        titledLevels = settings.currentLevels;
         titledLevelsKnown = true;
     }
     levelMenu->setEnabled(true);

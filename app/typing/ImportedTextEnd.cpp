@@ -14,7 +14,7 @@ void Controller::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (createReport && drop && (lastString || programState().textReadPosition() == 0)) {
+    if (settings.createReport && drop && (lastString || programState().textReadPosition() == 0)) {
         contentIsHeaded = false;
         if (statistics) {
             appendExerciseSummaryBlock(true);
@@ -28,11 +28,11 @@ void Controller::endOfTextSteps()
     const bool textLine = drop || lastString;
     const StyledText &finished = engine().line().string;
     if (textLine && doScrollingHorizontally && !layoutMap.rightToLeft)
-        stringL = TextEnd::leftContext(finished, theFont);
+        stringL = TextEnd::leftContext(finished, settings.font);
 
     isWeb = false;
 
-    if (!repeatText && textLine)
+    if (!settings.repeatText && textLine)
         repeatContents += TextEnd::mistypedWords(finished, TypingEngine::gray());
 
     // The last line of the text: it is no longer remembered for the next start.
@@ -40,7 +40,7 @@ void Controller::endOfTextSteps()
         lastString = false;
         programState().setImportedFileName(QString());
         programState().setTextLineStart(0);
-        if (createReport && statistics) {
+        if (settings.createReport && statistics) {
             appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }

@@ -65,7 +65,7 @@ void Controller::takeEngineLayout()
 {
     if (!typingEngine)
         return;   // engine() takes the layout when it makes the engine
-    typingEngine->setLayout(translator ? translator->function() : KeyTranslate{}, &layoutMap, keyboard_type);
+    typingEngine->setLayout(translator ? translator->function() : KeyTranslate{}, &layoutMap, settings.keyboardType);
 }
 
 void Controller::startTypingLine()
@@ -118,10 +118,10 @@ TypingSettings Controller::typingSettings() const
     s.accuracy = programState().typingPriority() >= 0 && programState().typingPriority() <= 2 ? programState().typingPriority() : 0;
     s.localSoundOn = programState().soundsOn();
     s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
-    s.theDrawerOpen = theDrawerOpen;
-    s.theDrawerClose = theDrawerClose;
-    s.drawerOpen = drawer ? drawer->isVisible() : drawerOpen;
-    s.returnTerminator = LevelRules::terminatorOf(int(returnTerminator));
+    s.theDrawerOpen = settings.drawerDown;
+    s.theDrawerClose = settings.drawerClose;
+    s.drawerOpen = drawer ? drawer->isVisible() : settings.drawerOpen;
+    s.returnTerminator = LevelRules::terminatorOf(int(settings.stringTerminator));
     return s;
 }
 
@@ -277,7 +277,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     }
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
-    labelTerminator(int(returnTerminator));
+    labelTerminator(int(settings.stringTerminator));
     blinkButton = r.completion.blinkButton;
 
     // The line's speed and word count appear in the speed display.
@@ -286,7 +286,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     speedBox->show();
 
     // The line's trace in the session log.
-    if (createReport)
+    if (settings.createReport)
         appendRunLogLine();
 }
 

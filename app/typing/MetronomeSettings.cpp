@@ -55,7 +55,7 @@ void Controller::controlDidChange(QObject *sender)
     }
 
     // A new frequency: the timer takes its period.
-    if (v != theFrequence) {
+    if (v != settings.metronomeFrequency) {
         if (layouter)
             layouter->invalidate();
         if (v == 0) {
@@ -63,7 +63,7 @@ void Controller::controlDidChange(QObject *sender)
             metronomeInput->setValue(0);
             layouterInc = 0.5f;
             metronomeTaktSum = 3;
-            theFrequence = 0;
+            settings.metronomeFrequency = 0;
             Matrix::setEnabled(metronome, false);
             menuMetronomeOff->setChecked(false);
         } else {
@@ -79,7 +79,7 @@ void Controller::controlDidChange(QObject *sender)
             metronomeTaktSum = timing.ticksPerBeat;   // the first tick beats
             layouterInc = timing.period;
         }
-        theFrequence = v;
+        settings.metronomeFrequency = v;
         startLayouter();
     }
 }
@@ -92,7 +92,7 @@ void Controller::setMetronomeOff(QObject *)
         layouter->invalidate();
     if (Matrix::isEnabled(metronome)) {
         // Running: off.
-        theFrequence = 0;
+        settings.metronomeFrequency = 0;
         metronomeStepper->setValue(0);
         metronomeInput->setValue(0);
         metronomeStepper->setFocus();
@@ -104,7 +104,7 @@ void Controller::setMetronomeOff(QObject *)
         metronomeInput->setValue(lowestFrequence);
         Matrix::setEnabled(metronome, true);
         menuMetronomeOff->setChecked(true);
-        theFrequence = lowestFrequence;
+        settings.metronomeFrequency = lowestFrequence;
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
     const MetronomeTiming timing = metronomeTiming(lowestFrequence);
@@ -118,6 +118,6 @@ void Controller::setMetronomeOff(QObject *)
 
 void Controller::tuneTheStepperIncrementValue(QObject *)
 {
-    theStepperIncrementValue = int16_t(PopUp::selectedTag(popStepperIncrement));
-    metronomeStepper->setIncrement(double(theStepperIncrementValue));
+    settings.stepperIncrement = int16_t(PopUp::selectedTag(popStepperIncrement));
+    metronomeStepper->setIncrement(double(settings.stepperIncrement));
 }

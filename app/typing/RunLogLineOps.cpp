@@ -22,7 +22,7 @@ void Controller::appendRunLogLine()
     content.lastString = lastString;
     content.isWeb = isWeb;
     content.fileName = programState().importedFileName();
-    content.theLevel = theLevel;
+    content.theLevel = settings.level;
     content.levelInc = levelInc;
     for (int j = 0; j < top && j < int(select.size()); ++j)
         content.select.append(select[size_t(j)]);
@@ -36,11 +36,11 @@ void Controller::appendRunLogLine()
     }
 
     in.keys.translate = translator ? translator->function() : KeyTranslate{};
-    in.keys.keyboardType = keyboard_type;
+    in.keys.keyboardType = settings.keyboardType;
     in.keys.map = &layoutMap;
-    in.isProportional = isProportional;
+    in.isProportional = settings.mixedStringFont;
     in.rightToLeft = layoutMap.rightToLeft;
-    in.chalkboardUsable = !content.textLine() && isProportional && RunLogLine::chalkboardInstalled();
+    in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
     in.contentHeader = contentHeader;
     if (!runLogWidth)
         runLogWidth = RunLogLine::cachedTextWidth();

@@ -73,7 +73,7 @@ void Controller::changeLayout(QObject *)
     }
 
     // The open stretch is summed up.
-    if (createReport && engine().counters.statistics) {
+    if (settings.createReport && engine().counters.statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -90,7 +90,7 @@ void Controller::changeLayout(QObject *)
     playSlot(soundEnd);
 
     // The session log names the layout.
-    if (createReport)
+    if (settings.createReport)
         report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
 
     // The closing animation starts inside the request.

@@ -38,7 +38,7 @@ void Controller::changeTypingPriority(QObject *sender)
     if (PopUp::selectedTag(priorityMenu) != programState().typingPriority())
         PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
     markMenuItems();
-    if (createReport) {
+    if (settings.createReport) {
         static const char *const names[] = {"Quantity", "Quality", "Accuracy"};
         report.append(localized("Sign Handling: "), TextStyle{});
         report.append(QStringLiteral("\"%1\"\n").arg(localized(names[tag])), TextStyle{});

@@ -40,13 +40,13 @@ void TestController::startValues()
     QCOMPARE(c.theVersionNumber, QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
-    QCOMPARE(c.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QCOMPARE(c.settings.countDown, 10);
+    QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
     QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
     QCOMPARE(c.pos, 0u);
     QCOMPARE(c.characterSum, 0);
     QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
-    QCOMPARE(c.theFont, (FontValue{"DejaVu Sans", 50.1}));
+    QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
     QCOMPARE(c.contentHeader.text, QString("NN  Speed   Training Content\n"));
     QCOMPARE(c.contentHeader.runs.size(), 1);
     QCOMPARE(c.contentHeader.runs[0].length, c.contentHeader.length());
@@ -84,10 +84,10 @@ void TestController::processWideValues()
 void TestController::defaultLevelsAreSeparateCopies()
 {
     Controller c;
-    QCOMPARE(c.currentLevels, c.defaultLevels);
-    c.currentLevels[5].append(99);
-    c.currentLevels[0][0] = 3;
-    c.currentLevels[30].clear();
+    QCOMPARE(c.settings.currentLevels, c.defaultLevels);
+    c.settings.currentLevels[5].append(99);
+    c.settings.currentLevels[0][0] = 3;
+    c.settings.currentLevels[30].clear();
     QCOMPARE(c.defaultLevels[5].size(), 11);
     QCOMPARE(c.defaultLevels[0], Level{49});
     QCOMPARE(c.defaultLevels[30].size(), 95);
@@ -135,7 +135,7 @@ void TestController::registersTheFiftyFactorySettings()
     QCOMPARE(s.colorForKey("theCyanColor"), QColor(Qt::white));
     QVERIFY(s.stringForKey("RunLogName").endsWith("/Klavolo Run Log.pdf"));
     QVERIFY(!s.stringForKey("RunLogName").startsWith("~"));
-    QCOMPARE(c.runLogName, s.stringForKey("RunLogName"));
+    QCOMPARE(c.settings.runLogName, s.stringForKey("RunLogName"));
 
     const QVariantList levels = s.arrayForKey("CurrentLevels");
     QCOMPARE(levels.size(), 31);
@@ -159,7 +159,7 @@ void TestController::storedValuesDoNotChangeTheFactoryValues()
     QCOMPARE(c.theDefaults->boolForKey("ForcedQuit"), true);
     QCOMPARE(c.theDefaults->registeredValue("ForcedQuit").toBool(), false);
     // Creation reads no setting into a field.
-    QCOMPARE(c.theLevel, 4);
+    QCOMPARE(c.settings.level, 4);
 }
 
 void TestController::createsTheSupportFolderWithItsParents()

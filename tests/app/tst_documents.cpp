@@ -142,7 +142,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     verifyOpensAtTheTop(c.scrollTextView);
     QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
-    QVERIFY(c.sparkle);
+    QVERIFY(c.settings.checkAtStartup);
     QCOMPARE(c.checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);

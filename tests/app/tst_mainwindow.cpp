@@ -85,7 +85,7 @@ struct Frame {
         c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
         c->setUpInterface();
         c->loadSettings();
-        c->keyboard_type = KeyboardType::ansi;
+        c->settings.keyboardType = KeyboardType::ansi;
         c->awakeX(c.get());
         // Whatever the build started (the start-up fade) is not under test.
         stop(c->animation);
@@ -107,7 +107,7 @@ struct Frame {
             w->setEnabled(true);
         for (QAction *a : {c->menuDrawer, c->menuFile, c->menuLevel, c->modeMenu})
             a->setEnabled(true);
-        c->drawerOpen = drawerOpen;
+        c->settings.drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->drawer->open();
             TimerDriver::runUntilIdle();
@@ -340,7 +340,7 @@ void TestMainWindow::toggleDrawer()
     c.drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
     QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
-    QCOMPARE(c.drawerOpen, !startOpen);
+    QCOMPARE(c.settings.drawerOpen, !startOpen);
     QCOMPARE(c.drawerButton->isChecked(), startOpen);
     QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
     QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
@@ -407,8 +407,8 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
             return c.viewI->isHidden() ? 0 : 1;
         }
     };
-    c.sparkle = false;
-    c.drawerOpen = true;
+    c.settings.checkAtStartup = false;
+    c.settings.drawerOpen = true;
     switch (stage) {
     case 0:
         c.windowFadedIn();
@@ -468,12 +468,12 @@ void TestMainWindow::userDragsTheDrawer()
     QVERIFY(!c.drawerTouched);
     if (customise) {
         QCOMPARE(c.drawer->state(), Drawer::Open);
-        QVERIFY(c.drawerOpen);
+        QVERIFY(c.settings.drawerOpen);
         QVERIFY(f.played().isEmpty());
         return;
     }
     QCOMPARE(c.drawer->state(), Drawer::Closing);
-    QVERIFY(!c.drawerOpen);
+    QVERIFY(!c.settings.drawerOpen);
     QVERIFY(!c.menuDrawer->isChecked());
     QVERIFY(c.drawerButton->isChecked());
     QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
@@ -495,13 +495,13 @@ void TestMainWindow::drawerPreferences()
     Controller &c = *f.c;
     const auto start = c.drawer->state();
     c.drawerClose->button(1)->click();
-    QVERIFY(c.theDrawerClose);
+    QVERIFY(c.settings.drawerClose);
     c.drawerClose->button(0)->click();
-    QVERIFY(!c.theDrawerClose);
+    QVERIFY(!c.settings.drawerClose);
     c.drawerDown->button(0)->click();
-    QVERIFY(!c.theDrawerOpen);
+    QVERIFY(!c.settings.drawerDown);
     c.drawerDown->button(1)->click();
-    QVERIFY(c.theDrawerOpen);
+    QVERIFY(c.settings.drawerDown);
     QCOMPARE(c.drawer->state(), start);
     QCOMPARE(TimerDriver::pendingCount(), 1);   // the housekeeping timer only: nothing moves
 }
@@ -807,7 +807,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     QVERIFY(c.displayString->isHidden());
     QVERIFY(c.displayString->text().isEmpty());
     QVERIFY(!c.viewString->isHidden());
-    QCOMPARE(c.memoRTF, programState().importedFileName());
+    QCOMPARE(c.settings.memoRTF, programState().importedFileName());
     QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);

@@ -60,14 +60,14 @@ QButtonGroup *matrixNamed(Controller &c, const QString &name)
 bool &flagNamed(Controller &c, const QString &name)
 {
     if (name == "isProportional")
-        return c.isProportional;
+        return c.settings.mixedStringFont;
     if (name == "scrolling")
-        return c.scrolling;
+        return c.settings.scrolling;
     if (name == "scrollingHorizontally")
-        return c.scrollingHorizontally;
+        return c.settings.scrollingHorizontally;
     if (name == "resmart")
-        return c.resmart;
-    return c.sparkle;
+        return c.settings.resmart;
+    return c.settings.checkAtStartup;
 }
 
 }
@@ -182,12 +182,12 @@ void TestPreferences::flagWithoutCellIsOff()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.resmart = true;
+    c.settings.resmart = true;
     c.changeResmart(nullptr);
-    QVERIFY(!c.resmart);
-    c.isProportional = true;
+    QVERIFY(!c.settings.resmart);
+    c.settings.mixedStringFont = true;
     c.changeFontType(c.factor);   // not a matrix: no tag 1
-    QVERIFY(!c.isProportional);
+    QVERIFY(!c.settings.mixedStringFont);
 }
 
 // The update check is stored at once; the other options wait for the quit.
@@ -199,7 +199,7 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     SettingsStore &store = *c.theDefaults;
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
     c.checkAtStartup->button(0)->click();
-    QVERIFY(!c.sparkle);
+    QVERIFY(!c.settings.checkAtStartup);
     QVERIFY(!store.boolForKey("SUCheckAtStartup"));
     c.checkAtStartup->button(1)->click();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
@@ -220,12 +220,12 @@ void TestPreferences::updateCheckFromAnotherControl()
     other.addButton(&on, 1);
     off.setChecked(true);
     c.changeCheckAtStartup(&other);
-    QVERIFY(!c.sparkle);
+    QVERIFY(!c.settings.checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
     QVERIFY(!c.theDefaults->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
     c.changeCheckAtStartup(&other);
-    QVERIFY(c.sparkle);
+    QVERIFY(c.settings.checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 1);
 }
 
@@ -237,11 +237,11 @@ void TestPreferences::fitFont()
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
         c.changeFit = false;
-        c.theFitFont = !checked;
+        c.settings.fitFont = !checked;
         c.fitFont->setChecked(checked);
         c.changeFitFont(nullptr);
         QVERIFY(c.changeFit);
-        QCOMPARE(c.theFitFont, checked);
+        QCOMPARE(c.settings.fitFont, checked);
     }
 }
 
@@ -250,7 +250,7 @@ void TestPreferences::factorChangeIsMarked()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.theFactor = 2;
+    c.settings.factor = 2;
     c.factorChanged = false;
     PopUp::selectItemWithTag(c.factor, 2);
     c.changeFactor(c.factor);
@@ -261,7 +261,7 @@ void TestPreferences::factorChangeIsMarked()
     PopUp::selectItemWithTag(c.factor, 2);
     c.changeFactor(c.factor);
     QVERIFY(c.factorChanged);                      // kept until the next rebuild takes the tag
-    QCOMPARE(c.theFactor, 2);
+    QCOMPARE(c.settings.factor, 2);
 }
 
 void TestPreferences::repeatText()
@@ -269,13 +269,13 @@ void TestPreferences::repeatText()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.repeatText = false;
+    c.settings.repeatText = false;
     c.menuRepeatText->setChecked(false);
     c.changeRepeatText(c.menuRepeatText);
-    QVERIFY(c.repeatText);
+    QVERIFY(c.settings.repeatText);
     QVERIFY(c.menuRepeatText->isChecked());
     c.changeRepeatText(nullptr);
-    QVERIFY(!c.repeatText);
+    QVERIFY(!c.settings.repeatText);
     QVERIFY(!c.menuRepeatText->isChecked());
 }
 
@@ -294,14 +294,14 @@ void TestPreferences::windowColourWithinOneTick()
 {
     Prefs p;
     Controller &c = p.c;
-    c.isMainTextured = true;
+    c.settings.windowIsTextured = true;
     c.windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
     c.windowColorWell->setColor(colour);
     c.windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
     c.manageLayouter(nullptr);
-    QVERIFY(!c.isMainTextured);
+    QVERIFY(!c.settings.windowIsTextured);
     QVERIFY(!c.windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QVERIFY(p.colours()->isVisible());
@@ -389,11 +389,11 @@ void TestPreferences::terminatorColour()
     p.pick(colour);
     c.manageLayouter(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
-    QCOMPARE(c.theCyan.rgba(), colour.rgba());          // with its opacity
+    QCOMPARE(c.settings.terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(c.terminatorColorWell->color().rgba(), colour.rgba());
 
     c.setTerminatorColorDefault(nullptr);
-    QCOMPARE(c.theCyan, QColor(Qt::white));
+    QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
     QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
 }
@@ -403,13 +403,13 @@ void TestPreferences::textureOffAtOnce()
 {
     Prefs p;
     Controller &c = p.c;
-    c.isMainTextured = true;
+    c.settings.windowIsTextured = true;
     c.windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
     c.windowColorWell->setColor(colour);
     c.screenColorWell->activate();
     c.windowIsTextured->click();                         // through the interface
-    QVERIFY(!c.isMainTextured);
+    QVERIFY(!c.settings.windowIsTextured);
     for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.drawerColor, c.prefsPanel}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
@@ -427,7 +427,7 @@ void TestPreferences::textureOnAlertsAndQuits()
 {
     Prefs p;
     Controller &c = p.c;
-    c.isMainTextured = false;
+    c.settings.windowIsTextured = false;
     c.windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     c.windowColorWell->setColor(colour);
@@ -437,7 +437,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QSignalSpy answered(MyApplication::instance(), &MyApplication::terminateAnswered);
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
     c.windowIsTextured->click();
-    QVERIFY(c.isMainTextured);
+    QVERIFY(c.settings.windowIsTextured);
     QVERIFY(!c.prefsPanel->isVisible());
     QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
@@ -457,13 +457,13 @@ void TestPreferences::fontCommands()
 {
     Prefs p;
     Controller &c = p.c;
-    const FontValue font = c.theFont;
+    const FontValue font = c.settings.font;
     FontPanel::setSelectedFont(FontValue{Fonts::monospace, 20});
     c.restoreDefaultFont(nullptr);
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
-    QCOMPARE(c.theFont, font);                          // taken at the next rebuild
+    QCOMPARE(c.settings.font, font);                          // taken at the next rebuild
 
-    c.isMainTextured = false;
+    c.settings.windowIsTextured = false;
     const QColor colour(70, 70, 150);
     c.windowColorWell->setColor(colour);
     c.orderFrontTheFontPanel(nullptr);

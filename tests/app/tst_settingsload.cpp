@@ -92,36 +92,36 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::addColumn<Check>("check");
 
     QTest::newRow("first start") << QVariantMap{} << Check([](Controller &c) {
-        QCOMPARE(c.theLevel, 4);
+        QCOMPARE(c.settings.level, 4);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
         QCOMPARE(programState().typingPriority(), 1);
         QCOMPARE(PopUp::selectedTag(c.priorityMenu), 1);
         QVERIFY(c.menuTermSpace->isChecked() && !c.menuTermLF->isChecked() && !c.menuTermTab->isChecked());
-        QCOMPARE(c.countDown, 10);
-        QVERIFY(qAbs(c.initDate.secsTo(QDateTime::currentDateTime())) < 60);
-        QVERIFY(c.runLogName.endsWith("/Klavolo Run Log.pdf"));
-        QCOMPARE(c.runLogPath->currentText(), c.runLogName);
-        QCOMPARE(c.theFactor, 2);
+        QCOMPARE(c.settings.countDown, 10);
+        QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
+        QVERIFY(c.settings.runLogName.endsWith("/Klavolo Run Log.pdf"));
+        QCOMPARE(c.runLogPath->currentText(), c.settings.runLogName);
+        QCOMPARE(c.settings.factor, 2);
         QCOMPARE(PopUp::selectedTag(c.factor), 2);
-        QCOMPARE(c.theRule_4, 10);
+        QCOMPARE(c.settings.rule4, 10);
         QCOMPARE(PopUp::selectedTag(c.rule_4), 10);
         QVERIFY(!PopUp::isItemEnabled(c.rule_4, 3));   // tagged 4, below rule 1 (5)
         QVERIFY(PopUp::isItemEnabled(c.rule_4, 4));    // tagged 5
-        QCOMPARE(c.theFrequence, 40);
+        QCOMPARE(c.settings.metronomeFrequency, 40);
         QCOMPARE(c.metronomeStepper->value(), 40);
         QCOMPARE(c.metronomeInput->value(), 40);
         QVERIFY(c.menuMetronomeOff->isChecked());
-        QCOMPARE(c.theStepperIncrementValue, int16_t(5));
+        QCOMPARE(c.settings.stepperIncrement, int16_t(5));
         QCOMPARE(c.metronomeStepper->increment(), 5.0);
-        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans", 50.1}));
-        QCOMPARE(FontPanel::selectedFont(), c.theFont);
-        QCOMPARE(c.soundFiles, QStringList(8, "noname"));
+        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
+        QCOMPARE(FontPanel::selectedFont(), c.settings.font);
+        QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
         QVERIFY(c.settingsRepairs.isEmpty());
         QVERIFY(!c.wasForcedToQuit);
-        QVERIFY(c.isMainTextured && c.windowIsTextured->isChecked());
+        QVERIFY(c.settings.windowIsTextured && c.windowIsTextured->isChecked());
         QVERIFY(programState().soundsOn() && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
-        QVERIFY(c.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
-        QCOMPARE(c.theCyan, QColor(Qt::white));
+        QVERIFY(c.settings.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
+        QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
         QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
         QVERIFY(qAbs(c.screenColorWell->color().alphaF() - 0.7) < 1e-3);
     });
@@ -130,7 +130,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         {0, 3, 0.5}, {40, 3, 0.5}, {59, 3, 60.0 / 177}, {60, 2, 0.5}, {119, 2, 60.0 / 238}, {120, 1, 0.5}};
     for (const auto &m : metronome)
         QTest::addRow("metronome %d", m.f) << QVariantMap{{"MetronomeFrequence", m.f}} << Check([m](Controller &c) {
-            QCOMPARE(c.theFrequence, m.f);
+            QCOMPARE(c.settings.metronomeFrequency, m.f);
             QCOMPARE(c.metronomeTakt, m.takt);
             QCOMPARE(c.metronomeTaktSum, m.takt);
             QCOMPARE(c.layouterInc, float(m.period));
@@ -139,58 +139,58 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         });
 
     QTest::newRow("terminator Return") << QVariantMap{{"StringTerminator", 1}} << Check([](Controller &c) {
-        QCOMPARE(c.returnTerminator, 1u);
+        QCOMPARE(c.settings.stringTerminator, 1u);
         QVERIFY(!c.menuTermSpace->isChecked() && c.menuTermLF->isChecked() && !c.menuTermTab->isChecked());
     });
     QTest::newRow("terminator Tab") << QVariantMap{{"StringTerminator", 2}} << Check([](Controller &c) {
         QVERIFY(!c.menuTermSpace->isChecked() && !c.menuTermLF->isChecked() && c.menuTermTab->isChecked());
     });
     QTest::newRow("factor 3 is lowered to 2") << QVariantMap{{"Factor", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.theFactor, 2);
+        QCOMPARE(c.settings.factor, 2);
         QCOMPARE(PopUp::selectedTag(c.factor), 2);
     });
     QTest::newRow("factor 1 stays") << QVariantMap{{"Factor", 1}} << Check([](Controller &c) {
-        QCOMPARE(c.theFactor, 1);
+        QCOMPARE(c.settings.factor, 1);
         QCOMPARE(PopUp::selectedTag(c.factor), 1);
     });
     QTest::newRow("rule 4 raised to rule 1") << QVariantMap{{"IncMin", 8}, {"Rule_4", 5}} << Check([](Controller &c) {
-        QCOMPARE(c.theRule_1, 8);
-        QCOMPARE(c.theRule_4, 8);
+        QCOMPARE(c.settings.rule1, 8);
+        QCOMPARE(c.settings.rule4, 8);
         QCOMPARE(PopUp::selectedTag(c.rule_4), 8);
         for (int k = 0; k < c.rule_4->count(); ++k)
             if (PopUp::tagOfItem(c.rule_4, k) < 8)
                 QVERIFY(!PopUp::isItemEnabled(c.rule_4, k));
     });
     QTest::newRow("rule 4 above rule 1 stays") << QVariantMap{{"IncMin", 5}, {"Rule_4", 10}} << Check([](Controller &c) {
-        QCOMPARE(c.theRule_4, 10);
+        QCOMPARE(c.settings.rule4, 10);
         QCOMPARE(PopUp::selectedTag(c.rule_4), 10);
     });
     QTest::newRow("run log without extension") << QVariantMap{{"RunLogName", "/home/u/Log"}} << Check([](Controller &c) {
-        QCOMPARE(c.runLogName, QString("/home/u/Log.pdf"));
+        QCOMPARE(c.settings.runLogName, QString("/home/u/Log.pdf"));
         QCOMPARE(c.runLogPath->currentText(), QString("/home/u/Log.pdf"));
         QCOMPARE(PopUp::selectedTag(c.runLogPath), 0);
     });
     QTest::newRow("run log in dotted folders") << QVariantMap{{"RunLogName", "/home/u.v/my.logs/Log.old.pdf"}}
                                                << Check([](Controller &c) {
-        QCOMPARE(c.runLogName, QString("/home/u.v/my.logs/Log.pdf"));
+        QCOMPARE(c.settings.runLogName, QString("/home/u.v/my.logs/Log.pdf"));
     });
     // A stored name that is empty or relative would put the run log somewhere
     // nobody chose (".pdf" in the working folder): the default path instead.
     for (const char *stored : {"", "Log.pdf", "logs/Log", "~/Desktop/Log.pdf"})
         QTest::addRow("run log name \"%s\": the default", stored)
             << QVariantMap{{"RunLogName", QString::fromUtf8(stored)}} << Check([](Controller &c) {
-            QCOMPARE(c.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
-            QCOMPARE(c.runLogPath->currentText(), c.runLogName);
+            QCOMPARE(c.settings.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+            QCOMPARE(c.runLogPath->currentText(), c.settings.runLogName);
             QCOMPARE(PopUp::selectedTag(c.runLogPath), 0);
             QVERIFY(c.settingsRepairs.contains("RunLogName"));
         });
     QTest::newRow("count-down carries over") << QVariantMap{{"CountDown", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.countDown, 3);
+        QCOMPARE(c.settings.countDown, 3);
     });
     QTest::newRow("untextured window colours seven windows")
         << QVariantMap{{"WindowIsTextured", false}, {"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
         << Check([](Controller &c) {
-        QVERIFY(!c.isMainTextured && !c.windowIsTextured->isChecked());
+        QVERIFY(!c.settings.windowIsTextured && !c.windowIsTextured->isChecked());
         for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.prefsPanel, c.licensePanel, c.panel,
                                                            c.theAboutWindow, c.showRTFPanel, c.theColorPanel})
             QVERIFY2(paintedWith(w, QColor(10, 20, 30)), qPrintable(w->objectName()));
@@ -206,7 +206,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QVERIFY(c.muteButton->isChecked());
     });
     QTest::newRow("drawer closed") << QVariantMap{{"DrawerOpen", false}} << Check([](Controller &c) {
-        QVERIFY(!c.drawerOpen && c.drawerButton->isChecked() && !c.menuDrawer->isChecked());
+        QVERIFY(!c.settings.drawerOpen && c.drawerButton->isChecked() && !c.menuDrawer->isChecked());
     });
     QTest::newRow("no background") << QVariantMap{{"ShowBackground", false}} << Check([](Controller &c) {
         QVERIFY(!programState().wallShown());
@@ -215,11 +215,11 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("priority and level") << QVariantMap{{"TypingPriority", 2}, {"TheLevel", 12}} << Check([](Controller &c) {
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(PopUp::selectedTag(c.priorityMenu), 2);
-        QCOMPARE(c.theLevel, 12);
+        QCOMPARE(c.settings.level, 12);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 12);
     });
     QTest::newRow("stepper increment") << QVariantMap{{"StepperIncrement", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.theStepperIncrementValue, int16_t(3));
+        QCOMPARE(c.settings.stepperIncrement, int16_t(3));
         QCOMPARE(c.popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.metronomeStepper->increment(), 3.0);
     });
@@ -229,24 +229,24 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
                        {"FontForText", FontValue{"DejaVu Sans Mono", 40}.toVariant()}}
         << Check([](Controller &c) {
         QCOMPARE(c.screenColorWell->color().rgba(), QColor(0, 0, 255, 128).rgba());
-        QCOMPARE(c.theCyan, QColor(0, 255, 255));
-        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans Mono", 40}));
-        QCOMPARE(FontPanel::selectedFont(), c.theFont);
+        QCOMPARE(c.settings.terminatorColor, QColor(0, 255, 255));
+        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 40}));
+        QCOMPARE(FontPanel::selectedFont(), c.settings.font);
     });
     QTest::newRow("stored levels") << QVariantMap{{"CurrentLevels", [] {
         QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
         levels[3] = QVariantList{49, 0, 1, 71};
         return levels;
     }()}} << Check([](Controller &c) {
-        QCOMPARE(c.currentLevels[3], (Level{49, 0, 1, 71}));
-        QCOMPARE(c.currentLevels[4], TrainingLevels::factoryLevels()[4]);
+        QCOMPARE(c.settings.currentLevels[3], (Level{49, 0, 1, 71}));
+        QCOMPARE(c.settings.currentLevels[4], TrainingLevels::factoryLevels()[4]);
         QCOMPARE(c.defaultLevels[3], TrainingLevels::factoryLevels()[3]);
     });
     QTest::newRow("initial date") << QVariantMap{{"TheInitialDate", "2025-03-01 10:20:30 +0100"}} << Check([](Controller &c) {
-        QCOMPARE(c.initDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));
+        QCOMPARE(c.settings.initialDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));
     });
     QTest::newRow("unreadable initial date") << QVariantMap{{"TheInitialDate", "yesterday"}} << Check([](Controller &c) {
-        QVERIFY(!c.initDate.isValid());
+        QVERIFY(!c.settings.initialDate.isValid());
     });
     QTest::newRow("options off")
         << QVariantMap{{"TheMixedStringFont", false}, {"Scrolling", false}, {"SUCheckAtStartup", false},
@@ -256,18 +256,18 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(Matrix::selectedTag(c.theMixedStringFont), 0);
         QCOMPARE(Matrix::selectedTag(c.stringChange), 0);
         QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
-        QVERIFY(!c.sparkle);
+        QVERIFY(!c.settings.checkAtStartup);
         QCOMPARE(Matrix::selectedTag(c.drawerClose), 1);
         QCOMPARE(Matrix::selectedTag(c.drawerDown), 0);
         QCOMPARE(Matrix::selectedTag(c.scrollingDirection), 0);
         QCOMPARE(Matrix::selectedTag(c.resmarting), 0);
-        QVERIFY(c.repeatText && c.menuRepeatText->isChecked());
-        QVERIFY(!c.createReport && !c.reportCreate->isChecked());
-        QVERIFY(c.theFitFont && c.fitFont->isChecked());
+        QVERIFY(c.settings.repeatText && c.menuRepeatText->isChecked());
+        QVERIFY(!c.settings.createReport && !c.reportCreate->isChecked());
+        QVERIFY(c.settings.fitFont && c.fitFont->isChecked());
     });
     QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
                                              << Check([](Controller &c) {
-        QCOMPARE(c.memoRTF, QString("/home/u/text.rtf"));
+        QCOMPARE(c.settings.memoRTF, QString("/home/u/text.rtf"));
         QCOMPARE(programState().textLineStart(), 345);
     });
 }
@@ -296,7 +296,7 @@ void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
     s.store({{"TheLevel", 9}});
     s.start();
     QCOMPARE(s.file().value("ForcedQuit").toBool(), true);   // on disk already
-    QCOMPARE(s.c->theLevel, 9);
+    QCOMPARE(s.c->settings.level, 9);
     QVERIFY(!s.c->wasForcedToQuit);
 }
 
@@ -318,10 +318,10 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
 
     Controller &c = *s.c;
     QVERIFY(c.wasForcedToQuit);   // the notice waits for the first line
-    QCOMPARE(c.theLevel, 4);
+    QCOMPARE(c.settings.level, 4);
     QCOMPARE(programState().typingPriority(), 1);
-    QCOMPARE(c.soundFiles, QStringList(8, "noname"));
-    QVERIFY(qAbs(c.initDate.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
+    QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
 
     const QJsonObject file = s.file();
     QCOMPARE(file.value("VersionNumber").toString(), c.theVersionNumber);
@@ -330,7 +330,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     QCOMPARE(file.value("ForcedQuit").toBool(), true);
     QCOMPARE(file.value("TheLevel").toInt(), 4);
     QCOMPARE(file.value("CurrentLevels").toArray().size(), 31);
-    QCOMPARE(file.value("RunLogName").toString(), c.runLogName);
+    QCOMPARE(file.value("RunLogName").toString(), c.settings.runLogName);
 
     QVERIFY(!QFile::exists(s.supportFolder() + "/statAccu"));
     QFile backup(s.supportFolder() + "/statAccu.bak");
@@ -352,18 +352,18 @@ void TestSettingsLoad::damagedValuesAreRepaired()
              {"SoundBegin", 500}, {"StepperIncrement", 0}});
     s.start();
     Controller &c = *s.c;
-    QCOMPARE(c.currentLevels[2], (Level{49, 3, 38}));
-    QCOMPARE(c.currentLevels[5], TrainingLevels::factoryLevels()[5]);
-    QCOMPARE(c.theLevel, 4);
+    QCOMPARE(c.settings.currentLevels[2], (Level{49, 3, 38}));
+    QCOMPARE(c.settings.currentLevels[5], TrainingLevels::factoryLevels()[5]);
+    QCOMPARE(c.settings.level, 4);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 4);
-    QCOMPARE(c.returnTerminator, 0u);
+    QCOMPARE(c.settings.stringTerminator, 0u);
     QVERIFY(c.menuTermSpace->isChecked());
     QCOMPARE(programState().typingPriority(), 1);
     QCOMPARE(programState().textLineStart(), 0);
-    QCOMPARE(c.theFactor, 2);
-    QCOMPARE(c.theFrequence, 40);
-    QCOMPARE(c.soundFiles.size(), 8);
-    QCOMPARE(c.theStepperIncrementValue, int16_t(5));
+    QCOMPARE(c.settings.factor, 2);
+    QCOMPARE(c.settings.metronomeFrequency, 40);
+    QCOMPARE(c.settings.soundFiles.size(), 8);
+    QCOMPARE(c.settings.stepperIncrement, int16_t(5));
     QCOMPARE(c.soundBegin->currentIndex(), 13);
     for (const char *key : {"CurrentLevels", "TheLevel", "StringTerminator", "TypingPriority", "MemoPos", "Factor",
                             "MetronomeFrequence", "SoundFiles", "SoundBegin", "StepperIncrement"})
@@ -373,7 +373,7 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     Started t;
     t.store({{"CurrentLevels", levels.mid(0, 30)}});
     t.start();
-    QCOMPARE(t.c->currentLevels, TrainingLevels::factoryLevels());
+    QCOMPARE(t.c->settings.currentLevels, TrainingLevels::factoryLevels());
     QVERIFY(t.c->settingsRepairs.contains("CurrentLevels"));
 }
 
@@ -404,8 +404,8 @@ void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired()
     s.start();
     Controller &c = *s.c;
     const QMap<QString, std::pair<int32_t, QComboBox *>> rule{
-        {"IncMin", {c.theRule_1, c.rule_1}}, {"MistakeMax", {c.theRule_2, c.rule_2}}, {"Rule_3", {c.theRule_3, c.rule_3}},
-        {"Rule_4", {c.theRule_4, c.rule_4}}, {"Rule_5", {c.theRule_5, c.rule_5}}};
+        {"IncMin", {c.settings.rule1, c.rule_1}}, {"MistakeMax", {c.settings.rule2, c.rule_2}}, {"Rule_3", {c.settings.rule3, c.rule_3}},
+        {"Rule_4", {c.settings.rule4, c.rule_4}}, {"Rule_5", {c.settings.rule5, c.rule_5}}};
     QCOMPARE(rule[key].first, loaded);
     QCOMPARE(PopUp::selectedTag(rule[key].second), loaded);
     QCOMPARE(c.settingsRepairs.contains(key), stored != QVariant(loaded));
@@ -416,11 +416,11 @@ void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<Check>("check");
-    const Check level = [](Controller &c) { QCOMPARE(c.theLevel, 4); };
-    const Check frequency = [](Controller &c) { QCOMPARE(c.theFrequence, 40); };
-    const Check rule2 = [](Controller &c) { QCOMPARE(c.theRule_2, 1); };
-    const Check countDown = [](Controller &c) { QCOMPARE(c.countDown, 10); };
-    const Check keyboard = [](Controller &c) { QCOMPARE(c.keyboard_type, 0x414E5349u); };
+    const Check level = [](Controller &c) { QCOMPARE(c.settings.level, 4); };
+    const Check frequency = [](Controller &c) { QCOMPARE(c.settings.metronomeFrequency, 40); };
+    const Check rule2 = [](Controller &c) { QCOMPARE(c.settings.rule2, 1); };
+    const Check countDown = [](Controller &c) { QCOMPARE(c.settings.countDown, 10); };
+    const Check keyboard = [](Controller &c) { QCOMPARE(c.settings.keyboardType, 0x414E5349u); };
     const Check soundEnd = [](Controller &c) { QCOMPARE(c.soundEnd->currentIndex(), 7); };
     // Beyond the 64-bit range (once undefined behaviour), and of another kind.
     QTest::newRow("1e300 as a level") << "TheLevel" << QVariant(1e300) << level;
@@ -457,7 +457,7 @@ void TestSettingsLoad::damagedFileStartsOnFactoryValues()
     f.write("{\"TheLevel\": 12, \"Forced");
     f.close();
     s.start();
-    QCOMPARE(s.c->theLevel, 4);
+    QCOMPARE(s.c->settings.level, 4);
     QVERIFY(QFile::exists(s.settingsFile() + ".damaged"));
     QCOMPARE(s.file().value("ForcedQuit").toBool(), true);
 }

@@ -134,7 +134,7 @@ void TestSoundSlots::customFileIsAssigned()
     const int custom = c.soundRight->count() - 2;
     QCOMPARE(c.soundRight->currentIndex(), custom);
     QVERIFY(PopUp::isItemEnabled(c.soundRight, custom));
-    QCOMPARE(c.soundFiles[4], wav);
+    QCOMPARE(c.settings.soundFiles[4], wav);
     QCOMPARE(c.saveIndex[5], custom);
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
@@ -156,7 +156,7 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     c.soundEnd->setCurrentIndex(c.soundEnd->count() - 1);
     c.playTheSound(c.soundEnd);
-    QCOMPARE(c.soundFiles[3], wav);
+    QCOMPARE(c.settings.soundFiles[3], wav);
     QCOMPARE(c.sounds().durationMs("Custom4"), 10000);
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("The sound file is longer than a sound needs."));
@@ -179,7 +179,7 @@ void TestSoundSlots::unreadableFileIsRefused()
     c.soundBegin->setCurrentIndex(c.soundBegin->count() - 1);
     c.playTheSound(c.soundBegin);
     QCOMPARE(c.soundBegin->currentIndex(), 13);   // the confirmed selection
-    QCOMPARE(c.soundFiles[2], QString("noname"));
+    QCOMPARE(c.settings.soundFiles[2], QString("noname"));
     QVERIFY(!PopUp::isItemEnabled(c.soundBegin, c.soundBegin->count() - 2));
     QCOMPARE(Alerts::log().size(), 1);
     QVERIFY(Alerts::log()[0].message.contains("could not be read"));

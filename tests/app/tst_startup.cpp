@@ -278,7 +278,7 @@ void TestStartUp::updateCountdown()
     f.c->updateCheckAddress = QStringLiteral("http://127.0.0.1:9/");   // never the real site
     f.awake();
     TimerDriver::runUntilIdle();
-    QCOMPARE(f.c->countDown, after);
+    QCOMPARE(f.c->settings.countDown, after);
     QCOMPARE(programState().updateCheckFromStartUp(), checking);
 }
 

@@ -234,11 +234,11 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.resetToolbar = true;
+        c.settings.resetToolbar = true;
         c.toggleToolbar(nullptr);   // hidden
         c.saveSettings();
         QCOMPARE(c.theDefaults->boolForKey(QStringLiteral("ResetToolbar")), false);
-        c.resetToolbar = false;
+        c.settings.resetToolbar = false;
         c.toggleToolbar(nullptr);   // shown
         c.saveSettings();
         QCOMPARE(c.theDefaults->boolForKey(QStringLiteral("ResetToolbar")), true);

@@ -541,9 +541,9 @@ void typeLine(Controller &c)
 
 void startAtLevel(Controller &c, int level)
 {
-    c.theLevel = level;
+    c.settings.level = level;
     PopUp::selectItemWithTag(c.levelMenu, level);
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[level]);
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[level]);
     c.takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.metronomeStepper->setValue(0);
@@ -557,14 +557,14 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    QVERIFY(c.createReport);
+    QVERIFY(c.settings.createReport);
     c.writeSessionHeader();
     startAtLevel(c, 1);
     const int header = c.report.length();
     // Five good lines promote level 1 to level 2 (factory rules); one more line there.
     for (int line = 0; line < 6; ++line)
         typeLine(c);
-    QCOMPARE(c.theLevel, 2);
+    QCOMPARE(c.settings.level, 2);
     QVERIFY(c.contentIsHeaded && c.isHeaded);
     const QString log = c.report.text.mid(header);
     const QStringList rows = log.split(u'\n');
@@ -607,7 +607,7 @@ void TestRunLogLine::reportOffLeavesNoTrace()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.createReport = false;
+    c.settings.createReport = false;
     startAtLevel(c, 3);
     const StyledText before = c.report;
     typeLine(c);

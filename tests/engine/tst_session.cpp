@@ -59,7 +59,7 @@ bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); 
 // Starts a level line and runs its slide-in until typing starts.
 bool startLine(Controller &c)
 {
-    c.theLevel = 0;
+    c.settings.level = 0;
     c.select.fill(0);
     c.select[0] = 49;
     c.top = 1;
@@ -278,7 +278,7 @@ void TestSession::interruption()
     QPointer<Timer> layouter = c.layouter;
     QVERIFY(layouter && layouter->isValid());
 
-    c.createReport = report;
+    c.settings.createReport = report;
     c.report.clear();
     c.report.append(QStringLiteral("log\n"), TextStyle{});
     ExerciseCounters &k = c.engine().counters;
@@ -357,7 +357,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     c.window->show();
     c.drawer->open();
     TimerDriver::runUntilIdle();
-    QVERIFY(c.drawerOpen);
+    QVERIFY(c.settings.drawerOpen);
     QVERIFY(startLine(c));
     c.engine().keyStatistics.sumKey[0][3] = 9;
     c.sumKey[0][3] = 9;
@@ -412,7 +412,7 @@ void TestSession::frequencyChange()
     QFETCH(float, period);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.theFrequence = before;
+    c.settings.metronomeFrequency = before;
     c.metronomeTakt = 1;
     c.metronomeTaktSum = 0;
     Matrix::setEnabled(c.metronome, before != 0);
@@ -427,7 +427,7 @@ void TestSession::frequencyChange()
     QObject *sender = fromField ? static_cast<QObject *>(c.metronomeInput) : c.metronomeStepper;
     c.controlDidChange(sender);
 
-    QCOMPARE(c.theFrequence, after);
+    QCOMPARE(c.settings.metronomeFrequency, after);
     QCOMPARE(c.metronomeStepper->value(), after);
     QCOMPARE(c.metronomeInput->value(), after);
     QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
@@ -454,7 +454,7 @@ void TestSession::sameFrequencyKeepsTheTimer()
     ControllerFixture f;
     Controller &c = *f.c;
     for (const int frequence : {80, 0}) {
-        c.theFrequence = frequence;
+        c.settings.metronomeFrequency = frequence;
         c.layouterInc = 0.375f;
         Matrix::setEnabled(c.metronome, false);
         c.menuMetronomeOff->setChecked(false);
@@ -486,7 +486,7 @@ void TestSession::menuCommand()
     QFETCH(int, after);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.theFrequence = before;
+    c.settings.metronomeFrequency = before;
     c.metronomeStepper->setValue(before);
     c.metronomeInput->setValue(before);
     c.metronomeTakt = 1;
@@ -498,7 +498,7 @@ void TestSession::menuCommand()
 
     c.setMetronomeOff(c.menuMetronomeOff);
 
-    QCOMPARE(c.theFrequence, after);
+    QCOMPARE(c.settings.metronomeFrequency, after);
     QCOMPARE(c.metronomeStepper->value(), after);
     QCOMPARE(c.metronomeInput->value(), after);
     QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
@@ -528,13 +528,13 @@ void TestSession::stepSize()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.theFrequence = 60;
+    c.settings.metronomeFrequency = 60;
     c.metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(c.popStepperIncrement, 10);
     c.tuneTheStepperIncrementValue(c.popStepperIncrement);
-    QCOMPARE(c.theStepperIncrementValue, int16_t(10));
+    QCOMPARE(c.settings.stepperIncrement, int16_t(10));
     QCOMPARE(c.metronomeStepper->increment(), 10.0);
-    QCOMPARE(c.theFrequence, 60);
+    QCOMPARE(c.settings.metronomeFrequency, 60);
     QCOMPARE(c.metronomeStepper->value(), 60);
 }
 

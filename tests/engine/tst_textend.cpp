@@ -177,7 +177,7 @@ void TestTextEnd::endOfLine()
     c.mirrorTypingState();
     c.drop = drop;
     c.lastString = lastString;
-    c.createReport = report;
+    c.settings.createReport = report;
     c.isWeb = true;
     c.contentIsHeaded = true;
     c.doScrollingHorizontally = false;
@@ -287,7 +287,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     const StyledText finished = c.string;
     QCOMPARE(c.stringL.text, QStringLiteral(".") + QString(19, u' ') + finished.text + QStringLiteral(" "));
     QCOMPARE(c.stringL.styleAt(20), finished.styleAt(0));
-    QCOMPARE(c.stringL.styleAt(0).font, c.theFont);
+    QCOMPARE(c.stringL.styleAt(0).font, c.settings.font);
 
     // The next line goes on in place with it at its left.
     press(c, 49);

@@ -54,7 +54,7 @@ QString states(const StyledText &t, int length)
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 {
-    c.theLevel = level;
+    c.settings.level = level;
     PopUp::selectItemWithTag(c.levelMenu, level);
     const Level entries = [&] {
         Level l{49};
@@ -62,7 +62,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
             l.append(code);
         return l;
     }();
-    c.currentLevels[level] = entries;
+    c.settings.currentLevels[level] = entries;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(entries);
     c.select = set.select;
     c.top = set.top;
@@ -321,7 +321,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.theDrawerOpen = true;
+    c.settings.drawerDown = true;
     c.drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
     programState().setTypingPriority(2);
@@ -645,7 +645,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
-    c.theLevel = level;
+    c.settings.level = level;
     PopUp::selectItemWithTag(c.levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
     c.levelInc = levelInc;
@@ -656,7 +656,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     const QString levelSound = c.soundOn->currentText();
     f.newSounds();
     press(c, 49);   // the terminator
-    QCOMPARE(c.theLevel, levelAfter);
+    QCOMPARE(c.settings.level, levelAfter);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), levelAfter);
     // One request for the next line, through the level change or directly.
     QCOMPARE(closeSheets.count(), 1);
@@ -703,13 +703,13 @@ void TestTypingController::linesToTheirEnd()
     };
     for (int line = 0; line < 5; ++line) {
         typeLine(true);
-        levels.append(c.theLevel);
+        levels.append(c.settings.level);
     }
     QCOMPARE(levels, (QList<int>{5, 5, 5, 5, 6}));
     levels.clear();
     for (int line = 0; line < 10; ++line) {
         typeLine(false);
-        levels.append(c.theLevel);
+        levels.append(c.settings.level);
     }
     QCOMPARE(levels, (QList<int>{6, 6, 6, 6, 6, 6, 6, 6, 6, 5}));
     QCOMPARE(c.stringNum, int16_t(15));
@@ -721,8 +721,8 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.returnTerminator = 1;   // Return
-    c.theDrawerOpen = false;
+    c.settings.stringTerminator = 1;   // Return
+    c.settings.drawerDown = false;
     startFixtureLine(c, {0, 1}, "as");
     press(c, 0);
     press(c, 1);
@@ -770,7 +770,7 @@ void TestTypingController::blinkRestoresOnlyWhatItDisabled()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.theDrawerOpen = false;
+    c.settings.drawerDown = false;
     startFixtureLine(c, {0}, "a");
     press(c, 0);
     // The space bar was disabled by someone else before the blink.
@@ -793,7 +793,7 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.theDrawerOpen = true;
+    c.settings.drawerDown = true;
     c.drawer->hide();
     startFixtureLine(c, {0}, "a");
     press(c, 0);

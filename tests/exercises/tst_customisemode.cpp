@@ -70,13 +70,13 @@ struct Typing : ControllerFixture {
         c->window->show();
         programState().setBusy(false);
         programState().setTypingLine(true);
-        c->drawerOpen = drawerOpen;
+        c->settings.drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->drawer->open();
             TimerDriver::runUntilIdle();
         }
         PopUp::selectItemWithTag(c->levelMenu, 4);
-        c->theLevel = 4;
+        c->settings.level = 4;
         c->toP = 20;
         c->pOs = 5;
         c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
@@ -180,7 +180,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.editButton->isEnabled());
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(!c.drawerButton->isEnabled());
-    QCOMPARE(c.drawerOpen, drawerOpen);
+    QCOMPARE(c.settings.drawerOpen, drawerOpen);
     QCOMPARE(requests.count(), 0);
 
     // Leaving: the drawer swaps back, the next line is asked for.
@@ -197,7 +197,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.viewString->isVisible());
     QVERIFY(c.displayString->isHidden());
     QVERIFY(c.drawerButton->isEnabled());
-    QCOMPARE(c.drawerOpen, drawerOpen);
+    QCOMPARE(c.settings.drawerOpen, drawerOpen);
 }
 
 void TestCustomiseMode::entrySummary_data()
@@ -218,7 +218,7 @@ void TestCustomiseMode::entrySummary()
     Typing f;
     Controller &c = *f.c;
     c.incLevel = incLevel;
-    c.createReport = createReport;
+    c.settings.createReport = createReport;
     c.contentIsHeaded = true;
     ExerciseCounters &k = c.engine().counters;
     k.characterSum = 120;
@@ -255,7 +255,7 @@ void TestCustomiseMode::levelPassThrough()
     QVERIFY(!c.animation || !c.animation->isRunning());
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.view->isVisible());
-    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.currentLevels[7]).codes());
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[7]).codes());
 }
 
 void TestCustomiseMode::toggleByClick_data()
@@ -415,7 +415,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     QVERIFY(c.levelEdited);
     c.manageLayouter(c.layouter);
     QVERIFY(!c.levelEdited);
-    const auto level = c.currentLevels[4];
+    const auto level = c.settings.currentLevels[4];
     QVERIFY(level.size() > 40);
     QCOMPARE(level.first(), 49);
     QCOMPARE(level.count(49), 1);

@@ -32,7 +32,7 @@ using Labels = QMap<int, QString>;
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 {
-    c.theLevel = level;
+    c.settings.level = level;
     c.select.fill(0);
     c.select[0] = 49;
     c.top = 1;
@@ -96,8 +96,8 @@ void TestLineStart::levelLineInTheTypingLine()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.theLevel = 8;
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[8]);
+    c.settings.level = 8;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[8]);
     c.select = set.select;
     c.top = set.top;
     postCloseSheet(c);
@@ -131,7 +131,7 @@ void TestLineStart::levelLineInTheTypingLine()
     // The first character to type: blue on white.
     QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
     QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
-    QCOMPARE(c.viewScroll->styledText().styleAt(line.string.length()).background, c.theCyan);
+    QCOMPARE(c.viewScroll->styledText().styleAt(line.string.length()).background, c.settings.terminatorColor);
     QVERIFY(programState().busy());
 }
 
@@ -228,7 +228,7 @@ void TestLineStart::slideIn()
     QFETCH(int, ticks);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.scrolling = scrolling;
+    c.settings.scrolling = scrolling;
     useTrainingSet(c, {3, 38});
     // The finished line waits in the upper field.
     StyledText finished;
@@ -267,7 +267,7 @@ void TestLineStart::startOfTyping()
     QFETCH(int, frequence);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.theFrequence = frequence;
+    c.settings.metronomeFrequency = frequence;
     c.layouterInc = 0.25f;
     c.mistakeSum = 4;
     programState().setFirstBuild(true);
@@ -458,8 +458,8 @@ void TestLineStart::picturesWhenAsked()
     c.window->setWindowOpacity(1);
     c.window->show();
     c.drawer->show();
-    c.theLevel = 16;
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.currentLevels[16]);
+    c.settings.level = 16;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
     c.select = set.select;
     c.top = set.top;
     postCloseSheet(c);

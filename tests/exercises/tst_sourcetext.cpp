@@ -129,13 +129,13 @@ struct TextRunning : ControllerFixture {
         // The window's normal frame, as the start-up fade takes it.
         c->theToolbar->hide();
         c->memoFrame = c->window->geometry();
-        c->resetToolbar = true;
+        c->settings.resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(Rtf::write(text)) < 0)
             return;
         f.close();
-        c->memoRTF = path;
+        c->settings.memoRTF = path;
         c->closeSheet();
         ready = until(typing) && c->drop && panelOpen(*c) && !c->theToolbar->isHidden();
         programState().setTypingPriority(0);
@@ -340,7 +340,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     }
     c.theToolbar->setVisible(toolbarShown);
     c.menuShowToolbar->setChecked(toolbarShown);
-    c.resetToolbar = resetBefore;
+    c.settings.resetToolbar = resetBefore;
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
@@ -377,7 +377,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(std::is_sorted(probe.heights.begin(), probe.heights.end())
             || std::is_sorted(probe.heights.rbegin(), probe.heights.rend()));
     QCOMPARE(f.height(), closer == "open" ? openHeight : c.memoFrame.height());
-    QCOMPARE(c.resetToolbar, resetAfter);
+    QCOMPARE(c.settings.resetToolbar, resetAfter);
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")

@@ -154,11 +154,11 @@ struct Importing : ControllerFixture {
     {
         c->applicationDidFinishLaunching();
         c->window->show();
-        c->drawerOpen = true;
+        c->settings.drawerOpen = true;
         c->drawer->open();
         TimerDriver::runUntilIdle(2);
         PopUp::selectItemWithTag(c->levelMenu, 4);
-        c->theLevel = 4;
+        c->settings.level = 4;
         c->metronomeStepper->setValue(0);
         c->closeSheet();
         ready = until(typing);
@@ -302,11 +302,11 @@ void TestTextImport::loader()
     QVERIFY(until(typing));
     QCOMPARE(c.drop || c.lastString, taken);
     if (taken) {
-        QCOMPARE(c.theLevel, 0);
+        QCOMPARE(c.settings.level, 0);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
         QVERIFY(text.startsWith(c.string.text));
     } else {
-        QCOMPARE(c.theLevel, 4);
+        QCOMPARE(c.settings.level, 4);
     }
 }
 
@@ -395,7 +395,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     f.panelAnswer = f.rtf("fox.rtf", foxText);
-    c.isMainTextured = false;
+    c.settings.windowIsTextured = false;
     c.validateVisibleItems();
     c.toolbarItemText->trigger();
     QCOMPARE(f.panels.size(), 1);
@@ -722,7 +722,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         Importing f;
         QVERIFY(f.ready);
         Controller &c = *f.c;
-        c.scrollingHorizontally = false;
+        c.settings.scrollingHorizontally = false;
         setClipboard(pasted);
         c.menuPasteboard->setEnabled(true);
         c.menuPasteboard->trigger();

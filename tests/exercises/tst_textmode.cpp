@@ -94,9 +94,9 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
 
     // The remembered line comes back from its first character, at no level.
     QVERIFY(c.drop);
-    QCOMPARE(c.theLevel, 0);
+    QCOMPARE(c.settings.level, 0);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
-    QVERIFY(c.memoRTF.isEmpty());
+    QVERIFY(c.settings.memoRTF.isEmpty());
     QCOMPARE(programState().importedFileName(), path);
     QCOMPARE(programState().textLineStart(), start);
     QVERIFY(c.string.text.startsWith(QStringLiteral("jumps over")));
@@ -134,7 +134,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     programState().setImportedFileName(opened);
     postCloseSheet(c);
     QCOMPARE(c.string.text, QStringLiteral("opened text"));
-    QVERIFY(c.memoRTF.isEmpty());
+    QVERIFY(c.settings.memoRTF.isEmpty());
 
     // The next line does not replace it by the remembered text: the opened
     // text ends with its one line and is let go.
@@ -143,7 +143,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     press(c, 49);
     QVERIFY(!c.drop && !c.lastString);
     QVERIFY(programState().importedFileName().isEmpty());
-    QVERIFY(c.memoRTF.isEmpty());
+    QVERIFY(c.settings.memoRTF.isEmpty());
     QVERIFY(!c.string.text.contains(QStringLiteral("remembered")));
 }
 
@@ -152,7 +152,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     QTemporaryDir dir;
     ControllerFixture f("us", KeyboardType::ansi, {{"TheLevel", 3}});
     Controller &c = *f.c;
-    c.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
+    c.settings.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
     postCloseSheet(c);
 
     QCOMPARE(c.string.text, QStringLiteral("Bad cab"));
@@ -177,8 +177,8 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     PopUp::selectItemWithTag(c.levelMenu, 5);
     postCloseSheet(c);
     QVERIFY(!c.drop && !c.lastString);
-    QCOMPARE(c.theLevel, 5);
-    QVERIFY(c.memoRTF.isEmpty());
+    QCOMPARE(c.settings.level, 5);
+    QVERIFY(c.settings.memoRTF.isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(c.string.length() > 0);   // a level line
 }
@@ -189,7 +189,7 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     ControllerFixture f("th", KeyboardType::iso);
     Controller &c = *f.c;
     const QString text = QString::fromUtf8("กิน");
-    c.memoRTF = writeRtf(dir, "thai.rtf", text);
+    c.settings.memoRTF = writeRtf(dir, "thai.rtf", text);
     postCloseSheet(c);
     QVERIFY(c.lastString);
     // The zero-width vowel stands on a space of its own.

@@ -91,9 +91,9 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     Rebuilt r(layout, KeyboardType::iso);
     Controller &c = *r.c;
     // Level 2 introduces nothing (yellow title), level 3 has one key (red title).
-    c.currentLevels[2] = c.currentLevels[1];
-    c.currentLevels[3] = {c.currentLevels[1].value(0)};
-    c.increments = LevelModel::increments(c.currentLevels);
+    c.settings.currentLevels[2] = c.settings.currentLevels[1];
+    c.settings.currentLevels[3] = {c.settings.currentLevels[1].value(0)};
+    c.increments = LevelModel::increments(c.settings.currentLevels);
     c.updateLevelMenuTitles();
 
     QComboBox *menu = c.levelMenu;
@@ -186,10 +186,10 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     QCOMPARE(r.c->sumKey[0][3], 0);
     QCOMPARE(r.c->stati[5], 0);
     // A second rebuild with the same layout changes nothing.
-    const Levels levels = r.c->currentLevels;
+    const Levels levels = r.c->settings.currentLevels;
     const QString title = r.levelTitle(7);
     r.c->restart(nullptr);
-    QCOMPARE(r.c->currentLevels, levels);
+    QCOMPARE(r.c->settings.currentLevels, levels);
     QCOMPARE(r.levelTitle(7), title);
 }
 
@@ -199,10 +199,10 @@ void TestKeyboardRebuild::ansiLosesTheIsoKey()
     levels[3] = QVariantList{10, 3, 10, 38, 80};
     {
         Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
-        QCOMPARE(ansi.c->currentLevels[3], (Level{10, 3, 38}));
+        QCOMPARE(ansi.c->settings.currentLevels[3], (Level{10, 3, 38}));
     }
     Rebuilt iso("us", KeyboardType::iso, {{"CurrentLevels", levels}});
-    QCOMPARE(iso.c->currentLevels[3], (Level{10, 3, 10, 38, 80}));
+    QCOMPARE(iso.c->settings.currentLevels[3], (Level{10, 3, 10, 38, 80}));
 }
 
 void TestKeyboardRebuild::trainingSetOfTheCurrentLevel_data()

@@ -41,7 +41,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     c.pOs = c.toP = 12;
     QAction *items[] = {c.menuTermSpace, c.menuTermLF, c.menuTermTab};
     c.changeStringTerminator(items[tag]);
-    QCOMPARE(c.returnTerminator, uint32_t(tag));
+    QCOMPARE(c.settings.stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == tag);
     const int buttons[] = {ReturnKey, TabKey, fi[10], fi[0], LeftThumbMark};
@@ -61,7 +61,7 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     c.toP = 12;
     c.blinkButton = {3, 36, 36};
     c.changeStringTerminator(c.menuTermTab);
-    QCOMPARE(c.returnTerminator, 2u);
+    QCOMPARE(c.settings.stringTerminator, 2u);
     QVERIFY(c.menuTermTab->isChecked() && !c.menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));

@@ -168,40 +168,40 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QVERIFY(!c.wasForcedToQuit);
         QCOMPARE(c.screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
         QCOMPARE(c.windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
-        QCOMPARE(c.theCyan.name(QColor::HexArgb), QString("#ff00ffff"));
-        QCOMPARE(c.theStepperIncrementValue, int16_t(3));
+        QCOMPARE(c.settings.terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));
+        QCOMPARE(c.settings.stepperIncrement, int16_t(3));
         QCOMPARE(c.popStepperIncrement->currentIndex(), 2);
-        QCOMPARE(c.theFont, (FontValue{"DejaVu Sans Mono", 33}));
-        QCOMPARE(c.keyboard_type, 0x49534F20u);
+        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 33}));
+        QCOMPARE(c.settings.keyboardType, 0x49534F20u);
         QCOMPARE(c.identifier, 0);   // the layout service sets it, not the load
         QVERIFY(!programState().soundsOn() && !programState().wallShown());
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(programState().textLineStart(), 345);
-        QCOMPARE(c.theFrequence, 90);
+        QCOMPARE(c.settings.metronomeFrequency, 90);
         QCOMPARE(c.metronomeStepper->value(), 90);
         QList<int> shown;
         for (QComboBox *slot : c.soundSlots())
             shown.append(slot->currentIndex());
         QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.saveIndex, (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
-        QCOMPARE(c.returnTerminator, 2u);
+        QCOMPARE(c.settings.stringTerminator, 2u);
         QVERIFY(c.menuTermTab->isChecked());
-        QCOMPARE(c.theLevel, 12);
+        QCOMPARE(c.settings.level, 12);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 12);
-        QCOMPARE(c.currentLevels[5], (Level{49, 0, 1, 2, 71}));
-        QCOMPARE(c.currentLevels[7], Level{});
-        QCOMPARE(QList<int>({c.theRule_1, c.theRule_2, c.theRule_3, c.theRule_4, c.theRule_5}),
+        QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
+        QCOMPARE(c.settings.currentLevels[7], Level{});
+        QCOMPARE(QList<int>({c.settings.rule1, c.settings.rule2, c.settings.rule3, c.settings.rule4, c.settings.rule5}),
                  QList<int>({8, 3, 10, 25, 150}));
         QCOMPARE(PopUp::selectedTag(c.rule_4), 25);
-        QCOMPARE(c.runLogName, QString("/home/u/Logs/My Log.pdf"));
-        QVERIFY(c.theDrawerClose && !c.theDrawerOpen && !c.scrollingHorizontally);
-        QCOMPARE(c.memoRTF, QString("/home/u/texts/lesson.rtf"));
-        QVERIFY(!c.resetToolbar && !c.resmart && !c.theFitFont && !c.sparkle && c.repeatText);
-        QVERIFY(!c.isProportional && !c.scrolling && !c.isMainTextured && !c.createReport && !c.drawerOpen);
-        QCOMPARE(c.theFactor, 1);
-        QCOMPARE(c.countDown, 3);
-        QCOMPARE(c.initDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-        QCOMPARE(c.soundFiles[2], QString("/home/u/sounds/bell.wav"));
+        QCOMPARE(c.settings.runLogName, QString("/home/u/Logs/My Log.pdf"));
+        QVERIFY(c.settings.drawerClose && !c.settings.drawerDown && !c.settings.scrollingHorizontally);
+        QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
+        QVERIFY(!c.settings.resetToolbar && !c.settings.resmart && !c.settings.fitFont && !c.settings.checkAtStartup && c.settings.repeatText);
+        QVERIFY(!c.settings.mixedStringFont && !c.settings.scrolling && !c.settings.windowIsTextured && !c.settings.createReport && !c.settings.drawerOpen);
+        QCOMPARE(c.settings.factor, 1);
+        QCOMPARE(c.settings.countDown, 3);
+        QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+        QCOMPARE(c.settings.soundFiles[2], QString("/home/u/sounds/bell.wav"));
     }
     SettingsStore::resetStandard();
 }

@@ -129,7 +129,7 @@ struct Run {
     // A session of `seconds` typing time ends with a quit by closing the window.
     void quitAfter(float seconds, const QString &started)
     {
-        c->createReport = true;
+        c->settings.createReport = true;
         c->sessionStartedDate = QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm");
         ExerciseCounters &k = c->engine().counters;
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
@@ -357,7 +357,7 @@ private slots:
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
         ClosingAnimationStandIn animation(*r.c);
-        r.c->createReport = true;
+        r.c->settings.createReport = true;
         r.c->engine().counters.clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
@@ -383,7 +383,7 @@ private slots:
         writeFile(home->filePath("data/Klavolo/statAccu"), historyOf({" 2026-01-01 09:00 "}));
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
-        r.c->createReport = true;
+        r.c->settings.createReport = true;
         r.c->engine().counters.clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 100);

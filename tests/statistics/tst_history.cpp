@@ -52,7 +52,7 @@ struct Quitting : TestFixture {
     {
         c->setUpInterface();
         c->loadSettings();
-        c->createReport = true;
+        c->settings.createReport = true;
         c->report.clear();
         c->sessionStartedDate = QDateTime(QDate(2024, 3, 7), QTime(23, 50));
         c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); };

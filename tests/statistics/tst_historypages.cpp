@@ -43,7 +43,7 @@ QString supportFile(const QString &name) { return QDir(Paths::supportFolder()).f
 struct Quitting : ControllerFixture {
     Quitting()
     {
-        c->createReport = true;
+        c->settings.createReport = true;
         c->report.clear();
     }
 };

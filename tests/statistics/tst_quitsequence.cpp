@@ -104,17 +104,17 @@ int otherTag(const QComboBox *popUp, int unlike)
 QVariantMap changeEverySetting(Controller &c)
 {
     c.screenColorWell->setColor(QColor(51, 102, 153, 128));
-    c.theStepperIncrementValue = 3;
+    c.settings.stepperIncrement = 3;
     c.popStepperIncrement->setCurrentIndex(2);
-    c.createReport = false;
-    c.drawerOpen = false;
-    c.theFont = FontValue{Fonts::monospace, 33};
-    c.keyboard_type = KeyboardType::iso;
+    c.settings.createReport = false;
+    c.settings.drawerOpen = false;
+    c.settings.font = FontValue{Fonts::monospace, 33};
+    c.settings.keyboardType = KeyboardType::iso;
     c.identifier = 5;
     programState().setSoundsOn(false);
     c.metronomeStepper->setValue(90);
-    c.isProportional = false;
-    c.scrolling = false;
+    c.settings.mixedStringFont = false;
+    c.settings.scrolling = false;
     programState().setWallShown(false);
     c.soundBegin->setCurrentIndex(1);
     c.soundEnd->setCurrentIndex(3);
@@ -124,33 +124,33 @@ QVariantMap changeEverySetting(Controller &c)
     c.soundWrong->setCurrentIndex(8);
     c.soundMetronome->setCurrentIndex(10);
     c.soundSmile->setCurrentIndex(12);
-    c.returnTerminator = 1;
-    c.repeatText = true;
+    c.settings.stringTerminator = 1;
+    c.settings.repeatText = true;
     programState().setTypingPriority(2);
     c.windowColorWell->setColor(QColor(10, 20, 30));
-    c.isMainTextured = false;
-    c.soundFiles = QStringList(8, "noname");
-    c.soundFiles[2] = "/home/u/sounds/bell.wav";
-    c.sparkle = false;
-    c.initDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
-    c.theLevel = 12;
-    c.currentLevels[5] = Level{49, 0, 1, 2, 71};
-    c.theRule_1 = otherTag(c.rule_1, 5);
-    c.theRule_2 = otherTag(c.rule_2, 1);
-    c.theRule_3 = otherTag(c.rule_3, 3);
-    c.theRule_4 = PopUp::tagOfItem(c.rule_4, c.rule_4->count() - 1);
-    c.theRule_5 = otherTag(c.rule_5, 0);
-    c.runLogName = "/home/u/Logs/My Log.pdf";
-    c.theDrawerClose = true;
-    c.theDrawerOpen = false;
-    c.scrollingHorizontally = false;
+    c.settings.windowIsTextured = false;
+    c.settings.soundFiles = QStringList(8, "noname");
+    c.settings.soundFiles[2] = "/home/u/sounds/bell.wav";
+    c.settings.checkAtStartup = false;
+    c.settings.initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
+    c.settings.level = 12;
+    c.settings.currentLevels[5] = Level{49, 0, 1, 2, 71};
+    c.settings.rule1 = otherTag(c.rule_1, 5);
+    c.settings.rule2 = otherTag(c.rule_2, 1);
+    c.settings.rule3 = otherTag(c.rule_3, 3);
+    c.settings.rule4 = PopUp::tagOfItem(c.rule_4, c.rule_4->count() - 1);
+    c.settings.rule5 = otherTag(c.rule_5, 0);
+    c.settings.runLogName = "/home/u/Logs/My Log.pdf";
+    c.settings.drawerClose = true;
+    c.settings.drawerDown = false;
+    c.settings.scrollingHorizontally = false;
     programState().setImportedFileName("/home/u/texts/lesson.rtf");
     programState().setTextLineStart(345);
-    c.resetToolbar = false;
-    c.resmart = false;
-    c.theFitFont = false;
-    c.theFactor = 1;
-    c.countDown = 3;
+    c.settings.resetToolbar = false;
+    c.settings.resmart = false;
+    c.settings.fitFont = false;
+    c.settings.factor = 1;
+    c.settings.countDown = 3;
     c.terminatorColorWell->setColor(QColor(0, 255, 255));
 
     return {
@@ -185,9 +185,9 @@ QVariantMap changeEverySetting(Controller &c)
         {"SUCheckAtStartup", false},
         {"TheInitialDate", "2024-05-06 07:08:09 +0200"},
         {"TheLevel", 12},
-        {"CurrentLevels", Settings::levelsAsSetting(c.currentLevels)},
-        {"MistakeMax", c.theRule_2},
-        {"IncMin", c.theRule_1},
+        {"CurrentLevels", Settings::levelsAsSetting(c.settings.currentLevels)},
+        {"MistakeMax", c.settings.rule2},
+        {"IncMin", c.settings.rule1},
         {"RunLogName", "/home/u/Logs/My Log.pdf"},
         {"DrawerClose", true},
         {"DrawerDown", false},
@@ -196,11 +196,11 @@ QVariantMap changeEverySetting(Controller &c)
         {"MemoPos", 345},
         {"ResetToolbar", false},
         {"Resmart", false},
-        {"Rule_3", c.theRule_3},
+        {"Rule_3", c.settings.rule3},
         {"FitFont", 0},
         {"Factor", 1},
-        {"Rule_4", c.theRule_4},
-        {"Rule_5", c.theRule_5},
+        {"Rule_4", c.settings.rule4},
+        {"Rule_5", c.settings.rule5},
         {"CountDown", 3},
         {"theCyanColor", Colors::toVariant(QColor(0, 255, 255))},
     };
@@ -342,17 +342,17 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     Controller &c = *next.c;
     QVERIFY(!c.wasForcedToQuit);
     QVERIFY(c.settingsRepairs.isEmpty());
-    QCOMPARE(c.theLevel, 12);
+    QCOMPARE(c.settings.level, 12);
     QCOMPARE(programState().typingPriority(), 2);
-    QCOMPARE(c.keyboard_type, KeyboardType::iso);
-    QCOMPARE(c.theFont, (FontValue{Fonts::monospace, 33}));
+    QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
+    QCOMPARE(c.settings.font, (FontValue{Fonts::monospace, 33}));
     QCOMPARE(c.screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
     QCOMPARE(c.soundEnd->currentIndex(), 3);
     QCOMPARE(c.metronomeStepper->value(), 90);
-    QCOMPARE(c.currentLevels[5], (Level{49, 0, 1, 2, 71}));
-    QCOMPARE(c.memoRTF, QString("/home/u/texts/lesson.rtf"));
-    QCOMPARE(c.initDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-    QVERIFY(!c.theFitFont && !c.createReport && !programState().soundsOn() && !programState().wallShown());
+    QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
+    QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
+    QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+    QVERIFY(!c.settings.fitFont && !c.settings.createReport && !programState().soundsOn() && !programState().wallShown());
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
     c.saveSettings();
@@ -405,8 +405,8 @@ void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
         QVERIFY(programState().busy());
 
         // What the animation does to the interface must not reach the file.
-        r.c->theLevel = 3;
-        r.c->resetToolbar = true;
+        r.c->settings.level = 3;
+        r.c->settings.resetToolbar = true;
         quitBy(late, *r.c);
         QTRY_COMPARE(answers->size(), 2);
         QCOMPARE(answers->at(1).at(0).toBool(), true);
@@ -473,8 +473,8 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     writeFile(history, "months of typing");
     Running r(*home);
     changeEverySetting(*r.c);
-    r.c->createReport = true;
-    const QDateTime initDate = r.c->initDate;
+    r.c->settings.createReport = true;
+    const QDateTime initDate = r.c->settings.initialDate;
     r.c->restoreDefaultSettingsFlag = true;
     MyApplication::instance()->terminate(r.c.get());   // the alert's quit button
     QCOMPARE(answers->size(), 1);
@@ -498,8 +498,8 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     QCOMPARE(file.size(), 50);
 
     // In memory too, for the run-log steps that follow.
-    QCOMPARE(r.c->currentLevels, r.c->defaultLevels);
-    QCOMPARE(r.c->runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+    QCOMPARE(r.c->settings.currentLevels, r.c->defaultLevels);
+    QCOMPARE(r.c->settings.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
     // The history is kept aside, not deleted.
     QVERIFY(!QFile::exists(history));
     QFile backup(history + ".bak");
@@ -512,26 +512,26 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     Running r(*home);
     Controller &c = *r.c;
     QCOMPARE(c.butTONS.size(), 121);
-    c.theLevel = 0;
+    c.settings.level = 0;
     for (KeyButton *b : c.butTONS)
         b->setEnabled(false);
     c.saveSettings();
-    QCOMPARE(c.currentLevels[0], (Level{49}));
+    QCOMPARE(c.settings.currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
         c.butTONS[b]->setEnabled(true);
     c.butTONS[60]->setEnabled(true);   // a modifier's button is no key
     c.viewI->setEnabled(false);        // the drawer's state does not matter
     c.saveSettings();
-    QCOMPARE(c.currentLevels[0], (Level{49, 0, 3, 38, 75}));
+    QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
     c.theDefaults->sync();
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
 
     // Another level: the levels are written as they are.
-    c.theLevel = 2;
+    c.settings.level = 2;
     c.butTONS[1]->setEnabled(true);
     c.saveSettings();
-    QCOMPARE(c.currentLevels[0], (Level{49, 0, 3, 38, 75}));
+    QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }
 
 void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()

@@ -80,7 +80,7 @@ void TestReports::switchCombinations()
     QFETCH(bool, newLog);
     Reporting f;
     const QDateTime earlier(QDate(2024, 3, 6), QTime(20, 0));
-    f.c->createReport = on;
+    f.c->settings.createReport = on;
     f.c->sessionStartedDate = earlier;
     f.c->report.clear();
     f.c->report.append(QStringLiteral("an earlier session's lines\n"), TextStyle{});
@@ -92,7 +92,7 @@ void TestReports::switchCombinations()
 
     f.switchTo(ticked);
 
-    QCOMPARE(f.c->createReport, ticked);
+    QCOMPARE(f.c->settings.createReport, ticked);
     if (newLog) {
         QCOMPARE(f.c->report.text, usHeader + "\"Quality\"\n");
         for (const StyledText::Run &run : f.c->report.runs)
@@ -111,16 +111,16 @@ void TestReports::clickingOffAndOnStartsANewLog()
     Reporting f;
     f.c->prefsPanel->show();
     QVERIFY(f.c->reportCreate->isEnabled());
-    f.c->createReport = true;
+    f.c->settings.createReport = true;
     f.c->report.append(QStringLiteral("typed before\n"), TextStyle{});
 
     f.c->reportCreate->click();   // off
-    QVERIFY(!f.c->createReport);
+    QVERIFY(!f.c->settings.createReport);
     QVERIFY(f.c->report.text.endsWith(QStringLiteral("typed before\n")));
 
     f.c->currentDate = [] { return morning.addSecs(3600); };
     f.c->reportCreate->click();   // on again
-    QVERIFY(f.c->createReport);
+    QVERIFY(f.c->settings.createReport);
     QVERIFY(!f.c->report.text.contains(QStringLiteral("typed before")));
     QVERIFY(f.c->report.text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));
     QCOMPARE(f.c->sessionStartedDate, morning.addSecs(3600));
@@ -202,7 +202,7 @@ void TestReports::reportFiles()
 void TestReports::quitPrintsTheSessionLog()
 {
     Reporting f;
-    f.c->createReport = true;
+    f.c->settings.createReport = true;
     f.c->writeSessionHeader();
     ExerciseCounters &k = f.c->engine().counters;
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
@@ -226,7 +226,7 @@ void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
     Reporting f;
     const QString path = Controller::reportFilePath(1);
     f.c->reportManifests[1].pageHasContent = {true, true};
-    f.c->createReport = true;
+    f.c->settings.createReport = true;
     f.c->report.append(QStringLiteral("this session\n"), TextStyle{});
     // The support folder is gone: no file can be written there.
     const QString folder = Paths::supportFolder();
