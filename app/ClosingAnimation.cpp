@@ -11,6 +11,7 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
+#include "engine/TypingEngine.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -123,10 +124,9 @@ void Controller::emptyInterfaceForClosing()
     for (QWidget *w : std::initializer_list<QWidget *>{levelMenu, editButton, drawerButton, priorityMenu, theSwitch,
                                                        metronomeInput, metronomeStepper})
         w->setEnabled(false);
-    if (manageClock) {
+    if (engine().clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         abandonTypingLine();
-        manageClock = false;
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }
@@ -180,7 +180,7 @@ void Controller::closeDrawerI(int tick)
 {
     // A finished line waits in the second field.
     StyledTextField *field = viewScroll;
-    if (!(pOs < toP || rightToLeft)) {
+    if (engine().atLineEnd() && !rightToLeft) {
         field = viewScrollPlus;
         viewScroll->clear();
     }
@@ -194,7 +194,7 @@ void Controller::closeDrawerI(int tick)
 
 void Controller::lineSlidOutForClosing()
 {
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     viewScroll->clear();

@@ -4,6 +4,7 @@
 #include "app/Controller.h"
 
 #include "app/Globals.h"
+#include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 
@@ -20,7 +21,7 @@ void Controller::changeStringTerminator(QObject *sender)
     menuTermLF->setChecked(tag == 1);
     menuTermTab->setChecked(tag == 2);
     returnTerminator = uint32_t(tag);
-    if (pOs < toP)
+    if (!engine().atLineEnd())
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.

@@ -92,9 +92,8 @@ void Controller::customisePrelude()
 
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
-    if (manageClock) {
+    if (engine().clockArmed()) {
         abandonTypingLine();
-        manageClock = false;
         setMatrixEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }
@@ -124,7 +123,6 @@ void Controller::enterCustomiseMode()
 {
     globals::customize = true;
     repeatContents.clear();
-    spaceInserted = 0;
 
     // The next run-log line writes a new header.
     if (!incLevel)
@@ -132,7 +130,7 @@ void Controller::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!incLevel && createReport && statistics) {
+    if (!incLevel && createReport && engine().counters.statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -146,11 +144,8 @@ void Controller::enterCustomiseMode()
     homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
-    if (!incLevel) {
-        stati.fill(0);
-        if (typingEngine)
-            typingEngine->keyStatistics.stati.fill(0);
-    }
+    if (!incLevel)
+        engine().keyStatistics.stati.fill(0);
 
     // A full entry: the line slides out.
     if (!inDock && !levelChanged && !isWeb) {
@@ -162,11 +157,11 @@ void Controller::enterCustomiseMode()
     }
 
     // A pass-through: the line goes without a slide.
-    if (pOs < toP) {
+    if (!engine().atLineEnd()) {
         viewScrollPlus->setGeometry(viewScroll->geometry());
         viewScrollPlus->setStyledText(viewScroll->styledText());
     }
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     if (inDock || isWeb) {
@@ -181,7 +176,7 @@ void Controller::enterCustomiseMode()
 
 void Controller::customizeI(int tick)
 {
-    StyledTextField *field = pOs < toP || rightToLeft ? viewScroll : viewScrollPlus;
+    StyledTextField *field = !engine().atLineEnd() || rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
     frame.y = 2 * tick;
     setLineFrame(field, frame);
@@ -194,7 +189,7 @@ void Controller::customizeI(int tick)
 void Controller::showCustomisePrompt()
 {
     startLayouter();
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     viewScroll->clear();

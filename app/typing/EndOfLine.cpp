@@ -54,7 +54,8 @@ void Controller::rightTerminator()
     // The level rules may change the level; otherwise the next line comes.
     LevelRules::LevelState state{theLevel, levelInc, ruleInc, incLevel};
     const LevelRules::Rules rules{theRule_1, theRule_2, theRule_3, theRule_4, theRule_5};
-    const LevelRules::Decision decision = LevelRules::apply(state, rules, brownString, speed);
+    const ExerciseCounters &k = engine().counters;
+    const LevelRules::Decision decision = LevelRules::apply(state, rules, k.brownString, k.speed);
     levelInc = state.levelInc;
     ruleInc = state.ruleInc;
     incLevel = state.incLevel;
@@ -110,7 +111,7 @@ void Controller::blink(QObject *)
         lower->move(lower->x(), qRound(bottop));
         upper->move(upper->x(), qRound(topbot));
     };
-    const bool solid = pOs >= toP;
+    const bool solid = engine().atLineEnd();
     restore(solid);
     if (blinkTerminatorMarkers != solid)
         restore(blinkTerminatorMarkers);

@@ -17,7 +17,7 @@ void Controller::endOfTextSteps()
     // summed up and the next run-log line names the content again.
     if (createReport && drop && (lastString || globals::filePos == 0)) {
         contentIsHeaded = false;
-        if (statistics) {
+        if (engine().counters.statistics) {
             appendExerciseSummaryBlock(true);
             foldExerciseCounters(false);
         }
@@ -41,7 +41,7 @@ void Controller::endOfTextSteps()
         lastString = false;
         globals::fileName.clear();
         globals::memoPos = 0;
-        if (createReport && statistics) {
+        if (createReport && engine().counters.statistics) {
             appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "engine/TypingEngine.h"
 #include "app/Globals.h"
 #include "platform/SettingsStore.h"
 
@@ -39,10 +40,10 @@ void TestController::startValues()
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(c.mayOpenFile && c.restartFlag && c.engine().sWitch() && c.sparkle && c.changeFit && c.metronomeSwitch && c.firstInsertion);
     QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
-    QCOMPARE(c.pos, 0u);
-    QCOMPARE(c.characterSum, 0);
+    QCOMPARE(c.engine().pos(), 0u);
+    QCOMPARE(c.engine().counters.characterSum, 0);
     QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
     QCOMPARE(c.theFont, (FontValue{"DejaVu Sans", 50.1}));
     QCOMPARE(c.contentHeader.text, QString("NN  Speed   Training Content\n"));

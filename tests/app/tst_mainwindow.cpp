@@ -8,6 +8,8 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "tests/support/TypingLines.h"
+#include "engine/TypingEngine.h"
 #include "app/Globals.h"
 #include "app/Interface.h"
 #include "app/MyApplication.h"
@@ -118,12 +120,10 @@ struct Frame {
             c->drawer->open();
             TimerDriver::runUntilIdle();
         }
-        c->toP = 20;
-        c->pOs = 5;
         c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
         c->viewScroll->move(0, 0);
         c->viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
-        c->string.append("asdf", {});
+        TypingLines::showLineAt(c->engine(), 20, 5, "asdf");
         for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
             pointer->show();
         c->speedField->show();
@@ -658,7 +658,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     Frame::ticks(slideTick, 1);
     QCOMPARE(c.viewScroll->y(), rest - 58);
     QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
-    QVERIFY(c.string.text.isEmpty());
+    QVERIFY(c.engine().line().string.text.isEmpty());
 
     // 2. The drawer closes; its did-close starts the window fade.
     QCOMPARE(c.drawer->state(), Drawer::Closing);
@@ -769,7 +769,7 @@ void TestMainWindow::theLineThatSlidesOut()
     Frame f;
     Controller &c = *f.c;
     if (finished)
-        c.pOs = c.toP;
+        c.engine().placeCursor(c.engine().toP(), 0);
     c.rightToLeft = rightToLeft;
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
@@ -798,17 +798,17 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.view->hide();
     c.displayString->setText("Select keys");
     c.displayString->show();
-    c.sumKey[0][3] = 7;
+    c.engine().keyStatistics.sumKey[0][3] = 7;
     QPointer<Timer> layouter = c.layouter;
     c.animated();
     QVERIFY(layouter && layouter->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
-    QCOMPARE(c.sumKey[0][3], 7);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 7);
     Frame::ticks(fadeTick, 1);
     // The rebuild started: restart: clears what depends on the layout.
-    QCOMPARE(c.sumKey[0][3], 0);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 0);
     QVERIFY(!globals::selfTerminator);
     QVERIFY(!c.view->isHidden());
     QVERIFY(c.viewI->isHidden());
