@@ -10,6 +10,7 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextField.h"
 #include "app/MyTextView.h"
+#include "engine/TypingEngine.h"
 #include "views/MyWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -116,10 +117,9 @@ void Controller::emptyInterfaceForClosing()
     for (QWidget *w : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
         w->hide();
     setBusy(true);
-    if (manageClock) {
+    if (engine().clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         abandonTypingLine();
-        manageClock = false;
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }
@@ -172,7 +172,7 @@ void Controller::closeDrawerI(int tick)
 {
     // A finished line waits in the second field.
     StyledTextField *field = viewScroll;
-    if (!(pOs < toP || layoutMap.rightToLeft)) {
+    if (engine().atLineEnd() && !layoutMap.rightToLeft) {
         field = viewScrollPlus;
         viewScroll->clear();
     }
@@ -186,7 +186,7 @@ void Controller::closeDrawerI(int tick)
 
 void Controller::lineSlidOutForClosing()
 {
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     viewScroll->clear();

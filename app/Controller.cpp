@@ -1,6 +1,8 @@
 #include "app/Controller.h"
 
 #include "app/MyApplication.h"
+#include "engine/TypingEngine.h"
+#include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
 #include "text/Localization.h"
 #include "platform/Paths.h"
@@ -31,10 +33,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
     Random::seed(uint32_t(std::time(nullptr)));
 
     jokerK = 49;
-    pos = pOs = 0;
     settings.stringTerminator = 0;
-    stringNum = 0;
-    levelInc = spaceInserted = ruleInc = 0;
+    levelInc = ruleInc = 0;
+
+    // The typing engine lives as long as the controller.  Zero-width
+    // characters of a text get a space of their own while typed.
+    typingEngine = std::make_shared<TypingEngine>();
+    typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
+    takeEngineLayout();
 
     statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
     settings.font = FontValue{Fonts::proportional, 50.1};

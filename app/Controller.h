@@ -278,25 +278,19 @@ public:
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
     // ---- exercise position -------------------------------------------------
-    uint32_t pos = 0, pOs = 0, toP = 0, fileEnd = 0;
-    int16_t stringNum = 0;
-    int32_t levelInc = 0, ruleInc = 0, spaceInserted = 0;
-
-    // ---- exercise counters (32-bit, so that hours of typing cannot wrap) -------
-    int32_t mistakeSum = 0, characterSum = 0, characterSpeedSum = 0, brownString = 0, brownSum = 0;
-    int32_t characterSumTot = 0, characterSpeedSumTot = 0, brownSumTot = 0;
-    float clockSum = 0, clockSumTot = 0;
+    uint32_t fileEnd = 0;
+    int32_t levelInc = 0, ruleInc = 0;
 
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true, restartFlag = true, sWitch = true, changeFit = true,
+    bool mayOpenFile = true, restartFlag = true, changeFit = true,
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
     bool wasForcedToQuit = false, drop = false, hide = false,
          joker = false, lostCode = false, oval = false, first = false, lastString = false,
-         drawerTouched = false, manageClock = false, contentIsHeaded = false, statistics = false,
+         drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
          inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
@@ -304,7 +298,7 @@ public:
 
     // ---- texts ---------------------------------------------------------------
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
-    StyledText string, stringL, stringR;
+    StyledText stringL, stringR;
     QString statAccuFileName;
     StyledText contentHeader;
 
@@ -331,8 +325,6 @@ public:
     // ---- fixed tables ----------------------------------------------------------
     std::array<int16_t, 102> select{};
     int16_t top = 1;                        // used entries of select, [0] (Space) included
-    std::array<int32_t, 102> stati{};       // wrong-key weights (32-bit: they cannot wrap)
-    std::array<std::array<int32_t, 51>, 4> sumKey{}, misKey{};
     std::array<int16_t, 3> blinkButton{};
     std::array<int32_t, 9> saveIndex{};
 
@@ -590,10 +582,14 @@ public:
     void connectSignals();
     // Activation brings the wall back behind the main window.
     void bringBackWall(Qt::ApplicationState state);
-    // The typing engine (keystroke judgement, cursor, counters, per-key
-    // statistics), made on first use.
+    // The typing engine, made with the controller: it owns the line being
+    // typed, the cursor, the exercise and session counters and the per-key
+    // statistics; everyone reads them there.
     class TypingEngine &engine();
+    const class TypingEngine &engine() const;
+private:
     std::shared_ptr<class TypingEngine> typingEngine;
+public:
     // The line start hands the rendered line to the engine (clock armed).
     void startTypingLine();
     // The shown line is given up (customise mode, the closing animation): its
@@ -604,8 +600,6 @@ public:
     void forgetPendingMistake();
     // The engine takes the current layout (after every keyboard rebuild).
     void takeEngineLayout();
-    // The engine's cursor, line, counters and statistics into the named fields.
-    void mirrorTypingState();
     // What the engine reads of settings and window at a key press.
     struct TypingSettings typingSettings() const;
     // The finger digit on the terminator key (the finished line waits for it),
@@ -636,7 +630,6 @@ public:
     LineLayout::TextWidth runLogWidth;          // the session log's widths (cached font metrics)
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
-    int32_t speed = 0;                          // the last line's speed, characters per minute
     QList<int> blinkDisabled;                   // the buttons the running blink disabled
     bool blinkTerminatorMarkers = false;        // the running blink jolted the terminator markers
     QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
@@ -727,7 +720,7 @@ public:
     // sets mins and secs.  `endOfText`: the variant at the end of an imported text.
     void appendExerciseSummaryBlock(bool endOfText = false);
     // The fold after a block: the exercise counters into the session counters,
-    // reset (brownString too when asked), statistics cleared; mirrored.
+    // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
     // The housekeeping timer anew with the period layouterInc (a running one is replaced).
     void startLayouter();

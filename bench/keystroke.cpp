@@ -8,6 +8,7 @@
 // (sendPostedEvents), and the typing line must be among them.
 
 #include "tests/support/ControllerFixture.h"
+#include "engine/TypingEngine.h"
 
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
@@ -131,13 +132,13 @@ int main(int argc, char **argv)
                 if (paints.count == paintsBefore)
                     ++unpainted;
                 ms.push_back(double(all) / 1e6);
-                if (c.pOs >= c.toP)
+                if (c.engine().pOs() >= c.engine().toP())
                     lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
                 send(c.theTextField, QEvent::KeyRelease, s, shift);
             }
-            if (c.pOs < c.toP)
+            if (c.engine().pOs() < c.engine().toP())
                 break;
             // The terminator, then the next line slides in.
             send(c.theTextField, QEvent::KeyPress, space, false);
@@ -149,8 +150,8 @@ int main(int argc, char **argv)
             }
         }
         std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
-        std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.stringNum), int(c.characterSum),
-                    int(c.brownSum), int(c.settings.level));
+        std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.engine().counters.stringNum), int(c.engine().counters.characterSum),
+                    int(c.engine().counters.brownSum), int(c.settings.level));
         // The factory settings keep the report on: every line end writes to the session log.
         std::printf("report=%s session_log_characters=%d\n", c.settings.createReport ? "on" : "off", c.report.length());
     }

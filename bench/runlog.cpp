@@ -83,8 +83,8 @@ int main(int argc, char **argv)
         // Every key counted on every layer, with four- and five-digit counts.
         for (int row = 0; row < 4; ++row)
             for (int k = 0; k < 51; ++k) {
-                c.sumKey[size_t(row)][size_t(k)] = 40 + 397 * k + row;
-                c.misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
+                c.engine().keyStatistics.sumKey[size_t(row)][size_t(k)] = 40 + 397 * k + row;
+                c.engine().keyStatistics.misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
             }
 
         for (int r = 0; r < runs; ++r) {

@@ -33,13 +33,7 @@ void Controller::restart(QObject *)
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings.font);
 
     // What depends on the layout starts afresh.
-    stati.fill(0);
-    for (auto &row : sumKey)
-        row.fill(0);
-    for (auto &row : misKey)
-        row.fill(0);
-    if (typingEngine)
-        typingEngine->keyStatistics.clear();
+    engine().keyStatistics.clear();
     joker = false;
     pasteboardFull = false;
 

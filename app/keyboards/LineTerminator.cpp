@@ -3,6 +3,7 @@
 
 #include "app/Controller.h"
 
+#include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 
@@ -19,7 +20,7 @@ void Controller::changeStringTerminator(QObject *sender)
     menuTermLF->setChecked(tag == 1);
     menuTermTab->setChecked(tag == 2);
     settings.stringTerminator = uint32_t(tag);
-    if (pOs < toP)
+    if (!engine().atLineEnd())
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.

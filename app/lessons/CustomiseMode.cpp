@@ -80,9 +80,8 @@ void Controller::customisePrelude()
 
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
-    if (manageClock) {
+    if (engine().clockArmed()) {
         abandonTypingLine();
-        manageClock = false;
         setMatrixEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }
@@ -109,7 +108,6 @@ void Controller::enterCustomiseMode()
 {
     programState().setCustomiseMode(true);
     repeatContents.clear();
-    spaceInserted = 0;
 
     // The next run-log line writes a new header.
     if (!incLevel)
@@ -117,7 +115,7 @@ void Controller::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!incLevel && settings.createReport && statistics) {
+    if (!incLevel && settings.createReport && engine().counters.statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -131,11 +129,8 @@ void Controller::enterCustomiseMode()
     homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
-    if (!incLevel) {
-        stati.fill(0);
-        if (typingEngine)
-            typingEngine->keyStatistics.stati.fill(0);
-    }
+    if (!incLevel)
+        engine().keyStatistics.stati.fill(0);
 
     // A full entry: the line slides out.
     if (!inDock && !levelChanged && !isWeb) {
@@ -147,11 +142,11 @@ void Controller::enterCustomiseMode()
     }
 
     // A pass-through: the line goes without a slide.
-    if (pOs < toP) {
+    if (!engine().atLineEnd()) {
         viewScrollPlus->setGeometry(viewScroll->geometry());
         viewScrollPlus->setStyledText(viewScroll->styledText());
     }
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     if (inDock || isWeb) {
@@ -166,7 +161,7 @@ void Controller::enterCustomiseMode()
 
 void Controller::customizeI(int tick)
 {
-    StyledTextField *field = pOs < toP || layoutMap.rightToLeft ? viewScroll : viewScrollPlus;
+    StyledTextField *field = !engine().atLineEnd() || layoutMap.rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
     frame.y = 2 * tick;
     setLineFrame(field, frame);
@@ -179,7 +174,7 @@ void Controller::customizeI(int tick)
 void Controller::showCustomisePrompt()
 {
     startLayouter();
-    string.clear();
+    engine().clearText();
     stringL.clear();
     stringR.clear();
     viewScroll->clear();

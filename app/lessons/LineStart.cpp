@@ -11,6 +11,7 @@
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
 #include "engine/KeyGuidance.h"
+#include "engine/TypingEngine.h"
 #include "exercises/LineGenerator.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
@@ -67,8 +68,6 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 void Controller::closeSheet()
 {
-    // Line initialisation.
-    brownString = 0;
     if (!isFound && !drop && !lastString)
         closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
 
@@ -76,7 +75,7 @@ void Controller::closeSheet()
     runTextSteps();
 
     LineRenderer renderer = newLineRenderer();
-    renderer.sWitch = sWitch;
+    renderer.sWitch = engine().sWitch();
     renderer.lostCode = lostCode;
 
     // A text line: the characters of the text mapped to keystrokes, cut at a
@@ -88,22 +87,18 @@ void Controller::closeSheet()
     // The text may have ended inside the line (its last line).
     renderer.setup().drop = drop;
     renderer.setup().lastString = lastString;
-    sWitch = renderer.sWitch;
     lostCode = renderer.lostCode;
 
-    toP = uint32_t(line.toP());
-
-    // Display: the typing position at the start, the line's colours, the
-    // guidance for its first keystroke.
-    pos = 0;
-    pOs = 0;
+    // Display: the line's colours, the guidance for its first keystroke.
     renderer.finishColours(line);
-    if (toP > 0)
+    if (line.toP() > 0)
         guideKeystroke(std::abs(line.keys[0]), LineRenderer::isLostCharacter(line.string, 0));
     renderer.finishStart(line);
-    spaceInserted = line.spaceInserted;
     renderedLine = line;
-    string = line.string;
+
+    // The line comes in as the engine's line, the cursor at its start, its
+    // mistakes cleared; the clock waits for the start of typing.
+    engine().showLine(line, drop, lastString, renderer.sWitch);
 
     bringLineIn();
 }
@@ -132,7 +127,7 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     situation.theLevel = settings.level;
     situation.levelInc = levelInc;
     situation.newKeys = increments.value(settings.level);
-    situation.stati = stati;
+    situation.stati = engine().keyStatistics.stati;
     for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
         situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
     for (int k = 0; k < LevelModel::keyCount; ++k)
@@ -153,7 +148,8 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
 // scrolling text goes on in place, any other line slides in.
 void Controller::bringLineIn()
 {
-    const double centre = placeLine(string, LineLayout::characterOfKeystroke(renderedLine, 0), true);
+    const RenderedLine &line = engine().line();
+    const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!layoutMap.rightToLeft)
         placePointers(centre);
     if (!restartFlag && layouter)
@@ -310,7 +306,6 @@ void Controller::closeSheetI(QObject *)
 
     showTypingStatus();
     theTextField->setFocus();
-    mistakeSum = 0;
     programState().setFirstBuild(false);
     oval = false;
     playSlot(soundBegin);
@@ -382,7 +377,7 @@ void Controller::openSourceTextOfImport()
 
 // The pointers (a right-to-left line has none), the clock waiting for the
 // first keystroke, the drawer button and item mirroring the drawer; the
-// rebuild is over and the clock is armed for the line.
+// rebuild is over (the engine arms the clock when it takes the line).
 void Controller::showTypingStatus()
 {
     if (!layoutMap.rightToLeft) {
@@ -393,7 +388,6 @@ void Controller::showTypingStatus()
     speedBox->hide();
 
     restartFlag = false;
-    manageClock = true;
 
     showClock(localized("Timing ready"), darkGreen());
     timing1->show();
@@ -417,8 +411,8 @@ void Controller::showLineStartAlert()
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
     } else if (!settings.alertSuppress && drop
-               && programState().textLineStart() == 0 && string.length() > 0
-               && string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
+               && programState().textLineStart() == 0 && engine().line().string.length() > 0
+               && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         playSlot(soundOn);
         AlertSpec alert;

@@ -25,10 +25,6 @@ int Controller::closeSession()
 {
     ExerciseCounters &k = engine().counters;
     const TypingSpeed::Summary session = SessionClose::close(report, k, currentDate());
-    characterSumTot = k.characterSumTot;
-    characterSpeedSumTot = k.characterSpeedSumTot;
-    brownSumTot = k.brownSumTot;
-    clockSumTot = k.clockSumTot;
     mins = int16_t(session.duration.mins);
     secs = int16_t(session.duration.secs);
     return session.averageSpeed;
@@ -40,9 +36,10 @@ void Controller::updateHistory(int sessionAverageSpeed)
 {
     const HistoryFile::Load stored = HistoryFile::load(statAccuFileName);
     StatisticsHistory history;
+    const ExerciseCounters &k = engine().counters;
     if (StatisticsHistory::counts(mins))
-        history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, characterSumTot,
-                                                      brownSumTot, sessionAverageSpeed));
+        history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, k.characterSumTot,
+                                                      k.brownSumTot, sessionAverageSpeed));
     history.appendAll(stored.history);
     historyNotice = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
@@ -111,13 +108,14 @@ void Controller::printEffectiveSpeedGraph()
 int Controller::printKeyboardImages()
 {
     const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings.keyboardType);
-    const QList<int> rows = KeyboardImage::rowsWithData(sumKey, misKey, geometry);
+    const KeyStatistics &keys = engine().keyStatistics;
+    const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     DrawingSurface keyboard(KeyboardImage::size());
     DrawingSurface overlay(KeyboardImage::size());
     overlay.setTransform(KeyboardImage::canvasTransform());
     for (const int row : rows) {
         overlay.clear(KeyboardImage::canvas());
-        overlay.draw(KeyboardImage::counts(sumKey, misKey, row, geometry));
+        overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
         keyboard.setTransform(KeyboardImage::canvasTransform());
         keyboard.draw(KeyboardImage::keyboard(row, layoutMap.titles, geometry));
         // The numbers over the faint captions, in the image's own points.

@@ -47,7 +47,8 @@ void Controller::rightTerminator()
     // The level rules may change the level; otherwise the next line comes.
     LevelRules::LevelState state{settings.level, levelInc, ruleInc, incLevel};
     const LevelRules::Rules rules{settings.rule1, settings.rule2, settings.rule3, settings.rule4, settings.rule5};
-    const LevelRules::Decision decision = LevelRules::apply(state, rules, brownString, speed);
+    const ExerciseCounters &k = engine().counters;
+    const LevelRules::Decision decision = LevelRules::apply(state, rules, k.brownString, k.speed);
     levelInc = state.levelInc;
     ruleInc = state.ruleInc;
     incLevel = state.incLevel;
@@ -103,7 +104,7 @@ void Controller::blink(QObject *)
         lower->move(lower->x(), qRound(bottop));
         upper->move(upper->x(), qRound(topbot));
     };
-    const bool solid = pOs >= toP;
+    const bool solid = engine().atLineEnd();
     restore(solid);
     if (blinkTerminatorMarkers != solid)
         restore(blinkTerminatorMarkers);

@@ -80,13 +80,11 @@ void Controller::runClock()
     TypingEngine &e = engine();
     if (e.clockArmed()) {
         e.tick(layouterInc);
-        clockSum = e.counters.clockSum;
-        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(clockSum);
+        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters.clockSum);
         mins = int16_t(clock.mins);
         secs = int16_t(clock.secs);
         showClock(QString(), timing1->palette().color(QPalette::WindowText));
     }
-    manageClock = e.clockArmed();
 }
 
 // The colour and font panels live while the preferences are shown; an

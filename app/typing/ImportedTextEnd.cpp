@@ -16,7 +16,7 @@ void Controller::endOfTextSteps()
     // summed up and the next run-log line names the content again.
     if (settings.createReport && drop && (lastString || programState().textReadPosition() == 0)) {
         contentIsHeaded = false;
-        if (statistics) {
+        if (engine().counters.statistics) {
             appendExerciseSummaryBlock(true);
             foldExerciseCounters(false);
         }
@@ -40,7 +40,7 @@ void Controller::endOfTextSteps()
         lastString = false;
         programState().setImportedFileName(QString());
         programState().setTextLineStart(0);
-        if (settings.createReport && statistics) {
+        if (settings.createReport && engine().counters.statistics) {
             appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }

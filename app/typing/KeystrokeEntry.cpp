@@ -1,14 +1,13 @@
 // `takeKey:`: one key press while a line is typed.  The typing engine judges
 // it; the controller carries out what the engine asks for (line colours,
 // cursor, finger hints, pointers, sounds, clock fields, speed field, the
-// drawer) and mirrors the engine's counters into its named fields.
+// drawer) and reads the cursor, the line and the counters in the engine.
 
 #include "app/Controller.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
-#include "engine/ZeroWidthSteps.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
 #include "widgets/KeyButton.h"
@@ -50,66 +49,22 @@ QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 
 // ---- the engine --------------------------------------------------------------------------------
 
-TypingEngine &Controller::engine()
-{
-    if (!typingEngine) {
-        typingEngine = std::make_shared<TypingEngine>();
-        // Zero-width characters of a text get a space of their own while typed.
-        typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
-        takeEngineLayout();
-    }
-    return *typingEngine;
-}
+TypingEngine &Controller::engine() { return *typingEngine; }
+
+const TypingEngine &Controller::engine() const { return *typingEngine; }
 
 void Controller::takeEngineLayout()
 {
-    if (!typingEngine)
-        return;   // engine() takes the layout when it makes the engine
     typingEngine->setLayout(translator ? translator->function() : KeyTranslate{}, &layoutMap, settings.keyboardType);
 }
 
 void Controller::startTypingLine()
 {
-    engine().startLine(renderedLine, drop, lastString, sWitch);
-    mirrorTypingState();
+    TypingEngine &e = engine();
+    e.startLine(renderedLine, drop, lastString, e.sWitch());
 }
 
-void Controller::abandonTypingLine()
-{
-    if (!typingEngine)
-        return;
-    typingEngine->abandonLine();
-    mirrorTypingState();
-}
-
-void Controller::mirrorTypingState()
-{
-    const TypingEngine &e = engine();
-    pOs = e.pOs();
-    pos = e.pos();
-    toP = e.toP();
-    sWitch = e.sWitch();
-    manageClock = e.clockArmed();
-    string = e.line().string;
-    spaceInserted = e.line().spaceInserted;
-    const ExerciseCounters &k = e.counters;
-    characterSum = k.characterSum;
-    characterSpeedSum = k.characterSpeedSum;
-    brownSum = k.brownSum;
-    brownString = k.brownString;
-    mistakeSum = k.mistakeSum;
-    clockSum = k.clockSum;
-    statistics = k.statistics;
-    speed = k.speed;
-    stringNum = int16_t(k.stringNum);
-    characterSumTot = k.characterSumTot;
-    characterSpeedSumTot = k.characterSpeedSumTot;
-    brownSumTot = k.brownSumTot;
-    clockSumTot = k.clockSumTot;
-    stati = e.keyStatistics.stati;
-    sumKey = e.keyStatistics.sumKey;
-    misKey = e.keyStatistics.misKey;
-}
+void Controller::abandonTypingLine() { engine().abandonLine(); }
 
 TypingSettings Controller::typingSettings() const
 {
@@ -145,7 +100,6 @@ void Controller::showClock(const QString &status, const QColor &colour)
 void Controller::takeKey(const KeyPress &key)
 {
     const KeystrokeResult r = engine().takeKey(key, typingSettings());
-    mirrorTypingState();
     if (r.kind == KeystrokeResult::Kind::RightTerminator)
         rightTerminator();
     else if (r.kind == KeystrokeResult::Kind::WrongTerminator)
@@ -221,7 +175,8 @@ void Controller::showKeystroke(const KeystrokeResult &r)
     showLabels();
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
-        placeLine(string, LineLayout::characterOfKeystroke(engine().line(), int(pOs)), false);
+        const TypingEngine &e = engine();
+        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.pOs())), false);
     }
 }
 
@@ -232,14 +187,17 @@ void Controller::showKeystroke(const KeystrokeResult &r)
 bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels)
 {
     const TypingEngine &e = engine();
-    if (pOs == 0 || e.line().keys.value(qsizetype(pOs) - 1) < 0)
+    const StyledText &lineText = e.line().string;
+    const uint32_t keystroke = e.pOs();
+    if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
         labels = labelState();
-    KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(string, int(pos)), KeyboardGeometry::F);
+    KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.pos())),
+                                KeyboardGeometry::F);
     showLabelState(*labels);
     labels.reset();
-    const double centre = placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+    const double centre = placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
         if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
@@ -256,8 +214,9 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     showClock(localized("Timing paused"), clockRed());
 
     // The whole line is shown with its terminator slot in white, the solid pointers over that slot.
-    StyledText shown = string;
-    TextStyle slot = string.length() > 1 ? string.styleAt(1) : string.styleAt(0);
+    const StyledText &lineText = engine().line().string;
+    StyledText shown = lineText;
+    TextStyle slot = lineText.length() > 1 ? lineText.styleAt(1) : lineText.styleAt(0);
     slot.background = QColor::fromRgbF(1, 1, 1, 1);
     shown.append(QStringLiteral(" "), slot);
     viewScroll->setStyledText(shown);

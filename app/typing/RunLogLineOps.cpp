@@ -4,6 +4,7 @@
 #include "app/Controller.h"
 
 #include "engine/RunLogLine.h"
+#include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "platform/KeyboardLayouts.h"
 #include "widgets/StyledTextPainter.h"
@@ -13,9 +14,10 @@
 void Controller::appendRunLogLine()
 {
     RunLogLine::Input in;
-    in.string = string;
-    in.stringNum = stringNum;
-    in.speed = speed;
+    const TypingEngine &e = engine();
+    in.string = e.line().string;
+    in.stringNum = e.counters.stringNum;
+    in.speed = e.counters.speed;
 
     RunLogLine::Content &content = in.content;
     content.drop = drop;

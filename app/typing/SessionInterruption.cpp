@@ -32,19 +32,7 @@ void Controller::appendExerciseSummaryBlock(bool endOfText)
 
 void Controller::foldExerciseCounters(bool resetBrownString)
 {
-    ExerciseCounters &k = engine().counters;
-    k.fold(resetBrownString);
-    characterSum = k.characterSum;
-    characterSpeedSum = k.characterSpeedSum;
-    brownSum = k.brownSum;
-    brownString = k.brownString;
-    mistakeSum = k.mistakeSum;
-    clockSum = k.clockSum;
-    statistics = k.statistics;
-    characterSumTot = k.characterSumTot;
-    characterSpeedSumTot = k.characterSpeedSumTot;
-    brownSumTot = k.brownSumTot;
-    clockSumTot = k.clockSumTot;
+    engine().counters.fold(resetBrownString);
 }
 
 // ---- changeLayout: -------------------------------------------------------------------------
@@ -65,9 +53,8 @@ void Controller::changeLayout(QObject *)
 
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
-    if (manageClock) {
+    if (engine().clockArmed()) {
         abandonTypingLine();
-        manageClock = false;
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }

@@ -52,22 +52,19 @@ void Controller::changeTypingPriority(QObject *sender)
 // shows the guidance the cursor had when it came to this keystroke.
 void Controller::forgetPendingMistake()
 {
-    if (!typingEngine)
-        return;
-    TypingEngine &e = *typingEngine;
+    TypingEngine &e = engine();
     const bool pending = e.mistake();
     const QList<StyledRange> changes = e.priorityChanged();
-    mirrorTypingState();
     if (!e.clockArmed() || e.atLineEnd() || programState().busy())
         return;   // no line is being typed
     if (pending) {
         KeyGuidance::LabelState labels = labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
-        const int p = int(pOs);
+        const int p = int(e.pOs());
         if (p == 0 || keys.value(p - 1) >= 0) {
             KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
-                                        LineRenderer::isLostCharacter(string, int(pos)), KeyboardGeometry::F);
+                                        LineRenderer::isLostCharacter(e.line().string, int(e.pos())), KeyboardGeometry::F);
         } else {
             // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
             KeyGuidance::LabelState dead = labels;
@@ -77,5 +74,5 @@ void Controller::forgetPendingMistake()
         showLabelState(labels);
     }
     if (!changes.isEmpty())
-        placeLine(string, LineLayout::characterOfKeystroke(e.line(), int(pOs)), false);
+        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.pOs())), false);
 }

@@ -72,6 +72,15 @@ void TypingEngine::setLayout(KeyTranslate t, const LayoutMap *m, uint32_t type)
 
 void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
 {
+    showLine(line, drop, lastString, sWitch);
+    counters.mistakeSum = 0;
+    manageClock = true;
+    clockStarted = false;
+    counters.clockSumAtLineStart = counters.clockSum;
+}
+
+void TypingEngine::showLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
+{
     current = line;
     position = 0;
     textPosition = 0;
@@ -81,10 +90,19 @@ void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastStrin
     mistakeFlag = false;
     brownFlag = false;
     counters.brownString = 0;
-    counters.mistakeSum = 0;
-    manageClock = true;
-    clockStarted = false;
-    counters.clockSumAtLineStart = counters.clockSum;
+}
+
+void TypingEngine::clearText()
+{
+    current.string.clear();
+    current.spaceInserted = 0;
+    current.insertedSpaces.clear();
+}
+
+void TypingEngine::placeCursor(uint32_t keystroke, uint32_t textIndex)
+{
+    position = keystroke;
+    textPosition = textIndex;
 }
 
 bool TypingEngine::tick(float seconds)

@@ -144,6 +144,17 @@ public:
     // start, the clock is armed ("Timing ready") and remembers clockSum;
     // brownString, mistakeSum, mistake and brown are cleared.
     void startLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool sWitch = true);
+    // The first half of the line start, while the new line comes in: the line
+    // becomes the typing line, the cursor goes to its start, brownString,
+    // mistake and brown are cleared; the clock is left as it is.
+    void showLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool sWitch = true);
+    // The line has left the window (customise mode, the closing animation):
+    // its text and inserted spaces are gone; its keystrokes and the cursor
+    // stay, so that the cursor still tells whether the line was finished.
+    void clearText();
+    // Puts the cursor on keystroke `keystroke` with the text index `textIndex`
+    // (a state set up from outside, e.g. a line typed so far).
+    void placeCursor(uint32_t keystroke, uint32_t textIndex);
 
     // `takeKey:` for one key press.
     KeystrokeResult takeKey(const KeyPress &key, const TypingSettings &settings);

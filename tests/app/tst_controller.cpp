@@ -1,3 +1,4 @@
+#include "engine/TypingEngine.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -41,10 +42,10 @@ void TestController::startValues()
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.settings.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.restartFlag && c.sWitch && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(c.mayOpenFile && c.restartFlag && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
     QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
-    QCOMPARE(c.pos, 0u);
-    QCOMPARE(c.characterSum, 0);
+    QCOMPARE(c.engine().pos(), 0u);
+    QCOMPARE(c.engine().counters.characterSum, 0);
     QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
     QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
     QCOMPARE(c.contentHeader.text, QString("NN  Speed   Training Content\n"));

@@ -1,6 +1,8 @@
 // The main window, the background wall, the keyboard drawer and the closing
 // animation, driven through the controller on the manual clock.
 
+#include "engine/TypingEngine.h"
+#include "tests/support/TypingLines.h"
 #include <QtTest>
 
 #include "widgets/StyledTextField.h"
@@ -112,12 +114,10 @@ struct Frame {
             c->drawer->open();
             TimerDriver::runUntilIdle();
         }
-        c->toP = 20;
-        c->pOs = 5;
         c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
         c->viewScroll->move(0, 0);
         c->viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
-        c->string.append("asdf", {});
+        TypingLines::showLineAt(c->engine(), 20, 5, "asdf");
         for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
             pointer->show();
         c->speedField->show();
@@ -650,7 +650,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     Frame::ticks(slideTick, 1);
     QCOMPARE(c.viewScroll->y(), rest - 58);
     QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
-    QVERIFY(c.string.text.isEmpty());
+    QVERIFY(c.engine().line().string.text.isEmpty());
 
     // 2. The drawer closes; its did-close starts the window fade.
     QCOMPARE(c.drawer->state(), Drawer::Closing);
@@ -761,7 +761,7 @@ void TestMainWindow::theLineThatSlidesOut()
     Frame f;
     Controller &c = *f.c;
     if (finished)
-        c.pOs = c.toP;
+        c.engine().placeCursor(c.engine().toP(), 0);
     c.layoutMap.rightToLeft = rightToLeft;
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
@@ -790,17 +790,17 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.view->hide();
     c.displayString->setText("Select keys");
     c.displayString->show();
-    c.sumKey[0][3] = 7;
+    c.engine().keyStatistics.sumKey[0][3] = 7;
     QPointer<Timer> layouter = c.layouter;
     c.animated();
     QVERIFY(layouter && layouter->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
-    QCOMPARE(c.sumKey[0][3], 7);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 7);
     Frame::ticks(fadeTick, 1);
     // The rebuild started: restart: clears what depends on the layout.
-    QCOMPARE(c.sumKey[0][3], 0);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 0);
     QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.view->isHidden());
     QVERIFY(c.viewI->isHidden());

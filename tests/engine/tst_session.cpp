@@ -230,10 +230,7 @@ void TestSession::fold()
     c.foldExerciseCounters(resetBrownString);
     for (const auto &[sum, speedSum, brown, clock, tot, speedTot, brownTot, clockTot, string, mistakes, stats] :
          {std::tuple{k.characterSum, k.characterSpeedSum, k.brownSum, k.clockSum, k.characterSumTot,
-                     k.characterSpeedSumTot, k.brownSumTot, k.clockSumTot, k.brownString, k.mistakeSum, k.statistics},
-          std::tuple{c.characterSum, c.characterSpeedSum, c.brownSum, c.clockSum, c.characterSumTot,
-                     c.characterSpeedSumTot, c.brownSumTot, c.clockSumTot, c.brownString, c.mistakeSum,
-                     c.statistics}}) {
+                     k.characterSpeedSumTot, k.brownSumTot, k.clockSumTot, k.brownString, k.mistakeSum, k.statistics}}) {
         QCOMPARE(sum, 0);
         QCOMPARE(speedSum, 0);
         QCOMPARE(brown, 0);
@@ -290,7 +287,7 @@ void TestSession::interruption()
     k.clockSumAtLineStart = 75.5f;
     k.clockSum = 75.5f + lineSeconds;
     k.statistics = statistics;
-    QVERIFY(c.manageClock);
+    QVERIFY(c.engine().clockArmed());
     QVERIFY(!c.currentKeyboardLayoutName.isEmpty());
     c.newKeyboardLayoutName = watchedName;
     c.switchBox->setVisible(newLayout);
@@ -334,7 +331,7 @@ void TestSession::interruption()
         expected += QStringLiteral("Language/Layout: %1\n").arg(layoutName);
     QCOMPARE(c.report.text, expected);
     // The running line is given up before the block: its time counts nowhere.
-    QVERIFY(!c.manageClock && !c.engine().clockArmed());
+    QVERIFY(!c.engine().clockArmed());
     QVERIFY(!c.menuMetronomeOff->isEnabled());
     // Folded after a block, else untouched.
     QCOMPARE(k.characterSum, block ? 0 : 250);
@@ -342,9 +339,9 @@ void TestSession::interruption()
     QCOMPARE(k.statistics, statistics && !block);
     QCOMPARE(k.clockSumTot, block ? tot + 75.5f : tot);
     if (block) {   // the controller's fields mirror the fold
-        QCOMPARE(c.characterSum, 0);
-        QVERIFY(!c.statistics);
-        QCOMPARE(c.clockSumTot, k.clockSumTot);
+        QCOMPARE(c.engine().counters.characterSum, 0);
+        QVERIFY(!c.engine().counters.statistics);
+        QCOMPARE(c.engine().counters.clockSumTot, k.clockSumTot);
     }
     QCOMPARE(c.mins, int16_t(block ? 1 : 7));
 }
@@ -360,7 +357,6 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(c.settings.drawerOpen);
     QVERIFY(startLine(c));
     c.engine().keyStatistics.sumKey[0][3] = 9;
-    c.sumKey[0][3] = 9;
     c.changeLayout(c.theSwitch);
     QVERIFY(c.restartFlag && programState().busy());
 
@@ -368,7 +364,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     bool rebuilt = false;
     for (int t = 0; t < 3000 && (programState().busy() || c.restartFlag); ++t) {
         TimerDriver::advance(slideTick);
-        rebuilt = rebuilt || c.sumKey[0][3] == 0;
+        rebuilt = rebuilt || c.engine().keyStatistics.sumKey[0][3] == 0;
     }
     QVERIFY(rebuilt);   // restart: zeroed the per-key counts
     QVERIFY(!programState().terminateRequested());

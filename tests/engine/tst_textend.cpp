@@ -174,7 +174,6 @@ void TestTextEnd::endOfLine()
     k.mistakeSum = 1;
     k.clockSum = 20;
     k.statistics = statistics;
-    c.mirrorTypingState();
     c.drop = drop;
     c.lastString = lastString;
     c.settings.createReport = report;
@@ -200,11 +199,11 @@ void TestTextEnd::endOfLine()
         QCOMPARE(lineBreak.background.isValid(), summary == "end of text");
     }
     // A summary folds the counters into the session's; the line's mistakes stay.
-    QCOMPARE(c.characterSum, summary.isEmpty() ? 40 : 0);
-    QCOMPARE(c.characterSumTot, summary.isEmpty() ? 0 : 40);
-    QCOMPARE(c.mistakeSum, summary.isEmpty() ? 1 : 0);
-    QCOMPARE(c.brownString, 2);
-    QCOMPARE(c.statistics, statistics && summary.isEmpty());
+    QCOMPARE(c.engine().counters.characterSum, summary.isEmpty() ? 40 : 0);
+    QCOMPARE(c.engine().counters.characterSumTot, summary.isEmpty() ? 0 : 40);
+    QCOMPARE(c.engine().counters.mistakeSum, summary.isEmpty() ? 1 : 0);
+    QCOMPARE(c.engine().counters.brownString, 2);
+    QCOMPARE(c.engine().counters.statistics, statistics && summary.isEmpty());
     // The content header comes again after the text went round.
     QCOMPARE(c.contentIsHeaded, !(report && drop && filePos == 0));
 
@@ -242,21 +241,21 @@ void TestTextEnd::lastLineOfAText()
     programState().setTypingPriority(0);
     c.closeSheet();
     QVERIFY(c.lastString && !c.drop);
-    QCOMPARE(c.string.text, text);
+    QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(programState().importedFileName(), path);
     QVERIFY(untilTyping());
     const QString logBefore = c.report.text;
 
     typeLine(c, {5});   // the u of quick
-    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
     QVERIFY(!c.lastString && !c.drop);
     QVERIFY(programState().importedFileName().isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.repeatContents, repeatText ? QString() : QStringLiteral(" quick quick quick"));
     const QString added = c.report.text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);
-    QCOMPARE(c.characterSum, report ? 0 : int(text.size()));
-    QCOMPARE(c.brownString, 1);
+    QCOMPARE(c.engine().counters.characterSum, report ? 0 : int(text.size()));
+    QCOMPARE(c.engine().counters.brownString, 1);
     // Quitting now keeps no text to resume.
     c.saveSettings();
     QVERIFY(c.theDefaults->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
@@ -265,7 +264,7 @@ void TestTextEnd::lastLineOfAText()
     // text starts again.
     press(c, 49);
     QVERIFY(c.drop || c.lastString);
-    QCOMPARE(c.string.text, repeatText ? text : QStringLiteral("quick quick quick"));
+    QCOMPARE(c.engine().line().string.text, repeatText ? text : QStringLiteral("quick quick quick"));
 }
 
 // A horizontally scrolling text: the finished line stands left of the next one.
@@ -284,7 +283,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     QVERIFY(c.stringL.text.isEmpty());
     QVERIFY(untilTyping());
     typeLine(c);
-    const StyledText finished = c.string;
+    const StyledText finished = c.engine().line().string;
     QCOMPARE(c.stringL.text, QStringLiteral(".") + QString(19, u' ') + finished.text + QStringLiteral(" "));
     QCOMPARE(c.stringL.styleAt(20), finished.styleAt(0));
     QCOMPARE(c.stringL.styleAt(0).font, c.settings.font);
@@ -292,7 +291,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     // The next line goes on in place with it at its left.
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
-    QVERIFY(c.viewScroll->styledText().text.startsWith(c.stringL.text + c.string.text));
+    QVERIFY(c.viewScroll->styledText().text.startsWith(c.stringL.text + c.engine().line().string.text));
 }
 
 QTEST_MAIN(TestTextEnd)

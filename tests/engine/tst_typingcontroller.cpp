@@ -88,7 +88,7 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
     QVERIFY(untilTyping(c));
     c.renderedLine = makeLine(keys, text);
     c.startTypingLine();
-    c.placeLine(c.string, LineLayout::characterOfKeystroke(c.renderedLine, 0), false);
+    c.placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.renderedLine, 0), false);
 }
 
 // The sound slots as letters: r right, w wrong, e end, m metronome.
@@ -205,24 +205,24 @@ void TestTypingController::keystrokes()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, keys, text);
     f.newSounds();
-    QCOMPARE(c.pOs, 0u);
-    QCOMPARE(c.toP, uint32_t(keys.size()));
+    QCOMPARE(c.engine().pOs(), 0u);
+    QCOMPARE(c.engine().toP(), uint32_t(keys.size()));
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(c.pOs)
-                                .arg(c.pos)
-                                .arg(c.brownString)
-                                .arg(states(c.string, text.size()), soundLetters(c, f.newSounds()));
+                                .arg(c.engine().pOs())
+                                .arg(c.engine().pos())
+                                .arg(c.engine().counters.brownString)
+                                .arg(states(c.engine().line().string, text.size()), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judged line, its terminator slot after it.
-        QCOMPARE(states(c.viewScroll->styledText(), text.size()), states(c.string, text.size()));
+        QCOMPARE(states(c.viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
         QCOMPARE(c.viewScroll->text(), text + " ");
     }
-    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
     QCOMPARE(c.timing2->text(), QString("Timing paused"));
-    QCOMPARE(c.characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
-    QCOMPARE(c.brownSum, c.brownString);
+    QCOMPARE(c.engine().counters.characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
+    QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
 }
 
 void TestTypingController::statisticsAndHints()
@@ -235,8 +235,8 @@ void TestTypingController::statisticsAndHints()
     const int firstX = c.pointerBot->x();
     // a right: stati[0] drops by 1, sumKey row 0 counts.
     press(c, 0);
-    QCOMPARE(c.stati[0], 2 - 1);
-    QCOMPARE(c.sumKey[0][0], 1);
+    QCOMPARE(c.engine().keyStatistics.stati[0], 2 - 1);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][0], 1);
     // The hint of Shift+s: "4" large on s, "5" on the right Shift, key 41 loses its digit.
     QCOMPARE(button(1)->title(), QString("4"));
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
@@ -249,10 +249,9 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(c.pointerTop->x(), c.pointerBot->x());
     // Shift+s typed as plain s: wrong; stati of Shift+s (51 + 1) grows by 3, misKey row 2.
     press(c, 1);
-    QCOMPARE(c.stati[52], 3);
-    QCOMPARE(c.misKey[2][1], 1);
-    QCOMPARE(c.brownString, 1);
-    QCOMPARE(c.engine().keyStatistics.misKey, c.misKey);
+    QCOMPARE(c.engine().keyStatistics.stati[52], 3);
+    QCOMPARE(c.engine().keyStatistics.misKey[2][1], 1);
+    QCOMPARE(c.engine().counters.brownString, 1);
     // The hint of f: the right Shift and key 41 are back at rest.
     QCOMPARE(button(52)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
@@ -295,20 +294,19 @@ void TestTypingController::prioritiesToTheLineEnd()
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                .arg(c.pOs)
-                                .arg(c.pos)
-                                .arg(c.brownString)
-                                .arg(c.mistakeSum)
-                                .arg(states(c.string, 3), soundLetters(c, f.newSounds()));
+                                .arg(c.engine().pOs())
+                                .arg(c.engine().pos())
+                                .arg(c.engine().counters.brownString)
+                                .arg(c.engine().counters.mistakeSum)
+                                .arg(states(c.engine().line().string, 3), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judgement, the cursor waiting or not.
-        QCOMPARE(states(c.viewScroll->styledText(), 3), states(c.string, 3));
+        QCOMPARE(states(c.viewScroll->styledText(), 3), states(c.engine().line().string, 3));
         TimerDriver::advance(0.1001);   // each blink ends before the next key
     }
-    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
     QCOMPARE(c.timing2->text(), QString("Timing paused"));
-    QCOMPARE(c.brownSum, c.brownString);
-    QCOMPARE(c.engine().keyStatistics.misKey, c.misKey);
+    QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
     for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
         QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
     // The terminator closes the line as under Quantity.
@@ -343,9 +341,9 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     // Delete erases: the Delete key loses its digit, the cursor still waits.
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
-    QCOMPARE(c.pOs, 0u);
+    QCOMPARE(c.engine().pOs(), 0u);
     press(c, 0);
-    QCOMPARE(c.pOs, 1u);
+    QCOMPARE(c.engine().pOs(), 1u);
     QCOMPARE(button(41)->title(), QString("5"));   // the label reset gives ; its digit back
     QCOMPARE(button(1)->title(), QString("4"));    // the hint of s
 
@@ -359,10 +357,10 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(clicks.size(), 0);
     TimerDriver::advance(0.1001);
     press(c, 1);   // the right key without Delete is a second wrong key: the drawer opens
-    QCOMPARE(c.pOs, 1u);
+    QCOMPARE(c.engine().pOs(), 1u);
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(c.misKey[0][1], 2);
-    QCOMPARE(c.stati[1], 3);
+    QCOMPARE(c.engine().keyStatistics.misKey[0][1], 2);
+    QCOMPARE(c.engine().keyStatistics.stati[1], 3);
     TimerDriver::advance(0.1001);
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
@@ -370,8 +368,8 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(button(41)->title(), QString());      // ; stays empty until the cursor moves
     press(c, 1);
-    QCOMPARE(c.pOs, 2u);
-    QCOMPARE(c.brownString, 2);
+    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().counters.brownString, 2);
     QCOMPARE(button(41)->title(), QString("5"));
 }
 
@@ -405,22 +403,22 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QAction *items[] = {c.menuQuantityMain, c.menuQualityMain};
     c.changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
-    QCOMPARE(c.mistakeSum, 0);
+    QCOMPARE(c.engine().counters.mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
     QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
     QCOMPARE(states(c.viewScroll->styledText(), 3), QString("rn."));
-    QCOMPARE(c.pOs, 1u);
+    QCOMPARE(c.engine().pOs(), 1u);
 
     press(c, 1);
-    QCOMPARE(c.pOs, 2u);
+    QCOMPARE(c.engine().pOs(), 2u);
     press(c, 2);
-    QCOMPARE(c.pOs, c.toP);
-    QCOMPARE(c.brownString, 0);
-    QCOMPARE(c.misKey[0][1], 1);
-    QCOMPARE(c.sumKey[0][1], 1);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().counters.brownString, 0);
+    QCOMPARE(c.engine().keyStatistics.misKey[0][1], 1);
+    QCOMPARE(c.engine().keyStatistics.sumKey[0][1], 1);
 }
 
 void TestTypingController::qualityBlinkSparesAHeldKey()
@@ -441,23 +439,23 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     TimerDriver::advance(0.1001);
     button(1)->setTitle(QString());
     press(c, 1);
-    QCOMPARE(c.pOs, 2u);
+    QCOMPARE(c.engine().pOs(), 2u);
     // Accuracy: a held Delete key typed with no mistake pending is a wrong key
     // (the count Quality left behind does not make it an erase), and its
     // button is disabled, held or not.
     programState().setTypingPriority(2);
-    QVERIFY(c.mistakeSum > 0);
+    QVERIFY(c.engine().counters.mistakeSum > 0);
     button(63)->setTitle(c.bullet);
     press(c, 51);
-    QCOMPARE(c.pOs, 2u);
+    QCOMPARE(c.engine().pOs(), 2u);
     QVERIFY(!button(63)->isEnabled());
     QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
     TimerDriver::advance(0.1001);
     QVERIFY(button(63)->isEnabled());
     press(c, 51);
     press(c, 2);
-    QCOMPARE(c.pOs, c.toP);
-    QCOMPARE(c.brownString, 2);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().counters.brownString, 2);
 }
 
 // Each key of the visual keyboard repaints only when its look changes (or a
@@ -586,8 +584,8 @@ void TestTypingController::lineSpeedFromTheClock()
     // The housekeeping ticks are given by hand, the wall clock runs apart from them.
     c.layouter->invalidate();
     c.layouterInc = 0.5f;
-    const float clockBefore = c.clockSum;
-    const int before = c.characterSum;
+    const float clockBefore = c.engine().counters.clockSum;
+    const int before = c.engine().counters.characterSum;
     for (int k = 0; k < characters; ++k) {
         if (k > 0) {
             TimerDriver::advance(wallSeconds / (characters - 1));
@@ -597,17 +595,17 @@ void TestTypingController::lineSpeedFromTheClock()
         }
         press(c, k < wrong ? 7 : k % 2);
     }
-    QCOMPARE(c.clockSum - clockBefore, 0.5f * float(ticks));
-    QCOMPARE(c.speed, speed);
+    QCOMPARE(c.engine().counters.clockSum - clockBefore, 0.5f * float(ticks));
+    QCOMPARE(c.engine().counters.speed, speed);
     QCOMPARE(c.speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
     QVERIFY(!c.speedField->isHidden());
-    QCOMPARE(c.characterSum - before, characters);
-    QCOMPARE(c.characterSpeedSum, characters - 1);
-    QCOMPARE(c.brownSum, wrong);
-    QCOMPARE(TypingSpeed::accuracyPercent(c.characterSum, c.brownSum), accuracy);
-    QVERIFY(c.statistics);
-    QCOMPARE(c.stringNum, int16_t(1));
-    QVERIFY(!c.manageClock);
+    QCOMPARE(c.engine().counters.characterSum - before, characters);
+    QCOMPARE(c.engine().counters.characterSpeedSum, characters - 1);
+    QCOMPARE(c.engine().counters.brownSum, wrong);
+    QCOMPARE(TypingSpeed::accuracyPercent(c.engine().counters.characterSum, c.engine().counters.brownSum), accuracy);
+    QVERIFY(c.engine().counters.statistics);
+    QCOMPARE(c.engine().counters.stringNum, int16_t(1));
+    QVERIFY(!c.engine().clockArmed());
     // The terminator slot: markers below and above it, the thumbs' large "1".
     QVERIFY(c.pointerBot->isHidden());
     QVERIFY(!c.pointerBotSolid->isHidden() && !c.pointerTopSolid->isHidden());
@@ -675,8 +673,8 @@ void TestTypingController::levelRulesMoveTheLevel()
     QVERIFY(programState().busy());
     QVERIFY(!programState().typingLine());
     QVERIFY(untilTyping(c));
-    QCOMPARE(c.pOs, 0u);
-    QVERIFY(c.toP > 0);
+    QCOMPARE(c.engine().pOs(), 0u);
+    QVERIFY(c.engine().toP() > 0);
 }
 
 void TestTypingController::linesToTheirEnd()
@@ -697,7 +695,7 @@ void TestTypingController::linesToTheirEnd()
             const int code = std::abs(keys[k]);
             press(c, !good && k < 3 ? (code == 7 ? 8 : 7) : ((code & 0x1FF) | (code & 0x200)));
         }
-        QCOMPARE(c.pOs, c.toP);
+        QCOMPARE(c.engine().pOs(), c.engine().toP());
         press(c, 49);
         QVERIFY(untilTyping(c));
     };
@@ -712,8 +710,8 @@ void TestTypingController::linesToTheirEnd()
         levels.append(c.settings.level);
     }
     QCOMPARE(levels, (QList<int>{6, 6, 6, 6, 6, 6, 6, 6, 6, 5}));
-    QCOMPARE(c.stringNum, int16_t(15));
-    QVERIFY(c.clockSum > 0);
+    QCOMPARE(c.engine().counters.stringNum, int16_t(15));
+    QVERIFY(c.engine().counters.clockSum > 0);
 }
 
 void TestTypingController::wrongTerminatorBlinksAndRestores()
@@ -731,9 +729,9 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     const QPoint bot = c.pointerBotSolid->pos(), top = c.pointerTopSolid->pos();
     f.newSounds();
     press(c, 49);   // Space where Return is expected
-    QCOMPARE(c.mistakeSum, 1);
+    QCOMPARE(c.engine().counters.mistakeSum, 1);
     QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
-    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
     for (int b : {54, 64, 65})
         QVERIFY2(!button(b)->isEnabled(), qPrintable(QString::number(b)));
     QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
@@ -750,7 +748,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 49);
     TimerDriver::advance(0.05);
     press(c, 48);
-    QCOMPARE(c.mistakeSum, 3);
+    QCOMPARE(c.engine().counters.mistakeSum, 3);
     QVERIFY(!button(54)->isEnabled());
     QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
     TimerDriver::advance(0.1001);
@@ -759,7 +757,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
 
     // The right terminator: the hint goes back, mistakeSum is 0.
     press(c, 36);
-    QCOMPARE(c.mistakeSum, 0);
+    QCOMPARE(c.engine().counters.mistakeSum, 0);
     QCOMPARE(button(54)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
     QVERIFY(c.pointerBotSolid->isHidden());
@@ -838,20 +836,20 @@ void TestTypingController::tickCountsTheClock()
     useTrainingSet(c, {0, 1}, 3);
     c.layouterInc = 0.5f;
     startFixtureLine(c, {0, 1, 0}, "asa");
-    const float start = c.clockSum;
+    const float start = c.engine().counters.clockSum;
     // "Timing ready": the ticks show the clock but add nothing.
     TimerDriver::advance(2.01);
-    QCOMPARE(c.clockSum, start);
+    QCOMPARE(c.engine().counters.clockSum, start);
     QCOMPARE(c.timing2->text(), QString("Timing ready"));
     press(c, 0);
     QCOMPARE(c.timing2->text(), QString("Timing started"));
     TimerDriver::advance(3.2);   // six ticks
-    QCOMPARE(c.clockSum, start + 3.0f);
+    QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
     press(c, 1);
     press(c, 0);
     QCOMPARE(c.timing2->text(), QString("Timing paused"));
     TimerDriver::advance(5);
-    QCOMPARE(c.clockSum, start + 3.0f);
+    QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
     // 125.9 s show 02:05.
     c.renderedLine = makeLine({0, 1}, "as");
     c.startTypingLine();
@@ -946,10 +944,10 @@ void TestTypingController::restartClearsTheStatistics()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1}, "as");
     press(c, 7);
-    QCOMPARE(c.misKey[0][0], 1);
+    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 1);
     programState().setBusy(true);
     c.restart(&c);
-    QCOMPARE(c.misKey[0][0], 0);
+    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics.stati[0], 0);
 }
@@ -963,12 +961,12 @@ void TestTypingController::abandonedLineCountsNoTime()
     startFixtureLine(c, {0, 1, 0}, "asa");
     press(c, 0);
     TimerDriver::advance(2.01);
-    QVERIFY(c.clockSum > 1.9f);
+    QVERIFY(c.engine().counters.clockSum > 1.9f);
     c.abandonTypingLine();
-    QCOMPARE(c.clockSum, 0.0f);
-    QVERIFY(!c.manageClock);
+    QCOMPARE(c.engine().counters.clockSum, 0.0f);
+    QVERIFY(!c.engine().clockArmed());
     TimerDriver::advance(2.01);
-    QCOMPARE(c.clockSum, 0.0f);
+    QCOMPARE(c.engine().counters.clockSum, 0.0f);
 }
 
 QTEST_MAIN(TestTypingController)

@@ -5,6 +5,7 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/TypingLines.h"
 #include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
@@ -77,8 +78,7 @@ struct Typing : ControllerFixture {
         }
         PopUp::selectItemWithTag(c->levelMenu, 4);
         c->settings.level = 4;
-        c->toP = 20;
-        c->pOs = 5;
+        TypingLines::showLineAt(c->engine(), 20, 5);
         c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
         for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
             pointer->show();
@@ -226,19 +226,18 @@ void TestCustomiseMode::entrySummary()
     k.brownSum = 4;
     k.clockSum = 30;
     k.statistics = true;
-    c.mirrorTypingState();
-    c.stati[5] = 3;
+    c.engine().keyStatistics.stati[5] = 3;
     const int logged = c.report.length();
 
     f.editButton();
     // The summary block closes the stretch of lines in the session log.
     QCOMPARE(c.report.text.mid(logged).contains("120"), rolledUp);
-    QCOMPARE(c.characterSum, rolledUp ? 0 : 120);
-    QCOMPARE(c.characterSumTot, rolledUp ? 120 : 0);
-    QCOMPARE(c.clockSumTot, rolledUp ? 30.0f : 0.0f);
-    QCOMPARE(c.statistics, !rolledUp);
+    QCOMPARE(c.engine().counters.characterSum, rolledUp ? 0 : 120);
+    QCOMPARE(c.engine().counters.characterSumTot, rolledUp ? 120 : 0);
+    QCOMPARE(c.engine().counters.clockSumTot, rolledUp ? 30.0f : 0.0f);
+    QCOMPARE(c.engine().counters.statistics, !rolledUp);
     QCOMPARE(c.contentIsHeaded, incLevel);
-    QCOMPARE(c.stati[5], incLevel ? 3 : 0);
+    QCOMPARE(c.engine().keyStatistics.stati[5], incLevel ? 3 : 0);
 }
 
 void TestCustomiseMode::levelPassThrough()

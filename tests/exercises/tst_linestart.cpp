@@ -3,6 +3,7 @@
 // the visual keyboard, the pointers, the slide-in and the start of typing.
 
 #include "tests/support/ControllerFixture.h"
+#include "engine/TypingEngine.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -104,10 +105,10 @@ void TestLineStart::levelLineInTheTypingLine()
 
     const RenderedLine &line = c.renderedLine;
     QVERIFY(line.toP() > 10);
-    QCOMPARE(c.toP, uint32_t(line.toP()));
-    QCOMPARE(c.pOs, 0u);
-    QCOMPARE(c.pos, 0u);
-    QCOMPARE(c.string.text, line.string.text);
+    QCOMPARE(c.engine().toP(), uint32_t(line.toP()));
+    QCOMPARE(c.engine().pOs(), 0u);
+    QCOMPARE(c.engine().pos(), 0u);
+    QCOMPARE(c.engine().line().string.text, line.string.text);
     QCOMPARE(line.ranges.size(), line.keys.size());
     int at = 0;
     for (int k = 0; k < line.toP(); ++k) {
@@ -204,7 +205,8 @@ void TestLineStart::pointersOverTheFirstCharacter()
     QVERIFY(c.pointerBot->isHidden());
     postCloseSheet(c);
     const CharacterRange first = LineLayout::characterOfKeystroke(c.renderedLine, 0);
-    const double centre = LineLayout::styledWidth(LineLayout::styledLeft(c.string, first.start + first.length), {}) / 2;
+    const double centre =
+        LineLayout::styledWidth(LineLayout::styledLeft(c.engine().line().string, first.start + first.length), {}) / 2;
     for (QLabel *pointer : {c.pointerBot, c.pointerTop}) {
         QVERIFY(!pointer->isHidden());
         QCOMPARE(pointer->x(), qRound(centre + 22 - pointer->width() / 2.0));
@@ -269,7 +271,7 @@ void TestLineStart::startOfTyping()
     Controller &c = *f.c;
     c.settings.metronomeFrequency = frequence;
     c.layouterInc = 0.25f;
-    c.mistakeSum = 4;
+    c.engine().counters.mistakeSum = 4;
     programState().setFirstBuild(true);
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
@@ -280,8 +282,8 @@ void TestLineStart::startOfTyping()
     QVERIFY(programState().typingLine());
     QVERIFY(!programState().firstBuild());
     QVERIFY(!c.restartFlag);
-    QVERIFY(c.manageClock);
-    QCOMPARE(c.mistakeSum, 0);
+    QVERIFY(c.engine().clockArmed());
+    QCOMPARE(c.engine().counters.mistakeSum, 0);
     for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
                           c.menuAbout, c.menuHandling, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc,
                           c.menuDrawer, c.menuMetronomeOff})
@@ -390,8 +392,9 @@ void TestLineStart::missingFirstCharacterAlert()
     auto textLineStart = [&c](int memoPos) {
         c.drop = true;
         programState().setTextLineStart(memoPos);
-        c.string.clear();
-        c.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
+        RenderedLine red;
+        red.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
+        c.engine().showLine(red);
         c.closeSheetI(&c);
     };
     f.newSounds();

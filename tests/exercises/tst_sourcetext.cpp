@@ -175,7 +175,7 @@ struct TextRunning : ControllerFixture {
     };
     Snapshot snapshot() const
     {
-        return {c->fileContents, c->findTextView->toPlainText(), c->string.text, c->fileEnd, c->pOs,
+        return {c->fileContents, c->findTextView->toPlainText(), c->engine().line().string.text, c->fileEnd, c->engine().pOs(),
                 programState().textReadPosition(), programState().textLineStart(), c->drop, c->lastString, c->isFound};
     }
 };
@@ -436,8 +436,8 @@ void TestSourceText::apply()
     QCOMPARE(programState().textLineStart(), chosen);
     QVERIFY(!c.isFound);
     QVERIFY(c.drop || c.lastString);
-    QVERIFY2(c.string.text.startsWith(lineStart), qPrintable(c.string.text));
-    QCOMPARE(c.pOs, 0u);
+    QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
+    QCOMPARE(c.engine().pOs(), 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
@@ -564,7 +564,7 @@ void TestSourceText::keysInTheViewAreRefused()
     programState().setBusy(false);
 
     QCOMPARE(f.snapshot(), before);
-    QCOMPARE(c.pOs, before.pOs);
+    QCOMPARE(c.engine().pOs(), before.pOs);
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
@@ -731,7 +731,7 @@ void TestSourceText::pasteIntoTheView()
     }
     press(c, c.renderedLine.keys.at(0));
     const auto before = f.snapshot();
-    const QString lineBefore = c.string.text;
+    const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
     programState().setBusy(busy);
     c.findTextView->paste();
@@ -754,14 +754,14 @@ void TestSourceText::pasteIntoTheView()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
     // The line being typed goes on as it was.
-    QCOMPARE(c.string.text, lineBefore);
-    QCOMPARE(c.pOs, before.pOs);
+    QCOMPARE(c.engine().line().string.text, lineBefore);
+    QCOMPARE(c.engine().pOs(), before.pOs);
 
     finishLine(c);
     QVERIFY(until(typing));
     QVERIFY(c.drop || c.lastString);
     QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY2(pasted.startsWith(c.string.text.trimmed()), qPrintable(c.string.text));
+    QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.fileEnd));
     QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, programState().textReadPosition()));
     // To its end, never beyond.
@@ -810,7 +810,7 @@ void TestSourceText::textOfSomeMegabytes()
     c.theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(programState().textLineStart(), far);
-    QVERIFY(big.mid(far).startsWith(c.string.text.left(5)));
+    QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
     QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
 }
 

@@ -304,7 +304,7 @@ void TestTextImport::loader()
     if (taken) {
         QCOMPARE(c.settings.level, 0);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
-        QVERIFY(text.startsWith(c.string.text));
+        QVERIFY(text.startsWith(c.engine().line().string.text));
     } else {
         QCOMPARE(c.settings.level, 4);
     }
@@ -384,7 +384,7 @@ void TestTextImport::waysIn()
     QVERIFY(until(typing));
     QVERIFY(c.drop);
     QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(longText.startsWith(c.string.text));
+    QVERIFY(longText.startsWith(c.engine().line().string.text));
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
 }
@@ -418,13 +418,13 @@ void TestTextImport::importPanelCancelled()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
-    const QString line = c.string.text;
+    const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
     c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundOn), f.sound(c.soundOff)}));
     QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.drop && typing());
-    QCOMPARE(c.string.text, line);
+    QCOMPARE(c.engine().line().string.text, line);
 }
 
 void TestTextImport::desktopOpenWhileLaunching()
@@ -443,7 +443,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     c.applicationDidFinishLaunching();
     c.closeSheet();
     QVERIFY(c.lastString);   // the text's one line
-    QCOMPARE(c.string.text, foxText);
+    QCOMPARE(c.engine().line().string.text, foxText);
 }
 
 void TestTextImport::desktopOpenWhileBusy()
@@ -601,12 +601,12 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     // The program listens again: the key A (X keycode 38) is judged, or its
     // key half toggles.
     const QList<int> halves = litHalves(c);
-    const uint32_t at = c.pOs;
+    const uint32_t at = c.engine().pOs();
     pressOnWindow(c, 38);
     if (customise)
         QVERIFY(litHalves(c) != halves);
     else
-        QCOMPARE(c.pOs, at + 1);
+        QCOMPARE(c.engine().pOs(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
     c.manageLayouter(&c);
     QVERIFY(!c.menuPasteboard->isEnabled());
@@ -633,8 +633,8 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QCOMPARE(c.fileContents, foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
     QVERIFY(until(typing));
-    QCOMPARE(c.pOs, 0u);
-    QVERIFY(foxText.startsWith(c.string.text));
+    QCOMPARE(c.engine().pOs(), 0u);
+    QVERIFY(foxText.startsWith(c.engine().line().string.text));
 }
 
 void TestTextImport::abandonText_data()
@@ -703,7 +703,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
     QVERIFY(until(typing));
-    QVERIFY(longText.startsWith(c.string.text));
+    QVERIFY(longText.startsWith(c.engine().line().string.text));
     c.saveSettings();
     QVERIFY(c.theDefaults->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 }
@@ -732,7 +732,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         press(c, 49);
         QVERIFY(until(typing));
         QVERIFY(c.drop);
-        expectedLine = c.string.text;
+        expectedLine = c.engine().line().string.text;
         c.saveSettings();
         c.theDefaults->sync();
         memoRTF = c.theDefaults->stringForKey(QStringLiteral("MemoRTF"));
@@ -750,7 +750,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     c.closeSheet();
     QVERIFY(c.drop);
     QCOMPARE(programState().textLineStart(), memoPos);
-    QCOMPARE(c.string.text, expectedLine);
+    QCOMPARE(c.engine().line().string.text, expectedLine);
 }
 
 QTEST_MAIN(TestTextImport)

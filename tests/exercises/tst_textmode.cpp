@@ -99,27 +99,27 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QVERIFY(c.settings.memoRTF.isEmpty());
     QCOMPARE(programState().importedFileName(), path);
     QCOMPARE(programState().textLineStart(), start);
-    QVERIFY(c.string.text.startsWith(QStringLiteral("jumps over")));
+    QVERIFY(c.engine().line().string.text.startsWith(QStringLiteral("jumps over")));
     QCOMPARE(selectedText(c), longText.mid(start, programState().textReadPosition() - start));
-    QVERIFY(longText.mid(start).startsWith(c.string.text));
+    QVERIFY(longText.mid(start).startsWith(c.engine().line().string.text));
     // A scrolling line: the left context, the line and the following line.
     QCOMPARE(c.stringR.text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(programState().textReadPosition()).trimmed().startsWith(c.stringR.text.mid(1, 10)));
-    QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.string.text + c.stringR.text);
+    QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.engine().line().string.text + c.stringR.text);
     QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
     const int lineEnd = programState().textReadPosition();
     typeLine(c);
-    QCOMPARE(c.pOs, c.toP);
+    QCOMPARE(c.engine().pOs(), c.engine().toP());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
     QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
     QVERIFY(c.drop);
     QVERIFY(programState().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
-    QVERIFY(longText.mid(programState().textLineStart()).trimmed().startsWith(c.string.text));
+    QVERIFY(longText.mid(programState().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
     QCOMPARE(selectedText(c), longText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
 }
 
@@ -133,7 +133,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     c.fileInDock = true;
     programState().setImportedFileName(opened);
     postCloseSheet(c);
-    QCOMPARE(c.string.text, QStringLiteral("opened text"));
+    QCOMPARE(c.engine().line().string.text, QStringLiteral("opened text"));
     QVERIFY(c.settings.memoRTF.isEmpty());
 
     // The next line does not replace it by the remembered text: the opened
@@ -144,7 +144,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     QVERIFY(!c.drop && !c.lastString);
     QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(c.settings.memoRTF.isEmpty());
-    QVERIFY(!c.string.text.contains(QStringLiteral("remembered")));
+    QVERIFY(!c.engine().line().string.text.contains(QStringLiteral("remembered")));
 }
 
 void TestTextMode::lastLineLightsTheKeysOfTheText()
@@ -155,7 +155,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     c.settings.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
     postCloseSheet(c);
 
-    QCOMPARE(c.string.text, QStringLiteral("Bad cab"));
+    QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
     QVERIFY(!c.drop && c.lastString);
     QCOMPARE(programState().textReadPosition(), 0);
     // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
@@ -180,7 +180,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     QCOMPARE(c.settings.level, 5);
     QVERIFY(c.settings.memoRTF.isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(c.string.length() > 0);   // a level line
+    QVERIFY(c.engine().line().string.length() > 0);   // a level line
 }
 
 void TestTextMode::spaceUnderAThaiVowelWhileTyped()
@@ -193,16 +193,16 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     postCloseSheet(c);
     QVERIFY(c.lastString);
     // The zero-width vowel stands on a space of its own.
-    QCOMPARE(c.string.text, QString::fromUtf8("ก ิน"));
+    QCOMPARE(c.engine().line().string.text, QString::fromUtf8("ก ิน"));
     QCOMPARE(c.renderedLine.insertedSpaces, QList<int>{1});
 
     QVERIFY(untilTyping(c));
     press(c, std::abs(c.renderedLine.keys.at(0)));
     press(c, std::abs(c.renderedLine.keys.at(1)));
-    QCOMPARE(c.string.text, text);
-    QCOMPARE(c.spaceInserted, 0);
-    QCOMPARE(c.pOs, 2u);
-    QCOMPARE(c.pos, 2u);
+    QCOMPARE(c.engine().line().string.text, text);
+    QCOMPARE(c.engine().line().spaceInserted, 0);
+    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().pos(), 2u);
 }
 
 QTEST_MAIN(TestTextMode)

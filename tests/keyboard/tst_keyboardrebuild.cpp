@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "engine/TypingEngine.h"
 #include "app/ControlWiring.h"
 
 #include "app/Controller.h"
@@ -175,16 +176,16 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
 void TestKeyboardRebuild::rebuildForAnotherLayout()
 {
     Rebuilt r("us", KeyboardType::iso);
-    r.c->sumKey[0][3] = 7;
-    r.c->stati[5] = 9;
+    r.c->engine().keyStatistics.sumKey[0][3] = 7;
+    r.c->engine().keyStatistics.stati[5] = 9;
     QCOMPARE(r.cap(16), QString("y"));
     TestFixture::useLayout("de");
     r.c->restart(nullptr);
     QCOMPARE(r.cap(16), QString("z"));
     QCOMPARE(r.cap(6), QString("y"));
     QCOMPARE(r.c->currentKeyboardLayoutName, QString("German"));
-    QCOMPARE(r.c->sumKey[0][3], 0);
-    QCOMPARE(r.c->stati[5], 0);
+    QCOMPARE(r.c->engine().keyStatistics.sumKey[0][3], 0);
+    QCOMPARE(r.c->engine().keyStatistics.stati[5], 0);
     // A second rebuild with the same layout changes nothing.
     const Levels levels = r.c->settings.currentLevels;
     const QString title = r.levelTitle(7);

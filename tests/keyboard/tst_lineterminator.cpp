@@ -1,4 +1,6 @@
 #include "tests/TestFixture.h"
+#include "tests/support/TypingLines.h"
+#include "engine/TypingEngine.h"
 
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -38,7 +40,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.pOs = c.toP = 12;
+    TypingLines::showLineAt(c.engine(), 12, 12);
     QAction *items[] = {c.menuTermSpace, c.menuTermLF, c.menuTermTab};
     c.changeStringTerminator(items[tag]);
     QCOMPARE(c.settings.stringTerminator, uint32_t(tag));
@@ -57,8 +59,7 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.pOs = 3;
-    c.toP = 12;
+    TypingLines::showLineAt(c.engine(), 12, 3);
     c.blinkButton = {3, 36, 36};
     c.changeStringTerminator(c.menuTermTab);
     QCOMPARE(c.settings.stringTerminator, 2u);
@@ -73,7 +74,7 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.pOs = c.toP = 4;
+    TypingLines::showLineAt(c.engine(), 4, 4);
     programState().visualKeys()[LeftThumbMark]->setTitle(c.bullet);
     c.changeStringTerminator(c.menuTermSpace);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), c.bullet);

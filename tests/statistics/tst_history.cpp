@@ -276,9 +276,9 @@ private slots:
         }
         const int speed = f.c->closeSession();
         QCOMPARE(speed, 116);
-        QCOMPARE(f.c->characterSumTot, 300);
-        QCOMPARE(f.c->brownSumTot, 12);
-        QCOMPARE(f.c->clockSumTot, 150.0f);
+        QCOMPARE(f.c->engine().counters.characterSumTot, 300);
+        QCOMPARE(f.c->engine().counters.brownSumTot, 12);
+        QCOMPARE(f.c->engine().counters.clockSumTot, 150.0f);
         QCOMPARE(f.c->mins, int16_t(2));   // the session's duration, not the stretch's
         QCOMPARE(f.c->secs, int16_t(30));
         QCOMPARE(k.statistics, pending);  // nothing reset

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "tests/support/ControllerFixture.h"
+#include "engine/TypingEngine.h"
 #include "tests/support/PdfTools.h"
 
 #include "text/DrawingSurface.h"
@@ -110,8 +111,8 @@ struct Quitting : ControllerFixture {
     void count(const Counted &counted)
     {
         const Counts k = countsOf(counted);
-        c->sumKey = k.sumKey;
-        c->misKey = k.misKey;
+        c->engine().keyStatistics.sumKey = k.sumKey;
+        c->engine().keyStatistics.misKey = k.misKey;
     }
     static QString imagePath(int row)
     {

@@ -40,6 +40,19 @@ inline RenderedLine makeLine(const QList<int> &keys, const QString &text)
     return line;
 }
 
+// A typing state set up without typing: the engine shows a line of
+// `keystrokes` keystrokes (key code 0) with the text `text`, its cursor on
+// keystroke `at` (text index 0); the clock is left as it is.
+inline void showLineAt(TypingEngine &engine, int keystrokes, int at, const QString &text = {})
+{
+    RenderedLine line;
+    line.keys.fill(0, keystrokes);
+    if (!text.isEmpty())
+        line.string.append(text, TextStyle{});
+    engine.showLine(line);
+    engine.placeCursor(uint32_t(at), 0);
+}
+
 inline bool same(const QColor &a, const QColor &b)
 {
     if (!a.isValid() || !b.isValid())
