@@ -11,16 +11,16 @@
 bool Controller::application_openFile(MyApplication *, const QString &path)
 {
     if (mayOpenFile) {
-        playSlot(soundEnd);
+        sounds().play(SoundSlot::End);
         programState().setImportedFileName(path);
         fileInDock = true;
         return true;
     }
     if (programState().busy()) {
-        playSlot(soundWrong);
+        sounds().play(SoundSlot::Wrong);
         return true;
     }
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
     programState().setImportedFileName(path);
     isWeb = false;
     if (programState().customiseMode()) {

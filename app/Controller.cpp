@@ -22,6 +22,7 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
+    sounds_ = std::make_unique<Sounds>(settings);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     wasForcedToQuit = false;

@@ -28,6 +28,7 @@
 
 #include "app/views/BusyControls.h"
 #include "app/ProgramState.h"
+#include "app/Sounds.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -58,8 +59,6 @@ class Stepper;
 class StyledTextField;
 class MainWindowView;
 class KeyboardLayouts;
-class SoundPlayer;
-class OutputMute;
 class KeyTranslator;
 class QAction;
 class QButtonGroup;
@@ -177,20 +176,6 @@ public:
     void customizeE(TextOrigin origin);
     void textDidChange();                      // the user changed the source text
 
-    // ---- sounds ---------------------------------------------------------------
-    SoundPlayer &sounds();                     // the registry and player of named sounds
-    OutputMute &outputMute();
-    std::unique_ptr<SoundPlayer> soundPlayer;  // tests may set their own before first use
-    std::unique_ptr<OutputMute> mute;
-    QList<QComboBox *> soundSlots() const;     // the eight pop-ups in slot order
-    void fillSoundPopUps();
-    // Plays the sound that a slot's pop-up names, while sounds are on.
-    void playSlot(QComboBox *slot);
-    void playSlotAfresh(QComboBox *slot);      // stops it first when it still plays
-    void playSound(const QString &title);      // by name, while sounds are on
-    // Registers a slot's custom sound file; false when there is none to play.
-    bool registerCustomSound(int slot, const QString &path);
-
     // ---- application delegate ----------------------------------------------
     bool application_openFile(MyApplication *application, const QString &path);
     // A second launch handed over its files, or asked us to come to the front.
@@ -241,8 +226,6 @@ public:
 
     // Preferences.
     QTabWidget *theTabView = nullptr;
-    QComboBox *soundMetronome = nullptr, *soundSmile = nullptr, *soundBegin = nullptr, *soundEnd = nullptr,
-              *soundRight = nullptr, *soundWrong = nullptr, *soundOn = nullptr, *soundOff = nullptr;
     QComboBox *factor = nullptr, *popStepperIncrement = nullptr, *rule_1 = nullptr, *rule_2 = nullptr,
               *rule_3 = nullptr, *rule_4 = nullptr, *rule_5 = nullptr, *runLogPath = nullptr;
     QButtonGroup *theMixedStringFont = nullptr, *stringChange = nullptr, *scrollingDirection = nullptr,
@@ -326,7 +309,6 @@ public:
     std::array<int16_t, 102> select{};
     int16_t top = 1;                        // used entries of select, [0] (Space) included
     std::array<int16_t, 3> blinkButton{};
-    std::array<int32_t, 9> saveIndex{};
 
     // ======== Each concern below keeps its own declarations in its own block. ========
 
@@ -918,6 +900,14 @@ signals:
 
 private:
     ProgramState programState_;
+
+public:
+    // The sound slots, the sounds switch and the player.
+    Sounds &sounds() { return *sounds_; }
+    const Sounds &sounds() const { return *sounds_; }
+
+private:
+    std::unique_ptr<Sounds> sounds_;
 };
 
 // The one controller of the running program (set while it exists).

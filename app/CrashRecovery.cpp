@@ -63,7 +63,7 @@ bool Controller::keepHistoryAside()
 void Controller::restoreDefaultSettings(QObject *)
 {
     prefsPanel->hide();
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n%2\n\n%3").arg(localized("The default settings will be restored"),
                                                        localized("after the next start"),
@@ -75,7 +75,7 @@ void Controller::restoreDefaultSettings(QObject *)
 
 void Controller::theAlertDidEnd(int returnCode)
 {
-    playSlot(soundOff);
+    sounds().play(SoundSlot::Off);
     if (returnCode != Alerts::firstButton)
         return;
     restoreDefaultSettingsFlag = true;

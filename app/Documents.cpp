@@ -76,7 +76,7 @@ void Controller::license(QObject *)
 {
     oval = true;
     loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
     settings.checkAtStartup = true;
     if (checkAtStartup)
@@ -94,7 +94,7 @@ void Controller::license(QObject *)
 
 void Controller::licenseAccept(QObject *)
 {
-    playSlot(soundOff);
+    sounds().play(SoundSlot::Off);
     TopLevelWindows::orderOut(licensePanel);
     TopLevelWindows::orderFront(window);
     if (theAboutWindow) {
@@ -111,10 +111,10 @@ void Controller::licenseSave(QObject *)
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
     panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     const QString path = FileDialogs::run(licensePanel, panel);
     if (path.isEmpty()) {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         return;
     }
     // The styled text as the panel shows it: headings stay bold.
@@ -122,7 +122,7 @@ void Controller::licenseSave(QObject *)
                                            : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
-        playSlot(soundEnd);
+        sounds().play(SoundSlot::End);
         return;
     }
     AlertSpec alert;
@@ -130,7 +130,7 @@ void Controller::licenseSave(QObject *)
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
                         .arg(path, reason);
-    Alerts::beginSheet(licensePanel, alert, [this](int, bool) { playSlot(soundWrong); });
+    Alerts::beginSheet(licensePanel, alert, [this](int, bool) { sounds().play(SoundSlot::Wrong); });
 }
 
 void Controller::showRTF(QObject *sender)
@@ -151,13 +151,13 @@ void Controller::showRTF(QObject *sender)
         centre(showRTFPanel);
         TopLevelWindows::makeKeyAndOrderFront(showRTFPanel);
     }
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
 }
 
 void Controller::showAbout(QObject *)
 {
     if (!theAboutWindow || theAboutWindow->isVisible())
         return;
-    playSound(SoundSynth::aboutSoundName());
+    sounds().playNamed(SoundSynth::aboutSoundName());
     TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
 }

@@ -53,6 +53,6 @@ void Controller::showFileNotices(std::function<void()> then)
     alert.message = notice.message;
     alert.informative = notice.details;
     alert.critical = true;
-    playSlot(soundWrong);
+    sounds().play(SoundSlot::Wrong);
     Alerts::beginSheet(window, alert, [this, then](int, bool) { showFileNotices(then); });
 }

@@ -228,14 +228,9 @@ void Interface::takePanelControls(Controller &c)
     const Ui::PreferencesPanel &p = f.prefs;
     c.prefsPanel = f.prefsView.window();
     c.theTabView = p.theTabView;
-    c.soundMetronome = p.soundMetronome;
-    c.soundSmile = p.soundSmile;
-    c.soundBegin = p.soundBegin;
-    c.soundEnd = p.soundEnd;
-    c.soundRight = p.soundRight;
-    c.soundWrong = p.soundWrong;
-    c.soundOn = p.soundOn;
-    c.soundOff = p.soundOff;
+    c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,
+                                p.soundWrong, p.soundOn, p.soundOff},
+                               f.main.menuSoundSetOFF, f.mainView->window());
     c.factor = p.factor;
     c.popStepperIncrement = p.popStepperIncrement;
     c.rule_1 = p.rule_1;

@@ -125,11 +125,10 @@ void hidePointers(Controller &c)
 }
 
 // The sound pop-ups offer the program's sounds, a custom entry and the
-// command that assigns a file; the window and text classes play by copies
-// of four titles.
+// command that assigns a file.
 void setUpSounds(Controller &c)
 {
-    c.fillSoundPopUps();
+    c.sounds().fillPopUps();
     // From here on the controller follows its signals (the copies among them).
     c.connectSignals();
     c.restoreDefaultSounds(&c);

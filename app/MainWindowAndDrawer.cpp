@@ -33,12 +33,12 @@ void Controller::setBusy(bool busy, BusyControls controls)
 void Controller::changeBackgrownd(QObject *)
 {
     if (programState().wallShown()) {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         TopLevelWindows::orderOut(wall);
         programState().setWallShown(false);
         menuBackground->setChecked(false);
     } else {
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);
         programState().setWallShown(true);
@@ -56,7 +56,7 @@ void Controller::wallRemoved()
     }
     programState().setWallShown(false);
     menuBackground->setChecked(false);
-    playSlot(soundOff);
+    sounds().play(SoundSlot::Off);
 }
 
 // ---- the main window -------------------------------------------------------------
@@ -99,7 +99,7 @@ void Controller::miniaturize(QObject *)
 
 void Controller::toggleDrawer(QObject *)
 {
-    playSlotAfresh(soundSmile);
+    sounds().playAfresh(SoundSlot::Smile);
     drawerButton->setEnabled(false);
     editButton->setEnabled(false);
     menuDrawer->setEnabled(false);
@@ -137,7 +137,7 @@ bool Controller::drawerShouldClose(QObject *)
     // The user dragged it shut: not while keys are being selected.
     if (programState().customiseMode())
         return false;
-    playSlotAfresh(soundSmile);
+    sounds().playAfresh(SoundSlot::Smile);
     settings.drawerOpen = false;
     menuDrawer->setChecked(false);
     drawerButton->setChecked(true);

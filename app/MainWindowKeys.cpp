@@ -172,7 +172,7 @@ void MyParentWindow::keyDown(const KeyEventData &event)
     if (customiseMode(programState())) {
         if (flags & ModifierFlags::capsLock) {
             if (Controller *c = theController()) {
-                c->playSlot(c->soundWrong);
+                c->sounds().play(SoundSlot::Wrong);
                 AlertSpec alert;
                 alert.message = localized("Caps Lock Mode is not supported during selection - you must switch it off");
                 alert.critical = true;
@@ -256,5 +256,5 @@ void MyParentWindow::flagsChanged(int code, uint32_t flags)
 void MyParentWindow::alertDidEnd(int)
 {
     if (Controller *c = theController())
-        c->playSlot(c->soundOff);
+        c->sounds().play(SoundSlot::Off);
 }

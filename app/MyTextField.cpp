@@ -31,11 +31,11 @@ QStringList localFiles(const QMimeData *data)
     return files;
 }
 
-// Plays the sound that one of the controller's sound pop-ups names.
-void playSlot(QComboBox *Controller::*slot)
+// Plays the sound of one of the controller's sound slots.
+void playSlot(SoundSlot slot)
 {
     if (Controller *controller = theController())
-        controller->playSlot(controller->*slot);
+        controller->sounds().play(slot);
 }
 
 QString framed(const char *english) { return QStringLiteral("\n%1\n").arg(localized(english)); }
@@ -62,7 +62,7 @@ void MyTextField::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
         return;
     }
-    playSlot(&Controller::soundBegin);
+    playSlot(SoundSlot::Begin);
     setBorder(true);
     setText(framed("Drop it!"));
     event->setDropAction(event->possibleActions() & Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
@@ -84,7 +84,7 @@ void MyTextField::dropEvent(QDropEvent *event)
     if (!files.isEmpty() && TextImport::isDroppable(files.first())) {
         // Only a file the field takes becomes the text's file.
         programState().setImportedFileName(files.first());
-        playSlot(&Controller::soundEnd);
+        playSlot(SoundSlot::End);
         setText(framed("Succeeded"));
         setBorder(false);
         timer = Timer::scheduled(0.01, [this](Timer *t) { customizeI(t); }, false);
@@ -94,7 +94,7 @@ void MyTextField::dropEvent(QDropEvent *event)
         return;
     }
     if (!files.isEmpty()) {
-        playSlot(&Controller::soundWrong);
+        playSlot(SoundSlot::Wrong);
         AlertSpec alert;
         alert.message = localized("RTF-files are accepted only");
         alert.informative =
@@ -113,4 +113,4 @@ void MyTextField::customizeI(Timer *)
     emit fileDropped();
 }
 
-void MyTextField::alertDidEnd(int) { playSlot(&Controller::soundOff); }
+void MyTextField::alertDidEnd(int) { playSlot(SoundSlot::Off); }

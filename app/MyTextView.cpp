@@ -22,11 +22,11 @@
 
 namespace {
 
-// Plays the sound that one of the controller's sound pop-ups names.
-void playSlot(QComboBox *Controller::*slot)
+// Plays the sound of one of the controller's sound slots.
+void playSlot(SoundSlot slot)
 {
     if (Controller *controller = theController())
-        controller->playSlot(controller->*slot);
+        controller->sounds().play(slot);
 }
 
 // Keys that only modify others: pressing one is no typing.
@@ -113,7 +113,7 @@ void MyTextView::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (isModifierKey(event->key()) || programState().busy())
         return;
-    playSlot(&Controller::soundWrong);
+    playSlot(SoundSlot::Wrong);
     selectCurrentLine();
     AlertSpec alert;
     alert.message = localized("Mark any part in the text using the mouse");
@@ -133,10 +133,10 @@ bool MyTextView::focusNextPrevChild(bool)
 void MyTextView::alertDidEnd(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
-        playSlot(&Controller::soundOff);
+        playSlot(SoundSlot::Off);
         return;
     }
-    playSlot(&Controller::soundEnd);
+    playSlot(SoundSlot::End);
     if (typingField)
         typingField->setFocus();
 }

@@ -74,7 +74,7 @@ void Controller::setPrefs(QObject *)
     }
     raiseToPanelLevel(prefsPanel);
     TopLevelWindows::makeKeyAndOrderFront(prefsPanel);
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
 }
 
 void Controller::selectLevelTab(QObject *)
@@ -130,7 +130,7 @@ void Controller::changeRepeatText(QObject *)
 
 void Controller::priorityMenuOpen(QObject *)
 {
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     // The user's pick then arrives as the pop-up's changeTypingPriority:.
     priorityMenu->showPopup();
 }
@@ -176,7 +176,7 @@ void Controller::makeWindowTextured(QObject *)
     // The textured window comes with the next start.
     settings.windowIsTextured = true;
     TopLevelWindows::orderOut(prefsPanel);
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.critical = true;
     alert.message = QStringLiteral("%1\n%2\n\n%3")

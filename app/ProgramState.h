@@ -45,9 +45,6 @@ public:
     void setQuitFromOutside(bool on) { quitFromOutside_ = on; }
 
     // ---- choices kept with the settings --------------------------------------------------
-    // Sounds are on.
-    bool soundsOn() const { return soundsOn_; }
-    void setSoundsOn(bool on) { soundsOn_ = on; }
     // The typing priority: 0 Quantity, 1 Quality, 2 Accuracy.
     int32_t typingPriority() const { return typingPriority_; }
     void setTypingPriority(int32_t priority) { typingPriority_ = priority; }
@@ -83,7 +80,6 @@ private:
     bool wallShown_ = true;
     bool terminateRequested_ = false;
     bool quitFromOutside_ = true;
-    bool soundsOn_ = true;
     int32_t typingPriority_ = 0;
 
     QString importedFileName_;

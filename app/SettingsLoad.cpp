@@ -38,7 +38,7 @@ void Controller::loadSettings()
     crashCheck();
 
     settings = Settings::load(*theDefaults, factory, &settingsRepairs);
-    programState().setSoundsOn(settings.localSoundOn);
+    sounds().setOn(settings.localSoundOn);
     programState().setWallShown(settings.showBackground);
     programState().setTypingPriority(settings.typingPriority);
     programState().setTextLineStart(settings.memoPos);
@@ -95,20 +95,9 @@ void Controller::showMetronomeSettings()
 
 void Controller::showSoundSettings()
 {
-    menuSoundSetOFF->setChecked(!programState().soundsOn());
-    if (!programState().soundsOn())
+    if (!sounds().on())
         muteButton->setChecked(!muteButton->isChecked());
-
-    // Each slot's pop-up shows its sound; the confirmed choice is kept beside
-    // it for the time the pop-up's file panel is open.
-    const QList<QComboBox *> slots_ = soundSlots();
-    for (int s = 0; s < Settings::soundSlotCount; ++s) {
-        slots_[s]->setCurrentIndex(settings.sounds[size_t(s)]);
-        saveIndex[size_t(s) + 1] = settings.sounds[size_t(s)];
-    }
-    // The custom sound of a slot can be chosen once its file is known.
-    for (int s = 0; s < Settings::soundSlotCount; ++s)
-        PopUp::setItemEnabled(slots_[s], slots_[s]->count() - 2, registerCustomSound(s, settings.soundFiles[s]));
+    sounds().showSettings();
 }
 
 void Controller::showLessonSettings()

@@ -1,9 +1,9 @@
 // The eight sound slots: playing them, the sounds switch, the preview, custom
 // sound files and the default sounds.
 
-#include "app/Controller.h"
+#include "app/Sounds.h"
 
-#include "app/MyParentWindow.h"
+#include "app/Controller.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -14,6 +14,7 @@
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 #include "platform/WebPages.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,20 +33,42 @@ const char *const beginSound = "Rise", *const endSound = "Chime", *const tickSou
                   *const wrongSound = "Thud", *const onSound = "Bubble", *const offSound = "Dots",
                   *const drawerSound = "Sonar";
 
-}
-
-SoundPlayer &Controller::sounds()
+// The index a sound pop-up stores.  Its last item is the command that assigns
+// a sound file, never a selection: while that command's file panel is open
+// (a quit can arrive then) the slot's confirmed selection is stored instead.
+int storedSoundIndex(const QComboBox *popUp, int confirmed)
 {
-    if (!soundPlayer) {
-        if (silent())
-            soundPlayer = std::make_unique<SoundPlayer>(std::make_unique<RecordingSoundOutput>());
-        else
-            soundPlayer = std::make_unique<SoundPlayer>();
-    }
-    return *soundPlayer;
+    const int index = popUp->currentIndex();
+    if (popUp->count() > 0 && index == popUp->count() - 1)
+        return confirmed;
+    return index;
 }
 
-OutputMute &Controller::outputMute()
+}
+
+Sounds::Sounds(Settings &settings) : settings(settings) {}
+
+Sounds::~Sounds() = default;
+
+void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QWidget *window)
+{
+    popUps_ = popUps;
+    this->soundsOffItem = soundsOffItem;
+    this->window = window;
+}
+
+SoundPlayer &Sounds::player()
+{
+    if (!player_) {
+        if (silent())
+            player_ = std::make_unique<SoundPlayer>(std::make_unique<RecordingSoundOutput>());
+        else
+            player_ = std::make_unique<SoundPlayer>();
+    }
+    return *player_;
+}
+
+OutputMute &Sounds::outputMute()
 {
     if (!mute) {
         if (silent())
@@ -56,17 +79,15 @@ OutputMute &Controller::outputMute()
     return *mute;
 }
 
-QList<QComboBox *> Controller::soundSlots() const
-{
-    return {soundMetronome, soundSmile, soundBegin, soundEnd, soundRight, soundWrong, soundOn, soundOff};
-}
+QComboBox *Sounds::popUp(SoundSlot slot) const { return popUps_[size_t(slot)]; }
 
-void Controller::fillSoundPopUps()
+QList<QComboBox *> Sounds::popUps() const { return QList<QComboBox *>(popUps_.begin(), popUps_.end()); }
+
+void Sounds::fillPopUps()
 {
     const QStringList names = SoundSynth::names();
-    const QList<QComboBox *> slots_ = soundSlots();
-    for (int s = 0; s < slots_.size(); ++s) {
-        QComboBox *popUp = slots_[s];
+    for (int s = 0; s < int(popUps_.size()); ++s) {
+        QComboBox *popUp = popUps_[size_t(s)];
         popUp->clear();
         for (int k = 0; k < names.size(); ++k)
             PopUp::addItem(popUp, names[k], k);
@@ -76,71 +97,69 @@ void Controller::fillSoundPopUps()
     }
 }
 
-void Controller::playSlot(QComboBox *slot)
+void Sounds::play(SoundSlot slot)
 {
-    if (programState().soundsOn() && slot)
-        sounds().play(slot->currentText());
+    if (on_ && popUp(slot))
+        player().play(popUp(slot)->currentText());
 }
 
-void Controller::playSlotAfresh(QComboBox *slot)
+void Sounds::playAfresh(SoundSlot slot)
 {
-    if (programState().soundsOn() && slot)
-        sounds().playAfresh(slot->currentText());
+    if (on_ && popUp(slot))
+        player().playAfresh(popUp(slot)->currentText());
 }
 
-void Controller::playSound(const QString &title)
+void Sounds::playNamed(const QString &title)
 {
-    if (programState().soundsOn())
-        sounds().play(title);
+    if (on_)
+        player().play(title);
 }
 
-bool Controller::registerCustomSound(int slot, const QString &path)
+bool Sounds::isPlaying(SoundSlot slot) { return popUp(slot) && player().isPlaying(popUp(slot)->currentText()); }
+
+bool Sounds::registerCustom(int slot, const QString &path)
 {
-    return sounds().registerFile(SoundPlayer::customSoundName(slot), path).isEmpty();
+    return player().registerFile(SoundPlayer::customSoundName(slot), path).isEmpty();
 }
 
-void Controller::switchLocalSound(QObject *)
+void Sounds::switchOnOrOff()
 {
-    if (programState().soundsOn()) {
-        menuSoundSetOFF->setChecked(true);
-        programState().setSoundsOn(false);
+    if (on_) {
+        soundsOffItem->setChecked(true);
+        on_ = false;
     } else {
-        menuSoundSetOFF->setChecked(false);
-        programState().setSoundsOn(true);
-        playSlot(soundOn);
+        soundsOffItem->setChecked(false);
+        on_ = true;
+        play(SoundSlot::On);
     }
 }
 
-void Controller::changeSound(QObject *) { muteButton->click(); }
-
-void Controller::playTheSound(QObject *sender)
+void Sounds::choose(QComboBox *popUp)
 {
-    auto *popUp = qobject_cast<QComboBox *>(sender);
     if (!popUp)
         return;
     // The last item assigns a sound file of the user's.
     if (popUp->currentIndex() == popUp->count() - 1) {
-        customSound(sender);
+        assignFile(popUp);
         return;
     }
     outputMute().clearDefaultOutputMute();
-    if (!programState().soundsOn()) {
-        programState().setSoundsOn(true);
-        menuSoundSetOFF->setChecked(false);
+    if (!on_) {
+        on_ = true;
+        soundsOffItem->setChecked(false);
     }
     const int tag = popUp->property("tag").toInt();
     if (tag >= 1 && tag <= 8)
-        saveIndex[size_t(tag)] = popUp->currentIndex();
-    sounds().play(popUp->currentText());
+        confirmed[size_t(tag)] = popUp->currentIndex();
+    player().play(popUp->currentText());
 }
 
-void Controller::customSound(QObject *sender)
+void Sounds::assignFile(QComboBox *popUp)
 {
-    auto *popUp = qobject_cast<QComboBox *>(sender);
-    const int s = soundSlots().indexOf(popUp);
+    const int s = popUps().indexOf(popUp);
     if (s < 0)
         return;
-    playSlot(soundOn);
+    play(SoundSlot::On);
     const QString name = SoundPlayer::customSoundName(s);
     FilePanelSpec panel;
     panel.title = localized("Klavolo - Sound Customization");
@@ -152,8 +171,8 @@ void Controller::customSound(QObject *sender)
     const QString path = FileDialogs::run(window, panel);
 
     auto backToConfirmed = [&] {
-        popUp->setCurrentIndex(saveIndex[size_t(s + 1)]);
-        sounds().play(popUp->currentText());
+        popUp->setCurrentIndex(confirmed[size_t(s + 1)]);
+        player().play(popUp->currentText());
     };
     if (path.isEmpty()) {
         backToConfirmed();
@@ -162,10 +181,10 @@ void Controller::customSound(QObject *sender)
     // A file that cannot be read as a sound is not assigned: the slot keeps
     // its sound and the user learns why.
     bool cut = false;
-    const QString problem = sounds().registerFile(name, path, &cut);
+    const QString problem = player().registerFile(name, path, &cut);
     if (!problem.isEmpty()) {
         backToConfirmed();
-        playSlot(soundWrong);
+        play(SoundSlot::Wrong);
         AlertSpec alert;
         alert.message = localized("The sound file could not be read.");
         alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
@@ -177,8 +196,8 @@ void Controller::customSound(QObject *sender)
     const int custom = popUp->count() - 2;
     PopUp::setItemEnabled(popUp, custom, true);
     popUp->setCurrentIndex(custom);
-    saveIndex[size_t(s + 1)] = custom;
-    sounds().playAfresh(name);
+    confirmed[size_t(s + 1)] = custom;
+    player().playAfresh(name);
     if (cut) {
         AlertSpec alert;
         alert.message = localized("The sound file is longer than a sound needs.");
@@ -189,19 +208,43 @@ void Controller::customSound(QObject *sender)
     }
 }
 
-void Controller::restoreDefaultSounds(QObject *)
+void Sounds::restoreDefaults()
 {
-    const struct { QComboBox *popUp; const char *title; } defaults[] = {
-        {soundBegin, beginSound}, {soundEnd, endSound}, {soundRight, tickSound}, {soundWrong, wrongSound},
-        {soundOn, onSound},       {soundOff, offSound}, {soundMetronome, tickSound}, {soundSmile, drawerSound}};
+    const struct { SoundSlot slot; const char *title; } defaults[] = {
+        {SoundSlot::Begin, beginSound}, {SoundSlot::End, endSound},  {SoundSlot::Right, tickSound},
+        {SoundSlot::Wrong, wrongSound}, {SoundSlot::On, onSound},    {SoundSlot::Off, offSound},
+        {SoundSlot::Metronome, tickSound}, {SoundSlot::Smile, drawerSound}};
     for (const auto &d : defaults) {
-        const int index = d.popUp->findText(QLatin1String(d.title));
+        QComboBox *p = popUp(d.slot);
+        const int index = p->findText(QLatin1String(d.title));
         if (index >= 0)
-            d.popUp->setCurrentIndex(index);
+            p->setCurrentIndex(index);
     }
 }
 
-void Controller::goToSoundPage(QObject *)
+void Sounds::showSettings()
+{
+    soundsOffItem->setChecked(!on_);
+    // Each slot's pop-up shows its sound; the confirmed choice is kept beside
+    // it for the time the pop-up's file panel is open.
+    for (int s = 0; s < Settings::soundSlotCount; ++s) {
+        popUps_[size_t(s)]->setCurrentIndex(settings.sounds[size_t(s)]);
+        confirmed[size_t(s) + 1] = settings.sounds[size_t(s)];
+    }
+    // The custom sound of a slot can be chosen once its file is known.
+    for (int s = 0; s < Settings::soundSlotCount; ++s) {
+        QComboBox *p = popUps_[size_t(s)];
+        PopUp::setItemEnabled(p, p->count() - 2, registerCustom(s, settings.soundFiles[s]));
+    }
+}
+
+void Sounds::storeChoices(Settings &saved) const
+{
+    for (int s = 0; s < Settings::soundSlotCount; ++s)
+        saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
+}
+
+void Sounds::openSoundSearch()
 {
     QUrl url(QStringLiteral(KLAVOLO_SEARCH_SERVICE));
     url.setPath(QStringLiteral("/search"));
@@ -209,3 +252,17 @@ void Controller::goToSoundPage(QObject *)
                                 "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
     WebPages::open(url);
 }
+
+// ---- the controller's sound handlers -------------------------------------------------------
+
+void Controller::restoreDefaultSounds(QObject *) { sounds().restoreDefaults(); }
+
+void Controller::switchLocalSound(QObject *) { sounds().switchOnOrOff(); }
+
+void Controller::changeSound(QObject *) { muteButton->click(); }
+
+void Controller::playTheSound(QObject *sender) { sounds().choose(qobject_cast<QComboBox *>(sender)); }
+
+void Controller::customSound(QObject *sender) { sounds().assignFile(qobject_cast<QComboBox *>(sender)); }
+
+void Controller::goToSoundPage(QObject *) { Sounds::openSoundSearch(); }

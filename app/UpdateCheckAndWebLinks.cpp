@@ -41,12 +41,12 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
     AlertSpec alert;
     alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
     if (outcome == UpdateCheck::Outcome::Update) {
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
         Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd6(code); });
     } else if (!programState().updateCheckFromStartUp()) {
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
             alert.informative = localized("No updates found.");
         } else {
@@ -63,7 +63,7 @@ void Controller::theAlertDidEnd6(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
-    playSlot(soundOff);
+    sounds().play(SoundSlot::Off);
     WebPages::open(WebLinks::downloadPage());
     if (auto *app = MyApplication::instance())
         app->terminate(this);
@@ -83,7 +83,7 @@ void Controller::regIt(QObject *)
     setToolbarSelectedItemIdentifier({});
     if (theAboutWindow)
         theAboutWindow->hide();
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
                                                        localized("Donate web page will be opened in your default web browser"),
@@ -108,7 +108,7 @@ void Controller::sendMail(QObject *)
         clipboard->clear();
         clipboard->setText(WebLinks::supportAddress());
     }
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));

@@ -42,7 +42,7 @@ namespace {
 
 void notice(Controller &c, const char *message)
 {
-    c.playSlot(c.soundWrong);
+    c.sounds().play(SoundSlot::Wrong);
     AlertSpec alert;
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};
@@ -56,7 +56,7 @@ void Controller::thisKeyIsNotSelectable(QObject *) { notice(*this, "This key is 
 
 void Controller::keyboardClicked(QObject *) { notice(*this, "This keyboard is suited for visual orientation"); }
 
-void Controller::haveSeen(QObject *) { playSlot(soundOff); }
+void Controller::haveSeen(QObject *) { sounds().play(SoundSlot::Off); }
 
 // ---- the toggles --------------------------------------------------------------------------
 
@@ -72,10 +72,10 @@ void Controller::switchOnOff(QObject *sender)
     click->setEnabled(false);
     KeyButton *half = butTONS[index];
     if (!lit(half)) {
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         half->setEnabled(true);
     } else {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         half->setEnabled(false);
     }
     click->setEnabled(true);
@@ -110,13 +110,13 @@ void Controller::selectAll(QObject *)
             for (int k = 0; k < keyCount; ++k)
                 if (KeyButton *b = button(k, plane); b && producible(k, plane))
                     b->setEnabled(true);
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
     } else {
         for (int plane = 0; plane < 2; ++plane)
             for (int k = 0; k < keyCount; ++k)
                 if (KeyButton *b = button(k, plane))
                     b->setEnabled(false);
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
     }
 
     menuSelect->setEnabled(true);

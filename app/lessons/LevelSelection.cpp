@@ -79,7 +79,7 @@ void Controller::changeLevel(QObject *sender)
 
     // A pending pop-up opening after a restore silences the change.
     if (!levelMenuOpenFlag)
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
 
     if (programState().customiseMode()) {
         // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
@@ -116,7 +116,7 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
         c.levelMenu->setEnabled(true);
         c.menuLevel->setEnabled(true);
         if (result.wrongSound)
-            c.playSlotAfresh(c.soundWrong);
+            c.sounds().playAfresh(SoundSlot::Wrong);
         return;
     }
     PopUp::selectItemWithTag(c.levelMenu, result.target);
@@ -133,7 +133,7 @@ void Controller::levelOff(QObject *) { runLevelCommand(*this, LevelModel::LevelC
 
 void Controller::levelMenuOpen(QObject *)
 {
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     // The user's pick then arrives as the pop-up's changeLevel:.
     levelMenu->showPopup();
 }
@@ -146,7 +146,7 @@ void Controller::levelCopy(QObject *)
     pasteboardFull = true;
     menuPaste->setEnabled(true);
     darkenCustomisationKeyboard(butTONS);
-    playSlot(soundBegin);
+    sounds().play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
     blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this);
 }

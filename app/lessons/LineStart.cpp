@@ -308,7 +308,7 @@ void Controller::closeSheetI(QObject *)
     theTextField->setFocus();
     programState().setFirstBuild(false);
     oval = false;
-    playSlot(soundBegin);
+    sounds().play(SoundSlot::Begin);
     showLineStartAlert();
 
     // The housekeeping timer runs again (a running one is replaced, never doubled).
@@ -404,7 +404,7 @@ void Controller::showLineStartAlert()
 {
     if (wasForcedToQuit) {
         wasForcedToQuit = false;
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         AlertSpec alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
@@ -414,7 +414,7 @@ void Controller::showLineStartAlert()
                && programState().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         AlertSpec alert;
         alert.message = QStringLiteral("%1\n\n%2%3").arg(
             localized("The first character of the text is not found in the current keyboard layout."),
@@ -443,7 +443,7 @@ void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         break;
     case Alerts::firstButton + 1: {
         const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();

@@ -113,12 +113,12 @@ void Controller::markOrderlyQuit()
 
 void Controller::waitForEndSound()
 {
-    if (!programState().soundsOn() || !soundEnd)
+    if (!sounds().on() || !sounds().popUp(SoundSlot::End))
         return;
     QElapsedTimer clock;
     clock.start();
     // The sound is looked up by the pop-up's title at every check.
-    QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(soundEnd->currentText()); },
+    QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(SoundSlot::End); },
                                    [](int ms) { QThread::msleep(ulong(ms)); },
                                    [&clock] { return clock.elapsed(); });
 }

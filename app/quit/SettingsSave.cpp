@@ -15,21 +15,6 @@
 #include <QComboBox>
 #include <QToolBar>
 
-namespace {
-
-// The index a sound pop-up stores.  Its last item is the command that assigns
-// a sound file, never a selection: while that command's file panel is open
-// (a quit can arrive then) the slot's confirmed selection is stored instead.
-int storedSoundIndex(const QComboBox *popUp, int confirmed)
-{
-    const int index = popUp->currentIndex();
-    if (popUp->count() > 0 && index == popUp->count() - 1)
-        return confirmed;
-    return index;
-}
-
-}
-
 void Controller::saveSettings()
 {
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
@@ -59,12 +44,10 @@ void Controller::saveSettings()
     Settings saved = settings;
     saved.backgroundColor = screenColorWell->color();
     saved.layoutNumber = identifier;
-    saved.localSoundOn = programState().soundsOn();
+    saved.localSoundOn = sounds().on();
     saved.metronomeFrequency = metronomeStepper->value();
     saved.showBackground = programState().wallShown();
-    const QList<QComboBox *> slots_ = soundSlots();
-    for (int s = 0; s < Settings::soundSlotCount; ++s)
-        saved.sounds[size_t(s)] = storedSoundIndex(slots_[s], saveIndex[size_t(s) + 1]);
+    sounds().storeChoices(saved);
     saved.typingPriority = programState().typingPriority();
     saved.versionNumber = theVersionNumber;
     saved.windowColor = windowColorWell->color();

@@ -12,7 +12,7 @@ void Controller::resetHistory(QObject *)
 {
     if (prefsPanel)
         prefsPanel->hide();
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
@@ -24,12 +24,12 @@ void Controller::resetHistory(QObject *)
 void Controller::theAlertDidEnd1(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         return;
     }
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
     keepHistoryAside();
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
 }

@@ -115,13 +115,13 @@ void Controller::customizeRunLogName(QObject *sender)
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     panel.folder = QFileInfo(settings.runLogName).absolutePath();
     const QString chosen = FileDialogs::run(popUp->window(), panel);
 
     QPointer<QComboBox> guarded(popUp);
     auto cancelled = [this, guarded] {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         if (guarded)
             PopUp::selectItemWithTag(guarded, 0);
     };

@@ -131,7 +131,7 @@ void Controller::sourceTextStart(QObject *)
     theTextField->setFocus();
 
     if (findTextView->isHidden()) {
-        playSlot(soundOn);
+        sounds().play(SoundSlot::On);
         findTextView->show();
         findTextView->selectCurrentLine();
         theApplyTextField->show();
@@ -144,7 +144,7 @@ void Controller::sourceTextStart(QObject *)
         animateWindowHeight(openHeight);
         findTextView->ensureCursorVisible();   // the view has its height only now
     } else {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         setTitle(showSourceTitle, "Show source text ->", darkGreen());
         animateWindowHeight(memoFrame.height());
         findTextView->hide();
@@ -201,7 +201,7 @@ void Controller::findApply(QObject *)
         return;
     const QTextCursor cursor = findTextView->textCursor();
     if (cursor.hasSelection() && fileEnd > 0) {
-        playSlot(soundEnd);
+        sounds().play(SoundSlot::End);
         isFound = true;
         // The passage's first character; its end is of no use.
         programState().setTextLineStart(std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(fileEnd) - 1));
@@ -220,7 +220,7 @@ void Controller::findApply(QObject *)
         return;
     }
     findTextView->selectCurrentLine();
-    playSlot(soundWrong);
+    sounds().play(SoundSlot::Wrong);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
                                                    localized("Mark any part in the text using the mouse"));
@@ -232,10 +232,10 @@ void Controller::findApply(QObject *)
 void Controller::alertDidEnd2(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         findTextView->setFocus();
     } else {
-        playSlot(soundEnd);
+        sounds().play(SoundSlot::End);
         theTextField->setFocus();
     }
 }

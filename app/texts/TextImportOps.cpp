@@ -39,7 +39,7 @@ void Controller::switchCustomiseMode()
 
 QString Controller::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
 
-void Controller::alertDidEnd(int) { playSlot(soundOff); }
+void Controller::alertDidEnd(int) { sounds().play(SoundSlot::Off); }
 
 // ---- the Import panel ----------------------------------------------------------------
 
@@ -55,14 +55,14 @@ void Controller::openDocument(QObject *)
     panel.types = {QStringLiteral("rtf")};
     if (!settings.windowIsTextured && windowColorWell)
         panel.background = windowColorWell->color();
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     const QString path = FileDialogs::run(window, panel);
     if (path.isEmpty()) {
-        playSlot(soundOff);
+        sounds().play(SoundSlot::Off);
         return;
     }
 
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
     programState().setImportedFileName(path);
     isWeb = false;
     if (programState().customiseMode()) {
@@ -102,7 +102,7 @@ void Controller::connectBrowser(QObject *)
         if (toolbarSelectedItemIdentifier() == ToolbarModel::PasteToolbarItemIdentifier)
             setToolbarSelectedItemIdentifier(QString());
         validateVisibleItems();
-        playSlot(soundWrong);
+        sounds().play(SoundSlot::Wrong);
         AlertSpec alert;
         alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
         alert.critical = true;
@@ -112,7 +112,7 @@ void Controller::connectBrowser(QObject *)
 
     isWeb = true;
     programState().setTextLineStart(0);
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
     if (programState().customiseMode()) {
         customizeE(TextOrigin::Clipboard);
     } else {
@@ -143,7 +143,7 @@ void Controller::customizeE(TextOrigin origin)
     takeTextState(state);
 
     if (outcome.refusal != TextImport::Refusal::None) {
-        playSlot(soundWrong);
+        sounds().play(SoundSlot::Wrong);
         AlertSpec alert;
         alert.message = localized(TextImport::message(outcome.refusal));
         alert.critical = true;
@@ -188,7 +188,7 @@ void Controller::keepPastedText()
 
 void Controller::ok(QObject *)
 {
-    playSlot(soundOn);
+    sounds().play(SoundSlot::On);
     drop = false;
     fileContents.clear();
     repeatContents.clear();

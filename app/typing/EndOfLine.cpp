@@ -66,7 +66,7 @@ void Controller::wrongTerminator(const KeystrokeResult &r)
     if (r.has(TypingEvent::OpenDrawer))
         drawerButton->click();
     else if (r.has(TypingEvent::EndSoundRestarted))
-        playSlotAfresh(soundEnd);
+        sounds().playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
     blinkButton = LevelRules::terminatorBlinkButtons(int(settings.stringTerminator));
     startBlink(true, false);

@@ -60,7 +60,7 @@ void Controller::beatMetronome()
         return;
     metronomeTaktSum = 0;
     if (window && window->isActiveWindow())
-        playSlotAfresh(soundMetronome);
+        sounds().playAfresh(SoundSlot::Metronome);
     metronomeSwitch = !metronomeSwitch;
     Matrix::selectCellWithTag(metronome, metronomeSwitch ? 1 : 0);
 }

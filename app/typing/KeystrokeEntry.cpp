@@ -71,7 +71,7 @@ TypingSettings Controller::typingSettings() const
     TypingSettings s;
     // The load keeps the priority within 0..2; anything else is judged as Quantity.
     s.accuracy = programState().typingPriority() >= 0 && programState().typingPriority() <= 2 ? programState().typingPriority() : 0;
-    s.localSoundOn = programState().soundsOn();
+    s.localSoundOn = sounds().on();
     s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
     s.theDrawerOpen = settings.drawerDown;
     s.theDrawerClose = settings.drawerClose;
@@ -131,10 +131,10 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             showClock(localized("Timing started"), clockBlue());
             break;
         case TypingEvent::RightSound:
-            playSlot(soundRight);
+            sounds().play(SoundSlot::Right);
             break;
         case TypingEvent::WrongSound:
-            playSlotAfresh(soundWrong);
+            sounds().playAfresh(SoundSlot::Wrong);
             break;
         case TypingEvent::WrongKeyBlink:
             // The blink disables the buttons blinkButton names now: those of
@@ -166,7 +166,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             lineShown = true;
             break;
         case TypingEvent::EndSound:
-            playSlot(soundEnd);
+            sounds().play(SoundSlot::End);
             break;
         default:
             break;

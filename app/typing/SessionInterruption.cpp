@@ -74,7 +74,7 @@ void Controller::changeLayout(QObject *)
     timing1->hide();
     timing2->hide();
 
-    playSlot(soundEnd);
+    sounds().play(SoundSlot::End);
 
     // The session log names the layout.
     if (settings.createReport)

@@ -23,7 +23,7 @@ namespace {
 
 const QString runningVersion = QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");
 
-RecordingSoundOutput &output(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().output()); }
+RecordingSoundOutput &output(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().player().output()); }
 QStringList played(Controller &c) { return output(c).played(); }
 // Every sound has come to its end (a sound still playing is not started again).
 void quiet(Controller &c) { output(c).sounding.clear(); }
@@ -146,14 +146,14 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QCOMPARE(c.checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
-    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 
     c.licenseAccept(nullptr);
     QVERIFY(!c.licensePanel->isVisible());
     QVERIFY(c.window->isVisible());
     QVERIFY(c.theAboutWindow->isVisible());
     QCOMPARE(programState().visualKeys().size(), 71);
-    QCOMPARE(played(c).last(), c.soundOff->currentText());
+    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
     // Acceptance writes no version: the orderly quit does.
     QCOMPARE(c.theDefaults->stringForKey("VersionNumber"), QString());
 }
@@ -208,7 +208,7 @@ void TestDocuments::saveWritesTheText()
     QVERIFY2(bold.contains("Klavolo License Agreement") && bold.contains("In short"), qPrintable(bold.join('|')));
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
-             (QStringList{f.c->soundOn->currentText(), f.c->soundEnd->currentText()}));
+             (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::End)->currentText()}));
     QVERIFY(f.c->licensePanel->isVisible());
     f.c->licensePanel->hide();
 }
@@ -227,7 +227,7 @@ void TestDocuments::failingSaveAlerts()
     QVERIFY2(message.startsWith("Cannot save file '" + path + "': "), qPrintable(message));
     QVERIFY2(message.size() > path.size() + 22, qPrintable(message));   // the reason follows
     QCOMPARE(Alerts::log().at(0).buttons, QStringList{"OK"});
-    QCOMPARE(played(*f.c).last(), f.c->soundWrong->currentText());
+    QCOMPARE(played(*f.c).last(), f.c->sounds().popUp(SoundSlot::Wrong)->currentText());
     QVERIFY(f.c->licensePanel->isVisible());   // the panel stays open
     f.c->licensePanel->hide();
 }
@@ -239,7 +239,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     quiet(*f.c);
     const QStringList before = played(*f.c);
     f.c->licenseSave(nullptr);
-    QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->soundOn->currentText(), f.c->soundOff->currentText()}));
+    QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::Off)->currentText()}));
     QVERIFY(Alerts::log().isEmpty());
     f.c->licensePanel->hide();
 }
@@ -274,7 +274,7 @@ void TestDocuments::showRTFPicksTheDocument()
     c.showRTF(&sender);
     QVERIFY(c.showRTFPanel->isVisible());
     QVERIFY(!c.theAboutWindow->isVisible());
-    QCOMPARE(played(c).last(), c.soundOn->currentText());
+    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
     if (document.isEmpty()) {
         QCOMPARE(c.showView->toPlainText(), QString("before"));
     } else {

@@ -176,10 +176,10 @@ void TestInterface::everyControlHasItsFieldName()
         {c->theTabView, "theTabView"}, {c->licensePanel, "licensePanel"}, {c->showRTFPanel, "showRTFPanel"},
         {c->panel, "panel"}, {c->theAboutWindow, "theAboutWindow"}, {c->versionNumber, "versionNumber"},
         {c->scrollTextView, "scrollTextView"}, {c->showView, "showView"}, {c->ansiButton, "ansiButton"},
-        {c->isoButton, "isoButton"}, {c->jisButton, "jisButton"}, {c->soundMetronome, "soundMetronome"},
-        {c->soundSmile, "soundSmile"}, {c->soundBegin, "soundBegin"}, {c->soundEnd, "soundEnd"},
-        {c->soundRight, "soundRight"}, {c->soundWrong, "soundWrong"}, {c->soundOn, "soundOn"},
-        {c->soundOff, "soundOff"}, {c->fitFont, "fitFont"}, {c->windowIsTextured, "windowIsTextured"},
+        {c->isoButton, "isoButton"}, {c->jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
+        {c->sounds().popUp(SoundSlot::Smile), "soundSmile"}, {c->sounds().popUp(SoundSlot::Begin), "soundBegin"}, {c->sounds().popUp(SoundSlot::End), "soundEnd"},
+        {c->sounds().popUp(SoundSlot::Right), "soundRight"}, {c->sounds().popUp(SoundSlot::Wrong), "soundWrong"}, {c->sounds().popUp(SoundSlot::On), "soundOn"},
+        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {c->fitFont, "fitFont"}, {c->windowIsTextured, "windowIsTextured"},
         {c->reportCreate, "reportCreate"}, {c->windowColorWell, "windowColorWell"},
         {c->screenColorWell, "screenColorWell"}, {c->terminatorColorWell, "terminatorColorWell"},
         {c->drawer, "drawer"}, {c->drawerView, "drawerView"}, {c->drawerColor, "drawerColor"}, {c->view, "view"},
@@ -189,8 +189,8 @@ void TestInterface::everyControlHasItsFieldName()
         QCOMPARE(object->objectName(), name);
     }
     // The sound pop-ups carry their slot's tag.
-    const QList<QComboBox *> sounds{c->soundMetronome, c->soundSmile, c->soundBegin, c->soundEnd,
-                                    c->soundRight, c->soundWrong, c->soundOn, c->soundOff};
+    const QList<QComboBox *> sounds{c->sounds().popUp(SoundSlot::Metronome), c->sounds().popUp(SoundSlot::Smile), c->sounds().popUp(SoundSlot::Begin), c->sounds().popUp(SoundSlot::End),
+                                    c->sounds().popUp(SoundSlot::Right), c->sounds().popUp(SoundSlot::Wrong), c->sounds().popUp(SoundSlot::On), c->sounds().popUp(SoundSlot::Off)};
     for (int s = 0; s < 8; ++s)
         QCOMPARE(sounds[s]->property("tag").toInt(), s + 1);
     QCOMPARE(c->levelMenu->itemText(0), QString("OFF"));

@@ -135,7 +135,7 @@ struct Frame {
         SettingsStore::resetStandard();
         TimerDriver::setManual(false);
     }
-    RecordingSoundOutput &output() { return static_cast<RecordingSoundOutput &>(c->sounds().output()); }
+    RecordingSoundOutput &output() { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()); }
     QStringList played() { return output().played(); }
     static void ticks(double interval, int count)
     {
@@ -237,12 +237,12 @@ void TestMainWindow::wallComesAndGoes()
     QVERIFY(!programState().wallShown());
     QVERIFY(!c.wall->isVisible());
     QVERIFY(!c.menuBackground->isChecked());
-    QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
+    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     toggle();
     QVERIFY(programState().wallShown());
     QVERIFY(c.wall->isVisible());
     QVERIFY(c.menuBackground->isChecked());
-    QCOMPARE(f.played(), (QStringList{c.soundOff->currentText(), c.soundOn->currentText()}));
+    QCOMPARE(f.played(), (QStringList{c.sounds().popUp(SoundSlot::Off)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
     // The window's frame never changes.
     QVERIFY(!(c.window->windowState() & Qt::WindowMaximized));
     QCOMPARE(c.window->geometry().size(), frame.size());
@@ -270,7 +270,7 @@ void TestMainWindow::clickOnTheWall()
     QVERIFY(!c.wall->isVisible());
     QVERIFY(!programState().wallShown());
     QVERIFY(!c.menuBackground->isChecked());
-    QCOMPARE(f.played(), QStringList{c.soundOff->currentText()});
+    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     QVERIFY(!c.screenColorWell->isActive());
     QVERIFY(!c.theColorPanel->isVisible());
     c.prefsPanel->hide();
@@ -338,7 +338,7 @@ void TestMainWindow::toggleDrawer()
     programState().setBusy(busy);
     programState().setCustomiseMode(customise);
     c.drawerButton->click();   // sends toggleDrawer:
-    QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
+    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
     QCOMPARE(c.settings.drawerOpen, !startOpen);
     QCOMPARE(c.drawerButton->isChecked(), startOpen);
@@ -365,7 +365,7 @@ void TestMainWindow::drawerSoundStartsAfresh()
 {
     Frame f;
     Controller &c = *f.c;
-    const QString sonar = c.soundSmile->currentText();
+    const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
     c.toggleDrawer(c.drawerButton);
     TimerDriver::runUntilIdle(1);
     c.toggleDrawer(c.menuDrawer);
@@ -476,7 +476,7 @@ void TestMainWindow::userDragsTheDrawer()
     QVERIFY(!c.settings.drawerOpen);
     QVERIFY(!c.menuDrawer->isChecked());
     QVERIFY(c.drawerButton->isChecked());
-    QCOMPARE(f.played(), QStringList{c.soundSmile->currentText()});
+    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     TimerDriver::runUntilIdle(1);
     QCOMPARE(c.drawer->state(), Drawer::Closed);
     QVERIFY(c.drawerButton->isEnabled() && c.menuDrawer->isEnabled());

@@ -26,7 +26,7 @@
 
 namespace {
 
-QStringList played(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().output()).played(); }
+QStringList played(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().player().output()).played(); }
 
 QColor background(const QWidget *w) { return w->palette().color(QPalette::Window); }
 
@@ -36,7 +36,7 @@ struct Prefs : TestFixture {
     Prefs() : c(*(start(), TestFixture::c))
     {
         c.setPrefs(nullptr);
-        auto &output = static_cast<RecordingSoundOutput &>(c.sounds().output());
+        auto &output = static_cast<RecordingSoundOutput &>(c.sounds().player().output());
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
     }
@@ -136,14 +136,14 @@ void TestPreferences::tabShortcuts()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    static_cast<RecordingSoundOutput &>(c.sounds().output()).events.clear();
+    static_cast<RecordingSoundOutput &>(c.sounds().player().output()).events.clear();
     QVERIFY(!c.prefsPanel->isVisible());
     QCOMPARE(c.theTabView->currentIndex(), 0);
     (c.*action.run)(&c);
     QCOMPARE(c.theTabView->currentIndex(), tab);
     QVERIFY(c.prefsPanel->isVisible());
     QVERIFY(c.prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 }
 
 void TestPreferences::flagOptions_data()
@@ -284,7 +284,7 @@ void TestPreferences::priorityMenuOpens()
     Prefs p;
     Controller &c = p.c;
     c.priorityMenuOpen(nullptr);
-    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     c.priorityMenu->hidePopup();
 }
 
@@ -439,7 +439,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     c.windowIsTextured->click();
     QVERIFY(c.settings.windowIsTextured);
     QVERIFY(!c.prefsPanel->isVisible());
-    QCOMPARE(played(c), QStringList{c.soundOn->currentText()});
+    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
     QVERIFY(alert.critical);

@@ -119,7 +119,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QVERIFY(c.settingsRepairs.isEmpty());
         QVERIFY(!c.wasForcedToQuit);
         QVERIFY(c.settings.windowIsTextured && c.windowIsTextured->isChecked());
-        QVERIFY(programState().soundsOn() && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
+        QVERIFY(c.sounds().on() && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
         QVERIFY(c.settings.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
         QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
         QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
@@ -201,7 +201,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(c.windowColorWell->color(), QColor(10, 20, 30));
     });
     QTest::newRow("sounds off") << QVariantMap{{"LocalSoundOn", false}} << Check([](Controller &c) {
-        QVERIFY(!programState().soundsOn());
+        QVERIFY(!c.sounds().on());
         QVERIFY(c.menuSoundSetOFF->isChecked());
         QVERIFY(c.muteButton->isChecked());
     });
@@ -364,7 +364,7 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     QCOMPARE(c.settings.metronomeFrequency, 40);
     QCOMPARE(c.settings.soundFiles.size(), 8);
     QCOMPARE(c.settings.stepperIncrement, int16_t(5));
-    QCOMPARE(c.soundBegin->currentIndex(), 13);
+    QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);
     for (const char *key : {"CurrentLevels", "TheLevel", "StringTerminator", "TypingPriority", "MemoPos", "Factor",
                             "MetronomeFrequence", "SoundFiles", "SoundBegin", "StepperIncrement"})
         QVERIFY2(c.settingsRepairs.contains(key), key);
@@ -421,7 +421,7 @@ void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
     const Check rule2 = [](Controller &c) { QCOMPARE(c.settings.rule2, 1); };
     const Check countDown = [](Controller &c) { QCOMPARE(c.settings.countDown, 10); };
     const Check keyboard = [](Controller &c) { QCOMPARE(c.settings.keyboardType, 0x414E5349u); };
-    const Check soundEnd = [](Controller &c) { QCOMPARE(c.soundEnd->currentIndex(), 7); };
+    const Check soundEnd = [](Controller &c) { QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 7); };
     // Beyond the 64-bit range (once undefined behaviour), and of another kind.
     QTest::newRow("1e300 as a level") << "TheLevel" << QVariant(1e300) << level;
     QTest::newRow("-1e300 as a frequency") << "MetronomeFrequence" << QVariant(-1e300) << frequency;

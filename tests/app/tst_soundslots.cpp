@@ -16,7 +16,7 @@
 
 static QStringList played(Controller &c)
 {
-    return static_cast<RecordingSoundOutput &>(c.sounds().output()).played();
+    return static_cast<RecordingSoundOutput &>(c.sounds().player().output()).played();
 }
 
 class TestSoundSlots : public QObject {
@@ -59,10 +59,10 @@ void TestSoundSlots::slotsAfterStartUp()
     QFETCH(QString, title);
     TestFixture f;
     f.start();
-    QComboBox *popUp = f.c->soundSlots()[slot];
+    QComboBox *popUp = f.c->sounds().popUps()[slot];
     QCOMPARE(popUp->currentIndex(), index);
     QCOMPARE(popUp->currentText(), title);
-    QCOMPARE(f.c->saveIndex[size_t(slot + 1)], index);
+    QCOMPARE(f.c->sounds().confirmedChoices()[size_t(slot + 1)], index);
     QCOMPARE(popUp->count(), SoundSynth::count() + 2);
     QCOMPARE(popUp->itemText(popUp->count() - 2), QString("Custom%1").arg(slot + 1));
     QVERIFY(!PopUp::isItemEnabled(popUp, popUp->count() - 2));
@@ -74,12 +74,12 @@ void TestSoundSlots::restoreSelectsTheDefaultSounds()
     TestFixture f({{"SoundMetronome", 3}, {"SoundWrong", 5}});
     f.start();
     Controller &c = *f.c;
-    QCOMPARE(c.soundMetronome->currentIndex(), 3);
+    QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentIndex(), 3);
     c.restoreDefaultSounds(nullptr);
-    QCOMPARE(c.soundMetronome->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
-    QCOMPARE(c.soundWrong->currentText(), QString("Thud"));
-    QCOMPARE(c.soundSmile->currentText(), QString("Sonar"));
-    QCOMPARE(c.saveIndex[6], 5);   // confirmed selections stay
+    QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
+    QCOMPARE(c.sounds().popUp(SoundSlot::Wrong)->currentText(), QString("Thud"));
+    QCOMPARE(c.sounds().popUp(SoundSlot::Smile)->currentText(), QString("Sonar"));
+    QCOMPARE(c.sounds().confirmedChoices()[6], 5);   // confirmed selections stay
     QVERIFY(played(c).isEmpty() || !played(c).contains("Thud"));
 }
 
@@ -88,14 +88,14 @@ void TestSoundSlots::previewWithSoundsOff()
     TestFixture f({{"LocalSoundOn", false}});
     f.start();
     Controller &c = *f.c;
-    auto &mute = static_cast<RecordingOutputMute &>(c.outputMute());
+    auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
     QVERIFY(c.muteButton->isChecked());
-    c.soundEnd->setCurrentIndex(4);
-    c.playTheSound(c.soundEnd);
-    QVERIFY(programState().soundsOn());
+    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
+    c.playTheSound(c.sounds().popUp(SoundSlot::End));
+    QVERIFY(c.sounds().on());
     QVERIFY(!c.menuSoundSetOFF->isChecked());
     QVERIFY(c.muteButton->isChecked());   // the mute button keeps its state
-    QCOMPARE(c.saveIndex[4], 4);
+    QCOMPARE(c.sounds().confirmedChoices()[4], 4);
     QCOMPARE(mute.calls, 1);
     QCOMPARE(played(c).last(), SoundSynth::names()[4]);
 }
@@ -106,13 +106,13 @@ void TestSoundSlots::soundsSwitch()
     f.start();
     Controller &c = *f.c;
     c.muteButton->click();
-    QVERIFY(!programState().soundsOn());
+    QVERIFY(!c.sounds().on());
     QVERIFY(c.menuSoundSetOFF->isChecked());
     const int before = int(played(c).size());
-    c.playSlot(c.soundWrong);
+    c.sounds().play(SoundSlot::Wrong);
     QCOMPARE(played(c).size(), before);   // nothing sounds while off
     c.changeSound(nullptr);               // the command clicks the button
-    QVERIFY(programState().soundsOn());
+    QVERIFY(c.sounds().on());
     QVERIFY(!c.muteButton->isChecked());
     QCOMPARE(played(c).last(), QString("Bubble"));
 }
@@ -126,20 +126,20 @@ void TestSoundSlots::customFileIsAssigned()
     QVERIFY(WavFile::write(wav, SoundSynth::sound(3)));
     FilePanelSpec asked;
     FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return wav; });
-    c.soundRight->setCurrentIndex(c.soundRight->count() - 1);   // the assign command
-    c.playTheSound(c.soundRight);
+    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);   // the assign command
+    c.playTheSound(c.sounds().popUp(SoundSlot::Right));
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
     QCOMPARE(asked.prompt, QString("Assign"));
     QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au", "mid"}));
-    const int custom = c.soundRight->count() - 2;
-    QCOMPARE(c.soundRight->currentIndex(), custom);
-    QVERIFY(PopUp::isItemEnabled(c.soundRight, custom));
+    const int custom = c.sounds().popUp(SoundSlot::Right)->count() - 2;
+    QCOMPARE(c.sounds().popUp(SoundSlot::Right)->currentIndex(), custom);
+    QVERIFY(PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Right), custom));
     QCOMPARE(c.settings.soundFiles[4], wav);
-    QCOMPARE(c.saveIndex[5], custom);
+    QCOMPARE(c.sounds().confirmedChoices()[5], custom);
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
-    c.soundRight->setCurrentIndex(c.soundRight->count() - 1);
-    c.playTheSound(c.soundRight);
+    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);
+    c.playTheSound(c.sounds().popUp(SoundSlot::Right));
     QCOMPARE(asked.folder, f.home.path());
 }
 
@@ -154,10 +154,10 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     FileDialogs::setResponder([&](const FilePanelSpec &) { return wav; });
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
-    c.soundEnd->setCurrentIndex(c.soundEnd->count() - 1);
-    c.playTheSound(c.soundEnd);
+    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
+    c.playTheSound(c.sounds().popUp(SoundSlot::End));
     QCOMPARE(c.settings.soundFiles[3], wav);
-    QCOMPARE(c.sounds().durationMs("Custom4"), 10000);
+    QCOMPARE(c.sounds().player().durationMs("Custom4"), 10000);
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("The sound file is longer than a sound needs."));
     QCOMPARE(Alerts::log()[0].informative, QString("long.wav\nOnly its first 10 seconds are used."));
@@ -176,11 +176,11 @@ void TestSoundSlots::unreadableFileIsRefused()
     FileDialogs::setResponder([&](const FilePanelSpec &) { return junk; });
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
-    c.soundBegin->setCurrentIndex(c.soundBegin->count() - 1);
-    c.playTheSound(c.soundBegin);
-    QCOMPARE(c.soundBegin->currentIndex(), 13);   // the confirmed selection
+    c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(c.sounds().popUp(SoundSlot::Begin)->count() - 1);
+    c.playTheSound(c.sounds().popUp(SoundSlot::Begin));
+    QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);   // the confirmed selection
     QCOMPARE(c.settings.soundFiles[2], QString("noname"));
-    QVERIFY(!PopUp::isItemEnabled(c.soundBegin, c.soundBegin->count() - 2));
+    QVERIFY(!PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Begin), c.sounds().popUp(SoundSlot::Begin)->count() - 2));
     QCOMPARE(Alerts::log().size(), 1);
     QVERIFY(Alerts::log()[0].message.contains("could not be read"));
 }
@@ -191,9 +191,9 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     f.start();
     Controller &c = *f.c;
     FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
-    c.soundOff->setCurrentIndex(c.soundOff->count() - 1);
-    c.playTheSound(c.soundOff);
-    QCOMPARE(c.soundOff->currentIndex(), 9);
+    c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(c.sounds().popUp(SoundSlot::Off)->count() - 1);
+    c.playTheSound(c.sounds().popUp(SoundSlot::Off));
+    QCOMPARE(c.sounds().popUp(SoundSlot::Off)->currentIndex(), 9);
     QCOMPARE(played(c).last(), QString("Dots"));
 }
 

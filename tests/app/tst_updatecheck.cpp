@@ -17,7 +17,7 @@
 namespace {
 QStringList played(Controller &c)
 {
-    return static_cast<RecordingSoundOutput &>(c.sounds().output()).played();
+    return static_cast<RecordingSoundOutput &>(c.sounds().player().output()).played();
 }
 
 // A one-page web server on 127.0.0.1: every request gets `page`.
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(alert.message, QStringLiteral("Checking for Updates:"));
         QCOMPARE(alert.informative, shown);
         QCOMPARE(alert.critical, critical);
-        QCOMPARE(played(c).mid(playedBefore), QStringList{c.soundOn->currentText()});
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
         if (shown == QLatin1String("An update found."))
             QCOMPARE(alert.buttons, (QStringList{"Go to Download Page", "Remind later"}));
         QVERIFY(opened.isEmpty());   // "Remind later" changes nothing
@@ -290,7 +290,7 @@ private slots:
         const int playedBefore = played(c).size();
         c.theAlertDidEnd6(Alerts::firstButton);
         QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
-        QCOMPARE(played(c).mid(playedBefore), QStringList{c.soundOff->currentText()});
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     }
 
     void productPages_data()
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(Alerts::log().first().message, QStringLiteral("Email address being copied.\n\nPaste it into your message!"));
         QVERIFY(!Alerts::log().first().critical);
         // The end sound, then the alert's end: the off sound.
-        QCOMPARE(played(c).mid(playedBefore), (QStringList{c.soundEnd->currentText(), c.soundOff->currentText()}));
+        QCOMPARE(played(c).mid(playedBefore), (QStringList{c.sounds().popUp(SoundSlot::End)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
     }
 };
 

@@ -319,7 +319,7 @@ void TestSession::interruption()
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(!c.menuSource->isEnabled());
     QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
-    QVERIFY(f.newSounds().contains(c.soundEnd->currentText()));
+    QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::End)->currentText()));
     QCOMPARE(animatedPosts.count(), 1);
     QVERIFY(c.animation && c.animation->isRunning());   // the closing animation runs
 

@@ -96,15 +96,15 @@ QString soundLetters(const Controller &c, const QStringList &played)
 {
     QString out;
     for (const QString &title : played) {
-        if (title == c.soundRight->currentText())
+        if (title == c.sounds().popUp(SoundSlot::Right)->currentText())
             out += u'r';
-        else if (title == c.soundWrong->currentText())
+        else if (title == c.sounds().popUp(SoundSlot::Wrong)->currentText())
             out += u'w';
-        else if (title == c.soundEnd->currentText())
+        else if (title == c.sounds().popUp(SoundSlot::End)->currentText())
             out += u'e';
-        else if (title == c.soundMetronome->currentText())
+        else if (title == c.sounds().popUp(SoundSlot::Metronome)->currentText())
             out += u'm';
-        else if (title == c.soundSmile->currentText())
+        else if (title == c.sounds().popUp(SoundSlot::Smile)->currentText())
             out += u'd';
         else
             out += u'?';
@@ -651,7 +651,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     for (int k = 0; k < 4; ++k)
         press(c, k < wrong ? 7 : k % 2);
     QSignalSpy closeSheets(&c, &Controller::nextLineRequested);
-    const QString levelSound = c.soundOn->currentText();
+    const QString levelSound = c.sounds().popUp(SoundSlot::On)->currentText();
     f.newSounds();
     press(c, 49);   // the terminator
     QCOMPARE(c.settings.level, levelAfter);
@@ -911,10 +911,10 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
-    PopUp::selectItemWithTag(c.soundWrong, 5);
+    PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
     f.newSounds();
     QTest::keyClick(c.findTextView, Qt::Key_A);
-    QVERIFY(f.newSounds().contains(c.soundWrong->currentText()));
+    QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::Wrong)->currentText()));
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -277,11 +277,11 @@ void TestCustomiseMode::toggleByClick()
     const bool before = lit(c, 3);
     c.butTOns[3]->click();
     QCOMPARE(lit(c, 3), !before);
-    QCOMPARE(f.newSounds(), QStringList{before ? c.soundOff->currentText() : c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::Off)->currentText() : c.sounds().popUp(SoundSlot::On)->currentText()});
     QVERIFY(c.butTOns[3]->isEnabled());
     c.butTOns[3]->click();
     QCOMPARE(lit(c, 3), before);
-    QCOMPARE(f.newSounds(), QStringList{before ? c.soundOn->currentText() : c.soundOff->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
     QCOMPARE(c.levelEdited, edited);
     QVERIFY(Alerts::log().isEmpty());
 }
@@ -309,7 +309,7 @@ void TestCustomiseMode::toggleByKeyPress()
     const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
     c.selectKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
-    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     c.selectKey(press);
     QVERIFY(litHalves(c).isEmpty());
 }
@@ -343,7 +343,7 @@ void TestCustomiseMode::notSelectable()
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);
     // The wrong sound, then the off sound when the sheet is dismissed.
-    QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
+    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
     QCOMPARE(litHalves(c), before);
 }
 
@@ -355,14 +355,14 @@ void TestCustomiseMode::visualKeyboardNotice()
     c.keyboardClicked(&c);
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log().first().message, QString("This keyboard is suited for visual orientation"));
-    QCOMPARE(f.newSounds(), (QStringList{c.soundWrong->currentText(), c.soundOff->currentText()}));
+    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
 
     // With sounds off the notice comes silently.
-    programState().setSoundsOn(false);
+    c.sounds().setOn(false);
     c.keyboardClicked(&c);
     QCOMPARE(Alerts::log().size(), 2);
     QVERIFY(f.newSounds().isEmpty());
-    programState().setSoundsOn(true);
+    c.sounds().setOn(true);
 }
 
 void TestCustomiseMode::selectAll()
@@ -387,7 +387,7 @@ void TestCustomiseMode::selectAll()
     QCOMPARE(litHalves(c), producible);
     QVERIFY(!lit(c, 48));
     QVERIFY(!lit(c, 49) && !lit(c, 119));
-    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QVERIFY(c.levelEdited);
     QVERIFY(c.menuSelect->isEnabled() && c.menuCopy->isEnabled() && c.menuRestore->isEnabled());
     QVERIFY(!c.menuPaste->isEnabled());
@@ -396,7 +396,7 @@ void TestCustomiseMode::selectAll()
     c.pasteboardFull = true;
     c.selectAll(c.menuSelect);
     QVERIFY(litHalves(c).isEmpty());
-    QCOMPARE(f.newSounds(), QStringList{c.soundOff->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     QVERIFY(c.menuPaste->isEnabled());
 }
 

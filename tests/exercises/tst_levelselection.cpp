@@ -110,7 +110,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(litButtons(c), expected);
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(level).codes());
-    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     // In customise mode the level is marked edited and the controls come back.
     QVERIFY(c.levelEdited);
     QVERIFY(c.levelMenu->isEnabled());
@@ -228,9 +228,9 @@ void TestLevelSelection::levelCommands()
     QCOMPARE(c.levelEdited, !refused);
     const QStringList sounds = f.newSounds();
     if (refused)
-        QCOMPARE(sounds, wrongSound ? QStringList{c.soundWrong->currentText()} : QStringList{});
+        QCOMPARE(sounds, wrongSound ? QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText()} : QStringList{});
     else
-        QCOMPARE(sounds, QStringList{c.soundOn->currentText()});
+        QCOMPARE(sounds, QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     programState().setCustomiseMode(false);
 }
 
@@ -276,7 +276,7 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
     c.levelMenu->setEnabled(true);
     f.newSounds();
     c.levelMenuOpen(&c);
-    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QTRY_VERIFY(c.levelMenu->view()->isVisible());
     c.levelMenu->hidePopup();
     c.window->hide();
@@ -295,7 +295,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(c.pasteboard, c.settings.currentLevels[3]);
     QVERIFY(c.pasteboardFull);
     QVERIFY(c.menuPaste->isEnabled());
-    QCOMPARE(f.newSounds(), QStringList{c.soundBegin->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.05);
     QVERIFY(litButtons(c).isEmpty());
@@ -322,7 +322,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[3]).codes());
     QVERIFY(c.levelEdited);
     QVERIFY(c.levelMenu->isEnabled());
-    QCOMPARE(f.newSounds(), QStringList{c.soundOn->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     programState().setCustomiseMode(false);
 }
 

@@ -308,7 +308,7 @@ void TestLineStart::startOfTyping()
     QCOMPARE(c.timing2->text(), QString("Timing ready"));
     QVERIFY(!c.timing1->isHidden() && !c.timing2->isHidden());
     QCOMPARE(c.timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
-    QCOMPARE(f.newSounds(), QStringList{c.soundBegin->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
     QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
@@ -352,14 +352,14 @@ void TestLineStart::forcedQuitNoticeOnce()
     ControllerFixture f;
     Controller &c = *f.c;
     c.wasForcedToQuit = true;
-    PopUp::selectItemWithTag(c.soundBegin, 4);
-    const QString changed = c.soundBegin->currentText();
+    PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Begin), 4);
+    const QString changed = c.sounds().popUp(SoundSlot::Begin)->currentText();
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     // The default sounds are back, then the notice follows the begin sound.
-    QVERIFY(c.soundBegin->currentText() != changed);
-    QCOMPARE(f.newSounds(), (QStringList{c.soundBegin->currentText(), c.soundOn->currentText()}));
+    QVERIFY(c.sounds().popUp(SoundSlot::Begin)->currentText() != changed);
+    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
     QCOMPARE(alert.message, QString("Last session was forced to quit or quit unexpectedly."));
@@ -410,7 +410,7 @@ void TestLineStart::missingFirstCharacterAlert()
     // sound finds the first one still sounding), then the answer OK plays the
     // off sound.
     QCOMPARE(f.newSounds(),
-             (QStringList{c.soundOn->currentText(), c.soundBegin->currentText(), c.soundOff->currentText()}));
+             (QStringList{c.sounds().popUp(SoundSlot::On)->currentText(), c.sounds().popUp(SoundSlot::Begin)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
 
     // Not the text's first line: no alert.
     Alerts::clearLog();

@@ -248,7 +248,7 @@ void TestSourceText::openAndClose()
         QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Show source text ->"));
         QVERIFY(!c.menuSource->isChecked() && c.menuSource->isEnabled() && !c.showSourceButton->isChecked());
         QVERIFY(c.showSourceButton->isEnabled() && !c.showSourceButton->isHidden());
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundOff)});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Off))});
         QVERIFY(focused(c.theTextField));
         QVERIFY(!programState().busy());
 
@@ -261,7 +261,7 @@ void TestSourceText::openAndClose()
         QCOMPARE(c.window->width(), c.memoFrame.width());
         QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
         QVERIFY(c.menuSource->isChecked() && c.showSourceButton->isChecked());
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundOn)});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::On))});
         QVERIFY(focused(c.theTextField));
         QCOMPARE(background(c.theSelectTextField), green);
         QVERIFY(!c.theRoundButton->isEnabled());
@@ -419,7 +419,7 @@ void TestSourceText::apply()
     c.theRoundButton->click();
 
     QVERIFY(Alerts::log().isEmpty());
-    QVERIFY(f.newSounds().contains(f.sound(c.soundEnd)));
+    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::End))));
     // Busy while the next line comes: a second apply does nothing.
     QVERIFY(programState().busy() && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.animation;
@@ -471,7 +471,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].message, QStringLiteral("Nothing is selected\n\nMark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
     QCOMPARE(f.snapshot(), before);
@@ -577,7 +577,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QCOMPARE(shown[0].message, QStringLiteral("Mark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(answer == 1000 ? c.soundOff : c.soundEnd)}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));

@@ -283,7 +283,7 @@ void TestTextImport::loader()
     QVERIFY(c.repeatContents.isEmpty());
     QVERIFY(!c.isWeb || (paste && taken));
     QCOMPARE(messages(), taken ? QStringList() : QStringList{refusal});
-    QCOMPARE(f.newSounds().contains(f.sound(c.soundWrong)), !taken);
+    QCOMPARE(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))), !taken);
     if (taken) {
         QCOMPARE(c.fileContents, text);
         QCOMPARE(c.fileEnd, uint32_t(text.size()));
@@ -377,7 +377,7 @@ void TestTextImport::waysIn()
     QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
     const QStringList sounds = f.newSounds();
-    QVERIFY2(sounds.contains(f.sound(c.soundEnd)), qPrintable(sounds.join(',') + " / " + c.soundEnd->currentText()));
+    QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
         QCOMPARE(programState().textLineStart(), paste ? 0 : 7);
 
@@ -408,7 +408,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QCOMPARE(panel.background, c.windowColorWell->color());
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
-    QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.soundOn), f.sound(c.soundEnd)}));
+    QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
     QVERIFY(c.lastString);   // the text's one line
 }
 
@@ -421,7 +421,7 @@ void TestTextImport::importPanelCancelled()
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
     c.openDocument(c.menuImport);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundOn), f.sound(c.soundOff)}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.drop && typing());
     QCOMPARE(c.engine().line().string.text, line);
@@ -439,7 +439,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.fileInDock);
     QCOMPARE(programState().importedFileName(), path);
     QVERIFY(!c.drop && c.fileContents.isEmpty() && !programState().customiseMode());
-    QCOMPARE(f.newSounds(), QStringList{c.soundEnd->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
     c.closeSheet();
     QVERIFY(c.lastString);   // the text's one line
@@ -454,7 +454,7 @@ void TestTextImport::desktopOpenWhileBusy()
     programState().setBusy(true);
     programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
-    QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundWrong)});
+    QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
     QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.drop && !c.inDock && !programState().customiseMode());
 }
@@ -499,7 +499,7 @@ void TestTextImport::dragOverThePrompt()
     if (taken) {
         QCOMPARE(c.displayString->text().trimmed(), QStringLiteral("Drop it!"));
         QCOMPARE(c.displayString->frameShape(), QFrame::Box);
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.soundBegin)});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Begin))});
         // Leaving brings the prompt back.
         drag.leave(c.displayString);
         QCOMPARE(c.displayString->text(), MyTextField::prompt());
@@ -541,7 +541,7 @@ void TestTextImport::refusedDropKeepsTheText()
     f.newSounds();
     QVERIFY(!drag.drop(c.displayString));
     QCOMPARE(programState().importedFileName(), running);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec sheet = Alerts::log().first();
     QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
@@ -596,7 +596,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     QVERIFY(!c.isWeb && !c.inDock && !c.drop);
     QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.soundWrong), f.sound(c.soundOff)}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
 
     // The program listens again: the key A (X keycode 38) is judged, or its
     // key half toggles.
@@ -669,7 +669,7 @@ void TestTextImport::abandonText()
     auto *item = c.window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
     QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
-    QCOMPARE(f.newSounds().value(0), f.sound(c.soundOn));
+    QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
     QVERIFY(!c.drop && !c.lastString && !c.isWeb);
     QVERIFY(c.fileContents.isEmpty() && c.repeatContents.isEmpty());
     QVERIFY(programState().importedFileName().isEmpty());

@@ -174,16 +174,16 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings.keyboardType, 0x49534F20u);
         QCOMPARE(c.identifier, 0);   // the layout service sets it, not the load
-        QVERIFY(!programState().soundsOn() && !programState().wallShown());
+        QVERIFY(!c.sounds().on() && !programState().wallShown());
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(programState().textLineStart(), 345);
         QCOMPARE(c.settings.metronomeFrequency, 90);
         QCOMPARE(c.metronomeStepper->value(), 90);
         QList<int> shown;
-        for (QComboBox *slot : c.soundSlots())
+        for (QComboBox *slot : c.sounds().popUps())
             shown.append(slot->currentIndex());
         QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
-        QCOMPARE(c.saveIndex, (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
+        QCOMPARE(c.sounds().confirmedChoices(), (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.settings.stringTerminator, 2u);
         QVERIFY(c.menuTermTab->isChecked());
         QCOMPARE(c.settings.level, 12);
@@ -264,7 +264,7 @@ void TestSettings::theChoicesAreThoseOfTheControls()
         QCOMPARE(Settings::rule5Tags(), tags(c.rule_5));
         QCOMPARE(Settings::stepperIncrementChoices, c.popStepperIncrement->count());
         // A sound pop-up ends in the command that assigns a sound file.
-        for (QComboBox *slot : c.soundSlots())
+        for (QComboBox *slot : c.sounds().popUps())
             QCOMPARE(Settings::soundChoices(), slot->count() - 1);
     }
     SettingsStore::resetStandard();

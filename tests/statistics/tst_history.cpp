@@ -58,7 +58,7 @@ struct Quitting : TestFixture {
         c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); };
     }
     ExerciseCounters &counters() { return c->engine().counters; }
-    QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().output()).played(); }
+    QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()).played(); }
 };
 
 // The quit-time update of the pure unit, as the controller runs it.
@@ -380,7 +380,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, withFile);
         Quitting f;
-        programState().setSoundsOn(true);
+        f.c->sounds().setOn(true);
         const QString history = f.c->statAccuFileName;
         QFile::remove(history + ".bak");
         if (withFile)
@@ -406,8 +406,8 @@ private slots:
 
         const QStringList sounds = f.played();
         QCOMPARE(sounds.size(), 2);
-        QCOMPARE(sounds.at(0), f.c->soundOn->currentText());
-        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->soundEnd : f.c->soundOff)->currentText());
+        QCOMPARE(sounds.at(0), f.c->sounds().popUp(SoundSlot::On)->currentText());
+        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->sounds().popUp(SoundSlot::End) : f.c->sounds().popUp(SoundSlot::Off))->currentText());
 
         const bool cleared = answer == 1000;
         QCOMPARE(QFile::exists(history), withFile && !cleared);

@@ -111,19 +111,19 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.font = FontValue{Fonts::monospace, 33};
     c.settings.keyboardType = KeyboardType::iso;
     c.identifier = 5;
-    programState().setSoundsOn(false);
+    c.sounds().setOn(false);
     c.metronomeStepper->setValue(90);
     c.settings.mixedStringFont = false;
     c.settings.scrolling = false;
     programState().setWallShown(false);
-    c.soundBegin->setCurrentIndex(1);
-    c.soundEnd->setCurrentIndex(3);
-    c.soundOff->setCurrentIndex(4);
-    c.soundOn->setCurrentIndex(5);
-    c.soundRight->setCurrentIndex(6);
-    c.soundWrong->setCurrentIndex(8);
-    c.soundMetronome->setCurrentIndex(10);
-    c.soundSmile->setCurrentIndex(12);
+    c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(1);
+    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
+    c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(4);
+    c.sounds().popUp(SoundSlot::On)->setCurrentIndex(5);
+    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(6);
+    c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(8);
+    c.sounds().popUp(SoundSlot::Metronome)->setCurrentIndex(10);
+    c.sounds().popUp(SoundSlot::Smile)->setCurrentIndex(12);
     c.settings.stringTerminator = 1;
     c.settings.repeatText = true;
     programState().setTypingPriority(2);
@@ -347,12 +347,12 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
     QCOMPARE(c.settings.font, (FontValue{Fonts::monospace, 33}));
     QCOMPARE(c.screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
-    QCOMPARE(c.soundEnd->currentIndex(), 3);
+    QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 3);
     QCOMPARE(c.metronomeStepper->value(), 90);
     QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
     QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
     QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-    QVERIFY(!c.settings.fitFont && !c.settings.createReport && !programState().soundsOn() && !programState().wallShown());
+    QVERIFY(!c.settings.fitFont && !c.settings.createReport && !c.sounds().on() && !programState().wallShown());
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
     c.saveSettings();
@@ -538,8 +538,8 @@ void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
 {
     Running r(*home);
     Controller &c = *r.c;
-    c.soundWrong->setCurrentIndex(c.soundWrong->count() - 1);   // the assign command, its panel open
-    c.saveIndex[6] = 4;                                          // the slot's confirmed sound
+    c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(c.sounds().popUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
+    c.sounds().setConfirmedChoice(SoundSlot::Wrong, 4);                                        // the slot's confirmed sound
     c.saveSettings();
     c.theDefaults->sync();
     QCOMPARE(r.file().value("SoundWrong").toInt(), 4);
@@ -560,17 +560,17 @@ void TestQuitSequence::theAnswerWaitsForTheEndSound()
     // The player's clock moves 50 ms at every look, so the wait ends by the
     // number of checks, not by time.
     qint64 clock = 0;
-    c.sounds().setClock([&clock] { return clock += 50; });
-    programState().setSoundsOn(true);
-    c.sounds().play(c.soundEnd->currentText());
-    QVERIFY(c.sounds().isPlaying(c.soundEnd->currentText()));
-    programState().setSoundsOn(soundsOn);
+    c.sounds().player().setClock([&clock] { return clock += 50; });
+    c.sounds().setOn(true);
+    c.sounds().player().play(c.sounds().popUp(SoundSlot::End)->currentText());
+    QVERIFY(c.sounds().player().isPlaying(c.sounds().popUp(SoundSlot::End)->currentText()));
+    c.sounds().setOn(soundsOn);
     programState().setBusy(true);   // the last row of the reply: busy, the program's own Quit
     quitBy(Path::QuitCommand, c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
     const qint64 after = clock;
-    const qint64 ends = c.sounds().durationMs(c.soundEnd->currentText()) + SoundPlayer::playingGraceMs;
+    const qint64 ends = c.sounds().player().durationMs(c.sounds().popUp(SoundSlot::End)->currentText()) + SoundPlayer::playingGraceMs;
     if (soundsOn)
         QVERIFY2(after > ends, qPrintable(QString::number(after)));
     else

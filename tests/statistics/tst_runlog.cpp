@@ -370,9 +370,9 @@ void TestRunLog::chooser()
     }
     QStringList sounds;
     if (tag == 2)
-        sounds << f.c->soundOn->currentText();
+        sounds << f.c->sounds().popUp(SoundSlot::On)->currentText();
     if (offSound)
-        sounds << f.c->soundOff->currentText();
+        sounds << f.c->sounds().popUp(SoundSlot::Off)->currentText();
     QCOMPARE(f.newSounds(), sounds);
     // Choosing writes nothing.
     if (existing.isEmpty() && !result.isEmpty())

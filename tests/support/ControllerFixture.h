@@ -22,7 +22,7 @@ struct ControllerFixture : TestFixture {
         c->detectKeyboardType();   // builds the keyboards and the layout map at once
         if (c->animation)
             c->animation->stop();
-        c->programState().setSoundsOn(true);
+        c->sounds().setOn(true);
         c->programState().setCustomiseMode(false);
         newSounds();
     }
@@ -46,7 +46,7 @@ struct ControllerFixture : TestFixture {
         return stored;
     }
 
-    RecordingSoundOutput &output() const { return static_cast<RecordingSoundOutput &>(c->sounds().output()); }
+    RecordingSoundOutput &output() const { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()); }
     QStringList played() const { return output().played(); }
     // The sounds played since the fixture was made or the last call; they
     // have all come to their end, so the next play of one sounds again.

@@ -1,0 +1,109 @@
+#pragma once
+// The program's sounds: the eight slots whose pop-ups in the preferences name
+// the sound each event plays, the sounds switch, the player of named sounds,
+// the custom sound files assigned to the slots and the default sounds.
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class OutputMute;
+class ProgramState;
+class QAction;
+class QComboBox;
+class QWidget;
+class SoundPlayer;
+struct Settings;
+
+// The events that play a sound, in the order the settings store their slots.
+enum class SoundSlot {
+    Metronome,   // a metronome beat
+    Smile,       // the drawer moves
+    Begin,       // a line or a text begins
+    End,         // a line or a text ends; a question is answered
+    Right,       // a right keystroke
+    Wrong,       // a wrong keystroke; a refusal
+    On,          // a panel, sheet or mode opens
+    Off,         // it closes
+};
+
+class Sounds {
+public:
+    // The settings hold the slots' choices and custom files.
+    explicit Sounds(Settings &settings);
+    ~Sounds();
+    Sounds(const Sounds &) = delete;
+    Sounds &operator=(const Sounds &) = delete;
+
+    // The interface hands over the slots' pop-ups (in slot order), the menu
+    // item that shows the sounds switch and the window its panels and alerts
+    // belong to.
+    void connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QWidget *window);
+
+    // The registry and player of named sounds, and the default output's mute;
+    // made on first use.  With KLAVOLO_SOUND_OUTPUT=none they record instead
+    // of playing (tests read the recording through them).
+    SoundPlayer &player();
+    OutputMute &outputMute();
+
+    // ---- the sounds switch ----------------------------------------------------------------
+    // Sounds are on: the slots play.
+    bool on() const { return on_; }
+    void setOn(bool on) { on_ = on; }
+    // The switch flips; switched on, the slot On sounds.
+    void switchOnOrOff();
+
+    // ---- playing --------------------------------------------------------------------------
+    // Plays the sound that a slot's pop-up names, while sounds are on.
+    void play(SoundSlot slot);
+    // The same, stopping it first when it still plays.
+    void playAfresh(SoundSlot slot);
+    // Plays a sound by its name, while sounds are on.
+    void playNamed(const QString &title);
+    // Whether the slot's sound is still playing.
+    bool isPlaying(SoundSlot slot);
+
+    // ---- the slots' pop-ups ---------------------------------------------------------------
+    QComboBox *popUp(SoundSlot slot) const;
+    QList<QComboBox *> popUps() const;       // in slot order
+    // Each pop-up offers the program's sounds, the slot's custom sound and the
+    // command that assigns a file.
+    void fillPopUps();
+    // A pop-up's choice: its sound plays (sounds are switched on and the
+    // output unmuted for it) and becomes the slot's confirmed choice; the
+    // last item assigns a sound file instead.
+    void choose(QComboBox *popUp);
+    // Asks for a sound file for the pop-up's slot; a readable one becomes the
+    // slot's custom sound and its choice, otherwise the slot keeps its sound.
+    void assignFile(QComboBox *popUp);
+    // Every slot shows the program's default sound (the confirmed choices stay).
+    void restoreDefaults();
+    // Registers a slot's custom sound file; false when there is none to play.
+    bool registerCustom(int slot, const QString &path);
+
+    // ---- the settings ---------------------------------------------------------------------
+    // The switch's menu item, the pop-ups' choices and the custom sounds as
+    // the settings hold them.
+    void showSettings();
+    // The choices to store: each slot's pop-up, or its confirmed choice while
+    // the file panel of its assign command is open.
+    void storeChoices(Settings &saved) const;
+    // Each slot's confirmed choice by its pop-up's tag (slot + 1; entry 0 is unused).
+    const std::array<int32_t, 9> &confirmedChoices() const { return confirmed; }
+    void setConfirmedChoice(SoundSlot slot, int index) { confirmed[size_t(slot) + 1] = index; }
+
+    // Opens a web search for free sound files.
+    static void openSoundSearch();
+
+private:
+    Settings &settings;
+    std::unique_ptr<SoundPlayer> player_;
+    std::unique_ptr<OutputMute> mute;
+    std::array<QComboBox *, 8> popUps_{};
+    QAction *soundsOffItem = nullptr;
+    QWidget *window = nullptr;
+    std::array<int32_t, 9> confirmed{};
+    bool on_ = true;
+};
