@@ -73,7 +73,7 @@ struct Typing : ControllerFixture {
         c->drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->drawer->open();
-            TimerDriver::runUntilIdle();
+            settle();
         }
         PopUp::selectItemWithTag(c->levelMenu, 4);
         c->theLevel = 4;
@@ -93,7 +93,7 @@ struct Typing : ControllerFixture {
     void enter()
     {
         editButton();
-        TimerDriver::runUntilIdle();
+        settle();
         QVERIFY(globals::customize);
         QVERIFY(!globals::waiT);
         newSounds();
@@ -169,7 +169,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!c.menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.viewI->isVisible());
     QVERIFY(c.view->isHidden());
@@ -190,7 +190,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(globals::waiT);
     QVERIFY(!c.pasteboardFull);
     QVERIFY(c.modeMenuI->isChecked());
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(c.drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
     QVERIFY(c.view->isVisible() == drawerOpen);
@@ -423,7 +423,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     QVERIFY(!level.contains(119));
 
     f.editButton();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     const QList<int> set = trainingSet(c);
     QVERIFY(set.size() > 40);
@@ -456,7 +456,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
         c.butTONS[b]->setEnabled(true);
     c.drop = drop;
     f.editButton();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(trainingSet(c), expected);
     if (drop)
