@@ -58,7 +58,25 @@ struct TestFixture {
     void start()
     {
         c->awakeFromNib();
-        TimerDriver::runUntilIdle();
+        settle();
+    }
+    // Runs the manual clock until every timer but the housekeeping tick has
+    // ended, or `limit` seconds have passed.  The tick repeats for as long as
+    // the program runs, so waiting for it to end would tick through the whole
+    // limit (an hour by default) for nothing.
+    void settle(double limit = 3600) { settle(*c, limit); }
+    static void settle(const Controller &controller, double limit = 3600)
+    {
+        // Housekeeping ticks run on between the other timers as they do on the
+        // real clock; a step of a tenth of a second fires each timer at its own time.
+        constexpr double step = 0.1;
+        const double end = TimerDriver::now() + limit;
+        auto othersPending = [&controller] {
+            const bool ticking = controller.layouter && controller.layouter->isValid();
+            return TimerDriver::pendingCount() > (ticking ? 1 : 0);
+        };
+        while (othersPending() && TimerDriver::now() < end)
+            TimerDriver::advance(std::min(step, end - TimerDriver::now()));
     }
     ~TestFixture()
     {

@@ -33,7 +33,7 @@ struct NewVersion : TestFixture {
     explicit NewVersion(const QVariantMap &stored = {{"VersionNumber", "0.1 (1)"}}) : TestFixture(stored)
     {
         c->awakeFromNib();
-        TimerDriver::runUntilIdle();
+        settle();
     }
 };
 

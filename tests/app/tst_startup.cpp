@@ -98,7 +98,7 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         for (int at : {1, 100, int(c.scrollTextView->toPlainText().size()) - 2})
             VERIFY_READS("agreement", inkAt(c.scrollTextView, at), paper);
         c.licenseAccept(nullptr);
-        TimerDriver::runUntilIdle();
+        f.settle();
         QApplication::processEvents();
 
         // The windows and panels in their own colours.
@@ -159,7 +159,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() < 128);
     QVERIFY(reads(c.window->palette().color(QPalette::WindowText), c.window->palette().color(QPalette::Window)));
     // And light again: the desktop's own look comes back.
-    TimerDriver::runUntilIdle();
+    f.settle();
     qputenv("KLAVOLO_APPEARANCE", "light");
     c.manageLayouter(nullptr);
     QApplication::processEvents();
@@ -205,7 +205,7 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     TimerDriver::advance(0.49);
     QCOMPARE(c.window->windowTitle(), QString("Language/Layout: English (US)"));
     QVERIFY(c.window->windowOpacity() > 0.4 && c.window->windowOpacity() < 0.6);
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(c.window->windowOpacity(), 1.0);
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY(qAbs(watch.requests[0] - 2.0) < 0.05);
@@ -277,7 +277,7 @@ void TestStartUp::updateCountdown()
                    {"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}});
     f.c->updateCheckAddress = QStringLiteral("http://127.0.0.1:9/");   // never the real site
     f.awake();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(f.c->settings.countDown, after);
     QCOMPARE(programState().updateCheckFromStartUp(), checking);
 }

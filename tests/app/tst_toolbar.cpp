@@ -549,7 +549,7 @@ private slots:
         c.applicationDidFinishLaunching();
         QVERIFY(c.wasForcedToQuit);
         QCOMPARE(identifiers(c.theToolbar), mine);   // as kept, until the first line
-        TimerDriver::runUntilIdle();
+        f.settle();
         QVERIFY(!c.wasForcedToQuit);
         QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));

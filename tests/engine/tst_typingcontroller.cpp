@@ -504,7 +504,7 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
     startFixtureLine(c, {0, 1, 2}, "asd");
     c.window->show();
     c.drawer->open();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QVERIFY(QTest::qWaitForWindowExposed(c.window));
     QVERIFY(programState().visualKeys()[0]->isVisible());
     QApplication::processEvents();

@@ -71,7 +71,7 @@ void TestTypingPriority::menuMarksFromTheStart()
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == stored);
 
-    TimerDriver::runUntilIdle();   // the rest of the start-up: the first line
+    f.settle();   // the rest of the start-up: the first line
     const QString before = c.report.text;
     QVERIFY(Interface::isReachable(items[stored]));
     items[stored]->trigger();

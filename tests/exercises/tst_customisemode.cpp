@@ -74,7 +74,7 @@ struct Typing : ControllerFixture {
         c->settings.drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->drawer->open();
-            TimerDriver::runUntilIdle();
+            settle();
         }
         PopUp::selectItemWithTag(c->levelMenu, 4);
         c->settings.level = 4;
@@ -93,7 +93,7 @@ struct Typing : ControllerFixture {
     void enter()
     {
         editButton();
-        TimerDriver::runUntilIdle();
+        settle();
         QVERIFY(programState().customiseMode());
         QVERIFY(!programState().busy());
         newSounds();
@@ -168,7 +168,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!c.menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.viewI->isVisible());
     QVERIFY(c.view->isHidden());
@@ -189,7 +189,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(programState().busy());
     QVERIFY(!c.pasteboardFull);
     QVERIFY(c.modeMenuI->isChecked());
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(c.drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
     QVERIFY(c.view->isVisible() == drawerOpen);
@@ -421,7 +421,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     QVERIFY(!level.contains(119));
 
     f.editButton();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     const QList<int> set = trainingSet(c);
     QVERIFY(set.size() > 40);
@@ -454,7 +454,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
         c.butTONS[b]->setEnabled(true);
     c.drop = drop;
     f.editButton();
-    TimerDriver::runUntilIdle();
+    f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(trainingSet(c), expected);
     if (drop)
