@@ -6,7 +6,6 @@
 #include "app/Toolbar.h"
 
 #include "app/Controller.h"
-
 #include "app/ControlWiring.h"
 #include "app/ProgramState.h"
 #include "views/ToolbarCustomisationDialog.h"
@@ -37,7 +36,7 @@ namespace {
 // blends on a pool of eight threads of its own; the toolbar's rows are each of
 // one colour, so the style draws a narrow strip of it and each row is filled
 // with its colour.
-class ToolBar : public QToolBar {
+class RowPaintedToolBar : public QToolBar {
 public:
     using QToolBar::QToolBar;
 
@@ -84,7 +83,7 @@ void Toolbar::build()
 {
     if (!window || bar_)
         return;
-    bar_ = new ToolBar(window);
+    bar_ = new RowPaintedToolBar(window);
     bar_->setObjectName(ToolbarModel::toolbarIdentifier);
     bar_->setWindowTitle(localized("Toolbar"));
     bar_->setMovable(false);

@@ -154,11 +154,11 @@ private slots:
 
         // The items: fields, labels, tool tips, tags, actions and icons.
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::Handler>> table{
-            {c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
-            {c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
-            {c.toolbar().item(ToolbarModel::CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
-            {c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
-            {c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
+            {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
+            {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
+            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
+            {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
+            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
         };
         for (const auto &[item, id, label, tag, action] : table) {
             QVERIFY2(item && bar->actions().contains(item), qPrintable(id));
@@ -179,15 +179,18 @@ private slots:
             bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
         }
         // The housekeeping tick finds the Paste item by its identifier.
-        QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier));
+        QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
     }
 
     void itemsFollowTheBusyStateAndTheClipboard()
     {
         Launched f;
         Controller &c = *f.c;
-        const QList<QAction *> items{c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier), c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier), c.toolbar().item(ToolbarModel::CheckMarkToolbarItemIdentifier),
-                                     c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier), c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier)};
+        const QList<QAction *> items{c.toolbar().item(TextToolbarItemIdentifier),
+                                     c.toolbar().item(CheckInBoxToolbarItemIdentifier),
+                                     c.toolbar().item(CheckMarkToolbarItemIdentifier),
+                                     c.toolbar().item(PasteToolbarItemIdentifier),
+                                     c.toolbar().item(DonateToolbarItemIdentifier)};
         programState().setBusy(true);
         c.toolbar().followClipboard(true);
         c.toolbar().validateVisibleItems();
@@ -203,9 +206,11 @@ private slots:
         }
         // An item that calls no handler stays off.
         const auto built = [](const QAction *item) { return ControlWiring::handlerOf(item) != nullptr; };
-        QVERIFY(built(c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier)) && built(c.toolbar().item(ToolbarModel::CheckMarkToolbarItemIdentifier)) && built(c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier)));
+        QVERIFY(built(c.toolbar().item(CheckInBoxToolbarItemIdentifier))
+                && built(c.toolbar().item(CheckMarkToolbarItemIdentifier))
+                && built(c.toolbar().item(DonateToolbarItemIdentifier)));
         for (QAction *item : items)
-            QCOMPARE(item->isEnabled(), item != c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) && built(item));
+            QCOMPARE(item->isEnabled(), item != c.toolbar().item(PasteToolbarItemIdentifier) && built(item));
         c.toolbar().followClipboard(true);
         c.toolbar().validateVisibleItems();
         for (QAction *item : items)
@@ -249,16 +254,16 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        QAction *oldPaste = c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier);
-        c.toolbar().bar()->removeAction(c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier));
+        QAction *oldPaste = c.toolbar().item(PasteToolbarItemIdentifier);
+        c.toolbar().bar()->removeAction(c.toolbar().item(DonateToolbarItemIdentifier));
         c.toolbar().bar()->addSeparator();
         c.toolbar().bar()->setToolButtonStyle(Qt::ToolButtonTextOnly);
         c.toolbar().resetToDefaultSet();
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(c.toolbar().bar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QVERIFY(c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) != oldPaste);
-        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)));
-        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier)));
+        QVERIFY(c.toolbar().item(PasteToolbarItemIdentifier) != oldPaste);
+        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(PasteToolbarItemIdentifier)));
+        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(DonateToolbarItemIdentifier)));
         QCOMPARE(c.window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
     }
 
@@ -270,7 +275,7 @@ private slots:
         QCOMPARE(c.toolbar().selectedItem(), PasteToolbarItemIdentifier);
         c.toolbar().select(TextToolbarItemIdentifier);
         QCOMPARE(c.toolbar().selectedItem(), TextToolbarItemIdentifier);
-        QVERIFY(!c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->isChecked());
+        QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier)->isChecked());
         c.toolbar().select({});
         QVERIFY(c.toolbar().selectedItem().isEmpty());
     }
@@ -281,7 +286,7 @@ private slots:
         Controller &c = *f.c;
         programState().setBusy(false);
         c.toolbar().validateVisibleItems();
-        c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier)->trigger();
+        c.toolbar().item(DonateToolbarItemIdentifier)->trigger();
         QCOMPARE(Alerts::log().size(), 1);
         QVERIFY(Alerts::log().first().buttons.contains(QStringLiteral("Donate!")));
         QVERIFY(c.toolbar().selectedItem().isEmpty());
@@ -294,13 +299,13 @@ private slots:
         programState().setBusy(false);
         c.toolbar().validateVisibleItems();
         c.toolbar().select(PasteToolbarItemIdentifier);
-        c.toolbar().item(ToolbarModel::CheckMarkToolbarItemIdentifier)->trigger();
+        c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
         QVERIFY(c.showRTFPanel->isVisible());
         QTextBrowser howTo;
         QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
         QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
         QVERIFY(c.toolbar().selectedItem().isEmpty());
-        QVERIFY(!c.toolbar().item(ToolbarModel::CheckMarkToolbarItemIdentifier)->isChecked());
+        QVERIFY(!c.toolbar().item(CheckMarkToolbarItemIdentifier)->isChecked());
         c.showRTFPanel->hide();
     }
 
@@ -342,7 +347,7 @@ private slots:
             progressShown = !c.theProgressIndicator->isHidden();
             return settingsProgram;
         };
-        c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier)->trigger();
+        c.toolbar().item(CheckInBoxToolbarItemIdentifier)->trigger();
         QCOMPARE(opened, 1);
         QVERIFY(busyWhileOpening);
         QVERIFY(progressShown);
@@ -356,7 +361,7 @@ private slots:
         QCOMPARE(c.menuSource->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isChecked(), sourceShown && panelOpen);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
-        QVERIFY(c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier)->isEnabled());
+        QVERIFY(c.toolbar().item(CheckInBoxToolbarItemIdentifier)->isEnabled());
         QVERIFY(Alerts::log().isEmpty());
         // Without a settings program the guide to adding a layout opens.
         QCOMPARE(c.showRTFPanel->isVisible(), !settingsProgram);
@@ -429,8 +434,9 @@ private slots:
         QCOMPARE(identifiers(c.toolbar().bar()), mine);
         QCOMPARE(c.toolbar().arrangement(), mine);
         // The items that are not there have no field; those that are, theirs.
-        QVERIFY(!c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) && !c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier) && !c.toolbar().item(ToolbarModel::CheckInBoxToolbarItemIdentifier));
-        QCOMPARE(c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier), c.window->findChild<QAction *>(TextToolbarItemIdentifier));
+        QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier) && !c.toolbar().item(DonateToolbarItemIdentifier)
+                && !c.toolbar().item(CheckInBoxToolbarItemIdentifier));
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), c.window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
@@ -492,7 +498,7 @@ private slots:
         // Remove the Donate item (index 5), put a separator after Paste, move Import to the front.
         choose(dialog, "toolbarItems", 5);
         click(dialog, "removeItem");
-        QVERIFY(!c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier));
+        QVERIFY(!c.toolbar().item(DonateToolbarItemIdentifier));
         choose(dialog, "toolbarItems", 1);
         choose(dialog, "allowedItems", int(ToolbarModel::allowedItemIdentifiers().indexOf(separator)));
         click(dialog, "addItem");
@@ -512,15 +518,16 @@ private slots:
         QVERIFY(!(allowed->currentItem()->flags() & Qt::ItemIsEnabled));
         // The new items work: enabled by the busy rule once their action is answered.
         c.toolbar().validateVisibleItems();
-        QCOMPARE(c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)->isEnabled(), ControlWiring::handlerOf(c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)) == &Controller::openDocument);
-        QVERIFY(c.toolbar().bar()->widgetForAction(c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)));
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier)->isEnabled(),
+                 ControlWiring::handlerOf(c.toolbar().item(TextToolbarItemIdentifier)) == &Controller::openDocument);
+        QVERIFY(c.toolbar().bar()->widgetForAction(c.toolbar().item(TextToolbarItemIdentifier)));
 
         // Back to the default set.
         click(dialog, "defaultSet");
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(dialog->arrangement(), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
-        QVERIFY(c.toolbar().item(ToolbarModel::DonateToolbarItemIdentifier));
+        QVERIFY(c.toolbar().item(DonateToolbarItemIdentifier));
         click(dialog, "done");
         QVERIFY(!dialog->isVisible());
         if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
