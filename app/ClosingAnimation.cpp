@@ -4,6 +4,7 @@
 // (restartFlag) the animation ends in restart: instead of quitting.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyApplication.h"
@@ -30,7 +31,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolBar>
 
 namespace {
 
@@ -77,7 +77,7 @@ void Controller::animated()
     // A confirmed restore of the default settings shows the default sounds and toolbar again.
     if (restoreDefaultSettingsFlag) {
         restoreDefaultSounds(this);
-        resetToolbarToDefaultSet();
+        toolbar().resetToDefaultSet();
     }
     emptyInterfaceForClosing();
 
@@ -129,13 +129,10 @@ void Controller::emptyInterfaceForClosing()
                           menuCopy, menuPaste, menuRestore, menuDrawer})
         item->setEnabled(false);
 
-    for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
-        if (toolbar->isHidden())
-            continue;
+    if (toolbar().isShown()) {
         isWeb = false;
         window->setWindowTitle(layoutTitle);
-        toolbar->hide();
-        settings.resetToolbar = true;
+        toolbar().hideWhileBusy();
     }
 
     menuSource->setEnabled(false);

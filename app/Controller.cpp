@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 
 #include "app/MyApplication.h"
+#include "app/Toolbar.h"
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
@@ -54,6 +55,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     defaultLevels = settings.currentLevels;   // QList copies on write: the two never share a change
 
     registerFactorySettings();
+    toolbar_ = std::make_unique<Toolbar>(*this, *theDefaults, settings, programState());
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

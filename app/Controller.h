@@ -102,6 +102,10 @@ public:
     ProgramState &programState() { return programState_; }
     const ProgramState &programState() const { return programState_; }
 
+    // The main window's toolbar: its items, selection, visibility and arrangement.
+    class Toolbar &toolbar() { return *toolbar_; }
+    const class Toolbar &toolbar() const { return *toolbar_; }
+
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
     void awakeFromNib();                       // after the interface is connected
@@ -275,7 +279,7 @@ public:
          joker = false, lostCode = false, oval = false, first = false, lastString = false,
          drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
-         inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
+         isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
 
@@ -779,28 +783,6 @@ public:
     // The end of launching: ends the "launching" state (mayOpenFile) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
-    // The toolbar's item factory: a new item for one of the five identifiers
-    // (stored in its toolbarItem* field), nullptr for any other.
-    QAction *toolbarItemForIdentifier(const QString &identifier);
-    // Whether an item is enabled now (busy: none; Paste: only with clipboard text).
-    bool validateToolbarItem(const QAction *item) const;
-    // Enables or disables every item of the toolbar by validateToolbarItem.
-    void validateVisibleItems();
-    // Empties the toolbar and inserts the default set again (icon only); the
-    // default set is kept as the arrangement.
-    void resetToolbarToDefaultSet();
-    // The toolbar's arrangement: the identifiers of its items from left to right.
-    QStringList toolbarArrangement() const;
-    // Empties the toolbar and shows the items of `identifiers` in that order.
-    void setToolbarArrangement(const QStringList &identifiers);
-    // Keeps the arrangement with the settings, to come back at the next start.
-    void saveToolbarArrangement();
-    // A new item of the toolbar for any allowed identifier, inserted before
-    // `before` (at the end when null); nullptr for an identifier outside the set.
-    QAction *insertToolbarItem(const QString &identifier, QAction *before);
-    // The selected (highlighted) item; an empty identifier clears the selection.
-    QString toolbarSelectedItemIdentifier() const;
-    void setToolbarSelectedItemIdentifier(const QString &identifier);
     // The update check's result (the network reply's end): alerts and sounds.
     void updateCheckFinished(bool failed, const QByteArray &page);
     // Ends of the update alert (1000: download page and quit) and of the
@@ -808,21 +790,13 @@ public:
     void theAlertDidEnd6(int returnCode);
     void theAlertDidEnd2(int returnCode);
 
-    class QToolBar *theToolbar = nullptr;
-    QAction *toolbarItemText = nullptr, *toolbarItemCheckInBox = nullptr, *toolbarItemCheckMark = nullptr,
-            *toolbarItemPaste = nullptr, *toolbarItemDonate = nullptr;
-    class QActionGroup *toolbarSelection = nullptr;
-    // The toolbar's context menu ("Customise Toolbar…") and the customisation dialog.
-    class QMenu *toolbarMenu = nullptr;
-    class ToolbarCustomisationDialog *toolbarCustomisation = nullptr;
     // The page the update check reads (empty: the program's download page;
     // tests point it at a local server).
     QString updateCheckAddress;
     class QNetworkAccessManager *updateNetwork = nullptr;
 public slots:
+    // The menu command and the customise items of the toolbar (forwards to it).
     void toggleToolbar(QObject *sender);
-    // Opens the toolbar's customisation dialog (the context menu and the
-    // customise item of the toolbar).
     void runToolbarCustomizationPalette(QObject *sender);
     void toAddLayout(QObject *sender);
     void checkForUpdates(QObject *sender);
@@ -908,6 +882,7 @@ public:
 
 private:
     std::unique_ptr<Sounds> sounds_;
+    std::unique_ptr<class Toolbar> toolbar_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -80,7 +81,7 @@ void Controller::theAlertDidEnd(int returnCode)
         return;
     restoreDefaultSettingsFlag = true;
     restoreDefaultSounds(this);
-    resetToolbarToDefaultSet();
+    toolbar().resetToDefaultSet();
     if (auto *app = MyApplication::instance())
         app->terminate(this);
 }

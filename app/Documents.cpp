@@ -1,5 +1,6 @@
 // The agreement panel, the help panel and the About window.
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -142,7 +143,7 @@ void Controller::showRTF(QObject *sender)
     case 1: loadDocument(showView, QStringLiteral("Acknowledgements")); break;
     case 14:
         // The toolbar item that asked for it does not stay selected.
-        setToolbarSelectedItemIdentifier(QString());
+        toolbar().select(QString());
         loadDocument(showView, QStringLiteral("how to"));
         break;
     default: break;   // the panel shows what it showed before

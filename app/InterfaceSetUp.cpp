@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -184,6 +185,7 @@ void hideSpeedDisplay(Controller &c)
 void Controller::setUpInterface()
 {
     centreMainWindowInvisibly(*this);
+    toolbar().attach(window, menuShowToolbar);
     setMenuShortcuts(*this);
     setUpSourceTextView(*this);
     notePointerRestHeights(*this);

@@ -3,6 +3,7 @@
 // function per panel.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
@@ -22,7 +23,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolBar>
 #include <cstdio>
 
 void Controller::loadSettings()
@@ -167,8 +167,5 @@ void Controller::showGeneralSettings()
         Matrix::selectCellWithTag(checkAtStartup, 0);
     if (!settings.resmart)
         Matrix::selectCellWithTag(resmarting, 0);
-    {
-        const auto bars = window->findChildren<QToolBar *>();
-        menuShowToolbar->setChecked(std::any_of(bars.begin(), bars.end(), [](QToolBar *b) { return b->isVisible(); }));
-    }
+    menuShowToolbar->setChecked(toolbar().isVisible());
 }

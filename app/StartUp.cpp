@@ -2,6 +2,7 @@
 // first exercise line.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QToolBar>
 
 namespace {
 
@@ -159,8 +159,7 @@ void Controller::showWindowForFadeIn()
     window->activateWindow();
     theTextField->setFocus();
     window->setWindowTitle(layoutTitle);
-    for (QToolBar *bar : window->findChildren<QToolBar *>())
-        bar->hide();
+    toolbar().hide();
     centre(window);
     if (QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();

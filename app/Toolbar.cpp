@@ -2,26 +2,25 @@
 // factory, validation, selection, showing and hiding, the user's arrangement
 // (its context menu opens the customisation dialog) and the reset to the
 // default set.
-//
-// The arrangement is kept with the settings under "ToolbarConfiguration" (the
-// identifiers from left to right) and comes back at the next start; the
-// visibility is kept under "ResetToolbar".
+
+#include "app/Toolbar.h"
 
 #include "app/Controller.h"
-
 #include "app/ControlWiring.h"
-#include "app/MyParentWindow.h"
+#include "app/ProgramState.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "views/ToolbarIcons.h"
 #include "program/ToolbarModel.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
+#include "settings/Settings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -37,7 +36,7 @@ namespace {
 // blends on a pool of eight threads of its own; the toolbar's rows are each of
 // one colour, so the style draws a narrow strip of it and each row is filled
 // with its colour.
-class ToolBar : public QToolBar {
+class RowPaintedToolBar : public QToolBar {
 public:
     using QToolBar::QToolBar;
 
@@ -67,37 +66,49 @@ protected:
 
 }
 
-void Controller::applicationDidFinishLaunching()
+Toolbar::Toolbar(Controller &handlers, SettingsStore &store, Settings &settings, const ProgramState &state)
+    : handlers(handlers), store(store), settings(settings), state(state)
 {
-    mayOpenFile = false;
-    if (!window || theToolbar)
+}
+
+Toolbar::~Toolbar() = default;
+
+void Toolbar::attach(QMainWindow *mainWindow, QAction *showToolbar)
+{
+    window = mainWindow;
+    showMenuItem = showToolbar;
+}
+
+void Toolbar::build()
+{
+    if (!window || bar_)
         return;
-    theToolbar = new ToolBar(window);
-    theToolbar->setObjectName(ToolbarModel::toolbarIdentifier);
-    theToolbar->setWindowTitle(localized("Toolbar"));
-    theToolbar->setMovable(false);
-    theToolbar->setFloatable(false);
-    theToolbar->toggleViewAction()->setVisible(false);   // shown and hidden by toggleToolbar: only
-    toolbarSelection = new QActionGroup(theToolbar);
-    toolbarSelection->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    bar_ = new RowPaintedToolBar(window);
+    bar_->setObjectName(ToolbarModel::toolbarIdentifier);
+    bar_->setWindowTitle(localized("Toolbar"));
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->toggleViewAction()->setVisible(false);   // shown and hidden by toggle() only
+    selection = new QActionGroup(bar_);
+    selection->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
     // The context menu leads to the customisation dialog.
-    toolbarMenu = new QMenu(theToolbar);
-    toolbarMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
-    QAction *customise = toolbarMenu->addAction(localized("Customise Toolbar\u2026"));
+    contextMenu = new QMenu(bar_);
+    contextMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
+    QAction *customise = contextMenu->addAction(localized("Customise Toolbar\u2026"));
     customise->setObjectName(QStringLiteral("customiseToolbar"));
-    connect(customise, &QAction::triggered, this, [this] { runToolbarCustomizationPalette(nullptr); });
-    theToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(theToolbar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { toolbarMenu->popup(theToolbar->mapToGlobal(at)); });
+    connect(customise, &QAction::triggered, this, &Toolbar::openCustomisationDialog);
+    bar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { contextMenu->popup(bar_->mapToGlobal(at)); });
 
     // The arrangement kept from the last run, else the default set.
-    theToolbar->setIconSize(QSize(32, 32));
-    theToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QVariant stored = theDefaults->storedValue(ToolbarModel::configurationKey);
+    bar_->setIconSize(QSize(32, 32));
+    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QVariant stored = store.storedValue(ToolbarModel::configurationKey);
     ToolbarModel::Damage damage = ToolbarModel::Damage::None;
-    const QStringList arrangement = stored.isValid() ? ToolbarModel::arrangementFromSetting(stored, &damage)
-                                                     : ToolbarModel::defaultItemIdentifiers();
+    const QStringList kept = stored.isValid() ? ToolbarModel::arrangementFromSetting(stored, &damage)
+                                              : ToolbarModel::defaultItemIdentifiers();
     if (damage == ToolbarModel::Damage::Unreadable)
         std::fprintf(stderr, "klavolo: the saved toolbar arrangement (\"%s\") cannot be read; the toolbar shows "
                              "its default set.\n",
@@ -106,14 +117,87 @@ void Controller::applicationDidFinishLaunching()
         std::fprintf(stderr, "klavolo: the saved toolbar arrangement (\"%s\") names items the toolbar cannot show "
                              "(or one twice); they are left out.\n",
                      qPrintable(ToolbarModel::configurationKey));
-    setToolbarArrangement(arrangement);
-    window->addToolBar(Qt::TopToolBarArea, theToolbar);
+    setArrangement(kept);
+    window->addToolBar(Qt::TopToolBarArea, bar_);
     validateVisibleItems();
     // The items follow the busy state whenever the event loop has caught up,
     // as a toolbar validates itself on every window update.
     if (auto *dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { validateVisibleItems(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &Toolbar::validateVisibleItems);
 }
+
+QAction *Toolbar::item(const QString &identifier) const
+{
+    if (!bar_ || !ToolbarModel::item(identifier))
+        return nullptr;
+    for (QAction *shown : bar_->actions())
+        if (shown->objectName() == identifier)
+            return shown;
+    return nullptr;
+}
+
+// ---- showing and hiding -------------------------------------------------------------------
+
+bool Toolbar::isShown() const { return bar_ && bar_->isVisibleTo(window); }
+
+bool Toolbar::isVisible() const { return bar_ && bar_->isVisible(); }
+
+bool Toolbar::shownForNextStart() const { return bar_ ? isShown() : settings.resetToolbar; }
+
+void Toolbar::toggle()
+{
+    if (!bar_)
+        return;
+    bar_->setVisible(!isShown());
+    if (showMenuItem)
+        showMenuItem->setChecked(isShown());
+}
+
+void Toolbar::show()
+{
+    if (bar_)
+        bar_->show();
+    if (showMenuItem)
+        showMenuItem->setChecked(true);
+    settings.resetToolbar = false;
+}
+
+void Toolbar::hide()
+{
+    if (bar_)
+        bar_->hide();
+}
+
+void Toolbar::hideForNow()
+{
+    if (!bar_ || bar_->isHidden())
+        return;
+    bar_->hide();
+    if (showMenuItem)
+        showMenuItem->setChecked(false);
+    settings.resetToolbar = true;
+}
+
+void Toolbar::hideWhileBusy()
+{
+    if (!bar_ || bar_->isHidden())
+        return;
+    bar_->hide();
+    settings.resetToolbar = true;
+}
+
+void Toolbar::showAgain()
+{
+    if (bar_ && settings.resetToolbar)
+        show();
+}
+
+int Toolbar::heightToComeBack() const
+{
+    return settings.resetToolbar && bar_ && bar_->isHidden() ? bar_->sizeHint().height() : 0;
+}
+
+// ---- items ------------------------------------------------------------------------------------
 
 namespace {
 // The operation each of the five items calls.
@@ -133,180 +217,183 @@ ControlWiring::Handler toolbarItemHandler(const QString &identifier)
 }
 }
 
-QAction *Controller::toolbarItemForIdentifier(const QString &identifier)
+QAction *Toolbar::makeItem(const QString &identifier)
 {
     const ToolbarModel::ItemSpec *entry = ToolbarModel::item(identifier);
     if (!entry)
         return nullptr;
-    auto *item = new QAction(theToolbar);
-    item->setObjectName(entry->identifier);
+    auto *made = new QAction(bar_);
+    made->setObjectName(entry->identifier);
     const QString label = localized(entry->label);
-    item->setText(label);
-    item->setIconText(label);
-    item->setToolTip(label);
-    item->setIcon(ToolbarIcons::icon(entry->identifier));
-    item->setProperty("tag", entry->tag);
-    item->setCheckable(true);   // the clicked item stays selected
-    if (toolbarSelection)
-        toolbarSelection->addAction(item);
+    made->setText(label);
+    made->setIconText(label);
+    made->setToolTip(label);
+    made->setIcon(ToolbarIcons::icon(entry->identifier));
+    made->setProperty("tag", entry->tag);
+    made->setCheckable(true);   // the clicked item stays selected
+    if (selection)
+        selection->addAction(made);
     // The clicked item is selected before its operation runs.
-    connect(item, &QAction::triggered, this, [item] { item->setChecked(true); });
-    ControlWiring::wire(item, &QAction::triggered, *this, toolbarItemHandler(entry->identifier));
-    QAction **field = identifier == ToolbarModel::CheckInBoxToolbarItemIdentifier ? &toolbarItemCheckInBox
-                      : identifier == ToolbarModel::PasteToolbarItemIdentifier    ? &toolbarItemPaste
-                      : identifier == ToolbarModel::DonateToolbarItemIdentifier   ? &toolbarItemDonate
-                      : identifier == ToolbarModel::CheckMarkToolbarItemIdentifier ? &toolbarItemCheckMark
-                                                                              : &toolbarItemText;
-    *field = item;
-    return item;
+    connect(made, &QAction::triggered, this, [made] { made->setChecked(true); });
+    ControlWiring::wire(made, &QAction::triggered, handlers, toolbarItemHandler(entry->identifier));
+    return made;
 }
 
-QAction *Controller::insertToolbarItem(const QString &identifier, QAction *before)
+QAction *Toolbar::insertItem(const QString &identifier, QAction *before)
 {
-    if (!theToolbar)
+    if (!bar_)
         return nullptr;
-    QAction *item = nullptr;
+    QAction *inserted = nullptr;
     if (identifier == ToolbarModel::flexibleSpaceItemIdentifier || identifier == ToolbarModel::spaceItemIdentifier) {
         auto *space = new QWidget;
         if (identifier == ToolbarModel::flexibleSpaceItemIdentifier)
             space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         else
-            space->setFixedWidth(theToolbar->iconSize().width());
-        item = theToolbar->insertWidget(before, space);
+            space->setFixedWidth(bar_->iconSize().width());
+        inserted = bar_->insertWidget(before, space);
     } else if (identifier == ToolbarModel::separatorItemIdentifier) {
-        item = theToolbar->insertSeparator(before);
+        inserted = bar_->insertSeparator(before);
     } else if (identifier == ToolbarModel::customizeItemIdentifier) {
-        item = new QAction(theToolbar);
+        inserted = new QAction(bar_);
         const QString label = localized(ToolbarModel::paletteLabel(identifier));
-        item->setText(label);
-        item->setIconText(label);
-        item->setToolTip(label);
-        item->setIcon(ToolbarIcons::icon(identifier));
-        ControlWiring::wire(item, &QAction::triggered, *this, &Controller::runToolbarCustomizationPalette);
-        theToolbar->insertAction(before, item);
-    } else if ((item = toolbarItemForIdentifier(identifier))) {
-        theToolbar->insertAction(before, item);
+        inserted->setText(label);
+        inserted->setIconText(label);
+        inserted->setToolTip(label);
+        inserted->setIcon(ToolbarIcons::icon(identifier));
+        ControlWiring::wire(inserted, &QAction::triggered, handlers, &Controller::runToolbarCustomizationPalette);
+        bar_->insertAction(before, inserted);
+    } else if ((inserted = makeItem(identifier))) {
+        bar_->insertAction(before, inserted);
     }
-    if (item)
-        item->setObjectName(identifier);
-    return item;
+    if (inserted)
+        inserted->setObjectName(identifier);
+    return inserted;
 }
 
-bool Controller::validateToolbarItem(const QAction *item) const
+bool Toolbar::validateItem(const QAction *shown) const
 {
-    return item && ToolbarModel::item(item->objectName())
-           && ToolbarModel::validate(item->objectName(), programState().busy(), inPasteboard);
+    return shown && ToolbarModel::item(shown->objectName())
+           && ToolbarModel::validate(shown->objectName(), state.busy(), clipboardHoldsText_);
 }
 
-void Controller::validateVisibleItems()
+void Toolbar::validateVisibleItems()
 {
-    if (!theToolbar)
+    if (!bar_)
         return;
-    for (QAction *item : theToolbar->actions())
-        if (ToolbarModel::item(item->objectName())) {
-            const bool enabled = validateToolbarItem(item);
-            if (item->isEnabled() != enabled)
-                item->setEnabled(enabled);
+    for (QAction *shown : bar_->actions())
+        if (ToolbarModel::item(shown->objectName())) {
+            const bool enabled = validateItem(shown);
+            if (shown->isEnabled() != enabled)
+                shown->setEnabled(enabled);
         }
 }
 
-namespace {
-// Removes every item of `bar`, and the items it made with them.
-void emptyToolbar(QToolBar *bar)
+void Toolbar::followClipboard(bool hasText)
 {
-    while (!bar->actions().isEmpty()) {
-        QAction *item = bar->actions().first();
-        bar->removeAction(item);
-        if (item->parent() == bar)
-            delete item;
-    }
-}
+    clipboardHoldsText_ = hasText;
+    if (QAction *paste = item(ToolbarModel::PasteToolbarItemIdentifier))
+        if (paste->isEnabled() != hasText)
+            paste->setEnabled(hasText);
 }
 
-void Controller::resetToolbarToDefaultSet()
+QString Toolbar::selectedItem() const
 {
-    if (!theToolbar)
+    const QAction *selected = selection ? selection->checkedAction() : nullptr;
+    return selected ? selected->objectName() : QString();
+}
+
+void Toolbar::select(const QString &identifier)
+{
+    if (!selection)
         return;
-    emptyToolbar(theToolbar);
-    toolbarItemText = toolbarItemCheckInBox = toolbarItemCheckMark = toolbarItemPaste = toolbarItemDonate = nullptr;
-    theToolbar->setIconSize(QSize(32, 32));
-    theToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction *selectable : selection->actions())
+        selectable->setChecked(!identifier.isEmpty() && selectable->objectName() == identifier);
+}
+
+// ---- the arrangement --------------------------------------------------------------------------
+
+void Toolbar::empty()
+{
+    while (!bar_->actions().isEmpty()) {
+        QAction *shown = bar_->actions().first();
+        bar_->removeAction(shown);
+        if (shown->parent() == bar_)
+            delete shown;
+    }
+}
+
+void Toolbar::resetToDefaultSet()
+{
+    if (!bar_)
+        return;
+    empty();
+    bar_->setIconSize(QSize(32, 32));
+    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const QString &identifier : ToolbarModel::resetInsertionOrder()) {
-        QAction *first = theToolbar->actions().isEmpty() ? nullptr : theToolbar->actions().first();
-        insertToolbarItem(identifier, first);
+        QAction *first = bar_->actions().isEmpty() ? nullptr : bar_->actions().first();
+        insertItem(identifier, first);
     }
     validateVisibleItems();
-    saveToolbarArrangement();
-    if (toolbarCustomisation)
-        toolbarCustomisation->setArrangement(toolbarArrangement());
+    saveArrangement();
+    if (customisation)
+        customisation->setArrangement(arrangement());
 }
 
-QStringList Controller::toolbarArrangement() const
+QStringList Toolbar::arrangement() const
 {
     QStringList identifiers;
-    if (theToolbar)
-        for (const QAction *item : theToolbar->actions())
-            identifiers.append(item->objectName());
+    if (bar_)
+        for (const QAction *shown : bar_->actions())
+            identifiers.append(shown->objectName());
     return identifiers;
 }
 
-void Controller::setToolbarArrangement(const QStringList &identifiers)
+void Toolbar::setArrangement(const QStringList &identifiers)
 {
-    if (!theToolbar)
+    if (!bar_)
         return;
-    emptyToolbar(theToolbar);
-    toolbarItemText = toolbarItemCheckInBox = toolbarItemCheckMark = toolbarItemPaste = toolbarItemDonate = nullptr;
+    empty();
     QStringList shown;
     for (const QString &identifier : identifiers)
-        if (ToolbarModel::canAdd(shown, identifier) && insertToolbarItem(identifier, nullptr))
+        if (ToolbarModel::canAdd(shown, identifier) && insertItem(identifier, nullptr))
             shown.append(identifier);
     validateVisibleItems();
 }
 
-void Controller::saveToolbarArrangement()
+void Toolbar::saveArrangement()
 {
-    theDefaults->setObject(ToolbarModel::configurationKey, ToolbarModel::settingFromArrangement(toolbarArrangement()));
+    store.setObject(ToolbarModel::configurationKey, ToolbarModel::settingFromArrangement(arrangement()));
 }
 
-void Controller::runToolbarCustomizationPalette(QObject *)
+void Toolbar::openCustomisationDialog()
 {
-    if (!theToolbar || !window)
+    if (!bar_ || !window)
         return;
-    if (!toolbarCustomisation) {
-        toolbarCustomisation = new ToolbarCustomisationDialog(window);
-        connect(toolbarCustomisation, &ToolbarCustomisationDialog::arrangementEdited, this,
+    if (!customisation) {
+        customisation = new ToolbarCustomisationDialog(window);
+        connect(customisation, &ToolbarCustomisationDialog::arrangementEdited, this,
                 [this](const QStringList &identifiers) {
-                    setToolbarArrangement(identifiers);
-                    saveToolbarArrangement();
+                    setArrangement(identifiers);
+                    saveArrangement();
                 });
-        connect(toolbarCustomisation, &ToolbarCustomisationDialog::defaultSetRequested, this,
-                [this] { resetToolbarToDefaultSet(); });
+        connect(customisation, &ToolbarCustomisationDialog::defaultSetRequested, this, &Toolbar::resetToDefaultSet);
     }
-    toolbarCustomisation->setArrangement(toolbarArrangement());
-    toolbarCustomisation->show();
-    toolbarCustomisation->raise();
-    toolbarCustomisation->activateWindow();
+    customisation->setArrangement(arrangement());
+    customisation->show();
+    customisation->raise();
+    customisation->activateWindow();
 }
 
-QString Controller::toolbarSelectedItemIdentifier() const
+ToolbarCustomisationDialog *Toolbar::customisationDialog() const { return customisation; }
+
+// ---- the controller's toolbar operations ------------------------------------------------------
+
+void Controller::applicationDidFinishLaunching()
 {
-    const QAction *selected = toolbarSelection ? toolbarSelection->checkedAction() : nullptr;
-    return selected ? selected->objectName() : QString();
+    mayOpenFile = false;
+    toolbar().build();
 }
 
-void Controller::setToolbarSelectedItemIdentifier(const QString &identifier)
-{
-    if (!toolbarSelection)
-        return;
-    for (QAction *item : toolbarSelection->actions())
-        item->setChecked(!identifier.isEmpty() && item->objectName() == identifier);
-}
+void Controller::toggleToolbar(QObject *) { toolbar().toggle(); }
 
-void Controller::toggleToolbar(QObject *)
-{
-    if (!theToolbar)
-        return;
-    theToolbar->setVisible(!theToolbar->isVisibleTo(window));
-    if (menuShowToolbar)
-        menuShowToolbar->setChecked(theToolbar->isVisibleTo(window));
-}
+void Controller::runToolbarCustomizationPalette(QObject *) { toolbar().openCustomisationDialog(); }

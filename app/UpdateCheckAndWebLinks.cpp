@@ -3,6 +3,7 @@
 // support address.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyApplication.h"
@@ -80,7 +81,7 @@ void Controller::goToProductPage(QObject *sender)
 
 void Controller::regIt(QObject *)
 {
-    setToolbarSelectedItemIdentifier({});
+    toolbar().select({});
     if (theAboutWindow)
         theAboutWindow->hide();
     sounds().play(SoundSlot::On);

@@ -3,6 +3,7 @@
 // program we know gets the program's guide to adding a layout instead.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"
@@ -36,8 +37,8 @@ void Controller::toAddLayout(QObject *)
         if (!findTextView->isHidden())
             menuSource->setChecked(true);
     }
-    validateVisibleItems();
-    setToolbarSelectedItemIdentifier({});
+    toolbar().validateVisibleItems();
+    toolbar().select({});
 
     // No settings program: a click that did nothing would look like success.
     if (!opened) {

@@ -5,6 +5,7 @@
 // horizontally scrolling text, goes on in place) and typing starts.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "program/UpdateCheck.h"
 #include "platform/KeyboardSettings.h"
@@ -38,7 +39,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolBar>
 
 #include <cstdlib>
 
@@ -294,15 +294,11 @@ void Controller::closeSheetI(QObject *)
     // After a forced quit the default sounds and the default toolbar come back.
     if (wasForcedToQuit) {
         restoreDefaultSounds(this);
-        resetToolbarToDefaultSet();
+        toolbar().resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (oval || settings.resetToolbar) {
-        for (QToolBar *bar : window->findChildren<QToolBar *>())
-            bar->show();
-        menuShowToolbar->setChecked(true);
-        settings.resetToolbar = false;
-    }
+    if (oval || settings.resetToolbar)
+        toolbar().show();
 
     showTypingStatus();
     theTextField->setFocus();

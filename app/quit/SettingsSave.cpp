@@ -3,6 +3,7 @@
 // restore-defaults alert.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
@@ -13,7 +14,6 @@
 #include "platform/SettingsStore.h"
 
 #include <QComboBox>
-#include <QToolBar>
 
 void Controller::saveSettings()
 {
@@ -32,12 +32,7 @@ void Controller::saveSettings()
     const QString textToResume = !programState().importedFileName().isEmpty() ? programState().importedFileName() : settings.memoRTF;
 
     // The toolbar's visibility; without a toolbar the loaded value stays.
-    bool toolbarShown = settings.resetToolbar;
-    if (window) {
-        const auto bars = window->findChildren<QToolBar *>();
-        if (!bars.isEmpty())
-            toolbarShown = std::any_of(bars.begin(), bars.end(), [this](QToolBar *b) { return b->isVisibleTo(window); });
-    }
+    const bool toolbarShown = toolbar().shownForNextStart();
 
     // The settings as they are, with what the controls and the program's
     // state hold of them.

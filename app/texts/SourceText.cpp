@@ -6,6 +6,7 @@
 // change, so that the content keeps its size, and shown again afterwards.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -48,14 +48,6 @@ void setTitle(QLabel *title, const char *text, const QColor &colour)
     QPalette p = title->palette();
     p.setColor(QPalette::WindowText, colour);
     title->setPalette(p);
-}
-
-QToolBar *toolbarOf(QWidget *window)
-{
-    for (QToolBar *bar : window->findChildren<QToolBar *>())
-        if (bar->parentWidget() == window)
-            return bar;
-    return nullptr;
 }
 
 }
@@ -95,9 +87,7 @@ void Controller::animateWindowHeight(int height)
             const QRect area = screen->availableGeometry();
             int below = drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
             // A toolbar to be shown again afterwards needs its room too.
-            const QToolBar *toolbar = toolbarOf(window);
-            if (settings.resetToolbar && toolbar && toolbar->isHidden())
-                below += toolbar->sizeHint().height();
+            below += toolbar().heightToComeBack();
             const int overhang = window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();
             if (overhang > 0)
                 toY = std::max(area.top(), from.y() - overhang);
@@ -121,13 +111,9 @@ void Controller::animateWindowHeight(int height)
 
 void Controller::sourceTextStart(QObject *)
 {
-    QToolBar *toolbar = toolbarOf(window);
     // The content keeps its size: the toolbar goes while the window changes.
-    if (!settings.resetToolbar && toolbar && !toolbar->isHidden()) {
-        toolbar->hide();
-        menuShowToolbar->setChecked(false);
-        settings.resetToolbar = true;
-    }
+    if (!settings.resetToolbar)
+        toolbar().hideForNow();
     theTextField->setFocus();
 
     if (findTextView->isHidden()) {
@@ -155,11 +141,7 @@ void Controller::sourceTextStart(QObject *)
         showSourceButton->setChecked(false);
     }
 
-    if (settings.resetToolbar && toolbar) {
-        settings.resetToolbar = false;
-        toolbar->show();
-        menuShowToolbar->setChecked(true);
-    }
+    toolbar().showAgain();
     showSourceButton->setEnabled(true);
     menuSource->setEnabled(true);
 }
@@ -168,22 +150,15 @@ void Controller::closeSourceText(ToolbarDuringResize rule)
 {
     if (findTextView->isHidden())
         return;
-    QToolBar *toolbar = rule == ToolbarDuringResize::Kept ? nullptr : toolbarOf(window);
-    if (toolbar) {
+    const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar().isBuilt();
+    if (toolbarGoes) {
         settings.resetToolbar = false;
-        const bool hide = rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode();
-        if (hide && !toolbar->isHidden()) {
-            toolbar->hide();
-            menuShowToolbar->setChecked(false);
-            settings.resetToolbar = true;
-        }
+        if (rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode())
+            toolbar().hideForNow();
     }
     animateWindowHeight(memoFrame.height());
-    if (toolbar && settings.resetToolbar) {
-        settings.resetToolbar = false;
-        toolbar->show();
-        menuShowToolbar->setChecked(true);
-    }
+    if (toolbarGoes)
+        toolbar().showAgain();
     findTextView->hide();
     theApplyTextField->hide();
     theSelectTextField->hide();

@@ -6,6 +6,7 @@
 // customise-mode switch, which leaves the mode towards the text's first line.
 
 #include "app/Controller.h"
+#include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
 
 #include "app/MyParentWindow.h"
@@ -45,8 +46,8 @@ void Controller::alertDidEnd(int) { sounds().play(SoundSlot::Off); }
 
 void Controller::openDocument(QObject *)
 {
-    validateVisibleItems();
-    setToolbarSelectedItemIdentifier(QString());
+    toolbar().validateVisibleItems();
+    toolbar().select(QString());
 
     FilePanelSpec panel;
     panel.title = localized("Klavolo - Import a Text File");
@@ -80,8 +81,8 @@ void Controller::connectBrowserFromMenu(QObject *)
     pasteCommandState = PasteCommandState{programState().busy(), menuPasteboard->isEnabled()};
     menuPasteboard->setEnabled(false);
     programState().setBusy(true);
-    validateVisibleItems();
-    setToolbarSelectedItemIdentifier(ToolbarModel::PasteToolbarItemIdentifier);
+    toolbar().validateVisibleItems();
+    toolbar().select(ToolbarModel::PasteToolbarItemIdentifier);
     connectBrowser(menuPasteboard);
 }
 
@@ -92,16 +93,16 @@ void Controller::connectBrowser(QObject *)
     pasteCommandState.reset();
     menuPasteboard->setEnabled(false);
     programState().setBusy(true);
-    validateVisibleItems();
+    toolbar().validateVisibleItems();
 
     if (Clipboard::text().isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
         programState().setBusy(before.waiT);
         menuPasteboard->setEnabled(before.menuPasteboardEnabled);
-        if (toolbarSelectedItemIdentifier() == ToolbarModel::PasteToolbarItemIdentifier)
-            setToolbarSelectedItemIdentifier(QString());
-        validateVisibleItems();
+        if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
+            toolbar().select(QString());
+        toolbar().validateVisibleItems();
         sounds().play(SoundSlot::Wrong);
         AlertSpec alert;
         alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
@@ -134,8 +135,8 @@ void Controller::customizeE(TextOrigin origin)
     if (!isWeb) {
         const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
         text = programState().importedFileName().isEmpty() ? QString() : read(programState().importedFileName()).value_or(QString());
-    } else if (toolbarSelectedItemIdentifier() == ToolbarModel::PasteToolbarItemIdentifier) {
-        setToolbarSelectedItemIdentifier(QString());
+    } else if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
+        toolbar().select(QString());
         text = TextImport::keptForm(Clipboard::text());
     }
 

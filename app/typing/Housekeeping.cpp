@@ -7,7 +7,7 @@
 // follow their signals (connectSignals).
 
 #include "app/Controller.h"
-#include "program/ToolbarModel.h"
+#include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
@@ -31,7 +31,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QToolBar>
 
 void Controller::manageLayouter(QObject *)
 {
@@ -182,18 +181,13 @@ void Controller::showPasteState()
     if (programState().busy())
         return;
     const bool full = clipboardHasText;
-    if (inPasteboard != full)
-        inPasteboard = full;
     if (menuPasteboard) {
         if (menuPasteboard->isEnabled() != full)
             menuPasteboard->setEnabled(full);
         if (menuPasteboard->isChecked())
             menuPasteboard->setChecked(false);
     }
-    if (window)
-        if (QAction *paste = window->findChild<QAction *>(ToolbarModel::PasteToolbarItemIdentifier))
-            if (paste->isEnabled() != full)
-                paste->setEnabled(full);
+    toolbar().followClipboard(full);
 }
 
 // The appearance watch: a change interrupts the session.

@@ -2,7 +2,7 @@
 // The main window's toolbar as data: its five items (identifier, label, tag),
 // the identifier sets, the rule that enables an item, and the
 // arrangement the user makes of them (kept with the settings).  The
-// controller builds the QToolBar from it (app/Toolbar.cpp).
+// toolbar (app/Toolbar.h) builds its QToolBar from it.
 
 #include <QList>
 #include <QString>

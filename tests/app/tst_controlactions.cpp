@@ -3,6 +3,7 @@
 // controller operation it calls, once, and a menu item acts only while its
 // menus are enabled.
 #include "tests/TestFixture.h"
+#include "app/Toolbar.h"
 
 #include "app/ControlWiring.h"
 #include "app/MyParentWindow.h"
@@ -170,7 +171,7 @@ private slots:
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
-        QVERIFY(programState().visualKeys().size() == 71 && c.theToolbar);
+        QVERIFY(programState().visualKeys().size() == 71 && c.toolbar().bar());
         QCOMPARE(ToolbarModel::items().size(), 5);
         for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
             QAction *item = c.window->findChild<QAction *>(spec.identifier);
@@ -233,13 +234,13 @@ private slots:
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
         QVERIFY(c.menuShowToolbar->isEnabled());
-        const bool shown = c.theToolbar->isVisibleTo(c.window);
+        const bool shown = c.toolbar().bar()->isVisibleTo(c.window);
         c.menuShowHide->setEnabled(false);
         c.menuShowToolbar->trigger();
-        QCOMPARE(c.theToolbar->isVisibleTo(c.window), shown);
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.window), shown);
         c.menuShowHide->setEnabled(true);
         c.menuShowToolbar->trigger();
-        QCOMPARE(c.theToolbar->isVisibleTo(c.window), !shown);
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.window), !shown);
     }
 
     // The Window menu's Minimize sends the main window to the task bar.

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/Toolbar.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -142,7 +143,7 @@ private slots:
         const auto bars = c.window->findChildren<QToolBar *>();
         QCOMPARE(bars.size(), 1);
         QToolBar *bar = bars.first();
-        QCOMPARE(bar, c.theToolbar);
+        QCOMPARE(bar, c.toolbar().bar());
         QCOMPARE(bar->objectName(), QStringLiteral("theToolbarIdentifier"));
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(identifiers(bar), ToolbarModel::defaultItemIdentifiers());
@@ -153,11 +154,11 @@ private slots:
 
         // The items: fields, labels, tool tips, tags, actions and icons.
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::Handler>> table{
-            {c.toolbarItemText, TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
-            {c.toolbarItemCheckInBox, CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
-            {c.toolbarItemCheckMark, CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
-            {c.toolbarItemPaste, PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
-            {c.toolbarItemDonate, DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
+            {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
+            {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
+            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
+            {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
+            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
         };
         for (const auto &[item, id, label, tag, action] : table) {
             QVERIFY2(item && bar->actions().contains(item), qPrintable(id));
@@ -173,27 +174,30 @@ private slots:
         }
         if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
             programState().setBusy(false);
-            c.validateVisibleItems();
+            c.toolbar().validateVisibleItems();
             bar->resize(640, 48);
             bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
         }
         // The housekeeping tick finds the Paste item by its identifier.
-        QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbarItemPaste);
+        QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
     }
 
     void itemsFollowTheBusyStateAndTheClipboard()
     {
         Launched f;
         Controller &c = *f.c;
-        const QList<QAction *> items{c.toolbarItemText, c.toolbarItemCheckInBox, c.toolbarItemCheckMark,
-                                     c.toolbarItemPaste, c.toolbarItemDonate};
+        const QList<QAction *> items{c.toolbar().item(TextToolbarItemIdentifier),
+                                     c.toolbar().item(CheckInBoxToolbarItemIdentifier),
+                                     c.toolbar().item(CheckMarkToolbarItemIdentifier),
+                                     c.toolbar().item(PasteToolbarItemIdentifier),
+                                     c.toolbar().item(DonateToolbarItemIdentifier)};
         programState().setBusy(true);
-        c.inPasteboard = true;
-        c.validateVisibleItems();
+        c.toolbar().followClipboard(true);
+        c.toolbar().validateVisibleItems();
         for (QAction *item : items)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
         programState().setBusy(false);
-        c.inPasteboard = false;
+        c.toolbar().followClipboard(false);
         {
             // The toolbar validates itself when the event loop waits.
             QEventLoop loop;
@@ -202,11 +206,13 @@ private slots:
         }
         // An item that calls no handler stays off.
         const auto built = [](const QAction *item) { return ControlWiring::handlerOf(item) != nullptr; };
-        QVERIFY(built(c.toolbarItemCheckInBox) && built(c.toolbarItemCheckMark) && built(c.toolbarItemDonate));
+        QVERIFY(built(c.toolbar().item(CheckInBoxToolbarItemIdentifier))
+                && built(c.toolbar().item(CheckMarkToolbarItemIdentifier))
+                && built(c.toolbar().item(DonateToolbarItemIdentifier)));
         for (QAction *item : items)
-            QCOMPARE(item->isEnabled(), item != c.toolbarItemPaste && built(item));
-        c.inPasteboard = true;
-        c.validateVisibleItems();
+            QCOMPARE(item->isEnabled(), item != c.toolbar().item(PasteToolbarItemIdentifier) && built(item));
+        c.toolbar().followClipboard(true);
+        c.toolbar().validateVisibleItems();
         for (QAction *item : items)
             QCOMPARE(item->isEnabled(), built(item));
     }
@@ -217,16 +223,16 @@ private slots:
         Controller &c = *f.c;
         c.menuShowToolbar->setChecked(true);
         c.toggleToolbar(nullptr);
-        QVERIFY(!c.theToolbar->isVisibleTo(c.window));
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.window));
         QVERIFY(!c.menuShowToolbar->isChecked());
         c.toggleToolbar(nullptr);
-        QVERIFY(c.theToolbar->isVisibleTo(c.window));
+        QVERIFY(c.toolbar().bar()->isVisibleTo(c.window));
         QVERIFY(c.menuShowToolbar->isChecked());
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
         c.menuShowToolbar->setChecked(true);
         c.toggleToolbar(c.menuShowToolbar);
-        QVERIFY(!c.theToolbar->isVisibleTo(c.window));
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.window));
         QVERIFY(!c.menuShowToolbar->isChecked());
     }
 
@@ -248,16 +254,16 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        QAction *oldPaste = c.toolbarItemPaste;
-        c.theToolbar->removeAction(c.toolbarItemDonate);
-        c.theToolbar->addSeparator();
-        c.theToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        c.resetToolbarToDefaultSet();
-        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
-        QCOMPARE(c.theToolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QVERIFY(c.toolbarItemPaste != oldPaste);
-        QVERIFY(c.theToolbar->actions().contains(c.toolbarItemPaste));
-        QVERIFY(c.theToolbar->actions().contains(c.toolbarItemDonate));
+        QAction *oldPaste = c.toolbar().item(PasteToolbarItemIdentifier);
+        c.toolbar().bar()->removeAction(c.toolbar().item(DonateToolbarItemIdentifier));
+        c.toolbar().bar()->addSeparator();
+        c.toolbar().bar()->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        c.toolbar().resetToDefaultSet();
+        QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(c.toolbar().bar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(c.toolbar().item(PasteToolbarItemIdentifier) != oldPaste);
+        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(PasteToolbarItemIdentifier)));
+        QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(DonateToolbarItemIdentifier)));
         QCOMPARE(c.window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
     }
 
@@ -265,13 +271,13 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
-        QCOMPARE(c.toolbarSelectedItemIdentifier(), PasteToolbarItemIdentifier);
-        c.setToolbarSelectedItemIdentifier(TextToolbarItemIdentifier);
-        QCOMPARE(c.toolbarSelectedItemIdentifier(), TextToolbarItemIdentifier);
-        QVERIFY(!c.toolbarItemPaste->isChecked());
-        c.setToolbarSelectedItemIdentifier({});
-        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        c.toolbar().select(PasteToolbarItemIdentifier);
+        QCOMPARE(c.toolbar().selectedItem(), PasteToolbarItemIdentifier);
+        c.toolbar().select(TextToolbarItemIdentifier);
+        QCOMPARE(c.toolbar().selectedItem(), TextToolbarItemIdentifier);
+        QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier)->isChecked());
+        c.toolbar().select({});
+        QVERIFY(c.toolbar().selectedItem().isEmpty());
     }
 
     void theDonateItemSendsItsActionAndLeavesNoSelection()
@@ -279,11 +285,11 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         programState().setBusy(false);
-        c.validateVisibleItems();
-        c.toolbarItemDonate->trigger();
+        c.toolbar().validateVisibleItems();
+        c.toolbar().item(DonateToolbarItemIdentifier)->trigger();
         QCOMPARE(Alerts::log().size(), 1);
         QVERIFY(Alerts::log().first().buttons.contains(QStringLiteral("Donate!")));
-        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        QVERIFY(c.toolbar().selectedItem().isEmpty());
     }
 
     void theHelpItemOpensTheHowToAndLeavesNoSelection()
@@ -291,15 +297,15 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         programState().setBusy(false);
-        c.validateVisibleItems();
-        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
-        c.toolbarItemCheckMark->trigger();
+        c.toolbar().validateVisibleItems();
+        c.toolbar().select(PasteToolbarItemIdentifier);
+        c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
         QVERIFY(c.showRTFPanel->isVisible());
         QTextBrowser howTo;
         QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
         QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
-        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
-        QVERIFY(!c.toolbarItemCheckMark->isChecked());
+        QVERIFY(c.toolbar().selectedItem().isEmpty());
+        QVERIFY(!c.toolbar().item(CheckMarkToolbarItemIdentifier)->isChecked());
         c.showRTFPanel->hide();
     }
 
@@ -332,7 +338,7 @@ private slots:
         c.showRTFPanel->hide();
         c.showView->clear();
         programState().setBusy(false);
-        c.validateVisibleItems();
+        c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
         c.openKeyboardSettings = [&] {
@@ -341,7 +347,7 @@ private slots:
             progressShown = !c.theProgressIndicator->isHidden();
             return settingsProgram;
         };
-        c.toolbarItemCheckInBox->trigger();
+        c.toolbar().item(CheckInBoxToolbarItemIdentifier)->trigger();
         QCOMPARE(opened, 1);
         QVERIFY(busyWhileOpening);
         QVERIFY(progressShown);
@@ -354,8 +360,8 @@ private slots:
         QCOMPARE(c.showSourceButton->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.menuSource->isChecked(), sourceShown && panelOpen);
-        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
-        QVERIFY(c.toolbarItemCheckInBox->isEnabled());
+        QVERIFY(c.toolbar().selectedItem().isEmpty());
+        QVERIFY(c.toolbar().item(CheckInBoxToolbarItemIdentifier)->isEnabled());
         QVERIFY(Alerts::log().isEmpty());
         // Without a settings program the guide to adding a layout opens.
         QCOMPARE(c.showRTFPanel->isVisible(), !settingsProgram);
@@ -425,17 +431,18 @@ private slots:
         const QStringList mine{customise, TextToolbarItemIdentifier, separator, space, CheckMarkToolbarItemIdentifier, flex};
         Launched f({{ToolbarModel::configurationKey, asSetting(mine)}});
         Controller &c = *f.c;
-        QCOMPARE(identifiers(c.theToolbar), mine);
-        QCOMPARE(c.toolbarArrangement(), mine);
+        QCOMPARE(identifiers(c.toolbar().bar()), mine);
+        QCOMPARE(c.toolbar().arrangement(), mine);
         // The items that are not there have no field; those that are, theirs.
-        QVERIFY(!c.toolbarItemPaste && !c.toolbarItemDonate && !c.toolbarItemCheckInBox);
-        QCOMPARE(c.toolbarItemText, c.window->findChild<QAction *>(TextToolbarItemIdentifier));
-        QVERIFY(c.theToolbar->actions().at(2)->isSeparator());
+        QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier) && !c.toolbar().item(DonateToolbarItemIdentifier)
+                && !c.toolbar().item(CheckInBoxToolbarItemIdentifier));
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), c.window->findChild<QAction *>(TextToolbarItemIdentifier));
+        QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
         c.manageLayouter(nullptr);
-        c.setToolbarSelectedItemIdentifier(PasteToolbarItemIdentifier);
-        QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
+        c.toolbar().select(PasteToolbarItemIdentifier);
+        QVERIFY(c.toolbar().selectedItem().isEmpty());
         // Loading keeps the stored value as it was.
         QCOMPARE(storedArrangement(c), QVariant(asSetting(mine)));
     }
@@ -450,7 +457,7 @@ private slots:
     {
         QFETCH(QVariantMap, stored);
         Launched f(stored);
-        QCOMPARE(identifiers(f.c->theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(identifiers(f.c->toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         // Nothing is written until the user changes the toolbar; a damaged value stays as it was.
         QCOMPARE(storedArrangement(*f.c), stored.value(ToolbarModel::configurationKey));
     }
@@ -464,9 +471,9 @@ private slots:
         QVERIFY(ControlWiring::handlerOf(item) == &Controller::runToolbarCustomizationPalette);
         QVERIFY(!item->icon().isNull());
         item->trigger();
-        QVERIFY(c.toolbarCustomisation && c.toolbarCustomisation->isVisible());
-        QCOMPARE(c.toolbarCustomisation->arrangement(), c.toolbarArrangement());
-        c.toolbarCustomisation->hide();
+        QVERIFY(c.toolbar().customisationDialog() && c.toolbar().customisationDialog()->isVisible());
+        QCOMPARE(c.toolbar().customisationDialog()->arrangement(), c.toolbar().arrangement());
+        c.toolbar().customisationDialog()->hide();
     }
 
     void customisingTheToolbar()
@@ -475,13 +482,13 @@ private slots:
         Controller &c = *f.c;
         programState().setBusy(false);
         // The toolbar's context menu has the one command.
-        QMenu *menu = c.theToolbar->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
         QVERIFY(menu);
-        QCOMPARE(c.theToolbar->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(c.toolbar().bar()->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(menu->actions().size(), 1);
         QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customise Toolbar\u2026"));
         menu->actions().first()->trigger();
-        ToolbarCustomisationDialog *dialog = c.toolbarCustomisation;
+        ToolbarCustomisationDialog *dialog = c.toolbar().customisationDialog();
         QVERIFY(dialog && dialog->isVisible());
         auto *allowed = dialog->findChild<QListWidget *>(QStringLiteral("allowedItems"));
         auto *shown = dialog->findChild<QListWidget *>(QStringLiteral("toolbarItems"));
@@ -491,7 +498,7 @@ private slots:
         // Remove the Donate item (index 5), put a separator after Paste, move Import to the front.
         choose(dialog, "toolbarItems", 5);
         click(dialog, "removeItem");
-        QVERIFY(!c.toolbarItemDonate);
+        QVERIFY(!c.toolbar().item(DonateToolbarItemIdentifier));
         choose(dialog, "toolbarItems", 1);
         choose(dialog, "allowedItems", int(ToolbarModel::allowedItemIdentifiers().indexOf(separator)));
         click(dialog, "addItem");
@@ -502,7 +509,7 @@ private slots:
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("moveItemLeft"))->isEnabled());
         const QStringList expected{TextToolbarItemIdentifier, flex, PasteToolbarItemIdentifier, separator, flex, flex,
                                    flex, CheckInBoxToolbarItemIdentifier, flex, CheckMarkToolbarItemIdentifier, flex};
-        QCOMPARE(identifiers(c.theToolbar), expected);
+        QCOMPARE(identifiers(c.toolbar().bar()), expected);
         QCOMPARE(dialog->arrangement(), expected);
         QCOMPARE(storedArrangement(c), QVariant(asSetting(expected)));
         // A single item that stands in the toolbar cannot be added again.
@@ -510,16 +517,17 @@ private slots:
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("addItem"))->isEnabled());
         QVERIFY(!(allowed->currentItem()->flags() & Qt::ItemIsEnabled));
         // The new items work: enabled by the busy rule once their action is answered.
-        c.validateVisibleItems();
-        QCOMPARE(c.toolbarItemText->isEnabled(), ControlWiring::handlerOf(c.toolbarItemText) == &Controller::openDocument);
-        QVERIFY(c.theToolbar->widgetForAction(c.toolbarItemText));
+        c.toolbar().validateVisibleItems();
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier)->isEnabled(),
+                 ControlWiring::handlerOf(c.toolbar().item(TextToolbarItemIdentifier)) == &Controller::openDocument);
+        QVERIFY(c.toolbar().bar()->widgetForAction(c.toolbar().item(TextToolbarItemIdentifier)));
 
         // Back to the default set.
         click(dialog, "defaultSet");
-        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(dialog->arrangement(), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
-        QVERIFY(c.toolbarItemDonate);
+        QVERIFY(c.toolbar().item(DonateToolbarItemIdentifier));
         click(dialog, "done");
         QVERIFY(!dialog->isVisible());
         if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
@@ -533,10 +541,10 @@ private slots:
     {
         Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
         Controller &c = *f.c;
-        QCOMPARE(identifiers(c.theToolbar), QStringList{DonateToolbarItemIdentifier});
+        QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
         c.theAlertDidEnd(Alerts::firstButton);   // "Confirm"
         QVERIFY(c.restoreDefaultSettingsFlag);
-        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
     }
 
@@ -548,10 +556,10 @@ private slots:
         f.awake();
         c.applicationDidFinishLaunching();
         QVERIFY(c.wasForcedToQuit);
-        QCOMPARE(identifiers(c.theToolbar), mine);   // as kept, until the first line
+        QCOMPARE(identifiers(c.toolbar().bar()), mine);   // as kept, until the first line
         f.settle();
         QVERIFY(!c.wasForcedToQuit);
-        QCOMPARE(identifiers(c.theToolbar), ToolbarModel::defaultItemIdentifiers());
+        QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
     }
 

@@ -8,6 +8,7 @@
 #include <QClipboard>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
 
 #include "engine/LevelRules.h"
@@ -921,7 +922,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     clipboard->setText(QString(100000, 'x'));
     QVERIFY(c.clipboardHasText);
     c.manageLayouter(nullptr);
-    QVERIFY(c.inPasteboard);
+    QVERIFY(c.toolbar().clipboardHoldsText());
     QVERIFY(c.menuPasteboard->isEnabled());
     c.clipboardHasText = false;   // what the tick goes by, whatever the clipboard holds
     c.manageLayouter(nullptr);
@@ -932,7 +933,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     clipboard->clear();
     QVERIFY(!c.clipboardHasText);
     c.manageLayouter(nullptr);
-    QVERIFY(!c.inPasteboard);
+    QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!c.menuPasteboard->isEnabled());
     programState().setBusy(true);
 }

@@ -9,6 +9,7 @@
 // a few megabytes.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/Toolbar.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -86,12 +87,12 @@ struct ResizeProbe : QObject {
     explicit ResizeProbe(Controller &controller) : c(controller)
     {
         c.findTextView->installEventFilter(this);
-        c.theToolbar->installEventFilter(this);
+        c.toolbar().bar()->installEventFilter(this);
     }
     ~ResizeProbe() override
     {
         c.findTextView->removeEventFilter(this);
-        c.theToolbar->removeEventFilter(this);
+        c.toolbar().bar()->removeEventFilter(this);
     }
     void note(const QString &what)
     {
@@ -100,9 +101,9 @@ struct ResizeProbe : QObject {
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == c.theToolbar && event->type() == QEvent::Hide)
+        if (watched == c.toolbar().bar() && event->type() == QEvent::Hide)
             note(QStringLiteral("hide"));
-        else if (watched == c.theToolbar && event->type() == QEvent::Show)
+        else if (watched == c.toolbar().bar() && event->type() == QEvent::Show)
             note(QStringLiteral("show"));
         else if (watched == c.findTextView && event->type() == QEvent::Resize) {
             const QSize fixed = c.window->minimumSize();
@@ -127,7 +128,7 @@ struct TextRunning : ControllerFixture {
         c->applicationDidFinishLaunching();
         c->window->show();
         // The window's normal frame, as the start-up fade takes it.
-        c->theToolbar->hide();
+        c->toolbar().bar()->hide();
         c->memoFrame = c->window->geometry();
         c->settings.resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
@@ -137,7 +138,7 @@ struct TextRunning : ControllerFixture {
         f.close();
         c->settings.memoRTF = path;
         c->closeSheet();
-        ready = until(typing) && c->drop && panelOpen(*c) && !c->theToolbar->isHidden();
+        ready = until(typing) && c->drop && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
         c->manageLayouter(c.get());   // the window classes' copies of the sound titles
         Alerts::clearLog();
@@ -145,7 +146,7 @@ struct TextRunning : ControllerFixture {
     }
 
     // The height of the window without its toolbar.
-    int height() const { return c->window->height() - (c->theToolbar->isHidden() ? 0 : c->theToolbar->height()); }
+    int height() const { return c->window->height() - (c->toolbar().bar()->isHidden() ? 0 : c->toolbar().bar()->height()); }
     QString sound(QComboBox *slot) const { return slot->currentText(); }
 
     // The view holds the keyboard focus (the window active).
@@ -338,7 +339,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
         c.showSourceButton->click();
         QVERIFY(!panelOpen(c));
     }
-    c.theToolbar->setVisible(toolbarShown);
+    c.toolbar().bar()->setVisible(toolbarShown);
     c.menuShowToolbar->setChecked(toolbarShown);
     c.settings.resetToolbar = resetBefore;
     programState().setCustomiseMode(customise);
@@ -381,7 +382,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")
-        QCOMPARE(c.menuShowToolbar->isChecked(), !c.theToolbar->isHidden());
+        QCOMPARE(c.menuShowToolbar->isChecked(), !c.toolbar().bar()->isHidden());
     if (!panelOpen(c))
         QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
 }

@@ -6,6 +6,8 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/Toolbar.h"
+#include "program/ToolbarModel.h"
 #include "app/ControlWiring.h"
 
 #include "app/MyParentWindow.h"
@@ -337,7 +339,7 @@ void TestTextImport::waysIn()
     const bool paste = way.endsWith("paste");
     if (paste)
         setClipboard(longText);
-    c.inPasteboard = paste;
+    c.toolbar().followClipboard(paste);
 
     // Watch the way by which the loader is reached.
     QList<TextOrigin> posted;
@@ -353,9 +355,9 @@ void TestTextImport::waysIn()
         c.menuPasteboard->setEnabled(true);
         c.menuPasteboard->trigger();
     } else if (way == "toolbar paste") {
-        c.validateVisibleItems();
-        QVERIFY(c.toolbarItemPaste && c.toolbarItemPaste->isEnabled());
-        c.toolbarItemPaste->trigger();
+        c.toolbar().validateVisibleItems();
+        QVERIFY(c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) && c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->isEnabled());
+        c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
     } else {
         Drag drag({path}, Qt::CopyAction | Qt::MoveAction);
         QVERIFY(drag.enter(c.displayString));
@@ -375,7 +377,7 @@ void TestTextImport::waysIn()
     QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
     QVERIFY(!c.inDock);   // a pass-through has left the mode again
     QVERIFY(!c.editButton->isChecked());
-    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
@@ -396,8 +398,8 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     Controller &c = *f.c;
     f.panelAnswer = f.rtf("fox.rtf", foxText);
     c.settings.windowIsTextured = false;
-    c.validateVisibleItems();
-    c.toolbarItemText->trigger();
+    c.toolbar().validateVisibleItems();
+    c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)->trigger();
     QCOMPARE(f.panels.size(), 1);
     const FilePanelSpec &panel = f.panels.first();
     QCOMPARE(panel.title, QStringLiteral("Klavolo - Import a Text File"));
@@ -407,7 +409,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QVERIFY(!panel.save);
     QCOMPARE(panel.background, c.windowColorWell->color());
     // The toolbar item does not stay selected.
-    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    QCOMPARE(c.toolbar().selectedItem(), QString());
     QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
     QVERIFY(c.lastString);   // the text's one line
 }
@@ -581,18 +583,18 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     if (customise)
         QVERIFY(f.enterCustomiseMode());
     c.menuPasteboard->setEnabled(true);
-    c.inPasteboard = true;
-    c.validateVisibleItems();
+    c.toolbar().followClipboard(true);
+    c.toolbar().validateVisibleItems();
     clipboardWithoutText();
 
     if (fromMenu)
         c.menuPasteboard->trigger();
     else
-        c.toolbarItemPaste->trigger();
+        c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
 
     QVERIFY(!programState().busy());
     QVERIFY(c.menuPasteboard->isEnabled());
-    QCOMPARE(c.toolbarSelectedItemIdentifier(), QString());
+    QCOMPARE(c.toolbar().selectedItem(), QString());
     QVERIFY(!c.isWeb && !c.inDock && !c.drop);
     QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
