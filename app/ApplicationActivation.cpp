@@ -3,8 +3,8 @@
 
 #include "app/Controller.h"
 
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/TopLevelWindows.h"
@@ -50,7 +50,7 @@ void Controller::applicationWillHide() { hide = true; }
 
 void Controller::applicationDidUnhide() { bringBackMainWindow(window, theTextField); }
 
-bool Controller::applicationShouldHandleReopen(MyApplication *, bool)
+bool Controller::applicationShouldHandleReopen(Application *, bool)
 {
     bringBackMainWindow(window, theTextField);
     return false;

@@ -1,6 +1,6 @@
 #include "app/Controller.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 
 #include <QComboBox>
 
@@ -8,7 +8,7 @@
 // start).  While launching it is only remembered: the first line loads it.
 // Later it is loaded at once, unless the program is busy.  Any file is
 // passed on: one that is no RTF document reads as empty.
-bool Controller::application_openFile(MyApplication *, const QString &path)
+bool Controller::application_openFile(Application *, const QString &path)
 {
     if (mayOpenFile) {
         sounds().play(SoundSlot::End);
@@ -24,7 +24,7 @@ bool Controller::application_openFile(MyApplication *, const QString &path)
     programState().setImportedFileName(path);
     isWeb = false;
     if (programState().customiseMode()) {
-        customizeE(TextOrigin::Desktop);
+        loadText(TextOrigin::Desktop);
     } else {
         inDock = true;
         customize(this);
@@ -37,5 +37,5 @@ void Controller::handOver(const QStringList &files)
     for (const QString &path : files)
         application_openFile(nullptr, path);
     // A second start reopens the running program: its main window comes forward.
-    applicationShouldHandleReopen(MyApplication::instance(), window && window->isVisible());
+    applicationShouldHandleReopen(Application::instance(), window && window->isVisible());
 }

@@ -7,12 +7,12 @@
 #include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
-#include "app/MyTextView.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/StyledTextField.h"
@@ -43,7 +43,7 @@ constexpr float fadeInterval = 1.0f / 30.0f;
 
 void askToTerminate(Controller *controller)
 {
-    if (MyApplication *application = MyApplication::instance())
+    if (Application *application = Application::instance())
         application->terminate(controller);
 }
 
@@ -67,7 +67,7 @@ void Controller::changeMode(QObject *) { editButton->click(); }
 
 // ---- the start: the interface is emptied ----------------------------------------
 
-void Controller::animated()
+void Controller::startClosingAnimation()
 {
     closePanelsForClosing();
     // Another busy phase runs: only its panels close.
@@ -88,8 +88,8 @@ void Controller::animated()
     }
     showFingerNumbersOnly();
     // A rebuild has stopped the housekeeping timer already.
-    if (!restartFlag && layouter)
-        layouter->invalidate();
+    if (!restartFlag && housekeepingTimer)
+        housekeepingTimer->invalidate();
 
     animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { closeDrawerI(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::lineSlidOutForClosing, Qt::SingleShotConnection);

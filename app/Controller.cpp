@@ -1,6 +1,6 @@
 #include "app/Controller.h"
 
-#include "app/MyApplication.h"
+#include "app/Application.h"
 #include "app/Toolbar.h"
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
@@ -30,8 +30,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
 
-    connect(this, &Controller::nextLineRequested, this, &Controller::closeSheet);
-    connect(this, &Controller::closingAnimationRequested, this, &Controller::animated);
+    connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
+    connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
     Random::seed(uint32_t(std::time(nullptr)));
 
     jokerK = 49;
@@ -55,7 +55,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     defaultLevels = settings.currentLevels;   // QList copies on write: the two never share a change
 
     registerFactorySettings();
-    toolbar_ = std::make_unique<Toolbar>(*this, *theDefaults, settings, programState());
+    toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore, settings, programState());
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -67,7 +67,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
 Controller::~Controller()
 {
-    for (Timer *t : {blinker.data(), layouter.data()})
+    for (Timer *t : {blinker.data(), housekeepingTimer.data()})
         if (t)
             t->invalidate();
     if (animation)

@@ -46,12 +46,12 @@
 struct KeyPress;
 namespace TextSource { struct State; }
 class SettingsStore;
-class MyApplication;
-class MyParentWindow;
-class MyWindow;
+class Application;
+class MainWindow;
+class Wall;
 class KeyButton;
-class MyTextField;
-class MyTextView;
+class PromptField;
+class SourceTextView;
 class AboutWindow;
 class Drawer;
 class ColorWell;
@@ -108,8 +108,8 @@ public:
 
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
-    void awakeFromNib();                       // after the interface is connected
-    void setUpInterface();                     // the first phase of awakeFromNib
+    void startUp();                       // after the interface is connected
+    void setUpInterface();                     // the first phase of startUp
     void loadSettings();                       // the crash check, the load, the settings shown
     void showAppearanceSettings();             // colours, font
     void showMetronomeSettings();
@@ -150,7 +150,7 @@ public:
     void setButtonLabel(int index, const QString &title, int size);
 
     // ---- alerts -------------------------------------------------------------
-    void theAlertDidEnd(int returnCode);       // the restore-defaults confirmation
+    void restoreDefaultsAnswered(int returnCode);       // the restore-defaults confirmation
 
 public slots:
     // ---- actions (called with their sender) --------------------------------
@@ -161,7 +161,7 @@ public slots:
     void customSound(QObject *sender);
     void goToSoundPage(QObject *sender);
     void restoreDefaultSettings(QObject *sender);
-    void awakeX(QObject *sender);              // builds the keyboards and the wall
+    void buildKeyboards(QObject *sender);              // builds the keyboards and the wall
     void restart(QObject *sender);             // rebuilds for the current layout
     void ansi(QObject *sender);                // the keyboard-type chooser
     void iso(QObject *sender);
@@ -169,19 +169,19 @@ public slots:
 
 public:
     // ---- quit -------------------------------------------------------------
-    TerminateReply applicationShouldTerminate(MyApplication *application);
+    TerminateReply applicationShouldTerminate(Application *application);
 
     // ---- handlers of the windows' signals and of the loader ------------------
-    void wallRemoved();
-    void awakeI();
-    void takeKey(const KeyPress &key);
-    void selectKey(const KeyPress &key);
-    void toThisKeyIsNotSelectable();
-    void customizeE(TextOrigin origin);
+    void wallClickedAway();
+    void keyboardTypeKnown();
+    void enterKeystroke(const KeyPress &key);
+    void selectPressedKey(const KeyPress &key);
+    void refuseUnselectableKey();
+    void loadText(TextOrigin origin);
     void textDidChange();                      // the user changed the source text
 
     // ---- application delegate ----------------------------------------------
-    bool application_openFile(MyApplication *application, const QString &path);
+    bool application_openFile(Application *application, const QString &path);
     // A second launch handed over its files, or asked us to come to the front.
     void handOver(const QStringList &files);
 
@@ -189,7 +189,7 @@ public:
     // ---- interface references (connected by the interface) -------------------
     // The main window.
     MainWindowView *mainWindowView = nullptr;
-    MyParentWindow *window = nullptr;
+    MainWindow *window = nullptr;
     QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
     QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
                 *theRoundButton = nullptr, *showSourceButton = nullptr;
@@ -201,9 +201,9 @@ public:
     QLabel *speedField = nullptr, *pointerTop = nullptr, *pointerTopSolid = nullptr, *pointerBot = nullptr,
            *pointerBotSolid = nullptr, *timing1 = nullptr, *timing2 = nullptr, *alternativeLayout = nullptr,
            *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
-    MyTextField *displayString = nullptr;
+    PromptField *displayString = nullptr;
     QGroupBox *switchBox = nullptr;
-    MyTextView *findTextView = nullptr;
+    SourceTextView *findTextView = nullptr;
     QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line
     StyledTextField *viewScroll = nullptr, *viewScrollPlus = nullptr;
@@ -245,9 +245,9 @@ public:
     QWidget *view = nullptr, *viewI = nullptr;              // the visual and the customisation keyboard
 
     // The customisation keyboard: display layer and click layer, 121 each.
-    QList<KeyButton *> butTONS, butTOns;
+    QList<KeyButton *> selectionKeys, selectionClickAreas;
     QSize drawerSize;
-    MyWindow *wall = nullptr;                               // the background wall
+    Wall *wall = nullptr;                               // the background wall
 
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
@@ -294,13 +294,13 @@ public:
     Levels increments, defaultLevels;
 
     // ---- settings --------------------------------------------------------------
-    SettingsStore *theDefaults = nullptr;
-    float layouterInc = 0.5f;
+    SettingsStore *settingsStore = nullptr;
+    float housekeepingInterval = 0.5f;
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
     int32_t identifier = 0;                 // the layout's number, saved as "LayoutNumber"
 
     // ---- timers ---------------------------------------------------------------
-    QPointer<Timer> blinker, layouter;
+    QPointer<Timer> blinker, housekeepingTimer;
 
     // ---- the keyboard layout ---------------------------------------------------
     std::shared_ptr<KeyboardLayouts> layouts;             // the layout service (tests may set their own)
@@ -330,7 +330,7 @@ public:
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
     void writeSessionHeader();
     void takeAppearance();                     // pointer colours for the light or dark appearance
-    void pause1sec();
+    void showAgreementAfterFade();
     void openDrawerII(int tick);               // one tick of the wall fade
     void fadeInWindow();
     void openDrawerIII(int tick);              // one tick of the window fade
@@ -344,7 +344,7 @@ public:
     // ---- main window, wall, drawer and the closing animation -----------------------
     // (drawer)
 public slots:
-    void changeBackgrownd(QObject *sender);    // shows or hides the wall
+    void toggleWall(QObject *sender);    // shows or hides the wall
     void toggleDrawer(QObject *sender);        // the drawer button and menu item
     void changeDrawerClose(QObject *sender);   // the two drawer preferences (radio matrices)
     void changeDrawerOpen(QObject *sender);
@@ -356,7 +356,7 @@ public slots:
     void closeDrawerII(QObject *sender);       // closing animation: closes the drawer or goes on
 
 public:
-    // The main window's delegate (MyParentWindow calls these).
+    // The main window's delegate (MainWindow calls these).
     bool windowShouldZoom(QWidget *sender, const QRect &proposedFrame);   // toggles the wall; false
     bool windowShouldClose(QWidget *sender);                             // asks to terminate; false
     void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
@@ -369,15 +369,15 @@ public:
     void drawerDidOpen();
     void drawerDidClose();
 
-    // The application's delegate (MyApplication and the main window call these).
+    // The application's delegate (Application and the main window call these).
     void applicationWillResignActive();
     void applicationWillHide();
     void applicationDidUnhide();
     void applicationWillBecomeActive();
-    bool applicationShouldHandleReopen(MyApplication *application, bool hasVisibleWindows);   // false
+    bool applicationShouldHandleReopen(Application *application, bool hasVisibleWindows);   // false
 
     // The closing animation and its stages, in their order.
-    void animated();
+    void startClosingAnimation();
     void closePanelsForClosing();
     void emptyInterfaceForClosing();
     void showFingerNumbersOnly();
@@ -423,12 +423,12 @@ public slots:
     void changeTheRule_4(QObject *sender);
     void changeTheRule_5(QObject *sender);
     // The start of typing once a new line is in place.
-    void closeSheetI(QObject *sender);
+    void beginTyping(QObject *sender);
 
 public:
     // The line builder: the next line rendered, shown below the typing strip
     // and brought in.
-    void closeSheet();
+    void startNextLine();
     class LineRenderer newLineRenderer() const;    // for the layout, the font and the mode
     RenderedLine renderLevelLine(class LineRenderer &renderer);
     void bringLineIn();
@@ -463,7 +463,7 @@ public:
     // End of the sheet about a first character missing from the layout:
     // keeps the suppression, plays the off sound (1000), opens the desktop's
     // keyboard settings (1001) or a help page on switching layouts (1002).
-    void theAlertDidEnd3(int returnCode, bool suppressed);
+    void missingCharacterAnswered(int returnCode, bool suppressed);
     // Opens the desktop's keyboard-layout settings; false when it cannot
     // (tests replace it).
     std::function<bool()> openKeyboardSettings;
@@ -498,7 +498,7 @@ public slots:
 public:
     // The end of the sheet of an apply without a mark: "Continue selection"
     // (1000) gives the focus to the view, any other answer to the typing line.
-    void alertDidEnd2(int returnCode);
+    void applyWithoutMarkAnswered(int returnCode);
     // The main window's frame keeps its top-left corner and width and gets
     // `height`, in an animated change that has ended when the call returns;
     // the content grows downwards (the panel's room) and never shrinks below
@@ -550,7 +550,7 @@ public:
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
 public slots:
-    void manageLayouter(QObject *sender);      // one tick of the housekeeping timer
+    void housekeepingTick(QObject *sender);      // one tick of the housekeeping timer
     void blink(QObject *sender);               // the end of the 0.1 s wrong-key blink
 public:
     // The parts of the housekeeping tick, in their order.
@@ -708,8 +708,8 @@ public:
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
-    // The housekeeping timer anew with the period layouterInc (a running one is replaced).
-    void startLayouter();
+    // The housekeeping timer anew with the period housekeepingInterval (a running one is replaced).
+    void startHousekeeping();
 
     // ---- preferences ------------------------------------------------------------------
     // (preferences)
@@ -787,8 +787,8 @@ public:
     void updateCheckFinished(bool failed, const QByteArray &page);
     // Ends of the update alert (1000: download page and quit) and of the
     // donation alert (1000: donation page and quit).
-    void theAlertDidEnd6(int returnCode);
-    void theAlertDidEnd2(int returnCode);
+    void updateAnswered(int returnCode);
+    void donationAnswered(int returnCode);
 
     // The page the update check reads (empty: the program's download page;
     // tests point it at a local server).
@@ -826,7 +826,7 @@ public slots:
     void resetHistory(QObject *sender);
 public:
     // The end of the clear-history sheet: "Confirm" puts the history aside.
-    void theAlertDidEnd1(int returnCode);
+    void clearHistoryAnswered(int returnCode);
     // The history after this quit's update, for the retrospective table and the graphs.
     StatisticsHistory statisticsHistory;
     // What the last history update had to tell: an unreadable history kept aside.

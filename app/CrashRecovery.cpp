@@ -1,8 +1,8 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
 #include "platform/Paths.h"
@@ -14,7 +14,7 @@
 
 void Controller::crashCheck()
 {
-    SettingsStore &store = *theDefaults;
+    SettingsStore &store = *settingsStore;
     if (!store.damageReport().isEmpty())
         tellFileProblem(store.filePath(), localized("The settings file was damaged and has been set aside."),
                         store.damageReport());
@@ -47,7 +47,7 @@ void Controller::writeFactorySettings()
     QStringList keys = Settings::keys();
     keys.removeAll(QStringLiteral("LayoutNumber"));
     keys.removeAll(QStringLiteral("ForcedQuit"));
-    factorySettingsToWrite().write(*theDefaults, keys);
+    factorySettingsToWrite().write(*settingsStore, keys);
 }
 
 bool Controller::keepHistoryAside()
@@ -71,10 +71,10 @@ void Controller::restoreDefaultSettings(QObject *)
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd(code); });
+    Alerts::beginSheet(window, alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
 }
 
-void Controller::theAlertDidEnd(int returnCode)
+void Controller::restoreDefaultsAnswered(int returnCode)
 {
     sounds().play(SoundSlot::Off);
     if (returnCode != Alerts::firstButton)
@@ -82,6 +82,6 @@ void Controller::theAlertDidEnd(int returnCode)
     restoreDefaultSettingsFlag = true;
     restoreDefaultSounds(this);
     toolbar().resetToDefaultSet();
-    if (auto *app = MyApplication::instance())
+    if (auto *app = Application::instance())
         app->terminate(this);
 }

@@ -12,7 +12,7 @@
 #include <QTextBrowser>
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -82,7 +82,7 @@ void Controller::license(QObject *)
     settings.checkAtStartup = true;
     if (checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, 1);
-    theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), true);
+    settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), true);
     syncSettings();
     TopLevelWindows::orderOut(window);
     if (licensePanel) {
@@ -102,7 +102,7 @@ void Controller::licenseAccept(QObject *)
         TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
         theAboutWindow->repaint();
     }
-    awakeX(this);
+    buildKeyboards(this);
 }
 
 void Controller::licenseSave(QObject *)

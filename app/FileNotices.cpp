@@ -4,8 +4,8 @@
 
 #include "app/Controller.h"
 
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
@@ -24,16 +24,16 @@ void Controller::tellFileProblem(const QString &file, const QString &message, co
 
 bool Controller::syncSettings()
 {
-    if (!theDefaults || theDefaults->sync())
+    if (!settingsStore || settingsStore->sync())
         return true;
-    tellFileProblem(theDefaults->filePath(), localized("Klavolo could not save its settings."),
-                    QStringLiteral("%1\n%2").arg(theDefaults->filePath(), theDefaults->syncError()));
+    tellFileProblem(settingsStore->filePath(), localized("Klavolo could not save its settings."),
+                    QStringLiteral("%1\n%2").arg(settingsStore->filePath(), settingsStore->syncError()));
     return false;
 }
 
 bool Controller::canShowFileNotices() const
 {
-    const MyApplication *app = MyApplication::instance();
+    const Application *app = Application::instance();
     if (app && app->answeringOutsideRequest())
         return false;
     return window && window->isVisible() && !window->isMinimized();

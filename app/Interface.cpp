@@ -3,10 +3,10 @@
 #include "views/AboutWindow.h"
 #include "app/ControlWiring.h"
 #include "app/Controller.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
-#include "app/MyTextView.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
@@ -87,7 +87,7 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>(c.programSta
 void Interface::makeWindows(Controller &c)
 {
     Forms &f = *forms;
-    MyParentWindow *mainWindow = f.mainView->window();
+    MainWindow *mainWindow = f.mainView->window();
     f.main.displayString->setProgramState(&c.programState());
     f.main.findTextView->setProgramState(&c.programState());
     f.drawer = new Drawer(mainWindow);
@@ -396,7 +396,7 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermTab, &Controller::changeStringTerminator},
         {m.menuMetronomeOff, &Controller::setMetronomeOff},
         {m.menuSoundSetOFF, &Controller::changeSound},
-        {m.menuBackground, &Controller::changeBackgrownd},
+        {m.menuBackground, &Controller::toggleWall},
         {m.menuDrawer, &Controller::toggleDrawer},
         {m.menuShowToolbar, &Controller::toggleToolbar},
         {m.menuMini, &Controller::miniaturize},
@@ -416,7 +416,7 @@ void Interface::wireMenuItems(Controller &c)
                             [item = i.item] { return isReachable(item); });
         menuItems.append(i.item);
     }
-    MyApplication::shareShortcutsWithEveryWindow(menuItems, forms->mainView->window());
+    Application::shareShortcutsWithEveryWindow(menuItems, forms->mainView->window());
 }
 
 Interface::~Interface() = default;

@@ -1,8 +1,8 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"
@@ -76,7 +76,7 @@ void setUpSourceTextView(Controller &c)
     c.theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
     c.theRoundButton->setEnabled(false);             // until the view has the focus
     // Only the user's own changes of the view's text reach its handler.
-    QObject::connect(c.findTextView, &MyTextView::textDidChange, &c, &Controller::textDidChange);
+    QObject::connect(c.findTextView, &SourceTextView::textDidChange, &c, &Controller::textDidChange);
     paintGreen(c.theSelectTextField);
     paintGreen(c.theApplyTextField);
 }

@@ -5,10 +5,10 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/views/MainWindowView.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
@@ -30,7 +30,7 @@ void Controller::setBusy(bool busy, BusyControls controls)
 
 // ---- the wall ------------------------------------------------------------------
 
-void Controller::changeBackgrownd(QObject *)
+void Controller::toggleWall(QObject *)
 {
     if (programState().wallShown()) {
         sounds().play(SoundSlot::Off);
@@ -47,7 +47,7 @@ void Controller::changeBackgrownd(QObject *)
 }
 
 // A click on the wall took it off the screen.
-void Controller::wallRemoved()
+void Controller::wallClickedAway()
 {
     if (prefsPanel->isVisible() && screenColorWell->isActive()) {
         if (theColorPanel)
@@ -63,7 +63,7 @@ void Controller::wallRemoved()
 
 bool Controller::windowShouldZoom(QWidget *, const QRect &)
 {
-    changeBackgrownd(this);
+    toggleWall(this);
     return false;
 }
 
@@ -71,7 +71,7 @@ bool Controller::windowShouldZoom(QWidget *, const QRect &)
 // terminate answer runs no closing animation.
 bool Controller::windowShouldClose(QWidget *)
 {
-    if (MyApplication *application = MyApplication::instance())
+    if (Application *application = Application::instance())
         application->terminate(this);
     return false;
 }

@@ -2,7 +2,7 @@
 // the visual keyboard and hands it on.
 
 #include "app/Controller.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
@@ -83,7 +83,7 @@ bool customiseMode(const ProgramState &s) { return s.customiseMode() && !s.busy(
 
 }
 
-void MyParentWindow::handleKeyEvent(QKeyEvent *event)
+void MainWindow::handleKeyEvent(QKeyEvent *event)
 {
     Controller *c = theController();
     const uint32_t type = c ? c->settings.keyboardType : 0;
@@ -114,7 +114,7 @@ void MyParentWindow::handleKeyEvent(QKeyEvent *event)
     }
 }
 
-void MyParentWindow::keyDown(const KeyEventData &event)
+void MainWindow::keyDown(const KeyEventData &event)
 {
     if (event.autoRepeat || event.keyCode < 0)
         return;
@@ -188,7 +188,7 @@ void MyParentWindow::keyDown(const KeyEventData &event)
     }
 }
 
-void MyParentWindow::keyUp(int code)
+void MainWindow::keyUp(int code)
 {
     if (code < 0 || code > 51 || programState().customiseMode())
         return;
@@ -213,7 +213,7 @@ void MyParentWindow::keyUp(int code)
     }
 }
 
-void MyParentWindow::flagsChanged(int code, uint32_t flags)
+void MainWindow::flagsChanged(int code, uint32_t flags)
 {
     if (!typingMode(programState()))
         return;
@@ -253,7 +253,7 @@ void MyParentWindow::flagsChanged(int code, uint32_t flags)
     }
 }
 
-void MyParentWindow::alertDidEnd(int)
+void MainWindow::alertDidEnd(int)
 {
     if (Controller *c = theController())
         c->sounds().play(SoundSlot::Off);

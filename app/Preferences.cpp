@@ -6,8 +6,8 @@
 #include "app/Controller.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
@@ -103,7 +103,7 @@ void Controller::changeCheckAtStartup(QObject *sender)
 {
     const int tag = selectedCellTag(sender);
     settings.checkAtStartup = tag == 1;
-    theDefaults->setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
+    settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
     syncSettings();
     if (sender != checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, tag);

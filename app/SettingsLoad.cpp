@@ -6,7 +6,7 @@
 #include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "engine/Metronome.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -37,7 +37,7 @@ void Controller::loadSettings()
 
     crashCheck();
 
-    settings = Settings::load(*theDefaults, factory, &settingsRepairs);
+    settings = Settings::load(*settingsStore, factory, &settingsRepairs);
     sounds().setOn(settings.localSoundOn);
     programState().setWallShown(settings.showBackground);
     programState().setTypingPriority(settings.typingPriority);
@@ -84,7 +84,7 @@ void Controller::showMetronomeSettings()
     metronomeStepper->setValue(settings.metronomeFrequency);
     metronomeInput->setValue(settings.metronomeFrequency);
     const MetronomeTiming timing = metronomeTiming(settings.metronomeFrequency, int16_t(metronomeTakt));
-    layouterInc = timing.period;
+    housekeepingInterval = timing.period;
     if (settings.metronomeFrequency != 0) {
         metronomeTakt = timing.ticksPerBeat;
         metronomeTaktSum = metronomeTakt;

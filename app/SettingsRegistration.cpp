@@ -7,6 +7,6 @@ void Controller::registerFactorySettings()
 {
     const Settings factory = Settings::factory(Paths::desktopFolder());
     settings.runLogName = factory.runLogName;
-    theDefaults = &SettingsStore::standard();
-    theDefaults->registerDefaults(factory.values());
+    settingsStore = &SettingsStore::standard();
+    settingsStore->registerDefaults(factory.values());
 }

@@ -5,17 +5,17 @@
 
 #include "app/Controller.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
 
 #include <QGuiApplication>
 
 void Controller::connectSignals()
 {
-    connect(window, &MyParentWindow::keystroke, this, &Controller::takeKey);
-    connect(window, &MyParentWindow::keySelected, this, &Controller::selectKey);
-    connect(window, &MyParentWindow::keyRefused, this, &Controller::toThisKeyIsNotSelectable);
-    connect(displayString, &MyTextField::fileDropped, this, [this] { customizeE(TextOrigin::Dropped); });
-    // After the application delegate's own answer to the change (MyApplication).
+    connect(window, &MainWindow::keystroke, this, &Controller::enterKeystroke);
+    connect(window, &MainWindow::keySelected, this, &Controller::selectPressedKey);
+    connect(window, &MainWindow::keyRefused, this, &Controller::refuseUnselectableKey);
+    connect(displayString, &PromptField::fileDropped, this, [this] { loadText(TextOrigin::Dropped); });
+    // After the application delegate's own answer to the change (Application).
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Controller::bringBackWall);
 }

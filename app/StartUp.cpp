@@ -5,8 +5,8 @@
 #include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -48,7 +48,7 @@ KeyboardLayouts &Controller::keyboardLayouts()
     return *layouts;
 }
 
-void Controller::awakeFromNib()
+void Controller::startUp()
 {
     // Every window takes the appearance's palette before the first one shows.
     Appearance::usePalette(Appearance::isDark());
@@ -94,21 +94,21 @@ void Controller::takeAppearance()
     }
 }
 
-void Controller::awakeI()
+void Controller::keyboardTypeKnown()
 {
-    const QVariant accepted = theDefaults->storedValue(QStringLiteral("VersionNumber"));
+    const QVariant accepted = settingsStore->storedValue(QStringLiteral("VersionNumber"));
     if (accepted.isValid() && accepted.toString() == theVersionNumber) {
-        awakeX(this);
+        buildKeyboards(this);
         return;
     }
     // A new version: its agreement must be accepted first.
-    theDefaults->setString(QStringLiteral("VersionNumber"), QString());
+    settingsStore->setString(QStringLiteral("VersionNumber"), QString());
     syncSettings();
     animation = TickAnimation::start(0.001, 1, {}, this);
-    connect(animation, &TickAnimation::finished, this, &Controller::pause1sec, Qt::SingleShotConnection);
+    connect(animation, &TickAnimation::finished, this, &Controller::showAgreementAfterFade, Qt::SingleShotConnection);
 }
 
-void Controller::pause1sec() { license(this); }
+void Controller::showAgreementAfterFade() { license(this); }
 
 void Controller::fadeIn()
 {

@@ -6,8 +6,8 @@
 #include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "program/UpdateCheck.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
@@ -45,7 +45,7 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
         sounds().play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd6(code); });
+        Alerts::beginSheet(window, alert, [this](int code, bool) { updateAnswered(code); });
     } else if (!programState().updateCheckFromStartUp()) {
         sounds().play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
@@ -60,13 +60,13 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
     programState().setUpdateCheckFromStartUp(false);
 }
 
-void Controller::theAlertDidEnd6(int returnCode)
+void Controller::updateAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
     sounds().play(SoundSlot::Off);
     WebPages::open(WebLinks::downloadPage());
-    if (auto *app = MyApplication::instance())
+    if (auto *app = Application::instance())
         app->terminate(this);
 }
 
@@ -91,15 +91,15 @@ void Controller::regIt(QObject *)
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd2(code); });
+    Alerts::beginSheet(window, alert, [this](int code, bool) { donationAnswered(code); });
 }
 
-void Controller::theAlertDidEnd2(int returnCode)
+void Controller::donationAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
     WebPages::open(WebLinks::donationPage());
-    if (auto *app = MyApplication::instance())
+    if (auto *app = Application::instance())
         app->terminate(this);
 }
 

@@ -1,7 +1,7 @@
 #include "app/Controller.h"
 #include "app/Interface.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
@@ -46,7 +46,7 @@ int run(int argc, char **argv)
     }
 
     StartupTrace::mark("main");
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     StartupTrace::mark("application made");
     Controller controller;
     app.setController(&controller);
@@ -56,7 +56,7 @@ int run(int argc, char **argv)
 
     Interface interface(controller);
     StartupTrace::mark("interface built");
-    controller.awakeFromNib();
+    controller.startUp();
     StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.
     for (const QString &path : fileArguments(argc, argv))
@@ -66,7 +66,7 @@ int run(int argc, char **argv)
     instance.listen();
     QObject::connect(&instance, &SingleInstance::handedOver, &controller, &Controller::handOver);
     // A program that is asked to quit takes no more files: it is leaving.
-    QObject::connect(&app, &MyApplication::terminateRequested, &instance, &SingleInstance::stopListening);
+    QObject::connect(&app, &Application::terminateRequested, &instance, &SingleInstance::stopListening);
     StartupTrace::mark("launched");
 
     // A quit granted before the event loop ran (inside a dialog of the start-up) ends here.

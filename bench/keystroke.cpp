@@ -10,7 +10,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "engine/TypingEngine.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
         c.select = set.select;
         c.top = set.top;
-        c.closeSheet();
+        c.startNextLine();
         if (!untilTyping()) {
             std::fprintf(stderr, "no line started\n");
             return 1;

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store->fontForKey(key);
     }
     typedSettingsRoundTrip(*store);
-    c.theDefaults = store.get();
+    c.settingsStore = store.get();
     c.loadSettings();
 
     // Saved as the quit saves them, the settings load again without a repair.
@@ -134,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store = std::make_unique<SettingsStore>(path);
     store->registerDefaults(program->factory);
     FUZZ_CHECK(store->damageReport().isEmpty());
-    c.theDefaults = store.get();
+    c.settingsStore = store.get();
     c.loadSettings();
     if (!c.settingsRepairs.isEmpty())
         std::fprintf(stderr, "repaired after a save: %s\n", qPrintable(c.settingsRepairs.join(QStringLiteral(", "))));
     FUZZ_CHECK(c.settingsRepairs.isEmpty());
-    c.theDefaults = &SettingsStore::standard();
+    c.settingsStore = &SettingsStore::standard();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
@@ -52,12 +52,12 @@ struct TestFixture {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         qunsetenv("XKB_DEFAULT_VARIANT");
     }
-    // The start-up as far as the interface load takes it (awakeFromNib).
-    void awake() { c->awakeFromNib(); }
+    // The start-up as far as the interface load takes it (startUp).
+    void awake() { c->startUp(); }
     // The whole start-up, the agreement and the fades included (manual timers).
     void start()
     {
-        c->awakeFromNib();
+        c->startUp();
         settle();
     }
     // Runs the manual clock until every timer but the housekeeping tick has
@@ -72,7 +72,7 @@ struct TestFixture {
         constexpr double step = 0.1;
         const double end = TimerDriver::now() + limit;
         auto othersPending = [&controller] {
-            const bool ticking = controller.layouter && controller.layouter->isValid();
+            const bool ticking = controller.housekeepingTimer && controller.housekeepingTimer->isValid();
             return TimerDriver::pendingCount() > (ticking ? 1 : 0);
         };
         while (othersPending() && TimerDriver::now() < end)

@@ -1,7 +1,7 @@
 #include "app/Controller.h"
 
 #include "app/ControlWiring.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
@@ -139,8 +139,8 @@ void makeWall(Controller &c)
 {
     if (c.wall)
         return;
-    c.wall = new MyWindow;
-    QObject::connect(c.wall, &MyWindow::removedByClick, &c, &Controller::wallRemoved);
+    c.wall = new Wall;
+    QObject::connect(c.wall, &Wall::removedByClick, &c, &Controller::wallClickedAway);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         c.wall->setGeometry(screen->geometry());
     c.wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
@@ -154,7 +154,7 @@ void makeWall(Controller &c)
 
 }
 
-void Controller::awakeX(QObject *)
+void Controller::buildKeyboards(QObject *)
 {
     const Geometry geometry = geometryOf(settings.keyboardType);
     setFingersForGeometry(geometry);
@@ -180,8 +180,8 @@ void Controller::buildCustomisationKeyboard()
     const Geometry geometry = geometryOf(settings.keyboardType);
     const auto halves = customisationKeyboard(geometry);
     viewI->setFixedSize(viewWidth, viewHeight);
-    butTONS.clear();
-    butTOns.clear();
+    selectionKeys.clear();
+    selectionClickAreas.clear();
     for (int i = 0; i < customisationButtonCount; ++i) {
         const CustomisationButton &table = halves[size_t(i)];
         auto *display = new KeyButton(viewI);
@@ -192,7 +192,7 @@ void Controller::buildCustomisationKeyboard()
         display->setEnabled(table.displayEnabled);
         display->setHidden(table.hidden);
         display->setAttribute(Qt::WA_TransparentForMouseEvents);
-        butTONS.append(display);
+        selectionKeys.append(display);
     }
     for (const QRectF &r : separationLine(geometry))
         bar(viewI, r, Qt::red);
@@ -207,7 +207,7 @@ void Controller::buildCustomisationKeyboard()
         // A key half calls the handler its layout gives it (KeyboardRebuildOps.cpp).
         if (const ControlWiring::Handler handler = handlerOf(table.clickAction))
             ControlWiring::wire(click, &QAbstractButton::clicked, *this, handler);
-        butTOns.append(click);
+        selectionClickAreas.append(click);
     }
     viewI->hide();
 }

@@ -84,12 +84,12 @@ void Controller::rebuildLayoutMap()
     currentKeyboardLayoutName = layouts->layoutDisplayName();
     takeEngineLayout();
 
-    for (int b = 0; b < butTONS.size(); ++b) {
+    for (int b = 0; b < selectionKeys.size(); ++b) {
         if (!KeyboardGeometry::isKeyHalf(b))
             continue;
         const LayoutMap::KeyHalf &half = layoutMap.halves[size_t(b)];
-        butTONS[b]->setStyledTitle(half.title, half.centred);
-        KeyButton *click = butTOns[b];
+        selectionKeys[b]->setStyledTitle(half.title, half.centred);
+        KeyButton *click = selectionClickAreas[b];
         click->setEnabled(half.clickEnabled);
         ControlWiring::wire(click, &QAbstractButton::clicked, *this,
                             half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
@@ -106,13 +106,13 @@ void Controller::rebuildLayoutMap()
 
 void Controller::takeTrainingSet(const LevelModel::TrainingSet &set)
 {
-    for (int b = 0; b < butTONS.size(); ++b)
+    for (int b = 0; b < selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            butTONS[b]->setEnabled(false);
+            selectionKeys[b]->setEnabled(false);
     const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
-    for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
+    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         if (lit[size_t(b)])
-            butTONS[b]->setEnabled(true);
+            selectionKeys[b]->setEnabled(true);
     select = set.select;
     top = set.top;
 }

@@ -13,7 +13,7 @@ void Controller::detectKeyboardType()
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
         settings.keyboardType = type;
-        awakeI();
+        keyboardTypeKnown();
         return;
     }
     // Ask: the start-up waits for one of the chooser's buttons.
@@ -32,7 +32,7 @@ static void chooseType(Controller &c, uint32_t type)
 {
     c.settings.keyboardType = type;
     c.panel->hide();
-    c.awakeI();
+    c.keyboardTypeKnown();
 }
 
 void Controller::ansi(QObject *) { chooseType(*this, KeyboardType::ansi); }

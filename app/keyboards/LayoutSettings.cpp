@@ -5,7 +5,7 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 
-#include "app/MyTextView.h"
+#include "app/SourceTextView.h"
 #include "widgets/Controls.h"
 #include "platform/KeyboardSettings.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/Controller.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
@@ -134,8 +134,8 @@ void Controller::enterCustomiseMode()
 
     // A full entry: the line slides out.
     if (!inDock && !levelChanged && !isWeb) {
-        if (layouter)
-            layouter->invalidate();
+        if (housekeepingTimer)
+            housekeepingTimer->invalidate();
         animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::showCustomisePrompt, Qt::SingleShotConnection);
         return;
@@ -151,7 +151,7 @@ void Controller::enterCustomiseMode()
     stringR.clear();
     if (inDock || isWeb) {
         // The text loader takes over and leaves the mode again.
-        customizeE(TextOrigin::PassThrough);
+        loadText(TextOrigin::PassThrough);
         return;
     }
     leaveCustomiseMode();
@@ -173,7 +173,7 @@ void Controller::customizeI(int tick)
 // way to the prompt, and a moment later the drawer swaps its keyboards.
 void Controller::showCustomisePrompt()
 {
-    startLayouter();
+    startHousekeeping();
     engine().clearText();
     stringL.clear();
     stringR.clear();
@@ -322,8 +322,8 @@ void Controller::customizeIV()
 
     // The training set: the selected plain keys, then the selected Shift keys.
     LevelModel::Buttons lit{};
-    for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, drop);
     select = set.select;
     top = set.top;

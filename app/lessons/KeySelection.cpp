@@ -4,7 +4,7 @@
 
 #include "app/Controller.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "engine/KeyPress.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
@@ -25,15 +25,15 @@ bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWid
 }
 
 // The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
-void Controller::selectKey(const KeyPress &key)
+void Controller::selectPressedKey(const KeyPress &key)
 {
     const int index = key.keyval + (key.shifT ? upperHalf : 0);
-    if (index < 0 || index >= butTOns.size())
+    if (index < 0 || index >= selectionClickAreas.size())
         return;
-    butTOns[index]->click();
+    selectionClickAreas[index]->click();
 }
 
-void Controller::toThisKeyIsNotSelectable()
+void Controller::refuseUnselectableKey()
 {
     thisKeyIsNotSelectable(this);
 }
@@ -67,10 +67,10 @@ void Controller::switchOnOff(QObject *sender)
         return;
     bool isNumber = false;
     const int index = click->title().toInt(&isNumber);
-    if (!isNumber || index < 0 || index >= butTONS.size())
+    if (!isNumber || index < 0 || index >= selectionKeys.size())
         return;
     click->setEnabled(false);
-    KeyButton *half = butTONS[index];
+    KeyButton *half = selectionKeys[index];
     if (!lit(half)) {
         sounds().play(SoundSlot::On);
         half->setEnabled(true);
@@ -96,7 +96,7 @@ void Controller::selectAll(QObject *)
     };
     auto button = [this](int k, int plane) -> KeyButton * {
         const int index = k + upperHalf * plane;
-        return index < butTONS.size() ? butTONS[index] : nullptr;
+        return index < selectionKeys.size() ? selectionKeys[index] : nullptr;
     };
 
     bool found = false;

@@ -4,7 +4,7 @@
 
 #include "app/Controller.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -18,19 +18,19 @@ namespace {
 constexpr double blinkSeconds = 0.1;
 
 // Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
-void darkenCustomisationKeyboard(const QList<KeyButton *> &butTONS)
+void darkenCustomisationKeyboard(const QList<KeyButton *> &selectionKeys)
 {
-    for (int b = 0; b < butTONS.size(); ++b)
+    for (int b = 0; b < selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            butTONS[b]->setEnabled(false);
+            selectionKeys[b]->setEnabled(false);
 }
 
 // The key halves take the lit state given; the other buttons stay as they are.
-void lightCustomisationKeyboard(const QList<KeyButton *> &butTONS, const LevelModel::Buttons &lit)
+void lightCustomisationKeyboard(const QList<KeyButton *> &selectionKeys, const LevelModel::Buttons &lit)
 {
-    for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
+    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            butTONS[b]->setEnabled(lit[size_t(b)]);
+            selectionKeys[b]->setEnabled(lit[size_t(b)]);
 }
 
 QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
@@ -71,7 +71,7 @@ void Controller::changeLevel(QObject *sender)
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
         const Level &level = settings.currentLevels.value(settings.level);
-        lightCustomisationKeyboard(butTONS, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+        lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(level);
         select = set.select;
         top = set.top;
@@ -145,7 +145,7 @@ void Controller::levelCopy(QObject *)
     pasteboard = LevelModel::levelCopy(settings.currentLevels, settings.level);
     pasteboardFull = true;
     menuPaste->setEnabled(true);
-    darkenCustomisationKeyboard(butTONS);
+    darkenCustomisationKeyboard(selectionKeys);
     sounds().play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
     blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this);
@@ -154,7 +154,7 @@ void Controller::levelCopy(QObject *)
 void Controller::blinkCopy(QObject *)
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(butTONS, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+    lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
 }
 
 void Controller::levelPaste(QObject *)
@@ -162,7 +162,7 @@ void Controller::levelPaste(QObject *)
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
     LevelModel::levelPaste(settings.currentLevels, settings.level, pasteboard);
-    darkenCustomisationKeyboard(butTONS);
+    darkenCustomisationKeyboard(selectionKeys);
     blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
 }
 

@@ -9,8 +9,8 @@
 
 #include "program/UpdateCheck.h"
 #include "platform/KeyboardSettings.h"
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "engine/KeyGuidance.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LineGenerator.h"
@@ -66,7 +66,7 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 // ---- the line builder ------------------------------------------------------------------------
 
-void Controller::closeSheet()
+void Controller::startNextLine()
 {
     if (!isFound && !drop && !lastString)
         closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
@@ -128,8 +128,8 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     situation.levelInc = levelInc;
     situation.newKeys = increments.value(settings.level);
     situation.stati = engine().keyStatistics.stati;
-    for (int b = 0; b < butTONS.size() && b < int(situation.selectedButtons.size()); ++b)
-        situation.selectedButtons[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+    for (int b = 0; b < selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
+        situation.selectedButtons[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
     for (int k = 0; k < LevelModel::keyCount; ++k)
         situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
     LevelModel::TrainingSet set;
@@ -152,14 +152,14 @@ void Controller::bringLineIn()
     const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!layoutMap.rightToLeft)
         placePointers(centre);
-    if (!restartFlag && layouter)
-        layouter->invalidate();
+    if (!restartFlag && housekeepingTimer)
+        housekeepingTimer->invalidate();
     if (textLineScrolls() && !first) {
         LineLayout::Frame frame = lineFrame(viewScroll);
         frame.y = 0;
         setLineFrame(viewScroll, frame);
         viewScrollPlus->clear();
-        closeSheetI(this);
+        beginTyping(this);
         return;
     }
     first = false;
@@ -279,12 +279,12 @@ void Controller::scrollIn(int risen)
 void Controller::lineSlidIn()
 {
     viewScrollPlus->clear();
-    closeSheetI(this);
+    beginTyping(this);
 }
 
 // ---- the start of typing ----------------------------------------------------------------------------
 
-void Controller::closeSheetI(QObject *)
+void Controller::beginTyping(QObject *)
 {
     showSourceTextControls();
     enableTypingInterface();
@@ -308,7 +308,7 @@ void Controller::closeSheetI(QObject *)
     showLineStartAlert();
 
     // The housekeeping timer runs again (a running one is replaced, never doubled).
-    startLayouter();
+    startHousekeeping();
     // The typing engine takes the line: cursor at its start, clock armed.
     startTypingLine();
 }
@@ -424,16 +424,16 @@ void Controller::showLineStartAlert()
         alert.critical = true;
         alert.suppressionBox = true;
         Alerts::beginSheet(window, alert, [this](int returnCode, bool suppressed) {
-            theAlertDidEnd3(returnCode, suppressed);
+            missingCharacterAnswered(returnCode, suppressed);
         });
     }
 }
 
-void Controller::theAlertDidEnd3(int returnCode, bool suppressed)
+void Controller::missingCharacterAnswered(int returnCode, bool suppressed)
 {
-    if (suppressed && theDefaults) {
+    if (suppressed && settingsStore) {
         settings.alertSuppress = true;
-        settings.write(*theDefaults, {QStringLiteral("AlertSuppress")});
+        settings.write(*settingsStore, {QStringLiteral("AlertSuppress")});
         syncSettings();
     }
     const QUrl help = WebLinks::layoutSwitchingSearch();

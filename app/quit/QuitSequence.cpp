@@ -2,8 +2,8 @@
 
 #include "app/Controller.h"
 
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "statistics/QuitDecision.h"
@@ -33,12 +33,12 @@ QuitDecision::Request describeRequest(const Controller &c)
 
 }
 
-TerminateReply Controller::applicationShouldTerminate(MyApplication *)
+TerminateReply Controller::applicationShouldTerminate(Application *)
 {
     const QuitDecision::Answer answer = QuitDecision::decide(describeRequest(*this));
 
     if (answer.clearVersionNumber)
-        theDefaults->setString(QStringLiteral("VersionNumber"), QString());
+        settingsStore->setString(QStringLiteral("VersionNumber"), QString());
 
     switch (answer.settings) {
     case QuitDecision::Settings::Save:
@@ -71,7 +71,7 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
                     emit closingAnimationRequested();
                 if (animate && programState().busy())
                     return;   // the closing animation asks again at its end
-                if (auto *app = MyApplication::instance())
+                if (auto *app = Application::instance())
                     app->terminate(this);
             });
         });
@@ -93,7 +93,7 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
 void Controller::terminateAfterAnimation()
 {
     animationEndRequest = true;
-    if (auto *app = MyApplication::instance())
+    if (auto *app = Application::instance())
         app->terminate(this);
     else
         applicationShouldTerminate(nullptr);
@@ -107,7 +107,7 @@ bool Controller::applicationIsHidden() const
 
 void Controller::markOrderlyQuit()
 {
-    theDefaults->setBool(QStringLiteral("ForcedQuit"), false);
+    settingsStore->setBool(QStringLiteral("ForcedQuit"), false);
     syncSettings();
 }
 

@@ -5,7 +5,7 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/KeyButton.h"
@@ -20,10 +20,10 @@ void Controller::saveSettings()
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (settings.level == 0 && butTONS.size() == LevelModel::buttonCount) {
+    if (settings.level == 0 && selectionKeys.size() == LevelModel::buttonCount) {
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
-            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
         settings.currentLevels[0] = LevelModel::levelFromButtons(lit);
     }
 
@@ -50,7 +50,7 @@ void Controller::saveSettings()
     saved.memoPos = programState().textLineStart();
     saved.resetToolbar = toolbarShown;
     saved.terminatorColor = terminatorColorWell->color();
-    saved.save(*theDefaults);
+    saved.save(*settingsStore);
 }
 
 void Controller::restoreFactorySettingsAtQuit()
@@ -72,6 +72,6 @@ void Controller::restoreFactorySettingsAtQuit()
     keys.removeAll(QStringLiteral("ForcedQuit"));
     if (!settings.initialDate.isValid())
         keys.removeAll(QStringLiteral("TheInitialDate"));
-    factory.write(*theDefaults, keys);
+    factory.write(*settingsStore, keys);
     keepHistoryAside();
 }

@@ -3,7 +3,7 @@
 #include "app/Controller.h"
 
 #include "widgets/Alert.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "text/Localization.h"
 
 #include <QDialog>
@@ -18,10 +18,10 @@ void Controller::resetHistory(QObject *)
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd1(code); });
+    Alerts::beginSheet(window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
-void Controller::theAlertDidEnd1(int returnCode)
+void Controller::clearHistoryAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
         sounds().play(SoundSlot::Off);

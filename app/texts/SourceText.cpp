@@ -8,8 +8,8 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "exercises/TextImport.h"
 #include "exercises/TextSource.h"
 #include "widgets/Alert.h"
@@ -95,7 +95,7 @@ void Controller::animateWindowHeight(int height)
 
     const bool wasBusy = programState().busy();
     programState().setBusy(true);
-    WindowAnimation::run(MyParentWindow::animationResizeTime(), [&](double progress) {
+    WindowAnimation::run(MainWindow::animationResizeTime(), [&](double progress) {
         const int contentHeight =
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
         content->setFixedHeight(contentHeight);
@@ -201,10 +201,10 @@ void Controller::findApply(QObject *)
                                                    localized("Mark any part in the text using the mouse"));
     alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int returnCode, bool) { alertDidEnd2(returnCode); });
+    Alerts::beginSheet(window, alert, [this](int returnCode, bool) { applyWithoutMarkAnswered(returnCode); });
 }
 
-void Controller::alertDidEnd2(int returnCode)
+void Controller::applyWithoutMarkAnswered(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
         sounds().play(SoundSlot::Off);

@@ -9,8 +9,8 @@
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "exercises/TextImport.h"
 #include "exercises/TextSource.h"
 #include "widgets/KeyButton.h"
@@ -67,7 +67,7 @@ void Controller::openDocument(QObject *)
     programState().setImportedFileName(path);
     isWeb = false;
     if (programState().customiseMode()) {
-        customizeE(TextOrigin::ImportPanel);
+        loadText(TextOrigin::ImportPanel);
     } else {
         inDock = true;
         customize(this);
@@ -115,7 +115,7 @@ void Controller::connectBrowser(QObject *)
     programState().setTextLineStart(0);
     sounds().play(SoundSlot::End);
     if (programState().customiseMode()) {
-        customizeE(TextOrigin::Clipboard);
+        loadText(TextOrigin::Clipboard);
     } else {
         inDock = true;
         customize(this);
@@ -124,7 +124,7 @@ void Controller::connectBrowser(QObject *)
 
 // ---- the loader -------------------------------------------------------------------------------
 
-void Controller::customizeE(TextOrigin origin)
+void Controller::loadText(TextOrigin origin)
 {
     emit textLoading(origin);
     TextSource::State state = textState();
@@ -158,9 +158,9 @@ void Controller::customizeE(TextOrigin origin)
         select.fill(0);
         select[0] = int16_t(LevelModel::spaceKey);
         top = 1;
-        for (int b = 0; b < butTONS.size(); ++b)
+        for (int b = 0; b < selectionKeys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
-                butTONS[b]->setEnabled(false);
+                selectionKeys[b]->setEnabled(false);
         // (A list of recent documents is the desktop's business here: nothing to note.)
     }
 

@@ -5,7 +5,7 @@
 
 #include "app/Controller.h"
 
-#include "app/MyTextView.h"
+#include "app/SourceTextView.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
 #include "exercises/TextSource.h"
@@ -82,9 +82,9 @@ void Controller::runTextSteps()
         select.fill(0);
         select[0] = int16_t(LevelModel::spaceKey);
         top = 1;
-        for (int b = 0; b < butTONS.size(); ++b)
+        for (int b = 0; b < selectionKeys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
-                butTONS[b]->setEnabled(false);
+                selectionKeys[b]->setEnabled(false);
     }
     // (A recent-documents list is the desktop's business here: nothing to note.)
     if (outcome.emptyStringL)
@@ -148,8 +148,8 @@ void Controller::lightTrainingSetKeys()
     for (int j = 1; j < top && j < int(select.size()); ++j) {
         const int code = select[size_t(j)];
         const int button = code & LevelModel::shiftFlag ? (code & 0x1FF) + LevelModel::shiftedEntryOffset : code;
-        if (button >= 0 && button < butTONS.size() && KeyboardGeometry::isKeyHalf(button))
-            butTONS[button]->setEnabled(true);
+        if (button >= 0 && button < selectionKeys.size() && KeyboardGeometry::isKeyHalf(button))
+            selectionKeys[button]->setEnabled(true);
     }
 }
 

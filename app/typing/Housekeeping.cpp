@@ -1,4 +1,4 @@
-// The housekeeping timer `layouter`: one tick beats the metronome, keeps the
+// The housekeeping timer `housekeepingTimer`: one tick beats the metronome, keeps the
 // About window in front, runs the typing clock, tidies the colour and font
 // panels, watches the keyboard layout, rebuilds an edited level and the level
 // pop-up's titles, brings the paste commands in line with what the clipboard's
@@ -10,8 +10,8 @@
 #include "app/Toolbar.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "engine/TypingEngine.h"
 #include "engine/TypingSpeed.h"
 #include "exercises/LevelModel.h"
@@ -32,7 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-void Controller::manageLayouter(QObject *)
+void Controller::housekeepingTick(QObject *)
 {
     beatMetronome();
     keepAboutWindowInFront();
@@ -78,7 +78,7 @@ void Controller::runClock()
 {
     TypingEngine &e = engine();
     if (e.clockArmed()) {
-        e.tick(layouterInc);
+        e.tick(housekeepingInterval);
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters.clockSum);
         mins = int16_t(clock.mins);
         secs = int16_t(clock.secs);
@@ -153,8 +153,8 @@ void Controller::takeEditedLevel()
     if (settings.level != 0 && settings.level < settings.currentLevels.size()) {
         levelEdited = false;
         LevelModel::Buttons lit{};
-        for (int b = 0; b < butTONS.size() && b < int(lit.size()); ++b)
-            lit[size_t(b)] = butTONS[b]->isEnabledTo(butTONS[b]->parentWidget());
+        for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
         settings.currentLevels[settings.level] = LevelModel::levelFromButtons(lit);
         increments = LevelModel::increments(settings.currentLevels);
     }

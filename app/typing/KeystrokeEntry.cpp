@@ -1,4 +1,4 @@
-// `takeKey:`: one key press while a line is typed.  The typing engine judges
+// `enterKeystroke:`: one key press while a line is typed.  The typing engine judges
 // it; the controller carries out what the engine asks for (line colours,
 // cursor, finger hints, pointers, sounds, clock fields, speed field, the
 // drawer) and reads the cursor, the line and the counters in the engine.
@@ -95,11 +95,11 @@ void Controller::showClock(const QString &status, const QColor &colour)
     }
 }
 
-// ---- takeKey: -------------------------------------------------------------------------------------
+// ---- enterKeystroke: -------------------------------------------------------------------------------------
 
-void Controller::takeKey(const KeyPress &key)
+void Controller::enterKeystroke(const KeyPress &key)
 {
-    const KeystrokeResult r = engine().takeKey(key, typingSettings());
+    const KeystrokeResult r = engine().enterKeystroke(key, typingSettings());
     if (r.kind == KeystrokeResult::Kind::RightTerminator)
         rightTerminator();
     else if (r.kind == KeystrokeResult::Kind::WrongTerminator)

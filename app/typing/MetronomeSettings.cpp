@@ -28,12 +28,12 @@ int integerValueOf(QObject *control)
 
 }
 
-void Controller::startLayouter()
+void Controller::startHousekeeping()
 {
-    if (layouter)
-        layouter->invalidate();
-    layouter = Timer::scheduled(
-        double(layouterInc), [this](Timer *t) { manageLayouter(t); }, true, this);
+    if (housekeepingTimer)
+        housekeepingTimer->invalidate();
+    housekeepingTimer = Timer::scheduled(
+        double(housekeepingInterval), [this](Timer *t) { housekeepingTick(t); }, true, this);
 }
 
 // ---- the frequency field and the stepper -----------------------------------------------------
@@ -56,12 +56,12 @@ void Controller::controlDidChange(QObject *sender)
 
     // A new frequency: the timer takes its period.
     if (v != settings.metronomeFrequency) {
-        if (layouter)
-            layouter->invalidate();
+        if (housekeepingTimer)
+            housekeepingTimer->invalidate();
         if (v == 0) {
             metronomeStepper->setValue(0);
             metronomeInput->setValue(0);
-            layouterInc = 0.5f;
+            housekeepingInterval = 0.5f;
             metronomeTaktSum = 3;
             settings.metronomeFrequency = 0;
             Matrix::setEnabled(metronome, false);
@@ -77,10 +77,10 @@ void Controller::controlDidChange(QObject *sender)
             const MetronomeTiming timing = metronomeTiming(v);
             metronomeTakt = timing.ticksPerBeat;
             metronomeTaktSum = timing.ticksPerBeat;   // the first tick beats
-            layouterInc = timing.period;
+            housekeepingInterval = timing.period;
         }
         settings.metronomeFrequency = v;
-        startLayouter();
+        startHousekeeping();
     }
 }
 
@@ -88,8 +88,8 @@ void Controller::controlDidChange(QObject *sender)
 
 void Controller::setMetronomeOff(QObject *)
 {
-    if (layouter)
-        layouter->invalidate();
+    if (housekeepingTimer)
+        housekeepingTimer->invalidate();
     if (Matrix::isEnabled(metronome)) {
         // Running: off.
         settings.metronomeFrequency = 0;
@@ -110,8 +110,8 @@ void Controller::setMetronomeOff(QObject *)
     const MetronomeTiming timing = metronomeTiming(lowestFrequence);
     metronomeTakt = timing.ticksPerBeat;
     metronomeTaktSum = timing.ticksPerBeat;
-    layouterInc = timing.period;
-    startLayouter();
+    housekeepingInterval = timing.period;
+    startHousekeeping();
 }
 
 // ---- the step size ---------------------------------------------------------------------------------

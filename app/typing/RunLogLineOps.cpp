@@ -28,7 +28,7 @@ void Controller::appendRunLogLine()
     content.levelInc = levelInc;
     for (int j = 0; j < top && j < int(select.size()); ++j)
         content.select.append(select[size_t(j)]);
-    content.keyZeroSelected = !butTONS.isEmpty() && butTONS[0] && butTONS[0]->isEnabled();
+    content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
     if (levelMenu) {
         const QVariant title = levelMenu->currentData(StyledItemDelegate::StyledTextRole);
         if (title.canConvert<StyledText>())

@@ -66,8 +66,8 @@ void Controller::changeLayout(QObject *)
     }
 
     // Busy.
-    if (layouter)
-        layouter->invalidate();
+    if (housekeepingTimer)
+        housekeepingTimer->invalidate();
     setBusy(true);
 
     // The clock fields go.

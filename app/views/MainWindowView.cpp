@@ -1,8 +1,8 @@
 #include "app/views/MainWindowView.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 
-MainWindowView::MainWindowView(ProgramState &state) : mainWindow(new MyParentWindow(state))
+MainWindowView::MainWindowView(ProgramState &state) : mainWindow(new MainWindow(state))
 {
     form.setupUi(mainWindow);
 }

@@ -5,7 +5,7 @@
 #include "app/views/BusyControls.h"
 #include "ui_MainWindow.h"
 
-class MyParentWindow;
+class MainWindow;
 class ProgramState;
 
 class MainWindowView {
@@ -15,7 +15,7 @@ public:
     MainWindowView(const MainWindowView &) = delete;
     MainWindowView &operator=(const MainWindowView &) = delete;
 
-    MyParentWindow *window() const { return mainWindow; }
+    MainWindow *window() const { return mainWindow; }
     const Ui::MainWindow &ui() const { return form; }
 
     // Busy, the progress indicator spins and the controls of `controls` rest,
@@ -26,5 +26,5 @@ public:
 
 private:
     Ui::MainWindow form;
-    MyParentWindow *mainWindow;
+    MainWindow *mainWindow;
 };

@@ -43,7 +43,7 @@ struct LevelState {
 };
 
 enum class LevelChange {
-    None,   // the next line at the same level ("closeSheet")
+    None,   // the next line at the same level ("startNextLine")
     Up,     // select newLevel (theLevel + 1) and send changeLevel:
     Down,   // select newLevel (theLevel − 1) and send changeLevel:
 };

@@ -6,7 +6,7 @@
 
 struct MetronomeTiming {
     int16_t ticksPerBeat = 3;   // metronomeTakt
-    float period = 0.5f;        // layouterInc, seconds
+    float period = 0.5f;        // housekeepingInterval, seconds
 };
 
 // 0 gives the idle period 0.5 s (ticks per beat unchanged); below 60 bpm a

@@ -192,9 +192,9 @@ void TypingEngine::restyle(int start, int length, const std::function<void(TextS
     }
 }
 
-// ---- takeKey: -----------------------------------------------------------------------
+// ---- enterKeystroke: -----------------------------------------------------------------------
 
-KeystrokeResult TypingEngine::takeKey(const KeyPress &key, const TypingSettings &settings)
+KeystrokeResult TypingEngine::enterKeystroke(const KeyPress &key, const TypingSettings &settings)
 {
     KeystrokeResult result;
     // The line end first: there is no expected keystroke any more (keys[toP]

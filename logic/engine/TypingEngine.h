@@ -156,8 +156,8 @@ public:
     // (a state set up from outside, e.g. a line typed so far).
     void placeCursor(uint32_t keystroke, uint32_t textIndex);
 
-    // `takeKey:` for one key press.
-    KeystrokeResult takeKey(const KeyPress &key, const TypingSettings &settings);
+    // `enterKeystroke:` for one key press.
+    KeystrokeResult enterKeystroke(const KeyPress &key, const TypingSettings &settings);
 
     // The housekeeping tick: adds `seconds` to clockSum while the clock runs
     // (armed, started by the line's first keystroke, not paused by its end).

@@ -30,7 +30,7 @@ struct Request {
     bool reportOn = false;         // the report switch
     bool hidden = false;           // the application is hidden (its main window minimised or not shown)
     bool fromOutside = false;      // quitFromOutside: not the program's own Quit commands
-    bool selfTerminated = false;   // terminateRequested: the request went through MyApplication::terminate
+    bool selfTerminated = false;   // terminateRequested: the request went through Application::terminate
 };
 
 enum class Settings { None, Save, FactoryRestore };

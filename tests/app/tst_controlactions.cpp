@@ -6,7 +6,7 @@
 #include "app/Toolbar.h"
 
 #include "app/ControlWiring.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "program/ToolbarModel.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
@@ -34,7 +34,7 @@ const QSet<QString> controlClasses{"QPushButton", "QCheckBox", "QRadioButton", "
                                    "QSpinBox",    "Stepper",   "ColorWell"};
 const QSet<QString> otherClasses{"QMainWindow", "QDialog",  "QWidget",      "QMenuBar",     "QMenu",
                                  "QLabel",      "QGroupBox", "QFrame",      "QTabWidget",   "QProgressBar",
-                                 "QLineEdit",   "QTextBrowser", "MyTextView", "MyTextField"};
+                                 "QLineEdit",   "QTextBrowser", "SourceTextView", "PromptField"};
 // The metronome's matrix calls nothing: the metronome reads its selected cell.
 const QString readMatrix = QStringLiteral("metronome");
 
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(wiringFault(programState().visualKeys()[70]).isEmpty());
         // Every visible key half of the customisation keyboard calls a handler.
         int halves = 0;
-        for (KeyButton *click : c.butTOns)
+        for (KeyButton *click : c.selectionClickAreas)
             if (!click->isHidden()) {
                 QVERIFY2(wiringFault(click).isEmpty(), qPrintable(click->title() + u' ' + wiringFault(click)));
                 ++halves;
@@ -217,7 +217,7 @@ private slots:
         Controller &c = *f.c;
         c.rebuildLayoutMap();
         c.rebuildLayoutMap();
-        KeyButton *returnHalf = c.butTOns[36];
+        KeyButton *returnHalf = c.selectionClickAreas[36];
         QVERIFY(handlerOf(returnHalf) == &Controller::thisKeyIsNotSelectable);
         Alerts::clearLog();
         returnHalf->setEnabled(true);

@@ -55,7 +55,7 @@ void TestController::startValues()
     QCOMPARE(c.increments.size(), 31);
     QVERIFY(std::all_of(c.increments.begin(), c.increments.end(), [](const Level &l) { return l.isEmpty(); }));
     QVERIFY(c.pasteboard.isEmpty());
-    QVERIFY(!c.animation && !c.layouter);
+    QVERIFY(!c.animation && !c.housekeepingTimer);
 }
 
 void TestController::processWideValues()
@@ -98,7 +98,7 @@ void TestController::defaultLevelsAreSeparateCopies()
 void TestController::registersTheFiftyFactorySettings()
 {
     Controller c;
-    const QVariantMap factory = c.theDefaults->registeredDefaults();
+    const QVariantMap factory = c.settingsStore->registeredDefaults();
     const QStringList keys{
         "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
         "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
@@ -115,7 +115,7 @@ void TestController::registersTheFiftyFactorySettings()
     expected.sort();
     QCOMPARE(registered, expected);
 
-    SettingsStore &s = *c.theDefaults;
+    SettingsStore &s = *c.settingsStore;
     QCOMPARE(s.integerForKey("KeyboardType"), 0x414E5349);
     QCOMPARE(s.integerForKey("TypingPriority"), 1);
     QCOMPARE(s.integerForKey("TheLevel"), 4);
@@ -155,10 +155,10 @@ void TestController::storedValuesDoNotChangeTheFactoryValues()
     }
     SettingsStore::resetStandard();
     Controller c;
-    QCOMPARE(c.theDefaults->integerForKey("TheLevel"), 17);
-    QCOMPARE(c.theDefaults->registeredValue("TheLevel").toInt(), 4);
-    QCOMPARE(c.theDefaults->boolForKey("ForcedQuit"), true);
-    QCOMPARE(c.theDefaults->registeredValue("ForcedQuit").toBool(), false);
+    QCOMPARE(c.settingsStore->integerForKey("TheLevel"), 17);
+    QCOMPARE(c.settingsStore->registeredValue("TheLevel").toInt(), 4);
+    QCOMPARE(c.settingsStore->boolForKey("ForcedQuit"), true);
+    QCOMPARE(c.settingsStore->registeredValue("ForcedQuit").toBool(), false);
     // Creation reads no setting into a field.
     QCOMPARE(c.settings.level, 4);
 }
@@ -190,8 +190,8 @@ void TestController::answersItsOwnRequests()
     {
         Controller c;
         QCOMPARE(theController(), &c);
-        QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::closeSheet));
-        QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c, &Controller::animated));
+        QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::startNextLine));
+        QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c, &Controller::startClosingAnimation));
     }
     QCOMPARE(theController(), nullptr);
 }

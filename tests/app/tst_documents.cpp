@@ -10,8 +10,8 @@
 #include <QTextBrowser>
 
 #include "views/AboutWindow.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/FileDialogs.h"
 #include "text/Rtf.h"
@@ -32,7 +32,7 @@ void quiet(Controller &c) { output(c).sounding.clear(); }
 struct NewVersion : TestFixture {
     explicit NewVersion(const QVariantMap &stored = {{"VersionNumber", "0.1 (1)"}}) : TestFixture(stored)
     {
-        c->awakeFromNib();
+        c->startUp();
         settle();
     }
 };
@@ -155,7 +155,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
     // Acceptance writes no version: the orderly quit does.
-    QCOMPARE(c.theDefaults->stringForKey("VersionNumber"), QString());
+    QCOMPARE(c.settingsStore->stringForKey("VersionNumber"), QString());
 }
 
 void TestDocuments::acceptedVersionSkipsThePanel()

@@ -12,11 +12,11 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
-#include "app/MyTextView.h"
-#include "views/MyWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
@@ -79,7 +79,7 @@ struct Frame {
         TimerDriver::setManual(true);
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
-        MyApplication::instance()->setController(c.get());
+        Application::instance()->setController(c.get());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
@@ -88,10 +88,10 @@ struct Frame {
         c->setUpInterface();
         c->loadSettings();
         c->settings.keyboardType = KeyboardType::ansi;
-        c->awakeX(c.get());
+        c->buildKeyboards(c.get());
         // Whatever the build started (the start-up fade) is not under test.
         stop(c->animation);
-        stop(c->layouter);
+        stop(c->housekeepingTimer);
         stop(c->blinker);
 
         // Typing a line.
@@ -121,14 +121,14 @@ struct Frame {
         for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
             pointer->show();
         c->speedField->show();
-        c->layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
+        c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
         output().events.clear();
     }
     ~Frame()
     {
         stop(c->animation);
-        stop(c->layouter);
-        MyApplication::instance()->setController(nullptr);
+        stop(c->housekeepingTimer);
+        Application::instance()->setController(nullptr);
         delete c->wall;
         ui.reset();
         c.reset();
@@ -152,7 +152,7 @@ struct LineRequests {
     QSignalSpy spy;
     explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::closeSheet);
+        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::startNextLine);
     }
     int count() const { return int(spy.count()); }
 };
@@ -231,7 +231,7 @@ void TestMainWindow::wallComesAndGoes()
         if (byZoom)
             c.window->showMaximized();
         else
-            c.changeBackgrownd(c.menuBackground);
+            c.toggleWall(c.menuBackground);
     };
     toggle();
     QVERIFY(!programState().wallShown());
@@ -583,7 +583,7 @@ void TestMainWindow::secondStartReopens()
     c.window->hide();
     c.handOver({});
     QVERIFY(c.window->isVisible());
-    QVERIFY(!c.applicationShouldHandleReopen(MyApplication::instance(), true));
+    QVERIFY(!c.applicationShouldHandleReopen(Application::instance(), true));
 }
 
 // ---- quitting -------------------------------------------------------------------
@@ -618,8 +618,8 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
 {
     Frame f;
     Controller &c = *f.c;
-    QPointer<Timer> layouter = c.layouter;
-    c.animated();
+    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    c.startClosingAnimation();
 
     // The interface is emptied.
     QVERIFY(programState().busy());
@@ -631,7 +631,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     for (QAction *a : {c.menuDrawer, c.menuFile, c.menuLevel, c.modeMenu})
         QVERIFY(!a->isEnabled());
     QVERIFY(c.pointerBot->isHidden() && c.pointerTopSolid->isHidden());
-    QVERIFY(!layouter || !layouter->isValid());
+    QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     // Only the finger numbers are left on the keyboard.
     QStringList titles;
     for (int k = 0; k < 70; ++k)
@@ -682,9 +682,9 @@ void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
 {
     Frame f;
     Controller &c = *f.c;
-    c.changeBackgrownd(&c);
+    c.toggleWall(&c);
     QVERIFY(!programState().wallShown());
-    c.animated();
+    c.startClosingAnimation();
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
@@ -700,7 +700,7 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
 {
     Frame f(false);
     Controller &c = *f.c;
-    c.animated();
+    c.startClosingAnimation();
     Frame::ticks(slideTick, 29);
     QCOMPARE(c.drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));   // the fade, waiting for no drawer
@@ -723,7 +723,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
         titles << programState().visualKeys()[k]->title();
     const QRect line = c.viewScroll->geometry();
 
-    c.animated();
+    c.startClosingAnimation();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
     QCOMPARE(c.drawer->state(), Drawer::Closing);
     QCOMPARE(c.viewScroll->geometry(), line);
@@ -765,7 +765,7 @@ void TestMainWindow::theLineThatSlidesOut()
     c.layoutMap.rightToLeft = rightToLeft;
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
-    c.animated();
+    c.startClosingAnimation();
     QCOMPARE(c.pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
     StyledTextField *moving = plusMoves ? c.viewScrollPlus : c.viewScroll;
@@ -791,9 +791,9 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.displayString->setText("Select keys");
     c.displayString->show();
     c.engine().keyStatistics.sumKey[0][3] = 7;
-    QPointer<Timer> layouter = c.layouter;
-    c.animated();
-    QVERIFY(layouter && layouter->isValid());   // the interruption has seen to it
+    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    c.startClosingAnimation();
+    QVERIFY(housekeepingTimer && housekeepingTimer->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
@@ -823,7 +823,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     c.prefsPanel->show();
     c.windowColorWell->activate();
     QVERIFY(c.theColorPanel->isVisible());
-    c.animated();
+    c.startClosingAnimation();
     QVERIFY(!c.theAboutWindow->isVisible());
     QVERIFY(!c.prefsPanel->isVisible());
     QVERIFY(!c.theColorPanel->isVisible());
@@ -832,7 +832,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     QVERIFY(!animating(c));
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(!c.speedField->isHidden());
-    QVERIFY(c.layouter->isValid());
+    QVERIFY(c.housekeepingTimer->isValid());
 }
 
 void TestMainWindow::sourceTextClosesFirst()
@@ -847,7 +847,7 @@ void TestMainWindow::sourceTextClosesFirst()
     c.findTextView->show();
     c.menuSource->setEnabled(true);
     c.menuSource->setChecked(true);
-    c.animated();
+    c.startClosingAnimation();
     QVERIFY(c.showSourceButton->isHidden() && c.showSourceTitle->isHidden() && c.findTextView->isHidden());
     QVERIFY(!c.menuSource->isEnabled() && !c.menuSource->isChecked());
     QTRY_COMPARE(c.window->height(), c.memoFrame.height());
@@ -889,19 +889,19 @@ void TestMainWindow::picturesWhenAsked()
     shoot("drawer-half");
     Frame::ticks(drawerTick, Drawer::slideSteps / 2);
     shoot("drawer-closed");
-    c.changeBackgrownd(&c);
+    c.toggleWall(&c);
     c.toggleDrawer(c.drawerButton);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     shoot("wall-hidden");
-    c.changeBackgrownd(&c);
-    c.animated();
+    c.toggleWall(&c);
+    c.startClosingAnimation();
     Frame::ticks(slideTick, 14);
     shoot("closing-line-sliding");
 }
 
 int main(int argc, char **argv)
 {
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     TestMainWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -4,8 +4,8 @@
 #include "tests/TestFixture.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "platform/SoundOutput.h"
@@ -196,7 +196,7 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    SettingsStore &store = *c.theDefaults;
+    SettingsStore &store = *c.settingsStore;
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
     c.checkAtStartup->button(0)->click();
     QVERIFY(!c.settings.checkAtStartup);
@@ -222,7 +222,7 @@ void TestPreferences::updateCheckFromAnotherControl()
     c.changeCheckAtStartup(&other);
     QVERIFY(!c.settings.checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
-    QVERIFY(!c.theDefaults->boolForKey("SUCheckAtStartup"));
+    QVERIFY(!c.settingsStore->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
     c.changeCheckAtStartup(&other);
     QVERIFY(c.settings.checkAtStartup);
@@ -300,7 +300,7 @@ void TestPreferences::windowColourWithinOneTick()
     c.windowColorWell->setColor(colour);
     c.windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(!c.settings.windowIsTextured);
     QVERIFY(!c.windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
@@ -315,7 +315,7 @@ void TestPreferences::windowColourWithinOneTick()
     const QColor next(200, 30, 30);
     p.pick(next);
     QCOMPARE(c.windowColorWell->color(), next);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QCOMPARE(background(c.window), next);
     QCOMPARE(background(c.drawerColor), next);
     QCOMPARE(background(c.prefsPanel), next);
@@ -352,7 +352,7 @@ void TestPreferences::wallColour()
 
     // A colour picked next is applied by the housekeeping tick.
     p.pick(colour);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QCOMPARE(c.screenColorWell->color().rgba(), colour.rgba());
     QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - c.screenColorWell->color().alphaF()) < 1e-6);
     QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - alpha) < 1.0 / 255);
@@ -387,7 +387,7 @@ void TestPreferences::terminatorColour()
     c.terminatorColorWell->activate();
     c.changeTerminatorColor(nullptr);
     p.pick(colour);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(c.settings.terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(c.terminatorColorWell->color().rgba(), colour.rgba());
@@ -434,7 +434,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     c.changeWindowColor(nullptr);
     const QColor windowColour = background(c.window);
 
-    QSignalSpy answered(MyApplication::instance(), &MyApplication::terminateAnswered);
+    QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
     c.windowIsTextured->click();
     QVERIFY(c.settings.windowIsTextured);
@@ -450,7 +450,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(background(c.window), windowColour);       // colours stay until then
 
     c.saveSettings();
-    QVERIFY(c.theDefaults->boolForKey("WindowIsTextured"));
+    QVERIFY(c.settingsStore->boolForKey("WindowIsTextured"));
 }
 
 void TestPreferences::fontCommands()
@@ -476,7 +476,7 @@ void TestPreferences::fontCommands()
 
 int main(int argc, char **argv)
 {
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     TestPreferences test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

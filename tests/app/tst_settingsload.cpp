@@ -4,7 +4,7 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
@@ -133,7 +133,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
             QCOMPARE(c.settings.metronomeFrequency, m.f);
             QCOMPARE(c.metronomeTakt, m.takt);
             QCOMPARE(c.metronomeTaktSum, m.takt);
-            QCOMPARE(c.layouterInc, float(m.period));
+            QCOMPARE(c.housekeepingInterval, float(m.period));
             QCOMPARE(Matrix::isEnabled(c.metronome), m.f != 0);
             QCOMPARE(c.menuMetronomeOff->isChecked(), m.f != 0);
         });

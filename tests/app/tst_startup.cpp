@@ -1,7 +1,7 @@
 #include "tests/TestFixture.h"
 
 #include "views/AboutWindow.h"
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
@@ -153,7 +153,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
     // The desktop turns dark while the program runs: the next housekeeping tick follows.
     qputenv("KLAVOLO_APPEARANCE", "dark");
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QApplication::processEvents();
     QVERIFY(c.theDark);
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() < 128);
@@ -161,7 +161,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     // And light again: the desktop's own look comes back.
     f.settle();
     qputenv("KLAVOLO_APPEARANCE", "light");
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QApplication::processEvents();
     QVERIFY(!c.theDark);
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
@@ -216,7 +216,7 @@ void TestStartUp::newVersionWaitsForTheAgreement()
 {
     TestFixture f({{"VersionNumber", "0.1 (1)"}});
     f.awake();
-    QCOMPARE(f.c->theDefaults->stringForKey("VersionNumber"), QString());
+    QCOMPARE(f.c->settingsStore->stringForKey("VersionNumber"), QString());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
     QVERIFY(f.c->licensePanel->isVisible());

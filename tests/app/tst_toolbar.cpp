@@ -1,8 +1,8 @@
 #include "tests/TestFixture.h"
 #include "app/Toolbar.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "program/ToolbarModel.h"
 #include "app/ControlWiring.h"
@@ -62,7 +62,7 @@ QVariantList asSetting(const QStringList &identifiers)
 // The arrangement the settings file holds now.
 QVariant storedArrangement(Controller &c)
 {
-    c.theDefaults->sync();
+    c.settingsStore->sync();
     SettingsStore file(SettingsStore::defaultFilePath());
     return file.storedValue(ToolbarModel::configurationKey);
 }
@@ -243,11 +243,11 @@ private slots:
         c.settings.resetToolbar = true;
         c.toggleToolbar(nullptr);   // hidden
         c.saveSettings();
-        QCOMPARE(c.theDefaults->boolForKey(QStringLiteral("ResetToolbar")), false);
+        QCOMPARE(c.settingsStore->boolForKey(QStringLiteral("ResetToolbar")), false);
         c.settings.resetToolbar = false;
         c.toggleToolbar(nullptr);   // shown
         c.saveSettings();
-        QCOMPARE(c.theDefaults->boolForKey(QStringLiteral("ResetToolbar")), true);
+        QCOMPARE(c.settingsStore->boolForKey(QStringLiteral("ResetToolbar")), true);
     }
 
     void resetBringsBackTheDefaultSet()
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
-        c.manageLayouter(nullptr);
+        c.housekeepingTick(nullptr);
         c.toolbar().select(PasteToolbarItemIdentifier);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         // Loading keeps the stored value as it was.
@@ -542,7 +542,7 @@ private slots:
         Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
         Controller &c = *f.c;
         QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
-        c.theAlertDidEnd(Alerts::firstButton);   // "Confirm"
+        c.restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
         QVERIFY(c.restoreDefaultSettingsFlag);
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));

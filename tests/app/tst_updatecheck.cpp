@@ -285,10 +285,10 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.theAlertDidEnd6(Alerts::firstButton + 1);
+        c.updateAnswered(Alerts::firstButton + 1);
         QVERIFY(opened.isEmpty());
         const int playedBefore = played(c).size();
-        c.theAlertDidEnd6(Alerts::firstButton);
+        c.updateAnswered(Alerts::firstButton);
         QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
         QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     }

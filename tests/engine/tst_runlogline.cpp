@@ -515,7 +515,7 @@ namespace {
 
 void press(Controller &c, int typed)
 {
-    c.takeKey(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 bool untilTyping()
@@ -547,7 +547,7 @@ void startAtLevel(Controller &c, int level)
     c.takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.metronomeStepper->setValue(0);
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(untilTyping());
 }
 

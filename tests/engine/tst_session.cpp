@@ -4,7 +4,7 @@
 
 #include "tests/support/ControllerFixture.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "engine/ExerciseCounters.h"
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
@@ -65,7 +65,7 @@ bool startLine(Controller &c)
     c.top = 1;
     for (int code : {3, 38})
         c.select[size_t(c.top++)] = int16_t(code);
-    c.closeSheet();
+    c.startNextLine();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
         if (!programState().busy())
@@ -272,8 +272,8 @@ void TestSession::interruption()
     ControllerFixture f;
     Controller &c = *f.c;
     QVERIFY(startLine(c));
-    QPointer<Timer> layouter = c.layouter;
-    QVERIFY(layouter && layouter->isValid());
+    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
     c.settings.createReport = report;
     c.report.clear();
@@ -309,7 +309,7 @@ void TestSession::interruption()
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
     QVERIFY(!c.contentIsHeaded);
-    QVERIFY(!layouter || !layouter->isValid());
+    QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     QVERIFY(programState().busy());
     QVERIFY(!c.theProgressIndicator->isHidden());
     QCOMPARE(c.theProgressIndicator->maximum(), 0);
@@ -370,8 +370,8 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.restartFlag);
     QVERIFY(!programState().busy());
-    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
-    QCOMPARE(c.layouter->interval(), double(c.layouterInc));
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
+    QCOMPARE(c.housekeepingTimer->interval(), double(c.housekeepingInterval));
     QVERIFY(c.metronomeInput->isEnabled() && c.metronomeStepper->isEnabled());
 }
 
@@ -413,8 +413,8 @@ void TestSession::frequencyChange()
     c.metronomeTaktSum = 0;
     Matrix::setEnabled(c.metronome, before != 0);
     c.menuMetronomeOff->setChecked(before != 0);
-    c.layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
-    QPointer<Timer> old = c.layouter;
+    c.housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
+    QPointer<Timer> old = c.housekeepingTimer;
 
     if (fromField)
         c.metronomeInput->setValue(typed);
@@ -428,13 +428,13 @@ void TestSession::frequencyChange()
     QCOMPARE(c.metronomeInput->value(), after);
     QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
     QCOMPARE(c.metronomeTaktSum, takt < 0 ? 3 : takt);
-    QCOMPARE(c.layouterInc, period);
+    QCOMPARE(c.housekeepingInterval, period);
     QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
     QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
     // One housekeeping timer, of the new period.
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
-    QCOMPARE(c.layouter->interval(), double(period));
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
+    QCOMPARE(c.housekeepingTimer->interval(), double(period));
     QCOMPARE(TimerDriver::pendingCount(), 1);
 
     // With the metronome on, the first tick beats.
@@ -451,16 +451,16 @@ void TestSession::sameFrequencyKeepsTheTimer()
     Controller &c = *f.c;
     for (const int frequence : {80, 0}) {
         c.settings.metronomeFrequency = frequence;
-        c.layouterInc = 0.375f;
+        c.housekeepingInterval = 0.375f;
         Matrix::setEnabled(c.metronome, false);
         c.menuMetronomeOff->setChecked(false);
-        c.layouter = Timer::scheduled(0.375, [](Timer *) {}, true);
-        QPointer<Timer> running = c.layouter;
+        c.housekeepingTimer = Timer::scheduled(0.375, [](Timer *) {}, true);
+        QPointer<Timer> running = c.housekeepingTimer;
         c.metronomeInput->setValue(frequence);
         c.controlDidChange(c.metronomeInput);
         QVERIFY(running && running->isValid());
-        QCOMPARE(c.layouter.data(), running.data());
-        QCOMPARE(c.layouterInc, 0.375f);
+        QCOMPARE(c.housekeepingTimer.data(), running.data());
+        QCOMPARE(c.housekeepingInterval, 0.375f);
         // A running frequency sets indicator and menu state on again.
         QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
         QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
@@ -487,10 +487,10 @@ void TestSession::menuCommand()
     c.metronomeInput->setValue(before);
     c.metronomeTakt = 1;
     c.metronomeTaktSum = 0;
-    c.layouterInc = 0.4f;
+    c.housekeepingInterval = 0.4f;
     Matrix::setEnabled(c.metronome, before != 0);
-    c.layouter = Timer::scheduled(0.4, [](Timer *) {}, true);
-    QPointer<Timer> old = c.layouter;
+    c.housekeepingTimer = Timer::scheduled(0.4, [](Timer *) {}, true);
+    QPointer<Timer> old = c.housekeepingTimer;
 
     c.setMetronomeOff(c.menuMetronomeOff);
 
@@ -501,10 +501,10 @@ void TestSession::menuCommand()
     QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
     QCOMPARE(c.metronomeTakt, 3);
     QCOMPARE(c.metronomeTaktSum, 3);
-    QCOMPARE(c.layouterInc, 0.5f);
+    QCOMPARE(c.housekeepingInterval, 0.5f);
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.layouter && c.layouter->isValid());
-    QCOMPARE(c.layouter->interval(), 0.5);
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
+    QCOMPARE(c.housekeepingTimer->interval(), 0.5);
     QCOMPARE(TimerDriver::pendingCount(), 1);
 
     // Switched on: a beat on the first tick and then on every third.

@@ -46,7 +46,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
 
 void press(Controller &c, int code)
 {
-    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 bool untilTyping()
@@ -239,7 +239,7 @@ void TestTextEnd::lastLineOfAText()
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
     programState().setTypingPriority(0);
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(c.lastString && !c.drop);
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(programState().importedFileName(), path);
@@ -258,7 +258,7 @@ void TestTextEnd::lastLineOfAText()
     QCOMPARE(c.engine().counters.brownString, 1);
     // Quitting now keeps no text to resume.
     c.saveSettings();
-    QVERIFY(c.theDefaults->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
+    QVERIFY(c.settingsStore->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 
     // The terminator: the mistyped word three times is the next text, or the
     // text starts again.
@@ -278,7 +278,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
                         {{"MemoRTF", writeRtf(dir, "fox.rtf", text)}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(c.drop && c.textLineScrolls());
     QVERIFY(c.stringL.text.isEmpty());
     QVERIFY(untilTyping());

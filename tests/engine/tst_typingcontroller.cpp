@@ -1,4 +1,4 @@
-// Typing through the controller: key presses reach `takeKey:` as the key-event
+// Typing through the controller: key presses reach `enterKeystroke:` as the key-event
 // window leaves them, and the typing line, the cursor, the counters, the
 // per-key statistics, the finger hints and the sounds follow each keystroke
 // under each typing priority (the Delete hint and erase under Accuracy);
@@ -16,8 +16,8 @@
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "widgets/Drawer.h"
 #include "engine/TypingSpeed.h"
 #include "widgets/Controls.h"
@@ -41,7 +41,7 @@ constexpr double slideTick = 0.5 / 60;
 // Caps Lock 0x400, Option 0x800, Control 0x1000).
 void press(Controller &c, int typed)
 {
-    c.takeKey(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 
@@ -85,7 +85,7 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
 {
     programState().setTypingPriority(0);   // the Quantity priority
     c.metronomeStepper->setValue(0);      // right keys sound only without the metronome
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(untilTyping(c));
     c.renderedLine = makeLine(keys, text);
     c.startTypingLine();
@@ -583,8 +583,8 @@ void TestTypingController::lineSpeedFromTheClock()
     }
     startFixtureLine(c, keys, text);
     // The housekeeping ticks are given by hand, the wall clock runs apart from them.
-    c.layouter->invalidate();
-    c.layouterInc = 0.5f;
+    c.housekeepingTimer->invalidate();
+    c.housekeepingInterval = 0.5f;
     const float clockBefore = c.engine().counters.clockSum;
     const int before = c.engine().counters.characterSum;
     for (int k = 0; k < characters; ++k) {
@@ -592,7 +592,7 @@ void TestTypingController::lineSpeedFromTheClock()
             TimerDriver::advance(wallSeconds / (characters - 1));
             const int due = ticks * k / (characters - 1) - ticks * (k - 1) / (characters - 1);
             for (int t = 0; t < due; ++t)
-                c.manageLayouter(c.layouter);
+                c.housekeepingTick(c.housekeepingTimer);
         }
         press(c, k < wrong ? 7 : k % 2);
     }
@@ -686,7 +686,7 @@ void TestTypingController::linesToTheirEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1, 2, 3}, 5);
     programState().setTypingPriority(0);
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(untilTyping(c));
     QList<int> levels;
     auto typeLine = [&c](bool good) {
@@ -835,7 +835,7 @@ void TestTypingController::tickCountsTheClock()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.layouterInc = 0.5f;
+    c.housekeepingInterval = 0.5f;
     startFixtureLine(c, {0, 1, 0}, "asa");
     const float start = c.engine().counters.clockSum;
     // "Timing ready": the ticks show the clock but add nothing.
@@ -856,7 +856,7 @@ void TestTypingController::tickCountsTheClock()
     c.startTypingLine();
     press(c, 0);
     c.engine().counters.clockSum = 125.4f;
-    c.manageLayouter(c.layouter);
+    c.housekeepingTick(c.housekeepingTimer);
     QCOMPARE(c.mins, int16_t(2));
     QCOMPARE(c.secs, int16_t(5));
     QCOMPARE(c.timing1->text(), QString("Typing duration: 02:05"));
@@ -873,7 +873,7 @@ void TestTypingController::tickBeatsTheMetronome()
     c.metronomeSwitch = true;
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
-        c.manageLayouter(nullptr);
+        c.housekeepingTick(nullptr);
         cells.append(Matrix::selectedTag(c.metronome));
     }
     // The first tick beats at once, then every third tick.
@@ -882,7 +882,7 @@ void TestTypingController::tickBeatsTheMetronome()
     QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.window->isActiveWindow() ? 3 : 0);
     // Metronome off: no beat.
     c.metronomeStepper->setValue(0);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QCOMPARE(Matrix::selectedTag(c.metronome), 0);
 }
 
@@ -892,22 +892,22 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     Controller &c = *f.c;
     programState().setBusy(false);
     c.switchBox->hide();
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
     const QString built = c.currentKeyboardLayoutName;
     c.currentKeyboardLayoutName = "Another";
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(!c.switchBox->isHidden());
     QCOMPARE(c.alternativeLayout->text(), built);
     QCOMPARE(c.newKeyboardLayoutName, built);
     c.currentKeyboardLayoutName = built;
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());
     // Busy: nothing is watched.
     c.currentKeyboardLayoutName = "Another";
     programState().setBusy(true);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
@@ -921,18 +921,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString(100000, 'x'));
     QVERIFY(c.clipboardHasText);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(c.toolbar().clipboardHoldsText());
     QVERIFY(c.menuPasteboard->isEnabled());
     c.clipboardHasText = false;   // what the tick goes by, whatever the clipboard holds
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(!c.menuPasteboard->isEnabled());
     clipboard->setText("more");
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(c.menuPasteboard->isEnabled());
     clipboard->clear();
     QVERIFY(!c.clipboardHasText);
-    c.manageLayouter(nullptr);
+    c.housekeepingTick(nullptr);
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!c.menuPasteboard->isEnabled());
     programState().setBusy(true);
@@ -958,7 +958,7 @@ void TestTypingController::abandonedLineCountsNoTime()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.layouterInc = 0.5f;
+    c.housekeepingInterval = 0.5f;
     startFixtureLine(c, {0, 1, 0}, "asa");
     press(c, 0);
     TimerDriver::advance(2.01);

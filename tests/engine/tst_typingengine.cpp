@@ -214,7 +214,7 @@ void TestTypingEngine::quantitySequence()
     f.engine.startLine(makeLine(keys, text));
     QCOMPARE(typed.size(), steps.size());
     for (int k = 0; k < typed.size(); ++k) {
-        const KeystrokeResult r = f.engine.takeKey(press(typed[k]), quantity());
+        const KeystrokeResult r = f.engine.enterKeystroke(press(typed[k]), quantity());
         const QStringList want = steps[k].split(u' ');
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(f.engine.pOs())
@@ -291,7 +291,7 @@ void TestTypingEngine::statistics()
     }
     if (weight >= 0)
         f.engine.keyStatistics.stati[size_t(weight)] = preset;
-    const KeystrokeResult r = f.engine.takeKey(press(typed), quantity());
+    const KeystrokeResult r = f.engine.enterKeystroke(press(typed), quantity());
     QCOMPARE(r.right, right);
 
     const KeyStatistics &s = f.engine.keyStatistics;
@@ -321,8 +321,8 @@ void TestTypingEngine::colourAlternation()
     // another colour, so that neighbouring typed characters differ.
     Fixture f;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"), false, false, true);
-    f.engine.takeKey(press(0), quantity());
-    f.engine.takeKey(press(1), quantity());
+    f.engine.enterKeystroke(press(0), quantity());
+    f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(f.engine.sWitch());   // flipped once per advanced keystroke
     const QColor first = f.engine.line().string.styleAt(0).foreground;
     const QColor second = f.engine.line().string.styleAt(1).foreground;
@@ -340,14 +340,14 @@ void TestTypingEngine::soundsWithMetronomeAndSoundsOff()
     TypingSettings s = quantity();
     s.metronomeRunning = true;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
-    QCOMPARE(eventLetters(f.engine.takeKey(press(0), s).events), QStringLiteral("CLG"));   // right: silent
-    QCOMPARE(eventLetters(f.engine.takeKey(press(7), s).events), QStringLiteral("WLG"));   // wrong still sounds
+    QCOMPARE(eventLetters(f.engine.enterKeystroke(press(0), s).events), QStringLiteral("CLG"));   // right: silent
+    QCOMPARE(eventLetters(f.engine.enterKeystroke(press(7), s).events), QStringLiteral("WLG"));   // wrong still sounds
     s.localSoundOn = false;
     s.metronomeRunning = false;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
-    QCOMPARE(eventLetters(f.engine.takeKey(press(0), s).events), QStringLiteral("CLG"));
-    QCOMPARE(eventLetters(f.engine.takeKey(press(7), s).events), QStringLiteral("LG"));
-    QCOMPARE(eventLetters(f.engine.takeKey(press(2), s).events), QStringLiteral("LE"));    // no end sound either
+    QCOMPARE(eventLetters(f.engine.enterKeystroke(press(0), s).events), QStringLiteral("CLG"));
+    QCOMPARE(eventLetters(f.engine.enterKeystroke(press(7), s).events), QStringLiteral("LG"));
+    QCOMPARE(eventLetters(f.engine.enterKeystroke(press(2), s).events), QStringLiteral("LE"));    // no end sound either
 }
 
 void TestTypingEngine::lineEndDrawerAndSound_data()
@@ -373,8 +373,8 @@ void TestTypingEngine::lineEndDrawerAndSound()
     s.theDrawerClose = drawerClose;
     s.drawerOpen = drawerOpen;
     f.engine.startLine(makeLine({0, 1}, "as"));
-    f.engine.takeKey(press(mistake ? 7 : 0), s);
-    const KeystrokeResult r = f.engine.takeKey(press(1), s);
+    f.engine.enterKeystroke(press(mistake ? 7 : 0), s);
+    const KeystrokeResult r = f.engine.enterKeystroke(press(1), s);
     QCOMPARE(eventLetters(r.events), events);
     QVERIFY(r.lineComplete);
 }
@@ -423,7 +423,7 @@ void TestTypingEngine::lineSpeed()
     f.engine.tick(4);   // "Timing ready": no time yet
     KeystrokeResult r;
     for (int k = 0; k < keys.size(); ++k) {
-        r = f.engine.takeKey(press(std::abs(keys[k])), quantity());
+        r = f.engine.enterKeystroke(press(std::abs(keys[k])), quantity());
         // The ticks of the line fall between its keystrokes.
         if (k + 1 < keys.size())
             f.engine.tick(float(seconds / double(keys.size() - 1)));
@@ -452,7 +452,7 @@ void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
         f.engine.startLine(makeLine(keys, "asasas"));
         KeystrokeResult r;
         for (int k = 0; k < keys.size(); ++k) {
-            r = f.engine.takeKey(press(keys[k]), quantity());
+            r = f.engine.enterKeystroke(press(keys[k]), quantity());
             if (k + 1 < keys.size())
                 f.engine.tick(float(lineSeconds / (keys.size() - 1)));
         }
@@ -469,10 +469,10 @@ void TestTypingEngine::clockRunsOnlyWhileTyping()
     f.engine.startLine(makeLine({0, 1}, "as"));
     QVERIFY(f.engine.clockArmed());
     QVERIFY(!f.engine.tick(0.5f));   // "Timing ready": armed, not started
-    f.engine.takeKey(press(0), quantity());
+    f.engine.enterKeystroke(press(0), quantity());
     QVERIFY(f.engine.clockRunning());
     QVERIFY(f.engine.tick(0.5f));
-    f.engine.takeKey(press(1), quantity());
+    f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(!f.engine.clockRunning());   // "Timing paused"
     QVERIFY(!f.engine.tick(0.5f));
     QCOMPARE(f.engine.counters.clockSum, 0.5f);
@@ -483,7 +483,7 @@ void TestTypingEngine::abandonedLineGivesBackItsTime()
     Fixture f;
     f.engine.counters.clockSum = 10;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
-    f.engine.takeKey(press(0), quantity());
+    f.engine.enterKeystroke(press(0), quantity());
     f.engine.tick(2.5f);
     QCOMPARE(f.engine.counters.clockSum, 12.5f);
     f.engine.abandonLine();
@@ -495,7 +495,7 @@ void TestTypingEngine::abandonedLineGivesBackItsTime()
 
     // After a summary's fold the line's start is 0.
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
-    f.engine.takeKey(press(0), quantity());
+    f.engine.enterKeystroke(press(0), quantity());
     f.engine.tick(1.0f);
     f.engine.counters.fold(true);
     f.engine.tick(1.0f);
@@ -513,7 +513,7 @@ void TestTypingEngine::countersAre32Bit()
     f.engine.keyStatistics.stati[0] = 32767;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     for (int k : {7, 7, 7})
-        f.engine.takeKey(press(k), quantity());
+        f.engine.enterKeystroke(press(k), quantity());
     QCOMPARE(f.engine.counters.characterSum, 32769);
     QCOMPARE(f.engine.counters.characterSpeedSum, 32768);
     QCOMPARE(f.engine.counters.brownSum, 32770);
@@ -537,26 +537,26 @@ void TestTypingEngine::lineOf150KeystrokesAndTerminators()
     s.drawerOpen = false;
     KeystrokeResult r;
     for (int k = 0; k < 150; ++k)
-        r = f.engine.takeKey(press(keys[k]), s);
+        r = f.engine.enterKeystroke(press(keys[k]), s);
     QVERIFY(r.lineComplete);
     QCOMPARE(f.engine.pOs(), 150u);
     QCOMPARE(f.engine.pos(), 150u);
 
     // At the line end no key is translated: there is no keys[150] to read.
     const qsizetype calls = f.fake.calls.size();
-    r = f.engine.takeKey(press(49), s);   // Space where Return closes the line
+    r = f.engine.enterKeystroke(press(49), s);   // Space where Return closes the line
     QCOMPARE(r.kind, KeystrokeResult::Kind::WrongTerminator);
     QCOMPARE(eventLetters(r.events), QStringLiteral("xb"));
     QCOMPARE(f.engine.counters.mistakeSum, 1);
-    r = f.engine.takeKey(press(0), s);    // second in a row, drawer closed: it opens, silently
+    r = f.engine.enterKeystroke(press(0), s);    // second in a row, drawer closed: it opens, silently
     QCOMPARE(eventLetters(r.events), QStringLiteral("ob"));
     QCOMPARE(f.engine.counters.mistakeSum, 2);
     s.drawerOpen = true;
-    r = f.engine.takeKey(press(48), s);   // the drawer is open by now
+    r = f.engine.enterKeystroke(press(48), s);   // the drawer is open by now
     QCOMPARE(eventLetters(r.events), QStringLiteral("xb"));
     QCOMPARE(f.engine.pOs(), 150u);
     QCOMPARE(f.engine.counters.characterSum, 150);   // wrong terminators change no line counter
-    r = f.engine.takeKey(press(0x200 | 36), s);      // Return, with Shift held
+    r = f.engine.enterKeystroke(press(0x200 | 36), s);      // Return, with Shift held
     QCOMPARE(r.kind, KeystrokeResult::Kind::RightTerminator);
     QCOMPARE(eventLetters(r.events), QStringLiteral("T"));
     QCOMPARE(f.engine.counters.mistakeSum, 0);
@@ -570,10 +570,10 @@ void TestTypingEngine::terminatorSettingOutOfRange()
     TypingSettings s = quantity();
     s.returnTerminator = 7;
     f.engine.startLine(makeLine({0}, "a"));
-    const KeystrokeResult done = f.engine.takeKey(press(0), s);
+    const KeystrokeResult done = f.engine.enterKeystroke(press(0), s);
     QCOMPARE(done.completion.blinkButton, (std::array<int16_t, 3>{68, 69, 53}));
-    QCOMPARE(f.engine.takeKey(press(36), s).kind, KeystrokeResult::Kind::WrongTerminator);
-    QCOMPARE(f.engine.takeKey(press(49), s).kind, KeystrokeResult::Kind::RightTerminator);
+    QCOMPARE(f.engine.enterKeystroke(press(36), s).kind, KeystrokeResult::Kind::WrongTerminator);
+    QCOMPARE(f.engine.enterKeystroke(press(49), s).kind, KeystrokeResult::Kind::RightTerminator);
 }
 
 // ---- cursor ---------------------------------------------------------------------------------------
@@ -584,7 +584,7 @@ void TestTypingEngine::cursorMovesByRecordedRange()
     // character, not by the length of its (empty) translation.
     Fixture f;
     f.engine.startLine(makeLine({9, 1}, "vs"));
-    KeystrokeResult r = f.engine.takeKey(press(9), quantity());
+    KeystrokeResult r = f.engine.enterKeystroke(press(9), quantity());
     QCOMPARE(r.values.expectedText, QString());
     QCOMPARE(r.values.expectedLength, 1);
     QCOMPARE(f.engine.pos(), 1u);
@@ -593,8 +593,8 @@ void TestTypingEngine::cursorMovesByRecordedRange()
     RenderedLine line = makeLine({0, 1}, "as");
     line.ranges[1] = {1, 2};
     f.engine.startLine(line);
-    f.engine.takeKey(press(0), quantity());
-    r = f.engine.takeKey(press(1), quantity());
+    f.engine.enterKeystroke(press(0), quantity());
+    r = f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(r.lineComplete);
     QCOMPARE(f.engine.pos(), 2u);
     QCOMPARE(states(f.engine.line().string), QStringLiteral("rr"));
@@ -732,7 +732,7 @@ void TestTypingEngine::prioritySequence()
     QCOMPARE(typed.size(), steps.size());
     for (int k = 0; k < typed.size(); ++k) {
         const uint32_t before = f.engine.pOs();
-        const KeystrokeResult r = f.engine.takeKey(press(typed[k]), s);
+        const KeystrokeResult r = f.engine.enterKeystroke(press(typed[k]), s);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                                 .arg(f.engine.pOs())
                                 .arg(f.engine.pos())
@@ -800,7 +800,7 @@ void TestTypingEngine::priorityCounters()
     f.engine.startLine(line);
     const TypingSettings s = prioritySettings(settings);
     for (int k : typed)
-        f.engine.takeKey(press(k), s);
+        f.engine.enterKeystroke(press(k), s);
     QVERIFY(f.engine.atLineEnd());
     QCOMPARE(statisticsText(f.engine.keyStatistics), statistics);
     // One mistyped character per line here, or none.
@@ -876,7 +876,7 @@ void TestTypingEngine::priorityChange()
                 QCOMPARE(named, !(before.styleAt(u) == f.engine.line().string.styleAt(u)));
             }
         } else {
-            f.engine.takeKey(press(typed[k].toInt()), s);
+            f.engine.enterKeystroke(press(typed[k].toInt()), s);
         }
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(f.engine.pOs())
@@ -898,7 +898,7 @@ void TestTypingEngine::otherPriorities()
     TypingSettings s;
     // A value that names no priority judges nothing, and the cursor moves on.
     s.accuracy = 5;
-    const KeystrokeResult r = f.engine.takeKey(press(7), s);
+    const KeystrokeResult r = f.engine.enterKeystroke(press(7), s);
     QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
     QVERIFY(r.advanced);
     QVERIFY(r.changes.isEmpty());
@@ -918,7 +918,7 @@ void TestTypingEngine::afterKeyHook()
         QCOMPARE(c.pOs, 0u);
     });
     f.engine.startLine(makeLine({0, 1}, "as"), true, false);
-    f.engine.takeKey(press(7), quantity());
+    f.engine.enterKeystroke(press(7), quantity());
     QCOMPARE(steps, (QList<AfterKeyStep>{AfterKeyStep::InsertedSpaces, AfterKeyStep::ZeroWidthMarking,
                                          AfterKeyStep::SpaceRemoval, AfterKeyStep::InsertedSpaceBackground,
                                          AfterKeyStep::SaraAmMarking}));
@@ -927,7 +927,7 @@ void TestTypingEngine::afterKeyHook()
     // Not after a dead-key stroke.
     steps.clear();
     f.engine.startLine(makeLine({-39, 14, 1}, QStringLiteral("\u00e9s")));
-    f.engine.takeKey(press(39), quantity());
+    f.engine.enterKeystroke(press(39), quantity());
     QVERIFY(steps.isEmpty());
 }
 

@@ -156,7 +156,7 @@ void TestZeroWidth::typingMarks()
         const int expected = t.engine.line().keys.at(int(t.engine.pOs()));
         for (QChar step : pattern) {
             const int key = step == u'r' ? expected : step == u'd' ? 51 : wrongKey;
-            const KeystrokeResult r = t.engine.takeKey(KeyPress::make(key), settings);
+            const KeystrokeResult r = t.engine.enterKeystroke(KeyPress::make(key), settings);
             QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
             QVERIFY(r.pos <= uint32_t(t.engine.line().string.length()));
         }

@@ -8,8 +8,8 @@
 #include "tests/support/TypingLines.h"
 #include "app/ControlWiring.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
 #include "engine/TypingEngine.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "widgets/KeyButton.h"
@@ -28,12 +28,12 @@ namespace {
 
 constexpr double slideTick = 0.5 / 116.0;
 
-bool lit(const Controller &c, int b) { return c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()); }
+bool lit(const Controller &c, int b) { return c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()); }
 
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.butTONS.size(); ++b)
+    for (int b = 0; b < c.selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b) && lit(c, b))
             halves.append(b);
     return halves;
@@ -41,9 +41,9 @@ QList<int> litHalves(const Controller &c)
 
 void darken(Controller &c)
 {
-    for (int b = 0; b < c.butTONS.size(); ++b)
+    for (int b = 0; b < c.selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            c.butTONS[b]->setEnabled(false);
+            c.selectionKeys[b]->setEnabled(false);
 }
 
 QList<int> trainingSet(const Controller &c)
@@ -59,7 +59,7 @@ struct LineRequests {
     QSignalSpy spy;
     explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::closeSheet);
+        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::startNextLine);
     }
     int count() const { return int(spy.count()); }
 };
@@ -85,7 +85,7 @@ struct Typing : ControllerFixture {
         c->speedField->show();
         for (QWidget *w : std::initializer_list<QWidget *>{c->levelMenu, c->editButton, c->drawerButton})
             w->setEnabled(true);
-        c->layouter = Timer::scheduled(0.5, [](Timer *) {}, true);
+        c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
         newSounds();
     }
     void editButton() { c->customize(c->editButton); }
@@ -150,7 +150,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.modeMenuII->isChecked());
     QVERIFY(!c.speedField->isVisible());
     QVERIFY(c.pointerBot->isHidden());
-    QVERIFY(!c.layouter || !c.layouter->isValid());
+    QVERIFY(!c.housekeepingTimer || !c.housekeepingTimer->isValid());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
     QCOMPARE(programState().visualKeys()[4]->title(), QString());
@@ -164,7 +164,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.viewString->isHidden());
     QVERIFY(c.displayString->isVisible());
     QVERIFY(c.displayString->text().startsWith("To prepare your next exercise,\n"));
-    QVERIFY(c.layouter && c.layouter->isValid());
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
     QVERIFY(!c.menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
@@ -275,11 +275,11 @@ void TestCustomiseMode::toggleByClick()
     PopUp::selectItemWithTag(c.levelMenu, level);
     c.levelEdited = false;
     const bool before = lit(c, 3);
-    c.butTOns[3]->click();
+    c.selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), !before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::Off)->currentText() : c.sounds().popUp(SoundSlot::On)->currentText()});
-    QVERIFY(c.butTOns[3]->isEnabled());
-    c.butTOns[3]->click();
+    QVERIFY(c.selectionClickAreas[3]->isEnabled());
+    c.selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
     QCOMPARE(c.levelEdited, edited);
@@ -307,10 +307,10 @@ void TestCustomiseMode::toggleByKeyPress()
     f.enter();
     darken(c);
     const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
-    c.selectKey(press);
+    c.selectPressedKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    c.selectKey(press);
+    c.selectPressedKey(press);
     QVERIFY(litHalves(c).isEmpty());
 }
 
@@ -332,10 +332,10 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QVERIFY(ControlWiring::handlerOf(c.butTOns[clicked]) == &Controller::thisKeyIsNotSelectable);
-        c.butTOns[clicked]->click();
+        QVERIFY(ControlWiring::handlerOf(c.selectionClickAreas[clicked]) == &Controller::thisKeyIsNotSelectable);
+        c.selectionClickAreas[clicked]->click();
     } else {
-        c.toThisKeyIsNotSelectable();
+        c.refuseUnselectableKey();
     }
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
@@ -371,7 +371,7 @@ void TestCustomiseMode::selectAll()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    c.butTONS[36]->setEnabled(true);   // a half without a character keeps its state
+    c.selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
     c.pasteboardFull = false;
     c.levelEdited = false;
 
@@ -412,7 +412,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     darken(c);
     c.selectAll(c.menuSelect);
     QVERIFY(c.levelEdited);
-    c.manageLayouter(c.layouter);
+    c.housekeepingTick(c.housekeepingTimer);
     QVERIFY(!c.levelEdited);
     const auto level = c.settings.currentLevels[4];
     QVERIFY(level.size() > 40);
@@ -451,7 +451,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
     f.enter();
     darken(c);
     for (int b : halves)
-        c.butTONS[b]->setEnabled(true);
+        c.selectionKeys[b]->setEnabled(true);
     c.drop = drop;
     f.editButton();
     f.settle();

@@ -5,7 +5,7 @@
 
 #include "tests/support/ControllerFixture.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 
 #include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
@@ -24,8 +24,8 @@ namespace {
 QList<int> litButtons(const Controller &c)
 {
     QList<int> lit;
-    for (int b = 0; b < c.butTONS.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()))
+    for (int b = 0; b < c.selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()))
             lit.append(b);
     return lit;
 }

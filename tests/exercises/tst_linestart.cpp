@@ -5,8 +5,8 @@
 #include "tests/support/ControllerFixture.h"
 #include "engine/TypingEngine.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
 #include "widgets/KeyButton.h"
@@ -43,7 +43,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 
 void postCloseSheet(Controller &c)
 {
-    c.closeSheet();
+    c.startNextLine();
 }
 
 // Runs the slide-in tick by tick; returns the ticks until typing started.
@@ -270,7 +270,7 @@ void TestLineStart::startOfTyping()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings.metronomeFrequency = frequence;
-    c.layouterInc = 0.25f;
+    c.housekeepingInterval = 0.25f;
     c.engine().counters.mistakeSum = 4;
     programState().setFirstBuild(true);
     useTrainingSet(c, {3, 38});
@@ -311,8 +311,8 @@ void TestLineStart::startOfTyping()
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
-    QVERIFY(c.layouter && c.layouter->isValid() && c.layouter->repeats());
-    QCOMPARE(c.layouter->interval(), 0.25);
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
+    QCOMPARE(c.housekeepingTimer->interval(), 0.25);
 }
 
 void TestLineStart::housekeepingTimerIsNeverDoubled()
@@ -323,25 +323,25 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     int fired = 0;
     // A line while no rebuild runs: the line builder stops the timer.
     c.restartFlag = false;
-    c.layouter = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
-    QPointer<Timer> old = c.layouter;
+    c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
+    QPointer<Timer> old = c.housekeepingTimer;
     postCloseSheet(c);
     QVERIFY(!old || !old->isValid());
     QVERIFY(ticksUntilTyping(c) > 0);
-    QVERIFY(c.layouter && c.layouter->isValid());
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
 
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.restartFlag = true;
     programState().setBusy(true);
-    c.layouter->invalidate();
-    c.layouter = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
-    old = c.layouter;
+    c.housekeepingTimer->invalidate();
+    c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
+    old = c.housekeepingTimer;
     postCloseSheet(c);
     QVERIFY(old && old->isValid());
     QVERIFY(ticksUntilTyping(c) > 0);
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.layouter && c.layouter->isValid());
+    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
     fired = 0;
     TimerDriver::advance(2);
     QCOMPARE(fired, 0);
@@ -395,7 +395,7 @@ void TestLineStart::missingFirstCharacterAlert()
         RenderedLine red;
         red.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
         c.engine().showLine(red);
-        c.closeSheetI(&c);
+        c.beginTyping(&c);
     };
     f.newSounds();
     textLineStart(0);
@@ -418,13 +418,13 @@ void TestLineStart::missingFirstCharacterAlert()
     QVERIFY(Alerts::log().isEmpty());
 
     // The answers of the sheet.
-    c.theAlertDidEnd3(1001, false);
+    c.missingCharacterAnswered(1001, false);
     QCOMPARE(settingsOpened, 1);
     QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
-    c.theAlertDidEnd3(1002, true);
+    c.missingCharacterAnswered(1002, true);
     QCOMPARE(opened.size(), 2);
     QVERIFY(c.settings.alertSuppress);
-    QVERIFY(c.theDefaults->boolForKey("AlertSuppress"));
+    QVERIFY(c.settingsStore->boolForKey("AlertSuppress"));
     // Suppressed: never again.
     textLineStart(0);
     QVERIFY(Alerts::log().isEmpty());

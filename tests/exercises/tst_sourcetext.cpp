@@ -11,8 +11,8 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/Toolbar.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "text/Rtf.h"
@@ -54,7 +54,7 @@ bool typing() { return !programState().busy() && programState().typingLine() && 
 
 void press(Controller &c, int code)
 {
-    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right and closes it with Space.
@@ -137,10 +137,10 @@ struct TextRunning : ControllerFixture {
             return;
         f.close();
         c->settings.memoRTF = path;
-        c->closeSheet();
+        c->startNextLine();
         ready = until(typing) && c->drop && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
-        c->manageLayouter(c.get());   // the window classes' copies of the sound titles
+        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
         Alerts::clearLog();
         newSounds();
     }
@@ -354,16 +354,16 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     if (closer == "button" || closer == "open") {
         c.showSourceButton->click();
     } else if (closer == "builder") {
-        c.closeSheet();
+        c.startNextLine();
     } else if (closer == "prelude") {
         c.customisePrelude();
     } else if (closer == "loader") {
         programState().setImportedFileName(f.files.filePath(QStringLiteral("gone.rtf")));
         c.isWeb = false;
-        c.customizeE(TextOrigin::ImportPanel);
+        c.loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
-        c.animated();
+        c.startClosingAnimation();
     }
     QCOMPARE(panelOpen(c), closer == "open");
     // What the operation did around the resize (a loader goes on into the

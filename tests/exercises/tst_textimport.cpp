@@ -10,9 +10,9 @@
 #include "program/ToolbarModel.h"
 #include "app/ControlWiring.h"
 
-#include "app/MyParentWindow.h"
-#include "app/MyTextField.h"
-#include "app/MyTextView.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -79,7 +79,7 @@ QString readRtfText(const QString &path)
 
 void press(Controller &c, int code)
 {
-    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 void typeLine(Controller &c)
@@ -101,8 +101,8 @@ void pressOnWindow(Controller &c, quint32 scan)
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.butTONS.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.butTONS[b]->isEnabledTo(c.butTONS[b]->parentWidget()))
+    for (int b = 0; b < c.selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()))
             halves.append(b);
     return halves;
 }
@@ -162,9 +162,9 @@ struct Importing : ControllerFixture {
         PopUp::selectItemWithTag(c->levelMenu, 4);
         c->settings.level = 4;
         c->metronomeStepper->setValue(0);
-        c->closeSheet();
+        c->startNextLine();
         ready = until(typing);
-        c->manageLayouter(c.get());   // the window classes' copies of the sound titles
+        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
         programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
         FileDialogs::setResponder([this](const FilePanelSpec &panel) {
             panels << panel;
@@ -443,7 +443,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(!c.drop && c.fileContents.isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(c.lastString);   // the text's one line
     QCOMPARE(c.engine().line().string.text, foxText);
 }
@@ -504,7 +504,7 @@ void TestTextImport::dragOverThePrompt()
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Begin))});
         // Leaving brings the prompt back.
         drag.leave(c.displayString);
-        QCOMPARE(c.displayString->text(), MyTextField::prompt());
+        QCOMPARE(c.displayString->text(), PromptField::prompt());
         QVERIFY(c.displayString->text().contains("(Ctrl+V)"));
         QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
     } else {
@@ -550,7 +550,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QCOMPARE(sheet.informative,
              QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
     QVERIFY(sheet.critical);
-    QCOMPARE(c.displayString->text(), MyTextField::prompt());
+    QCOMPARE(c.displayString->text(), PromptField::prompt());
     QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
     QVERIFY(!c.displayString->timer);
     QVERIFY(customising());
@@ -610,7 +610,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     else
         QCOMPARE(c.engine().pOs(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
-    c.manageLayouter(&c);
+    c.housekeepingTick(&c);
     QVERIFY(!c.menuPasteboard->isEnabled());
 }
 
@@ -707,7 +707,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     c.saveSettings();
-    QVERIFY(c.theDefaults->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
+    QVERIFY(c.settingsStore->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 }
 
 // A pasted text (with Windows line ends) is kept, typed a line on, and after
@@ -736,9 +736,9 @@ void TestTextImport::pastedTextResumesAfterARestart()
         QVERIFY(c.drop);
         expectedLine = c.engine().line().string.text;
         c.saveSettings();
-        c.theDefaults->sync();
-        memoRTF = c.theDefaults->stringForKey(QStringLiteral("MemoRTF"));
-        memoPos = int(c.theDefaults->integerForKey(QStringLiteral("MemoPos")));
+        c.settingsStore->sync();
+        memoRTF = c.settingsStore->stringForKey(QStringLiteral("MemoRTF"));
+        memoPos = int(c.settingsStore->integerForKey(QStringLiteral("MemoPos")));
         QCOMPARE(memoRTF, Controller::lastImportPath());
         QVERIFY(memoPos > 0);
         QCOMPARE(readRtfText(memoRTF), c.fileContents);
@@ -749,7 +749,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     ControllerFixture g("us", KeyboardType::ansi,
                         {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
     Controller &c = *g.c;
-    c.closeSheet();
+    c.startNextLine();
     QVERIFY(c.drop);
     QCOMPARE(programState().textLineStart(), memoPos);
     QCOMPARE(c.engine().line().string.text, expectedLine);

@@ -6,7 +6,7 @@
 
 #include "tests/support/ControllerFixture.h"
 
-#include "app/MyTextView.h"
+#include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/TextLine.h"
 #include "widgets/KeyButton.h"
@@ -35,7 +35,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
     return path;
 }
 
-void postCloseSheet(Controller &c) { c.closeSheet(); }
+void postCloseSheet(Controller &c) { c.startNextLine(); }
 
 bool untilTyping(Controller &c)
 {
@@ -49,7 +49,7 @@ bool untilTyping(Controller &c)
 
 void press(Controller &c, int code)
 {
-    c.takeKey(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right, keystroke by keystroke.
@@ -62,7 +62,7 @@ void typeLine(Controller &c)
 
 QString selectedText(const Controller &c) { return c.findTextView->textCursor().selectedText(); }
 
-bool lit(const Controller &c, int button) { return c.butTONS[button]->isEnabledTo(c.butTONS[button]->parentWidget()); }
+bool lit(const Controller &c, int button) { return c.selectionKeys[button]->isEnabledTo(c.selectionKeys[button]->parentWidget()); }
 
 }
 

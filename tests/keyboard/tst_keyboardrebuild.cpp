@@ -4,7 +4,7 @@
 
 #include "app/Controller.h"
 #include "app/Interface.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
@@ -33,7 +33,7 @@ struct Rebuilt : TestFixture {
         stored.insert("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
         return stored;
     }
-    QString cap(int half) const { return LayoutMap::displayedCharacter(c->butTONS[half]->styledTitle().text); }
+    QString cap(int half) const { return LayoutMap::displayedCharacter(c->selectionKeys[half]->styledTitle().text); }
     QString levelTitle(int tag) const { return c->levelMenu->itemText(PopUp::indexOfItemWithTag(c->levelMenu, tag)); }
 };
 
@@ -59,7 +59,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
     QVERIFY(!r.c->layoutMap.hebrew && !r.c->layoutMap.arabic && !r.c->layoutMap.thai);
     QCOMPARE(r.c->layoutMap.letU[3], uint16_t('f'));
-    QVERIFY(ControlWiring::handlerOf(r.c->butTOns[3]) == &Controller::switchOnOff);
+    QVERIFY(ControlWiring::handlerOf(r.c->selectionClickAreas[3]) == &Controller::switchOnOff);
 }
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
@@ -228,7 +228,7 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
         QCOMPARE(int(r.c->select[size_t(j)]), select[j]);
     for (int b = 0; b < 121; ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            QCOMPARE(r.c->butTONS[b]->isEnabled(), lit.contains(b));
+            QCOMPARE(r.c->selectionKeys[b]->isEnabled(), lit.contains(b));
 }
 
 QTEST_MAIN(TestKeyboardRebuild)

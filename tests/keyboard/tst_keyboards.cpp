@@ -4,7 +4,7 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Drawer.h"
@@ -103,26 +103,26 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    QCOMPARE(c.butTONS.size(), 121);
-    QCOMPARE(c.butTOns.size(), 121);
+    QCOMPARE(c.selectionKeys.size(), 121);
+    QCOMPARE(c.selectionClickAreas.size(), 121);
     const auto table = customisationKeyboard(Geometry::ISO);
     for (int i = 0; i < 121; ++i) {
-        QCOMPARE(c.butTONS[i]->geometry(), c.butTOns[i]->geometry());
-        QCOMPARE(c.butTONS[i]->geometry(), expectedRect(table[size_t(i)].frame));
-        QCOMPARE(c.butTONS[i]->isHidden(), table[size_t(i)].hidden);
-        QCOMPARE(c.butTOns[i]->title(), QString::number(i));
-        QVERIFY(c.butTOns[i]->isTransparent());
-        QCOMPARE(c.butTONS[i]->parentWidget(), c.viewI);
+        QCOMPARE(c.selectionKeys[i]->geometry(), c.selectionClickAreas[i]->geometry());
+        QCOMPARE(c.selectionKeys[i]->geometry(), expectedRect(table[size_t(i)].frame));
+        QCOMPARE(c.selectionKeys[i]->isHidden(), table[size_t(i)].hidden);
+        QCOMPARE(c.selectionClickAreas[i]->title(), QString::number(i));
+        QVERIFY(c.selectionClickAreas[i]->isTransparent());
+        QCOMPARE(c.selectionKeys[i]->parentWidget(), c.viewI);
     }
     // The click layer lies above the display layer.
-    const QPoint a = c.butTONS[0]->geometry().center();
-    QCOMPARE(c.viewI->childAt(a), c.butTOns[0]);
-    QVERIFY(ControlWiring::handlerOf(c.butTOns[51]) == &Controller::thisKeyIsNotSelectable);
-    QVERIFY(c.butTOns[51]->toolTip().contains("not selectable"));
+    const QPoint a = c.selectionKeys[0]->geometry().center();
+    QCOMPARE(c.viewI->childAt(a), c.selectionClickAreas[0]);
+    QVERIFY(ControlWiring::handlerOf(c.selectionClickAreas[51]) == &Controller::thisKeyIsNotSelectable);
+    QVERIFY(c.selectionClickAreas[51]->toolTip().contains("not selectable"));
     // The rebuild shows the keys of the current level (4: the home row) as selected.
-    QVERIFY(c.butTONS[0]->isEnabled());
-    QVERIFY(!c.butTONS[6]->isEnabled());
-    QVERIFY(c.butTONS[51]->isEnabled());
+    QVERIFY(c.selectionKeys[0]->isEnabled());
+    QVERIFY(!c.selectionKeys[6]->isEnabled());
+    QVERIFY(c.selectionKeys[51]->isEnabled());
 }
 
 void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
@@ -151,7 +151,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     fresh.c->jisButton->click();
     QCOMPARE(fresh.c->settings.keyboardType, KeyboardType::jis);
     QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
-    QVERIFY(!fresh.c->butTONS[Eisu]->isHidden());
+    QVERIFY(!fresh.c->selectionKeys[Eisu]->isHidden());
 }
 
 void TestKeyboards::knownTypeNeverAsksAndWins()

@@ -1,6 +1,6 @@
 #include "tests/TestFixture.h"
 
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
@@ -15,7 +15,7 @@ struct Posted {
     QObject owner;
     QStringList names;
     QList<KeyPress> presses;
-    explicit Posted(MyParentWindow *window)
+    explicit Posted(MainWindow *window)
     {
         auto record = [this](const char *name) {
             return [this, name](const KeyPress &key) {
@@ -23,9 +23,9 @@ struct Posted {
                 presses << key;
             };
         };
-        QObject::connect(window, &MyParentWindow::keystroke, &owner, record("takeKey"));
-        QObject::connect(window, &MyParentWindow::keySelected, &owner, record("selectKey"));
-        QObject::connect(window, &MyParentWindow::keyRefused, &owner, record("toThisKeyIsNotSelectable"));
+        QObject::connect(window, &MainWindow::keystroke, &owner, record("enterKeystroke"));
+        QObject::connect(window, &MainWindow::keySelected, &owner, record("selectPressedKey"));
+        QObject::connect(window, &MainWindow::keyRefused, &owner, record("refuseUnselectableKey"));
     }
 };
 
@@ -79,24 +79,24 @@ void TestKeyEvents::keyPress_data()
 
     const uint32_t ansi = KeyboardType::ansi, iso = KeyboardType::iso;
     const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-    QTest::newRow("us a") << QByteArray("us") << ansi << Mode::Typing << 38u << none << 0u << 0 << "takeKey" << 0 << false << false;
-    QTest::newRow("us grave left of 1") << QByteArray("us") << ansi << Mode::Typing << 49u << none << 0u << 50 << "takeKey" << 50 << false << false;
-    QTest::newRow("de left of 1") << QByteArray("de") << iso << Mode::Typing << 49u << none << 0u << 10 << "takeKey" << 10 << false << false;
-    QTest::newRow("de beside left Shift") << QByteArray("de") << iso << Mode::Typing << 94u << none << 0u << 50 << "takeKey" << 50 << false << false;
-    QTest::newRow("de z key") << QByteArray("de") << iso << Mode::Typing << 29u << none << 0u << 16 << "takeKey" << 16 << false << false;
-    QTest::newRow("Shift a") << QByteArray("us") << ansi << Mode::Typing << 38u << shift << 0x1u << 0 << "takeKey" << 0 << true << false;
-    QTest::newRow("AltGr q") << QByteArray("de") << iso << Mode::Typing << 24u << none << 0x80u << 12 << "takeKey" << 12 << false << true;
+    QTest::newRow("us a") << QByteArray("us") << ansi << Mode::Typing << 38u << none << 0u << 0 << "enterKeystroke" << 0 << false << false;
+    QTest::newRow("us grave left of 1") << QByteArray("us") << ansi << Mode::Typing << 49u << none << 0u << 50 << "enterKeystroke" << 50 << false << false;
+    QTest::newRow("de left of 1") << QByteArray("de") << iso << Mode::Typing << 49u << none << 0u << 10 << "enterKeystroke" << 10 << false << false;
+    QTest::newRow("de beside left Shift") << QByteArray("de") << iso << Mode::Typing << 94u << none << 0u << 50 << "enterKeystroke" << 50 << false << false;
+    QTest::newRow("de z key") << QByteArray("de") << iso << Mode::Typing << 29u << none << 0u << 16 << "enterKeystroke" << 16 << false << false;
+    QTest::newRow("Shift a") << QByteArray("us") << ansi << Mode::Typing << 38u << shift << 0x1u << 0 << "enterKeystroke" << 0 << true << false;
+    QTest::newRow("AltGr q") << QByteArray("de") << iso << Mode::Typing << 24u << none << 0x80u << 12 << "enterKeystroke" << 12 << false << true;
     QTest::newRow("Ctrl a is a command") << QByteArray("us") << ansi << Mode::Typing << 38u << ctrl << 0x4u << 0 << "" << -1 << false << false;
     QTest::newRow("Escape") << QByteArray("us") << ansi << Mode::Typing << 9u << none << 0u << 53 << "" << -1 << false << false;
-    QTest::newRow("arrow posts, lights nothing") << QByteArray("us") << ansi << Mode::Typing << 113u << none << 0u << 123 << "takeKey" << -1 << false << false;
-    QTest::newRow("Space lights the thumbs") << QByteArray("us") << ansi << Mode::Typing << 65u << none << 0u << 49 << "takeKey" << 68 << false << false;
-    QTest::newRow("Return") << QByteArray("us") << ansi << Mode::Typing << 36u << none << 0u << 36 << "takeKey" << 54 << false << false;
-    QTest::newRow("select a") << QByteArray("us") << ansi << Mode::Customise << 38u << none << 0u << 0 << "selectKey" << -1 << false << false;
-    QTest::newRow("select Shift a") << QByteArray("us") << ansi << Mode::Customise << 38u << shift << 0x1u << 0 << "selectKey" << -1 << true << false;
-    QTest::newRow("select key 50") << QByteArray("de") << iso << Mode::Customise << 94u << none << 0u << 50 << "selectKey" << -1 << false << false;
-    QTest::newRow("Tab is not selectable") << QByteArray("us") << ansi << Mode::Customise << 23u << none << 0u << 48 << "toThisKeyIsNotSelectable" << -1 << false << false;
-    QTest::newRow("Delete is not selectable") << QByteArray("us") << ansi << Mode::Customise << 22u << none << 0u << 51 << "toThisKeyIsNotSelectable" << -1 << false << false;
-    QTest::newRow("AltGr a is not selectable") << QByteArray("de") << iso << Mode::Customise << 38u << none << 0x80u << 0 << "toThisKeyIsNotSelectable" << -1 << false << true;
+    QTest::newRow("arrow posts, lights nothing") << QByteArray("us") << ansi << Mode::Typing << 113u << none << 0u << 123 << "enterKeystroke" << -1 << false << false;
+    QTest::newRow("Space lights the thumbs") << QByteArray("us") << ansi << Mode::Typing << 65u << none << 0u << 49 << "enterKeystroke" << 68 << false << false;
+    QTest::newRow("Return") << QByteArray("us") << ansi << Mode::Typing << 36u << none << 0u << 36 << "enterKeystroke" << 54 << false << false;
+    QTest::newRow("select a") << QByteArray("us") << ansi << Mode::Customise << 38u << none << 0u << 0 << "selectPressedKey" << -1 << false << false;
+    QTest::newRow("select Shift a") << QByteArray("us") << ansi << Mode::Customise << 38u << shift << 0x1u << 0 << "selectPressedKey" << -1 << true << false;
+    QTest::newRow("select key 50") << QByteArray("de") << iso << Mode::Customise << 94u << none << 0u << 50 << "selectPressedKey" << -1 << false << false;
+    QTest::newRow("Tab is not selectable") << QByteArray("us") << ansi << Mode::Customise << 23u << none << 0u << 48 << "refuseUnselectableKey" << -1 << false << false;
+    QTest::newRow("Delete is not selectable") << QByteArray("us") << ansi << Mode::Customise << 22u << none << 0u << 51 << "refuseUnselectableKey" << -1 << false << false;
+    QTest::newRow("AltGr a is not selectable") << QByteArray("de") << iso << Mode::Customise << 38u << none << 0x80u << 0 << "refuseUnselectableKey" << -1 << false << true;
     QTest::newRow("idle") << QByteArray("us") << ansi << Mode::Idle << 38u << none << 0u << 0 << "" << -1 << false << false;
 }
 
@@ -230,7 +230,7 @@ void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
     send(QApplication::focusWidget() ? QApplication::focusWidget() : f.c->editButton, QEvent::KeyPress, 23);   // Tab
     send(f.c->editButton, QEvent::KeyPress, 65);   // Space on a button
     send(f.c->editButton, QEvent::KeyRelease, 65);
-    QCOMPARE(log.names, (QStringList{"takeKey", "takeKey"}));
+    QCOMPARE(log.names, (QStringList{"enterKeystroke", "enterKeystroke"}));
     QCOMPARE(log.presses.last().keyval, 49);
     QCOMPARE(clicks.count(), 0);
 }
@@ -247,7 +247,7 @@ void TestKeyEvents::keySignalsReachTheController()
     QCOMPARE(c.timing2->text(), QString("Timing started"));
 
     enter(Mode::Customise);
-    KeyButton *half = c.butTONS[0];
+    KeyButton *half = c.selectionKeys[0];
     const bool lit = half->isEnabledTo(half->parentWidget());
     send(c.theTextField, QEvent::KeyPress, 38);   // a
     QCOMPARE(half->isEnabledTo(half->parentWidget()), !lit);

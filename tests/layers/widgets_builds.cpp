@@ -1,5 +1,5 @@
 // Builds: the widgets see themselves, their views and the layers below.
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 #include "widgets/Drawer.h"
 #include "platform/Paths.h"
 #include "text/StyledText.h"

@@ -7,9 +7,9 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
@@ -114,11 +114,11 @@ struct Run {
         c->loadSettings();
         c->window->show();
         programState().setBusy(false);
-        MyApplication::instance()->setController(c.get());
+        Application::instance()->setController(c.get());
     }
     ~Run()
     {
-        MyApplication::instance()->setController(nullptr);
+        Application::instance()->setController(nullptr);
         delete c->wall;
         ui.reset();
         c.reset();
@@ -166,11 +166,11 @@ struct ClosingAnimationStandIn {
 class TestFileSafety : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { MyApplication::instance()->listenForOutsideQuits(); }
+    void initTestCase() { Application::instance()->listenForOutsideQuits(); }
     void init()
     {
         home = std::make_unique<QTemporaryDir>();
-        answers = std::make_unique<QSignalSpy>(MyApplication::instance(), &MyApplication::terminateAnswered);
+        answers = std::make_unique<QSignalSpy>(Application::instance(), &Application::terminateAnswered);
         Alerts::clearLog();
         Alerts::setResponder([](const AlertSpec &) { return 1000; });
     }
@@ -336,7 +336,7 @@ private slots:
         Run r(home->path());
         QCOMPARE(Alerts::log().size(), 0);   // nothing shown before the window is in use
 
-        r.c->manageLayouter(nullptr);         // the housekeeping tick shows it
+        r.c->housekeepingTick(nullptr);         // the housekeeping tick shows it
         QCOMPARE(Alerts::log().size(), 1);
         const AlertSpec alert = Alerts::log().at(0);
         QCOMPARE(alert.message, message);
@@ -344,9 +344,9 @@ private slots:
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
 
         // The same file again: no second alert this run.
-        r.c->theDefaults->setBool("SUCheckAtStartup", false);
+        r.c->settingsStore->setBool("SUCheckAtStartup", false);
         r.c->syncSettings();
-        r.c->manageLayouter(nullptr);
+        r.c->housekeepingTick(nullptr);
         QCOMPARE(Alerts::log().size(), 1);
         OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
     }
@@ -362,7 +362,7 @@ private slots:
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
             programState().setQuitFromOutside(false);   // the Quit command
-            MyApplication::instance()->terminate(r.c.get());
+            Application::instance()->terminate(r.c.get());
         }
         // The answer waits for the user: the alert first, the closing animation after it.
         QCOMPARE(answers->size(), 1);
@@ -406,7 +406,7 @@ private:
 // window.  Says whether the start was a recovery and which files were told of.
 int oneRun(int argc, char **argv)
 {
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     OrdinaryUser user;
     Run r(QString::fromLocal8Bit(argv[2]));
     const bool recovery = r.c->wasForcedToQuit;
@@ -419,7 +419,7 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--one-run")
         return oneRun(argc, argv);
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     TestFileSafety test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -5,7 +5,7 @@
 
 #include "tests/TestFixture.h"
 #include "app/ControlWiring.h"
-#include "app/MyApplication.h"
+#include "app/Application.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
@@ -423,7 +423,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     TestHistory test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

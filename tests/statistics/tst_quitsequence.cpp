@@ -3,9 +3,9 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
-#include "app/MyApplication.h"
-#include "app/MyParentWindow.h"
-#include "views/MyWindow.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
 #include "settings/SettingsFormats.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
@@ -63,18 +63,18 @@ struct Running {
         c->loadSettings();
         if (withKeyboards) {
             // This version's agreement counts as accepted: the keyboards are built at once.
-            c->theDefaults->setString("VersionNumber", c->theVersionNumber);
+            c->settingsStore->setString("VersionNumber", c->theVersionNumber);
             c->detectKeyboardType();
             if (c->animation)
                 c->animation->stop();   // no start-up fade
         }
         c->window->show();
         programState().setBusy(false);
-        MyApplication::instance()->setController(c.get());
+        Application::instance()->setController(c.get());
     }
     ~Running()
     {
-        MyApplication::instance()->setController(nullptr);
+        Application::instance()->setController(nullptr);
         delete c->wall;
         ui.reset();
         c.reset();
@@ -244,7 +244,7 @@ void quitBy(Path path, Controller &c)
     switch (path) {
     case Path::QuitCommand:   // term: clears quitFromOutside, then asks
         programState().setQuitFromOutside(false);
-        MyApplication::instance()->terminate(&c);
+        Application::instance()->terminate(&c);
         break;
     case Path::CloseWindow:
         c.window->close();
@@ -286,13 +286,13 @@ private:
 
 void TestQuitSequence::initTestCase()
 {
-    MyApplication::instance()->listenForOutsideQuits();
+    Application::instance()->listenForOutsideQuits();
 }
 
 void TestQuitSequence::init()
 {
     home = std::make_unique<QTemporaryDir>();
-    answers = std::make_unique<QSignalSpy>(MyApplication::instance(), &MyApplication::terminateAnswered);
+    answers = std::make_unique<QSignalSpy>(Application::instance(), &Application::terminateAnswered);
 }
 
 void TestQuitSequence::everySettingIsSavedOnEveryPath_data()
@@ -356,7 +356,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
     c.saveSettings();
-    c.theDefaults->sync();
+    c.settingsStore->sync();
     QJsonObject again = next.file();
     for (const char *notLoaded : {"LayoutNumber", "ForcedQuit"}) {
         saved.remove(notLoaded);
@@ -476,12 +476,12 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     r.c->settings.createReport = true;
     const QDateTime initDate = r.c->settings.initialDate;
     r.c->restoreDefaultSettingsFlag = true;
-    MyApplication::instance()->terminate(r.c.get());   // the alert's quit button
+    Application::instance()->terminate(r.c.get());   // the alert's quit button
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
 
     const QJsonObject file = r.file();
-    const QVariantMap factory = r.c->theDefaults->registeredDefaults();
+    const QVariantMap factory = r.c->settingsStore->registeredDefaults();
     for (const QString &key : Settings::keys()) {
         if (key == "VersionNumber" || key == "TheInitialDate" || key == "ForcedQuit")
             continue;
@@ -511,25 +511,25 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
 {
     Running r(*home);
     Controller &c = *r.c;
-    QCOMPARE(c.butTONS.size(), 121);
+    QCOMPARE(c.selectionKeys.size(), 121);
     c.settings.level = 0;
-    for (KeyButton *b : c.butTONS)
+    for (KeyButton *b : c.selectionKeys)
         b->setEnabled(false);
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
-        c.butTONS[b]->setEnabled(true);
-    c.butTONS[60]->setEnabled(true);   // a modifier's button is no key
+        c.selectionKeys[b]->setEnabled(true);
+    c.selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
     c.viewI->setEnabled(false);        // the drawer's state does not matter
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
-    c.theDefaults->sync();
+    c.settingsStore->sync();
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
 
     // Another level: the levels are written as they are.
     c.settings.level = 2;
-    c.butTONS[1]->setEnabled(true);
+    c.selectionKeys[1]->setEnabled(true);
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }
@@ -541,7 +541,7 @@ void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
     c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(c.sounds().popUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
     c.sounds().setConfirmedChoice(SoundSlot::Wrong, 4);                                        // the slot's confirmed sound
     c.saveSettings();
-    c.theDefaults->sync();
+    c.settingsStore->sync();
     QCOMPARE(r.file().value("SoundWrong").toInt(), 4);
 }
 
@@ -615,7 +615,7 @@ void TestQuitSequence::theProgramSavesOnSigterm()
 
 int main(int argc, char **argv)
 {
-    MyApplication app(argc, argv);
+    Application app(argc, argv);
     TestQuitSequence test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

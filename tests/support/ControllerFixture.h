@@ -30,7 +30,7 @@ struct ControllerFixture : TestFixture {
     ~ControllerFixture()
     {
         // Timers of this controller must not outlive it.
-        for (Timer *t : {c->blinker.data(), c->layouter.data()})
+        for (Timer *t : {c->blinker.data(), c->housekeepingTimer.data()})
             if (t)
                 t->invalidate();
         if (c->animation)

@@ -1,4 +1,4 @@
-#include "app/MyTextField.h"
+#include "app/PromptField.h"
 
 #include "app/Controller.h"
 #include "exercises/TextImport.h"
@@ -42,9 +42,9 @@ QString framed(const char *english) { return QStringLiteral("\n%1\n").arg(locali
 
 }
 
-MyTextField::MyTextField(QWidget *parent) : QLabel(parent) { setAcceptDrops(true); }
+PromptField::PromptField(QWidget *parent) : QLabel(parent) { setAcceptDrops(true); }
 
-QString MyTextField::prompt()
+QString PromptField::prompt()
 {
     return QStringLiteral("%1\n%2\n%3")
         .arg(localized("Customize training levels using virtual keyboard below"),
@@ -52,11 +52,11 @@ QString MyTextField::prompt()
              localized("OR paste some copied (using Ctrl+C) text here (Ctrl+V)"));
 }
 
-void MyTextField::showPrompt() { setText(prompt()); }
+void PromptField::showPrompt() { setText(prompt()); }
 
-void MyTextField::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::NoFrame); }
+void PromptField::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::NoFrame); }
 
-void MyTextField::dragEnterEvent(QDragEnterEvent *event)
+void PromptField::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!programState().customiseMode() || localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & takenActions)) {
         event->ignore();
@@ -69,7 +69,7 @@ void MyTextField::dragEnterEvent(QDragEnterEvent *event)
     event->accept();
 }
 
-void MyTextField::dragLeaveEvent(QDragLeaveEvent *event)
+void PromptField::dragLeaveEvent(QDragLeaveEvent *event)
 {
     if (programState().customiseMode()) {
         showPrompt();
@@ -78,7 +78,7 @@ void MyTextField::dragLeaveEvent(QDragLeaveEvent *event)
     event->accept();
 }
 
-void MyTextField::dropEvent(QDropEvent *event)
+void PromptField::dropEvent(QDropEvent *event)
 {
     const QStringList files = localFiles(event->mimeData());
     if (!files.isEmpty() && TextImport::isDroppable(files.first())) {
@@ -108,9 +108,9 @@ void MyTextField::dropEvent(QDropEvent *event)
     event->ignore();
 }
 
-void MyTextField::customizeI(Timer *)
+void PromptField::customizeI(Timer *)
 {
     emit fileDropped();
 }
 
-void MyTextField::alertDidEnd(int) { playSlot(SoundSlot::Off); }
+void PromptField::alertDidEnd(int) { playSlot(SoundSlot::Off); }

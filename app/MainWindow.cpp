@@ -1,8 +1,8 @@
-#include "app/MyParentWindow.h"
+#include "app/MainWindow.h"
 
 #include "app/Controller.h"
-#include "app/MyApplication.h"
-#include "app/MyTextView.h"
+#include "app/Application.h"
+#include "app/SourceTextView.h"
 #include "widgets/Drawer.h"
 
 #include <QApplication>
@@ -16,25 +16,25 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-MyParentWindow::MyParentWindow(ProgramState &state, QWidget *parent) : QMainWindow(parent), programState_(state)
+MainWindow::MainWindow(ProgramState &state, QWidget *parent) : QMainWindow(parent), programState_(state)
 {
     setWindowTitle(QStringLiteral("Klavolo"));
     qApp->installEventFilter(this);
 }
 
-MyParentWindow::~MyParentWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
-void MyParentWindow::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The window never closes: the controller decides how the program quits.
     event->ignore();
     if (Controller *controller = theController())
         controller->windowShouldClose(this);
-    else if (auto *app = MyApplication::instance())
+    else if (auto *app = Application::instance())
         app->terminate(this);
 }
 
-void MyParentWindow::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
@@ -81,7 +81,7 @@ void MyParentWindow::changeEvent(QEvent *event)
 // Key events of the main window and the drawer belong to the window, so that
 // Tab, Space and Return type instead of moving the focus or pressing buttons;
 // only a field being edited (the metronome value, the source text) keeps them.
-bool MyParentWindow::ownsKeysOf(QObject *target) const
+bool MainWindow::ownsKeysOf(QObject *target) const
 {
     auto *widget = qobject_cast<QWidget *>(target);
     if (!widget)
@@ -90,14 +90,14 @@ bool MyParentWindow::ownsKeysOf(QObject *target) const
     if (top != this && !(qobject_cast<Drawer *>(top) && top->parentWidget() == this))
         return false;
     for (QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<MyTextView *>(w))
+        if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<SourceTextView *>(w))
             return false;
     return true;
 }
 
 // Whether a text field would cut something: it is editable and text is
 // selected in it.  Anything else lets Cut go to the menus.
-bool MyParentWindow::canCut(QObject *target)
+bool MainWindow::canCut(QObject *target)
 {
     if (auto *box = qobject_cast<QAbstractSpinBox *>(target))
         target = box->findChild<QLineEdit *>();
@@ -110,7 +110,7 @@ bool MyParentWindow::canCut(QObject *target)
     return true;   // not a text field: its own business
 }
 
-bool MyParentWindow::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The content keeps its size: the window grows or shrinks with its toolbar.
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && qobject_cast<QToolBar *>(watched)

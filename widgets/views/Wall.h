@@ -5,10 +5,10 @@
 
 #include <QWidget>
 
-class MyWindow : public QWidget {
+class Wall : public QWidget {
     Q_OBJECT
 public:
-    explicit MyWindow(QWidget *parent = nullptr);
+    explicit Wall(QWidget *parent = nullptr);
 
     // The wall's colour; its alpha is the wall's full opacity, which the fades
     // give the window itself (the colour is painted opaque).

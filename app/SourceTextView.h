@@ -13,10 +13,10 @@
 class ProgramState;
 class QPushButton;
 
-class MyTextView : public QTextEdit {
+class SourceTextView : public QTextEdit {
     Q_OBJECT
 public:
-    explicit MyTextView(QWidget *parent = nullptr);
+    explicit SourceTextView(QWidget *parent = nullptr);
 
     // The program state it reads and writes; the interface gives it when it
     // makes the window.

@@ -1,4 +1,4 @@
-#include "app/MyApplication.h"
+#include "app/Application.h"
 
 #include "app/Controller.h"
 #include "platform/SignalBridge.h"
@@ -24,7 +24,7 @@ static QIcon programIcon()
     return icon;
 }
 
-MyApplication::MyApplication(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Klavolo"));
     setApplicationName(QStringLiteral("Klavolo"));
@@ -108,7 +108,7 @@ private:
 
 }
 
-void MyApplication::shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner)
+void Application::shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner)
 {
     auto *sharing = new ShortcutSharing(items, owner);
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -117,16 +117,16 @@ void MyApplication::shareShortcutsWithEveryWindow(const QList<QAction *> &items,
     qApp->installEventFilter(sharing);
 }
 
-MyApplication *MyApplication::instance() { return qobject_cast<MyApplication *>(QCoreApplication::instance()); }
+Application *Application::instance() { return qobject_cast<Application *>(QCoreApplication::instance()); }
 
-void MyApplication::listenForOutsideQuits()
+void Application::listenForOutsideQuits()
 {
     auto *signals_ = new SignalBridge(this);
     connect(signals_, &SignalBridge::quitRequested, this, [this] { terminateFromOutside(); });
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { terminateFromOutside(); });
 }
 
-void MyApplication::terminate(QObject *)
+void Application::terminate(QObject *)
 {
     if (delegate)
         delegate->programState().setTerminateRequested(true);
@@ -141,7 +141,7 @@ void MyApplication::terminate(QObject *)
     exit(0);
 }
 
-void MyApplication::terminateFromOutside()
+void Application::terminateFromOutside()
 {
     if (delegate)
         delegate->programState().setQuitFromOutside(true);

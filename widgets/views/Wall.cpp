@@ -1,4 +1,4 @@
-#include "views/MyWindow.h"
+#include "views/Wall.h"
 
 #include "widgets/TopLevelWindows.h"
 
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-MyWindow::MyWindow(QWidget *parent)
+Wall::Wall(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("wall"));
@@ -14,7 +14,7 @@ MyWindow::MyWindow(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MyWindow::paintEvent(QPaintEvent *event)
+void Wall::paintEvent(QPaintEvent *event)
 {
     // In bands of a few thousand pixels: Qt fills a larger area at once on a
     // pool of threads of its own (eight of them here), which a plain colour
@@ -28,7 +28,7 @@ void MyWindow::paintEvent(QPaintEvent *event)
     }
 }
 
-void MyWindow::setColor(const QColor &color)
+void Wall::setColor(const QColor &color)
 {
     QPalette p = palette();
     QColor opaque = color;
@@ -37,7 +37,7 @@ void MyWindow::setColor(const QColor &color)
     setPalette(p);
 }
 
-void MyWindow::mousePressEvent(QMouseEvent *)
+void Wall::mousePressEvent(QMouseEvent *)
 {
     TopLevelWindows::orderOut(this);
     emit removedByClick();

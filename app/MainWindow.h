@@ -17,12 +17,12 @@
 
 class ProgramState;
 
-class MyParentWindow : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `state`: the program state its key handling reads (the controller's).
-    explicit MyParentWindow(ProgramState &state, QWidget *parent = nullptr);
-    ~MyParentWindow() override;
+    explicit MainWindow(ProgramState &state, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The window's own key handling, in the program's key codes.
     void keyDown(const KeyEventData &event);

@@ -10,10 +10,10 @@
 class ProgramState;
 class Timer;
 
-class MyTextField : public QLabel {
+class PromptField : public QLabel {
     Q_OBJECT
 public:
-    explicit MyTextField(QWidget *parent = nullptr);
+    explicit PromptField(QWidget *parent = nullptr);
 
     // The prompt that a drag leaving the field (or a refused drop) brings back.
     static QString prompt();

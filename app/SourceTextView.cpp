@@ -1,4 +1,4 @@
-#include "app/MyTextView.h"
+#include "app/SourceTextView.h"
 
 #include "app/Controller.h"
 #include "exercises/TextImport.h"
@@ -54,7 +54,7 @@ bool isModifierKey(int key)
 
 }
 
-MyTextView::MyTextView(QWidget *parent) : QTextEdit(parent)
+SourceTextView::SourceTextView(QWidget *parent) : QTextEdit(parent)
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -68,7 +68,7 @@ MyTextView::MyTextView(QWidget *parent) : QTextEdit(parent)
     });
 }
 
-void MyTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
+void SourceTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
                             QWidget *window, QPushButton *theRoundButton)
 {
     typingField = theTextField;
@@ -78,7 +78,7 @@ void MyTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, 
     applyButton = theRoundButton;
 }
 
-void MyTextView::selectCurrentLine()
+void SourceTextView::selectCurrentLine()
 {
     const int length = std::max(0, int(document()->characterCount()) - 1);
     const int start = std::clamp(int(programState().textLineStart()), 0, length);
@@ -96,7 +96,7 @@ void MyTextView::selectCurrentLine()
 
 // ---- keys ----------------------------------------------------------------------------------------
 
-bool MyTextView::event(QEvent *event)
+bool SourceTextView::event(QEvent *event)
 {
     // No key combination is claimed from the menus: the view takes no typing,
     // so Cut, Copy and the rest have no use here and the menus' shortcuts act.
@@ -107,7 +107,7 @@ bool MyTextView::event(QEvent *event)
     return QTextEdit::event(event);
 }
 
-void MyTextView::keyPressEvent(QKeyEvent *event)
+void SourceTextView::keyPressEvent(QKeyEvent *event)
 {
     // Every key press ends here: none goes on to the window, none is typed.
     event->accept();
@@ -123,14 +123,14 @@ void MyTextView::keyPressEvent(QKeyEvent *event)
                        [this](int returnCode, bool) { alertDidEnd(returnCode); });
 }
 
-void MyTextView::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+void SourceTextView::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
 
-bool MyTextView::focusNextPrevChild(bool)
+bool SourceTextView::focusNextPrevChild(bool)
 {
     return false;   // Tab is a key like any other: refused
 }
 
-void MyTextView::alertDidEnd(int returnCode)
+void SourceTextView::alertDidEnd(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
         playSlot(SoundSlot::Off);
@@ -143,7 +143,7 @@ void MyTextView::alertDidEnd(int returnCode)
 
 // ---- the mouse -----------------------------------------------------------------------------------
 
-void MyTextView::mousePressEvent(QMouseEvent *event)
+void SourceTextView::mousePressEvent(QMouseEvent *event)
 {
     // A press starts a new mark, also inside the selected line (which would
     // otherwise be dragged away as text); Shift extends the mark.
@@ -157,7 +157,7 @@ void MyTextView::mousePressEvent(QMouseEvent *event)
 
 // ---- the wheel -----------------------------------------------------------------------------------
 
-void MyTextView::wheelEvent(QWheelEvent *event)
+void SourceTextView::wheelEvent(QWheelEvent *event)
 {
     // The wheel scrolls, whatever modifier is held (no zoom).
     QAbstractScrollArea::wheelEvent(event);
@@ -165,13 +165,13 @@ void MyTextView::wheelEvent(QWheelEvent *event)
 
 // ---- focus ---------------------------------------------------------------------------------------
 
-void MyTextView::focusInEvent(QFocusEvent *event)
+void SourceTextView::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
     showFocus(true);
 }
 
-void MyTextView::focusOutEvent(QFocusEvent *event)
+void SourceTextView::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
     // A menu or a sheet in front keeps the focus here.
@@ -180,7 +180,7 @@ void MyTextView::focusOutEvent(QFocusEvent *event)
     showFocus(false);
 }
 
-void MyTextView::showFocus(bool focused)
+void SourceTextView::showFocus(bool focused)
 {
     focusShown = focused;
     const QColor colour = focused ? QColor::fromRgbF(0.9f, 0, 0, 1) : QColor::fromRgbF(0, 0.5f, 0, 1);
@@ -194,7 +194,7 @@ void MyTextView::showFocus(bool focused)
 
 // ---- paste ---------------------------------------------------------------------------------------
 
-void MyTextView::contextMenuEvent(QContextMenuEvent *event)
+void SourceTextView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
     // Their keys are refused here like any other: the items show none.
@@ -210,7 +210,7 @@ void MyTextView::contextMenuEvent(QContextMenuEvent *event)
     delete menu;
 }
 
-void MyTextView::paste()
+void SourceTextView::paste()
 {
     if (programState().busy())
         return;

@@ -7,15 +7,15 @@
 class Controller;
 class QAction;
 
-class MyApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    MyApplication(int &argc, char **argv);
+    Application(int &argc, char **argv);
 
     void setController(Controller *controller) { delegate = controller; }
     Controller *controller() const { return delegate; }
 
-    static MyApplication *instance();
+    static Application *instance();
 
     // Turns the quit requests from outside the program into terminateFromOutside():
     // SIGTERM, SIGINT and SIGHUP, and the session manager's request to save
