@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
@@ -22,6 +23,7 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
+    fileNotices_ = std::make_unique<FileNotices>(*this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     wasForcedToQuit = false;

@@ -52,6 +52,7 @@ class KeyButton;
 class MyTextField;
 class MyTextView;
 class AboutWindow;
+class FileNotices;
 class Drawer;
 class ColorWell;
 class Stepper;
@@ -885,27 +886,8 @@ public slots:
     // ---- problems with the user's files ------------------------------------------------
     // (file notices)
 public:
-    // A file of the user's could not be written, or a damaged one was set
-    // aside.  It is said at once on standard error and, the first time this
-    // run for that file, in an alert on the main window: the housekeeping
-    // tick shows it when no other sheet is open, a quit asked from the
-    // interface shows it before the program leaves.
-    void tellFileProblem(const QString &file, const QString &message, const QString &details);
-    // The settings to disk; a failure is told.  False when it failed.
+    // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
-    // Shows the waiting alerts one after the other on the main window, then
-    // runs `then` (at once when there is none).
-    void showFileNotices(std::function<void()> then = {});
-    // Whether the alerts can be shown now: the main window is on screen and
-    // the quit being answered (if any) did not come from outside (a signal,
-    // logging out).
-    bool canShowFileNotices() const;
-    struct FileNotice {
-        QString file, message, details;
-    };
-    QList<FileNotice> pendingFileNotices;   // told, not shown yet
-    QStringList toldFiles;                  // the files told of this run
-    bool showingFileNotices = false;
 
     // ---- the clipboard ------------------------------------------------------------------
     // Whether the clipboard holds text; follows the clipboard's changes
@@ -918,6 +900,14 @@ signals:
 
 private:
     ProgramState programState_;
+
+    // ---- the concerns that own their state ---------------------------------------------
+public:
+    // Problems with the user's files, told and waiting to be shown.
+    FileNotices &fileNotices() { return *fileNotices_; }
+    const FileNotices &fileNotices() const { return *fileNotices_; }
+private:
+    std::unique_ptr<FileNotices> fileNotices_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -15,7 +16,7 @@ void Controller::crashCheck()
 {
     SettingsStore &store = *theDefaults;
     if (!store.damageReport().isEmpty())
-        tellFileProblem(store.filePath(), localized("The settings file was damaged and has been set aside."),
+        fileNotices().tell(store.filePath(), localized("The settings file was damaged and has been set aside."),
                         store.damageReport());
     if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
         // The flag must reach the disk now: one that did not would turn the
@@ -55,7 +56,7 @@ bool Controller::keepHistoryAside()
     // and no backup that holds sessions is ever replaced.
     const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName);
     if (!kept.error.isEmpty())
-        tellFileProblem(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
+        fileNotices().tell(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
                         kept.error);
     return kept.keptAside || kept.removed;
 }

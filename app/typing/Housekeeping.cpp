@@ -7,6 +7,7 @@
 // follow their signals (connectSignals).
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 #include "program/ToolbarModel.h"
 
 #include "views/AboutWindow.h"
@@ -45,9 +46,9 @@ void Controller::manageLayouter(QObject *)
     takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!pendingFileNotices.isEmpty() && !programState().busy() && !showingFileNotices && canShowFileNotices()
+    if (!programState().busy() && fileNotices().readyToShow()
         && !Alerts::hasSheet(window))
-        showFileNotices();
+        fileNotices().show();
     watchAppearance();
 }
 
