@@ -1,5 +1,6 @@
 #include "app/Controller.h"
 #include "app/FileNotices.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "app/MyApplication.h"
 #include "engine/TypingEngine.h"
@@ -24,6 +25,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
     fileNotices_ = std::make_unique<FileNotices>(*this);
+    updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     wasForcedToQuit = false;

@@ -53,6 +53,7 @@ class MyTextField;
 class MyTextView;
 class AboutWindow;
 class FileNotices;
+class UpdateCheckAndWebLinks;
 class Drawer;
 class ColorWell;
 class Stepper;
@@ -820,12 +821,6 @@ public:
     // The selected (highlighted) item; an empty identifier clears the selection.
     QString toolbarSelectedItemIdentifier() const;
     void setToolbarSelectedItemIdentifier(const QString &identifier);
-    // The update check's result (the network reply's end): alerts and sounds.
-    void updateCheckFinished(bool failed, const QByteArray &page);
-    // Ends of the update alert (1000: download page and quit) and of the
-    // donation alert (1000: donation page and quit).
-    void theAlertDidEnd6(int returnCode);
-    void theAlertDidEnd2(int returnCode);
 
     class QToolBar *theToolbar = nullptr;
     QAction *toolbarItemText = nullptr, *toolbarItemCheckInBox = nullptr, *toolbarItemCheckMark = nullptr,
@@ -834,10 +829,6 @@ public:
     // The toolbar's context menu ("Customise Toolbar…") and the customisation dialog.
     class QMenu *toolbarMenu = nullptr;
     class ToolbarCustomisationDialog *toolbarCustomisation = nullptr;
-    // The page the update check reads (empty: the program's download page;
-    // tests point it at a local server).
-    QString updateCheckAddress;
-    class QNetworkAccessManager *updateNetwork = nullptr;
 public slots:
     void toggleToolbar(QObject *sender);
     // Opens the toolbar's customisation dialog (the context menu and the
@@ -906,8 +897,12 @@ public:
     // Problems with the user's files, told and waiting to be shown.
     FileNotices &fileNotices() { return *fileNotices_; }
     const FileNotices &fileNotices() const { return *fileNotices_; }
+    // The update check and the web links.
+    UpdateCheckAndWebLinks &updateCheckAndWebLinks() { return *updateCheckAndWebLinks_; }
+    const UpdateCheckAndWebLinks &updateCheckAndWebLinks() const { return *updateCheckAndWebLinks_; }
 private:
     std::unique_ptr<FileNotices> fileNotices_;
+    std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
 };
 
 // The one controller of the running program (set while it exists).

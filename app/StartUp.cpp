@@ -2,6 +2,7 @@
 // first exercise line.
 
 #include "app/Controller.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
@@ -185,7 +186,7 @@ void Controller::windowFadedIn()
     if (settings.checkAtStartup) {
         if (settings.countDown <= 0) {
             programState().setUpdateCheckFromStartUp(true);
-            checkForUpdates(this);
+            updateCheckAndWebLinks().checkForUpdates();
         } else {
             --settings.countDown;
         }
