@@ -54,6 +54,7 @@ class MyTextView;
 class AboutWindow;
 class FileNotices;
 class UpdateCheckAndWebLinks;
+class Documents;
 class Drawer;
 class ColorWell;
 class Stepper;
@@ -291,7 +292,7 @@ public:
 
     // ---- flags cleared at creation -------------------------------------------
     bool wasForcedToQuit = false, drop = false, hide = false,
-         joker = false, lostCode = false, oval = false, first = false, lastString = false,
+         joker = false, lostCode = false, first = false, lastString = false,
          drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
          inPasteboard = false, isWeb = false, isFound = false, factorChanged = false, inDock = false,
@@ -335,7 +336,6 @@ public:
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
 public slots:
-    void license(QObject *sender);             // shows the agreement panel
     void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
@@ -848,12 +848,6 @@ public slots:
     void showRTF(QObject *sender);             // the help panel; the sender's "tag" picks the document
     void showAbout(QObject *sender);
 public:
-    // The resource of a bundled document: ":/documents/<name>.rtf", or its
-    // "<name> dark.rtf" variant.
-    static QString documentPath(const QString &name, bool dark);
-    // Loads the light or dark (theDark) document `name` into `view`; false
-    // when it cannot be read (the view then keeps what it showed).
-    bool loadDocument(QTextBrowser *view, const QString &name);
 
     // ---- statistics history and session close -----------------------------------------
     // (history)
@@ -900,9 +894,13 @@ public:
     // The update check and the web links.
     UpdateCheckAndWebLinks &updateCheckAndWebLinks() { return *updateCheckAndWebLinks_; }
     const UpdateCheckAndWebLinks &updateCheckAndWebLinks() const { return *updateCheckAndWebLinks_; }
+    // The agreement, the help documents and the About window.
+    Documents &documents() { return *documents_; }
+    const Documents &documents() const { return *documents_; }
 private:
     std::unique_ptr<FileNotices> fileNotices_;
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
+    std::unique_ptr<Documents> documents_;
 };
 
 // The one controller of the running program (set while it exists).

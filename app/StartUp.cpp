@@ -2,6 +2,7 @@
 // first exercise line.
 
 #include "app/Controller.h"
+#include "app/Documents.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
 #include "views/AboutWindow.h"
@@ -109,7 +110,7 @@ void Controller::awakeI()
     connect(animation, &TickAnimation::finished, this, &Controller::pause1sec, Qt::SingleShotConnection);
 }
 
-void Controller::pause1sec() { license(this); }
+void Controller::pause1sec() { documents().showAgreement(); }
 
 void Controller::fadeIn()
 {
@@ -123,7 +124,7 @@ void Controller::fadeIn()
     }
     // At the first start the wall fades in first, the window after it.
     wall->show();
-    if (oval)
+    if (documents().showsAboutAtStartUp())
         theAboutWindow->raise();
     window->raise();
     animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
@@ -176,7 +177,7 @@ void Controller::showWindowForFadeIn()
 // has opened, when it is to be open.
 void Controller::windowFadedIn()
 {
-    if (oval) {
+    if (documents().showsAboutAtStartUp()) {
         theAboutWindow->hide();
         if (programState().wallShown()) {
             wall->show();

@@ -3,6 +3,7 @@
 // program we know gets the program's guide to adding a layout instead.
 
 #include "app/Controller.h"
+#include "app/Documents.h"
 
 #include "app/MyTextView.h"
 #include "widgets/Controls.h"
@@ -41,8 +42,6 @@ void Controller::toAddLayout(QObject *)
 
     // No settings program: a click that did nothing would look like success.
     if (!opened) {
-        QObject howTo;
-        howTo.setProperty("tag", 14);
-        showRTF(&howTo);
+        documents().showHelp(Documents::Help::HowTo);
     }
 }

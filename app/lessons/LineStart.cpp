@@ -5,6 +5,7 @@
 // horizontally scrolling text, goes on in place) and typing starts.
 
 #include "app/Controller.h"
+#include "app/Documents.h"
 
 #include "program/UpdateCheck.h"
 #include "platform/KeyboardSettings.h"
@@ -297,7 +298,7 @@ void Controller::closeSheetI(QObject *)
         resetToolbarToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (oval || settings.resetToolbar) {
+    if (documents().showsAboutAtStartUp() || settings.resetToolbar) {
         for (QToolBar *bar : window->findChildren<QToolBar *>())
             bar->show();
         menuShowToolbar->setChecked(true);
@@ -307,7 +308,7 @@ void Controller::closeSheetI(QObject *)
     showTypingStatus();
     theTextField->setFocus();
     programState().setFirstBuild(false);
-    oval = false;
+    documents().startUpOver();
     playSlot(soundBegin);
     showLineStartAlert();
 

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/Documents.h"
 
 #include "app/MyParentWindow.h"
 #include "app/MyTextView.h"
@@ -296,7 +297,7 @@ private slots:
         c.toolbarItemCheckMark->trigger();
         QVERIFY(c.showRTFPanel->isVisible());
         QTextBrowser howTo;
-        QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
+        QVERIFY(c.documents().load(&howTo, QStringLiteral("how to")));
         QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
         QVERIFY(c.toolbarSelectedItemIdentifier().isEmpty());
         QVERIFY(!c.toolbarItemCheckMark->isChecked());
