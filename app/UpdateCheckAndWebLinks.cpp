@@ -50,7 +50,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
         controller.playSlot(controller.soundOn);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(controller.window, alert, [this](int code, bool) { updateAlertEnded(code); });
+        Alerts::beginSheet(controller.window, alert, [this](int code, bool) { updateAnswered(code); });
     } else if (!state.updateCheckFromStartUp()) {
         controller.playSlot(controller.soundOn);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
@@ -65,7 +65,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
     state.setUpdateCheckFromStartUp(false);
 }
 
-void UpdateCheckAndWebLinks::updateAlertEnded(int returnCode)
+void UpdateCheckAndWebLinks::updateAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
@@ -95,10 +95,10 @@ void UpdateCheckAndWebLinks::offerDonation()
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controller.window, alert, [this](int code, bool) { donationAlertEnded(code); });
+    Alerts::beginSheet(controller.window, alert, [this](int code, bool) { donationAnswered(code); });
 }
 
-void UpdateCheckAndWebLinks::donationAlertEnded(int returnCode)
+void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;

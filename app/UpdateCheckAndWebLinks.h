@@ -29,13 +29,13 @@ public:
     void checkForUpdates();
     // The end of the update alert: the first button opens the download page
     // and quits.
-    void updateAlertEnded(int returnCode);
+    void updateAnswered(int returnCode);
 
     // Tag 2: the catalogue page; tag 3: the product page; other tags nothing.
     void openProductPage(int tag);
     // The donation alert; its first button opens the donation page and quits.
     void offerDonation();
-    void donationAlertEnded(int returnCode);
+    void donationAnswered(int returnCode);
     // The support address goes to the clipboard, and an alert says so.
     void copySupportAddress();
 

@@ -286,10 +286,10 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.updateCheckAndWebLinks().updateAlertEnded(Alerts::firstButton + 1);
+        c.updateCheckAndWebLinks().updateAnswered(Alerts::firstButton + 1);
         QVERIFY(opened.isEmpty());
         const int playedBefore = played(c).size();
-        c.updateCheckAndWebLinks().updateAlertEnded(Alerts::firstButton);
+        c.updateCheckAndWebLinks().updateAnswered(Alerts::firstButton);
         QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
         QCOMPARE(played(c).mid(playedBefore), QStringList{c.soundOff->currentText()});
     }
