@@ -1,4 +1,7 @@
 #include "app/Controller.h"
+#include "app/FileNotices.h"
+#include "app/UpdateCheckAndWebLinks.h"
+#include "app/Documents.h"
 
 #include "app/Application.h"
 #include "app/Toolbar.h"
@@ -24,6 +27,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
     sounds_ = std::make_unique<Sounds>(settings);
+    fileNotices_ = std::make_unique<FileNotices>(*this);
+    updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
+    documents_ = std::make_unique<Documents>(*this);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     wasForcedToQuit = false;

@@ -53,6 +53,9 @@ class KeyButton;
 class PromptField;
 class SourceTextView;
 class AboutWindow;
+class FileNotices;
+class UpdateCheckAndWebLinks;
+class Documents;
 class Drawer;
 class ColorWell;
 class Stepper;
@@ -276,7 +279,7 @@ public:
 
     // ---- flags cleared at creation -------------------------------------------
     bool wasForcedToQuit = false, drop = false, hide = false,
-         joker = false, lostCode = false, oval = false, first = false, lastString = false,
+         joker = false, lostCode = false, first = false, lastString = false,
          drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
@@ -319,7 +322,6 @@ public:
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
 public slots:
-    void license(QObject *sender);             // shows the agreement panel
     void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
@@ -783,17 +785,6 @@ public:
     // The end of launching: ends the "launching" state (mayOpenFile) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
-    // The update check's result (the network reply's end): alerts and sounds.
-    void updateCheckFinished(bool failed, const QByteArray &page);
-    // Ends of the update alert (1000: download page and quit) and of the
-    // donation alert (1000: donation page and quit).
-    void updateAnswered(int returnCode);
-    void donationAnswered(int returnCode);
-
-    // The page the update check reads (empty: the program's download page;
-    // tests point it at a local server).
-    QString updateCheckAddress;
-    class QNetworkAccessManager *updateNetwork = nullptr;
 public slots:
     // The menu command and the customise items of the toolbar (forwards to it).
     void toggleToolbar(QObject *sender);
@@ -812,12 +803,6 @@ public slots:
     void showRTF(QObject *sender);             // the help panel; the sender's "tag" picks the document
     void showAbout(QObject *sender);
 public:
-    // The resource of a bundled document: ":/documents/<name>.rtf", or its
-    // "<name> dark.rtf" variant.
-    static QString documentPath(const QString &name, bool dark);
-    // Loads the light or dark (theDark) document `name` into `view`; false
-    // when it cannot be read (the view then keeps what it showed).
-    bool loadDocument(QTextBrowser *view, const QString &name);
 
     // ---- statistics history and session close -----------------------------------------
     // (history)
@@ -841,27 +826,8 @@ public slots:
     // ---- problems with the user's files ------------------------------------------------
     // (file notices)
 public:
-    // A file of the user's could not be written, or a damaged one was set
-    // aside.  It is said at once on standard error and, the first time this
-    // run for that file, in an alert on the main window: the housekeeping
-    // tick shows it when no other sheet is open, a quit asked from the
-    // interface shows it before the program leaves.
-    void tellFileProblem(const QString &file, const QString &message, const QString &details);
-    // The settings to disk; a failure is told.  False when it failed.
+    // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
-    // Shows the waiting alerts one after the other on the main window, then
-    // runs `then` (at once when there is none).
-    void showFileNotices(std::function<void()> then = {});
-    // Whether the alerts can be shown now: the main window is on screen and
-    // the quit being answered (if any) did not come from outside (a signal,
-    // logging out).
-    bool canShowFileNotices() const;
-    struct FileNotice {
-        QString file, message, details;
-    };
-    QList<FileNotice> pendingFileNotices;   // told, not shown yet
-    QStringList toldFiles;                  // the files told of this run
-    bool showingFileNotices = false;
 
     // ---- the clipboard ------------------------------------------------------------------
     // Whether the clipboard holds text; follows the clipboard's changes
@@ -875,14 +841,26 @@ signals:
 private:
     ProgramState programState_;
 
+    // ---- the concerns that own their state ---------------------------------------------
 public:
     // The sound slots, the sounds switch and the player.
     Sounds &sounds() { return *sounds_; }
     const Sounds &sounds() const { return *sounds_; }
-
+    // Problems with the user's files, told and waiting to be shown.
+    FileNotices &fileNotices() { return *fileNotices_; }
+    const FileNotices &fileNotices() const { return *fileNotices_; }
+    // The update check and the web links.
+    UpdateCheckAndWebLinks &updateCheckAndWebLinks() { return *updateCheckAndWebLinks_; }
+    const UpdateCheckAndWebLinks &updateCheckAndWebLinks() const { return *updateCheckAndWebLinks_; }
+    // The agreement, the help documents and the About window.
+    Documents &documents() { return *documents_; }
+    const Documents &documents() const { return *documents_; }
 private:
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<class Toolbar> toolbar_;
+    std::unique_ptr<FileNotices> fileNotices_;
+    std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
+    std::unique_ptr<Documents> documents_;
 };
 
 // The one controller of the running program (set while it exists).

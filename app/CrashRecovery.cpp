@@ -1,5 +1,6 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/FileNotices.h"
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -16,7 +17,7 @@ void Controller::crashCheck()
 {
     SettingsStore &store = *settingsStore;
     if (!store.damageReport().isEmpty())
-        tellFileProblem(store.filePath(), localized("The settings file was damaged and has been set aside."),
+        fileNotices().tell(store.filePath(), localized("The settings file was damaged and has been set aside."),
                         store.damageReport());
     if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
         // The flag must reach the disk now: one that did not would turn the
@@ -56,7 +57,7 @@ bool Controller::keepHistoryAside()
     // and no backup that holds sessions is ever replaced.
     const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName);
     if (!kept.error.isEmpty())
-        tellFileProblem(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
+        fileNotices().tell(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
                         kept.error);
     return kept.keptAside || kept.removed;
 }

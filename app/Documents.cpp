@@ -1,6 +1,9 @@
 // The agreement panel, the help panel and the About window.
-#include "app/Controller.h"
+#include "app/Sounds.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
+
+#include "app/Controller.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -48,18 +51,30 @@ void centre(QWidget *window)
 
 }
 
-QString Controller::documentPath(const QString &name, bool dark)
+Documents::Documents(Controller &controller) : controller(controller) {}
+
+Documents::Help Documents::helpOfTag(int tag)
+{
+    switch (tag) {
+    case 0: return Help::Agreement;
+    case 1: return Help::Acknowledgements;
+    case 14: return Help::HowTo;
+    default: return Help::AsBefore;
+    }
+}
+
+QString Documents::documentPath(const QString &name, bool dark)
 {
     return QStringLiteral(":/documents/") + name + (dark ? QStringLiteral(" dark") : QString()) +
            QStringLiteral(".rtf");
 }
 
-bool Controller::loadDocument(QTextBrowser *view, const QString &name)
+bool Documents::load(QTextBrowser *view, const QString &name)
 {
     registerDocuments();
     if (!view)
         return false;
-    QFile file(documentPath(name, theDark));
+    QFile file(documentPath(name, controller.theDark));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const Rtf::Document rtf = Rtf::read(file.readAll());
@@ -73,57 +88,59 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
     return rtf.ok();
 }
 
-void Controller::license(QObject *)
+void Documents::showAgreement()
 {
-    oval = true;
-    loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
-    sounds().play(SoundSlot::On);
+    Controller &c = controller;
+    aboutAtStartUp = true;
+    load(c.scrollTextView, QStringLiteral("Klavolo_license"));
+    c.sounds().play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
-    settings.checkAtStartup = true;
-    if (checkAtStartup)
-        Matrix::selectCellWithTag(checkAtStartup, 1);
-    settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), true);
-    syncSettings();
-    TopLevelWindows::orderOut(window);
-    if (licensePanel) {
-        licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        centre(licensePanel);
-        TopLevelWindows::makeKeyAndOrderFront(licensePanel);
+    c.settings.checkAtStartup = true;
+    if (c.checkAtStartup)
+        Matrix::selectCellWithTag(c.checkAtStartup, 1);
+    c.settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), true);
+    c.syncSettings();
+    TopLevelWindows::orderOut(c.window);
+    if (c.licensePanel) {
+        c.licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        centre(c.licensePanel);
+        TopLevelWindows::makeKeyAndOrderFront(c.licensePanel);
     }
-    // Start-up waits here for licenseAccept:.
 }
 
-void Controller::licenseAccept(QObject *)
+void Documents::acceptAgreement()
 {
-    sounds().play(SoundSlot::Off);
-    TopLevelWindows::orderOut(licensePanel);
-    TopLevelWindows::orderFront(window);
-    if (theAboutWindow) {
-        TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
-        theAboutWindow->repaint();
+    Controller &c = controller;
+    c.sounds().play(SoundSlot::Off);
+    TopLevelWindows::orderOut(c.licensePanel);
+    TopLevelWindows::orderFront(c.window);
+    if (c.theAboutWindow) {
+        TopLevelWindows::makeKeyAndOrderFront(c.theAboutWindow);
+        c.theAboutWindow->repaint();
     }
-    buildKeyboards(this);
+    c.buildKeyboards(&c);
 }
 
-void Controller::licenseSave(QObject *)
+void Documents::saveAgreement()
 {
+    Controller &c = controller;
     FilePanelSpec panel;
     panel.save = true;
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
     panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    sounds().play(SoundSlot::On);
-    const QString path = FileDialogs::run(licensePanel, panel);
+    c.sounds().play(SoundSlot::On);
+    const QString path = FileDialogs::run(c.licensePanel, panel);
     if (path.isEmpty()) {
-        sounds().play(SoundSlot::Off);
+        c.sounds().play(SoundSlot::Off);
         return;
     }
     // The styled text as the panel shows it: headings stay bold.
-    const QByteArray data = scrollTextView ? Rtf::write(Rtf::fromTextDocument(*scrollTextView->document()))
-                                           : Rtf::write(QString());
+    const QByteArray data = c.scrollTextView ? Rtf::write(Rtf::fromTextDocument(*c.scrollTextView->document()))
+                                             : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
-        sounds().play(SoundSlot::End);
+        c.sounds().play(SoundSlot::End);
         return;
     }
     AlertSpec alert;
@@ -131,34 +148,48 @@ void Controller::licenseSave(QObject *)
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
                         .arg(path, reason);
-    Alerts::beginSheet(licensePanel, alert, [this](int, bool) { sounds().play(SoundSlot::Wrong); });
+    Alerts::beginSheet(c.licensePanel, alert, [&c](int, bool) { c.sounds().play(SoundSlot::Wrong); });
 }
+
+void Documents::showHelp(Help document)
+{
+    Controller &c = controller;
+    TopLevelWindows::orderOut(c.theAboutWindow);
+    switch (document) {
+    case Help::Agreement: load(c.showView, QStringLiteral("Klavolo_license")); break;
+    case Help::Acknowledgements: load(c.showView, QStringLiteral("Acknowledgements")); break;
+    case Help::HowTo:
+        // The toolbar item that asked for it does not stay selected.
+        c.toolbar().select(QString());
+        load(c.showView, QStringLiteral("how to"));
+        break;
+    case Help::AsBefore: break;
+    }
+    if (c.showRTFPanel) {
+        centre(c.showRTFPanel);
+        TopLevelWindows::makeKeyAndOrderFront(c.showRTFPanel);
+    }
+    c.sounds().play(SoundSlot::On);
+}
+
+void Documents::showAbout()
+{
+    Controller &c = controller;
+    if (!c.theAboutWindow || c.theAboutWindow->isVisible())
+        return;
+    c.sounds().playNamed(SoundSynth::aboutSoundName());
+    TopLevelWindows::makeKeyAndOrderFront(c.theAboutWindow);
+}
+
+// The controls' handlers.
+
+void Controller::licenseAccept(QObject *) { documents().acceptAgreement(); }
+
+void Controller::licenseSave(QObject *) { documents().saveAgreement(); }
 
 void Controller::showRTF(QObject *sender)
 {
-    TopLevelWindows::orderOut(theAboutWindow);
-    const int tag = sender ? sender->property("tag").toInt() : -1;
-    switch (tag) {
-    case 0: loadDocument(showView, QStringLiteral("Klavolo_license")); break;
-    case 1: loadDocument(showView, QStringLiteral("Acknowledgements")); break;
-    case 14:
-        // The toolbar item that asked for it does not stay selected.
-        toolbar().select(QString());
-        loadDocument(showView, QStringLiteral("how to"));
-        break;
-    default: break;   // the panel shows what it showed before
-    }
-    if (showRTFPanel) {
-        centre(showRTFPanel);
-        TopLevelWindows::makeKeyAndOrderFront(showRTFPanel);
-    }
-    sounds().play(SoundSlot::On);
+    documents().showHelp(Documents::helpOfTag(sender ? sender->property("tag").toInt() : -1));
 }
 
-void Controller::showAbout(QObject *)
-{
-    if (!theAboutWindow || theAboutWindow->isVisible())
-        return;
-    sounds().playNamed(SoundSynth::aboutSoundName());
-    TopLevelWindows::makeKeyAndOrderFront(theAboutWindow);
-}
+void Controller::showAbout(QObject *) { documents().showAbout(); }

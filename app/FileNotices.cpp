@@ -1,9 +1,10 @@
-// Problems with the user's files: a settings file or history that could not
-// be written, a damaged file set aside.  The user is told once per file and
-// run, in the window; standard error hears of every one.
+// Problems with the user's files, told once per file and run in the window;
+// standard error hears of every one.
+
+#include "app/Sounds.h"
+#include "app/FileNotices.h"
 
 #include "app/Controller.h"
-
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
@@ -12,47 +13,55 @@
 
 #include <cstdio>
 
-void Controller::tellFileProblem(const QString &file, const QString &message, const QString &details)
+FileNotices::FileNotices(Controller &controller) : controller(controller) {}
+
+void FileNotices::tell(const QString &file, const QString &message, const QString &details)
 {
     std::fprintf(stderr, "klavolo: %s %s\n", qPrintable(message),
                  qPrintable(QString(details).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    if (toldFiles.contains(file))
+    if (told.contains(file))
         return;
-    toldFiles.append(file);
-    pendingFileNotices.append({file, message, details});
+    told.append(file);
+    waiting.append({file, message, details});
+}
+
+bool FileNotices::canShow() const
+{
+    const Application *app = Application::instance();
+    if (app && app->answeringOutsideRequest())
+        return false;
+    const MainWindow *window = controller.window;
+    return window && window->isVisible() && !window->isMinimized();
+}
+
+bool FileNotices::readyToShow() const
+{
+    return !waiting.isEmpty() && !showing && canShow();
+}
+
+void FileNotices::show(std::function<void()> then)
+{
+    if (waiting.isEmpty()) {
+        showing = false;
+        if (then)
+            then();
+        return;
+    }
+    showing = true;
+    const Notice notice = waiting.takeFirst();
+    AlertSpec alert;
+    alert.message = notice.message;
+    alert.informative = notice.details;
+    alert.critical = true;
+    controller.sounds().play(SoundSlot::Wrong);
+    Alerts::beginSheet(controller.window, alert, [this, then](int, bool) { show(then); });
 }
 
 bool Controller::syncSettings()
 {
     if (!settingsStore || settingsStore->sync())
         return true;
-    tellFileProblem(settingsStore->filePath(), localized("Klavolo could not save its settings."),
-                    QStringLiteral("%1\n%2").arg(settingsStore->filePath(), settingsStore->syncError()));
+    fileNotices().tell(settingsStore->filePath(), localized("Klavolo could not save its settings."),
+                       QStringLiteral("%1\n%2").arg(settingsStore->filePath(), settingsStore->syncError()));
     return false;
-}
-
-bool Controller::canShowFileNotices() const
-{
-    const Application *app = Application::instance();
-    if (app && app->answeringOutsideRequest())
-        return false;
-    return window && window->isVisible() && !window->isMinimized();
-}
-
-void Controller::showFileNotices(std::function<void()> then)
-{
-    if (pendingFileNotices.isEmpty()) {
-        showingFileNotices = false;
-        if (then)
-            then();
-        return;
-    }
-    showingFileNotices = true;
-    const FileNotice notice = pendingFileNotices.takeFirst();
-    AlertSpec alert;
-    alert.message = notice.message;
-    alert.informative = notice.details;
-    alert.critical = true;
-    sounds().play(SoundSlot::Wrong);
-    Alerts::beginSheet(window, alert, [this, then](int, bool) { showFileNotices(then); });
 }

@@ -3,6 +3,8 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -108,7 +110,7 @@ void Controller::keyboardTypeKnown()
     connect(animation, &TickAnimation::finished, this, &Controller::showAgreementAfterFade, Qt::SingleShotConnection);
 }
 
-void Controller::showAgreementAfterFade() { license(this); }
+void Controller::showAgreementAfterFade() { documents().showAgreement(); }
 
 void Controller::fadeIn()
 {
@@ -122,7 +124,7 @@ void Controller::fadeIn()
     }
     // At the first start the wall fades in first, the window after it.
     wall->show();
-    if (oval)
+    if (documents().showsAboutAtStartUp())
         theAboutWindow->raise();
     window->raise();
     animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
@@ -174,7 +176,7 @@ void Controller::showWindowForFadeIn()
 // has opened, when it is to be open.
 void Controller::windowFadedIn()
 {
-    if (oval) {
+    if (documents().showsAboutAtStartUp()) {
         theAboutWindow->hide();
         if (programState().wallShown()) {
             wall->show();
@@ -184,7 +186,7 @@ void Controller::windowFadedIn()
     if (settings.checkAtStartup) {
         if (settings.countDown <= 0) {
             programState().setUpdateCheckFromStartUp(true);
-            checkForUpdates(this);
+            updateCheckAndWebLinks().checkForUpdates();
         } else {
             --settings.countDown;
         }

@@ -1,10 +1,10 @@
-// The update check (the download page's release number against our own) and
-// the web links: product and catalogue pages, the donation page and the
-// support address.
+// The update check and the web links.
+
+#include "app/Sounds.h"
+#include "app/Toolbar.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "app/Controller.h"
-#include "app/Toolbar.h"
-
 #include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -20,34 +20,41 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-void Controller::checkForUpdates(QObject *)
+UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(Controller &controller) : controller(controller) {}
+
+UpdateCheckAndWebLinks::~UpdateCheckAndWebLinks() = default;
+
+void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddress = address; }
+
+void UpdateCheckAndWebLinks::checkForUpdates()
 {
-    settings.countDown = 10;
-    if (licensePanel && licensePanel->isVisible())
+    controller.settings.countDown = 10;
+    if (controller.licensePanel && controller.licensePanel->isVisible())
         return;
-    if (!updateNetwork)
-        updateNetwork = new QNetworkAccessManager(this);
-    QNetworkRequest request(updateCheckAddress.isEmpty() ? WebLinks::updateCheckPage() : QUrl(updateCheckAddress));
+    if (!network)
+        network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(checkAddress.isEmpty() ? WebLinks::updateCheckPage() : QUrl(checkAddress));
     request.setTransferTimeout(60000);
-    QNetworkReply *reply = updateNetwork->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    QNetworkReply *reply = network->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, network.get(), [this, reply] {
         reply->deleteLater();
-        updateCheckFinished(reply->error() != QNetworkReply::NoError, reply->readAll());
+        checkFinished(reply->error() != QNetworkReply::NoError, reply->readAll());
     });
 }
 
-void Controller::updateCheckFinished(bool failed, const QByteArray &page)
+void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
 {
     const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, UpdateCheck::programRelease);
+    ProgramState &state = controller.programState();
     AlertSpec alert;
     alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
     if (outcome == UpdateCheck::Outcome::Update) {
-        sounds().play(SoundSlot::On);
+        controller.sounds().play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(window, alert, [this](int code, bool) { updateAnswered(code); });
-    } else if (!programState().updateCheckFromStartUp()) {
-        sounds().play(SoundSlot::On);
+        Alerts::beginSheet(controller.window, alert, [this](int code, bool) { updateAnswered(code); });
+    } else if (!state.updateCheckFromStartUp()) {
+        controller.sounds().play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
             alert.informative = localized("No updates found.");
         } else {
@@ -55,63 +62,76 @@ void Controller::updateCheckFinished(bool failed, const QByteArray &page)
             alert.critical = true;
         }
         alert.buttons = {localized("OK")};
-        Alerts::beginSheet(window, alert, {});
+        Alerts::beginSheet(controller.window, alert, {});
     }
-    programState().setUpdateCheckFromStartUp(false);
+    state.setUpdateCheckFromStartUp(false);
 }
 
-void Controller::updateAnswered(int returnCode)
+void UpdateCheckAndWebLinks::updateAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
-    sounds().play(SoundSlot::Off);
+    controller.sounds().play(SoundSlot::Off);
     WebPages::open(WebLinks::downloadPage());
     if (auto *app = Application::instance())
-        app->terminate(this);
+        app->terminate(&controller);
 }
 
-void Controller::goToProductPage(QObject *sender)
+void UpdateCheckAndWebLinks::openProductPage(int tag)
 {
-    const int tag = sender ? sender->property("tag").toInt() : 0;
     if (tag == 2)
         WebPages::open(WebLinks::cataloguePage());
     else if (tag == 3)
         WebPages::open(WebLinks::productPage());
 }
 
-void Controller::regIt(QObject *)
+void UpdateCheckAndWebLinks::offerDonation()
 {
-    toolbar().select({});
-    if (theAboutWindow)
-        theAboutWindow->hide();
-    sounds().play(SoundSlot::On);
+    controller.toolbar().select({});
+    if (controller.theAboutWindow)
+        controller.theAboutWindow->hide();
+    controller.sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
                                                        localized("Donate web page will be opened in your default web browser"),
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { donationAnswered(code); });
+    Alerts::beginSheet(controller.window, alert, [this](int code, bool) { donationAnswered(code); });
 }
 
-void Controller::donationAnswered(int returnCode)
+void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
     WebPages::open(WebLinks::donationPage());
     if (auto *app = Application::instance())
-        app->terminate(this);
+        app->terminate(&controller);
 }
 
-void Controller::sendMail(QObject *)
+void UpdateCheckAndWebLinks::copySupportAddress()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(WebLinks::supportAddress());
     }
-    sounds().play(SoundSlot::End);
+    controller.sounds().play(SoundSlot::End);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
-    Alerts::beginSheet(window, alert, [this](int, bool) { haveSeen(this); });
+    Controller &c = controller;
+    Alerts::beginSheet(controller.window, alert, [&c](int, bool) { c.haveSeen(&c); });
 }
+
+// The controls' handlers.
+
+void Controller::checkForUpdates(QObject *) { updateCheckAndWebLinks().checkForUpdates(); }
+
+void Controller::goToProductPage(QObject *sender)
+{
+    updateCheckAndWebLinks().openProductPage(sender ? sender->property("tag").toInt() : 0);
+}
+
+void Controller::regIt(QObject *) { updateCheckAndWebLinks().offerDonation(); }
+
+void Controller::sendMail(QObject *) { updateCheckAndWebLinks().copySupportAddress(); }

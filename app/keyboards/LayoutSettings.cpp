@@ -4,6 +4,7 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
 
 #include "app/SourceTextView.h"
 #include "widgets/Controls.h"
@@ -42,8 +43,6 @@ void Controller::toAddLayout(QObject *)
 
     // No settings program: a click that did nothing would look like success.
     if (!opened) {
-        QObject howTo;
-        howTo.setProperty("tag", 14);
-        showRTF(&howTo);
+        documents().showHelp(Documents::Help::HowTo);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
 
 #include "program/UpdateCheck.h"
 #include "platform/KeyboardSettings.h"
@@ -297,13 +298,13 @@ void Controller::beginTyping(QObject *)
         toolbar().resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (oval || settings.resetToolbar)
+    if (documents().showsAboutAtStartUp() || settings.resetToolbar)
         toolbar().show();
 
     showTypingStatus();
     theTextField->setFocus();
     programState().setFirstBuild(false);
-    oval = false;
+    documents().startUpOver();
     sounds().play(SoundSlot::Begin);
     showLineStartAlert();
 

@@ -1,6 +1,7 @@
 // The answer to a terminate request and the quit-time sequence.
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -63,9 +64,9 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
     // A file that could not be written is told before the program leaves,
     // when the quit was asked from the interface; the quit then goes on as
     // it would have (its work is done, so the next request quits at once).
-    if (!pendingFileNotices.isEmpty() && !showingFileNotices && canShowFileNotices()) {
+    if (fileNotices().readyToShow()) {
         const bool animate = answer.postAnimated;
-        showFileNotices([this, animate] {
+        fileNotices().show([this, animate] {
             QTimer::singleShot(0, this, [this, animate] {
                 if (animate)
                     emit closingAnimationRequested();

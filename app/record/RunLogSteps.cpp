@@ -2,6 +2,7 @@
 // Controller::runLogSteps() while the report switch is on.
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 
 #include "engine/TypingEngine.h"
 #include "text/DrawingSurface.h"
@@ -43,16 +44,16 @@ void Controller::updateHistory(int sessionAverageSpeed)
     history.appendAll(stored.history);
     historyNotice = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
-        tellFileProblem(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
+        fileNotices().tell(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
                         historyNotice);
     else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
-        tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+        fileNotices().tell(statAccuFileName, localized("Klavolo could not save the statistics history."),
                         historyNotice);
     // A history that could not be read nor kept aside is left untouched.
     if (stored.status != HistoryFile::Status::CouldNotKeepAside) {
         QString reason;
         if (!HistoryFile::save(history, statAccuFileName, &reason))
-            tellFileProblem(statAccuFileName, localized("Klavolo could not save the statistics history."),
+            fileNotices().tell(statAccuFileName, localized("Klavolo could not save the statistics history."),
                             QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
                                                             localized("The file keeps the sessions it held before.")));
     }

@@ -8,6 +8,8 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/FileNotices.h"
+#include "program/ToolbarModel.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -44,9 +46,9 @@ void Controller::housekeepingTick(QObject *)
     takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!pendingFileNotices.isEmpty() && !programState().busy() && !showingFileNotices && canShowFileNotices()
+    if (!programState().busy() && fileNotices().readyToShow()
         && !Alerts::hasSheet(window))
-        showFileNotices();
+        fileNotices().show();
     watchAppearance();
 }
 

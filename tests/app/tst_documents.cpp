@@ -1,5 +1,6 @@
 // The agreement panel, the help documents and the About window.
 #include "tests/TestFixture.h"
+#include "app/Documents.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -49,7 +50,7 @@ void verifyOpensAtTheTop(QTextBrowser *view)
 
 QString documentText(const QString &name, bool dark)
 {
-    QFile file(Controller::documentPath(name, dark));
+    QFile file(Documents::documentPath(name, dark));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return Rtf::read(file.readAll()).text;
@@ -104,7 +105,7 @@ void TestDocuments::everyDocumentReadsCleanly()
     TestFixture f;
     QTextBrowser view;
     f.c->theDark = dark;
-    QVERIFY(f.c->loadDocument(&view, name));
+    QVERIFY(f.c->documents().load(&view, name));
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
     QCOMPARE(documentText(name, dark), documentText(name, !dark));
@@ -135,7 +136,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     NewVersion f({{"VersionNumber", "0.1 (1)"}, {"SUCheckAtStartup", false}});
     Controller &c = *f.c;
     QVERIFY(c.licensePanel->isVisible());
-    QVERIFY(c.oval);
+    QVERIFY(c.documents().showsAboutAtStartUp());
     QVERIFY(!c.window->isVisible());
     QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
     QVERIFY(c.scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
@@ -163,7 +164,7 @@ void TestDocuments::acceptedVersionSkipsThePanel()
     TestFixture f({{"VersionNumber", runningVersion}});
     f.start();
     QVERIFY(!f.c->licensePanel->isVisible());
-    QVERIFY(!f.c->oval || f.c->theAboutWindow);
+    QVERIFY(!f.c->documents().showsAboutAtStartUp() || f.c->theAboutWindow);
     QCOMPARE(programState().visualKeys().size(), 71);
 }
 

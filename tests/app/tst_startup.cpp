@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -275,7 +276,7 @@ void TestStartUp::updateCountdown()
     QFETCH(bool, checking);
     TestFixture f({{"SUCheckAtStartup", check}, {"CountDown", stored}, {"DrawerOpen", false},
                    {"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}});
-    f.c->updateCheckAddress = QStringLiteral("http://127.0.0.1:9/");   // never the real site
+    f.c->updateCheckAndWebLinks().setCheckAddress(QStringLiteral("http://127.0.0.1:9/"));   // never the real site
     f.awake();
     f.settle();
     QCOMPARE(f.c->settings.countDown, after);

@@ -1,5 +1,6 @@
 #include "tests/TestFixture.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -302,7 +303,7 @@ private slots:
         c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
         QVERIFY(c.showRTFPanel->isVisible());
         QTextBrowser howTo;
-        QVERIFY(c.loadDocument(&howTo, QStringLiteral("how to")));
+        QVERIFY(c.documents().load(&howTo, QStringLiteral("how to")));
         QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         QVERIFY(!c.toolbar().item(CheckMarkToolbarItemIdentifier)->isChecked());

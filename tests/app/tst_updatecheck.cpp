@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "program/UpdateCheck.h"
 #include "widgets/Alert.h"
@@ -207,7 +208,7 @@ private slots:
         f.awake();
         Controller &c = *f.c;
         c.licensePanel->hide();
-        c.updateCheckAddress = server.address();
+        c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.settings.countDown = 0;
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
@@ -246,7 +247,7 @@ private slots:
         f.awake();
         Controller &c = *f.c;
         c.licensePanel->hide();
-        c.updateCheckAddress = closedAddress();
+        c.updateCheckAndWebLinks().setCheckAddress(closedAddress());
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         c.checkForUpdates(nullptr);
@@ -268,7 +269,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.updateCheckAddress = server.address();
+        c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.licensePanel->show();
         c.settings.countDown = 3;
         Alerts::clearLog();
@@ -285,10 +286,10 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.updateAnswered(Alerts::firstButton + 1);
+        c.updateCheckAndWebLinks().updateAnswered(Alerts::firstButton + 1);
         QVERIFY(opened.isEmpty());
         const int playedBefore = played(c).size();
-        c.updateAnswered(Alerts::firstButton);
+        c.updateCheckAndWebLinks().updateAnswered(Alerts::firstButton);
         QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
         QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     }

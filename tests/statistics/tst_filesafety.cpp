@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -392,7 +393,7 @@ private slots:
         }
         QCOMPARE(answers->at(0).at(0).toBool(), true);   // at once, without waiting for anyone
         QCOMPARE(Alerts::log().size(), 0);
-        QCOMPARE(r.c->toldFiles, QStringList{r.history()});   // said on standard error
+        QCOMPARE(r.c->fileNotices().toldFiles(), QStringList{r.history()});   // said on standard error
         QCOMPARE(readFile(r.history()), before);
     }
 
@@ -411,7 +412,7 @@ int oneRun(int argc, char **argv)
     Run r(QString::fromLocal8Bit(argv[2]));
     const bool recovery = r.c->wasForcedToQuit;
     r.quitAfter(720, QString::fromLocal8Bit(argv[3]));
-    std::printf("%s; told: %s\n", recovery ? "recovery" : "ordinary start", qPrintable(r.c->toldFiles.join(", ")));
+    std::printf("%s; told: %s\n", recovery ? "recovery" : "ordinary start", qPrintable(r.c->fileNotices().toldFiles().join(", ")));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "tests/TestFixture.h"
+#include "app/FileNotices.h"
 #include "app/ControlWiring.h"
 #include "app/Application.h"
 #include "engine/TypingEngine.h"
@@ -336,8 +337,8 @@ private slots:
         QCOMPARE(readFile(f.c->statAccuFileName + ".damaged"), QByteArray("months of typing"));
         QVERIFY(f.c->historyNotice.contains("statAccu.damaged"));
         // The user is told, naming the file kept aside.
-        QCOMPARE(f.c->pendingFileNotices.size(), 1);
-        QVERIFY(f.c->pendingFileNotices[0].details.contains("statAccu.damaged"));
+        QCOMPARE(f.c->fileNotices().pending().size(), 1);
+        QVERIFY(f.c->fileNotices().pending()[0].details.contains("statAccu.damaged"));
         QCOMPARE(HistoryFile::load(f.c->statAccuFileName).history.sessionCount(), 1);
         QFile::remove(f.c->statAccuFileName + ".damaged");
     }

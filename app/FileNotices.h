@@ -1,0 +1,49 @@
+#pragma once
+// Problems with the user's files: a settings file or history that could not
+// be written, a damaged file set aside.  Each is said at once on standard
+// error and, the first time this run for that file, in an alert on the main
+// window: the housekeeping tick shows the waiting alerts when no other sheet
+// is open, a quit asked from the interface shows them before the program
+// leaves.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Controller;
+
+class FileNotices {
+public:
+    struct Notice {
+        QString file, message, details;
+    };
+
+    // The main window and the sound of a wrong key are the controller's.
+    explicit FileNotices(Controller &controller);
+
+    // A file of the user's could not be written, or a damaged one was set aside.
+    void tell(const QString &file, const QString &message, const QString &details);
+
+    // Whether the alerts can be shown now: the main window is on screen and
+    // the quit being answered (if any) did not come from outside (a signal,
+    // logging out).
+    bool canShow() const;
+    // Whether alerts wait, none is on screen and they can be shown now.
+    bool readyToShow() const;
+    // Shows the waiting alerts one after the other on the main window, then
+    // runs `then` (at once when there is none).
+    void show(std::function<void()> then = {});
+
+    bool isShowing() const { return showing; }
+    // Told, not shown yet.
+    const QList<Notice> &pending() const { return waiting; }
+    // The files told of this run.
+    const QStringList &toldFiles() const { return told; }
+
+private:
+    Controller &controller;
+    QList<Notice> waiting;
+    QStringList told;
+    bool showing = false;
+};
