@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -6,7 +7,6 @@
 #include "text/Localization.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
-#include "platform/HistoryBackup.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -28,7 +28,7 @@ void Controller::crashCheck()
     wasForcedToQuit = true;
     writeFactorySettings();
     store.removeObject(QStringLiteral("TheInitialDate"));
-    keepHistoryAside();
+    sessionRecord().keepHistoryAside();
     syncSettings();
 }
 
@@ -47,17 +47,6 @@ void Controller::writeFactorySettings()
     keys.removeAll(QStringLiteral("LayoutNumber"));
     keys.removeAll(QStringLiteral("ForcedQuit"));
     factorySettingsToWrite().write(*theDefaults, keys);
-}
-
-bool Controller::keepHistoryAside()
-{
-    // The history of months of typing is kept as a backup rather than deleted,
-    // and no backup that holds sessions is ever replaced.
-    const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName);
-    if (!kept.error.isEmpty())
-        tellFileProblem(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
-                        kept.error);
-    return kept.keptAside || kept.removed;
 }
 
 void Controller::restoreDefaultSettings(QObject *)

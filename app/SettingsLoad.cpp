@@ -3,6 +3,7 @@
 // function per panel.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "views/AboutWindow.h"
 #include "app/MyParentWindow.h"
@@ -145,7 +146,7 @@ void Controller::showGeneralSettings()
 {
     if (!settings.createReport)
         reportCreate->setChecked(false);
-    showRunLogName();
+    sessionRecord().showRunLogName();
 
     drawerButton->setChecked(!settings.drawerOpen);
     menuDrawer->setChecked(settings.drawerOpen);

@@ -1,6 +1,7 @@
 // The answer to a terminate request and the quit-time sequence.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MyApplication.h"
 #include "app/MyParentWindow.h"
@@ -51,7 +52,7 @@ TerminateReply Controller::applicationShouldTerminate(MyApplication *)
         break;
     }
     if (answer.runLogSteps)
-        runLogSteps(answer.historyUpdate);
+        sessionRecord().runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
         quitTimeWorkDone = true;
 
@@ -121,18 +122,4 @@ void Controller::waitForEndSound()
     QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(soundEnd->currentText()); },
                                    [](int ms) { QThread::msleep(ulong(ms)); },
                                    [&clock] { return clock.elapsed(); });
-}
-
-void Controller::runLogSteps(bool withHistoryUpdate)
-{
-    removeReportFiles();
-    const int sessionAverageSpeed = closeSession();
-    if (withHistoryUpdate)
-        updateHistory(sessionAverageSpeed);
-    printSessionLog();
-    printRetrospectiveTable();
-    printAverageSpeedGraph();
-    printEffectiveSpeedGraph();
-    const int keyboardImageCount = printKeyboardImages();
-    assembleRunLog(keyboardImageCount);
 }

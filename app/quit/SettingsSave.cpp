@@ -3,6 +3,7 @@
 // restore-defaults alert.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MyParentWindow.h"
 #include "exercises/LevelModel.h"
@@ -95,5 +96,5 @@ void Controller::restoreFactorySettingsAtQuit()
     if (!settings.initialDate.isValid())
         keys.removeAll(QStringLiteral("TheInitialDate"));
     factory.write(*theDefaults, keys);
-    keepHistoryAside();
+    sessionRecord().keepHistoryAside();
 }

@@ -1,35 +1,51 @@
-// Clearing the statistics history from the preferences panel.
+// Putting the statistics history aside: the clear-history control of the
+// preferences panel, the crash recovery and the factory restore.
+
+#include "app/record/SessionRecord.h"
 
 #include "app/Controller.h"
-
-#include "widgets/Alert.h"
 #include "app/MyParentWindow.h"
+#include "platform/HistoryBackup.h"
 #include "text/Localization.h"
+#include "widgets/Alert.h"
 
 #include <QDialog>
 
-void Controller::resetHistory(QObject *)
+void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
+
+void SessionRecord::resetHistory()
 {
-    if (prefsPanel)
-        prefsPanel->hide();
-    playSlot(soundOn);
+    if (controller_.prefsPanel)
+        controller_.prefsPanel->hide();
+    controller_.playSlot(controller_.soundOn);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { theAlertDidEnd1(code); });
+    Alerts::beginSheet(controller_.window, alert, [this](int code, bool) { theAlertDidEnd1(code); });
 }
 
-void Controller::theAlertDidEnd1(int returnCode)
+void SessionRecord::theAlertDidEnd1(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
-        playSlot(soundOff);
+        controller_.playSlot(controller_.soundOff);
         return;
     }
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
     keepHistoryAside();
-    playSlot(soundEnd);
+    controller_.playSlot(controller_.soundEnd);
+}
+
+bool SessionRecord::keepHistoryAside()
+{
+    // The history of months of typing is kept as a backup rather than deleted,
+    // and no backup that holds sessions is ever replaced.
+    const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName_);
+    if (!kept.error.isEmpty())
+        controller_.tellFileProblem(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
+                                    kept.error);
+    return kept.keptAside || kept.removed;
 }
