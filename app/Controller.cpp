@@ -5,10 +5,10 @@
 
 #include "app/Application.h"
 #include "app/Toolbar.h"
+#include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
-#include "text/Localization.h"
 #include "platform/Paths.h"
 #include "platform/OutputMute.h"
 #include "text/Random.h"
@@ -50,11 +50,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
     takeEngineLayout();
 
-    statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
+    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings, layoutMap);
     settings.font = FontValue{Fonts::proportional, 50.1};
-
-    const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
-    contentHeader.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
 
     increments = Levels(TrainingLevels::levelCount);
     settings.currentLevels = TrainingLevels::factoryLevels();

@@ -14,7 +14,6 @@
 #include <QColor>
 #include <QRect>
 #include <QSize>
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -36,19 +35,19 @@
 #include "exercises/TrainingLevels.h"
 #include "keyboard/LayoutMap.h"
 #include "settings/Settings.h"
-#include "platform/PdfPrinter.h"
 #include "text/StyledText.h"
 #include "platform/Timer.h"
 #include "widgets/TickAnimation.h"
 #include "text/Values.h"
-#include "statistics/StatisticsHistory.h"
 
 struct KeyPress;
 namespace TextSource { struct State; }
+namespace RunLogLine { struct Input; }
 class SettingsStore;
 class Application;
 class MainWindow;
 class Wall;
+class SessionRecord;
 class KeyButton;
 class PromptField;
 class SourceTextView;
@@ -122,7 +121,6 @@ public:
     void crashCheck();                         // recovery when the last run ended abnormally
     void writeFactorySettings();               // every key's factory value into the store
     Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
-    bool keepHistoryAside();                   // statAccu -> statAccu.bak
     QStringList settingsRepairs;               // keys the last load set back to factory values
     // The settings as loaded and changed since.
     Settings settings;
@@ -280,8 +278,8 @@ public:
     // ---- flags cleared at creation -------------------------------------------
     bool wasForcedToQuit = false, drop = false, hide = false,
          joker = false, lostCode = false, first = false, lastString = false,
-         drawerTouched = false, contentIsHeaded = false,
-         levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
+         drawerTouched = false,
+         levelMenuOpenFlag = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
@@ -289,8 +287,6 @@ public:
     // ---- texts ---------------------------------------------------------------
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
     StyledText stringL, stringR;
-    QString statAccuFileName;
-    StyledText contentHeader;
 
     // ---- arrays ---------------------------------------------------------------
     Level pasteboard;                       // the level copy buffer
@@ -330,7 +326,6 @@ public:
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
-    void writeSessionHeader();
     void takeAppearance();                     // pointer colours for the light or dark appearance
     void showAgreementAfterFade();
     void openDrawerII(int tick);               // one tick of the wall fade
@@ -338,8 +333,6 @@ public:
     void openDrawerIII(int tick);              // one tick of the window fade
     void showWindowForFadeIn();
     void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
-    StyledText report;                         // the session log
-    QDateTime sessionStartedDate;
     bool theDark = false;                      // the dark appearance is on
     QRect memoFrame;                           // the main window's frame after the fade-in
 
@@ -611,11 +604,9 @@ public:
     // The finger hint and pointers for the next keystroke; false when nothing
     // is guided (the line is then refreshed as it is).
     bool guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels);
-    // The finished line's trace in the session log (the report is on): the
-    // content heading, the column header or the level note, and the
-    // run-log line; sets contentIsHeaded and isHeaded.
-    void appendRunLogLine();
-    LineLayout::TextWidth runLogWidth;          // the session log's widths (cached font metrics)
+    // What the session log's trace of the finished line describes: the line,
+    // its number and speed, its training content and the layout's keys.
+    RunLogLine::Input runLogLineInput() const;
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
     QList<int> blinkDisabled;                   // the buttons the running blink disabled
@@ -645,32 +636,12 @@ public:
     void markOrderlyQuit();
     // Holds the answer while the end sound plays, at most three seconds.
     void waitForEndSound();
-    // The run-log steps of the quit-time sequence, in their order.
-    void runLogSteps(bool withHistoryUpdate);
-    int closeSession();                        // the session log's last blocks; the session average speed
-    void updateHistory(int sessionAverageSpeed);
-    void printSessionLog();                    // "report 1"
-    void printRetrospectiveTable();            // "report 2"
-    void printAverageSpeedGraph();             // "report 3"
-    void printEffectiveSpeedGraph();           // "report 4"
-    int printKeyboardImages();                 // "report 0"; the keyboard image count
-    // The run log from this quit's report pages, written atomically to
-    // runLogName; when that fails, to lastRunLogPath(), and standard error says so.
-    void assembleRunLog(int keyboardImageCount);
-    // Removes the report files of an earlier quit (and forgets their pages),
-    // so that only what this quit prints reaches the run log.
-    void removeReportFiles();
-    // "last run log.pdf" in the support folder.
-    static QString lastRunLogPath();
 
     // ---- the run-log file ----------------------------------------------------------------
     // (run log)
 public slots:
     // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
     void customizeRunLogName(QObject *sender);
-public:
-    // The run-log pop-up's path item (tag 0) shows runLogName and is selected.
-    void showRunLogName();
 
     // ---- the report switch and the report files ----------------------------------------
     // (reports)
@@ -678,15 +649,6 @@ public slots:
     // The report switch: ticked while off starts a new session log (a new
     // header); unticked while on freezes the log as it stands.
     void changeReport(QObject *sender);
-public:
-    // Prints the session log to "report <number>" (0 to 4) in the support
-    // folder: "report 1" aligned to the writing direction of the layout at
-    // quit; the log emptied afterwards except for "report 0".  False when the
-    // file could not be written (there is then no such file).
-    bool printReport(int number);
-    static QString reportFilePath(int number);
-    // The pages of each report file printed at this quit (none when it failed).
-    std::array<PdfPrinter::PageManifest, 5> reportManifests;
 
     // ---- the Quality and Accuracy priorities -----------------------------------------
     // (priorities)
@@ -703,10 +665,6 @@ public slots:
     void setMetronomeOff(QObject *sender);
     void tuneTheStepperIncrementValue(QObject *sender);
 public:
-    // The exercise summary block of the engine's exercise counters at the end
-    // of the session log (the caller checks createReport and statistics);
-    // sets mins and secs.  `endOfText`: the variant at the end of an imported text.
-    void appendExerciseSummaryBlock(bool endOfText = false);
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
@@ -809,15 +767,6 @@ public:
 public slots:
     // The clear-history control of the preferences panel: a confirmation sheet.
     void resetHistory(QObject *sender);
-public:
-    // The end of the clear-history sheet: "Confirm" puts the history aside.
-    void clearHistoryAnswered(int returnCode);
-    // The history after this quit's update, for the retrospective table and the graphs.
-    StatisticsHistory statisticsHistory;
-    // What the last history update had to tell: an unreadable history kept aside.
-    QString historyNotice;
-    // The local time: of the session header and of the quit (tests fix it).
-    std::function<QDateTime()> currentDate = [] { return QDateTime::currentDateTime(); };
 
     // ---- typing priority ---------------------------------------------------------------
 public slots:
@@ -837,6 +786,13 @@ public:
 signals:
     // The text loader takes a text that came in from `origin`.
     void textLoading(TextOrigin origin);
+
+    // The session log, the reports, the statistics history and the run log.
+public:
+    SessionRecord &sessionRecord() { return *sessionRecord_; }
+    const SessionRecord &sessionRecord() const { return *sessionRecord_; }
+private:
+    std::unique_ptr<SessionRecord> sessionRecord_;
 
 private:
     ProgramState programState_;

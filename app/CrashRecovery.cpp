@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/Toolbar.h"
 #include "app/FileNotices.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -8,7 +9,6 @@
 #include "text/Localization.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
-#include "platform/HistoryBackup.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,7 +30,7 @@ void Controller::crashCheck()
     wasForcedToQuit = true;
     writeFactorySettings();
     store.removeObject(QStringLiteral("TheInitialDate"));
-    keepHistoryAside();
+    sessionRecord().keepHistoryAside();
     syncSettings();
 }
 
@@ -49,17 +49,6 @@ void Controller::writeFactorySettings()
     keys.removeAll(QStringLiteral("LayoutNumber"));
     keys.removeAll(QStringLiteral("ForcedQuit"));
     factorySettingsToWrite().write(*settingsStore, keys);
-}
-
-bool Controller::keepHistoryAside()
-{
-    // The history of months of typing is kept as a backup rather than deleted,
-    // and no backup that holds sessions is ever replaced.
-    const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName);
-    if (!kept.error.isEmpty())
-        fileNotices().tell(statAccuFileName, localized("Klavolo could not put the statistics history aside."),
-                        kept.error);
-    return kept.keptAside || kept.removed;
 }
 
 void Controller::restoreDefaultSettings(QObject *)

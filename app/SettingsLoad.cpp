@@ -4,6 +4,7 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/record/SessionRecord.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -134,7 +135,7 @@ void Controller::showGeneralSettings()
 {
     if (!settings.createReport)
         reportCreate->setChecked(false);
-    showRunLogName();
+    sessionRecord().showRunLogName();
 
     drawerButton->setChecked(!settings.drawerOpen);
     menuDrawer->setChecked(settings.drawerOpen);

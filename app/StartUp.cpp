@@ -5,6 +5,7 @@
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 #include "app/UpdateCheckAndWebLinks.h"
+#include "app/record/SessionRecord.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -67,21 +68,7 @@ void Controller::beginStartUp()
     centre(theAboutWindow);
     versionNumber->setText(theVersionNumber);
     if (settings.createReport)
-        writeSessionHeader();
-}
-
-void Controller::writeSessionHeader()
-{
-    sessionStartedDate = currentDate();
-    const QString now = sessionStartedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    report.clear();
-    report.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
-    report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), keyboardLayouts().layoutDisplayName()),
-                  TextStyle{});
-    report.append(localized("Typing priority: "), TextStyle{});
-    static const char *const priorities[] = {"Quantity", "Quality", "Accuracy"};
-    if (programState().typingPriority() >= 0 && programState().typingPriority() <= 2)
-        report.append(QStringLiteral("\"%1\"\n").arg(localized(priorities[programState().typingPriority()])), TextStyle{});
+        sessionRecord().startSessionLog();
 }
 
 void Controller::takeAppearance()

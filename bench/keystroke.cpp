@@ -8,6 +8,7 @@
 // (sendPostedEvents), and the typing line must be among them.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
 
 #include "app/MainWindow.h"
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
         std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.engine().counters.stringNum), int(c.engine().counters.characterSum),
                     int(c.engine().counters.brownSum), int(c.settings.level));
         // The factory settings keep the report on: every line end writes to the session log.
-        std::printf("report=%s session_log_characters=%d\n", c.settings.createReport ? "on" : "off", c.report.length());
+        std::printf("report=%s session_log_characters=%d\n", c.settings.createReport ? "on" : "off", c.sessionRecord().report().length());
     }
     std::sort(ms.begin(), ms.end());
     std::sort(handling.begin(), handling.end());

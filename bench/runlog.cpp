@@ -7,6 +7,7 @@
 // often, and prints the median of the whole as its last line: "runlog_ms=412".
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 
 #include "engine/TypingEngine.h"
 #include "platform/HistoryFile.h"
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     {
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
-        c.currentDate = [] { return QDateTime(QDate(2024, 3, 7), QTime(10, 0)); };
+        c.sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(10, 0)); });
         c.settings.createReport = true;
         c.settings.runLogName = f.home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
@@ -90,36 +91,36 @@ int main(int argc, char **argv)
         for (int r = 0; r < runs; ++r) {
             // The same quit every time: this session's log, the stored history
             // and totals of a session too short to join it.
-            QFile file(c.statAccuFileName);
+            QFile file(c.sessionRecord().statAccuFileName());
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(stored) != stored.size()) {
                 std::fprintf(stderr, "cannot write the history\n");
                 return 1;
             }
             file.close();
-            c.report = log;
+            c.sessionRecord().setLog(log);
             ExerciseCounters &k = c.engine().counters;
             k = ExerciseCounters{};
             k.characterSumTot = 14400, k.characterSpeedSumTot = 14100, k.brownSumTot = 420, k.clockSumTot = 480;
 
             QElapsedTimer clock;
             clock.start();
-            c.runLogSteps(true);
+            c.sessionRecord().runLogSteps(true);
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        if (c.statisticsHistory.sessionCount() != 1000 || !QFile::exists(c.settings.runLogName)) {
+        if (c.sessionRecord().statisticsHistory().sessionCount() != 1000 || !QFile::exists(c.settings.runLogName)) {
             std::fprintf(stderr, "the quit did not do its work\n");
             return 1;
         }
-        pages = c.reportManifests[1].pageCount();
-        if (c.reportManifests[0].pageCount() != 4) {
+        pages = c.sessionRecord().reportManifests()[1].pageCount();
+        if (c.sessionRecord().reportManifests()[0].pageCount() != 4) {
             std::fprintf(stderr, "the keyboard images did not make four pages\n");
             return 1;
         }
         for (int r = 0; r < runs; ++r) {
-            c.report.clear();
+            c.sessionRecord().setLog({});
             QElapsedTimer clock;
             clock.start();
-            if (c.printKeyboardImages() != 4) {
+            if (c.sessionRecord().printKeyboardImages() != 4) {
                 std::fprintf(stderr, "not four keyboard images\n");
                 return 1;
             }

@@ -5,6 +5,7 @@
 // or a text imported in typing mode passes through the mode in one call.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -88,7 +89,7 @@ void Controller::customisePrelude()
 
     // A new text starts its counting afresh.
     if (inDock || isWeb) {
-        contentIsHeaded = false;
+        sessionRecord().headNextContent();
         levelInc = 0;
         ruleInc = 0;
         incLevel = false;
@@ -111,12 +112,12 @@ void Controller::enterCustomiseMode()
 
     // The next run-log line writes a new header.
     if (!incLevel)
-        contentIsHeaded = false;
+        sessionRecord().headNextContent();
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
     if (!incLevel && settings.createReport && engine().counters.statistics) {
-        appendExerciseSummaryBlock();
+        sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
 

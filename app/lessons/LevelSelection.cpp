@@ -3,6 +3,7 @@
 // level-advance rule pop-ups.  The level logic itself is the level model's.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
@@ -55,7 +56,7 @@ void Controller::changeLevel(QObject *sender)
     // A pick in the pop-up starts the level's counters afresh; the
     // controller's own senders cleared what they need themselves.
     if (sender != this) {
-        contentIsHeaded = false;
+        sessionRecord().headNextContent();
         levelInc = 0;
         ruleInc = 0;
         incLevel = false;
@@ -110,7 +111,7 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
     c.levelInc = 0;
     c.incLevel = false;
     c.ruleInc = 0;
-    c.contentIsHeaded = false;
+    c.sessionRecord().headNextContent();
     const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings.level);
     if (result.refused) {
         c.levelMenu->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "app/Controller.h"
 #include "app/FileNotices.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -52,7 +53,7 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
         break;
     }
     if (answer.runLogSteps)
-        runLogSteps(answer.historyUpdate);
+        sessionRecord().runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
         quitTimeWorkDone = true;
 
@@ -122,18 +123,4 @@ void Controller::waitForEndSound()
     QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(SoundSlot::End); },
                                    [](int ms) { QThread::msleep(ulong(ms)); },
                                    [&clock] { return clock.elapsed(); });
-}
-
-void Controller::runLogSteps(bool withHistoryUpdate)
-{
-    removeReportFiles();
-    const int sessionAverageSpeed = closeSession();
-    if (withHistoryUpdate)
-        updateHistory(sessionAverageSpeed);
-    printSessionLog();
-    printRetrospectiveTable();
-    printAverageSpeedGraph();
-    printEffectiveSpeedGraph();
-    const int keyboardImageCount = printKeyboardImages();
-    assembleRunLog(keyboardImageCount);
 }

@@ -4,6 +4,7 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
@@ -73,5 +74,5 @@ void Controller::restoreFactorySettingsAtQuit()
     if (!settings.initialDate.isValid())
         keys.removeAll(QStringLiteral("TheInitialDate"));
     factory.write(*settingsStore, keys);
-    keepHistoryAside();
+    sessionRecord().keepHistoryAside();
 }

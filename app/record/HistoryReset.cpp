@@ -1,35 +1,55 @@
-// Clearing the statistics history from the preferences panel.
+// Putting the statistics history aside: the clear-history control of the
+// preferences panel, the crash recovery and the factory restore.
+
+#include "app/Sounds.h"
+#include "app/FileNotices.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/Controller.h"
 
 #include "widgets/Alert.h"
+#include "platform/HistoryBackup.h"
 #include "app/MainWindow.h"
 #include "text/Localization.h"
+#include "widgets/Alert.h"
 
 #include <QDialog>
 
-void Controller::resetHistory(QObject *)
+void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
+
+void SessionRecord::resetHistory()
 {
-    if (prefsPanel)
-        prefsPanel->hide();
-    sounds().play(SoundSlot::On);
+    if (controller_.prefsPanel)
+        controller_.prefsPanel->hide();
+    controller_.sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
+    Alerts::beginSheet(controller_.window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
-void Controller::clearHistoryAnswered(int returnCode)
+void SessionRecord::clearHistoryAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
-        sounds().play(SoundSlot::Off);
+        controller_.sounds().play(SoundSlot::Off);
         return;
     }
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
     keepHistoryAside();
-    sounds().play(SoundSlot::End);
+    controller_.sounds().play(SoundSlot::End);
+}
+
+bool SessionRecord::keepHistoryAside()
+{
+    // The history of months of typing is kept as a backup rather than deleted,
+    // and no backup that holds sessions is ever replaced.
+    const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName_);
+    if (!kept.error.isEmpty())
+        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
+                                    kept.error);
+    return kept.keptAside || kept.removed;
 }

@@ -1,6 +1,9 @@
 // The run log: its assembly from the report files at quit, and the choice of
 // its file in the preferences.
 
+#include "app/Sounds.h"
+#include "app/record/SessionRecord.h"
+
 #include "app/Controller.h"
 
 #include "settings/SettingsFormats.h"
@@ -23,26 +26,26 @@
 
 // ---- assembly ------------------------------------------------------------------------
 
-void Controller::removeReportFiles()
+void SessionRecord::removeReportFiles()
 {
-    for (int n = 0; n < int(reportManifests.size()); ++n) {
-        reportManifests[size_t(n)] = {};
+    for (int n = 0; n < int(reportManifests_.size()); ++n) {
+        reportManifests_[size_t(n)] = {};
         const QString path = reportFilePath(n);
         if (QFileInfo::exists(path) && !QFile::remove(path))
             qWarning().noquote() << QStringLiteral("Could not remove the earlier \"%1\"").arg(path);
     }
 }
 
-QString Controller::lastRunLogPath()
+QString SessionRecord::lastRunLogPath()
 {
     return QDir(Paths::supportFolder()).filePath(QStringLiteral("last run log.pdf"));
 }
 
-void Controller::assembleRunLog(int keyboardImageCount)
+void SessionRecord::assembleRunLog(int keyboardImageCount)
 {
     RunLogPlan::Reports printed;
     for (size_t n = 0; n < printed.size(); ++n)
-        printed[n] = reportManifests[n].pageHasContent;
+        printed[n] = reportManifests_[n].pageHasContent;
     QList<PdfAssembly::Page> pages;
     for (const RunLogPlan::Page &page : RunLogPlan::plan(printed, keyboardImageCount))
         pages.append({reportFilePath(page.report), page.page, page.rotation});
@@ -50,7 +53,7 @@ void Controller::assembleRunLog(int keyboardImageCount)
     // Whatever goes wrong, the file at runLogName keeps what it holds.
     if (pages.isEmpty()) {
         qWarning().noquote() << QStringLiteral("The run log was not written: no report page was printed; "
-                                               "\"%1\" is left as it was.").arg(settings.runLogName);
+                                               "\"%1\" is left as it was.").arg(settings_.runLogName);
         return;
     }
     const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
@@ -58,40 +61,43 @@ void Controller::assembleRunLog(int keyboardImageCount)
         qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
     if (assembled.pdf.isEmpty()) {
         qWarning().noquote() << QStringLiteral("The run log could not be put together (%1); \"%2\" is left as it was.")
-                                    .arg(assembled.error, settings.runLogName);
+                                    .arg(assembled.error, settings_.runLogName);
         return;
     }
 
     QString reason;
-    if (!UserFile::write(settings.runLogName, assembled.pdf, &reason)) {
+    if (!UserFile::write(settings_.runLogName, assembled.pdf, &reason)) {
         // The run log of this quit is not lost: it is kept in the support folder.
         const QString copy = lastRunLogPath();
         QString copyReason;
         if (UserFile::write(copy, assembled.pdf, &copyReason))
             qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2); "
-                                                   "it was saved as \"%3\".").arg(settings.runLogName, reason, copy);
+                                                   "it was saved as \"%3\".").arg(settings_.runLogName, reason, copy);
         else
             qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2), "
                                                    "nor saved as \"%3\" (%4).")
-                                        .arg(settings.runLogName, reason, copy, copyReason);
+                                        .arg(settings_.runLogName, reason, copy, copyReason);
     }
-    FileAttributes::setCustomIcon(settings.runLogName, QStringLiteral("run-log"));
-    FileAttributes::setExtensionHidden(settings.runLogName, true);
+    FileAttributes::setCustomIcon(settings_.runLogName, QStringLiteral("run-log"));
+    FileAttributes::setExtensionHidden(settings_.runLogName, true);
 }
 
 // ---- the chooser ---------------------------------------------------------------------
 
-void Controller::showRunLogName()
+void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }
+
+void SessionRecord::showRunLogName()
 {
+    QComboBox *const runLogPath = controller_.runLogPath;
     if (!runLogPath)
         return;
     if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
-        runLogPath->setItemText(tagged, settings.runLogName);
+        runLogPath->setItemText(tagged, settings_.runLogName);
         runLogPath->setCurrentIndex(tagged);
     }
 }
 
-void Controller::customizeRunLogName(QObject *sender)
+void SessionRecord::customizeRunLogName(QObject *sender)
 {
     auto *popUp = qobject_cast<QComboBox *>(sender);
     if (!popUp)
@@ -110,18 +116,18 @@ void Controller::customizeRunLogName(QObject *sender)
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings.windowIsTextured && windowColorWell)
-        panel.background = windowColorWell->color();
+    if (!settings_.windowIsTextured && controller_.windowColorWell)
+        panel.background = controller_.windowColorWell->color();
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
-    sounds().play(SoundSlot::On);
-    panel.folder = QFileInfo(settings.runLogName).absolutePath();
+    controller_.sounds().play(SoundSlot::On);
+    panel.folder = QFileInfo(settings_.runLogName).absolutePath();
     const QString chosen = FileDialogs::run(popUp->window(), panel);
 
     QPointer<QComboBox> guarded(popUp);
     auto cancelled = [this, guarded] {
-        sounds().play(SoundSlot::Off);
+        controller_.sounds().play(SoundSlot::Off);
         if (guarded)
             PopUp::selectItemWithTag(guarded, 0);
     };
@@ -131,12 +137,12 @@ void Controller::customizeRunLogName(QObject *sender)
     }
     const QString path = SettingsFormats::normalisedRunLogPath(chosen);
     auto take = [this, path] {
-        settings.runLogName = path;
+        settings_.runLogName = path;
         showRunLogName();
     };
     // Every quit with the report on replaces the file at this path: a file of
     // another name than the run log's own is replaced only when the user says so.
-    if (path == settings.runLogName || !QFileInfo::exists(path)) {
+    if (path == settings_.runLogName || !QFileInfo::exists(path)) {
         take();
         return;
     }

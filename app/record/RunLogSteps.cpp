@@ -1,5 +1,7 @@
 // The run-log steps of the quit-time sequence.  Each is run in its place by
-// Controller::runLogSteps() while the report switch is on.
+// runLogSteps() while the report switch is on.
+
+#include "app/record/SessionRecord.h"
 
 #include "app/Controller.h"
 #include "app/FileNotices.h"
@@ -19,54 +21,70 @@
 #include <QDebug>
 #include <QDir>
 
+void SessionRecord::runLogSteps(bool withHistoryUpdate)
+{
+    removeReportFiles();
+    const int sessionAverageSpeed = closeSession();
+    if (withHistoryUpdate)
+        updateHistory(sessionAverageSpeed);
+    printSessionLog();
+    printRetrospectiveTable();
+    printAverageSpeedGraph();
+    printEffectiveSpeedGraph();
+    const int keyboardImageCount = printKeyboardImages();
+    assembleRunLog(keyboardImageCount);
+}
+
 // The summary of the lines since the last summary block (while `statistics`
 // is set), "Session terminated" and the session summary block; returns the
 // session average speed in characters per minute.
-int Controller::closeSession()
+int SessionRecord::closeSession()
 {
-    ExerciseCounters &k = engine().counters;
-    const TypingSpeed::Summary session = SessionClose::close(report, k, currentDate());
-    mins = int16_t(session.duration.mins);
-    secs = int16_t(session.duration.secs);
+    ExerciseCounters &k = controller_.engine().counters;
+    const TypingSpeed::Summary session = SessionClose::close(report_, k, currentDate_());
+    controller_.mins = int16_t(session.duration.mins);
+    controller_.secs = int16_t(session.duration.secs);
     return session.averageSpeed;
 }
 
 // The session joins the statistics history when it lasted ten typing minutes
 // or more, and the history file is written (also when nothing was added).
-void Controller::updateHistory(int sessionAverageSpeed)
+void SessionRecord::updateHistory(int sessionAverageSpeed)
 {
-    const HistoryFile::Load stored = HistoryFile::load(statAccuFileName);
+    const HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
     StatisticsHistory history;
-    const ExerciseCounters &k = engine().counters;
+    const ExerciseCounters &k = controller_.engine().counters;
+    const int mins = controller_.mins;
     if (StatisticsHistory::counts(mins))
-        history.prepend(StatisticsHistory::makeEntry(sessionStartedDate, currentDate(), mins, k.characterSumTot,
+        history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
                                                       k.brownSumTot, sessionAverageSpeed));
     history.appendAll(stored.history);
-    historyNotice = stored.message;
+    historyNotice_ = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
-        fileNotices().tell(stored.keptAsidePath, localized("The statistics history was damaged and has been set aside."),
-                        historyNotice);
+        controller_.fileNotices().tell(stored.keptAsidePath,
+                                    localized("The statistics history was damaged and has been set aside."),
+                                    historyNotice_);
     else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
-        fileNotices().tell(statAccuFileName, localized("Klavolo could not save the statistics history."),
-                        historyNotice);
+        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+                                    historyNotice_);
     // A history that could not be read nor kept aside is left untouched.
     if (stored.status != HistoryFile::Status::CouldNotKeepAside) {
         QString reason;
-        if (!HistoryFile::save(history, statAccuFileName, &reason))
-            fileNotices().tell(statAccuFileName, localized("Klavolo could not save the statistics history."),
-                            QStringLiteral("%1\n%2\n%3").arg(statAccuFileName, reason,
-                                                            localized("The file keeps the sessions it held before.")));
+        if (!HistoryFile::save(history, statAccuFileName_, &reason))
+            controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+                                        QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
+                                                                        localized("The file keeps the sessions it held before.")));
     }
-    statisticsHistory = history;
+    statisticsHistory_ = history;
 }
 
 // The session log as it stands at quit, into "report 1".
-void Controller::printSessionLog() { printReport(1); }
+void SessionRecord::printSessionLog() { printReport(1); }
 
 // The sessions of the history, one row each, into "report 2".
-void Controller::printRetrospectiveTable()
+void SessionRecord::printRetrospectiveTable()
 {
-    RetrospectiveTable::append(report, statisticsHistory);
+    RetrospectiveTable::append(report_, statisticsHistory_);
     printReport(2);
 }
 
@@ -89,16 +107,16 @@ bool makeSpeedGraph(StyledText &page, const StatisticsHistory &history, SpeedGra
 }
 
 // The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".
-void Controller::printAverageSpeedGraph()
+void SessionRecord::printAverageSpeedGraph()
 {
-    makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::AverageSpeed);
+    makeSpeedGraph(report_, statisticsHistory_, SpeedGraph::Measure::AverageSpeed);
     printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
 }
 
 // The effective speed of the same minutes, "graph2.tiff" and "report 4".
-void Controller::printEffectiveSpeedGraph()
+void SessionRecord::printEffectiveSpeedGraph()
 {
-    makeSpeedGraph(report, statisticsHistory, SpeedGraph::Measure::EffectiveSpeed);
+    makeSpeedGraph(report_, statisticsHistory_, SpeedGraph::Measure::EffectiveSpeed);
     printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
 }
 
@@ -106,10 +124,10 @@ void Controller::printEffectiveSpeedGraph()
 // "keyboard<row>.tiff" and put on a page of its own; "report 0" is printed
 // also when there is none.  Returns their number.  As with the graphs, a page
 // shows the image drawn now, not the file read back.
-int Controller::printKeyboardImages()
+int SessionRecord::printKeyboardImages()
 {
-    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings.keyboardType);
-    const KeyStatistics &keys = engine().keyStatistics;
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
+    const KeyStatistics &keys = controller_.engine().keyStatistics;
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     DrawingSurface keyboard(KeyboardImage::size());
     DrawingSurface overlay(KeyboardImage::size());
@@ -118,7 +136,7 @@ int Controller::printKeyboardImages()
         overlay.clear(KeyboardImage::canvas());
         overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
         keyboard.setTransform(KeyboardImage::canvasTransform());
-        keyboard.draw(KeyboardImage::keyboard(row, layoutMap.titles, geometry));
+        keyboard.draw(KeyboardImage::keyboard(row, layoutMap_.titles, geometry));
         // The numbers over the faint captions, in the image's own points.
         keyboard.setTransform(QTransform());
         keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
@@ -126,7 +144,7 @@ int Controller::printKeyboardImages()
         // Drawn in greys only, on white: kept as grey levels.
         const QImage image = keyboard.greyLevels();
         ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
-        KeyboardImage::appendPage(report, image);
+        KeyboardImage::appendPage(report_, image);
     }
     printReport(0);
     return int(rows.size());

@@ -6,6 +6,7 @@
 // text the text is let go and summed up.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
@@ -15,9 +16,9 @@ void Controller::endOfTextSteps()
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
     if (settings.createReport && drop && (lastString || programState().textReadPosition() == 0)) {
-        contentIsHeaded = false;
+        sessionRecord().headNextContent();
         if (engine().counters.statistics) {
-            appendExerciseSummaryBlock(true);
+            sessionRecord().appendExerciseSummaryBlock(true);
             foldExerciseCounters(false);
         }
     }
@@ -41,7 +42,7 @@ void Controller::endOfTextSteps()
         programState().setImportedFileName(QString());
         programState().setTextLineStart(0);
         if (settings.createReport && engine().counters.statistics) {
-            appendExerciseSummaryBlock(false);
+            sessionRecord().appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }
     }

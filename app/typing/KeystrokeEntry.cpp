@@ -4,6 +4,7 @@
 // drawer) and reads the cursor, the line and the counters in the engine.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
@@ -246,7 +247,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
 
     // The line's trace in the session log.
     if (settings.createReport)
-        appendRunLogLine();
+        sessionRecord().appendRunLogLine(runLogLineInput());
 }
 
 // ---- the terminator hint ---------------------------------------------------------------------------------

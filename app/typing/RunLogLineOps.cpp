@@ -1,5 +1,5 @@
-// The run-log line: what the controller hands the session log at the end of
-// every line while the report is on.
+// The run-log line: what the controller tells the session record about a
+// finished line while the report is on.
 
 #include "app/Controller.h"
 
@@ -11,7 +11,7 @@
 
 #include <QComboBox>
 
-void Controller::appendRunLogLine()
+RunLogLine::Input Controller::runLogLineInput() const
 {
     RunLogLine::Input in;
     const TypingEngine &e = engine();
@@ -43,13 +43,5 @@ void Controller::appendRunLogLine()
     in.isProportional = settings.mixedStringFont;
     in.rightToLeft = layoutMap.rightToLeft;
     in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
-    in.contentHeader = contentHeader;
-    if (!runLogWidth)
-        runLogWidth = RunLogLine::cachedTextWidth();
-    in.width = runLogWidth;
-
-    RunLogLine::Headings headings{contentIsHeaded, isHeaded};
-    report.append(RunLogLine::entry(in, headings));
-    contentIsHeaded = headings.contentIsHeaded;
-    isHeaded = headings.isHeaded;
+    return in;
 }

@@ -5,8 +5,8 @@
 // in the rebuild of keyboard and line (restart:) instead of a quit.
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
-#include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"
 
@@ -21,14 +21,6 @@
 #include "widgets/Controls.h"
 
 // ---- the exercise summary block and the fold ------------------------------------------
-
-void Controller::appendExerciseSummaryBlock(bool endOfText)
-{
-    const TypingSpeed::MinutesSeconds duration = SummaryBlock::appendExerciseSummary(
-        report, engine().counters, endOfText ? SummaryBlock::Variant::EndOfText : SummaryBlock::Variant::Standard);
-    mins = int16_t(duration.mins);
-    secs = int16_t(duration.secs);
-}
 
 void Controller::foldExerciseCounters(bool resetBrownString)
 {
@@ -49,7 +41,7 @@ void Controller::changeLayout(QObject *)
     levelInc = 0;
     incLevel = false;
     ruleInc = 0;
-    contentIsHeaded = false;
+    sessionRecord().headNextContent();
 
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
@@ -61,7 +53,7 @@ void Controller::changeLayout(QObject *)
 
     // The open stretch is summed up.
     if (settings.createReport && engine().counters.statistics) {
-        appendExerciseSummaryBlock();
+        sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
 
@@ -77,8 +69,7 @@ void Controller::changeLayout(QObject *)
     sounds().play(SoundSlot::End);
 
     // The session log names the layout.
-    if (settings.createReport)
-        report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
+    sessionRecord().noteLayout(layoutName);
 
     // The closing animation starts inside the request.
     emit closingAnimationRequested();

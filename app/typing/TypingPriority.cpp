@@ -1,6 +1,7 @@
 // The typing priority: how a wrong key is treated (0 Quantity, 1 Quality, 2 Accuracy).
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/TypingEngine.h"
@@ -8,7 +9,6 @@
 #include "exercises/LineRenderer.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
-#include "text/Localization.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,11 +38,7 @@ void Controller::changeTypingPriority(QObject *sender)
     if (PopUp::selectedTag(priorityMenu) != programState().typingPriority())
         PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
     markMenuItems();
-    if (settings.createReport) {
-        static const char *const names[] = {"Quantity", "Quality", "Accuracy"};
-        report.append(localized("Sign Handling: "), TextStyle{});
-        report.append(QStringLiteral("\"%1\"\n").arg(localized(names[tag])), TextStyle{});
-    }
+    sessionRecord().noteTypingPriority(tag);
     forgetPendingMistake();
 }
 

@@ -7,8 +7,8 @@
 // broken once into two rows when it is too wide.
 //
 // Plain data in, styled text out: the controller gathers the state at the
-// line end, appends what comes back to `report` and keeps the two heading
-// flags.  Widths come from an injectable TextWidth (tests decide them; the
+// line end, the session record appends what comes back to the session log
+// and keeps the two heading flags.  Widths come from an injectable TextWidth (tests decide them; the
 // program measures with cached font metrics).
 
 #include <QList>

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/CurrentProgramState.h"
 #include "program/ToolbarModel.h"
 #include "program/UpdateCheck.h"
@@ -46,12 +47,12 @@ void TestController::startValues()
     QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
-    QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");
+    QCOMPARE(c.sessionRecord().statAccuFileName(), home->filePath("deep/down/share") + "/Klavolo/statAccu");
     QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
-    QCOMPARE(c.contentHeader.text, QString("NN  Speed   Training Content\n"));
-    QCOMPARE(c.contentHeader.runs.size(), 1);
-    QCOMPARE(c.contentHeader.runs[0].length, c.contentHeader.length());
-    QCOMPARE(c.contentHeader.runs[0].style.font, (FontValue{"DejaVu Sans Mono", 17}));
+    QCOMPARE(c.sessionRecord().contentHeader().text, QString("NN  Speed   Training Content\n"));
+    QCOMPARE(c.sessionRecord().contentHeader().runs.size(), 1);
+    QCOMPARE(c.sessionRecord().contentHeader().runs[0].length, c.sessionRecord().contentHeader().length());
+    QCOMPARE(c.sessionRecord().contentHeader().runs[0].style.font, (FontValue{"DejaVu Sans Mono", 17}));
     QCOMPARE(c.increments.size(), 31);
     QVERIFY(std::all_of(c.increments.begin(), c.increments.end(), [](const Level &l) { return l.isEmpty(); }));
     QVERIFY(c.pasteboard.isEmpty());

@@ -1,5 +1,6 @@
 #include "tests/TestFixture.h"
 #include "app/UpdateCheckAndWebLinks.h"
+#include "app/record/SessionRecord.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -241,20 +242,20 @@ void TestStartUp::sessionHeader()
     {
         TestFixture f({{"TypingPriority", priority}});
         f.awake();
-        const QStringList lines = f.c->report.text.split('\n');
+        const QStringList lines = f.c->sessionRecord().report().text.split('\n');
         QVERIFY(QDateTime::fromString(lines[0], "yyyy-MM-dd HH:mm").isValid());
         QCOMPARE(lines[1], QString("Session started"));
         QCOMPARE(lines[2], QString());
         QCOMPARE(lines[3], QString("Language/Layout: English (US)"));
-        QVERIFY(f.c->report.text.endsWith(line));
-        QVERIFY(f.c->report.runs.isEmpty() || f.c->report.runs[0].style == TextStyle{});
-        QVERIFY(f.c->sessionStartedDate.isValid());
+        QVERIFY(f.c->sessionRecord().report().text.endsWith(line));
+        QVERIFY(f.c->sessionRecord().report().runs.isEmpty() || f.c->sessionRecord().report().runs[0].style == TextStyle{});
+        QVERIFY(f.c->sessionRecord().sessionStartedDate().isValid());
     }
 
     TestFixture off({{"CreateReport", false}});
     off.awake();
-    QVERIFY(off.c->report.text.isEmpty());
-    QVERIFY(!off.c->sessionStartedDate.isValid());
+    QVERIFY(off.c->sessionRecord().report().text.isEmpty());
+    QVERIFY(!off.c->sessionRecord().sessionStartedDate().isValid());
 }
 
 void TestStartUp::updateCountdown_data()

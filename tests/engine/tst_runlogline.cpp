@@ -10,6 +10,7 @@
 #include "keyboard/LayoutMap.h"
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/TypingLines.h"
 
 #include "engine/TypingEngine.h"
@@ -558,15 +559,15 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     ControllerFixture f;
     Controller &c = *f.c;
     QVERIFY(c.settings.createReport);
-    c.writeSessionHeader();
+    c.sessionRecord().startSessionLog();
     startAtLevel(c, 1);
-    const int header = c.report.length();
+    const int header = c.sessionRecord().report().length();
     // Five good lines promote level 1 to level 2 (factory rules); one more line there.
     for (int line = 0; line < 6; ++line)
         typeLine(c);
     QCOMPARE(c.settings.level, 2);
-    QVERIFY(c.contentIsHeaded && c.isHeaded);
-    const QString log = c.report.text.mid(header);
+    QVERIFY(c.sessionRecord().contentIsHeaded() && c.sessionRecord().isHeaded());
+    const QString log = c.sessionRecord().report().text.mid(header);
     const QStringList rows = log.split(u'\n');
     QCOMPARE(rows.value(0), QString());
     QCOMPARE(rows.value(1), QString("Level: 01"));
@@ -580,7 +581,7 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     QCOMPARE(rows.value(13), QString("Level: 02"));
     QVERIFY2(rows.value(14).startsWith("Introduced keys: "), qPrintable(rows.value(14)));
     const int keys = header + int(log.indexOf("Introduced keys: ")) + 17;
-    QCOMPARE(StyledTextPainter::visibleText(LineLayout::styledMid(c.report, keys, int(rows.value(14).size()) - 17)),
+    QCOMPARE(StyledTextPainter::visibleText(LineLayout::styledMid(c.sessionRecord().report(), keys, int(rows.value(14).size()) - 17)),
              QString("d k "));
     QVERIFY(rows.value(15).startsWith("006 "));
     QCOMPARE(log.count("Selected keys:"), 1);
@@ -593,9 +594,9 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     PopUp::selectItemWithTag(c.levelMenu, 4);
     c.changeLevel(c.levelMenu);
     QVERIFY(untilTyping());
-    QVERIFY(!c.contentIsHeaded);
+    QVERIFY(!c.sessionRecord().contentIsHeaded());
     typeLine(c);
-    const QString after = c.report.text.mid(header + log.size());
+    const QString after = c.sessionRecord().report().text.mid(header + log.size());
     // (after the exercise summary that the change of level writes)
     const qsizetype heading = after.indexOf("\nLevel: 04\nSelected keys: ");
     QVERIFY2(heading >= 0, qPrintable(after));
@@ -609,12 +610,12 @@ void TestRunLogLine::reportOffLeavesNoTrace()
     Controller &c = *f.c;
     c.settings.createReport = false;
     startAtLevel(c, 3);
-    const StyledText before = c.report;
+    const StyledText before = c.sessionRecord().report();
     typeLine(c);
     typeLine(c);
-    QCOMPARE(c.report.text, before.text);
+    QCOMPARE(c.sessionRecord().report().text, before.text);
     QCOMPARE(c.engine().counters.stringNum, int16_t(2));
-    QVERIFY(!c.contentIsHeaded && !c.isHeaded);
+    QVERIFY(!c.sessionRecord().contentIsHeaded() && !c.sessionRecord().isHeaded());
 }
 
 QTEST_MAIN(TestRunLogLine)

@@ -3,6 +3,7 @@
 // rebuild and the next line), and the metronome settings.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
 #include "engine/ExerciseCounters.h"
@@ -276,8 +277,8 @@ void TestSession::interruption()
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
     c.settings.createReport = report;
-    c.report.clear();
-    c.report.append(QStringLiteral("log\n"), TextStyle{});
+    c.sessionRecord().setLog({});
+    c.sessionRecord().appendToLog(QStringLiteral("log\n"), TextStyle{});
     ExerciseCounters &k = c.engine().counters;
     const float tot = k.clockSumTot;
     k.characterSum = 250;
@@ -296,7 +297,7 @@ void TestSession::interruption()
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
-    c.contentIsHeaded = true;
+    c.sessionRecord().setContentIsHeaded(true);
     c.mins = 7;
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
@@ -308,7 +309,7 @@ void TestSession::interruption()
     QCOMPARE(c.levelInc, 0);
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
-    QVERIFY(!c.contentIsHeaded);
+    QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     QVERIFY(programState().busy());
     QVERIFY(!c.theProgressIndicator->isHidden());
@@ -329,7 +330,7 @@ void TestSession::interruption()
         expected += blockText(250, 5, 98, 1, 15, 194, 190);
     if (report)
         expected += QStringLiteral("Language/Layout: %1\n").arg(layoutName);
-    QCOMPARE(c.report.text, expected);
+    QCOMPARE(c.sessionRecord().report().text, expected);
     // The running line is given up before the block: its time counts nowhere.
     QVERIFY(!c.engine().clockArmed());
     QVERIFY(!c.menuMetronomeOff->isEnabled());

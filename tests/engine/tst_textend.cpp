@@ -5,6 +5,7 @@
 // that follows the text.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
@@ -178,24 +179,24 @@ void TestTextEnd::endOfLine()
     c.lastString = lastString;
     c.settings.createReport = report;
     c.isWeb = true;
-    c.contentIsHeaded = true;
+    c.sessionRecord().setContentIsHeaded(true);
     c.doScrollingHorizontally = false;
     c.repeatContents = QStringLiteral(" dog dog dog");
     programState().setTextReadPosition(filePos);
     programState().setTextLineStart(21);
     programState().setImportedFileName(QStringLiteral("/texts/fox.rtf"));
-    const QString logBefore = c.report.text;
+    const QString logBefore = c.sessionRecord().report().text;
 
     c.endOfTextSteps();
 
-    const QString added = c.report.text.mid(logBefore.size());
+    const QString added = c.sessionRecord().report().text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), summary.isEmpty() ? 0 : 1);
     if (!summary.isEmpty()) {
         // The same characters; at the end of a text the line break after the
         // mistakes is part of their highlighted value.
         const int at = int(added.indexOf(QStringLiteral(" 3 \nAccuracy: ")));
         QVERIFY(at >= 0);
-        const TextStyle lineBreak = c.report.styleAt(int(logBefore.size()) + at + 3);
+        const TextStyle lineBreak = c.sessionRecord().report().styleAt(int(logBefore.size()) + at + 3);
         QCOMPARE(lineBreak.background.isValid(), summary == "end of text");
     }
     // A summary folds the counters into the session's; the line's mistakes stay.
@@ -205,7 +206,7 @@ void TestTextEnd::endOfLine()
     QCOMPARE(c.engine().counters.brownString, 2);
     QCOMPARE(c.engine().counters.statistics, statistics && summary.isEmpty());
     // The content header comes again after the text went round.
-    QCOMPARE(c.contentIsHeaded, !(report && drop && filePos == 0));
+    QCOMPARE(c.sessionRecord().contentIsHeaded(), !(report && drop && filePos == 0));
 
     QVERIFY(!c.isWeb);
     QCOMPARE(c.repeatContents, collects ? QStringLiteral(" dog dog dog quick quick quick brown brown brown")
@@ -244,7 +245,7 @@ void TestTextEnd::lastLineOfAText()
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(programState().importedFileName(), path);
     QVERIFY(untilTyping());
-    const QString logBefore = c.report.text;
+    const QString logBefore = c.sessionRecord().report().text;
 
     typeLine(c, {5});   // the u of quick
     QCOMPARE(c.engine().pOs(), c.engine().toP());
@@ -252,7 +253,7 @@ void TestTextEnd::lastLineOfAText()
     QVERIFY(programState().importedFileName().isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.repeatContents, repeatText ? QString() : QStringLiteral(" quick quick quick"));
-    const QString added = c.report.text.mid(logBefore.size());
+    const QString added = c.sessionRecord().report().text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);
     QCOMPARE(c.engine().counters.characterSum, report ? 0 : int(text.size()));
     QCOMPARE(c.engine().counters.brownString, 1);

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/record/SessionRecord.h"
 
 #include "widgets/Controls.h"
 
@@ -36,7 +37,7 @@ void TestTypingPriority::choosing()
     TestFixture f({{"TypingPriority", start}});
     f.start();
     Controller &c = *f.c;
-    const QString before = c.report.text;
+    const QString before = c.sessionRecord().report().text;
     QAction *items[] = {c.menuQuantityMain, c.menuQualityMain, c.menuAccuracyMain};
     if (fromMenu) {
         c.changeTypingPriority(items[chosen]);
@@ -46,7 +47,7 @@ void TestTypingPriority::choosing()
     }
     QCOMPARE(programState().typingPriority(), chosen);
     QCOMPARE(PopUp::selectedTag(c.priorityMenu), chosen);
-    QCOMPARE(c.report.text.mid(before.size()), logged);
+    QCOMPARE(c.sessionRecord().report().text.mid(before.size()), logged);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == chosen);
 }
@@ -72,11 +73,11 @@ void TestTypingPriority::menuMarksFromTheStart()
         QCOMPARE(items[k]->isChecked(), k == stored);
 
     f.settle();   // the rest of the start-up: the first line
-    const QString before = c.report.text;
+    const QString before = c.sessionRecord().report().text;
     QVERIFY(Interface::isReachable(items[stored]));
     items[stored]->trigger();
     QCOMPARE(programState().typingPriority(), stored);
-    QCOMPARE(c.report.text, before);
+    QCOMPARE(c.sessionRecord().report().text, before);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == stored);
 }

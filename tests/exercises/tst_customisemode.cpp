@@ -5,6 +5,7 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/TypingLines.h"
 #include "app/ControlWiring.h"
 
@@ -219,7 +220,7 @@ void TestCustomiseMode::entrySummary()
     Controller &c = *f.c;
     c.incLevel = incLevel;
     c.settings.createReport = createReport;
-    c.contentIsHeaded = true;
+    c.sessionRecord().setContentIsHeaded(true);
     ExerciseCounters &k = c.engine().counters;
     k.characterSum = 120;
     k.characterSpeedSum = 110;
@@ -227,16 +228,16 @@ void TestCustomiseMode::entrySummary()
     k.clockSum = 30;
     k.statistics = true;
     c.engine().keyStatistics.stati[5] = 3;
-    const int logged = c.report.length();
+    const int logged = c.sessionRecord().report().length();
 
     f.editButton();
     // The summary block closes the stretch of lines in the session log.
-    QCOMPARE(c.report.text.mid(logged).contains("120"), rolledUp);
+    QCOMPARE(c.sessionRecord().report().text.mid(logged).contains("120"), rolledUp);
     QCOMPARE(c.engine().counters.characterSum, rolledUp ? 0 : 120);
     QCOMPARE(c.engine().counters.characterSumTot, rolledUp ? 120 : 0);
     QCOMPARE(c.engine().counters.clockSumTot, rolledUp ? 30.0f : 0.0f);
     QCOMPARE(c.engine().counters.statistics, !rolledUp);
-    QCOMPARE(c.contentIsHeaded, incLevel);
+    QCOMPARE(c.sessionRecord().contentIsHeaded(), incLevel);
     QCOMPARE(c.engine().keyStatistics.stati[5], incLevel ? 3 : 0);
 }
 

@@ -4,6 +4,7 @@
 // constraint.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
 
@@ -91,7 +92,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
-    c.contentIsHeaded = true;
+    c.sessionRecord().setContentIsHeaded(true);
     c.drop = true;
     c.fileContents = "some text";
     f.newSounds();
@@ -101,7 +102,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(c.levelInc, 0);
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
-    QVERIFY(!c.contentIsHeaded);
+    QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!c.drop);
     QVERIFY(c.fileContents.isEmpty());
     // The level's keys light up, Space (and Return, Tab) stay dark.

@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "app/FileNotices.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -131,7 +132,7 @@ struct Run {
     void quitAfter(float seconds, const QString &started)
     {
         c->settings.createReport = true;
-        c->sessionStartedDate = QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm");
+        c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
         ExerciseCounters &k = c->engine().counters;
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
         c->window->close();

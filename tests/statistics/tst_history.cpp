@@ -2,6 +2,7 @@
 // rule, a damaged file kept aside, and the controller's update and reset.
 
 #include <QtTest>
+#include "app/record/SessionRecord.h"
 
 #include "tests/TestFixture.h"
 #include "app/FileNotices.h"
@@ -54,9 +55,9 @@ struct Quitting : TestFixture {
         c->setUpInterface();
         c->loadSettings();
         c->settings.createReport = true;
-        c->report.clear();
-        c->sessionStartedDate = QDateTime(QDate(2024, 3, 7), QTime(23, 50));
-        c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); };
+        c->sessionRecord().setLog({});
+        c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 7), QTime(23, 50)));
+        c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); });
     }
     ExerciseCounters &counters() { return c->engine().counters; }
     QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()).played(); }
@@ -266,7 +267,7 @@ private slots:
     {
         QFETCH(bool, pending);
         Quitting f;
-        f.c->report.append("log", TextStyle{});
+        f.c->sessionRecord().appendToLog("log", TextStyle{});
         ExerciseCounters &k = f.counters();
         if (pending) {
             k.characterSumTot = 200, k.brownSumTot = 2, k.characterSpeedSumTot = 190, k.clockSumTot = 100;
@@ -275,7 +276,7 @@ private slots:
         } else {
             k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
         }
-        const int speed = f.c->closeSession();
+        const int speed = f.c->sessionRecord().closeSession();
         QCOMPARE(speed, 116);
         QCOMPARE(f.c->engine().counters.characterSumTot, 300);
         QCOMPARE(f.c->engine().counters.brownSumTot, 12);
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(k.statistics, pending);  // nothing reset
         QCOMPARE(k.characterSum, pending ? 100 : 0);
 
-        const QString log = f.c->report.text;
+        const QString log = f.c->sessionRecord().report().text;
         const QString session = "Session terminated\n2024-03-08 00:10\n\n***** Statistics Summary *****\n"
                                 "\nCharacters typed, total:  300  , wrongly:  12 \nAccuracy:  96 % \n \n"
                                 "Typing duration:  2 min 30 sec \n \n"
@@ -312,10 +313,10 @@ private slots:
         Quitting f;
         ExerciseCounters &k = f.counters();
         k.characterSumTot = 3000, k.brownSumTot = 30, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
-        f.c->runLogSteps(true);
-        const HistoryFile::Load onDisk = HistoryFile::load(f.c->statAccuFileName);
+        f.c->sessionRecord().runLogSteps(true);
+        const HistoryFile::Load onDisk = HistoryFile::load(f.c->sessionRecord().statAccuFileName());
         QCOMPARE(onDisk.status, HistoryFile::Status::Read);
-        QVERIFY(onDisk.history == f.c->statisticsHistory);
+        QVERIFY(onDisk.history == f.c->sessionRecord().statisticsHistory());
         QCOMPARE(onDisk.history.sessionCount(), expected);
         if (expected) {
             const StatisticsHistory::Entry e = onDisk.history.entry(0);
@@ -331,16 +332,16 @@ private slots:
     void quitKeepsADamagedHistoryAside()
     {
         Quitting f;
-        writeFile(f.c->statAccuFileName, "months of typing");
+        writeFile(f.c->sessionRecord().statAccuFileName(), "months of typing");
         f.counters().clockSumTot = 700;
-        f.c->runLogSteps(true);
-        QCOMPARE(readFile(f.c->statAccuFileName + ".damaged"), QByteArray("months of typing"));
-        QVERIFY(f.c->historyNotice.contains("statAccu.damaged"));
+        f.c->sessionRecord().runLogSteps(true);
+        QCOMPARE(readFile(f.c->sessionRecord().statAccuFileName() + ".damaged"), QByteArray("months of typing"));
+        QVERIFY(f.c->sessionRecord().historyNotice().contains("statAccu.damaged"));
         // The user is told, naming the file kept aside.
         QCOMPARE(f.c->fileNotices().pending().size(), 1);
         QVERIFY(f.c->fileNotices().pending()[0].details.contains("statAccu.damaged"));
-        QCOMPARE(HistoryFile::load(f.c->statAccuFileName).history.sessionCount(), 1);
-        QFile::remove(f.c->statAccuFileName + ".damaged");
+        QCOMPARE(HistoryFile::load(f.c->sessionRecord().statAccuFileName()).history.sessionCount(), 1);
+        QFile::remove(f.c->sessionRecord().statAccuFileName() + ".damaged");
     }
 
     // A binary history whose string holds a NUL character: read (the
@@ -351,8 +352,8 @@ private slots:
                                                            "statAccu-nul-in-string.bplist"));
         QVERIFY(fixture.startsWith("bplist00"));
         Quitting f;
-        writeFile(f.c->statAccuFileName, fixture);
-        const HistoryFile::Load stored = HistoryFile::load(f.c->statAccuFileName);
+        writeFile(f.c->sessionRecord().statAccuFileName(), fixture);
+        const HistoryFile::Load stored = HistoryFile::load(f.c->sessionRecord().statAccuFileName());
         QCOMPARE(stored.status, HistoryFile::Status::Read);
         QCOMPARE(stored.history.sessionCount(), 2);
         QCOMPARE(stored.history.entry(0).sessionStarted, QString::fromUtf8(" 2024-03-08 08:15\u00e9 "));
@@ -360,11 +361,11 @@ private slots:
 
         // The quit adds the session and writes a history that reads back the same.
         f.counters().clockSumTot = 700;
-        f.c->runLogSteps(true);
-        const HistoryFile::Load written = HistoryFile::load(f.c->statAccuFileName);
+        f.c->sessionRecord().runLogSteps(true);
+        const HistoryFile::Load written = HistoryFile::load(f.c->sessionRecord().statAccuFileName());
         QCOMPARE(written.status, HistoryFile::Status::Read);
         QCOMPARE(written.history.sessionCount(), 3);
-        QVERIFY(written.history == f.c->statisticsHistory);
+        QVERIFY(written.history == f.c->sessionRecord().statisticsHistory());
         QCOMPARE(written.history.entry(1).sessionStarted, stored.history.entry(0).sessionStarted);
     }
 
@@ -382,7 +383,7 @@ private slots:
         QFETCH(bool, withFile);
         Quitting f;
         f.c->sounds().setOn(true);
-        const QString history = f.c->statAccuFileName;
+        const QString history = f.c->sessionRecord().statAccuFileName();
         QFile::remove(history + ".bak");
         if (withFile)
             writeFile(history, "months of typing");

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/PdfTools.h"
 
 #include "engine/TypingEngine.h"
@@ -44,7 +45,7 @@ struct Quitting : ControllerFixture {
     Quitting()
     {
         c->settings.createReport = true;
-        c->report.clear();
+        c->sessionRecord().setLog({});
     }
 };
 
@@ -80,11 +81,11 @@ private slots:
 void TestHistoryPages::tablePrintsHeadingLegendAndRows()
 {
     Quitting f;
-    f.c->statisticsHistory = threeSessions();
-    f.c->printRetrospectiveTable();
+    f.c->sessionRecord().setStatisticsHistory(threeSessions());
+    f.c->sessionRecord().printRetrospectiveTable();
 
-    QVERIFY(f.c->report.text.isEmpty());
-    const QString path = Controller::reportFilePath(2);
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
+    const QString path = SessionRecord::reportFilePath(2);
     QCOMPARE(tableLines(path), (QStringList{"***** Statistics Summary in Retrospective *****",
                                             "(10 minutes or longer sessions only)",
                                             "A - session number",
@@ -99,7 +100,7 @@ void TestHistoryPages::tablePrintsHeadingLegendAndRows()
                                             "1 2024-03-07 09:05 10:15 30 213 42 6390 99",
                                             "2 2024-03-06 20:30 10:15 45 180 36 8100 99",
                                             "3 2024-03-05 08:00 10:15 95 150 30 12000 97"}));
-    QCOMPARE(f.c->reportManifests[2].pageHasContent, QList<bool>{true});
+    QCOMPARE(f.c->sessionRecord().reportManifests()[2].pageHasContent, QList<bool>{true});
     QCOMPARE(PdfTools::pageCount(path), 1);
 
     // Each letter of the column header stands over the last character of its
@@ -133,14 +134,14 @@ void TestHistoryPages::tablePrintsHeadingLegendAndRows()
 void TestHistoryPages::emptyTableIsOnePage()
 {
     Quitting f;
-    f.c->statisticsHistory = StatisticsHistory();
-    f.c->printRetrospectiveTable();
-    const QString path = Controller::reportFilePath(2);
+    f.c->sessionRecord().setStatisticsHistory(StatisticsHistory());
+    f.c->sessionRecord().printRetrospectiveTable();
+    const QString path = SessionRecord::reportFilePath(2);
     QCOMPARE(PdfTools::pageCount(path), 1);
     const QStringList lines = tableLines(path);
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.last(), QStringLiteral("A B C D E F G H"));
-    QCOMPARE(f.c->reportManifests[2].pageHasContent, QList<bool>{true});
+    QCOMPARE(f.c->sessionRecord().reportManifests()[2].pageHasContent, QList<bool>{true});
 }
 
 void TestHistoryPages::graphPages_data()
@@ -164,27 +165,27 @@ void TestHistoryPages::graphPages()
     QVERIFY2(QImageReader::supportedImageFormats().contains("tiff"),
              "no TIFF image plugin: install qt6-image-formats-plugins");
     Quitting f;
-    f.c->statisticsHistory = threeSessions();
+    f.c->sessionRecord().setStatisticsHistory(threeSessions());
     // An earlier quit's image is replaced.
     QImage older(10, 10, QImage::Format_ARGB32);
     older.fill(Qt::red);
     QVERIFY(older.save(supportFile(image), "TIFF"));
 
     if (effective)
-        f.c->printEffectiveSpeedGraph();
+        f.c->sessionRecord().printEffectiveSpeedGraph();
     else
-        f.c->printAverageSpeedGraph();
+        f.c->sessionRecord().printAverageSpeedGraph();
 
-    QVERIFY(f.c->report.text.isEmpty());
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
     const QImage saved(supportFile(image));
     QCOMPARE(saved.size(), QSize(842, 1202));
     QVERIFY(saved.hasAlphaChannel());
     QCOMPARE(qAlpha(saved.pixel(610, 100)), 0);                  // no background
     QCOMPARE(saved.pixel(20, 1100), qRgba(128, 128, 128, 255));  // the newest session's grey bar
 
-    const QString path = Controller::reportFilePath(number);
+    const QString path = SessionRecord::reportFilePath(number);
     QCOMPARE(PdfTools::pageCount(path), 1);
-    QCOMPARE(f.c->reportManifests[size_t(number)].pageHasContent, QList<bool>{true});
+    QCOMPARE(f.c->sessionRecord().reportManifests()[size_t(number)].pageHasContent, QList<bool>{true});
     const QStringList lines = PdfTools::lines(path);
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
     QCOMPARE(lines.first(), caption);
@@ -217,48 +218,48 @@ void TestHistoryPages::graphPages()
 void TestHistoryPages::failedImageWriteStillShowsThisQuitsGraph()
 {
     Quitting f;
-    f.c->statisticsHistory = threeSessions();
+    f.c->sessionRecord().setStatisticsHistory(threeSessions());
     // Neither removed nor replaced: a folder where the image file should be.
     QVERIFY(QDir().mkpath(supportFile(QStringLiteral("graph.tiff/inside"))));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not write \".*graph.tiff\": ")));
-    f.c->printAverageSpeedGraph();
+    f.c->sessionRecord().printAverageSpeedGraph();
 
     // The page holds the image drawn now, not whatever the path holds.
-    const QString path = Controller::reportFilePath(3);
+    const QString path = SessionRecord::reportFilePath(3);
     const QList<PdfTools::Image> images = PdfTools::images(path);
     QCOMPARE(images.size(), 1);
     QCOMPARE(images[0].pixels, QSize(842, 1202));
-    QVERIFY(f.c->report.text.isEmpty());
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
 
     // The next graph goes on as usual.
-    f.c->printEffectiveSpeedGraph();
+    f.c->sessionRecord().printEffectiveSpeedGraph();
     QCOMPARE(QImage(supportFile(QStringLiteral("graph2.tiff"))).size(), QSize(842, 1202));
 }
 
 void TestHistoryPages::quitMakesThePagesFromTheUpdatedHistory()
 {
     Quitting f;
-    QVERIFY(HistoryFile::save(threeSessions(), f.c->statAccuFileName));
-    f.c->writeSessionHeader();
-    f.c->sessionStartedDate = QDateTime(QDate(2024, 3, 8), QTime(9, 0));
-    f.c->currentDate = [] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); };
+    QVERIFY(HistoryFile::save(threeSessions(), f.c->sessionRecord().statAccuFileName()));
+    f.c->sessionRecord().startSessionLog();
+    f.c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 8), QTime(9, 0)));
+    f.c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); });
     ExerciseCounters &k = f.c->engine().counters;
     // Twenty typing minutes at 150 characters per minute, 30 of 3001 wrong.
     k.characterSumTot = 3001, k.characterSpeedSumTot = 3000, k.brownSumTot = 30, k.clockSumTot = 1200;
 
-    f.c->runLogSteps(true);
+    f.c->sessionRecord().runLogSteps(true);
 
-    QCOMPARE(f.c->statisticsHistory.sessionCount(), 4);
-    const QStringList table = tableLines(Controller::reportFilePath(2));
+    QCOMPARE(f.c->sessionRecord().statisticsHistory().sessionCount(), 4);
+    const QStringList table = tableLines(SessionRecord::reportFilePath(2));
     QVERIFY2(table.size() == 15, qPrintable(table.join('\n')));
     QCOMPARE(table[11], QStringLiteral("1 2024-03-08 09:00 10:00 20 150 30 3001 99"));
     QCOMPARE(table[14], QStringLiteral("4 2024-03-05 08:00 10:15 95 150 30 12000 97"));
     for (int number : {2, 3, 4})
-        QCOMPARE(f.c->reportManifests[size_t(number)].pageCount(), 1);
+        QCOMPARE(f.c->sessionRecord().reportManifests()[size_t(number)].pageCount(), 1);
     QVERIFY(QFile::exists(supportFile(QStringLiteral("graph.tiff"))));
     QVERIFY(QFile::exists(supportFile(QStringLiteral("graph2.tiff"))));
-    QVERIFY(f.c->report.text.isEmpty());
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
 }
 
 QTEST_MAIN(TestHistoryPages)

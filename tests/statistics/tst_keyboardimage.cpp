@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
 #include "tests/support/PdfTools.h"
 
@@ -103,7 +104,7 @@ struct Quitting : ControllerFixture {
     explicit Quitting(const QByteArray &layout = "gb", uint32_t type = KeyboardType::iso)
         : ControllerFixture(layout, type)
     {
-        c->currentDate = [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5)); };
+        c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5)); });
         c->settings.createReport = true;
         c->settings.runLogName = home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
@@ -367,7 +368,7 @@ void TestKeyboardImage::renderedImageShowsItsDrawLists()
     Quitting f("gb", KeyboardType::iso);
     // A (little finger, white) counted; S (ring finger, light grey) not.
     f.count({{0, 0, 3, 1}});
-    QCOMPARE(f.c->printKeyboardImages(), 1);
+    QCOMPARE(f.c->sessionRecord().printKeyboardImages(), 1);
     const QImage image = readTiff(Quitting::imagePath(0));
     QCOMPARE(image.size(), QSize(852, 1292));
     QCOMPARE(image.dotsPerMeterX(), 5669);   // 144 pixels an inch: 426 x 646 points
@@ -393,7 +394,7 @@ void TestKeyboardImage::renderedImageShowsItsDrawLists()
     QCOMPARE(pixelsIn(image, QRectF(560, 230, 80, 60), isBlack), 0);
 
     // The page shows the same picture.
-    const StyledText &page = f.c->report;
+    const StyledText &page = f.c->sessionRecord().report();
     QCOMPARE(page.text, QStringLiteral("\n") + QChar(StyledText::objectReplacement));
     QCOMPARE(page.attachmentAt(1)->size, QSizeF(426, 646));
     QCOMPARE(page.attachmentAt(1)->image, image);
@@ -415,7 +416,7 @@ void TestKeyboardImage::reportZeroHasOnePagePerImage()
     QFETCH(Counted, counted);
     QFETCH(QList<int>, rows);
     Quitting f;
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().startSessionLog();
     // An earlier quit's images of every layer.
     for (int row = 0; row < 4; ++row) {
         QImage old(10, 10, QImage::Format_RGB32);
@@ -424,16 +425,16 @@ void TestKeyboardImage::reportZeroHasOnePagePerImage()
     }
     f.count(counted);
 
-    f.c->runLogSteps(true);
+    f.c->sessionRecord().runLogSteps(true);
 
     // One page per image; the empty text still makes its one blank page.
-    const QString report0 = Controller::reportFilePath(0);
+    const QString report0 = SessionRecord::reportFilePath(0);
     QCOMPARE(PdfTools::pageCount(report0), std::max(1, int(rows.size())));
-    QCOMPARE(f.c->reportManifests[0].pageHasContent, QList<bool>(std::max(1, int(rows.size())), !rows.isEmpty()));
+    QCOMPARE(f.c->sessionRecord().reportManifests()[0].pageHasContent, QList<bool>(std::max(1, int(rows.size())), !rows.isEmpty()));
     // The images in visit order, each the one just saved for its row; the
     // layers skipped keep their older file.
     QList<QImage> pages;
-    for (const StyledText::Attachment &a : f.c->report.attachments)
+    for (const StyledText::Attachment &a : f.c->sessionRecord().report().attachments)
         pages.append(a.image);
     QCOMPARE(pages.size(), rows.size());
     for (int row = 0; row < 4; ++row) {
@@ -446,7 +447,7 @@ void TestKeyboardImage::reportZeroHasOnePagePerImage()
     }
 
     // The run log turns exactly those pages, right after the session log.
-    const int logPages = f.c->reportManifests[1].pageCount();
+    const int logPages = f.c->sessionRecord().reportManifests()[1].pageCount();
     const int total = PdfTools::pageCount(f.c->settings.runLogName);
     QVERIFY(total >= logPages + int(rows.size()) + 1);
     for (int p = 1; p <= total; ++p) {
@@ -487,12 +488,12 @@ void TestKeyboardImage::pageShowsThisQuitsImage()
     f.count({{0, 0, 3, 1}});
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^Could not write \".*keyboard0\\.tiff\": ")));
-    QCOMPARE(f.c->printKeyboardImages(), 1);
-    const StyledText::Attachment *page = f.c->report.attachmentAt(1);
+    QCOMPARE(f.c->sessionRecord().printKeyboardImages(), 1);
+    const StyledText::Attachment *page = f.c->sessionRecord().report().attachmentAt(1);
     QVERIFY(page);
     QCOMPARE(page->image.size(), QSize(852, 1292));
     QCOMPARE(page->image.pixel(pixelAt(QPointF(600.25, 250.25))), grey(255));
-    QCOMPARE(PdfTools::pageCount(Controller::reportFilePath(0)), 1);
+    QCOMPARE(PdfTools::pageCount(SessionRecord::reportFilePath(0)), 1);
 }
 
 QTEST_MAIN(TestKeyboardImage)

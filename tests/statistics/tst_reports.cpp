@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/PdfTools.h"
 
 #include "engine/TypingEngine.h"
@@ -23,7 +24,7 @@ const QString usHeader = QStringLiteral("2024-03-07 09:05\nSession started\n\n"
 struct Reporting : ControllerFixture {
     explicit Reporting(const QByteArray &layout = "us") : ControllerFixture(layout)
     {
-        c->currentDate = [] { return morning; };
+        c->sessionRecord().setClock([] { return morning; });
     }
     // Sets the checkbox without a click and sends its action from another sender.
     void switchTo(bool ticked)
@@ -81,27 +82,27 @@ void TestReports::switchCombinations()
     Reporting f;
     const QDateTime earlier(QDate(2024, 3, 6), QTime(20, 0));
     f.c->settings.createReport = on;
-    f.c->sessionStartedDate = earlier;
-    f.c->report.clear();
-    f.c->report.append(QStringLiteral("an earlier session's lines\n"), TextStyle{});
+    f.c->sessionRecord().setSessionStartedDate(earlier);
+    f.c->sessionRecord().setLog({});
+    f.c->sessionRecord().appendToLog(QStringLiteral("an earlier session's lines\n"), TextStyle{});
     TextStyle grey;
     grey.background = Qt::gray;
-    f.c->report.append(QStringLiteral(" 42 "), grey);
-    const StyledText before = f.c->report;
+    f.c->sessionRecord().appendToLog(QStringLiteral(" 42 "), grey);
+    const StyledText before = f.c->sessionRecord().report();
     f.c->engine().counters.characterSum = 17;
 
     f.switchTo(ticked);
 
     QCOMPARE(f.c->settings.createReport, ticked);
     if (newLog) {
-        QCOMPARE(f.c->report.text, usHeader + "\"Quality\"\n");
-        for (const StyledText::Run &run : f.c->report.runs)
+        QCOMPARE(f.c->sessionRecord().report().text, usHeader + "\"Quality\"\n");
+        for (const StyledText::Run &run : f.c->sessionRecord().report().runs)
             QCOMPARE(run.style, TextStyle{});   // the header carries no attributes
-        QCOMPARE(f.c->sessionStartedDate, morning);
+        QCOMPARE(f.c->sessionRecord().sessionStartedDate(), morning);
     } else {
-        QCOMPARE(f.c->report.text, before.text);
-        QCOMPARE(f.c->report.runs, before.runs);
-        QCOMPARE(f.c->sessionStartedDate, earlier);
+        QCOMPARE(f.c->sessionRecord().report().text, before.text);
+        QCOMPARE(f.c->sessionRecord().report().runs, before.runs);
+        QCOMPARE(f.c->sessionRecord().sessionStartedDate(), earlier);
     }
     QCOMPARE(f.c->engine().counters.characterSum, 17);   // the counters are not the switch's business
 }
@@ -112,18 +113,18 @@ void TestReports::clickingOffAndOnStartsANewLog()
     f.c->prefsPanel->show();
     QVERIFY(f.c->reportCreate->isEnabled());
     f.c->settings.createReport = true;
-    f.c->report.append(QStringLiteral("typed before\n"), TextStyle{});
+    f.c->sessionRecord().appendToLog(QStringLiteral("typed before\n"), TextStyle{});
 
     f.c->reportCreate->click();   // off
     QVERIFY(!f.c->settings.createReport);
-    QVERIFY(f.c->report.text.endsWith(QStringLiteral("typed before\n")));
+    QVERIFY(f.c->sessionRecord().report().text.endsWith(QStringLiteral("typed before\n")));
 
-    f.c->currentDate = [] { return morning.addSecs(3600); };
+    f.c->sessionRecord().setClock([] { return morning.addSecs(3600); });
     f.c->reportCreate->click();   // on again
     QVERIFY(f.c->settings.createReport);
-    QVERIFY(!f.c->report.text.contains(QStringLiteral("typed before")));
-    QVERIFY(f.c->report.text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));
-    QCOMPARE(f.c->sessionStartedDate, morning.addSecs(3600));
+    QVERIFY(!f.c->sessionRecord().report().text.contains(QStringLiteral("typed before")));
+    QVERIFY(f.c->sessionRecord().report().text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));
+    QCOMPARE(f.c->sessionRecord().sessionStartedDate(), morning.addSecs(3600));
 }
 
 void TestReports::headerWithAFixedClock_data()
@@ -141,13 +142,13 @@ void TestReports::headerWithAFixedClock()
     QFETCH(int, priority);
     QFETCH(QString, last);
     Reporting f;
-    f.c->report.append(QStringLiteral("dropped"), TextStyle{});
+    f.c->sessionRecord().appendToLog(QStringLiteral("dropped"), TextStyle{});
     const int saved = programState().typingPriority();
     programState().setTypingPriority(priority);
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().startSessionLog();
     programState().setTypingPriority(saved);
-    QCOMPARE(f.c->report.text, usHeader + last);
-    QCOMPARE(f.c->sessionStartedDate, morning);
+    QCOMPARE(f.c->sessionRecord().report().text, usHeader + last);
+    QCOMPARE(f.c->sessionRecord().sessionStartedDate(), morning);
 }
 
 void TestReports::reportFiles_data()
@@ -171,22 +172,22 @@ void TestReports::reportFiles()
     QFETCH(bool, emptied);
     Reporting f(layout);
     QCOMPARE(f.c->layoutMap.rightToLeft, layout != "us");
-    f.c->report.clear();
-    f.c->report.append(QStringLiteral("2024-03-07 09:05\nSession started\n\nTyping priority: \"Quality\"\n"),
+    f.c->sessionRecord().setLog({});
+    f.c->sessionRecord().appendToLog(QStringLiteral("2024-03-07 09:05\nSession started\n\nTyping priority: \"Quality\"\n"),
                        TextStyle{});
     TextStyle grey;
     grey.background = Qt::gray;
-    f.c->report.append(QStringLiteral("Accuracy: "), TextStyle{});
-    f.c->report.append(QStringLiteral(" 98 % "), grey);
-    const QString text = f.c->report.text;
+    f.c->sessionRecord().appendToLog(QStringLiteral("Accuracy: "), TextStyle{});
+    f.c->sessionRecord().appendToLog(QStringLiteral(" 98 % "), grey);
+    const QString text = f.c->sessionRecord().report().text;
 
-    QVERIFY(f.c->printReport(number));
+    QVERIFY(f.c->sessionRecord().printReport(number));
 
     const QString path = QDir(Paths::supportFolder()).filePath(QStringLiteral("report %1").arg(number));
-    QCOMPARE(Controller::reportFilePath(number), path);
+    QCOMPARE(SessionRecord::reportFilePath(number), path);
     QCOMPARE(PdfTools::lines(path), (QStringList{"2024-03-07 09:05", "Session started", "Typing priority: \"Quality\"",
                                                  "Accuracy: 98 %"}));
-    QCOMPARE(f.c->reportManifests[size_t(number)].pageCount(), PdfTools::pageCount(path));
+    QCOMPARE(f.c->sessionRecord().reportManifests()[size_t(number)].pageCount(), PdfTools::pageCount(path));
     const QList<QRectF> lines = lineBoxes(path);
     QCOMPARE(lines.size(), 4);
     const qreal right = PdfTools::pageSize(path, 1).width() - 72;
@@ -196,20 +197,20 @@ void TestReports::reportFiles()
         else
             QVERIFY2(qAbs(line.left() - 72) < 2, qPrintable(QString::number(line.left())));
     }
-    QCOMPARE(f.c->report.text, emptied ? QString() : text);
+    QCOMPARE(f.c->sessionRecord().report().text, emptied ? QString() : text);
 }
 
 void TestReports::quitPrintsTheSessionLog()
 {
     Reporting f;
     f.c->settings.createReport = true;
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().startSessionLog();
     ExerciseCounters &k = f.c->engine().counters;
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
 
-    f.c->runLogSteps(true);
+    f.c->sessionRecord().runLogSteps(true);
 
-    const QString path = Controller::reportFilePath(1);
+    const QString path = SessionRecord::reportFilePath(1);
     const QStringList lines = PdfTools::lines(path);
     QVERIFY2(lines.size() > 8, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(0, 4), (QStringList{"2024-03-07 09:05", "Session started", "Language/Layout: English (US)",
@@ -217,27 +218,27 @@ void TestReports::quitPrintsTheSessionLog()
     QVERIFY(lines.indexOf(QStringLiteral("Session terminated")) > 3);
     QVERIFY(lines.indexOf(QStringLiteral("***** Statistics Summary *****")) > lines.indexOf("Session terminated"));
     QCOMPARE(lines.last(), QStringLiteral("Effective speed: 111 characters per minute / 22 words per minute"));
-    QCOMPARE(f.c->reportManifests[1].pageHasContent, QList<bool>{true});
-    QVERIFY(f.c->report.text.isEmpty());
+    QCOMPARE(f.c->sessionRecord().reportManifests()[1].pageHasContent, QList<bool>{true});
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
 }
 
 void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
 {
     Reporting f;
-    const QString path = Controller::reportFilePath(1);
-    f.c->reportManifests[1].pageHasContent = {true, true};
+    const QString path = SessionRecord::reportFilePath(1);
+    f.c->sessionRecord().setReportManifest(1, {{true, true}});
     f.c->settings.createReport = true;
-    f.c->report.append(QStringLiteral("this session\n"), TextStyle{});
+    f.c->sessionRecord().appendToLog(QStringLiteral("this session\n"), TextStyle{});
     // The support folder is gone: no file can be written there.
     const QString folder = Paths::supportFolder();
     QVERIFY(QDir(folder).removeRecursively());
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not print \".*report 1\": ")));
-    f.c->runLogSteps(false);   // returns: the quit goes on
+    f.c->sessionRecord().runLogSteps(false);   // returns: the quit goes on
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFileInfo::exists(folder));   // not made up behind the user's back
-    QCOMPARE(f.c->reportManifests[1].pageCount(), 0);
-    QVERIFY(f.c->report.text.isEmpty());
+    QCOMPARE(f.c->sessionRecord().reportManifests()[1].pageCount(), 0);
+    QVERIFY(f.c->sessionRecord().report().text.isEmpty());
 }
 
 QTEST_MAIN(TestReports)

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/record/SessionRecord.h"
 #include "tests/support/PdfTools.h"
 
 #include "tests/support/CurrentProgramState.h"
@@ -32,18 +33,18 @@ const QDateTime morning(QDate(2024, 3, 7), QTime(9, 5));
 struct Quitting : ControllerFixture {
     Quitting()
     {
-        c->currentDate = [] { return morning; };
+        c->sessionRecord().setClock([] { return morning; });
         c->settings.createReport = true;
         QDir().mkpath(home.filePath("Desktop"));
         c->settings.runLogName = home.filePath("Desktop/Klavolo Run Log.pdf");
-        c->showRunLogName();
+        c->sessionRecord().showRunLogName();
     }
     // Prints `pages` (separated by form feeds) to "report <number>".
     void print(int number, const QString &pages)
     {
-        c->report.clear();
-        c->report.append(pages, {});
-        QVERIFY(c->printReport(number));
+        c->sessionRecord().setLog({});
+        c->sessionRecord().appendToLog(pages, {});
+        QVERIFY(c->sessionRecord().printReport(number));
     }
     // The words of each page of the run log, and the rotation of each page.
     QStringList pageTexts() const
@@ -142,25 +143,25 @@ void TestRunLog::cleanup()
 void TestRunLog::quitWritesTheRunLog()
 {
     Quitting f;
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().startSessionLog();
     ExerciseCounters &k = f.c->engine().counters;
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
     writeAll(f.c->settings.runLogName, "the run log of the last quit");
 
-    f.c->runLogSteps(true);
+    f.c->sessionRecord().runLogSteps(true);
 
     const QString log = f.c->settings.runLogName;
     QVERIFY(PdfTools::checksClean(log));
     // The session log first, then the table and the two graphs of this quit.
     RunLogPlan::Reports printed;
     for (size_t n = 0; n < printed.size(); ++n)
-        printed[n] = f.c->reportManifests[n].pageHasContent;
+        printed[n] = f.c->sessionRecord().reportManifests()[n].pageHasContent;
     const QList<RunLogPlan::Page> plan = RunLogPlan::plan(printed, 0);
     QCOMPARE(PdfTools::pageCount(log), int(plan.size()));
     for (int r : {1, 2, 3, 4})
         QVERIFY2(std::any_of(plan.begin(), plan.end(), [r](const RunLogPlan::Page &p) { return p.report == r; }),
                  qPrintable(QString::number(r)));
-    const int sessionLogPages = f.c->reportManifests[1].pageCount();
+    const int sessionLogPages = f.c->sessionRecord().reportManifests()[1].pageCount();
     const QStringList lines = PdfTools::lines(log, 1);
     QCOMPARE(lines.mid(0, 2), (QStringList{"2024-03-07 09:05", "Session started"}));
     QCOMPARE(PdfTools::lines(log, sessionLogPages).last(),
@@ -169,7 +170,7 @@ void TestRunLog::quitWritesTheRunLog()
         QCOMPARE(PdfTools::rotation(log, page), 0);
     // Nothing else was left beside it.
     QCOMPARE(QDir(QFileInfo(log).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Klavolo Run Log.pdf"});
-    QVERIFY(!QFile::exists(Controller::lastRunLogPath()));
+    QVERIFY(!QFile::exists(SessionRecord::lastRunLogPath()));
 }
 
 void TestRunLog::pagesOfThisQuit_data()
@@ -209,13 +210,13 @@ void TestRunLog::pagesOfThisQuit()
     QFETCH(int, images);
     QFETCH(QStringList, pages);
     Quitting f;
-    f.c->removeReportFiles();
+    f.c->sessionRecord().removeReportFiles();
     const QString printed[] = {keyboards, sessionLog, table, averageGraph, effectiveGraph};
     for (int n = 0; n < 5; ++n)
         if (printed[n] != QLatin1String("-"))
             f.print(n, QString(printed[n]).replace(u'|', u'\f'));
 
-    f.c->assembleRunLog(images);
+    f.c->sessionRecord().assembleRunLog(images);
 
     QVERIFY(PdfTools::checksClean(f.c->settings.runLogName));
     QStringList expectedTexts;
@@ -235,14 +236,14 @@ void TestRunLog::staleReportsStayOut()
     QVERIFY(Paths::createSupportFolder());
     for (int n = 0; n < 5; ++n)
         f.print(n, QStringLiteral("STALE%1|STALE").arg(n));
-    f.c->report.clear();
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().setLog({});
+    f.c->sessionRecord().startSessionLog();
 
-    f.c->runLogSteps(true);
+    f.c->sessionRecord().runLogSteps(true);
 
     // Nothing was typed: "report 0" is printed anew from an empty text.
-    QCOMPARE(f.c->reportManifests[0].pageHasContent, QList<bool>{false});
-    QVERIFY(!PdfTools::text(Controller::reportFilePath(0)).contains(QStringLiteral("STALE")));
+    QCOMPARE(f.c->sessionRecord().reportManifests()[0].pageHasContent, QList<bool>{false});
+    QVERIFY(!PdfTools::text(SessionRecord::reportFilePath(0)).contains(QStringLiteral("STALE")));
     const QString text = PdfTools::text(f.c->settings.runLogName);
     QVERIFY(text.contains(QStringLiteral("Session started")));
     QVERIFY2(!text.contains(QStringLiteral("STALE")), qPrintable(text));
@@ -254,24 +255,24 @@ void TestRunLog::failedReportIsLeftOut()
     f.print(1, QStringLiteral("L1"));
     f.print(2, QStringLiteral("T1"));
     // The table's print failed: its manifest is empty, whatever file lies there.
-    f.c->reportManifests[2] = {};
-    f.c->assembleRunLog(0);
+    f.c->sessionRecord().setReportManifest(2, {});
+    f.c->sessionRecord().assembleRunLog(0);
     QCOMPARE(f.pageTexts(), QStringList{"L1"});
 
     // Nothing printed at all: the run log of the last quit stays as it is.
     writeAll(f.c->settings.runLogName, "the run log of the last quit");
-    f.c->removeReportFiles();
+    f.c->sessionRecord().removeReportFiles();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log was not written: ")));
-    f.c->assembleRunLog(0);
+    f.c->sessionRecord().assembleRunLog(0);
     QCOMPARE(readAll(f.c->settings.runLogName), QByteArray("the run log of the last quit"));
-    QVERIFY(!QFile::exists(Controller::lastRunLogPath()));
+    QVERIFY(!QFile::exists(SessionRecord::lastRunLogPath()));
 }
 
 void TestRunLog::unwritableFolderKeepsTheOldRunLog()
 {
     Quitting f;
     programState().setQuitFromOutside(true);
-    f.c->writeSessionHeader();
+    f.c->sessionRecord().startSessionLog();
     const QString folder = f.home.filePath("locked");
     QVERIFY(QDir().mkpath(folder));
     f.c->settings.runLogName = folder + "/Klavolo Run Log.pdf";
@@ -285,7 +286,7 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
         QSKIP("file accesses cannot be checked as an ordinary user's here");
 
     const QString escapedLog = QRegularExpression::escape(f.c->settings.runLogName);
-    const QString escapedCopy = QRegularExpression::escape(Controller::lastRunLogPath());
+    const QString escapedCopy = QRegularExpression::escape(SessionRecord::lastRunLogPath());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log could not be written to \"%1\" "
                                                                          "\\(.+\\); it was saved as \"%2\"\\.$")
                                                               .arg(escapedLog, escapedCopy)));
@@ -294,9 +295,9 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     QCOMPARE(reply, TerminateReply::Now);   // the quit goes on
     QCOMPARE(readAll(f.c->settings.runLogName), QByteArray("the run log of the last quit"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Klavolo Run Log.pdf"});   // no partial file
-    QCOMPARE(PdfTools::lines(Controller::lastRunLogPath()).mid(0, 2),
+    QCOMPARE(PdfTools::lines(SessionRecord::lastRunLogPath()).mid(0, 2),
              (QStringList{"2024-03-07 09:05", "Session started"}));
-    QVERIFY(PdfTools::checksClean(Controller::lastRunLogPath()));
+    QVERIFY(PdfTools::checksClean(SessionRecord::lastRunLogPath()));
 }
 
 void TestRunLog::chooser_data()

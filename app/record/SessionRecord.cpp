@@ -1,0 +1,106 @@
+// The session log: its header, the notes of a session's changes, the exercise
+// summary blocks and the run-log lines of finished lines.
+
+#include "app/record/SessionRecord.h"
+
+#include "app/Controller.h"
+#include "engine/SummaryBlock.h"
+#include "engine/TypingEngine.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/Paths.h"
+#include "text/Localization.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// The typing priorities as the session log names them, by tag.
+const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
+
+}
+
+SessionRecord::SessionRecord(Controller &controller, Settings &settings, const LayoutMap &layoutMap)
+    : controller_(controller), settings_(settings), layoutMap_(layoutMap),
+      statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
+{
+    const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
+    contentHeader_.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
+}
+
+void SessionRecord::startSessionLog()
+{
+    sessionStartedDate_ = currentDate_();
+    const QString now = sessionStartedDate_.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    report_.clear();
+    report_.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
+    report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"),
+                                                 controller_.keyboardLayouts().layoutDisplayName()),
+                   TextStyle{});
+    report_.append(localized("Typing priority: "), TextStyle{});
+    const int priority = controller_.programState().typingPriority();
+    if (priority >= 0 && priority <= 2)
+        report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[priority])), TextStyle{});
+}
+
+void SessionRecord::changeReport(const QCheckBox *reportSwitch)
+{
+    // The checkbox tells, whoever sent the action.
+    if (!reportSwitch)
+        return;
+    const bool ticked = reportSwitch->isChecked();
+    if (ticked && !settings_.createReport) {
+        settings_.createReport = true;
+        startSessionLog();
+    } else if (!ticked && settings_.createReport) {
+        // Frozen: the log keeps what it holds and nothing more is written to it.
+        settings_.createReport = false;
+    }
+}
+
+void SessionRecord::appendToLog(const QString &text, const TextStyle &style)
+{
+    report_.append(text, style);
+}
+
+void SessionRecord::noteLayout(const QString &layoutName)
+{
+    if (settings_.createReport)
+        report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
+}
+
+void SessionRecord::noteTypingPriority(int tag)
+{
+    if (!settings_.createReport || tag < 0 || tag > 2)
+        return;
+    report_.append(localized("Sign Handling: "), TextStyle{});
+    report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[tag])), TextStyle{});
+}
+
+void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
+{
+    const TypingSpeed::MinutesSeconds duration =
+        SummaryBlock::appendExerciseSummary(report_, controller_.engine().counters,
+                                            endOfText ? SummaryBlock::Variant::EndOfText
+                                                      : SummaryBlock::Variant::Standard);
+    controller_.mins = int16_t(duration.mins);
+    controller_.secs = int16_t(duration.secs);
+}
+
+void SessionRecord::appendRunLogLine(RunLogLine::Input line)
+{
+    line.contentHeader = contentHeader_;
+    if (!runLogWidth_)
+        runLogWidth_ = RunLogLine::cachedTextWidth();
+    line.width = runLogWidth_;
+
+    RunLogLine::Headings headings{contentIsHeaded_, isHeaded_};
+    report_.append(RunLogLine::entry(line, headings));
+    contentIsHeaded_ = headings.contentIsHeaded;
+    isHeaded_ = headings.isHeaded;
+}
+
+void SessionRecord::setReportManifest(int number, const PdfPrinter::PageManifest &manifest)
+{
+    if (number >= 0 && number < int(reportManifests_.size()))
+        reportManifests_[size_t(number)] = manifest;
+}

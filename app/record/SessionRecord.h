@@ -1,0 +1,139 @@
+#pragma once
+// The record of the typing sessions: the session log (what the report files
+// print at quit), the statistics history and the run log put together from
+// the report files.  It owns the log, the history read and written at quit,
+// the pages each report file printed and the heading state of the run-log
+// lines; the controller hands it the settings and the layout map when it is
+// made, and the typing engine's counters are read through the controller.
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "engine/RunLogLine.h"
+#include "exercises/LineLayout.h"
+#include "platform/PdfPrinter.h"
+#include "statistics/StatisticsHistory.h"
+#include "text/StyledText.h"
+
+class Controller;
+class LayoutMap;
+struct Settings;
+class QCheckBox;
+class QObject;
+
+class SessionRecord {
+public:
+    SessionRecord(Controller &controller, Settings &settings, const LayoutMap &layoutMap);
+    SessionRecord(const SessionRecord &) = delete;
+    SessionRecord &operator=(const SessionRecord &) = delete;
+
+    // ---- the session log --------------------------------------------------------------
+    const StyledText &report() const { return report_; }
+    // When the session log was started (invalid before the first header).
+    QDateTime sessionStartedDate() const { return sessionStartedDate_; }
+    // A new session log: the date and "Session started", the layout and the
+    // typing priority; anything the log held before is gone.
+    void startSessionLog();
+    // The report switch: ticked while off starts a new session log; unticked
+    // while on freezes the log as it stands (nothing more is written to it).
+    void changeReport(const QCheckBox *reportSwitch);
+    // Text at the end of the session log.
+    void appendToLog(const QString &text, const TextStyle &style);
+    // While the report is on, the log names a layout taken in the session.
+    void noteLayout(const QString &layoutName);
+    // While the report is on, the log names a typing priority chosen in the
+    // session (tag 0 to 2).
+    void noteTypingPriority(int tag);
+    // The exercise summary block of the engine's exercise counters at the end
+    // of the log (the caller checks createReport and statistics); sets the
+    // controller's mins and secs.  `endOfText`: the variant at the end of an
+    // imported text.
+    void appendExerciseSummaryBlock(bool endOfText = false);
+    // The finished line's trace: the content heading, the column header or
+    // the level note, and the run-log line (the report is on).  The input
+    // describes the line and its content; the column header and the widths
+    // are the record's.
+    void appendRunLogLine(RunLogLine::Input line);
+    // The training content changed: the next run-log line heads it anew.
+    void headNextContent() { contentIsHeaded_ = false; }
+    // The column header of the run-log lines, and what the log already carries.
+    const StyledText &contentHeader() const { return contentHeader_; }
+    bool contentIsHeaded() const { return contentIsHeaded_; }
+    bool isHeaded() const { return isHeaded_; }
+
+    // ---- the statistics history ---------------------------------------------------------
+    // "statAccu" in the support folder.
+    const QString &statAccuFileName() const { return statAccuFileName_; }
+    // The history after this quit's update, for the retrospective table and the graphs.
+    const StatisticsHistory &statisticsHistory() const { return statisticsHistory_; }
+    // What the last history update had to tell: an unreadable history kept aside.
+    const QString &historyNotice() const { return historyNotice_; }
+    // statAccu -> statAccu.bak (a history that holds sessions is never
+    // deleted); true when the history is no longer in place.
+    bool keepHistoryAside();
+    // The clear-history control: a confirmation sheet on the main window.
+    void resetHistory();
+    // The end of that sheet: "Confirm" puts the history aside.
+    void clearHistoryAnswered(int returnCode);
+
+    // ---- the quit ------------------------------------------------------------------------
+    // The run-log steps of the quit-time sequence, in their order.
+    void runLogSteps(bool withHistoryUpdate);
+    int closeSession();                        // the session log's last blocks; the session average speed
+    void updateHistory(int sessionAverageSpeed);
+    void printSessionLog();                    // "report 1"
+    void printRetrospectiveTable();            // "report 2"
+    void printAverageSpeedGraph();             // "report 3"
+    void printEffectiveSpeedGraph();           // "report 4"
+    int printKeyboardImages();                 // "report 0"; the keyboard image count
+    // Prints the session log to "report <number>" (0 to 4) in the support
+    // folder: "report 1" aligned to the writing direction of the layout at
+    // quit; the log emptied afterwards except for "report 0".  False when the
+    // file could not be written (there is then no such file).
+    bool printReport(int number);
+    static QString reportFilePath(int number);
+    // The pages of each report file printed at this quit (none when it failed).
+    const std::array<PdfPrinter::PageManifest, 5> &reportManifests() const { return reportManifests_; }
+    // The run log from this quit's report pages, written atomically to
+    // runLogName; when that fails, to lastRunLogPath(), and standard error says so.
+    void assembleRunLog(int keyboardImageCount);
+    // Removes the report files of an earlier quit (and forgets their pages),
+    // so that only what this quit prints reaches the run log.
+    void removeReportFiles();
+    // "last run log.pdf" in the support folder.
+    static QString lastRunLogPath();
+
+    // ---- the run-log file ----------------------------------------------------------------
+    // The run-log pop-up's path item (tag 0) shows runLogName and is selected.
+    void showRunLogName();
+    // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
+    void customizeRunLogName(QObject *sender);
+
+    // ---- states set up from outside (tests, benchmarks) -----------------------------------
+    // The local time of the session header and of the quit.
+    void setClock(std::function<QDateTime()> clock) { currentDate_ = std::move(clock); }
+    void setLog(const StyledText &log) { report_ = log; }
+    void setSessionStartedDate(const QDateTime &date) { sessionStartedDate_ = date; }
+    void setStatisticsHistory(const StatisticsHistory &history) { statisticsHistory_ = history; }
+    void setContentIsHeaded(bool headed) { contentIsHeaded_ = headed; }
+    void setReportManifest(int number, const PdfPrinter::PageManifest &manifest);
+
+private:
+    Controller &controller_;
+    Settings &settings_;
+    const LayoutMap &layoutMap_;
+
+    StyledText report_;                        // the session log
+    QDateTime sessionStartedDate_;
+    std::function<QDateTime()> currentDate_ = [] { return QDateTime::currentDateTime(); };
+    StyledText contentHeader_;
+    bool contentIsHeaded_ = false, isHeaded_ = false;
+    LineLayout::TextWidth runLogWidth_;        // the session log's widths (cached font metrics)
+
+    QString statAccuFileName_;
+    StatisticsHistory statisticsHistory_;
+    QString historyNotice_;
+    std::array<PdfPrinter::PageManifest, 5> reportManifests_;
+};
