@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 
 #include "app/Application.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
@@ -36,7 +37,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     jokerK = 49;
     settings.stringTerminator = 0;
-    levelInc = ruleInc = 0;
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
@@ -50,9 +50,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
     contentHeader.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
 
-    increments = Levels(TrainingLevels::levelCount);
-    settings.currentLevels = TrainingLevels::factoryLevels();
-    defaultLevels = settings.currentLevels;   // QList copies on write: the two never share a change
+    levelBook_ = std::make_unique<LevelBook>(settings);
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore, settings, programState());
@@ -60,7 +58,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();
-    pasteboard.clear();
 
     ClipboardWatch::follow(this, [this](bool hasText) { clipboardHasText = hasText; });
 }

@@ -5,6 +5,7 @@
 // or a text imported in typing mode passes through the mode in one call.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -89,9 +90,7 @@ void Controller::customisePrelude()
     // A new text starts its counting afresh.
     if (inDock || isWeb) {
         contentIsHeaded = false;
-        levelInc = 0;
-        ruleInc = 0;
-        incLevel = false;
+        levelBook().restartCounting();
     }
 
     // The speed and the clock go, and the menus rest.
@@ -110,12 +109,12 @@ void Controller::enterCustomiseMode()
     repeatContents.clear();
 
     // The next run-log line writes a new header.
-    if (!incLevel)
+    if (!levelBook().incLevel())
         contentIsHeaded = false;
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!incLevel && settings.createReport && engine().counters.statistics) {
+    if (!levelBook().incLevel() && settings.createReport && engine().counters.statistics) {
         appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -129,11 +128,11 @@ void Controller::enterCustomiseMode()
     homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
-    if (!incLevel)
+    if (!levelBook().incLevel())
         engine().keyStatistics.stati.fill(0);
 
     // A full entry: the line slides out.
-    if (!inDock && !levelChanged && !isWeb) {
+    if (!inDock && !levelBook().levelChanged() && !isWeb) {
         if (housekeepingTimer)
             housekeepingTimer->invalidate();
         animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
@@ -222,7 +221,7 @@ void Controller::customizeIIa()
     setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
                 modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
                true);
-    menuPaste->setEnabled(pasteboardFull);
+    menuPaste->setEnabled(levelBook().hasCopiedLevel());
     setBusy(false, BusyControls::WorkingButDrawerButton);
     if (!showSourceButton->isHidden()) {
         showSourceButton->setEnabled(true);
@@ -252,15 +251,15 @@ void Controller::leaveCustomiseMode()
 
     // The copied level is forgotten.
     programState().setCustomiseMode(false);
-    pasteboardFull = false;
+    levelBook().forgetCopiedLevel();
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.
-    if (inDock || levelChanged) {
+    if (inDock || levelBook().levelChanged()) {
         inDock = false;
-        levelChanged = false;
+        levelBook().clearLevelChanged();
         emit nextLineRequested();
         return;
     }
@@ -324,9 +323,7 @@ void Controller::customizeIV()
     LevelModel::Buttons lit{};
     for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, drop);
-    select = set.select;
-    top = set.top;
+    levelBook().setTrainingSet(LevelModel::trainingSetFromButtons(lit, drop));
 
     viewScrollPlus->clear();
     emit nextLineRequested();

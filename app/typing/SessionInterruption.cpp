@@ -5,6 +5,7 @@
 // in the rebuild of keyboard and line (restart:) instead of a quit.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
@@ -46,9 +47,7 @@ void Controller::changeLayout(QObject *)
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
     restartFlag = true;
-    levelInc = 0;
-    incLevel = false;
-    ruleInc = 0;
+    levelBook().restartCounting();
     contentIsHeaded = false;
 
     // The line being typed is given up first: its time goes back, so that it
