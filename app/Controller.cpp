@@ -4,6 +4,7 @@
 #include "app/Documents.h"
 
 #include "app/Application.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
@@ -42,7 +43,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     jokerK = 49;
     settings.stringTerminator = 0;
-    levelInc = ruleInc = 0;
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
@@ -53,9 +53,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sessionRecord_ = std::make_unique<SessionRecord>(*this, settings, layoutMap);
     settings.font = FontValue{Fonts::proportional, 50.1};
 
-    increments = Levels(TrainingLevels::levelCount);
-    settings.currentLevels = TrainingLevels::factoryLevels();
-    defaultLevels = settings.currentLevels;   // QList copies on write: the two never share a change
+    levelBook_ = std::make_unique<LevelBook>(settings);
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore, settings, programState());
@@ -63,7 +61,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();
-    pasteboard.clear();
 
     ClipboardWatch::follow(this, [this](bool hasText) { clipboardHasText = hasText; });
 }

@@ -108,6 +108,12 @@ public:
     class Toolbar &toolbar() { return *toolbar_; }
     const class Toolbar &toolbar() const { return *toolbar_; }
 
+    // The levels: factory levels, increments, the copied level, the level
+    // rules' counters, the pending level edit, the pop-up's titles and the
+    // training set.
+    class LevelBook &levelBook() { return *levelBook_; }
+    const class LevelBook &levelBook() const { return *levelBook_; }
+
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
     void startUp();                       // after the interface is connected
@@ -267,8 +273,6 @@ public:
 
     // ---- exercise position -------------------------------------------------
     uint32_t fileEnd = 0;
-    int32_t levelInc = 0, ruleInc = 0;
-
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
@@ -279,19 +283,15 @@ public:
     bool wasForcedToQuit = false, drop = false, hide = false,
          joker = false, lostCode = false, first = false, lastString = false,
          drawerTouched = false,
-         levelMenuOpenFlag = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
+         restoreDefaultSettingsFlag = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
-         fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
-         incLevel = false;
+         fileInDock = false;
 
     // ---- texts ---------------------------------------------------------------
     QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
     StyledText stringL, stringR;
 
     // ---- arrays ---------------------------------------------------------------
-    Level pasteboard;                       // the level copy buffer
-    Levels increments, defaultLevels;
-
     // ---- settings --------------------------------------------------------------
     SettingsStore *settingsStore = nullptr;
     float housekeepingInterval = 0.5f;
@@ -309,8 +309,6 @@ public:
     int32_t memIdentifier = 0;                           // its number at the last rebuild
 
     // ---- fixed tables ----------------------------------------------------------
-    std::array<int16_t, 102> select{};
-    int16_t top = 1;                        // used entries of select, [0] (Space) included
     std::array<int16_t, 3> blinkButton{};
 
     // ======== Each concern below keeps its own declarations in its own block. ========
@@ -614,8 +612,6 @@ public:
     QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
     QString watchedLayoutIdentifier;            // the input source the layout watch saw last
     QString watchedLayoutName;                  // and its name
-    Levels titledLevels;                        // the levels the level pop-up's titles show
-    bool titledLevelsKnown = false;
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
@@ -817,6 +813,7 @@ private:
     std::unique_ptr<FileNotices> fileNotices_;
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
     std::unique_ptr<Documents> documents_;
+    std::unique_ptr<class LevelBook> levelBook_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -3,6 +3,7 @@
 // function per panel.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 
@@ -33,7 +34,7 @@ void Controller::loadSettings()
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
     for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        settings.currentLevels[k] = defaultLevels[k];
+        settings.currentLevels[k] = levelBook().defaultLevels()[k];
     settings.runLogName = factory.runLogName;
 
     crashCheck();

@@ -9,6 +9,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 #include "engine/TypingEngine.h"
 
 #include "app/MainWindow.h"
@@ -98,8 +99,7 @@ int main(int argc, char **argv)
         c.settings.level = 16;
         PopUp::selectItemWithTag(c.levelMenu, 16);
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
-        c.select = set.select;
-        c.top = set.top;
+        c.levelBook().setTrainingSet(set);
         c.startNextLine();
         if (!untilTyping()) {
             std::fprintf(stderr, "no line started\n");

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/ControlWiring.h"
 #include "exercises/LevelModel.h"
@@ -35,7 +36,7 @@ void Controller::restart(QObject *)
     // What depends on the layout starts afresh.
     engine().keyStatistics.clear();
     joker = false;
-    pasteboardFull = false;
+    levelBook().forgetCopiedLevel();
 
     // The layout character map and the key caps of the customisation keyboard.
     rebuildLayoutMap();
@@ -51,7 +52,7 @@ void Controller::restart(QObject *)
     }
 
     // What each level adds to the one below it.
-    increments = LevelModel::increments(settings.currentLevels);
+    levelBook().countIncrements();
 
     // The training set of the current level.
     takeTrainingSet(LevelModel::trainingSetFromLevel(settings.currentLevels.value(settings.level)));
@@ -113,8 +114,7 @@ void Controller::takeTrainingSet(const LevelModel::TrainingSet &set)
     for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         if (lit[size_t(b)])
             selectionKeys[b]->setEnabled(true);
-    select = set.select;
-    top = set.top;
+    levelBook().setTrainingSet(set);
 }
 
 void Controller::updateLevelMenuTitles()
@@ -125,7 +125,7 @@ void Controller::updateLevelMenuTitles()
     for (int k = 0; k < levelMenu->count(); ++k)
         current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
     const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, increments, layoutMap);
+        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook().increments(), layoutMap);
     for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
         const int index = PopUp::indexOfItemWithTag(levelMenu, t);
         const StyledText &title = made[t - 1].title;

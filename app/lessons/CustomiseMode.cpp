@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -90,9 +91,7 @@ void Controller::customisePrelude()
     // A new text starts its counting afresh.
     if (inDock || isWeb) {
         sessionRecord().headNextContent();
-        levelInc = 0;
-        ruleInc = 0;
-        incLevel = false;
+        levelBook().restartCounting();
     }
 
     // The speed and the clock go, and the menus rest.
@@ -111,12 +110,12 @@ void Controller::enterCustomiseMode()
     repeatContents.clear();
 
     // The next run-log line writes a new header.
-    if (!incLevel)
+    if (!levelBook().incLevel())
         sessionRecord().headNextContent();
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!incLevel && settings.createReport && engine().counters.statistics) {
+    if (!levelBook().incLevel() && settings.createReport && engine().counters.statistics) {
         sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -130,11 +129,11 @@ void Controller::enterCustomiseMode()
     homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
-    if (!incLevel)
+    if (!levelBook().incLevel())
         engine().keyStatistics.stati.fill(0);
 
     // A full entry: the line slides out.
-    if (!inDock && !levelChanged && !isWeb) {
+    if (!inDock && !levelBook().levelChanged() && !isWeb) {
         if (housekeepingTimer)
             housekeepingTimer->invalidate();
         animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
@@ -223,7 +222,7 @@ void Controller::customizeIIa()
     setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
                 modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
                true);
-    menuPaste->setEnabled(pasteboardFull);
+    menuPaste->setEnabled(levelBook().hasCopiedLevel());
     setBusy(false, BusyControls::WorkingButDrawerButton);
     if (!showSourceButton->isHidden()) {
         showSourceButton->setEnabled(true);
@@ -253,15 +252,15 @@ void Controller::leaveCustomiseMode()
 
     // The copied level is forgotten.
     programState().setCustomiseMode(false);
-    pasteboardFull = false;
+    levelBook().forgetCopiedLevel();
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.
-    if (inDock || levelChanged) {
+    if (inDock || levelBook().levelChanged()) {
         inDock = false;
-        levelChanged = false;
+        levelBook().clearLevelChanged();
         emit nextLineRequested();
         return;
     }
@@ -325,9 +324,7 @@ void Controller::customizeIV()
     LevelModel::Buttons lit{};
     for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, drop);
-    select = set.select;
-    top = set.top;
+    levelBook().setTrainingSet(LevelModel::trainingSetFromButtons(lit, drop));
 
     viewScrollPlus->clear();
     emit nextLineRequested();

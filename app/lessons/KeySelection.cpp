@@ -5,6 +5,7 @@
 #include "app/Controller.h"
 
 #include "app/MainWindow.h"
+#include "app/lessons/LevelBook.h"
 #include "engine/KeyPress.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
@@ -81,7 +82,7 @@ void Controller::switchOnOff(QObject *sender)
     click->setEnabled(true);
     // The housekeeping tick writes the toggles back into the level.
     if (PopUp::selectedTag(levelMenu) != 0)
-        levelEdited = true;
+        levelBook().markEdited();
 }
 
 void Controller::selectAll(QObject *)
@@ -122,7 +123,7 @@ void Controller::selectAll(QObject *)
     menuSelect->setEnabled(true);
     menuCopy->setEnabled(true);
     menuRestore->setEnabled(true);
-    menuPaste->setEnabled(pasteboardFull);
+    menuPaste->setEnabled(levelBook().hasCopiedLevel());
     if (PopUp::selectedTag(levelMenu) != 0)
-        levelEdited = true;
+        levelBook().markEdited();
 }

@@ -6,6 +6,7 @@
 #include "app/record/SessionRecord.h"
 
 #include "app/MainWindow.h"
+#include "app/lessons/LevelBook.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -57,9 +58,7 @@ void Controller::changeLevel(QObject *sender)
     // controller's own senders cleared what they need themselves.
     if (sender != this) {
         sessionRecord().headNextContent();
-        levelInc = 0;
-        ruleInc = 0;
-        incLevel = false;
+        levelBook().restartCounting();
     }
 
     // The level controls rest while the change is made.
@@ -73,18 +72,16 @@ void Controller::changeLevel(QObject *sender)
     if (settings.level != 0) {
         const Level &level = settings.currentLevels.value(settings.level);
         lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
-        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(level);
-        select = set.select;
-        top = set.top;
+        levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(level));
     }
 
     // A pending pop-up opening after a restore silences the change.
-    if (!levelMenuOpenFlag)
+    if (!levelBook().levelMenuOpenRequested())
         sounds().play(SoundSlot::On);
 
     if (programState().customiseMode()) {
         // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
-        levelEdited = true;
+        levelBook().markEdited();
         levelMenu->setEnabled(true);
         menuLevel->setEnabled(true);
         return;
@@ -96,7 +93,7 @@ void Controller::changeLevel(QObject *sender)
     isWeb = false;
     drop = false;
     programState().setImportedFileName(QString());
-    levelChanged = true;
+    levelBook().markLevelChanged();
     customize(this);
 }
 
@@ -108,10 +105,8 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
 {
     c.menuLevel->setEnabled(false);
     c.levelMenu->setEnabled(false);
-    c.levelInc = 0;
-    c.incLevel = false;
-    c.ruleInc = 0;
-    c.sessionRecord().headNextContent();
+    c.levelBook().restartCounting();
+    c.sessionRecord().setContentIsHeaded(false);
     const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings.level);
     if (result.refused) {
         c.levelMenu->setEnabled(true);
@@ -143,8 +138,7 @@ void Controller::levelMenuOpen(QObject *)
 
 void Controller::levelCopy(QObject *)
 {
-    pasteboard = LevelModel::levelCopy(settings.currentLevels, settings.level);
-    pasteboardFull = true;
+    levelBook().copyLevel();
     menuPaste->setEnabled(true);
     darkenCustomisationKeyboard(selectionKeys);
     sounds().play(SoundSlot::Begin);
@@ -162,7 +156,7 @@ void Controller::levelPaste(QObject *)
 {
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
-    LevelModel::levelPaste(settings.currentLevels, settings.level, pasteboard);
+    levelBook().pasteLevel();
     darkenCustomisationKeyboard(selectionKeys);
     blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
 }
@@ -180,11 +174,8 @@ void Controller::restoreDefaultLevels(QObject *)
 {
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
-    LevelModel::restoreDefaultLevels(settings.currentLevels, defaultLevels,
-                                     [this](int slot) { return layoutMap.hasCharacter(slot); });
-    increments = LevelModel::increments(settings.currentLevels);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
-    levelMenuOpenFlag = true;
+    levelBook().restoreDefaultLevels([this](int slot) { return layoutMap.hasCharacter(slot); });
     changeLevel(levelMenu);
 }
 

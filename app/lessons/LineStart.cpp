@@ -5,6 +5,7 @@
 // horizontally scrolling text, goes on in place) and typing starts.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 
@@ -126,21 +127,18 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     renderer.setup().lastString = lastString;
     LevelLineGenerator::Situation situation;
     situation.theLevel = settings.level;
-    situation.levelInc = levelInc;
-    situation.newKeys = increments.value(settings.level);
+    situation.levelInc = levelBook().levelInc();
+    situation.newKeys = levelBook().newKeysOf(settings.level);
     situation.stati = engine().keyStatistics.stati;
     for (int b = 0; b < selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
         situation.selectedButtons[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
     for (int k = 0; k < LevelModel::keyCount; ++k)
         situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
-    LevelModel::TrainingSet set;
-    set.select = select;
-    set.top = top;
+    LevelModel::TrainingSet set = levelBook().trainingSet();
 
     LevelLineGenerator generator;
     const RenderedLine line = renderer.renderLevelLine(generator, set, situation);
-    select = set.select;
-    top = set.top;
+    levelBook().setTrainingSet(set);
     return line;
 }
 

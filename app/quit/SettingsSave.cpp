@@ -3,6 +3,7 @@
 // restore-defaults alert.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 
@@ -58,8 +59,8 @@ void Controller::restoreFactorySettingsAtQuit()
 {
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
-    for (int k = 0; k < TrainingLevels::levelCount && k < defaultLevels.size(); ++k)
-        settings.currentLevels[k] = defaultLevels[k];
+    for (int k = 0; k < TrainingLevels::levelCount && k < levelBook().defaultLevels().size(); ++k)
+        settings.currentLevels[k] = levelBook().defaultLevels()[k];
     settings.runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
 
     // The factory values, as the recovery after a crash writes them

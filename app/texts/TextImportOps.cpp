@@ -6,6 +6,7 @@
 // customise-mode switch, which leaves the mode towards the text's first line.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
 
@@ -155,9 +156,7 @@ void Controller::loadText(TextOrigin origin)
         if (outcome.keepAsLastImport)
             keepPastedText();
         // Space alone, until the text adds its keys.
-        select.fill(0);
-        select[0] = int16_t(LevelModel::spaceKey);
-        top = 1;
+        levelBook().resetTrainingSet();
         for (int b = 0; b < selectionKeys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
                 selectionKeys[b]->setEnabled(false);
@@ -198,9 +197,7 @@ void Controller::ok(QObject *)
     programState().setTextLineStart(0);
     programState().setTextReadPosition(0);
     fileEnd = 0;
-    levelInc = 0;
-    ruleInc = 0;
-    incLevel = false;
+    levelBook().restartCounting();
     isWeb = false;
     switchCustomiseMode();
 }

@@ -4,6 +4,7 @@
 // with the line selected, the keys of the text on the customisation keyboard.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/SourceTextView.h"
 #include "exercises/LineRenderer.h"
@@ -79,9 +80,7 @@ void Controller::runTextSteps()
         findTextView->setPlainText(fileContents);
     if (outcome.resetTrainingSet) {
         // Space alone until the text adds its keys.
-        select.fill(0);
-        select[0] = int16_t(LevelModel::spaceKey);
-        top = 1;
+        levelBook().resetTrainingSet();
         for (int b = 0; b < selectionKeys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
                 selectionKeys[b]->setEnabled(false);
@@ -104,9 +103,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 {
     TextSource::State state = textState();
     TextMapping::Joker chosen{joker, jokerK};
-    LevelModel::TrainingSet set;
-    set.select = select;
-    set.top = top;
+    LevelModel::TrainingSet set = levelBook().trainingSet();
     TextLine::Setup setup;
     setup.map = &layoutMap;
     setup.resmart = settings.resmart;
@@ -121,8 +118,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     takeTextState(state);
     joker = chosen.joker;
     jokerK = chosen.jokerK;
-    select = set.select;
-    top = set.top;
+    levelBook().setTrainingSet(set);
     if (result.lightTrainingSet)
         lightTrainingSetKeys();
     if (result.textFinished)
@@ -145,8 +141,9 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 
 void Controller::lightTrainingSetKeys()
 {
-    for (int j = 1; j < top && j < int(select.size()); ++j) {
-        const int code = select[size_t(j)];
+    const LevelModel::TrainingSet &set = levelBook().trainingSet();
+    for (int j = 1; j < set.top && j < int(set.select.size()); ++j) {
+        const int code = set.select[size_t(j)];
         const int button = code & LevelModel::shiftFlag ? (code & 0x1FF) + LevelModel::shiftedEntryOffset : code;
         if (button >= 0 && button < selectionKeys.size() && KeyboardGeometry::isKeyHalf(button))
             selectionKeys[button]->setEnabled(true);

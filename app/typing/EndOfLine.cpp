@@ -4,6 +4,7 @@
 // blinks.  And `blink:`, the end of the 0.1 s wrong-key blink.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
@@ -45,13 +46,8 @@ void Controller::rightTerminator()
     }
 
     // The level rules may change the level; otherwise the next line comes.
-    LevelRules::LevelState state{settings.level, levelInc, ruleInc, incLevel};
-    const LevelRules::Rules rules{settings.rule1, settings.rule2, settings.rule3, settings.rule4, settings.rule5};
     const ExerciseCounters &k = engine().counters;
-    const LevelRules::Decision decision = LevelRules::apply(state, rules, k.brownString, k.speed);
-    levelInc = state.levelInc;
-    ruleInc = state.ruleInc;
-    incLevel = state.incLevel;
+    const LevelRules::Decision decision = levelBook().applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
         PopUp::selectItemWithTag(levelMenu, decision.newLevel);
         changeLevel(this);

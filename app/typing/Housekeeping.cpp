@@ -7,6 +7,7 @@
 // follow their signals (connectSignals).
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/FileNotices.h"
 #include "program/ToolbarModel.h"
@@ -147,32 +148,24 @@ void Controller::watchLayout()
 // the pop-up's titles follow, and a pop-up asked for meanwhile opens.
 void Controller::takeEditedLevel()
 {
-    if (levelModifying || !levelEdited)
+    LevelBook &book = levelBook();
+    if (!book.startTakingEdit())
         return;
-    levelModifying = true;
     levelMenu->setEnabled(false);
     menuLevel->setEnabled(false);
-    if (settings.level != 0 && settings.level < settings.currentLevels.size()) {
-        levelEdited = false;
-        LevelModel::Buttons lit{};
-        for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
-            lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-        settings.currentLevels[settings.level] = LevelModel::levelFromButtons(lit);
-        increments = LevelModel::increments(settings.currentLevels);
-    }
+    LevelModel::Buttons lit{};
+    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
+    book.takeEditedLevel(lit);
     // The titles are built again only when a level list changed.
-    if (!titledLevelsKnown || titledLevels != settings.currentLevels) {
+    if (book.titlesOutdated()) {
         updateLevelMenuTitles();
-        titledLevels = settings.currentLevels;
-        titledLevelsKnown = true;
+        book.titlesShown();
     }
     levelMenu->setEnabled(true);
     menuLevel->setEnabled(true);
-    levelModifying = false;
-    if (levelMenuOpenFlag) {
-        levelMenuOpenFlag = false;
+    if (book.finishTakingEdit())
         levelMenuOpen(this);
-    }
 }
 
 // The paste commands as the clipboard's change signal last left it (its text

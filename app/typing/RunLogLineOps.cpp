@@ -2,6 +2,7 @@
 // finished line while the report is on.
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 
 #include "engine/RunLogLine.h"
 #include "engine/TypingEngine.h"
@@ -25,9 +26,8 @@ RunLogLine::Input Controller::runLogLineInput() const
     content.isWeb = isWeb;
     content.fileName = programState().importedFileName();
     content.theLevel = settings.level;
-    content.levelInc = levelInc;
-    for (int j = 0; j < top && j < int(select.size()); ++j)
-        content.select.append(select[size_t(j)]);
+    content.levelInc = levelBook().levelInc();
+    content.select = levelBook().trainingSet().codes();
     content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
     if (levelMenu) {
         const QVariant title = levelMenu->currentData(StyledItemDelegate::StyledTextRole);

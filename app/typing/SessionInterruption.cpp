@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"
@@ -38,9 +39,7 @@ void Controller::changeLayout(QObject *)
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
     restartFlag = true;
-    levelInc = 0;
-    incLevel = false;
-    ruleInc = 0;
+    levelBook().restartCounting();
     sessionRecord().headNextContent();
 
     // The line being typed is given up first: its time goes back, so that it

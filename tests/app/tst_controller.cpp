@@ -3,6 +3,7 @@
 
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 #include "tests/support/CurrentProgramState.h"
 #include "program/ToolbarModel.h"
 #include "program/UpdateCheck.h"
@@ -53,9 +54,9 @@ void TestController::startValues()
     QCOMPARE(c.sessionRecord().contentHeader().runs.size(), 1);
     QCOMPARE(c.sessionRecord().contentHeader().runs[0].length, c.sessionRecord().contentHeader().length());
     QCOMPARE(c.sessionRecord().contentHeader().runs[0].style.font, (FontValue{"DejaVu Sans Mono", 17}));
-    QCOMPARE(c.increments.size(), 31);
-    QVERIFY(std::all_of(c.increments.begin(), c.increments.end(), [](const Level &l) { return l.isEmpty(); }));
-    QVERIFY(c.pasteboard.isEmpty());
+    QCOMPARE(c.levelBook().increments().size(), 31);
+    QVERIFY(std::all_of(c.levelBook().increments().begin(), c.levelBook().increments().end(), [](const Level &l) { return l.isEmpty(); }));
+    QVERIFY(c.levelBook().copiedLevel().isEmpty());
     QVERIFY(!c.animation && !c.housekeepingTimer);
 }
 
@@ -86,14 +87,14 @@ void TestController::processWideValues()
 void TestController::defaultLevelsAreSeparateCopies()
 {
     Controller c;
-    QCOMPARE(c.settings.currentLevels, c.defaultLevels);
+    QCOMPARE(c.settings.currentLevels, c.levelBook().defaultLevels());
     c.settings.currentLevels[5].append(99);
     c.settings.currentLevels[0][0] = 3;
     c.settings.currentLevels[30].clear();
-    QCOMPARE(c.defaultLevels[5].size(), 11);
-    QCOMPARE(c.defaultLevels[0], Level{49});
-    QCOMPARE(c.defaultLevels[30].size(), 95);
-    QCOMPARE(c.defaultLevels, TrainingLevels::factoryLevels());
+    QCOMPARE(c.levelBook().defaultLevels()[5].size(), 11);
+    QCOMPARE(c.levelBook().defaultLevels()[0], Level{49});
+    QCOMPARE(c.levelBook().defaultLevels()[30].size(), 95);
+    QCOMPARE(c.levelBook().defaultLevels(), TrainingLevels::factoryLevels());
 }
 
 void TestController::registersTheFiftyFactorySettings()

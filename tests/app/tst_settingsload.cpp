@@ -2,6 +2,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/MainWindow.h"
@@ -240,7 +241,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     }()}} << Check([](Controller &c) {
         QCOMPARE(c.settings.currentLevels[3], (Level{49, 0, 1, 71}));
         QCOMPARE(c.settings.currentLevels[4], TrainingLevels::factoryLevels()[4]);
-        QCOMPARE(c.defaultLevels[3], TrainingLevels::factoryLevels()[3]);
+        QCOMPARE(c.levelBook().defaultLevels()[3], TrainingLevels::factoryLevels()[3]);
     });
     QTest::newRow("initial date") << QVariantMap{{"TheInitialDate", "2025-03-01 10:20:30 +0100"}} << Check([](Controller &c) {
         QCOMPARE(c.settings.initialDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));

@@ -4,6 +4,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
 #include "engine/ExerciseCounters.h"
@@ -61,11 +62,10 @@ bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); 
 bool startLine(Controller &c)
 {
     c.settings.level = 0;
-    c.select.fill(0);
-    c.select[0] = 49;
-    c.top = 1;
+    LevelModel::TrainingSet set;
     for (int code : {3, 38})
-        c.select[size_t(c.top++)] = int16_t(code);
+        set.append(code);
+    c.levelBook().setTrainingSet(set);
     c.startNextLine();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
@@ -294,9 +294,7 @@ void TestSession::interruption()
     c.switchBox->setVisible(newLayout);
     // The layout the rebuild takes: the new one, or the one in use.
     const QString layoutName = newLayout ? watchedName : c.currentKeyboardLayoutName;
-    c.levelInc = 3;
-    c.ruleInc = 2;
-    c.incLevel = true;
+    c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
     c.mins = 7;
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
@@ -306,9 +304,9 @@ void TestSession::interruption()
 
     QVERIFY(c.switchBox->isHidden());
     QVERIFY(c.restartFlag);
-    QCOMPARE(c.levelInc, 0);
-    QCOMPARE(c.ruleInc, 0);
-    QVERIFY(!c.incLevel);
+    QCOMPARE(c.levelBook().levelInc(), 0);
+    QCOMPARE(c.levelBook().ruleInc(), 0);
+    QVERIFY(!c.levelBook().incLevel());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     QVERIFY(programState().busy());

@@ -8,6 +8,7 @@
 #include <QClipboard>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
 
@@ -65,8 +66,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
     }();
     c.settings.currentLevels[level] = entries;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(entries);
-    c.select = set.select;
-    c.top = set.top;
+    c.levelBook().setTrainingSet(set);
 }
 
 // Runs the slide-in until typing starts.
@@ -647,8 +647,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     c.settings.level = level;
     PopUp::selectItemWithTag(c.levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
-    c.levelInc = levelInc;
-    c.ruleInc = ruleInc;
+    c.levelBook().setCounting(levelInc, ruleInc, c.levelBook().incLevel());
     for (int k = 0; k < 4; ++k)
         press(c, k < wrong ? 7 : k % 2);
     QSignalSpy closeSheets(&c, &Controller::nextLineRequested);
@@ -661,14 +660,14 @@ void TestTypingController::levelRulesMoveTheLevel()
     QCOMPARE(closeSheets.count(), 1);
     QCOMPARE(f.newSounds().contains(levelSound), levelAfter != level);
     if (level == 0) {
-        QCOMPARE(c.levelInc, levelInc);
-        QVERIFY(!c.incLevel);
+        QCOMPARE(c.levelBook().levelInc(), levelInc);
+        QVERIFY(!c.levelBook().incLevel());
     } else {
-        QVERIFY(c.incLevel);
+        QVERIFY(c.levelBook().incLevel());
         if (levelAfter != level || level == 30)
-            QCOMPARE(c.levelInc, 0);
+            QCOMPARE(c.levelBook().levelInc(), 0);
         else
-            QCOMPARE(c.levelInc, levelInc + 1);
+            QCOMPARE(c.levelBook().levelInc(), levelInc + 1);
     }
     // Busy until the next line has slid in; then the next line is typed.
     QVERIFY(programState().busy());

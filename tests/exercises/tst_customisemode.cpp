@@ -6,6 +6,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 #include "tests/support/TypingLines.h"
 #include "app/ControlWiring.h"
 
@@ -50,8 +51,8 @@ void darken(Controller &c)
 QList<int> trainingSet(const Controller &c)
 {
     QList<int> codes;
-    for (int j = 0; j < c.top; ++j)
-        codes.append(c.select[size_t(j)]);
+    for (int j = 0; j < c.levelBook().trainingSet().top; ++j)
+        codes.append(c.levelBook().trainingSet().select[size_t(j)]);
     return codes;
 }
 
@@ -139,7 +140,7 @@ void TestCustomiseMode::enterAndLeave()
     Typing f(drawerOpen);
     Controller &c = *f.c;
     LineRequests requests(&c);
-    c.pasteboardFull = true;
+    c.levelBook().copyLevel();
 
     f.editButton();
     // The busy interface and the resting labels at once.
@@ -188,7 +189,7 @@ void TestCustomiseMode::enterAndLeave()
     f.editButton();
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
-    QVERIFY(!c.pasteboardFull);
+    QVERIFY(!c.levelBook().hasCopiedLevel());
     QVERIFY(c.modeMenuI->isChecked());
     f.settle();
     QCOMPARE(requests.count(), 1);
@@ -218,7 +219,7 @@ void TestCustomiseMode::entrySummary()
     QFETCH(bool, rolledUp);
     Typing f;
     Controller &c = *f.c;
-    c.incLevel = incLevel;
+    c.levelBook().setCounting(c.levelBook().levelInc(), c.levelBook().ruleInc(), incLevel);
     c.settings.createReport = createReport;
     c.sessionRecord().setContentIsHeaded(true);
     ExerciseCounters &k = c.engine().counters;
@@ -251,7 +252,7 @@ void TestCustomiseMode::levelPassThrough()
     QCOMPARE(requests.count(), 1);
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
-    QVERIFY(!c.levelChanged);
+    QVERIFY(!c.levelBook().levelChanged());
     QVERIFY(!c.animation || !c.animation->isRunning());
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.view->isVisible());
@@ -274,7 +275,7 @@ void TestCustomiseMode::toggleByClick()
     Controller &c = *f.c;
     f.enter();
     PopUp::selectItemWithTag(c.levelMenu, level);
-    c.levelEdited = false;
+    c.levelBook().forgetEdit();
     const bool before = lit(c, 3);
     c.selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), !before);
@@ -283,7 +284,7 @@ void TestCustomiseMode::toggleByClick()
     c.selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
-    QCOMPARE(c.levelEdited, edited);
+    QCOMPARE(c.levelBook().edited(), edited);
     QVERIFY(Alerts::log().isEmpty());
 }
 
@@ -373,8 +374,8 @@ void TestCustomiseMode::selectAll()
     f.enter();
     darken(c);
     c.selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
-    c.pasteboardFull = false;
-    c.levelEdited = false;
+    c.levelBook().forgetCopiedLevel();
+    c.levelBook().forgetEdit();
 
     c.selectAll(c.menuSelect);
     // Every producible half but the two of Space.
@@ -389,12 +390,12 @@ void TestCustomiseMode::selectAll()
     QVERIFY(!lit(c, 48));
     QVERIFY(!lit(c, 49) && !lit(c, 119));
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelBook().edited());
     QVERIFY(c.menuSelect->isEnabled() && c.menuCopy->isEnabled() && c.menuRestore->isEnabled());
     QVERIFY(!c.menuPaste->isEnabled());
 
     // Everything producible is selected: select all deselects every half.
-    c.pasteboardFull = true;
+    c.levelBook().copyLevel();
     c.selectAll(c.menuSelect);
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
@@ -412,9 +413,9 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     f.enter();
     darken(c);
     c.selectAll(c.menuSelect);
-    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelBook().edited());
     c.housekeepingTick(c.housekeepingTimer);
-    QVERIFY(!c.levelEdited);
+    QVERIFY(!c.levelBook().edited());
     const auto level = c.settings.currentLevels[4];
     QVERIFY(level.size() > 40);
     QCOMPARE(level.first(), 49);

@@ -5,6 +5,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
 
@@ -34,8 +35,8 @@ QList<int> litButtons(const Controller &c)
 QList<int> trainingSet(const Controller &c)
 {
     QList<int> codes;
-    for (int j = 0; j < c.top; ++j)
-        codes.append(c.select[size_t(j)]);
+    for (int j = 0; j < c.levelBook().trainingSet().top; ++j)
+        codes.append(c.levelBook().trainingSet().select[size_t(j)]);
     return codes;
 }
 
@@ -89,9 +90,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
-    c.levelInc = 3;
-    c.ruleInc = 2;
-    c.incLevel = true;
+    c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
     c.drop = true;
     c.fileContents = "some text";
@@ -99,9 +98,9 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
 
     pick(c, 7);
     QCOMPARE(c.settings.level, 7);
-    QCOMPARE(c.levelInc, 0);
-    QCOMPARE(c.ruleInc, 0);
-    QVERIFY(!c.incLevel);
+    QCOMPARE(c.levelBook().levelInc(), 0);
+    QCOMPARE(c.levelBook().ruleInc(), 0);
+    QVERIFY(!c.levelBook().incLevel());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!c.drop);
     QVERIFY(c.fileContents.isEmpty());
@@ -113,17 +112,17 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(level).codes());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     // In customise mode the level is marked edited and the controls come back.
-    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelBook().edited());
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(c.menuLevel->isEnabled());
     QVERIFY(c.renderedLine.keys.isEmpty());
 
     // The controller as sender keeps the counters.
-    c.levelInc = 2;
+    c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
     PopUp::selectItemWithTag(c.levelMenu, 8);
     c.changeLevel(&c);
     QCOMPARE(c.settings.level, 8);
-    QCOMPARE(c.levelInc, 2);
+    QCOMPARE(c.levelBook().levelInc(), 2);
     programState().setCustomiseMode(false);
 }
 
@@ -141,7 +140,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(!c.isWeb);
     QCOMPARE(c.window->windowTitle(), c.layoutTitle);
-    QVERIFY(!c.levelEdited);
+    QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
     QVERIFY(!c.levelMenu->isEnabled());
     QVERIFY(c.renderedLine.toP() > 0);
@@ -212,21 +211,20 @@ void TestLevelSelection::levelCommands()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);   // the exercise is not restarted
     pick(c, from);
-    c.levelInc = 4;
-    c.ruleInc = 3;
-    c.levelEdited = false;
+    c.levelBook().setCounting(4, 3, c.levelBook().incLevel());
+    c.levelBook().forgetEdit();
     f.newSounds();
 
     (c.*command.run)(&c);
     QCOMPARE(c.settings.level, to);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), to);
     // Every command clears the level counters, refused or not.
-    QCOMPARE(c.levelInc, 0);
-    QCOMPARE(c.ruleInc, 0);
+    QCOMPARE(c.levelBook().levelInc(), 0);
+    QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(c.levelMenu->isEnabled());
     QVERIFY(c.menuLevel->isEnabled());
     const bool refused = from == to;
-    QCOMPARE(c.levelEdited, !refused);
+    QCOMPARE(c.levelBook().edited(), !refused);
     const QStringList sounds = f.newSounds();
     if (refused)
         QCOMPARE(sounds, wrongSound ? QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText()} : QStringList{});
@@ -293,8 +291,8 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     c.menuPaste->setEnabled(false);
 
     c.levelCopy(&c);
-    QCOMPARE(c.pasteboard, c.settings.currentLevels[3]);
-    QVERIFY(c.pasteboardFull);
+    QCOMPARE(c.levelBook().copiedLevel(), c.settings.currentLevels[3]);
+    QVERIFY(c.levelBook().hasCopiedLevel());
     QVERIFY(c.menuPaste->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(litButtons(c).isEmpty());
@@ -307,7 +305,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(litButtons(c), all);
 
     pick(c, 9);
-    c.levelEdited = false;
+    c.levelBook().forgetEdit();
     f.newSounds();
     c.levelPaste(&c);
     QCOMPARE(c.settings.currentLevels[9], c.settings.currentLevels[3]);
@@ -321,7 +319,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     std::sort(keysOnly.begin(), keysOnly.end());
     QCOMPARE(litButtons(c), keysOnly);
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[3]).codes());
-    QVERIFY(c.levelEdited);
+    QVERIFY(c.levelBook().edited());
     QVERIFY(c.levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     programState().setCustomiseMode(false);
@@ -367,17 +365,17 @@ void TestLevelSelection::restoreDefaultLevels()
     pick(c, 6);
     c.settings.currentLevels[6] = {49, 3};
     c.settings.currentLevels[20].removeLast();
-    c.levelInc = 5;
+    c.levelBook().setCounting(5, c.levelBook().ruleInc(), c.levelBook().incLevel());
     f.newSounds();
     c.restoreDefaultLevels(&c);
     QCOMPARE(c.settings.currentLevels, TrainingLevels::factoryLevels());
-    QCOMPARE(c.increments[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
+    QCOMPARE(c.levelBook().increments()[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
                                       104, 83, 101, 82, 105, 81, 115, 79, 116, 78, 113, 77, 117, 76, 114}));
-    QCOMPARE(c.increments[1], (Level{3, 38}));
+    QCOMPARE(c.levelBook().increments()[1], (Level{3, 38}));
     // The change runs as a pick: counters cleared, keys lit; silent, since the
     // pop-up is to open next.
-    QVERIFY(c.levelMenuOpenFlag);
-    QCOMPARE(c.levelInc, 0);
+    QVERIFY(c.levelBook().levelMenuOpenRequested());
+    QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.settings.level, 6);
     QCOMPARE(litButtons(c).size(), c.settings.currentLevels[6].size() - 1);
     QVERIFY(f.newSounds().isEmpty());

@@ -3,6 +3,7 @@
 // the visual keyboard, the pointers, the slide-in and the start of typing.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/LevelBook.h"
 #include "engine/TypingEngine.h"
 
 #include "app/MainWindow.h"
@@ -34,11 +35,10 @@ using Labels = QMap<int, QString>;
 void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 {
     c.settings.level = level;
-    c.select.fill(0);
-    c.select[0] = 49;
-    c.top = 1;
+    LevelModel::TrainingSet set;
     for (int code : codes)
-        c.select[size_t(c.top++)] = int16_t(code);
+        set.append(code);
+    c.levelBook().setTrainingSet(set);
 }
 
 void postCloseSheet(Controller &c)
@@ -99,8 +99,7 @@ void TestLineStart::levelLineInTheTypingLine()
     Controller &c = *f.c;
     c.settings.level = 8;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[8]);
-    c.select = set.select;
-    c.top = set.top;
+    c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
 
     const RenderedLine &line = c.renderedLine;
@@ -463,8 +462,7 @@ void TestLineStart::picturesWhenAsked()
     c.drawer->show();
     c.settings.level = 16;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
-    c.select = set.select;
-    c.top = set.top;
+    c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
     QVERIFY(c.window->grab().save(dir + "/line-below.png"));
     for (int t = 0; t < 15; ++t)

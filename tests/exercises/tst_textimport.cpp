@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
 #include "app/ControlWiring.h"
@@ -290,7 +291,7 @@ void TestTextImport::loader()
         QCOMPARE(c.fileContents, text);
         QCOMPARE(c.fileEnd, uint32_t(text.size()));
         QCOMPARE(c.findTextView->toPlainText(), text);
-        QCOMPARE(c.top, int16_t(1));
+        QCOMPARE(c.levelBook().trainingSet().top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
         QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
         QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
@@ -660,9 +661,7 @@ void TestTextImport::abandonText()
     press(c, 49);
     QVERIFY(until(typing));
     QVERIFY(c.drop && programState().textLineStart() > 0);
-    c.levelInc = 3;
-    c.ruleInc = 2;
-    c.incLevel = true;
+    c.levelBook().setCounting(3, 2, true);
     c.repeatContents = QStringLiteral(" fox fox fox");
     if (customise)
         QVERIFY(f.enterCustomiseMode());
@@ -677,9 +676,9 @@ void TestTextImport::abandonText()
     QVERIFY(programState().importedFileName().isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
     QCOMPARE(c.fileEnd, 0u);
-    QCOMPARE(c.levelInc, 0);
-    QCOMPARE(c.ruleInc, 0);
-    QVERIFY(!c.incLevel);
+    QCOMPARE(c.levelBook().levelInc(), 0);
+    QCOMPARE(c.levelBook().ruleInc(), 0);
+    QVERIFY(!c.levelBook().incLevel());
     // The customise mode switches: entered from typing, left to a level line.
     QCOMPARE(c.editButton->isChecked(), !customise);
     if (customise) {

@@ -5,6 +5,7 @@
 // zero-width vowel that typing removes again.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/LevelBook.h"
 
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
@@ -159,7 +160,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     QVERIFY(!c.drop && c.lastString);
     QCOMPARE(programState().textReadPosition(), 0);
     // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
-    QCOMPARE(c.top, int16_t(6));
+    QCOMPARE(c.levelBook().trainingSet().top, int16_t(6));
     for (int button : {0, 2, 8, 11, 11 + 70})
         QVERIFY2(lit(c, button), qPrintable(QString::number(button)));
     QVERIFY(!lit(c, 1));

@@ -3,6 +3,7 @@
 #include "app/ControlWiring.h"
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "app/Interface.h"
 #include "views/Wall.h"
 #include "widgets/KeyButton.h"
@@ -94,7 +95,7 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     // Level 2 introduces nothing (yellow title), level 3 has one key (red title).
     c.settings.currentLevels[2] = c.settings.currentLevels[1];
     c.settings.currentLevels[3] = {c.settings.currentLevels[1].value(0)};
-    c.increments = LevelModel::increments(c.settings.currentLevels);
+    c.levelBook().countIncrements();
     c.updateLevelMenuTitles();
 
     QComboBox *menu = c.levelMenu;
@@ -223,9 +224,9 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
     QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
     levels[5] = level;
     Rebuilt r("us", KeyboardType::iso, {{"CurrentLevels", levels}, {"TheLevel", 5}});
-    QCOMPARE(int(r.c->top), select.size());
+    QCOMPARE(int(r.c->levelBook().trainingSet().top), select.size());
     for (int j = 0; j < select.size(); ++j)
-        QCOMPARE(int(r.c->select[size_t(j)]), select[j]);
+        QCOMPARE(int(r.c->levelBook().trainingSet().select[size_t(j)]), select[j]);
     for (int b = 0; b < 121; ++b)
         if (KeyboardGeometry::isKeyHalf(b))
             QCOMPARE(r.c->selectionKeys[b]->isEnabled(), lit.contains(b));

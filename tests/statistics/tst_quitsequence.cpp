@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -498,7 +499,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     QCOMPARE(file.size(), 50);
 
     // In memory too, for the run-log steps that follow.
-    QCOMPARE(r.c->settings.currentLevels, r.c->defaultLevels);
+    QCOMPARE(r.c->settings.currentLevels, r.c->levelBook().defaultLevels());
     QCOMPARE(r.c->settings.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
     // The history is kept aside, not deleted.
     QVERIFY(!QFile::exists(history));

@@ -1,0 +1,119 @@
+#pragma once
+// The levels as the lessons keep them: the factory levels, what each level
+// adds to the one below it, the copied level, the counters the level rules
+// read and write, the edit made on the customisation keyboard that waits for
+// the housekeeping tick, the levels the level pop-up's titles were made for,
+// and the training set the lines are drawn from.  The level list itself and
+// the current level are settings; the pop-ups and the keyboards are the
+// controller's.
+
+#include "engine/LevelRules.h"
+#include "exercises/LevelModel.h"
+#include "exercises/TrainingLevels.h"
+
+#include <functional>
+
+struct Settings;
+
+class LevelBook {
+public:
+    // Starts with the factory levels as the settings' level list and as the
+    // levels a restore goes back to; nothing copied, no increments yet.
+    explicit LevelBook(Settings &settings);
+    LevelBook(const LevelBook &) = delete;
+    LevelBook &operator=(const LevelBook &) = delete;
+
+    // ---- the factory levels and the increments ---------------------------------------
+    // The levels a restore goes back to (and a damaged stored level is repaired from).
+    const Levels &defaultLevels() const { return defaultLevels_; }
+    // What each level adds to the one below it, as last counted.
+    const Levels &increments() const { return increments_; }
+    // The keys `level` introduces (none for an unknown level).
+    Level newKeysOf(int level) const { return increments_.value(level); }
+    // Counts the increments again from the current level list.
+    void countIncrements();
+    // Every level back to its factory keys that the layout can type
+    // (`typable`), the increments counted again, and the level pop-up asked to
+    // open once the change is made.
+    void restoreDefaultLevels(const std::function<bool(int)> &typable);
+
+    // ---- copy and paste of a level ----------------------------------------------------
+    // The current level is copied; paste is possible from now on.
+    void copyLevel();
+    // The copied level replaces the current one.
+    void pasteLevel();
+    bool hasCopiedLevel() const { return hasCopiedLevel_; }
+    const Level &copiedLevel() const { return copiedLevel_; }
+    // Paste is no longer offered (leaving the customise mode, another layout).
+    void forgetCopiedLevel() { hasCopiedLevel_ = false; }
+
+    // ---- the level rules' counters -----------------------------------------------------
+    // Lines finished at the current level, the good ones in a row, and whether
+    // a line of this level has been finished.
+    int levelInc() const { return levelInc_; }
+    int ruleInc() const { return ruleInc_; }
+    bool incLevel() const { return incLevel_; }
+    // The counting starts afresh (a new level, a new text, a new session stretch).
+    void restartCounting();
+    // The counters as given (tests set up a stretch of finished lines this way).
+    void setCounting(int levelInc, int ruleInc, bool incLevel);
+    // The rules of the settings applied after a right terminator of a line
+    // with `mistakes` mistakes at `speed`: the counters follow, and the
+    // decision says whether the level changes.
+    LevelRules::Decision applyRules(int mistakes, int speed);
+
+    // ---- the level edit on the customisation keyboard -------------------------------
+    // A key half was toggled (or the level changed) in customise mode: the
+    // housekeeping tick takes the keyboard into the level.
+    void markEdited() { edited_ = true; }
+    bool edited() const { return edited_; }
+    // No edit waits (tests start from this state).
+    void forgetEdit() { edited_ = false; }
+    // Begins taking the edit: false when none waits or one is being taken.
+    bool startTakingEdit();
+    // The lit key halves become the current level (not at level "OFF"); the
+    // increments follow.
+    void takeEditedLevel(const LevelModel::Buttons &lit);
+    // Ends taking the edit; true when the level pop-up is to open now.
+    bool finishTakingEdit();
+
+    // ---- the level pop-up --------------------------------------------------------------
+    // The pop-up's titles were made for another level list (or never).
+    bool titlesOutdated() const;
+    // The titles now show the current level list.
+    void titlesShown();
+    // The pop-up opens after the next edit is taken (the restore of the factory levels).
+    void requestLevelMenuOpen() { levelMenuOpenRequested_ = true; }
+    bool levelMenuOpenRequested() const { return levelMenuOpenRequested_; }
+
+    // ---- a level change outside customise mode ----------------------------------------
+    // The level was changed while typing: the customise mode is passed
+    // through straight to the next line.
+    void markLevelChanged() { levelChanged_ = true; }
+    bool levelChanged() const { return levelChanged_; }
+    void clearLevelChanged() { levelChanged_ = false; }
+
+    // ---- the training set ---------------------------------------------------------------
+    // The keys the lines are drawn from, Space first.
+    const LevelModel::TrainingSet &trainingSet() const { return trainingSet_; }
+    void setTrainingSet(const LevelModel::TrainingSet &set) { trainingSet_ = set; }
+    // Space alone (a text adds its keys as it goes).
+    void resetTrainingSet() { trainingSet_ = LevelModel::TrainingSet(); }
+
+private:
+    Settings &settings_;
+    Levels defaultLevels_;
+    Levels increments_;
+    Level copiedLevel_;
+    bool hasCopiedLevel_ = false;
+    int levelInc_ = 0;
+    int ruleInc_ = 0;
+    bool incLevel_ = false;
+    bool edited_ = false;
+    bool takingEdit_ = false;
+    bool levelMenuOpenRequested_ = false;
+    bool levelChanged_ = false;
+    Levels titledLevels_;
+    bool titledLevelsKnown_ = false;
+    LevelModel::TrainingSet trainingSet_;
+};
