@@ -42,7 +42,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // characters of a text get a space of their own while typed.
     typingEngine = std::make_shared<TypingEngine>();
     typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
-    takeEngineLayout();
+    keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings.keyboardType);
 
     statAccuFileName = Paths::supportFolder() + QStringLiteral("/statAccu");
     settings.font = FontValue{Fonts::proportional, 50.1};

@@ -41,13 +41,6 @@ void centre(QWidget *w)
 }
 }
 
-KeyboardLayouts &Controller::keyboardLayouts()
-{
-    if (!layouts)
-        layouts = std::make_shared<KeyboardLayouts>();
-    return *layouts;
-}
-
 void Controller::startUp()
 {
     // Every window takes the appearance's palette before the first one shows.
@@ -74,7 +67,7 @@ void Controller::writeSessionHeader()
     const QString now = sessionStartedDate.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     report.clear();
     report.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
-    report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), keyboardLayouts().layoutDisplayName()),
+    report.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), keyboardLayout().service().layoutDisplayName()),
                   TextStyle{});
     report.append(localized("Typing priority: "), TextStyle{});
     static const char *const priorities[] = {"Quantity", "Quality", "Accuracy"};
@@ -151,14 +144,13 @@ void Controller::openDrawerIII(int tick)
 // toolbar, centred with room for the drawer below it.
 void Controller::showWindowForFadeIn()
 {
-    currentKeyboardLayoutName = keyboardLayouts().layoutDisplayName();
-    layoutTitle = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentKeyboardLayoutName);
+    keyboardLayout().readCurrentName();
     window->setWindowOpacity(0.0);
     window->show();
     window->raise();
     window->activateWindow();
     theTextField->setFocus();
-    window->setWindowTitle(layoutTitle);
+    window->setWindowTitle(keyboardLayout().title());
     toolbar().hide();
     centre(window);
     if (QScreen *screen = window->screen()) {

@@ -91,7 +91,7 @@ void Controller::changeLevel(QObject *sender)
 
     // The stretch of exercise ends; the first line of the new level follows.
     programState().setTextLineStart(0);
-    window->setWindowTitle(layoutTitle);
+    window->setWindowTitle(keyboardLayout().title());
     isWeb = false;
     drop = false;
     programState().setImportedFileName(QString());
@@ -180,7 +180,7 @@ void Controller::restoreDefaultLevels(QObject *)
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
     LevelModel::restoreDefaultLevels(settings.currentLevels, defaultLevels,
-                                     [this](int slot) { return layoutMap.hasCharacter(slot); });
+                                     [this](int slot) { return keyboardLayout().map().hasCharacter(slot); });
     increments = LevelModel::increments(settings.currentLevels);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
     levelMenuOpenFlag = true;

@@ -33,7 +33,7 @@ bool Controller::printReport(int number)
     // the layout at quit, also for lines written under another one.
     Qt::Alignment alignment;
     if (number == 1)
-        alignment = (layoutMap.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+        alignment = (keyboardLayout().map().rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const PdfPrinter::Result result = PdfPrinter::print(report, alignment, reportFilePath(number));
     if (number >= 0 && number < int(reportManifests.size()))
         reportManifests[size_t(number)] = result.manifest;

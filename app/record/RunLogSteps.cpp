@@ -117,7 +117,7 @@ int Controller::printKeyboardImages()
         overlay.clear(KeyboardImage::canvas());
         overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
         keyboard.setTransform(KeyboardImage::canvasTransform());
-        keyboard.draw(KeyboardImage::keyboard(row, layoutMap.titles, geometry));
+        keyboard.draw(KeyboardImage::keyboard(row, keyboardLayout().map().titles, geometry));
         // The numbers over the faint captions, in the image's own points.
         keyboard.setTransform(QTransform());
         keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));

@@ -108,10 +108,10 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     set.select = select;
     set.top = top;
     TextLine::Setup setup;
-    setup.map = &layoutMap;
+    setup.map = &keyboardLayout().map();
     setup.resmart = settings.resmart;
-    setup.rightToLeft = layoutMap.rightToLeft;
-    setup.thai = layoutMap.thai;
+    setup.rightToLeft = keyboardLayout().map().rightToLeft;
+    setup.thai = keyboardLayout().map().thai;
     setup.theFactor = settings.factor;
     setup.theFont = settings.font;
     setup.theCyan = settings.terminatorColor;
@@ -155,5 +155,5 @@ void Controller::lightTrainingSetKeys()
 
 bool Controller::textLineScrolls() const
 {
-    return (drop || lastString) && doScrollingHorizontally && !layoutMap.rightToLeft;
+    return (drop || lastString) && doScrollingHorizontally && !keyboardLayout().map().rightToLeft;
 }
