@@ -131,7 +131,7 @@ void Controller::emptyInterfaceForClosing()
 
     if (toolbar().isShown()) {
         isWeb = false;
-        window->setWindowTitle(layoutTitle);
+        window->setWindowTitle(keyboardLayout().title());
         toolbar().hideWhileBusy();
     }
 
@@ -147,7 +147,7 @@ void Controller::emptyInterfaceForClosing()
 // The pointers go and the keyboard shows only the finger numbers.
 void Controller::showFingerNumbersOnly()
 {
-    if (!layoutMap.rightToLeft)
+    if (!keyboardLayout().map().rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
     for (int k = 0; k < 70 && k < programState().visualKeys().size(); ++k)
@@ -169,7 +169,7 @@ void Controller::closeDrawerI(int tick)
 {
     // A finished line waits in the second field.
     StyledTextField *field = viewScroll;
-    if (engine().atLineEnd() && !layoutMap.rightToLeft) {
+    if (engine().atLineEnd() && !keyboardLayout().map().rightToLeft) {
         field = viewScrollPlus;
         viewScroll->clear();
     }

@@ -48,9 +48,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // characters of a text get a space of their own while typed.
     typingEngine = std::make_shared<TypingEngine>();
     typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
-    takeEngineLayout();
+    keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings.keyboardType);
 
-    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings, layoutMap);
+    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings, keyboardLayout().map());
     settings.font = FontValue{Fonts::proportional, 50.1};
 
     levelBook_ = std::make_unique<LevelBook>(settings);

@@ -28,6 +28,7 @@
 #include "app/views/BusyControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -60,8 +61,6 @@ class ColorWell;
 class Stepper;
 class StyledTextField;
 class MainWindowView;
-class KeyboardLayouts;
-class KeyTranslator;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -133,8 +132,6 @@ public:
 
     // ---- keyboards -------------------------------------------------------------
     void detectKeyboardType();                 // detection step of the start-up
-    // The hardware keyboard type, or KeyboardType::undetermined (tests replace it).
-    std::function<uint32_t()> hardwareKeyboardType;
     void buildCustomisationKeyboard();
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
     void takeTrainingSet(const LevelModel::TrainingSet &set);
@@ -288,7 +285,7 @@ public:
          fileInDock = false;
 
     // ---- texts ---------------------------------------------------------------
-    QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
+    QString fileContents, repeatContents;
     StyledText stringL, stringR;
 
     // ---- arrays ---------------------------------------------------------------
@@ -296,17 +293,9 @@ public:
     SettingsStore *settingsStore = nullptr;
     float housekeepingInterval = 0.5f;
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
-    int32_t identifier = 0;                 // the layout's number, saved as "LayoutNumber"
 
     // ---- timers ---------------------------------------------------------------
     QPointer<Timer> blinker, housekeepingTimer;
-
-    // ---- the keyboard layout ---------------------------------------------------
-    std::shared_ptr<KeyboardLayouts> layouts;             // the layout service (tests may set their own)
-    std::shared_ptr<KeyTranslator> translator;           // the current layout's key translation
-    LayoutMap layoutMap;                                 // the layout character map
-    QString layoutIdentifier;                            // the layout the map was built for
-    int32_t memIdentifier = 0;                           // its number at the last rebuild
 
     // ---- fixed tables ----------------------------------------------------------
     std::array<int16_t, 3> blinkButton{};
@@ -319,7 +308,6 @@ public slots:
     void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
-    KeyboardLayouts &keyboardLayouts();        // the layout service, made on first use
     void beginStartUp();                       // busy state, About window, session header
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
@@ -457,9 +445,6 @@ public:
     // keeps the suppression, plays the off sound (1000), opens the desktop's
     // keyboard settings (1001) or a help page on switching layouts (1002).
     void missingCharacterAnswered(int returnCode, bool suppressed);
-    // Opens the desktop's keyboard-layout settings; false when it cannot
-    // (tests replace it).
-    std::function<bool()> openKeyboardSettings;
 
     // ---- text mode: the lines of an imported text ----------------------------
     bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
@@ -577,8 +562,6 @@ public:
     // A change of the typing priority: the pending mistake of the current
     // character is forgotten, its Delete hint goes (the typing priority).
     void forgetPendingMistake();
-    // The engine takes the current layout (after every keyboard rebuild).
-    void takeEngineLayout();
     // What the engine reads of settings and window at a key press.
     struct TypingSettings typingSettings() const;
     // The finger digit on the terminator key (the finished line waits for it),
@@ -610,8 +593,6 @@ public:
     QList<int> blinkDisabled;                   // the buttons the running blink disabled
     bool blinkTerminatorMarkers = false;        // the running blink jolted the terminator markers
     QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
-    QString watchedLayoutIdentifier;            // the input source the layout watch saw last
-    QString watchedLayoutName;                  // and its name
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
@@ -798,6 +779,10 @@ public:
     // The sound slots, the sounds switch and the player.
     Sounds &sounds() { return *sounds_; }
     const Sounds &sounds() const { return *sounds_; }
+    // The keyboard layout: the service, the current map and translation, the
+    // names, the layout watch.
+    KeyboardLayout &keyboardLayout() { return *keyboardLayout_; }
+    const KeyboardLayout &keyboardLayout() const { return *keyboardLayout_; }
     // Problems with the user's files, told and waiting to be shown.
     FileNotices &fileNotices() { return *fileNotices_; }
     const FileNotices &fileNotices() const { return *fileNotices_; }
@@ -814,6 +799,7 @@ private:
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<class LevelBook> levelBook_;
+    std::unique_ptr<KeyboardLayout> keyboardLayout_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -88,8 +88,8 @@ void MainWindow::handleKeyEvent(QKeyEvent *event)
     Controller *c = theController();
     const uint32_t type = c ? c->settings.keyboardType : 0;
     std::optional<bool> caps;
-    if (c && c->layouts)
-        caps = c->layouts->capsLockOn();
+    if (c)
+        caps = c->keyboardLayout().capsLockOn();
     const KeyEventData data = KeyEvents::read(event, type, caps.value_or(KeyEvents::capsLockInEvent(event)));
     const bool modifierKey = data.keyCode >= 54 && data.keyCode <= 62;
     if (event->type() == QEvent::KeyPress) {

@@ -44,13 +44,6 @@ void centre(QWidget *w)
 }
 }
 
-KeyboardLayouts &Controller::keyboardLayouts()
-{
-    if (!layouts)
-        layouts = std::make_shared<KeyboardLayouts>();
-    return *layouts;
-}
-
 void Controller::startUp()
 {
     // Every window takes the appearance's palette before the first one shows.
@@ -140,14 +133,13 @@ void Controller::openDrawerIII(int tick)
 // toolbar, centred with room for the drawer below it.
 void Controller::showWindowForFadeIn()
 {
-    currentKeyboardLayoutName = keyboardLayouts().layoutDisplayName();
-    layoutTitle = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentKeyboardLayoutName);
+    keyboardLayout().readCurrentName();
     window->setWindowOpacity(0.0);
     window->show();
     window->raise();
     window->activateWindow();
     theTextField->setFocus();
-    window->setWindowTitle(layoutTitle);
+    window->setWindowTitle(keyboardLayout().title());
     toolbar().hide();
     centre(window);
     if (QScreen *screen = window->screen()) {

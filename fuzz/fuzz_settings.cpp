@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     KeyboardLayouts::Options options;
     options.askXServer = false;
     options.defaultKeyboardFile = program->home.filePath("no-keyboard-file");
-    program->c->layouts = std::make_shared<KeyboardLayouts>(options);
-    program->c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+    program->c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
+    program->c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
     program->c->setUpInterface();
     program->factory = SettingsStore::standard().registeredDefaults();
     // Gone at the end before what it was made with (the application, the

@@ -43,8 +43,8 @@ struct TestFixture {
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
-        c->layouts = std::make_shared<KeyboardLayouts>(options);
-        c->hardwareKeyboardType = [hardware] { return hardware; };
+        c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
+        c->keyboardLayout().setHardwareType([hardware] { return hardware; });
     }
     static void useLayout(const QByteArray &layout)
     {

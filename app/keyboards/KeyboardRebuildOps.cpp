@@ -7,7 +7,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "widgets/Controls.h"
-#include "platform/KeyboardLayouts.h"
 #include "widgets/StyledTextPainter.h"
 #include "engine/TypingEngine.h"
 
@@ -45,11 +44,8 @@ void Controller::restart(QObject *)
     LevelModel::cleanLevelsForKeyboard(settings.currentLevels, settings.keyboardType);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
-    if (const int32_t number = KeyboardLayouts::layoutNumber(layoutIdentifier); number != memIdentifier) {
-        if (memIdentifier != 0)
-            LevelModel::removeUntypableEntries(settings.currentLevels, [this](int slot) { return layoutMap.hasCharacter(slot); });
-        memIdentifier = number;
-    }
+    if (keyboardLayout().replacedEarlierLayout())
+        LevelModel::removeUntypableEntries(settings.currentLevels, [this](int slot) { return keyboardLayout().map().hasCharacter(slot); });
 
     // What each level adds to the one below it.
     levelBook().countIncrements();
@@ -79,16 +75,12 @@ void Controller::takeChosenFont(const FontValue &chosen)
 
 void Controller::rebuildLayoutMap()
 {
-    translator = keyboardLayouts().translator();
-    layoutIdentifier = layouts->layoutIdentifier();
-    layoutMap.rebuild(translator ? translator->function() : KeyTranslate{}, settings.keyboardType);
-    currentKeyboardLayoutName = layouts->layoutDisplayName();
-    takeEngineLayout();
+    keyboardLayout().rebuild(settings.keyboardType);
 
     for (int b = 0; b < selectionKeys.size(); ++b) {
         if (!KeyboardGeometry::isKeyHalf(b))
             continue;
-        const LayoutMap::KeyHalf &half = layoutMap.halves[size_t(b)];
+        const LayoutMap::KeyHalf &half = keyboardLayout().map().halves[size_t(b)];
         selectionKeys[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = selectionClickAreas[b];
         click->setEnabled(half.clickEnabled);
@@ -96,7 +88,7 @@ void Controller::rebuildLayoutMap()
                             half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
-    const LayoutMap::ScriptControls locks = layoutMap.applyScriptSettings(settings.scrollingHorizontally, settings.mixedStringFont);
+    const LayoutMap::ScriptControls locks = keyboardLayout().map().applyScriptSettings(settings.scrollingHorizontally, settings.mixedStringFont);
     Matrix::setEnabled(scrollingDirection, locks.scrollingDirectionEnabled);
     if (!locks.scrollingDirectionEnabled)
         Matrix::selectCellWithTag(scrollingDirection, settings.scrollingHorizontally ? 1 : 0);
@@ -125,7 +117,7 @@ void Controller::updateLevelMenuTitles()
     for (int k = 0; k < levelMenu->count(); ++k)
         current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
     const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook().increments(), layoutMap);
+        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook().increments(), keyboardLayout().map());
     for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
         const int index = PopUp::indexOfItemWithTag(levelMenu, t);
         const StyledText &title = made[t - 1].title;

@@ -9,7 +9,7 @@
 
 void Controller::detectKeyboardType()
 {
-    const uint32_t type = hardwareKeyboardType ? hardwareKeyboardType() : KeyboardType::detect();
+    const uint32_t type = keyboardLayout().hardwareType();
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
         settings.keyboardType = type;

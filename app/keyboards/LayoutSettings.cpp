@@ -8,7 +8,6 @@
 
 #include "app/SourceTextView.h"
 #include "widgets/Controls.h"
-#include "platform/KeyboardSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +26,7 @@ void Controller::toAddLayout(QObject *)
         wasEnabled.append(control->isEnabled());
     setBusy(true);
 
-    const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
+    const bool opened = keyboardLayout().openSettings();
 
     setBusy(false);
     for (int k = 0; k < working.size(); ++k)

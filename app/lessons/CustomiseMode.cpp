@@ -123,7 +123,7 @@ void Controller::enterCustomiseMode()
     // The menu shows the mode; the pointers go and the keyboard rests.
     modeMenuI->setChecked(false);
     modeMenuII->setChecked(true);
-    if (!layoutMap.rightToLeft)
+    if (!keyboardLayout().map().rightToLeft)
         for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
             pointer->hide();
     homeLabelling();
@@ -161,7 +161,7 @@ void Controller::enterCustomiseMode()
 
 void Controller::customizeI(int tick)
 {
-    StyledTextField *field = !engine().atLineEnd() || layoutMap.rightToLeft ? viewScroll : viewScrollPlus;
+    StyledTextField *field = !engine().atLineEnd() || keyboardLayout().map().rightToLeft ? viewScroll : viewScrollPlus;
     LineLayout::Frame frame = lineFrame(field);
     frame.y = 2 * tick;
     setLineFrame(field, frame);
@@ -282,11 +282,11 @@ void Controller::fitExerciseFont()
     const QString thaiFamily = QStringLiteral("Garuda");
     const QString lucida = QStringLiteral("Lucida Grande");
     const bool proportionalFace = settings.font.family == lucida || settings.font.family == Fonts::proportional;
-    if (layoutMap.thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
+    if (keyboardLayout().map().thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
         settings.font = FontValue{thaiFamily, 35.9};
         FontPanel::setSelectedFont(settings.font);
         chosen = settings.font;
-    } else if (!layoutMap.thai && settings.font.family == thaiFamily) {
+    } else if (!keyboardLayout().map().thai && settings.font.family == thaiFamily) {
         settings.font = FontValue{lucida, 50.1};
         FontPanel::setSelectedFont(settings.font);
         chosen = settings.font;

@@ -93,7 +93,7 @@ void Controller::selectAll(QObject *)
     // Space is no key of a level's own (every line has it): neither of its
     // halves takes part.
     auto producible = [this](int k, int plane) {
-        return k != spaceKey && layoutMap.letU[size_t(k + keyCount * plane)] != 0;
+        return k != spaceKey && keyboardLayout().map().letU[size_t(k + keyCount * plane)] != 0;
     };
     auto button = [this](int k, int plane) -> KeyButton * {
         const int index = k + upperHalf * plane;

@@ -89,7 +89,7 @@ void Controller::changeLevel(QObject *sender)
 
     // The stretch of exercise ends; the first line of the new level follows.
     programState().setTextLineStart(0);
-    window->setWindowTitle(layoutTitle);
+    window->setWindowTitle(keyboardLayout().title());
     isWeb = false;
     drop = false;
     programState().setImportedFileName(QString());
@@ -175,7 +175,7 @@ void Controller::restoreDefaultLevels(QObject *)
     menuLevel->setEnabled(false);
     levelMenu->setEnabled(false);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
-    levelBook().restoreDefaultLevels([this](int slot) { return layoutMap.hasCharacter(slot); });
+    levelBook().restoreDefaultLevels([this](int slot) { return keyboardLayout().map().hasCharacter(slot); });
     changeLevel(levelMenu);
 }
 

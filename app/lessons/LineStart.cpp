@@ -10,7 +10,6 @@
 #include "app/Documents.h"
 
 #include "program/UpdateCheck.h"
-#include "platform/KeyboardSettings.h"
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "engine/KeyGuidance.h"
@@ -24,7 +23,6 @@
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StyledTextField.h"
@@ -108,8 +106,8 @@ void Controller::startNextLine()
 LineRenderer Controller::newLineRenderer() const
 {
     LineRenderer::Setup setup;
-    setup.map = &layoutMap;
-    setup.translate = translator ? translator->function() : KeyTranslate{};
+    setup.map = &keyboardLayout().map();
+    setup.translate = keyboardLayout().translate();
     setup.keyboardType = settings.keyboardType;
     setup.drop = drop;
     setup.lastString = lastString;
@@ -149,7 +147,7 @@ void Controller::bringLineIn()
 {
     const RenderedLine &line = engine().line();
     const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
-    if (!layoutMap.rightToLeft)
+    if (!keyboardLayout().map().rightToLeft)
         placePointers(centre);
     if (!restartFlag && housekeepingTimer)
         housekeepingTimer->invalidate();
@@ -193,7 +191,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
     LineLayout::PlaceContext context;
     // A text line may scroll horizontally; a level line never does.
     context.horizontalScrolling = textLineScrolls();
-    context.rightToLeft = layoutMap.rightToLeft;
+    context.rightToLeft = keyboardLayout().map().rightToLeft;
     context.stringL = stringL;
     context.stringR = stringR;
     context.theCyan = settings.terminatorColor;
@@ -202,7 +200,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
         frame = lineFrame(viewScroll);
     const LineLayout::Placement placement = LineLayout::placeLine(line, current, context, frame);
     setLineFrame(viewScroll, placement.frame);
-    viewScroll->setRightAligned(layoutMap.rightToLeft);
+    viewScroll->setRightAligned(keyboardLayout().map().rightToLeft);
     viewScroll->setStyledText(placement.shown);
     return placement.centre;
 }
@@ -211,7 +209,7 @@ void Controller::placePointers(double centre)
 {
     const bool textLine = drop || lastString;
     for (QLabel *pointer : {pointerBot, pointerTop}) {
-        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, layoutMap.rightToLeft);
+        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, keyboardLayout().map().rightToLeft);
         if (!x)
             return;
         pointer->move(qRound(*x), pointer->y());
@@ -375,7 +373,7 @@ void Controller::openSourceTextOfImport()
 // rebuild is over (the engine arms the clock when it takes the line).
 void Controller::showTypingStatus()
 {
-    if (!layoutMap.rightToLeft) {
+    if (!keyboardLayout().map().rightToLeft) {
         pointerBot->show();
         pointerTop->show();
     }
@@ -413,7 +411,7 @@ void Controller::showLineStartAlert()
         AlertSpec alert;
         alert.message = QStringLiteral("%1\n\n%2%3").arg(
             localized("The first character of the text is not found in the current keyboard layout."),
-            localized("You have the following layout currently set: "), currentKeyboardLayoutName);
+            localized("You have the following layout currently set: "), keyboardLayout().currentName());
         alert.informative = localized(
             "NOTE: In monolingual texts, you should set an appropriate keyboard layout previously. In bilingual or "
             "multilingual texts, you may enter any character (i.e. space character) to pass red-marked fragments "
@@ -441,7 +439,7 @@ void Controller::missingCharacterAnswered(int returnCode, bool suppressed)
         sounds().play(SoundSlot::Off);
         break;
     case Alerts::firstButton + 1: {
-        const bool opened = openKeyboardSettings ? openKeyboardSettings() : KeyboardSettings::open();
+        const bool opened = keyboardLayout().openSettings();
         if (!opened)
             WebPages::open(help);
         break;

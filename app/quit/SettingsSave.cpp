@@ -40,7 +40,7 @@ void Controller::saveSettings()
     // state hold of them.
     Settings saved = settings;
     saved.backgroundColor = screenColorWell->color();
-    saved.layoutNumber = identifier;
+    saved.layoutNumber = keyboardLayout().savedNumber();
     saved.localSoundOn = sounds().on();
     saved.metronomeFrequency = metronomeStepper->value();
     saved.showBackground = programState().wallShown();

@@ -1,6 +1,7 @@
 // The session log: its header, the notes of a session's changes, the exercise
 // summary blocks and the run-log lines of finished lines.
 
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
 
 #include "app/Controller.h"
@@ -34,7 +35,7 @@ void SessionRecord::startSessionLog()
     report_.clear();
     report_.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
     report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"),
-                                                 controller_.keyboardLayouts().layoutDisplayName()),
+                                                 controller_.keyboardLayout().service().layoutDisplayName()),
                    TextStyle{});
     report_.append(localized("Typing priority: "), TextStyle{});
     const int priority = controller_.programState().typingPriority();

@@ -105,10 +105,10 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     TextMapping::Joker chosen{joker, jokerK};
     LevelModel::TrainingSet set = levelBook().trainingSet();
     TextLine::Setup setup;
-    setup.map = &layoutMap;
+    setup.map = &keyboardLayout().map();
     setup.resmart = settings.resmart;
-    setup.rightToLeft = layoutMap.rightToLeft;
-    setup.thai = layoutMap.thai;
+    setup.rightToLeft = keyboardLayout().map().rightToLeft;
+    setup.thai = keyboardLayout().map().thai;
     setup.theFactor = settings.factor;
     setup.theFont = settings.font;
     setup.theCyan = settings.terminatorColor;
@@ -152,5 +152,5 @@ void Controller::lightTrainingSetKeys()
 
 bool Controller::textLineScrolls() const
 {
-    return (drop || lastString) && doScrollingHorizontally && !layoutMap.rightToLeft;
+    return (drop || lastString) && doScrollingHorizontally && !keyboardLayout().map().rightToLeft;
 }

@@ -40,7 +40,7 @@ void Controller::rightTerminator()
     viewScrollPlus->setStyledText(viewScroll->styledText());
 
     // The solid markers leave with the finished line.
-    if (!layoutMap.rightToLeft) {
+    if (!keyboardLayout().map().rightToLeft) {
         pointerBotSolid->hide();
         pointerTopSolid->hide();
     }
@@ -80,7 +80,7 @@ void Controller::blink(QObject *)
     wrongKeyBlinker = nullptr;
 
     // A right-to-left line shows no markers.
-    if (layoutMap.rightToLeft)
+    if (keyboardLayout().map().rightToLeft)
         return;
     // The markers of the position as it is now, and those the blink
     // jolted when they are the other pair.

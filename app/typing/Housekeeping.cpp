@@ -22,7 +22,6 @@
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
 
 #include <QAction>
@@ -119,27 +118,20 @@ void Controller::tidyColourAndFontPanels()
     }
 }
 
-// The layout watch: the identifier is cheap, the name is looked up only when
-// the identifier changed.  A layout other than the keyboard's shows the
-// switch box with its name.
+// The layout watch: a layout other than the keyboard's shows the switch box
+// with its name.
 void Controller::watchLayout()
 {
-    if (programState().busy() || (window && Alerts::hasSheet(window)) || !layouts)
+    if (programState().busy() || (window && Alerts::hasSheet(window)) || !keyboardLayout().watchable())
         return;
-    const QString identifier = layouts->layoutIdentifier();
-    if (identifier != watchedLayoutIdentifier || watchedLayoutName.isNull()) {
-        watchedLayoutIdentifier = identifier;
-        watchedLayoutName = layouts->layoutDisplayName();
-    }
-    if (watchedLayoutName == currentKeyboardLayoutName) {
+    const std::optional<QString> offered = keyboardLayout().watch();
+    if (!offered) {
         if (switchBox && !switchBox->isHidden())
             switchBox->hide();
         return;
     }
-    if (newKeyboardLayoutName != watchedLayoutName)
-        newKeyboardLayoutName = watchedLayoutName;
-    if (alternativeLayout && alternativeLayout->text() != newKeyboardLayoutName)
-        alternativeLayout->setText(newKeyboardLayoutName);
+    if (alternativeLayout && alternativeLayout->text() != *offered)
+        alternativeLayout->setText(*offered);
     if (switchBox && switchBox->isHidden())
         switchBox->show();
 }

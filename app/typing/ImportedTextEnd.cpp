@@ -28,7 +28,7 @@ void Controller::endOfTextSteps()
 
     const bool textLine = drop || lastString;
     const StyledText &finished = engine().line().string;
-    if (textLine && doScrollingHorizontally && !layoutMap.rightToLeft)
+    if (textLine && doScrollingHorizontally && !keyboardLayout().map().rightToLeft)
         stringL = TextEnd::leftContext(finished, settings.font);
 
     isWeb = false;

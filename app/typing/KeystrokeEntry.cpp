@@ -16,7 +16,6 @@
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"
 
@@ -53,11 +52,6 @@ QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 TypingEngine &Controller::engine() { return *typingEngine; }
 
 const TypingEngine &Controller::engine() const { return *typingEngine; }
-
-void Controller::takeEngineLayout()
-{
-    typingEngine->setLayout(translator ? translator->function() : KeyTranslate{}, &layoutMap, settings.keyboardType);
-}
 
 void Controller::startTypingLine()
 {
@@ -202,7 +196,7 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
         if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
-                                                                  layoutMap.rightToLeft))
+                                                                  keyboardLayout().map().rightToLeft))
             pointer->move(qRound(*x), pointer->y());
     return true;
 }
@@ -221,7 +215,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     slot.background = QColor::fromRgbF(1, 1, 1, 1);
     shown.append(QStringLiteral(" "), slot);
     viewScroll->setStyledText(shown);
-    if (!layoutMap.rightToLeft) {
+    if (!keyboardLayout().map().rightToLeft) {
         const double w = LineLayout::styledWidth(shown, {});
         StyledText blank;
         blank.append(QStringLiteral(" "), slot);
@@ -333,7 +327,7 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
         }
     }
     blinkTerminatorMarkers = terminatorMarkers;
-    if (!layoutMap.rightToLeft) {
+    if (!keyboardLayout().map().rightToLeft) {
         QLabel *lower = terminatorMarkers ? pointerBotSolid : pointerBot;
         QLabel *upper = terminatorMarkers ? pointerTopSolid : pointerTop;
         for (QLabel *marker : {lower, upper})

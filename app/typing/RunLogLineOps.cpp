@@ -37,11 +37,11 @@ RunLogLine::Input Controller::runLogLineInput() const
             content.levelTitle.append(levelMenu->currentText(), TextStyle());
     }
 
-    in.keys.translate = translator ? translator->function() : KeyTranslate{};
+    in.keys.translate = keyboardLayout().translate();
     in.keys.keyboardType = settings.keyboardType;
-    in.keys.map = &layoutMap;
+    in.keys.map = &keyboardLayout().map();
     in.isProportional = settings.mixedStringFont;
-    in.rightToLeft = layoutMap.rightToLeft;
+    in.rightToLeft = keyboardLayout().map().rightToLeft;
     in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
     return in;
 }

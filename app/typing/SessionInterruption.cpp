@@ -34,7 +34,7 @@ void Controller::changeLayout(QObject *)
 {
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
-    const QString layoutName = switchBox->isHidden() ? currentKeyboardLayoutName : newKeyboardLayoutName;
+    const QString layoutName = switchBox->isHidden() ? keyboardLayout().currentName() : keyboardLayout().offeredName();
     switchBox->hide();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.

@@ -83,8 +83,8 @@ struct Frame {
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
-        c->layouts = std::make_shared<KeyboardLayouts>(options);
-        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
+        c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->loadSettings();
         c->settings.keyboardType = KeyboardType::ansi;
@@ -762,7 +762,7 @@ void TestMainWindow::theLineThatSlidesOut()
     Controller &c = *f.c;
     if (finished)
         c.engine().placeCursor(c.engine().toP(), 0);
-    c.layoutMap.rightToLeft = rightToLeft;
+    c.keyboardLayout().setRightToLeft(rightToLeft);
     c.viewScrollPlus->move(0, 0);
     const int rest = 0;
     c.startClosingAnimation();

@@ -342,12 +342,12 @@ private slots:
         c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
-        c.openKeyboardSettings = [&] {
+        c.keyboardLayout().setSettingsOpener([&] {
             ++opened;
             busyWhileOpening = programState().busy() && !c.levelMenu->isEnabled() && !c.menuSource->isEnabled();
             progressShown = !c.theProgressIndicator->isHidden();
             return settingsProgram;
-        };
+        });
         c.toolbar().item(CheckInBoxToolbarItemIdentifier)->trigger();
         QCOMPARE(opened, 1);
         QVERIFY(busyWhileOpening);

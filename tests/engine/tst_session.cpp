@@ -289,11 +289,11 @@ void TestSession::interruption()
     k.clockSum = 75.5f + lineSeconds;
     k.statistics = statistics;
     QVERIFY(c.engine().clockArmed());
-    QVERIFY(!c.currentKeyboardLayoutName.isEmpty());
-    c.newKeyboardLayoutName = watchedName;
+    QVERIFY(!c.keyboardLayout().currentName().isEmpty());
+    c.keyboardLayout().setOfferedName(watchedName);
     c.switchBox->setVisible(newLayout);
     // The layout the rebuild takes: the new one, or the one in use.
-    const QString layoutName = newLayout ? watchedName : c.currentKeyboardLayoutName;
+    const QString layoutName = newLayout ? watchedName : c.keyboardLayout().currentName();
     c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
     c.mins = 7;

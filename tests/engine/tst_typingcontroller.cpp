@@ -894,17 +894,17 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
-    const QString built = c.currentKeyboardLayoutName;
-    c.currentKeyboardLayoutName = "Another";
+    const QString built = c.keyboardLayout().currentName();
+    c.keyboardLayout().setCurrentName("Another");
     c.housekeepingTick(nullptr);
     QVERIFY(!c.switchBox->isHidden());
     QCOMPARE(c.alternativeLayout->text(), built);
-    QCOMPARE(c.newKeyboardLayoutName, built);
-    c.currentKeyboardLayoutName = built;
+    QCOMPARE(c.keyboardLayout().offeredName(), built);
+    c.keyboardLayout().setCurrentName(built);
     c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());
     // Busy: nothing is watched.
-    c.currentKeyboardLayoutName = "Another";
+    c.keyboardLayout().setCurrentName("Another");
     programState().setBusy(true);
     c.housekeepingTick(nullptr);
     QVERIFY(c.switchBox->isHidden());

@@ -382,10 +382,10 @@ void TestCustomiseMode::selectAll()
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
         for (int k = 0; k < 51; ++k)
-            if (c.layoutMap.letU[size_t(k + 51 * plane)] != 0 && k != 49)
+            if (c.keyboardLayout().map().letU[size_t(k + 51 * plane)] != 0 && k != 49)
                 producible.append(k + 70 * plane);
     std::sort(producible.begin(), producible.end());
-    QVERIFY(c.layoutMap.letU[49] != 0 && c.layoutMap.letU[49 + 51] != 0);
+    QVERIFY(c.keyboardLayout().map().letU[49] != 0 && c.keyboardLayout().map().letU[49 + 51] != 0);
     QCOMPARE(litHalves(c), producible);
     QVERIFY(!lit(c, 48));
     QVERIFY(!lit(c, 49) && !lit(c, 119));

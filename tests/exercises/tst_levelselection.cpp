@@ -130,7 +130,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.layoutTitle = "Language/Layout: English (US)";
+    c.keyboardLayout().setTitle("Language/Layout: English (US)");
     programState().setTextLineStart(12);
     programState().setImportedFileName("/tmp/some.rtf");
     c.isWeb = true;
@@ -139,7 +139,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(!c.isWeb);
-    QCOMPARE(c.window->windowTitle(), c.layoutTitle);
+    QCOMPARE(c.window->windowTitle(), c.keyboardLayout().title());
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
     QVERIFY(!c.levelMenu->isEnabled());

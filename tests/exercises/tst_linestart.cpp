@@ -63,7 +63,7 @@ KeyButton *key(int index) { return programState().visualKeys()[index]; }
 QString characterOf(const Controller &c, int code)
 {
     const int slot = code & 0x200 ? (code & 0x1FF) + 51 : code;
-    return QString(QChar(c.layoutMap.letU[size_t(slot)]));
+    return QString(QChar(c.keyboardLayout().map().letU[size_t(slot)]));
 }
 
 }
@@ -383,10 +383,10 @@ void TestLineStart::missingFirstCharacterAlert()
         return true;
     });
     int settingsOpened = 0;
-    c.openKeyboardSettings = [&settingsOpened] {
+    c.keyboardLayout().setSettingsOpener([&settingsOpened] {
         ++settingsOpened;
         return false;
-    };
+    });
     // A text line whose first character the layout cannot type (red).
     auto textLineStart = [&c](int memoPos) {
         c.drop = true;
@@ -435,7 +435,7 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
 {
     ControllerFixture f("il", KeyboardType::iso);
     Controller &c = *f.c;
-    QVERIFY(c.layoutMap.rightToLeft);
+    QVERIFY(c.keyboardLayout().map().rightToLeft);
     const QPoint at = c.pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);

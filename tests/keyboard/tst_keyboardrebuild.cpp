@@ -57,9 +57,9 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.cap(3), QString("f"));
     QCOMPARE(r.cap(73), QString("F"));
     QCOMPARE(r.cap(16), QString("y"));
-    QCOMPARE(r.c->currentKeyboardLayoutName, QString("English (US)"));
-    QVERIFY(!r.c->layoutMap.hebrew && !r.c->layoutMap.arabic && !r.c->layoutMap.thai);
-    QCOMPARE(r.c->layoutMap.letU[3], uint16_t('f'));
+    QCOMPARE(r.c->keyboardLayout().currentName(), QString("English (US)"));
+    QVERIFY(!r.c->keyboardLayout().map().hebrew && !r.c->keyboardLayout().map().arabic && !r.c->keyboardLayout().map().thai);
+    QCOMPARE(r.c->keyboardLayout().map().letU[3], uint16_t('f'));
     QVERIFY(ControlWiring::handlerOf(r.c->selectionClickAreas[3]) == &Controller::switchOnOff);
 }
 
@@ -184,7 +184,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     r.c->restart(nullptr);
     QCOMPARE(r.cap(16), QString("z"));
     QCOMPARE(r.cap(6), QString("y"));
-    QCOMPARE(r.c->currentKeyboardLayoutName, QString("German"));
+    QCOMPARE(r.c->keyboardLayout().currentName(), QString("German"));
     QCOMPARE(r.c->engine().keyStatistics.sumKey[0][3], 0);
     QCOMPARE(r.c->engine().keyStatistics.stati[5], 0);
     // A second rebuild with the same layout changes nothing.

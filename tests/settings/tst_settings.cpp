@@ -173,7 +173,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings.keyboardType, 0x49534F20u);
-        QCOMPARE(c.identifier, 0);   // the layout service sets it, not the load
+        QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
         QVERIFY(!c.sounds().on() && !programState().wallShown());
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(programState().textLineStart(), 345);

@@ -110,8 +110,8 @@ struct Run {
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home + "/no-keyboard-file";
-        c->layouts = std::make_shared<KeyboardLayouts>(options);
-        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
+        c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->loadSettings();
         c->window->show();

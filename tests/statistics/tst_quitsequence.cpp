@@ -58,8 +58,8 @@ struct Running {
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
-        c->layouts = std::make_shared<KeyboardLayouts>(options);
-        c->hardwareKeyboardType = [] { return KeyboardType::ansi; };
+        c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
+        c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->loadSettings();
         if (withKeyboards) {
@@ -111,7 +111,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.drawerOpen = false;
     c.settings.font = FontValue{Fonts::monospace, 33};
     c.settings.keyboardType = KeyboardType::iso;
-    c.identifier = 5;
+    c.keyboardLayout().setSavedNumber(5);
     c.sounds().setOn(false);
     c.metronomeStepper->setValue(90);
     c.settings.mixedStringFont = false;

@@ -171,7 +171,7 @@ void TestReports::reportFiles()
     QFETCH(bool, rightAligned);
     QFETCH(bool, emptied);
     Reporting f(layout);
-    QCOMPARE(f.c->layoutMap.rightToLeft, layout != "us");
+    QCOMPARE(f.c->keyboardLayout().map().rightToLeft, layout != "us");
     f.c->sessionRecord().setLog({});
     f.c->sessionRecord().appendToLog(QStringLiteral("2024-03-07 09:05\nSession started\n\nTyping priority: \"Quality\"\n"),
                        TextStyle{});

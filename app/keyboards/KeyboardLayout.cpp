@@ -1,0 +1,89 @@
+#include "app/keyboards/KeyboardLayout.h"
+
+#include "engine/TypingEngine.h"
+#include "platform/KeyboardLayouts.h"
+#include "platform/KeyboardSettings.h"
+#include "platform/KeyboardType.h"
+#include "text/Localization.h"
+
+KeyboardLayout::KeyboardLayout(TypingEngine &engine, uint32_t keyboardType)
+    : engine_(engine)
+{
+    handToEngine(keyboardType);
+}
+
+KeyboardLayout::~KeyboardLayout() = default;
+
+KeyboardLayouts &KeyboardLayout::service()
+{
+    if (!service_)
+        service_ = std::make_shared<KeyboardLayouts>();
+    return *service_;
+}
+
+void KeyboardLayout::setService(std::shared_ptr<KeyboardLayouts> service) { service_ = std::move(service); }
+
+std::optional<bool> KeyboardLayout::capsLockOn()
+{
+    return service_ ? service_->capsLockOn() : std::nullopt;
+}
+
+void KeyboardLayout::rebuild(uint32_t keyboardType)
+{
+    translator_ = service().translator();
+    identifier_ = service_->layoutIdentifier();
+    map_.rebuild(translate(), keyboardType);
+    currentName_ = service_->layoutDisplayName();
+    handToEngine(keyboardType);
+}
+
+KeyTranslate KeyboardLayout::translate() const
+{
+    return translator_ ? translator_->function() : KeyTranslate{};
+}
+
+bool KeyboardLayout::replacedEarlierLayout()
+{
+    const int32_t number = KeyboardLayouts::layoutNumber(identifier_);
+    if (number == rememberedNumber_)
+        return false;
+    const bool earlier = rememberedNumber_ != 0;
+    rememberedNumber_ = number;
+    return earlier;
+}
+
+void KeyboardLayout::readCurrentName()
+{
+    currentName_ = service().layoutDisplayName();
+    title_ = QStringLiteral("%1 %2").arg(localized("Language/Layout:"), currentName_);
+}
+
+std::optional<QString> KeyboardLayout::watch()
+{
+    if (!service_)
+        return std::nullopt;
+    const QString identifier = service_->layoutIdentifier();
+    if (identifier != watchedIdentifier_ || watchedName_.isNull()) {
+        watchedIdentifier_ = identifier;
+        watchedName_ = service_->layoutDisplayName();
+    }
+    if (watchedName_ == currentName_)
+        return std::nullopt;
+    offeredName_ = watchedName_;
+    return offeredName_;
+}
+
+uint32_t KeyboardLayout::hardwareType() const
+{
+    return hardwareType_ ? hardwareType_() : KeyboardType::detect();
+}
+
+bool KeyboardLayout::openSettings() const
+{
+    return settingsOpener_ ? settingsOpener_() : KeyboardSettings::open();
+}
+
+void KeyboardLayout::handToEngine(uint32_t keyboardType)
+{
+    engine_.setLayout(translate(), &map_, keyboardType);
+}
