@@ -75,7 +75,7 @@ void Controller::startClosingAnimation()
         return;
 
     // A confirmed restore of the default settings shows the default sounds and toolbar again.
-    if (restoreDefaultSettingsFlag) {
+    if (lifecycle().defaultsRestoredAtQuit()) {
         restoreDefaultSounds(this);
         toolbar().resetToDefaultSet();
     }

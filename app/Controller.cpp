@@ -26,7 +26,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sounds_ = std::make_unique<Sounds>(settings);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
-    wasForcedToQuit = false;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
 

@@ -28,6 +28,7 @@
 
 #include "app/views/BusyControls.h"
 #include "app/ProgramState.h"
+#include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
@@ -275,10 +276,10 @@ public:
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool wasForcedToQuit = false, drop = false, hide = false,
+    bool drop = false, hide = false,
          joker = false, lostCode = false, oval = false, first = false, lastString = false,
          drawerTouched = false, contentIsHeaded = false,
-         levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
+         levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
@@ -630,8 +631,6 @@ public:
     // The closing animation's last stage asks to terminate through this call: the
     // request is marked, so that its answer quits at once and repeats no work.
     void terminateAfterAnimation();
-    bool animationEndRequest = false;          // set while that request is answered
-    bool quitTimeWorkDone = false;             // this run's quit-time work is done
     // The application counts as hidden while the main window is minimised or not shown.
     bool applicationIsHidden() const;
     // The settings save: every key from its field, global or control (the mirror of the load).
@@ -883,6 +882,14 @@ public:
 private:
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<class Toolbar> toolbar_;
+
+public:
+    // The program's life: the last run's forced quit, the quit's progress.
+    Lifecycle &lifecycle() { return *lifecycle_; }
+    const Lifecycle &lifecycle() const { return *lifecycle_; }
+
+private:
+    std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 };
 
 // The one controller of the running program (set while it exists).

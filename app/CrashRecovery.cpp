@@ -26,7 +26,7 @@ void Controller::crashCheck()
         return;
     }
     // The last run did not end in an orderly quit.
-    wasForcedToQuit = true;
+    lifecycle().noteForcedQuit();
     writeFactorySettings();
     store.removeObject(QStringLiteral("TheInitialDate"));
     keepHistoryAside();
@@ -79,7 +79,7 @@ void Controller::restoreDefaultsAnswered(int returnCode)
     sounds().play(SoundSlot::Off);
     if (returnCode != Alerts::firstButton)
         return;
-    restoreDefaultSettingsFlag = true;
+    lifecycle().restoreDefaultsAtQuit();
     restoreDefaultSounds(this);
     toolbar().resetToDefaultSet();
     if (auto *app = Application::instance())

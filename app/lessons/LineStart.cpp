@@ -292,7 +292,7 @@ void Controller::beginTyping(QObject *)
         openSourceTextOfImport();
 
     // After a forced quit the default sounds and the default toolbar come back.
-    if (wasForcedToQuit) {
+    if (lifecycle().lastRunWasForcedToQuit()) {
         restoreDefaultSounds(this);
         toolbar().resetToDefaultSet();
     }
@@ -398,8 +398,7 @@ void Controller::showTypingStatus()
 // first character the layout cannot type.
 void Controller::showLineStartAlert()
 {
-    if (wasForcedToQuit) {
-        wasForcedToQuit = false;
+    if (lifecycle().takeForcedQuitNotice()) {
         sounds().play(SoundSlot::On);
         AlertSpec alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");

@@ -43,7 +43,7 @@ void TestController::startValues()
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.settings.countDown, 10);
     QVERIFY(c.mayOpenFile && c.restartFlag && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
-    QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
     QCOMPARE(c.statAccuFileName, home->filePath("deep/down/share") + "/Klavolo/statAccu");

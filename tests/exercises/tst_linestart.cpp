@@ -351,7 +351,7 @@ void TestLineStart::forcedQuitNoticeOnce()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.wasForcedToQuit = true;
+    c.lifecycle().noteForcedQuit();
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Begin), 4);
     const QString changed = c.sounds().popUp(SoundSlot::Begin)->currentText();
     useTrainingSet(c, {3, 38});
@@ -366,7 +366,7 @@ void TestLineStart::forcedQuitNoticeOnce()
     QCOMPARE(alert.informative, QString("NOTE: All defaults are restored. Statistics summary is reset."));
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);
-    QVERIFY(!c.wasForcedToQuit);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
 
     programState().setBusy(true);
     postCloseSheet(c);

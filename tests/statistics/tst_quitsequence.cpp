@@ -340,7 +340,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     // The next start: no recovery, every field as it was left.
     Running next(*home, false);
     Controller &c = *next.c;
-    QVERIFY(!c.wasForcedToQuit);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
     QVERIFY(c.settingsRepairs.isEmpty());
     QCOMPARE(c.settings.level, 12);
     QCOMPARE(programState().typingPriority(), 2);
@@ -386,7 +386,7 @@ void TestQuitSequence::theQuitCommandSavesOnceAndLeavesAfterTheAnimation()
     QTRY_COMPARE(answers->size(), 2);
     QCOMPARE(answers->at(1).at(0).toBool(), true);
     QVERIFY(levelOnDiskAtTheEnd);
-    QVERIFY(!r.c->animationEndRequest);
+    QVERIFY(!r.c->lifecycle().answeringAnimationEnd());
 }
 
 void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
@@ -475,7 +475,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     changeEverySetting(*r.c);
     r.c->settings.createReport = true;
     const QDateTime initDate = r.c->settings.initialDate;
-    r.c->restoreDefaultSettingsFlag = true;
+    r.c->lifecycle().restoreDefaultsAtQuit();
     Application::instance()->terminate(r.c.get());   // the alert's quit button
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
