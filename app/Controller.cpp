@@ -24,7 +24,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
     sounds_ = std::make_unique<Sounds>(settings);
-    theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
@@ -69,8 +68,7 @@ Controller::~Controller()
     for (Timer *t : {blinker.data(), housekeepingTimer.data()})
         if (t)
             t->invalidate();
-    if (animation)
-        animation->stop();
+    lifecycle().stopAnimation();
     if (current == this)
         current = nullptr;
 }

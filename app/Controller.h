@@ -5,7 +5,7 @@
 // file per concern.
 //
 // A flag whose name is also an operation's carries the suffix Flag
-// (restartFlag beside restart()).  The stages of the fades, slides and drawer
+// (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
 // moves continue through single-shot connections to the signals of the
 // running animation and of the drawer.  A control whose name is also an
 // operation's carries the suffix of its kind (showRTFPanel beside showRTF(),
@@ -253,13 +253,10 @@ public:
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
 
-    // ---- version and special characters -------------------------------------
-    QString theVersionNumber;
+    // ---- special characters ---------------------------------------------------
     QString bullet;
 
     // ---- animation ---------------------------------------------------------
-    // The running fade or slide (the last one started).
-    QPointer<TickAnimation> animation;
     // A continuation made by a stage that waits for a signal: it runs at the
     // next emission only, and asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =
@@ -272,12 +269,12 @@ public:
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true, restartFlag = true, changeFit = true,
+    bool mayOpenFile = true, changeFit = true,
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
     bool drop = false, hide = false,
-         joker = false, lostCode = false, oval = false, first = false, lastString = false,
+         joker = false, lostCode = false, first = false, lastString = false,
          drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
@@ -339,8 +336,6 @@ public:
     void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
     StyledText report;                         // the session log
     QDateTime sessionStartedDate;
-    bool theDark = false;                      // the dark appearance is on
-    QRect memoFrame;                           // the main window's frame after the fade-in
 
     // ---- main window, wall, drawer and the closing animation -----------------------
     // (drawer)
@@ -884,7 +879,8 @@ private:
     std::unique_ptr<class Toolbar> toolbar_;
 
 public:
-    // The program's life: the last run's forced quit, the quit's progress.
+    // The program's life: the version, the rebuild, the start-up's About
+    // window, the appearance, the running fade or slide, the quit's progress.
     Lifecycle &lifecycle() { return *lifecycle_; }
     const Lifecycle &lifecycle() const { return *lifecycle_; }
 

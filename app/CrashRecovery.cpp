@@ -36,7 +36,7 @@ void Controller::crashCheck()
 Settings Controller::factorySettingsToWrite() const
 {
     Settings factory = Settings::factory(Paths::desktopFolder());
-    factory.versionNumber = theVersionNumber;   // the agreement stays accepted
+    factory.versionNumber = lifecycle().versionNumber();   // the agreement stays accepted
     factory.currentLevels = settings.currentLevels;
     factory.runLogName = settings.runLogName;
     return factory;

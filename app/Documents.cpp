@@ -59,7 +59,7 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
     registerDocuments();
     if (!view)
         return false;
-    QFile file(documentPath(name, theDark));
+    QFile file(documentPath(name, lifecycle().darkAppearance()));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const Rtf::Document rtf = Rtf::read(file.readAll());
@@ -75,7 +75,7 @@ bool Controller::loadDocument(QTextBrowser *view, const QString &name)
 
 void Controller::license(QObject *)
 {
-    oval = true;
+    lifecycle().showAboutWindowAtStartUp();
     loadDocument(scrollTextView, QStringLiteral("Klavolo_license"));
     sounds().play(SoundSlot::On);
     // A new version switches the update check at start-up on again.

@@ -63,7 +63,7 @@ void Controller::beginStartUp()
 {
     setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
-    versionNumber->setText(theVersionNumber);
+    versionNumber->setText(lifecycle().versionNumber());
     if (settings.createReport)
         writeSessionHeader();
 }
@@ -84,9 +84,9 @@ void Controller::writeSessionHeader()
 
 void Controller::takeAppearance()
 {
-    theDark = Appearance::isDark();
-    Appearance::usePalette(theDark);
-    const QColor ink = theDark ? QColor(Qt::yellow) : QColor(Qt::blue);
+    lifecycle().useDarkAppearance(Appearance::isDark());
+    Appearance::usePalette(lifecycle().darkAppearance());
+    const QColor ink = lifecycle().darkAppearance() ? QColor(Qt::yellow) : QColor(Qt::blue);
     for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
         QPalette p = pointer->palette();
         p.setColor(QPalette::WindowText, ink);
@@ -97,14 +97,14 @@ void Controller::takeAppearance()
 void Controller::keyboardTypeKnown()
 {
     const QVariant accepted = settingsStore->storedValue(QStringLiteral("VersionNumber"));
-    if (accepted.isValid() && accepted.toString() == theVersionNumber) {
+    if (accepted.isValid() && accepted.toString() == lifecycle().versionNumber()) {
         buildKeyboards(this);
         return;
     }
     // A new version: its agreement must be accepted first.
     settingsStore->setString(QStringLiteral("VersionNumber"), QString());
     syncSettings();
-    animation = TickAnimation::start(0.001, 1, {}, this);
+    TickAnimation *animation = lifecycle().startAnimation(0.001, 1, {}, this);
     connect(animation, &TickAnimation::finished, this, &Controller::showAgreementAfterFade, Qt::SingleShotConnection);
 }
 
@@ -122,10 +122,10 @@ void Controller::fadeIn()
     }
     // At the first start the wall fades in first, the window after it.
     wall->show();
-    if (oval)
+    if (lifecycle().aboutWindowAtStartUp())
         theAboutWindow->raise();
     window->raise();
-    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::fadeInWindow, Qt::SingleShotConnection);
 }
 
@@ -136,7 +136,7 @@ void Controller::openDrawerII(int tick)
 
 void Controller::fadeInWindow()
 {
-    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::windowFadedIn, Qt::SingleShotConnection);
 }
 
@@ -166,7 +166,7 @@ void Controller::showWindowForFadeIn()
         const int block = window->frameGeometry().height() + drawerSize.height();
         window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
     }
-    memoFrame = window->geometry();
+    lifecycle().rememberNormalWindowFrame(window->geometry());
 }
 
 // The About window shown during the start goes, the update check runs when
@@ -174,7 +174,7 @@ void Controller::showWindowForFadeIn()
 // has opened, when it is to be open.
 void Controller::windowFadedIn()
 {
-    if (oval) {
+    if (lifecycle().aboutWindowAtStartUp()) {
         theAboutWindow->hide();
         if (programState().wallShown()) {
             wall->show();

@@ -113,7 +113,7 @@ LineRenderer Controller::newLineRenderer() const
     setup.lastString = lastString;
     setup.isProportional = settings.mixedStringFont;
     setup.theFont = settings.font;
-    setup.dark = theDark;
+    setup.dark = lifecycle().darkAppearance();
     return LineRenderer(setup);
 }
 
@@ -152,7 +152,7 @@ void Controller::bringLineIn()
     const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!layoutMap.rightToLeft)
         placePointers(centre);
-    if (!restartFlag && housekeepingTimer)
+    if (!lifecycle().restartPending() && housekeepingTimer)
         housekeepingTimer->invalidate();
     if (textLineScrolls() && !first) {
         LineLayout::Frame frame = lineFrame(viewScroll);
@@ -165,7 +165,7 @@ void Controller::bringLineIn()
     first = false;
     const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
-    animation = TickAnimation::start(slideInterval, ticks, [this, risenAtStart](int tick) {
+    TickAnimation *animation = lifecycle().startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
         const int risen = risenAtStart + 2 * tick;
         if (risen <= slideHeight)
             scrollIn(risen);
@@ -297,13 +297,13 @@ void Controller::beginTyping(QObject *)
         toolbar().resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (oval || settings.resetToolbar)
+    if (lifecycle().aboutWindowAtStartUp() || settings.resetToolbar)
         toolbar().show();
 
     showTypingStatus();
     theTextField->setFocus();
     programState().setFirstBuild(false);
-    oval = false;
+    lifecycle().aboutWindowDone();
     sounds().play(SoundSlot::Begin);
     showLineStartAlert();
 
@@ -383,7 +383,7 @@ void Controller::showTypingStatus()
     speedField->hide();
     speedBox->hide();
 
-    restartFlag = false;
+    lifecycle().restartDone();
 
     showClock(localized("Timing ready"), darkGreen());
     timing1->show();

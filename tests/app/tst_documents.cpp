@@ -103,7 +103,7 @@ void TestDocuments::everyDocumentReadsCleanly()
     QFETCH(bool, dark);
     TestFixture f;
     QTextBrowser view;
-    f.c->theDark = dark;
+    f.c->lifecycle().useDarkAppearance(dark);
     QVERIFY(f.c->loadDocument(&view, name));
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
@@ -135,7 +135,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     NewVersion f({{"VersionNumber", "0.1 (1)"}, {"SUCheckAtStartup", false}});
     Controller &c = *f.c;
     QVERIFY(c.licensePanel->isVisible());
-    QVERIFY(c.oval);
+    QVERIFY(c.lifecycle().aboutWindowAtStartUp());
     QVERIFY(!c.window->isVisible());
     QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
     QVERIFY(c.scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
@@ -163,7 +163,7 @@ void TestDocuments::acceptedVersionSkipsThePanel()
     TestFixture f({{"VersionNumber", runningVersion}});
     f.start();
     QVERIFY(!f.c->licensePanel->isVisible());
-    QVERIFY(!f.c->oval || f.c->theAboutWindow);
+    QVERIFY(!f.c->lifecycle().aboutWindowAtStartUp() || f.c->theAboutWindow);
     QCOMPARE(programState().visualKeys().size(), 71);
 }
 
@@ -266,7 +266,7 @@ void TestDocuments::showRTFPicksTheDocument()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.theDark = dark;
+    c.lifecycle().useDarkAppearance(dark);
     c.theAboutWindow->show();
     c.showView->setPlainText("before");
     QAction sender;
@@ -322,7 +322,7 @@ void TestDocuments::picturesWhenAsked()
     f.start();
     for (int tag : {0, 1, 14})
         for (bool dark : {false, true}) {
-            f.c->theDark = dark;
+            f.c->lifecycle().useDarkAppearance(dark);
             QAction sender;
             sender.setProperty("tag", tag);
             f.c->showRTF(&sender);

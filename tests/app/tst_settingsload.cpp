@@ -324,7 +324,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
 
     const QJsonObject file = s.file();
-    QCOMPARE(file.value("VersionNumber").toString(), c.theVersionNumber);
+    QCOMPARE(file.value("VersionNumber").toString(), c.lifecycle().versionNumber());
     QVERIFY(!file.contains("TheInitialDate"));
     QCOMPARE(file.value("LayoutNumber").toInt(), 7);
     QCOMPARE(file.value("ForcedQuit").toBool(), true);

@@ -238,9 +238,9 @@ void TestLineStart::slideIn()
     c.viewScrollPlus->setStyledText(finished);
     c.viewScrollPlus->setGeometry(0, 0, 630, 60);
     postCloseSheet(c);
-    QVERIFY(c.animation && c.animation->isRunning());
-    QCOMPARE(c.animation->interval(), tick);
-    QCOMPARE(c.animation->count(), ticks);
+    QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());
+    QCOMPARE(c.lifecycle().runningAnimation()->interval(), tick);
+    QCOMPARE(c.lifecycle().runningAnimation()->count(), ticks);
     if (scrolling) {
         for (int t = 1; t <= 10; ++t)
             TimerDriver::advance(tick * 1.0001);
@@ -253,7 +253,7 @@ void TestLineStart::slideIn()
     QCOMPARE(ticksUntilTyping(c), ticks);
     QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(c.viewScrollPlus->text().isEmpty());
-    QVERIFY(!c.animation || !c.animation->isRunning());
+    QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QVERIFY(programState().typingLine());
 }
 
@@ -281,7 +281,7 @@ void TestLineStart::startOfTyping()
     QVERIFY(!programState().busy());
     QVERIFY(programState().typingLine());
     QVERIFY(!programState().firstBuild());
-    QVERIFY(!c.restartFlag);
+    QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());
     QCOMPARE(c.engine().counters.mistakeSum, 0);
     for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
@@ -322,7 +322,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     useTrainingSet(c, {3, 38});
     int fired = 0;
     // A line while no rebuild runs: the line builder stops the timer.
-    c.restartFlag = false;
+    c.lifecycle().restartDone();
     c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
     QPointer<Timer> old = c.housekeepingTimer;
     postCloseSheet(c);
@@ -332,7 +332,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
 
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
-    c.restartFlag = true;
+    c.lifecycle().restartAfterClosing();
     programState().setBusy(true);
     c.housekeepingTimer->invalidate();
     c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
