@@ -1,7 +1,7 @@
 // The quit commands and the closing animation: the interface is emptied, the
 // typing line slides out, the drawer closes, the main window and then the wall
 // fade out, and a second terminate request ends the program.  During a rebuild
-// (restartFlag) the animation ends in restart: instead of quitting.
+// (a restart pending) the animation ends in restart: instead of quitting.
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
@@ -71,11 +71,11 @@ void Controller::startClosingAnimation()
 {
     closePanelsForClosing();
     // Another busy phase runs: only its panels close.
-    if (programState().busy() && !restartFlag)
+    if (programState().busy() && !lifecycle().restartPending())
         return;
 
     // A confirmed restore of the default settings shows the default sounds and toolbar again.
-    if (restoreDefaultSettingsFlag) {
+    if (lifecycle().defaultsRestoredAtQuit()) {
         restoreDefaultSounds(this);
         toolbar().resetToDefaultSet();
     }
@@ -88,10 +88,10 @@ void Controller::startClosingAnimation()
     }
     showFingerNumbersOnly();
     // A rebuild has stopped the housekeeping timer already.
-    if (!restartFlag && housekeepingTimer)
+    if (!lifecycle().restartPending() && housekeepingTimer)
         housekeepingTimer->invalidate();
 
-    animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { closeDrawerI(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { closeDrawerI(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::lineSlidOutForClosing, Qt::SingleShotConnection);
 }
 
@@ -212,7 +212,7 @@ void Controller::closeDrawerIII()
         drawerButton->show();
         menuDrawer->setEnabled(true);
     }
-    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { closeDrawerIV(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { closeDrawerIV(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::windowFadedOut, Qt::SingleShotConnection);
 }
 
@@ -225,11 +225,11 @@ void Controller::closeDrawerIV(int tick)
 // of quitting.
 void Controller::windowFadedOut()
 {
-    if (programState().wallShown() && !restartFlag) {
-        animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
+    if (programState().wallShown() && !lifecycle().restartPending()) {
+        TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::terminateAfterAnimation,
                 Qt::SingleShotConnection);
-    } else if (!restartFlag) {
+    } else if (!lifecycle().restartPending()) {
         terminateAfterAnimation();
     } else {
         rebuildAfterClosing();

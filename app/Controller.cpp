@@ -31,9 +31,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     fileNotices_ = std::make_unique<FileNotices>(*this);
     updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
     documents_ = std::make_unique<Documents>(*this);
-    theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
-    wasForcedToQuit = false;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
 
@@ -70,8 +68,7 @@ Controller::~Controller()
     for (Timer *t : {blinker.data(), housekeepingTimer.data()})
         if (t)
             t->invalidate();
-    if (animation)
-        animation->stop();
+    lifecycle().stopAnimation();
     if (current == this)
         current = nullptr;
 }

@@ -5,7 +5,7 @@
 // file per concern.
 //
 // A flag whose name is also an operation's carries the suffix Flag
-// (restartFlag beside restart()).  The stages of the fades, slides and drawer
+// (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
 // moves continue through single-shot connections to the signals of the
 // running animation and of the drawer.  A control whose name is also an
 // operation's carries the suffix of its kind (showRTFPanel beside showRTF(),
@@ -27,6 +27,7 @@
 
 #include "app/views/BusyControls.h"
 #include "app/ProgramState.h"
+#include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "engine/KeyGuidance.h"
@@ -256,13 +257,10 @@ public:
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
 
-    // ---- version and special characters -------------------------------------
-    QString theVersionNumber;
+    // ---- special characters ---------------------------------------------------
     QString bullet;
 
     // ---- animation ---------------------------------------------------------
-    // The running fade or slide (the last one started).
-    QPointer<TickAnimation> animation;
     // A continuation made by a stage that waits for a signal: it runs at the
     // next emission only, and asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =
@@ -273,14 +271,13 @@ public:
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true, restartFlag = true, changeFit = true,
+    bool mayOpenFile = true, changeFit = true,
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool wasForcedToQuit = false, drop = false, hide = false,
+    bool drop = false, hide = false,
          joker = false, lostCode = false, first = false, lastString = false,
          drawerTouched = false,
-         restoreDefaultSettingsFlag = false,
          isWeb = false, isFound = false, factorChanged = false, inDock = false,
          fileInDock = false;
 
@@ -319,8 +316,6 @@ public:
     void openDrawerIII(int tick);              // one tick of the window fade
     void showWindowForFadeIn();
     void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
-    bool theDark = false;                      // the dark appearance is on
-    QRect memoFrame;                           // the main window's frame after the fade-in
 
     // ---- main window, wall, drawer and the closing animation -----------------------
     // (drawer)
@@ -600,8 +595,6 @@ public:
     // The closing animation's last stage asks to terminate through this call: the
     // request is marked, so that its answer quits at once and repeats no work.
     void terminateAfterAnimation();
-    bool animationEndRequest = false;          // set while that request is answered
-    bool quitTimeWorkDone = false;             // this run's quit-time work is done
     // The application counts as hidden while the main window is minimised or not shown.
     bool applicationIsHidden() const;
     // The settings save: every key from its field, global or control (the mirror of the load).
@@ -800,6 +793,15 @@ private:
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<class LevelBook> levelBook_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
+
+public:
+    // The program's life: the version, the rebuild, the start-up's About
+    // window, the appearance, the running fade or slide, the quit's progress.
+    Lifecycle &lifecycle() { return *lifecycle_; }
+    const Lifecycle &lifecycle() const { return *lifecycle_; }
+
+private:
+    std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 };
 
 // The one controller of the running program (set while it exists).

@@ -27,7 +27,7 @@ void Controller::crashCheck()
         return;
     }
     // The last run did not end in an orderly quit.
-    wasForcedToQuit = true;
+    lifecycle().noteForcedQuit();
     writeFactorySettings();
     store.removeObject(QStringLiteral("TheInitialDate"));
     sessionRecord().keepHistoryAside();
@@ -37,7 +37,7 @@ void Controller::crashCheck()
 Settings Controller::factorySettingsToWrite() const
 {
     Settings factory = Settings::factory(Paths::desktopFolder());
-    factory.versionNumber = theVersionNumber;   // the agreement stays accepted
+    factory.versionNumber = lifecycle().versionNumber();   // the agreement stays accepted
     factory.currentLevels = settings.currentLevels;
     factory.runLogName = settings.runLogName;
     return factory;
@@ -69,7 +69,7 @@ void Controller::restoreDefaultsAnswered(int returnCode)
     sounds().play(SoundSlot::Off);
     if (returnCode != Alerts::firstButton)
         return;
-    restoreDefaultSettingsFlag = true;
+    lifecycle().restoreDefaultsAtQuit();
     restoreDefaultSounds(this);
     toolbar().resetToDefaultSet();
     if (auto *app = Application::instance())

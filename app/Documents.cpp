@@ -74,7 +74,7 @@ bool Documents::load(QTextBrowser *view, const QString &name)
     registerDocuments();
     if (!view)
         return false;
-    QFile file(documentPath(name, controller.theDark));
+    QFile file(documentPath(name, controller.lifecycle().darkAppearance()));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const Rtf::Document rtf = Rtf::read(file.readAll());

@@ -59,16 +59,16 @@ void Controller::beginStartUp()
 {
     setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
-    versionNumber->setText(theVersionNumber);
+    versionNumber->setText(lifecycle().versionNumber());
     if (settings.createReport)
         sessionRecord().startSessionLog();
 }
 
 void Controller::takeAppearance()
 {
-    theDark = Appearance::isDark();
-    Appearance::usePalette(theDark);
-    const QColor ink = theDark ? QColor(Qt::yellow) : QColor(Qt::blue);
+    lifecycle().useDarkAppearance(Appearance::isDark());
+    Appearance::usePalette(lifecycle().darkAppearance());
+    const QColor ink = lifecycle().darkAppearance() ? QColor(Qt::yellow) : QColor(Qt::blue);
     for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
         QPalette p = pointer->palette();
         p.setColor(QPalette::WindowText, ink);
@@ -79,14 +79,14 @@ void Controller::takeAppearance()
 void Controller::keyboardTypeKnown()
 {
     const QVariant accepted = settingsStore->storedValue(QStringLiteral("VersionNumber"));
-    if (accepted.isValid() && accepted.toString() == theVersionNumber) {
+    if (accepted.isValid() && accepted.toString() == lifecycle().versionNumber()) {
         buildKeyboards(this);
         return;
     }
     // A new version: its agreement must be accepted first.
     settingsStore->setString(QStringLiteral("VersionNumber"), QString());
     syncSettings();
-    animation = TickAnimation::start(0.001, 1, {}, this);
+    TickAnimation *animation = lifecycle().startAnimation(0.001, 1, {}, this);
     connect(animation, &TickAnimation::finished, this, &Controller::showAgreementAfterFade, Qt::SingleShotConnection);
 }
 
@@ -107,7 +107,7 @@ void Controller::fadeIn()
     if (documents().showsAboutAtStartUp())
         theAboutWindow->raise();
     window->raise();
-    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::fadeInWindow, Qt::SingleShotConnection);
 }
 
@@ -118,7 +118,7 @@ void Controller::openDrawerII(int tick)
 
 void Controller::fadeInWindow()
 {
-    animation = TickAnimation::start(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::windowFadedIn, Qt::SingleShotConnection);
 }
 
@@ -147,7 +147,7 @@ void Controller::showWindowForFadeIn()
         const int block = window->frameGeometry().height() + drawerSize.height();
         window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
     }
-    memoFrame = window->geometry();
+    lifecycle().rememberNormalWindowFrame(window->geometry());
 }
 
 // The About window shown during the start goes, the update check runs when

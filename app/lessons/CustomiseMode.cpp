@@ -136,7 +136,7 @@ void Controller::enterCustomiseMode()
     if (!inDock && !levelBook().levelChanged() && !isWeb) {
         if (housekeepingTimer)
             housekeepingTimer->invalidate();
-        animation = TickAnimation::start(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
+        TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::showCustomisePrompt, Qt::SingleShotConnection);
         return;
     }
@@ -188,7 +188,7 @@ void Controller::showCustomisePrompt()
                                               "RTF-file and drop it here")));
     displayString->show();
     menuDrawer->setEnabled(false);
-    animation = TickAnimation::start(0.05, 1, {}, this);
+    TickAnimation *animation = lifecycle().startAnimation(0.05, 1, {}, this);
     connect(animation, &TickAnimation::finished, this, &Controller::hideButton, Qt::SingleShotConnection);
 }
 

@@ -113,7 +113,7 @@ LineRenderer Controller::newLineRenderer() const
     setup.lastString = lastString;
     setup.isProportional = settings.mixedStringFont;
     setup.theFont = settings.font;
-    setup.dark = theDark;
+    setup.dark = lifecycle().darkAppearance();
     return LineRenderer(setup);
 }
 
@@ -149,7 +149,7 @@ void Controller::bringLineIn()
     const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!keyboardLayout().map().rightToLeft)
         placePointers(centre);
-    if (!restartFlag && housekeepingTimer)
+    if (!lifecycle().restartPending() && housekeepingTimer)
         housekeepingTimer->invalidate();
     if (textLineScrolls() && !first) {
         LineLayout::Frame frame = lineFrame(viewScroll);
@@ -162,7 +162,7 @@ void Controller::bringLineIn()
     first = false;
     const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
-    animation = TickAnimation::start(slideInterval, ticks, [this, risenAtStart](int tick) {
+    TickAnimation *animation = lifecycle().startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
         const int risen = risenAtStart + 2 * tick;
         if (risen <= slideHeight)
             scrollIn(risen);
@@ -289,7 +289,7 @@ void Controller::beginTyping(QObject *)
         openSourceTextOfImport();
 
     // After a forced quit the default sounds and the default toolbar come back.
-    if (wasForcedToQuit) {
+    if (lifecycle().lastRunWasForcedToQuit()) {
         restoreDefaultSounds(this);
         toolbar().resetToDefaultSet();
     }
@@ -380,7 +380,7 @@ void Controller::showTypingStatus()
     speedField->hide();
     speedBox->hide();
 
-    restartFlag = false;
+    lifecycle().restartDone();
 
     showClock(localized("Timing ready"), darkGreen());
     timing1->show();
@@ -395,8 +395,7 @@ void Controller::showTypingStatus()
 // first character the layout cannot type.
 void Controller::showLineStartAlert()
 {
-    if (wasForcedToQuit) {
-        wasForcedToQuit = false;
+    if (lifecycle().takeForcedQuitNotice()) {
         sounds().play(SoundSlot::On);
         AlertSpec alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");

@@ -23,9 +23,9 @@ QuitDecision::Request describeRequest(const Controller &c)
     QuitDecision::Request r;
     r.agreementPending = c.licensePanel && c.licensePanel->isVisible();
     r.busy = c.programState().busy();
-    r.animationEnd = c.animationEndRequest;
-    r.workDone = c.quitTimeWorkDone;
-    r.restoreDefaults = c.restoreDefaultSettingsFlag;
+    r.animationEnd = c.lifecycle().answeringAnimationEnd();
+    r.workDone = c.lifecycle().quitTimeWorkDone();
+    r.restoreDefaults = c.lifecycle().defaultsRestoredAtQuit();
     r.reportOn = c.settings.createReport;
     r.hidden = c.applicationIsHidden();
     r.fromOutside = c.programState().quitFromOutside();
@@ -55,7 +55,7 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
     if (answer.runLogSteps)
         sessionRecord().runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
-        quitTimeWorkDone = true;
+        lifecycle().markQuitTimeWorkDone();
 
     // On disk before anything else can happen: a process ended during the
     // closing animation or the end-sound wait is not a crash.
@@ -94,12 +94,12 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
 
 void Controller::terminateAfterAnimation()
 {
-    animationEndRequest = true;
-    if (auto *app = Application::instance())
-        app->terminate(this);
-    else
-        applicationShouldTerminate(nullptr);
-    animationEndRequest = false;
+    lifecycle().quitRequestedByAnimation([this] {
+        if (auto *app = Application::instance())
+            app->terminate(this);
+        else
+            applicationShouldTerminate(nullptr);
+    });
 }
 
 bool Controller::applicationIsHidden() const

@@ -46,7 +46,7 @@ void Controller::saveSettings()
     saved.showBackground = programState().wallShown();
     sounds().storeChoices(saved);
     saved.typingPriority = programState().typingPriority();
-    saved.versionNumber = theVersionNumber;
+    saved.versionNumber = lifecycle().versionNumber();
     saved.windowColor = windowColorWell->color();
     saved.memoRTF = textToResume;
     saved.memoPos = programState().textLineStart();

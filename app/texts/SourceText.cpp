@@ -132,7 +132,7 @@ void Controller::sourceTextStart(QObject *)
     } else {
         sounds().play(SoundSlot::Off);
         setTitle(showSourceTitle, "Show source text ->", darkGreen());
-        animateWindowHeight(memoFrame.height());
+        animateWindowHeight(lifecycle().normalWindowFrame().height());
         findTextView->hide();
         theApplyTextField->hide();
         theSelectTextField->hide();
@@ -156,7 +156,7 @@ void Controller::closeSourceText(ToolbarDuringResize rule)
         if (rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode())
             toolbar().hideForNow();
     }
-    animateWindowHeight(memoFrame.height());
+    animateWindowHeight(lifecycle().normalWindowFrame().height());
     if (toolbarGoes)
         toolbar().showAgain();
     findTextView->hide();

@@ -181,9 +181,9 @@ void Controller::showPasteState()
 void Controller::watchAppearance()
 {
     const bool dark = Appearance::isDark();
-    if (dark == theDark)
+    if (dark == lifecycle().darkAppearance())
         return;
-    theDark = dark;
+    lifecycle().useDarkAppearance(dark);
     Appearance::usePalette(dark);
     const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
     for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {

@@ -1,7 +1,7 @@
 // The exercise summary block with its fold, and the session interruption
 // `changeLayout:`: when the keyboard layout or the appearance changes, the
 // open stretch of lines is summed up in the session log, the main window goes
-// busy and the closing animation runs with restartFlag set, so that it ends
+// busy and the closing animation runs with a restart pending, so that it ends
 // in the rebuild of keyboard and line (restart:) instead of a quit.
 
 #include "app/Controller.h"
@@ -38,7 +38,7 @@ void Controller::changeLayout(QObject *)
     switchBox->hide();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
-    restartFlag = true;
+    lifecycle().restartAfterClosing();
     levelBook().restartCounting();
     sessionRecord().headNextContent();
 

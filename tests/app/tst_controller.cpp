@@ -39,13 +39,13 @@ void TestController::cleanup() { SettingsStore::resetStandard(); }
 void TestController::startValues()
 {
     Controller c;
-    QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.theVersionNumber).hasMatch(), qPrintable(c.theVersionNumber));
-    QCOMPARE(c.theVersionNumber, QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
+    QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.lifecycle().versionNumber()).hasMatch(), qPrintable(c.lifecycle().versionNumber()));
+    QCOMPARE(c.lifecycle().versionNumber(), QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.settings.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.restartFlag && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
-    QVERIFY(!c.wasForcedToQuit && !c.restoreDefaultSettingsFlag);
+    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
     QCOMPARE(c.sessionRecord().statAccuFileName(), home->filePath("deep/down/share") + "/Klavolo/statAccu");
@@ -57,7 +57,7 @@ void TestController::startValues()
     QCOMPARE(c.levelBook().increments().size(), 31);
     QVERIFY(std::all_of(c.levelBook().increments().begin(), c.levelBook().increments().end(), [](const Level &l) { return l.isEmpty(); }));
     QVERIFY(c.levelBook().copiedLevel().isEmpty());
-    QVERIFY(!c.animation && !c.housekeepingTimer);
+    QVERIFY(!c.lifecycle().runningAnimation() && !c.housekeepingTimer);
 }
 
 void TestController::processWideValues()

@@ -104,7 +104,7 @@ void TestDocuments::everyDocumentReadsCleanly()
     QFETCH(bool, dark);
     TestFixture f;
     QTextBrowser view;
-    f.c->theDark = dark;
+    f.c->lifecycle().useDarkAppearance(dark);
     QVERIFY(f.c->documents().load(&view, name));
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
@@ -267,7 +267,7 @@ void TestDocuments::showRTFPicksTheDocument()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.theDark = dark;
+    c.lifecycle().useDarkAppearance(dark);
     c.theAboutWindow->show();
     c.showView->setPlainText("before");
     QAction sender;
@@ -323,7 +323,7 @@ void TestDocuments::picturesWhenAsked()
     f.start();
     for (int tag : {0, 1, 14})
         for (bool dark : {false, true}) {
-            f.c->theDark = dark;
+            f.c->lifecycle().useDarkAppearance(dark);
             QAction sender;
             sender.setProperty("tag", tag);
             f.c->showRTF(&sender);

@@ -53,13 +53,7 @@ void stop(QPointer<Timer> &t)
         t->invalidate();
 }
 
-void stop(QPointer<TickAnimation> &animation)
-{
-    if (animation)
-        animation->stop();
-}
-
-bool animating(const Controller &c) { return c.animation && c.animation->isRunning(); }
+bool animating(const Controller &c) { return c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning(); }
 
 // A controller with its interface and keyboards, in the middle of typing a
 // line: drawer open (unless asked otherwise), wall shown, window opaque.
@@ -90,7 +84,7 @@ struct Frame {
         c->settings.keyboardType = KeyboardType::ansi;
         c->buildKeyboards(c.get());
         // Whatever the build started (the start-up fade) is not under test.
-        stop(c->animation);
+        c->lifecycle().stopAnimation();
         stop(c->housekeepingTimer);
         stop(c->blinker);
 
@@ -98,7 +92,7 @@ struct Frame {
         programState().setBusy(false);
         programState().setFirstBuild(false);
         programState().setTypingLine(true);
-        c->restartFlag = false;
+        c->lifecycle().restartDone();
         c->window->show();
         TopLevelWindows::setAlphaValue(c->window, 1);
         wallAlpha = c->screenColorWell->color().alphaF();
@@ -126,7 +120,7 @@ struct Frame {
     }
     ~Frame()
     {
-        stop(c->animation);
+        c->lifecycle().stopAnimation();
         stop(c->housekeepingTimer);
         Application::instance()->setController(nullptr);
         delete c->wall;
@@ -784,7 +778,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     Frame f;
     Controller &c = *f.c;
     // A session interruption: keyboard and line are to be rebuilt.
-    c.restartFlag = true;
+    c.lifecycle().restartAfterClosing();
     programState().setImportedFileName("/somewhere/text.rtf");
     c.viewI->show();
     c.view->hide();
@@ -839,9 +833,9 @@ void TestMainWindow::sourceTextClosesFirst()
 {
     Frame f;
     Controller &c = *f.c;
-    c.memoFrame = c.window->geometry();
+    c.lifecycle().rememberNormalWindowFrame(c.window->geometry());
     c.window->setFixedSize(c.window->width(), c.window->height() + 200);
-    QTRY_COMPARE(c.window->height(), c.memoFrame.height() + 200);
+    QTRY_COMPARE(c.window->height(), c.lifecycle().normalWindowFrame().height() + 200);
     c.showSourceButton->show();
     c.showSourceTitle->show();
     c.findTextView->show();
@@ -850,8 +844,8 @@ void TestMainWindow::sourceTextClosesFirst()
     c.startClosingAnimation();
     QVERIFY(c.showSourceButton->isHidden() && c.showSourceTitle->isHidden() && c.findTextView->isHidden());
     QVERIFY(!c.menuSource->isEnabled() && !c.menuSource->isChecked());
-    QTRY_COMPARE(c.window->height(), c.memoFrame.height());
-    QCOMPARE(c.window->width(), c.memoFrame.width());
+    QTRY_COMPARE(c.window->height(), c.lifecycle().normalWindowFrame().height());
+    QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
     // The slide starts only now.
     QVERIFY(animating(c));
 }

@@ -118,7 +118,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(FontPanel::selectedFont(), c.settings.font);
         QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
         QVERIFY(c.settingsRepairs.isEmpty());
-        QVERIFY(!c.wasForcedToQuit);
+        QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QVERIFY(c.settings.windowIsTextured && c.windowIsTextured->isChecked());
         QVERIFY(c.sounds().on() && !c.menuSoundSetOFF->isChecked() && !c.muteButton->isChecked());
         QVERIFY(c.settings.drawerOpen && !c.drawerButton->isChecked() && c.menuDrawer->isChecked());
@@ -298,7 +298,7 @@ void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
     s.start();
     QCOMPARE(s.file().value("ForcedQuit").toBool(), true);   // on disk already
     QCOMPARE(s.c->settings.level, 9);
-    QVERIFY(!s.c->wasForcedToQuit);
+    QVERIFY(!s.c->lifecycle().lastRunWasForcedToQuit());
 }
 
 void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
@@ -318,14 +318,14 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     s.start();
 
     Controller &c = *s.c;
-    QVERIFY(c.wasForcedToQuit);   // the notice waits for the first line
+    QVERIFY(c.lifecycle().lastRunWasForcedToQuit());   // the notice waits for the first line
     QCOMPARE(c.settings.level, 4);
     QCOMPARE(programState().typingPriority(), 1);
     QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
     QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
 
     const QJsonObject file = s.file();
-    QCOMPARE(file.value("VersionNumber").toString(), c.theVersionNumber);
+    QCOMPARE(file.value("VersionNumber").toString(), c.lifecycle().versionNumber());
     QVERIFY(!file.contains("TheInitialDate"));
     QCOMPARE(file.value("LayoutNumber").toInt(), 7);
     QCOMPARE(file.value("ForcedQuit").toBool(), true);
@@ -479,11 +479,11 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     QCOMPARE(Alerts::log()[0].message,
              QString("The default settings will be restored\nafter the next start\n\nApplication will be terminated"));
     QVERIFY(Alerts::log()[0].critical);
-    QVERIFY(!s.c->restoreDefaultSettingsFlag);
+    QVERIFY(!s.c->lifecycle().defaultsRestoredAtQuit());
 
     answer = 1000;
     s.c->restoreDefaultSettings(nullptr);
-    QVERIFY(s.c->restoreDefaultSettingsFlag);
+    QVERIFY(s.c->lifecycle().defaultsRestoredAtQuit());
     Alerts::setResponder({});
 }
 

@@ -85,7 +85,7 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         f.start();
         QApplication::processEvents();   // the widgets take a new application palette from the event loop
         Controller &c = *f.c;
-        QCOMPARE(c.theDark, dark);
+        QCOMPARE(c.lifecycle().darkAppearance(), dark);
         // The program's palette is of the appearance's kind; the desktop's
         // style stays where its palette fits.
         QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
@@ -157,7 +157,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     qputenv("KLAVOLO_APPEARANCE", "dark");
     c.housekeepingTick(nullptr);
     QApplication::processEvents();
-    QVERIFY(c.theDark);
+    QVERIFY(c.lifecycle().darkAppearance());
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() < 128);
     QVERIFY(reads(c.window->palette().color(QPalette::WindowText), c.window->palette().color(QPalette::Window)));
     // And light again: the desktop's own look comes back.
@@ -165,7 +165,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     qputenv("KLAVOLO_APPEARANCE", "light");
     c.housekeepingTick(nullptr);
     QApplication::processEvents();
-    QVERIFY(!c.theDark);
+    QVERIFY(!c.lifecycle().darkAppearance());
     QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
     qunsetenv("KLAVOLO_APPEARANCE");
     Appearance::useDesktopLook();
@@ -191,9 +191,9 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     QVERIFY(programState().busy());
     QVERIFY(!c.theProgressIndicator->isHidden());
     QVERIFY(!c.levelMenu->isEnabled() && !c.editButton->isEnabled() && !c.menuSource->isEnabled());
-    QCOMPARE(c.versionNumber->text(), c.theVersionNumber);
+    QCOMPARE(c.versionNumber->text(), c.lifecycle().versionNumber());
     QCOMPARE(programState().visualKeys().size(), 71);
-    QVERIFY(c.animation);
+    QVERIFY(c.lifecycle().runningAnimation());
     QCOMPARE(c.window->windowOpacity(), 0.0);
 
     // The wall fades in over 30 ticks of 1/30 s, to the background colour's alpha.
@@ -211,7 +211,7 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     QCOMPARE(c.window->windowOpacity(), 1.0);
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY(qAbs(watch.requests[0] - 2.0) < 0.05);
-    QCOMPARE(c.memoFrame, c.window->geometry());
+    QCOMPARE(c.lifecycle().normalWindowFrame(), c.window->geometry());
 }
 
 void TestStartUp::newVersionWaitsForTheAgreement()
@@ -300,7 +300,7 @@ void TestStartUp::appearanceColoursThePointers()
     TestFixture f;
     f.awake();
     qunsetenv("KLAVOLO_APPEARANCE");
-    QCOMPARE(f.c->theDark, appearance == "dark");
+    QCOMPARE(f.c->lifecycle().darkAppearance(), appearance == "dark");
     for (QLabel *p : {f.c->pointerBot, f.c->pointerTop, f.c->pointerBotSolid, f.c->pointerTopSolid})
         QCOMPARE(p->palette().color(QPalette::WindowText), ink);
 }

@@ -544,7 +544,7 @@ private slots:
         Controller &c = *f.c;
         QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
         c.restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
-        QVERIFY(c.restoreDefaultSettingsFlag);
+        QVERIFY(c.lifecycle().defaultsRestoredAtQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
     }
@@ -556,10 +556,10 @@ private slots:
         Controller &c = *f.c;
         f.awake();
         c.applicationDidFinishLaunching();
-        QVERIFY(c.wasForcedToQuit);
+        QVERIFY(c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), mine);   // as kept, until the first line
         f.settle();
-        QVERIFY(!c.wasForcedToQuit);
+        QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
     }

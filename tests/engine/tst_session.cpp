@@ -303,7 +303,7 @@ void TestSession::interruption()
     c.changeLayout(&c);
 
     QVERIFY(c.switchBox->isHidden());
-    QVERIFY(c.restartFlag);
+    QVERIFY(c.lifecycle().restartPending());
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
@@ -320,7 +320,7 @@ void TestSession::interruption()
     QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
     QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::End)->currentText()));
     QCOMPARE(animatedPosts.count(), 1);
-    QVERIFY(c.animation && c.animation->isRunning());   // the closing animation runs
+    QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());   // the closing animation runs
 
     const bool block = report && statistics;
     QString expected = QStringLiteral("log\n");
@@ -357,17 +357,17 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(startLine(c));
     c.engine().keyStatistics.sumKey[0][3] = 9;
     c.changeLayout(c.theSwitch);
-    QVERIFY(c.restartFlag && programState().busy());
+    QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
     bool rebuilt = false;
-    for (int t = 0; t < 3000 && (programState().busy() || c.restartFlag); ++t) {
+    for (int t = 0; t < 3000 && (programState().busy() || c.lifecycle().restartPending()); ++t) {
         TimerDriver::advance(slideTick);
         rebuilt = rebuilt || c.engine().keyStatistics.sumKey[0][3] == 0;
     }
     QVERIFY(rebuilt);   // restart: zeroed the per-key counts
     QVERIFY(!programState().terminateRequested());
-    QVERIFY(!c.restartFlag);
+    QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(!programState().busy());
     QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
     QCOMPARE(c.housekeepingTimer->interval(), double(c.housekeepingInterval));

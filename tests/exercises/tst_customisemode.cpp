@@ -253,7 +253,7 @@ void TestCustomiseMode::levelPassThrough()
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
     QVERIFY(!c.levelBook().levelChanged());
-    QVERIFY(!c.animation || !c.animation->isRunning());
+    QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QCOMPARE(c.drawer->state(), Drawer::Open);
     QVERIFY(c.view->isVisible());
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[7]).codes());

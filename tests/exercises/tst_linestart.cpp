@@ -237,9 +237,9 @@ void TestLineStart::slideIn()
     c.viewScrollPlus->setStyledText(finished);
     c.viewScrollPlus->setGeometry(0, 0, 630, 60);
     postCloseSheet(c);
-    QVERIFY(c.animation && c.animation->isRunning());
-    QCOMPARE(c.animation->interval(), tick);
-    QCOMPARE(c.animation->count(), ticks);
+    QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());
+    QCOMPARE(c.lifecycle().runningAnimation()->interval(), tick);
+    QCOMPARE(c.lifecycle().runningAnimation()->count(), ticks);
     if (scrolling) {
         for (int t = 1; t <= 10; ++t)
             TimerDriver::advance(tick * 1.0001);
@@ -252,7 +252,7 @@ void TestLineStart::slideIn()
     QCOMPARE(ticksUntilTyping(c), ticks);
     QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(c.viewScrollPlus->text().isEmpty());
-    QVERIFY(!c.animation || !c.animation->isRunning());
+    QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QVERIFY(programState().typingLine());
 }
 
@@ -280,7 +280,7 @@ void TestLineStart::startOfTyping()
     QVERIFY(!programState().busy());
     QVERIFY(programState().typingLine());
     QVERIFY(!programState().firstBuild());
-    QVERIFY(!c.restartFlag);
+    QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());
     QCOMPARE(c.engine().counters.mistakeSum, 0);
     for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
@@ -321,7 +321,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     useTrainingSet(c, {3, 38});
     int fired = 0;
     // A line while no rebuild runs: the line builder stops the timer.
-    c.restartFlag = false;
+    c.lifecycle().restartDone();
     c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
     QPointer<Timer> old = c.housekeepingTimer;
     postCloseSheet(c);
@@ -331,7 +331,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
 
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
-    c.restartFlag = true;
+    c.lifecycle().restartAfterClosing();
     programState().setBusy(true);
     c.housekeepingTimer->invalidate();
     c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
@@ -350,7 +350,7 @@ void TestLineStart::forcedQuitNoticeOnce()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.wasForcedToQuit = true;
+    c.lifecycle().noteForcedQuit();
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Begin), 4);
     const QString changed = c.sounds().popUp(SoundSlot::Begin)->currentText();
     useTrainingSet(c, {3, 38});
@@ -365,7 +365,7 @@ void TestLineStart::forcedQuitNoticeOnce()
     QCOMPARE(alert.informative, QString("NOTE: All defaults are restored. Statistics summary is reset."));
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);
-    QVERIFY(!c.wasForcedToQuit);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
 
     programState().setBusy(true);
     postCloseSheet(c);

@@ -129,7 +129,7 @@ struct TextRunning : ControllerFixture {
         c->window->show();
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
-        c->memoFrame = c->window->geometry();
+        c->lifecycle().rememberNormalWindowFrame(c->window->geometry());
         c->settings.resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
@@ -244,8 +244,8 @@ void TestSourceText::openAndClose()
         c.showSourceButton->click();
         QVERIFY(!panelOpen(c));
         QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
-        QCOMPARE(f.height(), c.memoFrame.height());
-        QCOMPARE(c.window->width(), c.memoFrame.width());
+        QCOMPARE(f.height(), c.lifecycle().normalWindowFrame().height());
+        QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
         QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Show source text ->"));
         QVERIFY(!c.menuSource->isChecked() && c.menuSource->isEnabled() && !c.showSourceButton->isChecked());
         QVERIFY(c.showSourceButton->isEnabled() && !c.showSourceButton->isHidden());
@@ -259,7 +259,7 @@ void TestSourceText::openAndClose()
         QVERIFY(!c.theSelectTextField->isHidden() && !c.theApplyTextField->isHidden()
                 && !c.theRoundButton->isHidden());
         QCOMPARE(f.height(), openHeight);
-        QCOMPARE(c.window->width(), c.memoFrame.width());
+        QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
         QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
         QVERIFY(c.menuSource->isChecked() && c.showSourceButton->isChecked());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::On))});
@@ -377,7 +377,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(probe.heights.size() > 2);
     QVERIFY(std::is_sorted(probe.heights.begin(), probe.heights.end())
             || std::is_sorted(probe.heights.rbegin(), probe.heights.rend()));
-    QCOMPARE(f.height(), closer == "open" ? openHeight : c.memoFrame.height());
+    QCOMPARE(f.height(), closer == "open" ? openHeight : c.lifecycle().normalWindowFrame().height());
     QCOMPARE(c.settings.resetToolbar, resetAfter);
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
@@ -423,10 +423,10 @@ void TestSourceText::apply()
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::End))));
     // Busy while the next line comes: a second apply does nothing.
     QVERIFY(programState().busy() && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
-    const QPointer<TickAnimation> slide = c.animation;
+    const QPointer<TickAnimation> slide = c.lifecycle().runningAnimation();
     QVERIFY(slide && slide->isRunning());
     c.findApply(c.theRoundButton);
-    QCOMPARE(c.animation, slide);
+    QCOMPARE(c.lifecycle().runningAnimation(), slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
         const QString title = programState().visualKeys()[b]->title();
@@ -476,7 +476,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
     QCOMPARE(f.snapshot(), before);
-    QVERIFY(!c.animation || !c.animation->isRunning());   // no new line
+    QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
     QCOMPARE(focused(c.findTextView), answer == 1000);
     QCOMPARE(focused(c.theTextField), answer != 1000);
 }
@@ -511,7 +511,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QCOMPARE(f.snapshot(), before);
     QVERIFY(f.newSounds().isEmpty());
     QVERIFY(Alerts::log().isEmpty());
-    QVERIFY(!c.animation || !c.animation->isRunning());
+    QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
 
     // The customise prelude turns the button off while the view has the focus.
     programState().setCustomiseMode(false);

@@ -165,7 +165,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         c.setUpInterface();
         c.loadSettings();
         QVERIFY(c.settingsRepairs.isEmpty());
-        QVERIFY(!c.wasForcedToQuit);
+        QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(c.screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
         QCOMPARE(c.windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
         QCOMPARE(c.settings.terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));

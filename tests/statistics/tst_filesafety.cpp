@@ -263,7 +263,7 @@ private slots:
         QStringList expected = months;
         {
             Run first(home->path());   // the crash recovery puts the history aside
-            QVERIFY(first.c->wasForcedToQuit);
+            QVERIFY(first.c->lifecycle().lastRunWasForcedToQuit());
             QCOMPARE(sessionsIn(HistoryBackup::backupPath(first.history())), months);
             first.quitAfter(typingSeconds, " 2026-04-01 09:00 ");
             QTRY_COMPARE(answers->size(), 1);
@@ -274,10 +274,10 @@ private slots:
         }
         {
             Run second(home->path());   // an ordinary start; the run then ends in a crash
-            QVERIFY(!second.c->wasForcedToQuit);
+            QVERIFY(!second.c->lifecycle().lastRunWasForcedToQuit());
         }
         Run third(home->path());        // the second recovery
-        QVERIFY(third.c->wasForcedToQuit);
+        QVERIFY(third.c->lifecycle().lastRunWasForcedToQuit());
         QVERIFY(!QFile::exists(third.history()));
         expected.sort();
         QCOMPARE(everySession(third.history()), expected);
@@ -411,7 +411,7 @@ int oneRun(int argc, char **argv)
     Application app(argc, argv);
     OrdinaryUser user;
     Run r(QString::fromLocal8Bit(argv[2]));
-    const bool recovery = r.c->wasForcedToQuit;
+    const bool recovery = r.c->lifecycle().lastRunWasForcedToQuit();
     r.quitAfter(720, QString::fromLocal8Bit(argv[3]));
     std::printf("%s; told: %s\n", recovery ? "recovery" : "ordinary start", qPrintable(r.c->fileNotices().toldFiles().join(", ")));
     return 0;

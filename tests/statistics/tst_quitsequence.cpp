@@ -64,10 +64,9 @@ struct Running {
         c->loadSettings();
         if (withKeyboards) {
             // This version's agreement counts as accepted: the keyboards are built at once.
-            c->settingsStore->setString("VersionNumber", c->theVersionNumber);
+            c->settingsStore->setString("VersionNumber", c->lifecycle().versionNumber());
             c->detectKeyboardType();
-            if (c->animation)
-                c->animation->stop();   // no start-up fade
+            c->lifecycle().stopAnimation();   // no start-up fade
         }
         c->window->show();
         programState().setBusy(false);
@@ -176,7 +175,7 @@ QVariantMap changeEverySetting(Controller &c)
         {"StringTerminator", 1},
         {"repeatText", true},
         {"TypingPriority", 2},
-        {"VersionNumber", c.theVersionNumber},
+        {"VersionNumber", c.lifecycle().versionNumber()},
         {"WindowColor", Colors::toVariant(QColor(10, 20, 30))},
         {"WindowIsTextured", false},
         {"SoundMetronome", 10},
@@ -341,7 +340,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     // The next start: no recovery, every field as it was left.
     Running next(*home, false);
     Controller &c = *next.c;
-    QVERIFY(!c.wasForcedToQuit);
+    QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
     QVERIFY(c.settingsRepairs.isEmpty());
     QCOMPARE(c.settings.level, 12);
     QCOMPARE(programState().typingPriority(), 2);
@@ -387,7 +386,7 @@ void TestQuitSequence::theQuitCommandSavesOnceAndLeavesAfterTheAnimation()
     QTRY_COMPARE(answers->size(), 2);
     QCOMPARE(answers->at(1).at(0).toBool(), true);
     QVERIFY(levelOnDiskAtTheEnd);
-    QVERIFY(!r.c->animationEndRequest);
+    QVERIFY(!r.c->lifecycle().answeringAnimationEnd());
 }
 
 void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
@@ -437,7 +436,7 @@ void TestQuitSequence::theQuitCommandEndsAfterTheClosingAnimation()
     // The Quit command saves, runs the closing animation, and its last request ends the program.
     TimerDriver::setManual(true);
     Running r(*home);
-    r.c->restartFlag = false;   // the first line was set up: no rebuild is pending
+    r.c->lifecycle().restartDone();   // the first line was set up: no rebuild is pending
     changeEverySetting(*r.c);
     quitBy(Path::QuitCommand, *r.c);
     QCOMPARE(answers->size(), 1);
@@ -476,7 +475,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     changeEverySetting(*r.c);
     r.c->settings.createReport = true;
     const QDateTime initDate = r.c->settings.initialDate;
-    r.c->restoreDefaultSettingsFlag = true;
+    r.c->lifecycle().restoreDefaultsAtQuit();
     Application::instance()->terminate(r.c.get());   // the alert's quit button
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
@@ -488,7 +487,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
             continue;
         QVERIFY2(file.value(key) == QJsonValue::fromVariant(factory.value(key)), qPrintable(key));
     }
-    QCOMPARE(file.value("VersionNumber").toString(), r.c->theVersionNumber);
+    QCOMPARE(file.value("VersionNumber").toString(), r.c->lifecycle().versionNumber());
     QCOMPARE(file.value("TheInitialDate").toString(), SettingsFormats::dateText(initDate));
     QCOMPARE(file.value("LayoutNumber").toInt(-1), 0);
     QCOMPARE(file.value("KeyboardType").toInteger(), qint64(0x414E5349));

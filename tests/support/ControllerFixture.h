@@ -20,8 +20,7 @@ struct ControllerFixture : TestFixture {
         c->setUpInterface();
         c->loadSettings();
         c->detectKeyboardType();   // builds the keyboards and the layout map at once
-        if (c->animation)
-            c->animation->stop();
+        c->lifecycle().stopAnimation();
         c->sounds().setOn(true);
         c->programState().setCustomiseMode(false);
         newSounds();
@@ -33,8 +32,7 @@ struct ControllerFixture : TestFixture {
         for (Timer *t : {c->blinker.data(), c->housekeepingTimer.data()})
             if (t)
                 t->invalidate();
-        if (c->animation)
-            c->animation->stop();
+        c->lifecycle().stopAnimation();
         TimerDriver::runUntilIdle(0);
     }
 
