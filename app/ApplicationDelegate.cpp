@@ -13,7 +13,7 @@ bool Controller::application_openFile(Application *, const QString &path)
     if (mayOpenFile) {
         sounds().play(SoundSlot::End);
         programState().setImportedFileName(path);
-        fileInDock = true;
+        importedText().fileOpenedWhileLaunching();
         return true;
     }
     if (programState().busy()) {
@@ -22,11 +22,11 @@ bool Controller::application_openFile(Application *, const QString &path)
     }
     sounds().play(SoundSlot::End);
     programState().setImportedFileName(path);
-    isWeb = false;
+    importedText().fileChosen();
     if (programState().customiseMode()) {
         loadText(TextOrigin::Desktop);
     } else {
-        inDock = true;
+        importedText().passThroughCustomiseMode();
         customize(this);
     }
     return true;

@@ -29,6 +29,7 @@
 #include "app/views/BusyControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
+#include "app/texts/ImportedText.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -44,7 +45,6 @@
 #include "statistics/StatisticsHistory.h"
 
 struct KeyPress;
-namespace TextSource { struct State; }
 class SettingsStore;
 class Application;
 class MainWindow;
@@ -265,7 +265,6 @@ public:
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
     // ---- exercise position -------------------------------------------------
-    uint32_t fileEnd = 0;
     int32_t levelInc = 0, ruleInc = 0;
 
     int32_t jokerK = 49;
@@ -275,17 +274,15 @@ public:
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool wasForcedToQuit = false, drop = false, hide = false,
-         joker = false, lostCode = false, oval = false, first = false, lastString = false,
+    bool wasForcedToQuit = false, hide = false,
+         joker = false, lostCode = false, oval = false,
          drawerTouched = false, contentIsHeaded = false,
          levelMenuOpenFlag = false, isHeaded = false, pasteboardFull = false, restoreDefaultSettingsFlag = false,
-         isWeb = false, isFound = false, factorChanged = false, inDock = false,
-         fileInDock = false, levelChanged = false, levelEdited = false, levelModifying = false,
+         factorChanged = false, levelChanged = false, levelEdited = false, levelModifying = false,
          incLevel = false;
 
     // ---- texts ---------------------------------------------------------------
-    QString currentKeyboardLayoutName, newKeyboardLayoutName, fileContents, layoutTitle, repeatContents;
-    StyledText stringL, stringR;
+    QString currentKeyboardLayoutName, newKeyboardLayoutName, layoutTitle;
     QString statAccuFileName;
     StyledText contentHeader;
 
@@ -469,12 +466,6 @@ public:
     std::function<bool()> openKeyboardSettings;
 
     // ---- text mode: the lines of an imported text ----------------------------
-    bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
-    // The imported-text state of the fields and the program state, and back.
-    TextSource::State textState() const;
-    void takeTextState(const TextSource::State &state);
-    // The plain text of a file to resume or open (tests may replace it).
-    std::function<std::optional<QString>(const QString &path)> readTextFile;
     // The text source stage of the line builder: a file opened at launch,
     // the resume, the repeat, a chosen start; afterwards `drop` tells.
     void runTextSteps();
@@ -535,12 +526,6 @@ public:
     static QString lastImportPath();
     // The end of the loader's sheets and of the drop refusal: the off sound.
     void alertDidEnd(int returnCode);
-    // What the Paste menu item found before its command made the program busy.
-    struct PasteCommandState {
-        bool waiT = false;
-        bool menuPasteboardEnabled = false;
-    };
-    std::optional<PasteCommandState> pasteCommandState;
 
     // The line being typed: its keystrokes, its text and the stretch of text
     // of every keystroke.  The typing engine starts from it.
@@ -880,9 +865,14 @@ public:
     Sounds &sounds() { return *sounds_; }
     const Sounds &sounds() const { return *sounds_; }
 
+    // The imported text being typed: its text, its lines' source and context, where it came from.
+    ImportedText &importedText() { return *importedText_; }
+    const ImportedText &importedText() const { return *importedText_; }
+
 private:
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<class Toolbar> toolbar_;
+    std::unique_ptr<ImportedText> importedText_;
 };
 
 // The one controller of the running program (set while it exists).

@@ -7,14 +7,15 @@
 
 #include "app/Controller.h"
 
-#include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
+
 
 void Controller::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (settings.createReport && drop && (lastString || programState().textReadPosition() == 0)) {
+    if (settings.createReport && importedText().drop()
+        && (importedText().lastString() || programState().textReadPosition() == 0)) {
         contentIsHeaded = false;
         if (engine().counters.statistics) {
             appendExerciseSummaryBlock(true);
@@ -25,21 +26,10 @@ void Controller::endOfTextSteps()
     // (The finished line goes over to the second line field at the right
     // terminator, rightTerminator().)
 
-    const bool textLine = drop || lastString;
-    const StyledText &finished = engine().line().string;
-    if (textLine && doScrollingHorizontally && !layoutMap.rightToLeft)
-        stringL = TextEnd::leftContext(finished, settings.font);
-
-    isWeb = false;
-
-    if (!settings.repeatText && textLine)
-        repeatContents += TextEnd::mistypedWords(finished, TypingEngine::gray());
+    importedText().lineFinished(engine().line().string, settings.font, layoutMap.rightToLeft, settings.repeatText);
 
     // The last line of the text: it is no longer remembered for the next start.
-    if (lastString) {
-        lastString = false;
-        programState().setImportedFileName(QString());
-        programState().setTextLineStart(0);
+    if (importedText().endAfterLastLine()) {
         if (settings.createReport && engine().counters.statistics) {
             appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);

@@ -61,7 +61,7 @@ void Controller::takeEngineLayout()
 void Controller::startTypingLine()
 {
     TypingEngine &e = engine();
-    e.startLine(renderedLine, drop, lastString, e.sWitch());
+    e.startLine(renderedLine, importedText().drop(), importedText().lastString(), e.sWitch());
 }
 
 void Controller::abandonTypingLine() { engine().abandonLine(); }
@@ -200,7 +200,7 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
     const double centre = placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
-        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
+        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText().typingTextLine(),
                                                                   layoutMap.rightToLeft))
             pointer->move(qRound(*x), pointer->y());
     return true;

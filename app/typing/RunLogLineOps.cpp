@@ -20,9 +20,9 @@ void Controller::appendRunLogLine()
     in.speed = e.counters.speed;
 
     RunLogLine::Content &content = in.content;
-    content.drop = drop;
-    content.lastString = lastString;
-    content.isWeb = isWeb;
+    content.drop = importedText().drop();
+    content.lastString = importedText().lastString();
+    content.isWeb = importedText().isWeb();
     content.fileName = programState().importedFileName();
     content.theLevel = settings.level;
     content.levelInc = levelInc;

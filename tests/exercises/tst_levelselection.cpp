@@ -92,8 +92,8 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     c.ruleInc = 2;
     c.incLevel = true;
     c.contentIsHeaded = true;
-    c.drop = true;
-    c.fileContents = "some text";
+    c.importedText().setUpState([&](TextSource::State &st) { st.drop = true; });
+    c.importedText().setUpState([&](TextSource::State &st) { st.fileContents = "some text"; });
     f.newSounds();
 
     pick(c, 7);
@@ -102,8 +102,8 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
     QVERIFY(!c.contentIsHeaded);
-    QVERIFY(!c.drop);
-    QVERIFY(c.fileContents.isEmpty());
+    QVERIFY(!c.importedText().drop());
+    QVERIFY(c.importedText().fileContents().isEmpty());
     // The level's keys light up, Space (and Return, Tab) stay dark.
     const Level &level = c.settings.currentLevels[7];
     QList<int> expected = level.mid(1);
@@ -133,12 +133,12 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     c.layoutTitle = "Language/Layout: English (US)";
     programState().setTextLineStart(12);
     programState().setImportedFileName("/tmp/some.rtf");
-    c.isWeb = true;
+    c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     pick(c, 3);
     QCOMPARE(c.settings.level, 3);
     QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(programState().importedFileName().isEmpty());
-    QVERIFY(!c.isWeb);
+    QVERIFY(!c.importedText().isWeb());
     QCOMPARE(c.window->windowTitle(), c.layoutTitle);
     QVERIFY(!c.levelEdited);
     // The level controls stay off until the new level's first line starts.

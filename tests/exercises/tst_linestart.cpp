@@ -390,7 +390,7 @@ void TestLineStart::missingFirstCharacterAlert()
     };
     // A text line whose first character the layout cannot type (red).
     auto textLineStart = [&c](int memoPos) {
-        c.drop = true;
+        c.importedText().setUpState([&](TextSource::State &st) { st.drop = true; });
         programState().setTextLineStart(memoPos);
         RenderedLine red;
         red.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
@@ -429,7 +429,7 @@ void TestLineStart::missingFirstCharacterAlert()
     textLineStart(0);
     QVERIFY(Alerts::log().isEmpty());
     WebPages::setOpener({});
-    c.drop = false;
+    c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
 }
 
 void TestLineStart::rightToLeftLayoutLeavesThePointers()

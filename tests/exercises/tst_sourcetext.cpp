@@ -138,7 +138,7 @@ struct TextRunning : ControllerFixture {
         f.close();
         c->settings.memoRTF = path;
         c->startNextLine();
-        ready = until(typing) && c->drop && panelOpen(*c) && !c->toolbar().bar()->isHidden();
+        ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
         c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
         Alerts::clearLog();
@@ -176,8 +176,8 @@ struct TextRunning : ControllerFixture {
     };
     Snapshot snapshot() const
     {
-        return {c->fileContents, c->findTextView->toPlainText(), c->engine().line().string.text, c->fileEnd, c->engine().pOs(),
-                programState().textReadPosition(), programState().textLineStart(), c->drop, c->lastString, c->isFound};
+        return {c->importedText().fileContents(), c->findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
+                programState().textReadPosition(), programState().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
 
@@ -345,9 +345,9 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
-        c.drop = false;
-        c.lastString = false;
-        c.isFound = false;
+        c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.lastString = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.isFound = false; });
     }
 
     ResizeProbe probe(c);
@@ -359,7 +359,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
         c.customisePrelude();
     } else if (closer == "loader") {
         programState().setImportedFileName(f.files.filePath(QStringLiteral("gone.rtf")));
-        c.isWeb = false;
+        c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = false; });
         c.loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
@@ -435,14 +435,14 @@ void TestSourceText::apply()
     QVERIFY(until(typing));
     const int chosen = std::min(start, start + length);
     QCOMPARE(programState().textLineStart(), chosen);
-    QVERIFY(!c.isFound);
-    QVERIFY(c.drop || c.lastString);
+    QVERIFY(!c.importedText().isFound());
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().pOs(), 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
              foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
-    QVERIFY(programState().textReadPosition() <= int(c.fileEnd) && c.fileEnd == uint32_t(c.fileContents.size()));
+    QVERIFY(programState().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
     QVERIFY(focused(c.theTextField));
 }
 
@@ -727,8 +727,8 @@ void TestSourceText::pasteIntoTheView()
     Controller &c = *f.c;
     if (lastLine) {
         // The last line of the text is being typed.
-        c.drop = false;
-        c.lastString = true;
+        c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.lastString = true; });
     }
     press(c, c.renderedLine.keys.at(0));
     const auto before = f.snapshot();
@@ -743,12 +743,12 @@ void TestSourceText::pasteIntoTheView()
         return;
     }
     // The text and its positions, consistent at once.
-    QCOMPARE(c.fileContents, pasted);
+    QCOMPARE(c.importedText().fileContents(), pasted);
     QCOMPARE(c.findTextView->toPlainText(), pasted);
-    QCOMPARE(c.fileEnd, uint32_t(pasted.size()));
+    QCOMPARE(c.importedText().fileEnd(), uint32_t(pasted.size()));
     QCOMPARE(programState().textReadPosition(), 0);
     QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(c.drop && !c.lastString && !c.isFound);
+    QVERIFY(c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isFound());
     // Kept for a restart.
     QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
     QFile kept(Controller::lastImportPath());
@@ -760,16 +760,16 @@ void TestSourceText::pasteIntoTheView()
 
     finishLine(c);
     QVERIFY(until(typing));
-    QVERIFY(c.drop || c.lastString);
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(programState().textLineStart(), 0);
     QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
-    QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.fileEnd));
+    QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.importedText().fileEnd()));
     QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, programState().textReadPosition()));
     // To its end, never beyond.
-    for (int line = 0; line < 10 && c.drop; ++line) {
+    for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
         QVERIFY(until(typing));
-        QVERIFY(programState().textReadPosition() <= int(c.fileEnd));
+        QVERIFY(programState().textReadPosition() <= int(c.importedText().fileEnd()));
     }
 }
 
@@ -786,7 +786,7 @@ void TestSourceText::editsElsewhereChangeNothing()
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
     c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
-    c.findTextView->setPlainText(c.fileContents);
+    c.findTextView->setPlainText(c.importedText().fileContents());
     QCOMPARE(f.snapshot(), before);
 }
 
@@ -800,7 +800,7 @@ void TestSourceText::textOfSomeMegabytes()
     TextRunning f(big);
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QCOMPARE(c.fileEnd, uint32_t(big.size()));
+    QCOMPARE(c.importedText().fileEnd(), uint32_t(big.size()));
     c.showSourceButton->click();
     QVERIFY(!panelOpen(c));
     c.showSourceButton->click();

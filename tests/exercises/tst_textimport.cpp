@@ -261,7 +261,7 @@ void TestTextImport::loader()
     const QString older = writeFile(Controller::lastImportPath(), Rtf::write(QStringLiteral("older text")));
     QVERIFY(!older.isEmpty());
     QVERIFY(f.enterCustomiseMode());
-    c.repeatContents = QStringLiteral(" word word word");
+    c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" word word word"); });
 
     QString path;
     if (!paste) {
@@ -281,14 +281,14 @@ void TestTextImport::loader()
     }
 
     const bool taken = refusal.isEmpty();
-    QCOMPARE(c.drop, taken);
-    QVERIFY(c.repeatContents.isEmpty());
-    QVERIFY(!c.isWeb || (paste && taken));
+    QCOMPARE(c.importedText().drop(), taken);
+    QVERIFY(c.importedText().repeatContents().isEmpty());
+    QVERIFY(!c.importedText().isWeb() || (paste && taken));
     QCOMPARE(messages(), taken ? QStringList() : QStringList{refusal});
     QCOMPARE(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))), !taken);
     if (taken) {
-        QCOMPARE(c.fileContents, text);
-        QCOMPARE(c.fileEnd, uint32_t(text.size()));
+        QCOMPARE(c.importedText().fileContents(), text);
+        QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
         QCOMPARE(c.findTextView->toPlainText(), text);
         QCOMPARE(c.top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
@@ -302,7 +302,7 @@ void TestTextImport::loader()
 
     // The mode is left; the first line comes from the text, at no level.
     QVERIFY(until(typing));
-    QCOMPARE(c.drop || c.lastString, taken);
+    QCOMPARE(c.importedText().drop() || c.importedText().lastString(), taken);
     if (taken) {
         QCOMPARE(c.settings.level, 0);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
@@ -372,10 +372,10 @@ void TestTextImport::waysIn()
                                               : TextOrigin::Dropped;
     QVERIFY(!posted.isEmpty());
     QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
-    QVERIFY(c.drop);
-    QCOMPARE(c.isWeb, paste);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(c.importedText().isWeb(), paste);
     QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
-    QVERIFY(!c.inDock);   // a pass-through has left the mode again
+    QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
     QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
@@ -384,7 +384,7 @@ void TestTextImport::waysIn()
         QCOMPARE(programState().textLineStart(), paste ? 0 : 7);
 
     QVERIFY(until(typing));
-    QVERIFY(c.drop);
+    QVERIFY(c.importedText().drop());
     QCOMPARE(programState().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
@@ -411,7 +411,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
-    QVERIFY(c.lastString);   // the text's one line
+    QVERIFY(c.importedText().lastString());   // the text's one line
 }
 
 void TestTextImport::importPanelCancelled()
@@ -425,7 +425,7 @@ void TestTextImport::importPanelCancelled()
     c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
-    QVERIFY(!c.drop && typing());
+    QVERIFY(!c.importedText().drop() && typing());
     QCOMPARE(c.engine().line().string.text, line);
 }
 
@@ -438,13 +438,13 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.mayOpenFile);
     QVERIFY(c.application_openFile(nullptr, path));
     // Only remembered: the first line loads it.
-    QVERIFY(c.fileInDock);
+    QVERIFY(c.importedText().fileInDock());
     QCOMPARE(programState().importedFileName(), path);
-    QVERIFY(!c.drop && c.fileContents.isEmpty() && !programState().customiseMode());
+    QVERIFY(!c.importedText().drop() && c.importedText().fileContents().isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
     c.startNextLine();
-    QVERIFY(c.lastString);   // the text's one line
+    QVERIFY(c.importedText().lastString());   // the text's one line
     QCOMPARE(c.engine().line().string.text, foxText);
 }
 
@@ -458,7 +458,7 @@ void TestTextImport::desktopOpenWhileBusy()
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
     QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
-    QVERIFY(!c.drop && !c.inDock && !programState().customiseMode());
+    QVERIFY(!c.importedText().drop() && !c.importedText().inDock() && !programState().customiseMode());
 }
 
 // A drag is taken over the prompt only in the customise mode, with files, as
@@ -535,7 +535,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(c.application_openFile(nullptr, running));
     QVERIFY(until(typing));
     QVERIFY(f.enterCustomiseMode());
-    QVERIFY(c.drop);
+    QVERIFY(c.importedText().drop());
 
     const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
     Drag drag({dropped}, Qt::CopyAction);
@@ -558,7 +558,7 @@ void TestTextImport::refusedDropKeepsTheText()
     // Leaving the mode goes on with the text, and a quit would keep it.
     c.customize(c.editButton);
     QVERIFY(until(typing));
-    QVERIFY(c.drop || c.lastString);
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(programState().importedFileName(), running);
 }
 
@@ -595,7 +595,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     QVERIFY(!programState().busy());
     QVERIFY(c.menuPasteboard->isEnabled());
     QCOMPARE(c.toolbar().selectedItem(), QString());
-    QVERIFY(!c.isWeb && !c.inDock && !c.drop);
+    QVERIFY(!c.importedText().isWeb() && !c.importedText().inDock() && !c.importedText().drop());
     QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
@@ -625,14 +625,14 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
     QVERIFY(until(typing));
-    QVERIFY(c.isWeb);
+    QVERIFY(c.importedText().isWeb());
     QFile::remove(Controller::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.renderedLine.keys.value(0)));
 
     c.customize(c.editButton);
-    QVERIFY(c.drop);
-    QCOMPARE(c.fileContents, foxText);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
     QVERIFY(until(typing));
     QCOMPARE(c.engine().pOs(), 0u);
@@ -659,11 +659,11 @@ void TestTextImport::abandonText()
     typeLine(c);
     press(c, 49);
     QVERIFY(until(typing));
-    QVERIFY(c.drop && programState().textLineStart() > 0);
+    QVERIFY(c.importedText().drop() && programState().textLineStart() > 0);
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
-    c.repeatContents = QStringLiteral(" fox fox fox");
+    c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" fox fox fox"); });
     if (customise)
         QVERIFY(f.enterCustomiseMode());
     f.newSounds();
@@ -672,11 +672,11 @@ void TestTextImport::abandonText()
     QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
-    QVERIFY(!c.drop && !c.lastString && !c.isWeb);
-    QVERIFY(c.fileContents.isEmpty() && c.repeatContents.isEmpty());
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());
+    QVERIFY(c.importedText().fileContents().isEmpty() && c.importedText().repeatContents().isEmpty());
     QVERIFY(programState().importedFileName().isEmpty());
     QCOMPARE(programState().textLineStart(), 0);
-    QCOMPARE(c.fileEnd, 0u);
+    QCOMPARE(c.importedText().fileEnd(), 0u);
     QCOMPARE(c.levelInc, 0);
     QCOMPARE(c.ruleInc, 0);
     QVERIFY(!c.incLevel);
@@ -684,7 +684,7 @@ void TestTextImport::abandonText()
     QCOMPARE(c.editButton->isChecked(), !customise);
     if (customise) {
         QVERIFY(until(typing));
-        QVERIFY(!c.drop && !c.lastString);
+        QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     } else {
         QVERIFY(until(customising));
     }
@@ -701,7 +701,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     setClipboard(longText);
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
-    QVERIFY(c.drop && c.isWeb);
+    QVERIFY(c.importedText().drop() && c.importedText().isWeb());
     QVERIFY(programState().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
     QVERIFY(until(typing));
@@ -733,7 +733,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         typeLine(c);
         press(c, 49);
         QVERIFY(until(typing));
-        QVERIFY(c.drop);
+        QVERIFY(c.importedText().drop());
         expectedLine = c.engine().line().string.text;
         c.saveSettings();
         c.settingsStore->sync();
@@ -741,7 +741,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         memoPos = int(c.settingsStore->integerForKey(QStringLiteral("MemoPos")));
         QCOMPARE(memoRTF, Controller::lastImportPath());
         QVERIFY(memoPos > 0);
-        QCOMPARE(readRtfText(memoRTF), c.fileContents);
+        QCOMPARE(readRtfText(memoRTF), c.importedText().fileContents());
         // The support folder goes with the fixture; the next start reads a copy.
         keptPath = kept.filePath(QStringLiteral("last import.rtf"));
         QVERIFY(QFile::copy(memoRTF, keptPath));
@@ -750,7 +750,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
                         {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
     Controller &c = *g.c;
     c.startNextLine();
-    QVERIFY(c.drop);
+    QVERIFY(c.importedText().drop());
     QCOMPARE(programState().textLineStart(), memoPos);
     QCOMPARE(c.engine().line().string.text, expectedLine);
 }
