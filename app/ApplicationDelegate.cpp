@@ -12,8 +12,7 @@ bool Controller::application_openFile(Application *, const QString &path)
 {
     if (mayOpenFile) {
         sounds().play(SoundSlot::End);
-        programState().setImportedFileName(path);
-        importedText().fileOpenedWhileLaunching();
+        importedText().fileOpenedWhileLaunching(path);
         return true;
     }
     if (programState().busy()) {
@@ -21,8 +20,7 @@ bool Controller::application_openFile(Application *, const QString &path)
         return true;
     }
     sounds().play(SoundSlot::End);
-    programState().setImportedFileName(path);
-    importedText().fileChosen();
+    importedText().fileChosen(path);
     if (programState().customiseMode()) {
         loadText(TextOrigin::Desktop);
     } else {

@@ -243,7 +243,7 @@ void Controller::rebuildAfterClosing()
     displayString->setText(QString());
     displayString->hide();
     viewString->show();
-    settings.memoRTF = programState().importedFileName();
+    settings.memoRTF = importedText().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
     restart(this);

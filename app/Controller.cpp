@@ -24,7 +24,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
     sounds_ = std::make_unique<Sounds>(settings);
-    importedText_ = std::make_unique<ImportedText>(programState_, settings);
+    importedText_ = std::make_unique<ImportedText>(settings);
     theVersionNumber = QStringLiteral("%1 (%2)").arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER));
     settings.countDown = 10;
     wasForcedToQuit = false;

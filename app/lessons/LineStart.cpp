@@ -407,7 +407,7 @@ void Controller::showLineStartAlert()
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
     } else if (!settings.alertSuppress && importedText().drop()
-               && programState().textLineStart() == 0 && engine().line().string.length() > 0
+               && importedText().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         sounds().play(SoundSlot::On);

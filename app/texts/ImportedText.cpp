@@ -1,29 +1,21 @@
 #include "app/texts/ImportedText.h"
 
-#include "app/ProgramState.h"
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
 
 #include <utility>
 
-ImportedText::ImportedText(ProgramState &programState, Settings &settings)
-    : programState_(programState), settings_(settings)
+ImportedText::ImportedText(Settings &settings) : settings_(settings)
 {
 }
 
 template <typename Step>
 auto ImportedText::withPlace(Step step)
 {
-    state_.filePos = programState_.textReadPosition();
-    state_.memoPos = programState_.textLineStart();
-    state_.fileName = programState_.importedFileName();
     state_.memoRTF = settings_.memoRTF;
     state_.theLevel = settings_.level;
     auto result = step(state_);
-    programState_.setTextReadPosition(state_.filePos);
-    programState_.setTextLineStart(state_.memoPos);
-    programState_.setImportedFileName(state_.fileName);
     settings_.memoRTF = state_.memoRTF;
     settings_.level = state_.theLevel;
     return result;
@@ -35,16 +27,28 @@ void ImportedText::clearContext()
     stringR_.clear();
 }
 
+void ImportedText::fileChosen(const QString &path)
+{
+    state_.fileName = path;
+    state_.isWeb = false;
+}
+
+void ImportedText::fileOpenedWhileLaunching(const QString &path)
+{
+    state_.fileName = path;
+    state_.fileInDock = true;
+}
+
 void ImportedText::clipboardChosen()
 {
     state_.isWeb = true;
-    programState_.setTextLineStart(0);
+    state_.memoPos = 0;
 }
 
 void ImportedText::chooseStart(int32_t position)
 {
     state_.isFound = true;
-    programState_.setTextLineStart(position);
+    state_.memoPos = position;
 }
 
 TextImport::Outcome ImportedText::take(const QString &text, bool scrollingHorizontally)
@@ -110,8 +114,8 @@ bool ImportedText::endAfterLastLine()
     if (!state_.lastString)
         return false;
     state_.lastString = false;
-    programState_.setImportedFileName(QString());
-    programState_.setTextLineStart(0);
+    state_.fileName.clear();
+    state_.memoPos = 0;
     return true;
 }
 
@@ -125,10 +129,10 @@ void ImportedText::giveUp()
 
 void ImportedText::leaveForLevel()
 {
-    programState_.setTextLineStart(0);
+    state_.memoPos = 0;
     state_.isWeb = false;
     state_.drop = false;
-    programState_.setImportedFileName(QString());
+    state_.fileName.clear();
 }
 
 void ImportedText::abandon()
@@ -137,9 +141,9 @@ void ImportedText::abandon()
     state_.fileContents.clear();
     state_.repeatContents.clear();
     state_.lastString = false;
-    programState_.setImportedFileName(QString());
-    programState_.setTextLineStart(0);
-    programState_.setTextReadPosition(0);
+    state_.fileName.clear();
+    state_.memoPos = 0;
+    state_.filePos = 0;
     state_.fileEnd = 0;
     state_.isWeb = false;
 }

@@ -1,12 +1,10 @@
 #pragma once
-// The imported text being typed (text mode): the text, where its lines are
-// cut, the mistyped words collected for another round, where it came from,
-// and the left and right context a horizontally scrolling text line shows.
-// The text's file and place (the next character to take, the start of the
-// current line) are in the program state, which the source-text view and
-// the prompt read; the text to resume and the level are settings.  The
-// window-free steps (exercises/TextSource, TextImport, TextLine) work on
-// these together.
+// The imported text being typed (text mode): the text, its file, where its
+// lines are cut (the next character to take, the start of the current line),
+// the mistyped words collected for another round, where it came from, and
+// the left and right context a horizontally scrolling text line shows.  The
+// text to resume and the level are settings; the window-free steps
+// (exercises/TextSource, TextImport, TextLine) work on both together.
 
 #include "exercises/TextImport.h"
 #include "exercises/TextLine.h"
@@ -19,12 +17,11 @@
 #include <functional>
 #include <optional>
 
-class ProgramState;
 struct Settings;
 
 class ImportedText {
 public:
-    ImportedText(ProgramState &programState, Settings &settings);
+    explicit ImportedText(Settings &settings);
     ImportedText(const ImportedText &) = delete;
     ImportedText &operator=(const ImportedText &) = delete;
 
@@ -67,14 +64,28 @@ public:
     const StyledText &stringR() const { return stringR_; }
     void clearContext();
 
+    // ---- its file and place ------------------------------------------------------------------
+    // The file of the text (empty for a text from the clipboard that could not
+    // be kept, or none).
+    const QString &importedFileName() const { return state_.fileName; }
+    // The next character of the text to take.
+    int32_t textReadPosition() const { return state_.filePos; }
+    // The first character of the current line: where the text resumes.
+    int32_t textLineStart() const { return state_.memoPos; }
+    // The settings' remembered place of the text to resume.
+    void resumeAt(int32_t lineStart) { state_.memoPos = lineStart; }
+
     // ---- where a text comes from ---------------------------------------------------------
-    // A file chosen in the Import panel or opened from the desktop (its name
-    // is already the program state's).
-    void fileChosen() { state_.isWeb = false; }
+    // A file chosen in the Import panel or opened from the desktop.
+    void fileChosen(const QString &path);
+    // A file dropped on the customise prompt.
+    void fileDropped(const QString &path) { state_.fileName = path; }
     // The clipboard's text is to be taken, from its first character.
     void clipboardChosen();
+    // A pasted text was kept in `path` for a restart (empty: it could not be kept).
+    void pastedTextKeptIn(const QString &path) { state_.fileName = path; }
     // A file opened while launching, taken by the first line.
-    void fileOpenedWhileLaunching() { state_.fileInDock = true; }
+    void fileOpenedWhileLaunching(const QString &path);
     // The command passes the text through customise mode, and the mode has taken it.
     void passThroughCustomiseMode() { inDock_ = true; }
     void passedThroughCustomiseMode() { inDock_ = false; }
@@ -132,13 +143,12 @@ public:
     void setUpState(const std::function<void(TextSource::State &)> &change) { change(state_); }
 
 private:
-    // Runs a window-free step on the text with its place and the two settings
-    // it reads and changes (the text to resume, the level).
+    // Runs a window-free step on the text with the two settings it reads and
+    // changes (the text to resume, the level).
     template <typename Step>
     auto withPlace(Step step);
     TextSource::ReadText reader() const;
 
-    ProgramState &programState_;
     Settings &settings_;
     TextSource::State state_;
     bool inDock_ = false;

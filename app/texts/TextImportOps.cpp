@@ -64,8 +64,7 @@ void Controller::openDocument(QObject *)
     }
 
     sounds().play(SoundSlot::End);
-    programState().setImportedFileName(path);
-    importedText().fileChosen();
+    importedText().fileChosen(path);
     if (programState().customiseMode()) {
         loadText(TextOrigin::ImportPanel);
     } else {
@@ -130,7 +129,7 @@ void Controller::loadText(TextOrigin origin)
     // memory is taken again.
     QString text = importedText().fileContents();
     if (!importedText().isWeb()) {
-        text = importedText().readFile(programState().importedFileName());
+        text = importedText().readFile(importedText().importedFileName());
     } else if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
         toolbar().select(QString());
         text = TextImport::keptForm(Clipboard::text());
@@ -170,9 +169,9 @@ void Controller::keepPastedText()
     QString reason;
     Paths::createSupportFolder();
     if (UserFile::write(path, Rtf::write(importedText().fileContents()), &reason)) {
-        programState().setImportedFileName(path);
+        importedText().pastedTextKeptIn(path);
     } else {
-        programState().setImportedFileName(QString());
+        importedText().pastedTextKeptIn(QString());
         std::fprintf(stderr,
                      "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
                      "but cannot be resumed after a restart.\n",

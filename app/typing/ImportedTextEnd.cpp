@@ -15,7 +15,7 @@ void Controller::endOfTextSteps()
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
     if (settings.createReport && importedText().drop()
-        && (importedText().lastString() || programState().textReadPosition() == 0)) {
+        && (importedText().lastString() || importedText().textReadPosition() == 0)) {
         contentIsHeaded = false;
         if (engine().counters.statistics) {
             appendExerciseSummaryBlock(true);

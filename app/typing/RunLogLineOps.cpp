@@ -23,7 +23,7 @@ void Controller::appendRunLogLine()
     content.drop = importedText().drop();
     content.lastString = importedText().lastString();
     content.isWeb = importedText().isWeb();
-    content.fileName = programState().importedFileName();
+    content.fileName = importedText().importedFileName();
     content.theLevel = settings.level;
     content.levelInc = levelInc;
     for (int j = 0; j < top && j < int(select.size()); ++j)

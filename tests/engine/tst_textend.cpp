@@ -181,9 +181,9 @@ void TestTextEnd::endOfLine()
     c.contentIsHeaded = true;
     c.importedText().setUpState([&](TextSource::State &st) { st.doScrollingHorizontally = false; });
     c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" dog dog dog"); });
-    programState().setTextReadPosition(filePos);
-    programState().setTextLineStart(21);
-    programState().setImportedFileName(QStringLiteral("/texts/fox.rtf"));
+    importedText().setUpState([&](TextSource::State &st) { st.filePos = filePos; });
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 21; });
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/fox.rtf"); });
     const QString logBefore = c.report.text;
 
     c.endOfTextSteps();
@@ -212,8 +212,8 @@ void TestTextEnd::endOfLine()
                                         : QStringLiteral(" dog dog dog"));
     // The end of the text forgets it for the next start.
     QVERIFY(!c.importedText().lastString());
-    QCOMPARE(programState().importedFileName().isEmpty(), lastString);
-    QCOMPARE(programState().textLineStart(), lastString ? 0 : 21);
+    QCOMPARE(importedText().importedFileName().isEmpty(), lastString);
+    QCOMPARE(importedText().textLineStart(), lastString ? 0 : 21);
 }
 
 // A text's one line typed with a mistake, the session log on or off: the
@@ -242,15 +242,15 @@ void TestTextEnd::lastLineOfAText()
     c.startNextLine();
     QVERIFY(c.importedText().lastString() && !c.importedText().drop());
     QCOMPARE(c.engine().line().string.text, text);
-    QCOMPARE(programState().importedFileName(), path);
+    QCOMPARE(importedText().importedFileName(), path);
     QVERIFY(untilTyping());
     const QString logBefore = c.report.text;
 
     typeLine(c, {5});   // the u of quick
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     QVERIFY(!c.importedText().lastString() && !c.importedText().drop());
-    QVERIFY(programState().importedFileName().isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
+    QVERIFY(importedText().importedFileName().isEmpty());
+    QCOMPARE(importedText().textLineStart(), 0);
     QCOMPARE(c.importedText().repeatContents(), repeatText ? QString() : QStringLiteral(" quick quick quick"));
     const QString added = c.report.text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);

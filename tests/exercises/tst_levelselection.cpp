@@ -131,13 +131,13 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     c.layoutTitle = "Language/Layout: English (US)";
-    programState().setTextLineStart(12);
-    programState().setImportedFileName("/tmp/some.rtf");
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 12; });
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = "/tmp/some.rtf"; });
     c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     pick(c, 3);
     QCOMPARE(c.settings.level, 3);
-    QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(programState().importedFileName().isEmpty());
+    QCOMPARE(importedText().textLineStart(), 0);
+    QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(!c.importedText().isWeb());
     QCOMPARE(c.window->windowTitle(), c.layoutTitle);
     QVERIFY(!c.levelEdited);

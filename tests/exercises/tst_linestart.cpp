@@ -391,7 +391,7 @@ void TestLineStart::missingFirstCharacterAlert()
     // A text line whose first character the layout cannot type (red).
     auto textLineStart = [&c](int memoPos) {
         c.importedText().setUpState([&](TextSource::State &st) { st.drop = true; });
-        programState().setTextLineStart(memoPos);
+        importedText().setUpState([&](TextSource::State &st) { st.memoPos = memoPos; });
         RenderedLine red;
         red.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
         c.engine().showLine(red);

@@ -177,7 +177,7 @@ struct TextRunning : ControllerFixture {
     Snapshot snapshot() const
     {
         return {c->importedText().fileContents(), c->findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
-                programState().textReadPosition(), programState().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
+                importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
 
@@ -237,7 +237,7 @@ void TestSourceText::openAndClose()
     QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
     QVERIFY(c.menuSource->isChecked() && c.menuSource->isEnabled() && c.showSourceButton->isChecked());
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
         // Closed by the button.
@@ -275,7 +275,7 @@ void TestSourceText::openAndClose()
         }
         QVERIFY(c.findTextView->height() > 50);
         QCOMPARE(c.findTextView->textCursor().selectedText(),
-                 foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+                 foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
 
@@ -358,7 +358,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "prelude") {
         c.customisePrelude();
     } else if (closer == "loader") {
-        programState().setImportedFileName(f.files.filePath(QStringLiteral("gone.rtf")));
+        importedText().setUpState([&](TextSource::State &st) { st.fileName = f.files.filePath(QStringLiteral("gone.rtf")); });
         c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = false; });
         c.loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
@@ -434,15 +434,15 @@ void TestSourceText::apply()
     }
     QVERIFY(until(typing));
     const int chosen = std::min(start, start + length);
-    QCOMPARE(programState().textLineStart(), chosen);
+    QCOMPARE(importedText().textLineStart(), chosen);
     QVERIFY(!c.importedText().isFound());
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().pOs(), 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
-    QVERIFY(programState().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
+    QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
     QVERIFY(focused(c.theTextField));
 }
 
@@ -474,7 +474,7 @@ void TestSourceText::applyWithoutAMark()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.animation || !c.animation->isRunning());   // no new line
     QCOMPARE(focused(c.findTextView), answer == 1000);
@@ -581,7 +581,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(focused(c.findTextView), answer == 1000);
     QCOMPARE(focused(c.theTextField), answer != 1000);
 }
@@ -746,11 +746,11 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(c.importedText().fileContents(), pasted);
     QCOMPARE(c.findTextView->toPlainText(), pasted);
     QCOMPARE(c.importedText().fileEnd(), uint32_t(pasted.size()));
-    QCOMPARE(programState().textReadPosition(), 0);
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textReadPosition(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isFound());
     // Kept for a restart.
-    QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
+    QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
     QFile kept(Controller::lastImportPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
@@ -761,15 +761,15 @@ void TestSourceText::pasteIntoTheView()
     finishLine(c);
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
-    QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, programState().textReadPosition()));
+    QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
+    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
         QVERIFY(until(typing));
-        QVERIFY(programState().textReadPosition() <= int(c.importedText().fileEnd()));
+        QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()));
     }
 }
 
@@ -810,7 +810,7 @@ void TestSourceText::textOfSomeMegabytes()
     f.mark(far, 10);
     c.theRoundButton->click();
     QVERIFY(until(typing));
-    QCOMPARE(programState().textLineStart(), far);
+    QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
     QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
 }

@@ -292,12 +292,12 @@ void TestTextImport::loader()
         QCOMPARE(c.findTextView->toPlainText(), text);
         QCOMPARE(c.top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
-        QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
+        QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
         QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
     } else {
         QCOMPARE(readRtfText(Controller::lastImportPath()), QStringLiteral("older text"));
         if (!paste)
-            QCOMPARE(programState().importedFileName(), path);
+            QCOMPARE(importedText().importedFileName(), path);
     }
 
     // The mode is left; the first line comes from the text, at no level.
@@ -334,7 +334,7 @@ void TestTextImport::waysIn()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    programState().setTextLineStart(7);
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 7; });
     const QString path = f.rtf("fox.rtf", longText);
     const bool paste = way.endsWith("paste");
     if (paste)
@@ -374,18 +374,18 @@ void TestTextImport::waysIn()
     QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().isWeb(), paste);
-    QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
+    QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
     QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
     QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
-        QCOMPARE(programState().textLineStart(), paste ? 0 : 7);
+        QCOMPARE(importedText().textLineStart(), paste ? 0 : 7);
 
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop());
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
@@ -419,12 +419,12 @@ void TestTextImport::importPanelCancelled()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
     c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
-    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
+    QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && typing());
     QCOMPARE(c.engine().line().string.text, line);
 }
@@ -439,7 +439,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.application_openFile(nullptr, path));
     // Only remembered: the first line loads it.
     QVERIFY(c.importedText().fileInDock());
-    QCOMPARE(programState().importedFileName(), path);
+    QCOMPARE(importedText().importedFileName(), path);
     QVERIFY(!c.importedText().drop() && c.importedText().fileContents().isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
@@ -454,10 +454,10 @@ void TestTextImport::desktopOpenWhileBusy()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     programState().setBusy(true);
-    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
-    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
+    QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && !c.importedText().inDock() && !programState().customiseMode());
 }
 
@@ -542,7 +542,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(drag.enter(c.displayString));
     f.newSounds();
     QVERIFY(!drag.drop(c.displayString));
-    QCOMPARE(programState().importedFileName(), running);
+    QCOMPARE(importedText().importedFileName(), running);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec sheet = Alerts::log().first();
@@ -559,7 +559,7 @@ void TestTextImport::refusedDropKeepsTheText()
     c.customize(c.editButton);
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
-    QCOMPARE(programState().importedFileName(), running);
+    QCOMPARE(importedText().importedFileName(), running);
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:
@@ -659,7 +659,7 @@ void TestTextImport::abandonText()
     typeLine(c);
     press(c, 49);
     QVERIFY(until(typing));
-    QVERIFY(c.importedText().drop() && programState().textLineStart() > 0);
+    QVERIFY(c.importedText().drop() && importedText().textLineStart() > 0);
     c.levelInc = 3;
     c.ruleInc = 2;
     c.incLevel = true;
@@ -674,8 +674,8 @@ void TestTextImport::abandonText()
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());
     QVERIFY(c.importedText().fileContents().isEmpty() && c.importedText().repeatContents().isEmpty());
-    QVERIFY(programState().importedFileName().isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
+    QVERIFY(importedText().importedFileName().isEmpty());
+    QCOMPARE(importedText().textLineStart(), 0);
     QCOMPARE(c.importedText().fileEnd(), 0u);
     QCOMPARE(c.levelInc, 0);
     QCOMPARE(c.ruleInc, 0);
@@ -702,7 +702,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
     QVERIFY(c.importedText().drop() && c.importedText().isWeb());
-    QVERIFY(programState().importedFileName().isEmpty());
+    QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
@@ -729,7 +729,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         c.menuPasteboard->setEnabled(true);
         c.menuPasteboard->trigger();
         QVERIFY(until(typing));
-        QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
+        QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
         typeLine(c);
         press(c, 49);
         QVERIFY(until(typing));
@@ -751,7 +751,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     Controller &c = *g.c;
     c.startNextLine();
     QVERIFY(c.importedText().drop());
-    QCOMPARE(programState().textLineStart(), memoPos);
+    QCOMPARE(importedText().textLineStart(), memoPos);
     QCOMPARE(c.engine().line().string.text, expectedLine);
 }
 

@@ -97,30 +97,30 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.settings.level, 0);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(c.settings.memoRTF.isEmpty());
-    QCOMPARE(programState().importedFileName(), path);
-    QCOMPARE(programState().textLineStart(), start);
+    QCOMPARE(importedText().importedFileName(), path);
+    QCOMPARE(importedText().textLineStart(), start);
     QVERIFY(c.engine().line().string.text.startsWith(QStringLiteral("jumps over")));
-    QCOMPARE(selectedText(c), longText.mid(start, programState().textReadPosition() - start));
+    QCOMPARE(selectedText(c), longText.mid(start, importedText().textReadPosition() - start));
     QVERIFY(longText.mid(start).startsWith(c.engine().line().string.text));
     // A scrolling line: the left context, the line and the following line.
     QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
-    QVERIFY(longText.mid(programState().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
+    QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
     QCOMPARE(c.viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
     QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
-    const int lineEnd = programState().textReadPosition();
+    const int lineEnd = importedText().textReadPosition();
     typeLine(c);
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
     QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
     QVERIFY(c.importedText().drop());
-    QVERIFY(programState().textLineStart() >= lineEnd);
+    QVERIFY(importedText().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
-    QVERIFY(longText.mid(programState().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
-    QCOMPARE(selectedText(c), longText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+    QVERIFY(longText.mid(importedText().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
+    QCOMPARE(selectedText(c), longText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 }
 
 void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
@@ -131,7 +131,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", 3}});
     Controller &c = *f.c;
     c.importedText().setUpState([&](TextSource::State &st) { st.fileInDock = true; });
-    programState().setImportedFileName(opened);
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = opened; });
     postCloseSheet(c);
     QCOMPARE(c.engine().line().string.text, QStringLiteral("opened text"));
     QVERIFY(c.settings.memoRTF.isEmpty());
@@ -142,7 +142,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     typeLine(c);
     press(c, 49);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
-    QVERIFY(programState().importedFileName().isEmpty());
+    QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(c.settings.memoRTF.isEmpty());
     QVERIFY(!c.engine().line().string.text.contains(QStringLiteral("remembered")));
 }
@@ -157,7 +157,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
 
     QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
     QVERIFY(!c.importedText().drop() && c.importedText().lastString());
-    QCOMPARE(programState().textReadPosition(), 0);
+    QCOMPARE(importedText().textReadPosition(), 0);
     // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
     QCOMPARE(c.top, int16_t(6));
     for (int button : {0, 2, 8, 11, 11 + 70})
@@ -179,7 +179,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings.level, 5);
     QVERIFY(c.settings.memoRTF.isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.engine().line().string.length() > 0);   // a level line
 }
 
