@@ -467,7 +467,7 @@ public:
 
     // ---- text mode: the lines of an imported text ----------------------------
     // The text source stage of the line builder: a file opened at launch,
-    // the resume, the repeat, a chosen start; afterwards `drop` tells.
+    // the resume, the repeat, a chosen start; afterwards `importedText().drop()` tells.
     void runTextSteps();
     // Builds a text line into `line`; false when nothing of the text was left
     // and a level line is to be built instead.
