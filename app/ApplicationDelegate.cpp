@@ -12,8 +12,7 @@ bool Controller::application_openFile(Application *, const QString &path)
 {
     if (mayOpenFile) {
         sounds().play(SoundSlot::End);
-        programState().setImportedFileName(path);
-        fileInDock = true;
+        importedText().fileOpenedWhileLaunching(path);
         return true;
     }
     if (programState().busy()) {
@@ -21,12 +20,11 @@ bool Controller::application_openFile(Application *, const QString &path)
         return true;
     }
     sounds().play(SoundSlot::End);
-    programState().setImportedFileName(path);
-    isWeb = false;
+    importedText().fileChosen(path);
     if (programState().customiseMode()) {
         loadText(TextOrigin::Desktop);
     } else {
-        inDock = true;
+        importedText().passThroughCustomiseMode();
         customize(this);
     }
     return true;

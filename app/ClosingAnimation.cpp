@@ -130,7 +130,7 @@ void Controller::emptyInterfaceForClosing()
         item->setEnabled(false);
 
     if (toolbar().isShown()) {
-        isWeb = false;
+        importedText().forgetClipboardOrigin();
         window->setWindowTitle(keyboardLayout().title());
         toolbar().hideWhileBusy();
     }
@@ -184,8 +184,7 @@ void Controller::closeDrawerI(int tick)
 void Controller::lineSlidOutForClosing()
 {
     engine().clearText();
-    stringL.clear();
-    stringR.clear();
+    importedText().clearContext();
     viewScroll->clear();
     viewScrollPlus->clear();
     closeDrawerII(this);
@@ -244,7 +243,7 @@ void Controller::rebuildAfterClosing()
     displayString->setText(QString());
     displayString->hide();
     viewString->show();
-    settings.memoRTF = programState().importedFileName();
+    settings.memoRTF = importedText().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
     restart(this);

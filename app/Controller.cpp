@@ -31,6 +31,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     fileNotices_ = std::make_unique<FileNotices>(*this);
     updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
     documents_ = std::make_unique<Documents>(*this);
+    importedText_ = std::make_unique<ImportedText>(settings);
     settings.countDown = 10;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;

@@ -30,6 +30,7 @@
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
+#include "app/texts/ImportedText.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -43,7 +44,6 @@
 #include "text/Values.h"
 
 struct KeyPress;
-namespace TextSource { struct State; }
 namespace RunLogLine { struct Input; }
 class SettingsStore;
 class Application;
@@ -267,7 +267,6 @@ public:
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
     // ---- exercise position -------------------------------------------------
-    uint32_t fileEnd = 0;
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
@@ -275,15 +274,7 @@ public:
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool drop = false, hide = false,
-         joker = false, lostCode = false, first = false, lastString = false,
-         drawerTouched = false,
-         isWeb = false, isFound = false, factorChanged = false, inDock = false,
-         fileInDock = false;
-
-    // ---- texts ---------------------------------------------------------------
-    QString fileContents, repeatContents;
-    StyledText stringL, stringR;
+    bool hide = false, joker = false, lostCode = false, drawerTouched = false, factorChanged = false;
 
     // ---- arrays ---------------------------------------------------------------
     // ---- settings --------------------------------------------------------------
@@ -442,14 +433,8 @@ public:
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
     // ---- text mode: the lines of an imported text ----------------------------
-    bool doScrollingHorizontally = false;      // the current text's lines scroll horizontally
-    // The imported-text state of the fields and the program state, and back.
-    TextSource::State textState() const;
-    void takeTextState(const TextSource::State &state);
-    // The plain text of a file to resume or open (tests may replace it).
-    std::function<std::optional<QString>(const QString &path)> readTextFile;
     // The text source stage of the line builder: a file opened at launch,
-    // the resume, the repeat, a chosen start; afterwards `drop` tells.
+    // the resume, the repeat, a chosen start; afterwards `importedText().drop()` tells.
     void runTextSteps();
     // Builds a text line into `line`; false when nothing of the text was left
     // and a level line is to be built instead.
@@ -508,12 +493,6 @@ public:
     static QString lastImportPath();
     // The end of the loader's sheets and of the drop refusal: the off sound.
     void alertDidEnd(int returnCode);
-    // What the Paste menu item found before its command made the program busy.
-    struct PasteCommandState {
-        bool waiT = false;
-        bool menuPasteboardEnabled = false;
-    };
-    std::optional<PasteCommandState> pasteCommandState;
 
     // The line being typed: its keystrokes, its text and the stretch of text
     // of every keystroke.  The typing engine starts from it.
@@ -785,8 +764,13 @@ public:
     // The agreement, the help documents and the About window.
     Documents &documents() { return *documents_; }
     const Documents &documents() const { return *documents_; }
+
+    // The imported text being typed: its text, its lines' source and context, where it came from.
+    ImportedText &importedText() { return *importedText_; }
+    const ImportedText &importedText() const { return *importedText_; }
 private:
     std::unique_ptr<Sounds> sounds_;
+    std::unique_ptr<ImportedText> importedText_;
     std::unique_ptr<class Toolbar> toolbar_;
     std::unique_ptr<FileNotices> fileNotices_;
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;

@@ -90,6 +90,8 @@ void Interface::makeWindows(Controller &c)
     MainWindow *mainWindow = f.mainView->window();
     f.main.displayString->setProgramState(&c.programState());
     f.main.findTextView->setProgramState(&c.programState());
+    f.main.displayString->setImportedText(&c.importedText());
+    f.main.findTextView->setImportedText(&c.importedText());
     f.drawer = new Drawer(mainWindow);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
                  f.chooserView.window(), f.prefsView.window(), f.drawer};

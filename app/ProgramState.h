@@ -1,6 +1,5 @@
 #pragma once
-// What the program is doing, the imported text's place and the visual
-// keyboard's buttons: the state that the controller and the main window's
+// What the program is doing and the visual keyboard's buttons: the state that the controller and the main window's
 // key handling, prompt field and source-text view read.  The controller owns
 // the one instance and hands it to those windows when it makes or connects
 // them.
@@ -49,17 +48,6 @@ public:
     int32_t typingPriority() const { return typingPriority_; }
     void setTypingPriority(int32_t priority) { typingPriority_ = priority; }
 
-    // ---- the imported text ---------------------------------------------------------------
-    // The file of the imported text (empty for a text from the clipboard or none).
-    const QString &importedFileName() const { return importedFileName_; }
-    void setImportedFileName(const QString &path) { importedFileName_ = path; }
-    // The next character of the text to take.
-    int32_t textReadPosition() const { return textReadPosition_; }
-    void setTextReadPosition(int32_t position) { textReadPosition_ = position; }
-    // The first character of the current line: where the text resumes.
-    int32_t textLineStart() const { return textLineStart_; }
-    void setTextLineStart(int32_t position) { textLineStart_ = position; }
-
     // ---- the visual keyboard -------------------------------------------------------------
     // Its buttons by key-button index (filled when the keyboards are built).
     QList<KeyButton *> &visualKeys() { return visualKeys_; }
@@ -81,10 +69,6 @@ private:
     bool terminateRequested_ = false;
     bool quitFromOutside_ = true;
     int32_t typingPriority_ = 0;
-
-    QString importedFileName_;
-    int32_t textReadPosition_ = 0;
-    int32_t textLineStart_ = 0;
 
     QList<KeyButton *> visualKeys_;
     std::array<bool, 71> largeKeyTitles_{};

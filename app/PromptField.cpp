@@ -83,7 +83,7 @@ void PromptField::dropEvent(QDropEvent *event)
     const QStringList files = localFiles(event->mimeData());
     if (!files.isEmpty() && TextImport::isDroppable(files.first())) {
         // Only a file the field takes becomes the text's file.
-        programState().setImportedFileName(files.first());
+        importedText_->fileDropped(files.first());
         playSlot(SoundSlot::End);
         setText(framed("Succeeded"));
         setBorder(false);

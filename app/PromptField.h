@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 
+class ImportedText;
 class ProgramState;
 class Timer;
 
@@ -21,6 +22,8 @@ public:
     // The program state it reads and writes; the interface gives it when it
     // makes the window.
     void setProgramState(ProgramState *state) { programState_ = state; }
+    // The imported text that a dropped file becomes.
+    void setImportedText(ImportedText *text) { importedText_ = text; }
 
     // The tick of the one-shot timer of an accepted drop: tells of the file.
     void customizeI(Timer *firing);
@@ -30,7 +33,7 @@ public:
     QPointer<Timer> timer;   // the one-shot timer of an accepted drop
 
 signals:
-    // A file the field took is in programState().importedFileName(), for the text loader.
+    // A file the field took is in the imported text's file, for the text loader.
     void fileDropped();
 
 protected:
@@ -43,4 +46,5 @@ private:
     void setBorder(bool on);
     ProgramState &programState() const { return *programState_; }
     ProgramState *programState_ = nullptr;
+    ImportedText *importedText_ = nullptr;
 };

@@ -43,7 +43,7 @@ void Controller::loadSettings()
     sounds().setOn(settings.localSoundOn);
     programState().setWallShown(settings.showBackground);
     programState().setTypingPriority(settings.typingPriority);
-    programState().setTextLineStart(settings.memoPos);
+    importedText().resumeAt(settings.memoPos);
 
     showAppearanceSettings();
     showMetronomeSettings();

@@ -81,8 +81,8 @@ void SourceTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextFie
 void SourceTextView::selectCurrentLine()
 {
     const int length = std::max(0, int(document()->characterCount()) - 1);
-    const int start = std::clamp(int(programState().textLineStart()), 0, length);
-    const int end = std::clamp(int(programState().textReadPosition()), start, length);
+    const int start = std::clamp(int(importedText_->textLineStart()), 0, length);
+    const int end = std::clamp(int(importedText_->textReadPosition()), start, length);
     // The line's end comes into sight, then its start (the cursor of the
     // selection), so that a line over two rows shows whole where it can.
     QTextCursor cursor(document());

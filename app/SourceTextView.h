@@ -10,6 +10,7 @@
 
 #include <QTextEdit>
 
+class ImportedText;
 class ProgramState;
 class QPushButton;
 
@@ -21,6 +22,8 @@ public:
     // The program state it reads and writes; the interface gives it when it
     // makes the window.
     void setProgramState(ProgramState *state) { programState_ = state; }
+    // The imported text whose current line it selects.
+    void setImportedText(const ImportedText *text) { importedText_ = text; }
 
     // What the view speaks to, the controller's controls too: the typing
     // line's field, the two labels, the main window and the apply button.
@@ -67,4 +70,5 @@ private:
     bool focusShown = false;
     ProgramState &programState() const { return *programState_; }
     ProgramState *programState_ = nullptr;
+    const ImportedText *importedText_ = nullptr;
 };

@@ -68,7 +68,7 @@ void Controller::customize(QObject *)
 void Controller::customisePrelude()
 {
     // A level line has no source text: its panel closes.
-    if (!drop && !lastString) {
+    if (!importedText().drop() && !importedText().lastString()) {
         menuSource->setEnabled(false);
         menuSource->setChecked(false);
         showSourceButton->hide();
@@ -89,7 +89,7 @@ void Controller::customisePrelude()
     }
 
     // A new text starts its counting afresh.
-    if (inDock || isWeb) {
+    if (importedText().inDock() || importedText().isWeb()) {
         sessionRecord().headNextContent();
         levelBook().restartCounting();
     }
@@ -107,7 +107,7 @@ void Controller::customisePrelude()
 void Controller::enterCustomiseMode()
 {
     programState().setCustomiseMode(true);
-    repeatContents.clear();
+    importedText().forgetMistypedWords();
 
     // The next run-log line writes a new header.
     if (!levelBook().incLevel())
@@ -133,7 +133,7 @@ void Controller::enterCustomiseMode()
         engine().keyStatistics.stati.fill(0);
 
     // A full entry: the line slides out.
-    if (!inDock && !levelBook().levelChanged() && !isWeb) {
+    if (!importedText().inDock() && !levelBook().levelChanged() && !importedText().isWeb()) {
         if (housekeepingTimer)
             housekeepingTimer->invalidate();
         TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
@@ -147,9 +147,8 @@ void Controller::enterCustomiseMode()
         viewScrollPlus->setStyledText(viewScroll->styledText());
     }
     engine().clearText();
-    stringL.clear();
-    stringR.clear();
-    if (inDock || isWeb) {
+    importedText().clearContext();
+    if (importedText().inDock() || importedText().isWeb()) {
         // The text loader takes over and leaves the mode again.
         loadText(TextOrigin::PassThrough);
         return;
@@ -175,8 +174,7 @@ void Controller::showCustomisePrompt()
 {
     startHousekeeping();
     engine().clearText();
-    stringL.clear();
-    stringR.clear();
+    importedText().clearContext();
     viewScroll->clear();
     viewString->hide();
     displayString->setAlignment(Qt::AlignCenter);
@@ -237,7 +235,7 @@ void Controller::customizeIIa()
 void Controller::leaveCustomiseMode()
 {
     // An imported text is typed at no level.
-    if (drop) {
+    if (importedText().drop()) {
         settings.level = 0;
         PopUp::selectItemWithTag(levelMenu, 0);
     }
@@ -258,8 +256,8 @@ void Controller::leaveCustomiseMode()
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.
-    if (inDock || levelBook().levelChanged()) {
-        inDock = false;
+    if (importedText().inDock() || levelBook().levelChanged()) {
+        importedText().passedThroughCustomiseMode();
         levelBook().clearLevelChanged();
         emit nextLineRequested();
         return;
@@ -324,7 +322,8 @@ void Controller::customizeIV()
     LevelModel::Buttons lit{};
     for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
         lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-    levelBook().setTrainingSet(LevelModel::trainingSetFromButtons(lit, drop));
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, importedText().drop());
+    levelBook().setTrainingSet(set);
 
     viewScrollPlus->clear();
     emit nextLineRequested();

@@ -49,10 +49,7 @@ QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
 void Controller::changeLevel(QObject *sender)
 {
     // An imported text is given up.
-    drop = false;
-    lastString = false;
-    repeatContents.clear();
-    fileContents.clear();
+    importedText().giveUp();
 
     // A pick in the pop-up starts the level's counters afresh; the
     // controller's own senders cleared what they need themselves.
@@ -88,11 +85,8 @@ void Controller::changeLevel(QObject *sender)
     }
 
     // The stretch of exercise ends; the first line of the new level follows.
-    programState().setTextLineStart(0);
     window->setWindowTitle(keyboardLayout().title());
-    isWeb = false;
-    drop = false;
-    programState().setImportedFileName(QString());
+    importedText().leaveForLevel();
     levelBook().markLevelChanged();
     customize(this);
 }

@@ -68,7 +68,7 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 void Controller::startNextLine()
 {
-    if (!isFound && !drop && !lastString)
+    if (!importedText().isFound() && !importedText().drop() && !importedText().lastString())
         closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
 
     // Where the line comes from: an imported text (drop) or the level.
@@ -81,12 +81,12 @@ void Controller::startNextLine()
     // A text line: the characters of the text mapped to keystrokes, cut at a
     // word boundary and cleaned of surplus blanks.
     RenderedLine line;
-    const bool textLine = drop && buildTextLine(renderer, line);
+    const bool textLine = importedText().drop() && buildTextLine(renderer, line);
     if (!textLine)
         line = renderLevelLine(renderer);
     // The text may have ended inside the line (its last line).
-    renderer.setup().drop = drop;
-    renderer.setup().lastString = lastString;
+    renderer.setup().drop = importedText().drop();
+    renderer.setup().lastString = importedText().lastString();
     lostCode = renderer.lostCode;
 
     // Display: the line's colours, the guidance for its first keystroke.
@@ -98,7 +98,7 @@ void Controller::startNextLine()
 
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
-    engine().showLine(line, drop, lastString, renderer.sWitch);
+    engine().showLine(line, importedText().drop(), importedText().lastString(), renderer.sWitch);
 
     bringLineIn();
 }
@@ -109,8 +109,8 @@ LineRenderer Controller::newLineRenderer() const
     setup.map = &keyboardLayout().map();
     setup.translate = keyboardLayout().translate();
     setup.keyboardType = settings.keyboardType;
-    setup.drop = drop;
-    setup.lastString = lastString;
+    setup.drop = importedText().drop();
+    setup.lastString = importedText().lastString();
     setup.isProportional = settings.mixedStringFont;
     setup.theFont = settings.font;
     setup.dark = lifecycle().darkAppearance();
@@ -121,8 +121,8 @@ LineRenderer Controller::newLineRenderer() const
 // the keys mistyped, rendered until the line is full, then cut.
 RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
 {
-    renderer.setup().drop = drop;
-    renderer.setup().lastString = lastString;
+    renderer.setup().drop = importedText().drop();
+    renderer.setup().lastString = importedText().lastString();
     LevelLineGenerator::Situation situation;
     situation.theLevel = settings.level;
     situation.levelInc = levelBook().levelInc();
@@ -151,7 +151,7 @@ void Controller::bringLineIn()
         placePointers(centre);
     if (!lifecycle().restartPending() && housekeepingTimer)
         housekeepingTimer->invalidate();
-    if (textLineScrolls() && !first) {
+    if (textLineScrolls() && !importedText().first()) {
         LineLayout::Frame frame = lineFrame(viewScroll);
         frame.y = 0;
         setLineFrame(viewScroll, frame);
@@ -159,7 +159,7 @@ void Controller::bringLineIn()
         beginTyping(this);
         return;
     }
-    first = false;
+    importedText().firstLineStarted();
     const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
     TickAnimation *animation = lifecycle().startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
@@ -192,8 +192,8 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
     // A text line may scroll horizontally; a level line never does.
     context.horizontalScrolling = textLineScrolls();
     context.rightToLeft = keyboardLayout().map().rightToLeft;
-    context.stringL = stringL;
-    context.stringR = stringR;
+    context.stringL = importedText().stringL();
+    context.stringR = importedText().stringR();
     context.theCyan = settings.terminatorColor;
     std::optional<LineLayout::Frame> frame;
     if (!lineStart)
@@ -207,7 +207,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
 
 void Controller::placePointers(double centre)
 {
-    const bool textLine = drop || lastString;
+    const bool textLine = importedText().drop() || importedText().lastString();
     for (QLabel *pointer : {pointerBot, pointerTop}) {
         const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, keyboardLayout().map().rightToLeft);
         if (!x)
@@ -285,7 +285,7 @@ void Controller::beginTyping(QObject *)
 {
     showSourceTextControls();
     enableTypingInterface();
-    if (isWeb || drop)
+    if (importedText().isWeb() || importedText().drop())
         openSourceTextOfImport();
 
     // After a forced quit the default sounds and the default toolbar come back.
@@ -314,7 +314,7 @@ void Controller::beginTyping(QObject *)
 // level line has none.
 void Controller::showSourceTextControls()
 {
-    if (drop || lastString) {
+    if (importedText().drop() || importedText().lastString()) {
         menuSource->setEnabled(true);
         menuSource->setChecked(false);
         if (showSourceButton->isHidden()) {
@@ -402,8 +402,8 @@ void Controller::showLineStartAlert()
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
-    } else if (!settings.alertSuppress && drop
-               && programState().textLineStart() == 0 && engine().line().string.length() > 0
+    } else if (!settings.alertSuppress && importedText().drop()
+               && importedText().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         sounds().play(SoundSlot::On);

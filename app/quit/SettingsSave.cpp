@@ -31,7 +31,7 @@ void Controller::saveSettings()
 
     // The text to resume: the current imported text, or, while a resume is still
     // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !programState().importedFileName().isEmpty() ? programState().importedFileName() : settings.memoRTF;
+    const QString textToResume = !importedText().importedFileName().isEmpty() ? importedText().importedFileName() : settings.memoRTF;
 
     // The toolbar's visibility; without a toolbar the loaded value stays.
     const bool toolbarShown = toolbar().shownForNextStart();
@@ -49,7 +49,7 @@ void Controller::saveSettings()
     saved.versionNumber = lifecycle().versionNumber();
     saved.windowColor = windowColorWell->color();
     saved.memoRTF = textToResume;
-    saved.memoPos = programState().textLineStart();
+    saved.memoPos = importedText().textLineStart();
     saved.resetToolbar = toolbarShown;
     saved.terminatorColor = terminatorColorWell->color();
     saved.save(*settingsStore);

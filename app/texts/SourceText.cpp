@@ -175,11 +175,11 @@ void Controller::findApply(QObject *)
     if (programState().customiseMode() || programState().busy())
         return;
     const QTextCursor cursor = findTextView->textCursor();
-    if (cursor.hasSelection() && fileEnd > 0) {
+    if (cursor.hasSelection() && importedText().fileEnd() > 0) {
         sounds().play(SoundSlot::End);
-        isFound = true;
         // The passage's first character; its end is of no use.
-        programState().setTextLineStart(std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(fileEnd) - 1));
+        importedText().chooseStart(
+            std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(importedText().fileEnd()) - 1));
         homeLabelling();
         // The line being typed is given up: its time counts nowhere.
         abandonTypingLine();
@@ -224,13 +224,9 @@ void Controller::textDidChange()
     // it is).
     const QString text = findTextView->toPlainText();
     if (text.size() < TextImport::shortestText) {
-        findTextView->setPlainText(fileContents);
+        findTextView->setPlainText(importedText().fileContents());
         return;
     }
-    TextSource::State state = textState();
-    TextImport::take(state, text, settings.scrollingHorizontally);
-    state.memoPos = 0;
-    state.isFound = false;
-    takeTextState(state);
+    importedText().takePasted(text, settings.scrollingHorizontally);
     keepPastedText();
 }

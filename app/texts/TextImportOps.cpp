@@ -65,12 +65,11 @@ void Controller::openDocument(QObject *)
     }
 
     sounds().play(SoundSlot::End);
-    programState().setImportedFileName(path);
-    isWeb = false;
+    importedText().fileChosen(path);
     if (programState().customiseMode()) {
         loadText(TextOrigin::ImportPanel);
     } else {
-        inDock = true;
+        importedText().passThroughCustomiseMode();
         customize(this);
     }
 }
@@ -79,7 +78,7 @@ void Controller::openDocument(QObject *)
 
 void Controller::connectBrowserFromMenu(QObject *)
 {
-    pasteCommandState = PasteCommandState{programState().busy(), menuPasteboard->isEnabled()};
+    importedText().notePasteCommandState({programState().busy(), menuPasteboard->isEnabled()});
     menuPasteboard->setEnabled(false);
     programState().setBusy(true);
     toolbar().validateVisibleItems();
@@ -89,9 +88,8 @@ void Controller::connectBrowserFromMenu(QObject *)
 
 void Controller::connectBrowser(QObject *)
 {
-    const PasteCommandState before =
-        pasteCommandState.value_or(PasteCommandState{programState().busy(), menuPasteboard->isEnabled()});
-    pasteCommandState.reset();
+    const ImportedText::PasteCommandState before =
+        importedText().takePasteCommandState({programState().busy(), menuPasteboard->isEnabled()});
     menuPasteboard->setEnabled(false);
     programState().setBusy(true);
     toolbar().validateVisibleItems();
@@ -112,13 +110,12 @@ void Controller::connectBrowser(QObject *)
         return;
     }
 
-    isWeb = true;
-    programState().setTextLineStart(0);
+    importedText().clipboardChosen();
     sounds().play(SoundSlot::End);
     if (programState().customiseMode()) {
         loadText(TextOrigin::Clipboard);
     } else {
-        inDock = true;
+        importedText().passThroughCustomiseMode();
         customize(this);
     }
 }
@@ -128,21 +125,18 @@ void Controller::connectBrowser(QObject *)
 void Controller::loadText(TextOrigin origin)
 {
     emit textLoading(origin);
-    TextSource::State state = textState();
     // A pasted text is read again only when this paste selected the Paste
     // item; otherwise (the edit button during its first line) the text in
     // memory is taken again.
-    QString text = state.fileContents;
-    if (!isWeb) {
-        const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
-        text = programState().importedFileName().isEmpty() ? QString() : read(programState().importedFileName()).value_or(QString());
+    QString text = importedText().fileContents();
+    if (!importedText().isWeb()) {
+        text = importedText().readFile(importedText().importedFileName());
     } else if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
         toolbar().select(QString());
         text = TextImport::keptForm(Clipboard::text());
     }
 
-    const TextImport::Outcome outcome = TextImport::take(state, text, settings.scrollingHorizontally);
-    takeTextState(state);
+    const TextImport::Outcome outcome = importedText().take(text, settings.scrollingHorizontally);
 
     if (outcome.refusal != TextImport::Refusal::None) {
         sounds().play(SoundSlot::Wrong);
@@ -152,7 +146,7 @@ void Controller::loadText(TextOrigin origin)
         Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
         closeSourceText(ToolbarDuringResize::HiddenWhenShown);
     } else {
-        findTextView->setPlainText(fileContents);
+        findTextView->setPlainText(importedText().fileContents());
         if (outcome.keepAsLastImport)
             keepPastedText();
         // Space alone, until the text adds its keys.
@@ -173,10 +167,10 @@ void Controller::keepPastedText()
     const QString path = lastImportPath();
     QString reason;
     Paths::createSupportFolder();
-    if (UserFile::write(path, Rtf::write(fileContents), &reason)) {
-        programState().setImportedFileName(path);
+    if (UserFile::write(path, Rtf::write(importedText().fileContents()), &reason)) {
+        importedText().pastedTextKeptIn(path);
     } else {
-        programState().setImportedFileName(QString());
+        importedText().pastedTextKeptIn(QString());
         std::fprintf(stderr,
                      "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
                      "but cannot be resumed after a restart.\n",
@@ -189,15 +183,7 @@ void Controller::keepPastedText()
 void Controller::ok(QObject *)
 {
     sounds().play(SoundSlot::On);
-    drop = false;
-    fileContents.clear();
-    repeatContents.clear();
-    lastString = false;
-    programState().setImportedFileName(QString());
-    programState().setTextLineStart(0);
-    programState().setTextReadPosition(0);
-    fileEnd = 0;
+    importedText().abandon();
     levelBook().restartCounting();
-    isWeb = false;
     switchCustomiseMode();
 }

@@ -24,60 +24,14 @@
 
 #include <algorithm>
 
-TextSource::State Controller::textState() const
-{
-    const Controller &c = *this;
-    TextSource::State s;
-    s.fileContents = c.fileContents;
-    s.fileEnd = c.fileEnd;
-    s.filePos = programState().textReadPosition();
-    s.memoPos = programState().textLineStart();
-    s.fileName = programState().importedFileName();
-    s.memoRTF = c.settings.memoRTF;
-    s.repeatContents = c.repeatContents;
-    s.isWeb = c.isWeb;
-    s.drop = c.drop;
-    s.lastString = c.lastString;
-    s.first = c.first;
-    s.isFound = c.isFound;
-    s.fileInDock = c.fileInDock;
-    s.doScrollingHorizontally = c.doScrollingHorizontally;
-    s.theLevel = c.settings.level;
-    return s;
-}
-
-void Controller::takeTextState(const TextSource::State &s)
-{
-    Controller &c = *this;
-    c.fileContents = s.fileContents;
-    c.fileEnd = s.fileEnd;
-    programState().setTextReadPosition(s.filePos);
-    programState().setTextLineStart(s.memoPos);
-    programState().setImportedFileName(s.fileName);
-    c.settings.memoRTF = s.memoRTF;
-    c.repeatContents = s.repeatContents;
-    c.isWeb = s.isWeb;
-    c.drop = s.drop;
-    c.lastString = s.lastString;
-    c.first = s.first;
-    c.isFound = s.isFound;
-    c.fileInDock = s.fileInDock;
-    c.doScrollingHorizontally = s.doScrollingHorizontally;
-    c.settings.level = s.theLevel;
-}
-
 void Controller::runTextSteps()
 {
-    TextSource::State state = textState();
-    const TextSource::Settings textSettings{settings.repeatText, settings.scrollingHorizontally};
-    const TextSource::ReadText read = readTextFile ? readTextFile : TextSource::ReadText(&TextSource::readRtfFile);
-    const TextSource::Outcome outcome = TextSource::lineStart(state, textSettings, read);
-    takeTextState(state);
+    const TextSource::Outcome outcome = importedText().lineStart();
 
     if (outcome.levelOff)
         PopUp::selectItemWithTag(levelMenu, 0);
     if (outcome.showText)
-        findTextView->setPlainText(fileContents);
+        findTextView->setPlainText(importedText().fileContents());
     if (outcome.resetTrainingSet) {
         // Space alone until the text adds its keys.
         levelBook().resetTrainingSet();
@@ -86,8 +40,6 @@ void Controller::runTextSteps()
                 selectionKeys[b]->setEnabled(false);
     }
     // (A recent-documents list is the desktop's business here: nothing to note.)
-    if (outcome.emptyStringL)
-        stringL.clear();
     if (outcome.sourceControls) {
         showSourceTitle->setText(localized("Show source text ->"));
         QPalette p = showSourceTitle->palette();
@@ -101,7 +53,6 @@ void Controller::runTextSteps()
 
 bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 {
-    TextSource::State state = textState();
     TextMapping::Joker chosen{joker, jokerK};
     LevelModel::TrainingSet set = levelBook().trainingSet();
     TextLine::Setup setup;
@@ -114,8 +65,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     setup.theCyan = settings.terminatorColor;
     setup.width = renderer.setup().width;
 
-    const TextLine::Result result = TextLine::build(renderer, state, chosen, set, setup);
-    takeTextState(state);
+    const TextLine::Result result = importedText().buildLine(renderer, chosen, set, setup);
     joker = chosen.joker;
     jokerK = chosen.jokerK;
     levelBook().setTrainingSet(set);
@@ -125,8 +75,6 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
         return false;
 
     line = renderer.line();
-    if (result.rightContext)
-        stringR = result.stringR;
 
     // The line is selected in the source text.
     const int length = int(findTextView->document()->characterCount()) - 1;
@@ -152,5 +100,5 @@ void Controller::lightTrainingSetKeys()
 
 bool Controller::textLineScrolls() const
 {
-    return (drop || lastString) && doScrollingHorizontally && !keyboardLayout().map().rightToLeft;
+    return importedText().textLineScrolls(keyboardLayout().map().rightToLeft);
 }

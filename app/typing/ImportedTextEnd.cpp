@@ -8,14 +8,15 @@
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
 
-#include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
+
 
 void Controller::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (settings.createReport && drop && (lastString || programState().textReadPosition() == 0)) {
+    if (settings.createReport && importedText().drop()
+        && (importedText().lastString() || importedText().textReadPosition() == 0)) {
         sessionRecord().headNextContent();
         if (engine().counters.statistics) {
             sessionRecord().appendExerciseSummaryBlock(true);
@@ -26,21 +27,10 @@ void Controller::endOfTextSteps()
     // (The finished line goes over to the second line field at the right
     // terminator, rightTerminator().)
 
-    const bool textLine = drop || lastString;
-    const StyledText &finished = engine().line().string;
-    if (textLine && doScrollingHorizontally && !keyboardLayout().map().rightToLeft)
-        stringL = TextEnd::leftContext(finished, settings.font);
-
-    isWeb = false;
-
-    if (!settings.repeatText && textLine)
-        repeatContents += TextEnd::mistypedWords(finished, TypingEngine::gray());
+    importedText().lineFinished(engine().line().string, settings.font, keyboardLayout().map().rightToLeft, settings.repeatText);
 
     // The last line of the text: it is no longer remembered for the next start.
-    if (lastString) {
-        lastString = false;
-        programState().setImportedFileName(QString());
-        programState().setTextLineStart(0);
+    if (importedText().endAfterLastLine()) {
         if (settings.createReport && engine().counters.statistics) {
             sessionRecord().appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);

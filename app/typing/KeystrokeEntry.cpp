@@ -56,7 +56,7 @@ const TypingEngine &Controller::engine() const { return *typingEngine; }
 void Controller::startTypingLine()
 {
     TypingEngine &e = engine();
-    e.startLine(renderedLine, drop, lastString, e.sWitch());
+    e.startLine(renderedLine, importedText().drop(), importedText().lastString(), e.sWitch());
 }
 
 void Controller::abandonTypingLine() { engine().abandonLine(); }
@@ -195,7 +195,7 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
     const double centre = placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
-        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), drop || lastString,
+        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText().typingTextLine(),
                                                                   keyboardLayout().map().rightToLeft))
             pointer->move(qRound(*x), pointer->y());
     return true;

@@ -21,10 +21,10 @@ RunLogLine::Input Controller::runLogLineInput() const
     in.speed = e.counters.speed;
 
     RunLogLine::Content &content = in.content;
-    content.drop = drop;
-    content.lastString = lastString;
-    content.isWeb = isWeb;
-    content.fileName = programState().importedFileName();
+    content.drop = importedText().drop();
+    content.lastString = importedText().lastString();
+    content.isWeb = importedText().isWeb();
+    content.fileName = importedText().importedFileName();
     content.theLevel = settings.level;
     content.levelInc = levelBook().levelInc();
     content.select = levelBook().trainingSet().codes();

@@ -18,7 +18,8 @@
 
 namespace TextSource {
 
-// The imported-text state (the controller's fields of the same names).
+// The imported-text state (ImportedText holds it; its place and the two
+// settings are the program state's and the settings').
 struct State {
     QString fileContents;            // the text as plain text
     uint32_t fileEnd = 0;            // its length in UTF-16 units; reading stops here

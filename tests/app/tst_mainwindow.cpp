@@ -779,7 +779,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     Controller &c = *f.c;
     // A session interruption: keyboard and line are to be rebuilt.
     c.lifecycle().restartAfterClosing();
-    programState().setImportedFileName("/somewhere/text.rtf");
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = "/somewhere/text.rtf"; });
     c.viewI->show();
     c.view->hide();
     c.displayString->setText("Select keys");
@@ -801,7 +801,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     QVERIFY(c.displayString->isHidden());
     QVERIFY(c.displayString->text().isEmpty());
     QVERIFY(!c.viewString->isHidden());
-    QCOMPARE(c.settings.memoRTF, programState().importedFileName());
+    QCOMPARE(c.settings.memoRTF, importedText().importedFileName());
     QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);

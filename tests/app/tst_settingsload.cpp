@@ -269,7 +269,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
                                              << Check([](Controller &c) {
         QCOMPARE(c.settings.memoRTF, QString("/home/u/text.rtf"));
-        QCOMPARE(programState().textLineStart(), 345);
+        QCOMPARE(importedText().textLineStart(), 345);
     });
 }
 
@@ -360,7 +360,7 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     QCOMPARE(c.settings.stringTerminator, 0u);
     QVERIFY(c.menuTermSpace->isChecked());
     QCOMPARE(programState().typingPriority(), 1);
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QCOMPARE(c.settings.factor, 2);
     QCOMPARE(c.settings.metronomeFrequency, 40);
     QCOMPARE(c.settings.soundFiles.size(), 8);

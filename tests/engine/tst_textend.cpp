@@ -175,16 +175,16 @@ void TestTextEnd::endOfLine()
     k.mistakeSum = 1;
     k.clockSum = 20;
     k.statistics = statistics;
-    c.drop = drop;
-    c.lastString = lastString;
+    c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
+    c.importedText().setUpState([&](TextSource::State &st) { st.lastString = lastString; });
     c.settings.createReport = report;
-    c.isWeb = true;
+    c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     c.sessionRecord().setContentIsHeaded(true);
-    c.doScrollingHorizontally = false;
-    c.repeatContents = QStringLiteral(" dog dog dog");
-    programState().setTextReadPosition(filePos);
-    programState().setTextLineStart(21);
-    programState().setImportedFileName(QStringLiteral("/texts/fox.rtf"));
+    c.importedText().setUpState([&](TextSource::State &st) { st.doScrollingHorizontally = false; });
+    c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" dog dog dog"); });
+    importedText().setUpState([&](TextSource::State &st) { st.filePos = filePos; });
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 21; });
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/fox.rtf"); });
     const QString logBefore = c.sessionRecord().report().text;
 
     c.endOfTextSteps();
@@ -208,13 +208,13 @@ void TestTextEnd::endOfLine()
     // The content header comes again after the text went round.
     QCOMPARE(c.sessionRecord().contentIsHeaded(), !(report && drop && filePos == 0));
 
-    QVERIFY(!c.isWeb);
-    QCOMPARE(c.repeatContents, collects ? QStringLiteral(" dog dog dog quick quick quick brown brown brown")
+    QVERIFY(!c.importedText().isWeb());
+    QCOMPARE(c.importedText().repeatContents(), collects ? QStringLiteral(" dog dog dog quick quick quick brown brown brown")
                                         : QStringLiteral(" dog dog dog"));
     // The end of the text forgets it for the next start.
-    QVERIFY(!c.lastString);
-    QCOMPARE(programState().importedFileName().isEmpty(), lastString);
-    QCOMPARE(programState().textLineStart(), lastString ? 0 : 21);
+    QVERIFY(!c.importedText().lastString());
+    QCOMPARE(importedText().importedFileName().isEmpty(), lastString);
+    QCOMPARE(importedText().textLineStart(), lastString ? 0 : 21);
 }
 
 // A text's one line typed with a mistake, the session log on or off: the
@@ -241,18 +241,18 @@ void TestTextEnd::lastLineOfAText()
     c.metronomeStepper->setValue(0);
     programState().setTypingPriority(0);
     c.startNextLine();
-    QVERIFY(c.lastString && !c.drop);
+    QVERIFY(c.importedText().lastString() && !c.importedText().drop());
     QCOMPARE(c.engine().line().string.text, text);
-    QCOMPARE(programState().importedFileName(), path);
+    QCOMPARE(importedText().importedFileName(), path);
     QVERIFY(untilTyping());
     const QString logBefore = c.sessionRecord().report().text;
 
     typeLine(c, {5});   // the u of quick
     QCOMPARE(c.engine().pOs(), c.engine().toP());
-    QVERIFY(!c.lastString && !c.drop);
-    QVERIFY(programState().importedFileName().isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
-    QCOMPARE(c.repeatContents, repeatText ? QString() : QStringLiteral(" quick quick quick"));
+    QVERIFY(!c.importedText().lastString() && !c.importedText().drop());
+    QVERIFY(importedText().importedFileName().isEmpty());
+    QCOMPARE(importedText().textLineStart(), 0);
+    QCOMPARE(c.importedText().repeatContents(), repeatText ? QString() : QStringLiteral(" quick quick quick"));
     const QString added = c.sessionRecord().report().text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);
     QCOMPARE(c.engine().counters.characterSum, report ? 0 : int(text.size()));
@@ -264,7 +264,7 @@ void TestTextEnd::lastLineOfAText()
     // The terminator: the mistyped word three times is the next text, or the
     // text starts again.
     press(c, 49);
-    QVERIFY(c.drop || c.lastString);
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(c.engine().line().string.text, repeatText ? text : QStringLiteral("quick quick quick"));
 }
 
@@ -280,19 +280,19 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     Controller &c = *f.c;
     c.metronomeStepper->setValue(0);
     c.startNextLine();
-    QVERIFY(c.drop && c.textLineScrolls());
-    QVERIFY(c.stringL.text.isEmpty());
+    QVERIFY(c.importedText().drop() && c.textLineScrolls());
+    QVERIFY(c.importedText().stringL().text.isEmpty());
     QVERIFY(untilTyping());
     typeLine(c);
     const StyledText finished = c.engine().line().string;
-    QCOMPARE(c.stringL.text, QStringLiteral(".") + QString(19, u' ') + finished.text + QStringLiteral(" "));
-    QCOMPARE(c.stringL.styleAt(20), finished.styleAt(0));
-    QCOMPARE(c.stringL.styleAt(0).font, c.settings.font);
+    QCOMPARE(c.importedText().stringL().text, QStringLiteral(".") + QString(19, u' ') + finished.text + QStringLiteral(" "));
+    QCOMPARE(c.importedText().stringL().styleAt(20), finished.styleAt(0));
+    QCOMPARE(c.importedText().stringL().styleAt(0).font, c.settings.font);
 
     // The next line goes on in place with it at its left.
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
-    QVERIFY(c.viewScroll->styledText().text.startsWith(c.stringL.text + c.engine().line().string.text));
+    QVERIFY(c.viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
 }
 
 QTEST_MAIN(TestTextEnd)

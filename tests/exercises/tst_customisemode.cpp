@@ -454,7 +454,7 @@ void TestCustomiseMode::trainingSetOnLeaving()
     darken(c);
     for (int b : halves)
         c.selectionKeys[b]->setEnabled(true);
-    c.drop = drop;
+    c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
     f.editButton();
     f.settle();
     QCOMPARE(requests.count(), 1);

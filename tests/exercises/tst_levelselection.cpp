@@ -92,8 +92,8 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     programState().setCustomiseMode(true);
     c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
-    c.drop = true;
-    c.fileContents = "some text";
+    c.importedText().setUpState([&](TextSource::State &st) { st.drop = true; });
+    c.importedText().setUpState([&](TextSource::State &st) { st.fileContents = "some text"; });
     f.newSounds();
 
     pick(c, 7);
@@ -102,8 +102,8 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
-    QVERIFY(!c.drop);
-    QVERIFY(c.fileContents.isEmpty());
+    QVERIFY(!c.importedText().drop());
+    QVERIFY(c.importedText().fileContents().isEmpty());
     // The level's keys light up, Space (and Return, Tab) stay dark.
     const Level &level = c.settings.currentLevels[7];
     QList<int> expected = level.mid(1);
@@ -131,14 +131,14 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     c.keyboardLayout().setTitle("Language/Layout: English (US)");
-    programState().setTextLineStart(12);
-    programState().setImportedFileName("/tmp/some.rtf");
-    c.isWeb = true;
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 12; });
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = "/tmp/some.rtf"; });
+    c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     pick(c, 3);
     QCOMPARE(c.settings.level, 3);
-    QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(programState().importedFileName().isEmpty());
-    QVERIFY(!c.isWeb);
+    QCOMPARE(importedText().textLineStart(), 0);
+    QVERIFY(importedText().importedFileName().isEmpty());
+    QVERIFY(!c.importedText().isWeb());
     QCOMPARE(c.window->windowTitle(), c.keyboardLayout().title());
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.

@@ -138,7 +138,7 @@ struct TextRunning : ControllerFixture {
         f.close();
         c->settings.memoRTF = path;
         c->startNextLine();
-        ready = until(typing) && c->drop && panelOpen(*c) && !c->toolbar().bar()->isHidden();
+        ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
         c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
         Alerts::clearLog();
@@ -176,8 +176,8 @@ struct TextRunning : ControllerFixture {
     };
     Snapshot snapshot() const
     {
-        return {c->fileContents, c->findTextView->toPlainText(), c->engine().line().string.text, c->fileEnd, c->engine().pOs(),
-                programState().textReadPosition(), programState().textLineStart(), c->drop, c->lastString, c->isFound};
+        return {c->importedText().fileContents(), c->findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
+                importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
 
@@ -237,7 +237,7 @@ void TestSourceText::openAndClose()
     QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
     QVERIFY(c.menuSource->isChecked() && c.menuSource->isEnabled() && c.showSourceButton->isChecked());
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
         // Closed by the button.
@@ -275,7 +275,7 @@ void TestSourceText::openAndClose()
         }
         QVERIFY(c.findTextView->height() > 50);
         QCOMPARE(c.findTextView->textCursor().selectedText(),
-                 foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+                 foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
 
@@ -345,9 +345,9 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
-        c.drop = false;
-        c.lastString = false;
-        c.isFound = false;
+        c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.lastString = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.isFound = false; });
     }
 
     ResizeProbe probe(c);
@@ -358,8 +358,8 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "prelude") {
         c.customisePrelude();
     } else if (closer == "loader") {
-        programState().setImportedFileName(f.files.filePath(QStringLiteral("gone.rtf")));
-        c.isWeb = false;
+        importedText().setUpState([&](TextSource::State &st) { st.fileName = f.files.filePath(QStringLiteral("gone.rtf")); });
+        c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = false; });
         c.loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
@@ -434,15 +434,15 @@ void TestSourceText::apply()
     }
     QVERIFY(until(typing));
     const int chosen = std::min(start, start + length);
-    QCOMPARE(programState().textLineStart(), chosen);
-    QVERIFY(!c.isFound);
-    QVERIFY(c.drop || c.lastString);
+    QCOMPARE(importedText().textLineStart(), chosen);
+    QVERIFY(!c.importedText().isFound());
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().pOs(), 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
-    QVERIFY(programState().textReadPosition() <= int(c.fileEnd) && c.fileEnd == uint32_t(c.fileContents.size()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
+    QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
     QVERIFY(focused(c.theTextField));
 }
 
@@ -474,7 +474,7 @@ void TestSourceText::applyWithoutAMark()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
     QCOMPARE(focused(c.findTextView), answer == 1000);
@@ -581,7 +581,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
     QCOMPARE(c.findTextView->textCursor().selectedText(),
-             foxText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+             foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(focused(c.findTextView), answer == 1000);
     QCOMPARE(focused(c.theTextField), answer != 1000);
 }
@@ -727,8 +727,8 @@ void TestSourceText::pasteIntoTheView()
     Controller &c = *f.c;
     if (lastLine) {
         // The last line of the text is being typed.
-        c.drop = false;
-        c.lastString = true;
+        c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
+        c.importedText().setUpState([&](TextSource::State &st) { st.lastString = true; });
     }
     press(c, c.renderedLine.keys.at(0));
     const auto before = f.snapshot();
@@ -743,14 +743,14 @@ void TestSourceText::pasteIntoTheView()
         return;
     }
     // The text and its positions, consistent at once.
-    QCOMPARE(c.fileContents, pasted);
+    QCOMPARE(c.importedText().fileContents(), pasted);
     QCOMPARE(c.findTextView->toPlainText(), pasted);
-    QCOMPARE(c.fileEnd, uint32_t(pasted.size()));
-    QCOMPARE(programState().textReadPosition(), 0);
-    QCOMPARE(programState().textLineStart(), 0);
-    QVERIFY(c.drop && !c.lastString && !c.isFound);
+    QCOMPARE(c.importedText().fileEnd(), uint32_t(pasted.size()));
+    QCOMPARE(importedText().textReadPosition(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
+    QVERIFY(c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isFound());
     // Kept for a restart.
-    QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
+    QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
     QFile kept(Controller::lastImportPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
@@ -760,16 +760,16 @@ void TestSourceText::pasteIntoTheView()
 
     finishLine(c);
     QVERIFY(until(typing));
-    QVERIFY(c.drop || c.lastString);
-    QCOMPARE(programState().textLineStart(), 0);
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
-    QVERIFY(programState().textReadPosition() > 0 && programState().textReadPosition() <= int(c.fileEnd));
-    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, programState().textReadPosition()));
+    QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
+    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
-    for (int line = 0; line < 10 && c.drop; ++line) {
+    for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
         QVERIFY(until(typing));
-        QVERIFY(programState().textReadPosition() <= int(c.fileEnd));
+        QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()));
     }
 }
 
@@ -786,7 +786,7 @@ void TestSourceText::editsElsewhereChangeNothing()
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
     c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
-    c.findTextView->setPlainText(c.fileContents);
+    c.findTextView->setPlainText(c.importedText().fileContents());
     QCOMPARE(f.snapshot(), before);
 }
 
@@ -800,7 +800,7 @@ void TestSourceText::textOfSomeMegabytes()
     TextRunning f(big);
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QCOMPARE(c.fileEnd, uint32_t(big.size()));
+    QCOMPARE(c.importedText().fileEnd(), uint32_t(big.size()));
     c.showSourceButton->click();
     QVERIFY(!panelOpen(c));
     c.showSourceButton->click();
@@ -810,7 +810,7 @@ void TestSourceText::textOfSomeMegabytes()
     f.mark(far, 10);
     c.theRoundButton->click();
     QVERIFY(until(typing));
-    QCOMPARE(programState().textLineStart(), far);
+    QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
     QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
 }

@@ -262,7 +262,7 @@ void TestTextImport::loader()
     const QString older = writeFile(Controller::lastImportPath(), Rtf::write(QStringLiteral("older text")));
     QVERIFY(!older.isEmpty());
     QVERIFY(f.enterCustomiseMode());
-    c.repeatContents = QStringLiteral(" word word word");
+    c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" word word word"); });
 
     QString path;
     if (!paste) {
@@ -282,28 +282,28 @@ void TestTextImport::loader()
     }
 
     const bool taken = refusal.isEmpty();
-    QCOMPARE(c.drop, taken);
-    QVERIFY(c.repeatContents.isEmpty());
-    QVERIFY(!c.isWeb || (paste && taken));
+    QCOMPARE(c.importedText().drop(), taken);
+    QVERIFY(c.importedText().repeatContents().isEmpty());
+    QVERIFY(!c.importedText().isWeb() || (paste && taken));
     QCOMPARE(messages(), taken ? QStringList() : QStringList{refusal});
     QCOMPARE(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))), !taken);
     if (taken) {
-        QCOMPARE(c.fileContents, text);
-        QCOMPARE(c.fileEnd, uint32_t(text.size()));
+        QCOMPARE(c.importedText().fileContents(), text);
+        QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
         QCOMPARE(c.findTextView->toPlainText(), text);
         QCOMPARE(c.levelBook().trainingSet().top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
-        QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
+        QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
         QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
     } else {
         QCOMPARE(readRtfText(Controller::lastImportPath()), QStringLiteral("older text"));
         if (!paste)
-            QCOMPARE(programState().importedFileName(), path);
+            QCOMPARE(importedText().importedFileName(), path);
     }
 
     // The mode is left; the first line comes from the text, at no level.
     QVERIFY(until(typing));
-    QCOMPARE(c.drop || c.lastString, taken);
+    QCOMPARE(c.importedText().drop() || c.importedText().lastString(), taken);
     if (taken) {
         QCOMPARE(c.settings.level, 0);
         QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
@@ -335,7 +335,7 @@ void TestTextImport::waysIn()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    programState().setTextLineStart(7);
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 7; });
     const QString path = f.rtf("fox.rtf", longText);
     const bool paste = way.endsWith("paste");
     if (paste)
@@ -373,20 +373,20 @@ void TestTextImport::waysIn()
                                               : TextOrigin::Dropped;
     QVERIFY(!posted.isEmpty());
     QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
-    QVERIFY(c.drop);
-    QCOMPARE(c.isWeb, paste);
-    QCOMPARE(programState().importedFileName(), paste ? Controller::lastImportPath() : path);
-    QVERIFY(!c.inDock);   // a pass-through has left the mode again
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(c.importedText().isWeb(), paste);
+    QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
+    QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
     QVERIFY(!c.editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
-        QCOMPARE(programState().textLineStart(), paste ? 0 : 7);
+        QCOMPARE(importedText().textLineStart(), paste ? 0 : 7);
 
     QVERIFY(until(typing));
-    QVERIFY(c.drop);
-    QCOMPARE(programState().textLineStart(), 0);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
@@ -412,7 +412,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
-    QVERIFY(c.lastString);   // the text's one line
+    QVERIFY(c.importedText().lastString());   // the text's one line
 }
 
 void TestTextImport::importPanelCancelled()
@@ -420,13 +420,13 @@ void TestTextImport::importPanelCancelled()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
     c.openDocument(c.menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
-    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
-    QVERIFY(!c.drop && typing());
+    QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
+    QVERIFY(!c.importedText().drop() && typing());
     QCOMPARE(c.engine().line().string.text, line);
 }
 
@@ -439,13 +439,13 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.mayOpenFile);
     QVERIFY(c.application_openFile(nullptr, path));
     // Only remembered: the first line loads it.
-    QVERIFY(c.fileInDock);
-    QCOMPARE(programState().importedFileName(), path);
-    QVERIFY(!c.drop && c.fileContents.isEmpty() && !programState().customiseMode());
+    QVERIFY(c.importedText().fileInDock());
+    QCOMPARE(importedText().importedFileName(), path);
+    QVERIFY(!c.importedText().drop() && c.importedText().fileContents().isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
     c.startNextLine();
-    QVERIFY(c.lastString);   // the text's one line
+    QVERIFY(c.importedText().lastString());   // the text's one line
     QCOMPARE(c.engine().line().string.text, foxText);
 }
 
@@ -455,11 +455,11 @@ void TestTextImport::desktopOpenWhileBusy()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     programState().setBusy(true);
-    programState().setImportedFileName(QStringLiteral("/texts/running.rtf"));
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
-    QCOMPARE(programState().importedFileName(), QStringLiteral("/texts/running.rtf"));
-    QVERIFY(!c.drop && !c.inDock && !programState().customiseMode());
+    QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
+    QVERIFY(!c.importedText().drop() && !c.importedText().inDock() && !programState().customiseMode());
 }
 
 // A drag is taken over the prompt only in the customise mode, with files, as
@@ -536,14 +536,14 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(c.application_openFile(nullptr, running));
     QVERIFY(until(typing));
     QVERIFY(f.enterCustomiseMode());
-    QVERIFY(c.drop);
+    QVERIFY(c.importedText().drop());
 
     const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
     Drag drag({dropped}, Qt::CopyAction);
     QVERIFY(drag.enter(c.displayString));
     f.newSounds();
     QVERIFY(!drag.drop(c.displayString));
-    QCOMPARE(programState().importedFileName(), running);
+    QCOMPARE(importedText().importedFileName(), running);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec sheet = Alerts::log().first();
@@ -559,8 +559,8 @@ void TestTextImport::refusedDropKeepsTheText()
     // Leaving the mode goes on with the text, and a quit would keep it.
     c.customize(c.editButton);
     QVERIFY(until(typing));
-    QVERIFY(c.drop || c.lastString);
-    QCOMPARE(programState().importedFileName(), running);
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
+    QCOMPARE(importedText().importedFileName(), running);
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:
@@ -596,7 +596,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     QVERIFY(!programState().busy());
     QVERIFY(c.menuPasteboard->isEnabled());
     QCOMPARE(c.toolbar().selectedItem(), QString());
-    QVERIFY(!c.isWeb && !c.inDock && !c.drop);
+    QVERIFY(!c.importedText().isWeb() && !c.importedText().inDock() && !c.importedText().drop());
     QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
@@ -626,14 +626,14 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
     QVERIFY(until(typing));
-    QVERIFY(c.isWeb);
+    QVERIFY(c.importedText().isWeb());
     QFile::remove(Controller::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.renderedLine.keys.value(0)));
 
     c.customize(c.editButton);
-    QVERIFY(c.drop);
-    QCOMPARE(c.fileContents, foxText);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
     QVERIFY(until(typing));
     QCOMPARE(c.engine().pOs(), 0u);
@@ -660,9 +660,9 @@ void TestTextImport::abandonText()
     typeLine(c);
     press(c, 49);
     QVERIFY(until(typing));
-    QVERIFY(c.drop && programState().textLineStart() > 0);
+    QVERIFY(c.importedText().drop() && importedText().textLineStart() > 0);
     c.levelBook().setCounting(3, 2, true);
-    c.repeatContents = QStringLiteral(" fox fox fox");
+    c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" fox fox fox"); });
     if (customise)
         QVERIFY(f.enterCustomiseMode());
     f.newSounds();
@@ -671,11 +671,11 @@ void TestTextImport::abandonText()
     QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
-    QVERIFY(!c.drop && !c.lastString && !c.isWeb);
-    QVERIFY(c.fileContents.isEmpty() && c.repeatContents.isEmpty());
-    QVERIFY(programState().importedFileName().isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
-    QCOMPARE(c.fileEnd, 0u);
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());
+    QVERIFY(c.importedText().fileContents().isEmpty() && c.importedText().repeatContents().isEmpty());
+    QVERIFY(importedText().importedFileName().isEmpty());
+    QCOMPARE(importedText().textLineStart(), 0);
+    QCOMPARE(c.importedText().fileEnd(), 0u);
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
@@ -683,7 +683,7 @@ void TestTextImport::abandonText()
     QCOMPARE(c.editButton->isChecked(), !customise);
     if (customise) {
         QVERIFY(until(typing));
-        QVERIFY(!c.drop && !c.lastString);
+        QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     } else {
         QVERIFY(until(customising));
     }
@@ -700,8 +700,8 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     setClipboard(longText);
     c.menuPasteboard->setEnabled(true);
     c.menuPasteboard->trigger();
-    QVERIFY(c.drop && c.isWeb);
-    QVERIFY(programState().importedFileName().isEmpty());
+    QVERIFY(c.importedText().drop() && c.importedText().isWeb());
+    QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
@@ -728,11 +728,11 @@ void TestTextImport::pastedTextResumesAfterARestart()
         c.menuPasteboard->setEnabled(true);
         c.menuPasteboard->trigger();
         QVERIFY(until(typing));
-        QCOMPARE(programState().importedFileName(), Controller::lastImportPath());
+        QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
         typeLine(c);
         press(c, 49);
         QVERIFY(until(typing));
-        QVERIFY(c.drop);
+        QVERIFY(c.importedText().drop());
         expectedLine = c.engine().line().string.text;
         c.saveSettings();
         c.settingsStore->sync();
@@ -740,7 +740,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         memoPos = int(c.settingsStore->integerForKey(QStringLiteral("MemoPos")));
         QCOMPARE(memoRTF, Controller::lastImportPath());
         QVERIFY(memoPos > 0);
-        QCOMPARE(readRtfText(memoRTF), c.fileContents);
+        QCOMPARE(readRtfText(memoRTF), c.importedText().fileContents());
         // The support folder goes with the fixture; the next start reads a copy.
         keptPath = kept.filePath(QStringLiteral("last import.rtf"));
         QVERIFY(QFile::copy(memoRTF, keptPath));
@@ -749,8 +749,8 @@ void TestTextImport::pastedTextResumesAfterARestart()
                         {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
     Controller &c = *g.c;
     c.startNextLine();
-    QVERIFY(c.drop);
-    QCOMPARE(programState().textLineStart(), memoPos);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(importedText().textLineStart(), memoPos);
     QCOMPARE(c.engine().line().string.text, expectedLine);
 }
 

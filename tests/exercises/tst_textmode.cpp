@@ -94,34 +94,34 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     postCloseSheet(c);
 
     // The remembered line comes back from its first character, at no level.
-    QVERIFY(c.drop);
+    QVERIFY(c.importedText().drop());
     QCOMPARE(c.settings.level, 0);
     QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
     QVERIFY(c.settings.memoRTF.isEmpty());
-    QCOMPARE(programState().importedFileName(), path);
-    QCOMPARE(programState().textLineStart(), start);
+    QCOMPARE(importedText().importedFileName(), path);
+    QCOMPARE(importedText().textLineStart(), start);
     QVERIFY(c.engine().line().string.text.startsWith(QStringLiteral("jumps over")));
-    QCOMPARE(selectedText(c), longText.mid(start, programState().textReadPosition() - start));
+    QCOMPARE(selectedText(c), longText.mid(start, importedText().textReadPosition() - start));
     QVERIFY(longText.mid(start).startsWith(c.engine().line().string.text));
     // A scrolling line: the left context, the line and the following line.
-    QCOMPARE(c.stringR.text.left(1), QStringLiteral(" "));
-    QVERIFY(longText.mid(programState().textReadPosition()).trimmed().startsWith(c.stringR.text.mid(1, 10)));
-    QCOMPARE(c.viewScroll->styledText().text, c.stringL.text + c.engine().line().string.text + c.stringR.text);
+    QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
+    QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
+    QCOMPARE(c.viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
     QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
-    const int lineEnd = programState().textReadPosition();
+    const int lineEnd = importedText().textReadPosition();
     typeLine(c);
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
     QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
-    QVERIFY(c.drop);
-    QVERIFY(programState().textLineStart() >= lineEnd);
+    QVERIFY(c.importedText().drop());
+    QVERIFY(importedText().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
-    QVERIFY(longText.mid(programState().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
-    QCOMPARE(selectedText(c), longText.mid(programState().textLineStart(), programState().textReadPosition() - programState().textLineStart()));
+    QVERIFY(longText.mid(importedText().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
+    QCOMPARE(selectedText(c), longText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 }
 
 void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
@@ -131,8 +131,8 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     const QString opened = writeRtf(dir, "opened.rtf", QStringLiteral("opened text"));
     ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", 3}});
     Controller &c = *f.c;
-    c.fileInDock = true;
-    programState().setImportedFileName(opened);
+    c.importedText().setUpState([&](TextSource::State &st) { st.fileInDock = true; });
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = opened; });
     postCloseSheet(c);
     QCOMPARE(c.engine().line().string.text, QStringLiteral("opened text"));
     QVERIFY(c.settings.memoRTF.isEmpty());
@@ -142,8 +142,8 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     QVERIFY(untilTyping(c));
     typeLine(c);
     press(c, 49);
-    QVERIFY(!c.drop && !c.lastString);
-    QVERIFY(programState().importedFileName().isEmpty());
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
+    QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(c.settings.memoRTF.isEmpty());
     QVERIFY(!c.engine().line().string.text.contains(QStringLiteral("remembered")));
 }
@@ -157,16 +157,16 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     postCloseSheet(c);
 
     QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
-    QVERIFY(!c.drop && c.lastString);
-    QCOMPARE(programState().textReadPosition(), 0);
+    QVERIFY(!c.importedText().drop() && c.importedText().lastString());
+    QCOMPARE(importedText().textReadPosition(), 0);
     // The keys the text needed (Space and B with Shift, a, d, c, b) are lit for the level lines.
     QCOMPARE(c.levelBook().trainingSet().top, int16_t(6));
     for (int button : {0, 2, 8, 11, 11 + 70})
         QVERIFY2(lit(c, button), qPrintable(QString::number(button)));
     QVERIFY(!lit(c, 1));
     // The right context of the text's last line: a cyan blank.
-    QCOMPARE(c.stringR.text, QStringLiteral(" ") + QString(14, u' '));
-    QCOMPARE(c.stringR.styleAt(0).background, QColor::fromRgbF(0, 1, 1, 1));
+    QCOMPARE(c.importedText().stringR().text, QStringLiteral(" ") + QString(14, u' '));
+    QCOMPARE(c.importedText().stringR().styleAt(0).background, QColor::fromRgbF(0, 1, 1, 1));
 }
 
 void TestTextMode::unreadableRememberedTextKeepsTheLevel()
@@ -177,10 +177,10 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     Controller &c = *f.c;
     PopUp::selectItemWithTag(c.levelMenu, 5);
     postCloseSheet(c);
-    QVERIFY(!c.drop && !c.lastString);
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings.level, 5);
     QVERIFY(c.settings.memoRTF.isEmpty());
-    QCOMPARE(programState().textLineStart(), 0);
+    QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.engine().line().string.length() > 0);   // a level line
 }
 
@@ -192,7 +192,7 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     const QString text = QString::fromUtf8("กิน");
     c.settings.memoRTF = writeRtf(dir, "thai.rtf", text);
     postCloseSheet(c);
-    QVERIFY(c.lastString);
+    QVERIFY(c.importedText().lastString());
     // The zero-width vowel stands on a space of its own.
     QCOMPARE(c.engine().line().string.text, QString::fromUtf8("ก ิน"));
     QCOMPARE(c.renderedLine.insertedSpaces, QList<int>{1});

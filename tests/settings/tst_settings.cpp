@@ -176,7 +176,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
         QVERIFY(!c.sounds().on() && !programState().wallShown());
         QCOMPARE(programState().typingPriority(), 2);
-        QCOMPARE(programState().textLineStart(), 345);
+        QCOMPARE(importedText().textLineStart(), 345);
         QCOMPARE(c.settings.metronomeFrequency, 90);
         QCOMPARE(c.metronomeStepper->value(), 90);
         QList<int> shown;

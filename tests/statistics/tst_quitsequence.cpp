@@ -144,8 +144,8 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.drawerClose = true;
     c.settings.drawerDown = false;
     c.settings.scrollingHorizontally = false;
-    programState().setImportedFileName("/home/u/texts/lesson.rtf");
-    programState().setTextLineStart(345);
+    importedText().setUpState([&](TextSource::State &st) { st.fileName = "/home/u/texts/lesson.rtf"; });
+    importedText().setUpState([&](TextSource::State &st) { st.memoPos = 345; });
     c.settings.resetToolbar = false;
     c.settings.resmart = false;
     c.settings.fitFont = false;

@@ -1,0 +1,156 @@
+#include "app/texts/ImportedText.h"
+
+#include "engine/TextEnd.h"
+#include "engine/TypingEngine.h"
+#include "settings/Settings.h"
+
+#include <utility>
+
+ImportedText::ImportedText(Settings &settings) : settings_(settings)
+{
+}
+
+template <typename Step>
+auto ImportedText::withPlace(Step step)
+{
+    state_.memoRTF = settings_.memoRTF;
+    state_.theLevel = settings_.level;
+    auto result = step(state_);
+    settings_.memoRTF = state_.memoRTF;
+    settings_.level = state_.theLevel;
+    return result;
+}
+
+void ImportedText::clearContext()
+{
+    stringL_.clear();
+    stringR_.clear();
+}
+
+void ImportedText::fileChosen(const QString &path)
+{
+    state_.fileName = path;
+    state_.isWeb = false;
+}
+
+void ImportedText::fileOpenedWhileLaunching(const QString &path)
+{
+    state_.fileName = path;
+    state_.fileInDock = true;
+}
+
+void ImportedText::clipboardChosen()
+{
+    state_.isWeb = true;
+    state_.memoPos = 0;
+}
+
+void ImportedText::chooseStart(int32_t position)
+{
+    state_.isFound = true;
+    state_.memoPos = position;
+}
+
+TextImport::Outcome ImportedText::take(const QString &text, bool scrollingHorizontally)
+{
+    return withPlace([&](TextSource::State &s) { return TextImport::take(s, text, scrollingHorizontally); });
+}
+
+void ImportedText::takePasted(const QString &text, bool scrollingHorizontally)
+{
+    withPlace([&](TextSource::State &s) {
+        TextImport::take(s, text, scrollingHorizontally);
+        s.memoPos = 0;
+        s.isFound = false;
+        return 0;
+    });
+}
+
+TextSource::ReadText ImportedText::reader() const
+{
+    return readTextFile_ ? readTextFile_ : TextSource::ReadText(&TextSource::readRtfFile);
+}
+
+QString ImportedText::readFile(const QString &path) const
+{
+    return path.isEmpty() ? QString() : reader()(path).value_or(QString());
+}
+
+TextSource::Outcome ImportedText::lineStart()
+{
+    const TextSource::Settings textSettings{settings_.repeatText, settings_.scrollingHorizontally};
+    const TextSource::ReadText read = reader();
+    const TextSource::Outcome outcome =
+        withPlace([&](TextSource::State &s) { return TextSource::lineStart(s, textSettings, read); });
+    if (outcome.emptyStringL)
+        stringL_.clear();
+    return outcome;
+}
+
+TextLine::Result ImportedText::buildLine(LineRenderer &renderer, TextMapping::Joker &joker,
+                                         LevelModel::TrainingSet &set, const TextLine::Setup &setup)
+{
+    const TextLine::Result result =
+        withPlace([&](TextSource::State &s) { return TextLine::build(renderer, s, joker, set, setup); });
+    if (!result.textFinished && result.rightContext)
+        stringR_ = result.stringR;
+    return result;
+}
+
+void ImportedText::lineFinished(const StyledText &finished, const FontValue &font, bool rightToLeft, bool repeatText)
+{
+    const bool textLine = typingTextLine();
+    if (textLine && state_.doScrollingHorizontally && !rightToLeft)
+        stringL_ = TextEnd::leftContext(finished, font);
+
+    state_.isWeb = false;
+
+    if (!repeatText && textLine)
+        state_.repeatContents += TextEnd::mistypedWords(finished, TypingEngine::gray());
+}
+
+bool ImportedText::endAfterLastLine()
+{
+    if (!state_.lastString)
+        return false;
+    state_.lastString = false;
+    state_.fileName.clear();
+    state_.memoPos = 0;
+    return true;
+}
+
+void ImportedText::giveUp()
+{
+    state_.drop = false;
+    state_.lastString = false;
+    state_.repeatContents.clear();
+    state_.fileContents.clear();
+}
+
+void ImportedText::leaveForLevel()
+{
+    state_.memoPos = 0;
+    state_.isWeb = false;
+    state_.drop = false;
+    state_.fileName.clear();
+}
+
+void ImportedText::abandon()
+{
+    state_.drop = false;
+    state_.fileContents.clear();
+    state_.repeatContents.clear();
+    state_.lastString = false;
+    state_.fileName.clear();
+    state_.memoPos = 0;
+    state_.filePos = 0;
+    state_.fileEnd = 0;
+    state_.isWeb = false;
+}
+
+ImportedText::PasteCommandState ImportedText::takePasteCommandState(PasteCommandState current)
+{
+    const PasteCommandState noted = pasteCommandState_.value_or(current);
+    pasteCommandState_.reset();
+    return noted;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The imported text being typed (text mode): the text, its file, where its
+// lines are cut (the next character to take, the start of the current line),
+// the mistyped words collected for another round, where it came from, and
+// the left and right context a horizontally scrolling text line shows.  The
+// text to resume and the level are settings; the window-free steps
+// (exercises/TextSource, TextImport, TextLine) work on both together.
+
+#include "exercises/TextImport.h"
+#include "exercises/TextLine.h"
+#include "exercises/TextSource.h"
+#include "text/StyledText.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+struct Settings;
+
+class ImportedText {
+public:
+    explicit ImportedText(Settings &settings);
+    ImportedText(const ImportedText &) = delete;
+    ImportedText &operator=(const ImportedText &) = delete;
+
+    // ---- what is being typed -------------------------------------------------------------
+    // Text mode: the lines are cut from the text.
+    bool drop() const { return state_.drop; }
+    // The line being typed is the text's last.
+    bool lastString() const { return state_.lastString; }
+    // The line being typed comes from the text.
+    bool typingTextLine() const { return state_.drop || state_.lastString; }
+    // The text as plain text, and its length in UTF-16 units.
+    const QString &fileContents() const { return state_.fileContents; }
+    uint32_t fileEnd() const { return state_.fileEnd; }
+    // The mistyped words, to be typed once more after the text.
+    const QString &repeatContents() const { return state_.repeatContents; }
+    // The text came from the clipboard.
+    bool isWeb() const { return state_.isWeb; }
+    // A starting point chosen in the source text waits for the next line.
+    bool isFound() const { return state_.isFound; }
+    // A file was opened while the program was launching; the first line takes it.
+    bool fileInDock() const { return state_.fileInDock; }
+    // The next line is the first of a newly taken text.
+    bool first() const { return state_.first; }
+    void firstLineStarted() { state_.first = false; }
+    // The text's lines scroll horizontally (the setting when it was taken).
+    bool doScrollingHorizontally() const { return state_.doScrollingHorizontally; }
+    // The current line is a text line that scrolls horizontally (never with a
+    // right-to-left layout).
+    bool textLineScrolls(bool rightToLeft) const
+    {
+        return typingTextLine() && state_.doScrollingHorizontally && !rightToLeft;
+    }
+    // A text is on its way into customise mode: a command outside the mode
+    // entered it so that the loader takes the text.
+    bool inDock() const { return inDock_; }
+
+    // The finished text to the left of a scrolling line, and the text still to
+    // come to its right.
+    const StyledText &stringL() const { return stringL_; }
+    const StyledText &stringR() const { return stringR_; }
+    void clearContext();
+
+    // ---- its file and place ------------------------------------------------------------------
+    // The file of the text (empty for a text from the clipboard that could not
+    // be kept, or none).
+    const QString &importedFileName() const { return state_.fileName; }
+    // The next character of the text to take.
+    int32_t textReadPosition() const { return state_.filePos; }
+    // The first character of the current line: where the text resumes.
+    int32_t textLineStart() const { return state_.memoPos; }
+    // The settings' remembered place of the text to resume.
+    void resumeAt(int32_t lineStart) { state_.memoPos = lineStart; }
+
+    // ---- where a text comes from ---------------------------------------------------------
+    // A file chosen in the Import panel or opened from the desktop.
+    void fileChosen(const QString &path);
+    // A file dropped on the customise prompt.
+    void fileDropped(const QString &path) { state_.fileName = path; }
+    // The clipboard's text is to be taken, from its first character.
+    void clipboardChosen();
+    // A pasted text was kept in `path` for a restart (empty: it could not be kept).
+    void pastedTextKeptIn(const QString &path) { state_.fileName = path; }
+    // A file opened while launching, taken by the first line.
+    void fileOpenedWhileLaunching(const QString &path);
+    // The command passes the text through customise mode, and the mode has taken it.
+    void passThroughCustomiseMode() { inDock_ = true; }
+    void passedThroughCustomiseMode() { inDock_ = false; }
+    // The text no longer counts as pasted (the run-log content names it as a file).
+    void forgetClipboardOrigin() { state_.isWeb = false; }
+    // A start chosen in the source text: `position` starts the next line.
+    void chooseStart(int32_t position);
+
+    // The plain text of a file to resume or open (tests may replace the reader).
+    void setFileReader(TextSource::ReadText read) { readTextFile_ = std::move(read); }
+    // The plain text of the file at `path`; empty when there is none or it cannot be read.
+    QString readFile(const QString &path) const;
+
+    // ---- the steps ---------------------------------------------------------------------------
+    // The loader on a text read from its source, or on the text in memory.
+    TextImport::Outcome take(const QString &text, bool scrollingHorizontally);
+    // A text pasted into the source-text view, typed from its first character.
+    void takePasted(const QString &text, bool scrollingHorizontally);
+    // The text source stage of a line start: a file opened at launch, the
+    // resume, the repeat, a chosen start.
+    TextSource::Outcome lineStart();
+    // Builds the next text line into the renderer; the right context is kept.
+    TextLine::Result buildLine(LineRenderer &renderer, TextMapping::Joker &joker, LevelModel::TrainingSet &set,
+                               const TextLine::Setup &setup);
+    // The line of a text just finished: its scrolling left context (with the
+    // exercise font), and its mistyped words collected unless the whole text
+    // repeats.  The text no longer counts as pasted.
+    void lineFinished(const StyledText &finished, const FontValue &font, bool rightToLeft, bool repeatText);
+    // After the text's last line: it is no longer remembered for the next
+    // start.  False when the line was not the last.
+    bool endAfterLastLine();
+    // The mistyped words of an earlier text are forgotten.
+    void forgetMistypedWords() { state_.repeatContents.clear(); }
+    // The text is given up: text mode ends; its text and words are forgotten.
+    void giveUp();
+    // The level changes: text mode ends, the text is not resumed.
+    void leaveForLevel();
+    // The Abandon command: the text, its place and its origin are forgotten.
+    void abandon();
+
+    // ---- the Paste menu item -------------------------------------------------------------
+    // What the Paste menu item found before its command made the program busy.
+    struct PasteCommandState {
+        bool waiT = false;
+        bool menuPasteboardEnabled = false;
+    };
+    void notePasteCommandState(PasteCommandState state) { pasteCommandState_ = state; }
+    // The noted state (or `current` when none is noted); the note is used up.
+    PasteCommandState takePasteCommandState(PasteCommandState current);
+
+    // ---- set-up ------------------------------------------------------------------------------
+    // The state read and changed directly, where no user step leads there
+    // cheaply (tests set up a line of a text this way).
+    const TextSource::State &state() const { return state_; }
+    void setUpState(const std::function<void(TextSource::State &)> &change) { change(state_); }
+
+private:
+    // Runs a window-free step on the text with the two settings it reads and
+    // changes (the text to resume, the level).
+    template <typename Step>
+    auto withPlace(Step step);
+    TextSource::ReadText reader() const;
+
+    Settings &settings_;
+    TextSource::State state_;
+    bool inDock_ = false;
+    StyledText stringL_, stringR_;
+    std::optional<PasteCommandState> pasteCommandState_;
+    TextSource::ReadText readTextFile_;
+};
