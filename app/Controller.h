@@ -1,8 +1,10 @@
 #pragma once
-// The central controller: nearly all of the program's state and the operations
-// that act on it.  Its operations are defined under app/, in the folder of
-// their concern (typing/, lessons/, texts/, keyboards/, record/, quit/), one
-// file per concern.
+// The central controller: it makes the program's parts (the concerns that own
+// their state: program state, sounds, toolbar, levels, imported text, keyboard
+// layout, session record, file notices, update check, documents, lifecycle),
+// connects them, keeps the controls' handlers and the state not yet given to
+// an owner.  Its operations are defined under app/, in the folder of their
+// concern (typing/, lessons/, texts/, keyboards/, record/, quit/).
 //
 // A flag whose name is also an operation's carries the suffix Flag
 // (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
@@ -266,7 +268,7 @@ public:
     static constexpr Qt::ConnectionType continuation =
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
-    // ---- exercise position -------------------------------------------------
+    // ---- text mapping ----------------------------------------------------------
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
@@ -276,7 +278,6 @@ public:
     // ---- flags cleared at creation -------------------------------------------
     bool hide = false, joker = false, lostCode = false, drawerTouched = false, factorChanged = false;
 
-    // ---- arrays ---------------------------------------------------------------
     // ---- settings --------------------------------------------------------------
     SettingsStore *settingsStore = nullptr;
     float housekeepingInterval = 0.5f;
@@ -598,9 +599,6 @@ public slots:
     // The report switch: ticked while off starts a new session log (a new
     // header); unticked while on freezes the log as it stands.
     void changeReport(QObject *sender);
-
-    // ---- the Quality and Accuracy priorities -----------------------------------------
-    // (priorities)
 
     // ---- summaries, session interruption and the metronome settings ------------------
     // (session)
