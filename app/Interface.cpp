@@ -92,6 +92,8 @@ void Interface::makeWindows(Controller &c)
     f.main.findTextView->setProgramState(&c.programState());
     f.main.displayString->setImportedText(&c.importedText());
     f.main.findTextView->setImportedText(&c.importedText());
+    f.main.displayString->setSounds(&c.sounds());
+    f.main.findTextView->setSounds(&c.sounds());
     f.drawer = new Drawer(mainWindow);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
                  f.chooserView.window(), f.prefsView.window(), f.drawer};

@@ -1,6 +1,8 @@
 #include "app/PromptField.h"
 
-#include "app/Controller.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/texts/ImportedText.h"
 #include "exercises/TextImport.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
@@ -29,13 +31,6 @@ QStringList localFiles(const QMimeData *data)
         if (url.isLocalFile())
             files.append(url.toLocalFile());
     return files;
-}
-
-// Plays the sound of one of the controller's sound slots.
-void playSlot(SoundSlot slot)
-{
-    if (Controller *controller = theController())
-        controller->sounds().play(slot);
 }
 
 QString framed(const char *english) { return QStringLiteral("\n%1\n").arg(localized(english)); }
@@ -114,3 +109,9 @@ void PromptField::customizeI(Timer *)
 }
 
 void PromptField::alertDidEnd(int) { playSlot(SoundSlot::Off); }
+
+void PromptField::playSlot(SoundSlot slot) const
+{
+    if (sounds_)
+        sounds_->play(slot);
+}

@@ -9,6 +9,8 @@
 
 class ImportedText;
 class ProgramState;
+class Sounds;
+enum class SoundSlot;
 class Timer;
 
 class PromptField : public QLabel {
@@ -24,6 +26,8 @@ public:
     void setProgramState(ProgramState *state) { programState_ = state; }
     // The imported text that a dropped file becomes.
     void setImportedText(ImportedText *text) { importedText_ = text; }
+    // The sounds the view plays (none until it is given them).
+    void setSounds(Sounds *sounds) { sounds_ = sounds; }
 
     // The tick of the one-shot timer of an accepted drop: tells of the file.
     void customizeI(Timer *firing);
@@ -46,5 +50,7 @@ private:
     void setBorder(bool on);
     ProgramState &programState() const { return *programState_; }
     ProgramState *programState_ = nullptr;
+    Sounds *sounds_ = nullptr;
+    void playSlot(SoundSlot slot) const;
     ImportedText *importedText_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "app/SourceTextView.h"
 
-#include "app/Controller.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/texts/ImportedText.h"
 #include "exercises/TextImport.h"
 #include "widgets/Alert.h"
 #include "platform/Clipboard.h"
@@ -21,13 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-// Plays the sound of one of the controller's sound slots.
-void playSlot(SoundSlot slot)
-{
-    if (Controller *controller = theController())
-        controller->sounds().play(slot);
-}
 
 // Keys that only modify others: pressing one is no typing.
 bool isModifierKey(int key)
@@ -220,4 +215,10 @@ void SourceTextView::paste()
     setPlainText(text);
     verticalScrollBar()->setValue(0);
     emit textDidChange();
+}
+
+void SourceTextView::playSlot(SoundSlot slot) const
+{
+    if (sounds_)
+        sounds_->play(slot);
 }

@@ -12,6 +12,8 @@
 
 class ImportedText;
 class ProgramState;
+class Sounds;
+enum class SoundSlot;
 class QPushButton;
 
 class SourceTextView : public QTextEdit {
@@ -24,6 +26,8 @@ public:
     void setProgramState(ProgramState *state) { programState_ = state; }
     // The imported text whose current line it selects.
     void setImportedText(const ImportedText *text) { importedText_ = text; }
+    // The sounds the view plays (none until it is given them).
+    void setSounds(Sounds *sounds) { sounds_ = sounds; }
 
     // What the view speaks to, the controller's controls too: the typing
     // line's field, the two labels, the main window and the apply button.
@@ -70,5 +74,7 @@ private:
     bool focusShown = false;
     ProgramState &programState() const { return *programState_; }
     ProgramState *programState_ = nullptr;
+    Sounds *sounds_ = nullptr;
+    void playSlot(SoundSlot slot) const;
     const ImportedText *importedText_ = nullptr;
 };
