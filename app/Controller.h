@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "app/views/BusyControls.h"
+#include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
@@ -93,8 +94,9 @@ enum class TextOrigin {
     Desktop,       // a file opened from the desktop
 };
 
-class Controller : public QObject {
+class Controller : public QObject, private InterfaceControls {
     Q_OBJECT
+    friend class Interface;      // fills the controls in when it has made the views
 public:
     // Creates the controller with its start values, its own signal connections,
     // factory levels and settings, and the support folder.  Touches no window.
@@ -105,6 +107,9 @@ public:
     // keyboard's buttons; the windows that read it are given it when made.
     ProgramState &programState() { return programState_; }
     const ProgramState &programState() const { return programState_; }
+
+    // The controls the controller drives (filled in by the interface).
+    const InterfaceControls &controls() const { return *this; }
 
     // The main window's toolbar: its items, selection, visibility and arrangement.
     class Toolbar &toolbar() { return *toolbar_; }
@@ -193,68 +198,8 @@ public:
     void handOver(const QStringList &files);
 
 public:
-    // ---- interface references (connected by the interface) -------------------
-    // The main window.
-    MainWindowView *mainWindowView = nullptr;
-    MainWindow *window = nullptr;
-    QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
-    QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
-                *theRoundButton = nullptr, *showSourceButton = nullptr;
-    QProgressBar *theProgressIndicator = nullptr;
-    QSpinBox *metronomeInput = nullptr;
-    Stepper *metronomeStepper = nullptr;
-    QButtonGroup *metronome = nullptr;
-    QFrame *speedBox = nullptr;
-    QLabel *speedField = nullptr, *pointerTop = nullptr, *pointerTopSolid = nullptr, *pointerBot = nullptr,
-           *pointerBotSolid = nullptr, *timing1 = nullptr, *timing2 = nullptr, *alternativeLayout = nullptr,
-           *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
-    PromptField *displayString = nullptr;
-    QGroupBox *switchBox = nullptr;
-    SourceTextView *findTextView = nullptr;
-    QLineEdit *theTextField = nullptr;
-    QWidget *viewString = nullptr;                          // the typing line
-    StyledTextField *viewScroll = nullptr, *viewScrollPlus = nullptr;
-
-    // Menu items; a whole menu is its menu action.
-    QAction *menuAbout = nullptr, *menuCheck = nullptr, *menuPreferences = nullptr, *menuImport = nullptr,
-            *menuPasteboard = nullptr, *menuSource = nullptr, *menuRepeatText = nullptr, *modeMenuI = nullptr,
-            *modeMenuII = nullptr, *menuQuantityMain = nullptr, *menuQualityMain = nullptr,
-            *menuAccuracyMain = nullptr, *menuPriority = nullptr, *menuFirst = nullptr, *menuPrev = nullptr,
-            *menuNext = nullptr, *menuLast = nullptr, *menuOff = nullptr, *menuLev = nullptr, *menuSelect = nullptr,
-            *menuCopy = nullptr, *menuPaste = nullptr, *menuRestore = nullptr, *menuTermSpace = nullptr,
-            *menuTermLF = nullptr, *menuTermTab = nullptr, *menuMetronomeOff = nullptr,
-            *menuSoundSetOFF = nullptr, *menuBackground = nullptr, *menuDrawer = nullptr,
-            *menuShowToolbar = nullptr, *menuMini = nullptr;
-    QAction *modeMenu = nullptr, *menuFile = nullptr, *menuLevel = nullptr, *menuHandling = nullptr,
-            *menuShowHide = nullptr, *windowMenu = nullptr, *menuMisc = nullptr;
-
-    // Panels.
-    AboutWindow *theAboutWindow = nullptr;
-    QLabel *versionNumber = nullptr;
-    QDialog *licensePanel = nullptr, *showRTFPanel = nullptr, *panel = nullptr, *prefsPanel = nullptr;
-    QTextBrowser *scrollTextView = nullptr, *showView = nullptr;
-    QPushButton *ansiButton = nullptr, *isoButton = nullptr, *jisButton = nullptr;
-
-    // Preferences.
-    QTabWidget *theTabView = nullptr;
-    QComboBox *factor = nullptr, *popStepperIncrement = nullptr, *rule_1 = nullptr, *rule_2 = nullptr,
-              *rule_3 = nullptr, *rule_4 = nullptr, *rule_5 = nullptr, *runLogPath = nullptr;
-    QButtonGroup *theMixedStringFont = nullptr, *stringChange = nullptr, *scrollingDirection = nullptr,
-                 *resmarting = nullptr, *checkAtStartup = nullptr, *drawerClose = nullptr, *drawerDown = nullptr;
-    QCheckBox *fitFont = nullptr, *windowIsTextured = nullptr, *reportCreate = nullptr;
-    ColorWell *windowColorWell = nullptr, *screenColorWell = nullptr, *terminatorColorWell = nullptr;
-    QColorDialog *theColorPanel = nullptr;
-
-    // The drawer and what it holds.
-    Drawer *drawer = nullptr;
-    QWidget *drawerView = nullptr;
-    QLabel *drawerColor = nullptr;
-    QWidget *view = nullptr, *viewI = nullptr;              // the visual and the customisation keyboard
-
-    // The customisation keyboard: display layer and click layer, 121 each.
-    QList<KeyButton *> selectionKeys, selectionClickAreas;
+    // The drawer's content size, kept when the keyboards are built.
     QSize drawerSize;
-    Wall *wall = nullptr;                               // the background wall
 
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;

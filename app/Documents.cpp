@@ -92,19 +92,19 @@ void Documents::showAgreement()
 {
     Controller &c = controller;
     aboutAtStartUp = true;
-    load(c.scrollTextView, QStringLiteral("Klavolo_license"));
+    load(c.controls().scrollTextView, QStringLiteral("Klavolo_license"));
     c.sounds().play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
     c.settings.checkAtStartup = true;
-    if (c.checkAtStartup)
-        Matrix::selectCellWithTag(c.checkAtStartup, 1);
+    if (c.controls().checkAtStartup)
+        Matrix::selectCellWithTag(c.controls().checkAtStartup, 1);
     c.settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), true);
     c.syncSettings();
-    TopLevelWindows::orderOut(c.window);
-    if (c.licensePanel) {
-        c.licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        centre(c.licensePanel);
-        TopLevelWindows::makeKeyAndOrderFront(c.licensePanel);
+    TopLevelWindows::orderOut(c.controls().window);
+    if (c.controls().licensePanel) {
+        c.controls().licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        centre(c.controls().licensePanel);
+        TopLevelWindows::makeKeyAndOrderFront(c.controls().licensePanel);
     }
 }
 
@@ -112,11 +112,11 @@ void Documents::acceptAgreement()
 {
     Controller &c = controller;
     c.sounds().play(SoundSlot::Off);
-    TopLevelWindows::orderOut(c.licensePanel);
-    TopLevelWindows::orderFront(c.window);
-    if (c.theAboutWindow) {
-        TopLevelWindows::makeKeyAndOrderFront(c.theAboutWindow);
-        c.theAboutWindow->repaint();
+    TopLevelWindows::orderOut(c.controls().licensePanel);
+    TopLevelWindows::orderFront(c.controls().window);
+    if (c.controls().theAboutWindow) {
+        TopLevelWindows::makeKeyAndOrderFront(c.controls().theAboutWindow);
+        c.controls().theAboutWindow->repaint();
     }
     c.buildKeyboards(&c);
 }
@@ -130,13 +130,13 @@ void Documents::saveAgreement()
     panel.message = localized("Save license as:");
     panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     c.sounds().play(SoundSlot::On);
-    const QString path = FileDialogs::run(c.licensePanel, panel);
+    const QString path = FileDialogs::run(c.controls().licensePanel, panel);
     if (path.isEmpty()) {
         c.sounds().play(SoundSlot::Off);
         return;
     }
     // The styled text as the panel shows it: headings stay bold.
-    const QByteArray data = c.scrollTextView ? Rtf::write(Rtf::fromTextDocument(*c.scrollTextView->document()))
+    const QByteArray data = c.controls().scrollTextView ? Rtf::write(Rtf::fromTextDocument(*c.controls().scrollTextView->document()))
                                              : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
@@ -148,26 +148,26 @@ void Documents::saveAgreement()
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
                         .arg(path, reason);
-    Alerts::beginSheet(c.licensePanel, alert, [&c](int, bool) { c.sounds().play(SoundSlot::Wrong); });
+    Alerts::beginSheet(c.controls().licensePanel, alert, [&c](int, bool) { c.sounds().play(SoundSlot::Wrong); });
 }
 
 void Documents::showHelp(Help document)
 {
     Controller &c = controller;
-    TopLevelWindows::orderOut(c.theAboutWindow);
+    TopLevelWindows::orderOut(c.controls().theAboutWindow);
     switch (document) {
-    case Help::Agreement: load(c.showView, QStringLiteral("Klavolo_license")); break;
-    case Help::Acknowledgements: load(c.showView, QStringLiteral("Acknowledgements")); break;
+    case Help::Agreement: load(c.controls().showView, QStringLiteral("Klavolo_license")); break;
+    case Help::Acknowledgements: load(c.controls().showView, QStringLiteral("Acknowledgements")); break;
     case Help::HowTo:
         // The toolbar item that asked for it does not stay selected.
         c.toolbar().select(QString());
-        load(c.showView, QStringLiteral("how to"));
+        load(c.controls().showView, QStringLiteral("how to"));
         break;
     case Help::AsBefore: break;
     }
-    if (c.showRTFPanel) {
-        centre(c.showRTFPanel);
-        TopLevelWindows::makeKeyAndOrderFront(c.showRTFPanel);
+    if (c.controls().showRTFPanel) {
+        centre(c.controls().showRTFPanel);
+        TopLevelWindows::makeKeyAndOrderFront(c.controls().showRTFPanel);
     }
     c.sounds().play(SoundSlot::On);
 }
@@ -175,10 +175,10 @@ void Documents::showHelp(Help document)
 void Documents::showAbout()
 {
     Controller &c = controller;
-    if (!c.theAboutWindow || c.theAboutWindow->isVisible())
+    if (!c.controls().theAboutWindow || c.controls().theAboutWindow->isVisible())
         return;
     c.sounds().playNamed(SoundSynth::aboutSoundName());
-    TopLevelWindows::makeKeyAndOrderFront(c.theAboutWindow);
+    TopLevelWindows::makeKeyAndOrderFront(c.controls().theAboutWindow);
 }
 
 // The controls' handlers.

@@ -30,7 +30,7 @@ bool FileNotices::canShow() const
     const Application *app = Application::instance();
     if (app && app->answeringOutsideRequest())
         return false;
-    const MainWindow *window = controller.window;
+    const MainWindow *window = controller.controls().window;
     return window && window->isVisible() && !window->isMinimized();
 }
 
@@ -54,7 +54,7 @@ void FileNotices::show(std::function<void()> then)
     alert.informative = notice.details;
     alert.critical = true;
     controller.sounds().play(SoundSlot::Wrong);
-    Alerts::beginSheet(controller.window, alert, [this, then](int, bool) { show(then); });
+    Alerts::beginSheet(controller.controls().window, alert, [this, then](int, bool) { show(then); });
 }
 
 bool Controller::syncSettings()

@@ -35,7 +35,7 @@ void paintGreen(QWidget *w)
 }
 
 // The main window starts centred and invisible; the start-up fade shows it.
-void centreMainWindowInvisibly(Controller &c)
+void centreMainWindowInvisibly(InterfaceControls &c)
 {
     if (QScreen *screen = c.window->screen()) {
         const QRect area = screen->availableGeometry();
@@ -45,7 +45,7 @@ void centreMainWindowInvisibly(Controller &c)
 }
 
 // Keyboard shortcuts (Command is Ctrl here; an upper-case letter adds Shift).
-void setMenuShortcuts(Controller &c)
+void setMenuShortcuts(InterfaceControls &c)
 {
     const struct { QAction *item; const char *keys; } shortcuts[] = {
         {c.menuQuantityMain, "Ctrl+1"}, {c.menuQualityMain, "Ctrl+2"}, {c.menuAccuracyMain, "Ctrl+3"},
@@ -63,8 +63,8 @@ void setMenuShortcuts(Controller &c)
     }
 }
 
-// The source-text view: its font, tip and outlets, its fields and its handler.
-void setUpSourceTextView(Controller &c)
+// The source-text view: its font, tip and outlets, and its fields.
+void setUpSourceTextView(InterfaceControls &c)
 {
     c.menuSource->setEnabled(false);
     c.menuSource->setChecked(false);
@@ -75,8 +75,6 @@ void setUpSourceTextView(Controller &c)
                                c.theRoundButton);
     c.theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
     c.theRoundButton->setEnabled(false);             // until the view has the focus
-    // Only the user's own changes of the view's text reach its handler.
-    QObject::connect(c.findTextView, &SourceTextView::textDidChange, &c, &Controller::textDidChange);
     paintGreen(c.theSelectTextField);
     paintGreen(c.theApplyTextField);
 }
@@ -85,17 +83,16 @@ void setUpSourceTextView(Controller &c)
 // and an upper pointer 2 px up.
 void notePointerRestHeights(Controller &c)
 {
-    c.bottop = float(c.pointerBot->y());
+    c.bottop = float(c.controls().pointerBot->y());
     c.botbot = c.bottop + 2;
-    c.topbot = float(c.pointerTop->y());
+    c.topbot = float(c.controls().pointerTop->y());
     c.toptop = c.topbot - 2;
 }
 
-// The source-text panel starts closed.
-void closeSourcePanel(Controller &c)
+// The source-text panel starts closed (placed in its room by the caller).
+void closeSourcePanel(InterfaceControls &c)
 {
     c.findTextView->verticalScrollBar()->setSingleStep(10);
-    c.placeSourcePanel(int(contentHeight));
     c.findTextView->hide();
     c.theApplyTextField->hide();
     c.theSelectTextField->hide();
@@ -108,7 +105,7 @@ void closeSourcePanel(Controller &c)
 // Pop-up items keep the enabled state the program gives them (a combo box
 // never enables its items by itself).  The run-log chooser's middle item is a
 // separator line between the path and the command that chooses another.
-void markRunLogSeparator(Controller &c)
+void markRunLogSeparator(InterfaceControls &c)
 {
     if (const int line = PopUp::indexOfItemWithTag(c.runLogPath, 1); line >= 0) {
         c.runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
@@ -117,7 +114,7 @@ void markRunLogSeparator(Controller &c)
 }
 
 // The pointers, moving and solid, stay hidden until a line is shown.
-void hidePointers(Controller &c)
+void hidePointers(InterfaceControls &c)
 {
     c.pointerBot->hide();
     c.pointerTop->hide();
@@ -136,7 +133,7 @@ void setUpSounds(Controller &c)
 }
 
 // The shared colour panel.
-void setUpColourPanel(Controller &c)
+void setUpColourPanel(InterfaceControls &c)
 {
     c.theColorPanel = ColorPanel::shared();
     c.theColorPanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -147,7 +144,7 @@ void setUpColourPanel(Controller &c)
 
 // The typing line: a 630 x 60 strip whose two fields rest just below
 // its visible area until a line slides in.
-void createTypingLine(Controller &c)
+void createTypingLine(InterfaceControls &c)
 {
     const QRect line = QRectF(typingLine.x(), contentHeight - typingLine.y() - typingLine.height(),
                               typingLine.width(), typingLine.height()).toRect();
@@ -164,7 +161,7 @@ void createTypingLine(Controller &c)
 }
 
 // Menus that wait for the first line.
-void disableMenusUntilFirstLine(Controller &c)
+void disableMenusUntilFirstLine(InterfaceControls &c)
 {
     for (QAction *item : {c.modeMenuI, c.modeMenuII, c.menuMini, c.menuSelect, c.menuCopy, c.menuPaste,
                           c.menuRestore, c.menuMisc, c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck,
@@ -173,7 +170,7 @@ void disableMenusUntilFirstLine(Controller &c)
 }
 
 // The speed display appears after each finished line.
-void hideSpeedDisplay(Controller &c)
+void hideSpeedDisplay(InterfaceControls &c)
 {
     c.speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
     c.speedField->hide();
@@ -188,7 +185,10 @@ void Controller::setUpInterface()
     toolbar().attach(window, menuShowToolbar);
     setMenuShortcuts(*this);
     setUpSourceTextView(*this);
+    // Only the user's own changes of the source view's text reach its handler.
+    connect(findTextView, &SourceTextView::textDidChange, this, &Controller::textDidChange);
     notePointerRestHeights(*this);
+    placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
     theTabView->setCurrentIndex(0);   // the first tab is the one shown
     markRunLogSeparator(*this);

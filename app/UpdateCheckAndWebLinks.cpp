@@ -29,7 +29,7 @@ void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddr
 void UpdateCheckAndWebLinks::checkForUpdates()
 {
     controller.settings.countDown = 10;
-    if (controller.licensePanel && controller.licensePanel->isVisible())
+    if (controller.controls().licensePanel && controller.controls().licensePanel->isVisible())
         return;
     if (!network)
         network = std::make_unique<QNetworkAccessManager>();
@@ -52,7 +52,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
         controller.sounds().play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(controller.window, alert, [this](int code, bool) { updateAnswered(code); });
+        Alerts::beginSheet(controller.controls().window, alert, [this](int code, bool) { updateAnswered(code); });
     } else if (!state.updateCheckFromStartUp()) {
         controller.sounds().play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
@@ -62,7 +62,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
             alert.critical = true;
         }
         alert.buttons = {localized("OK")};
-        Alerts::beginSheet(controller.window, alert, {});
+        Alerts::beginSheet(controller.controls().window, alert, {});
     }
     state.setUpdateCheckFromStartUp(false);
 }
@@ -88,8 +88,8 @@ void UpdateCheckAndWebLinks::openProductPage(int tag)
 void UpdateCheckAndWebLinks::offerDonation()
 {
     controller.toolbar().select({});
-    if (controller.theAboutWindow)
-        controller.theAboutWindow->hide();
+    if (controller.controls().theAboutWindow)
+        controller.controls().theAboutWindow->hide();
     controller.sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
@@ -97,7 +97,7 @@ void UpdateCheckAndWebLinks::offerDonation()
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controller.window, alert, [this](int code, bool) { donationAnswered(code); });
+    Alerts::beginSheet(controller.controls().window, alert, [this](int code, bool) { donationAnswered(code); });
 }
 
 void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
@@ -120,7 +120,7 @@ void UpdateCheckAndWebLinks::copySupportAddress()
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
     Controller &c = controller;
-    Alerts::beginSheet(controller.window, alert, [&c](int, bool) { c.haveSeen(&c); });
+    Alerts::beginSheet(controller.controls().window, alert, [&c](int, bool) { c.haveSeen(&c); });
 }
 
 // The controls' handlers.

@@ -87,17 +87,17 @@ int main(int argc, char **argv)
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
         programState().setTypingPriority(0);
-        c.metronomeStepper->setValue(0);
-        c.window->setWindowOpacity(1);
-        c.window->show();
-        if (c.drawer)
-            c.drawer->show();
+        c.controls().metronomeStepper->setValue(0);
+        c.controls().window->setWindowOpacity(1);
+        c.controls().window->show();
+        if (c.controls().drawer)
+            c.controls().drawer->show();
         QCoreApplication::processEvents();
         const std::map<int, quint32> scan = scanCodes(c.settings.keyboardType);
         const quint32 space = scan.at(KeyCodes::space);
         // A level with Shift keys.
         c.settings.level = 16;
-        PopUp::selectItemWithTag(c.levelMenu, 16);
+        PopUp::selectItemWithTag(c.controls().levelMenu, 16);
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
         c.levelBook().setTrainingSet(set);
         c.startNextLine();
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
             return 1;
         }
         PaintCounter paints;
-        c.viewScroll->installEventFilter(&paints);
+        c.controls().viewScroll->installEventFilter(&paints);
         int unpainted = 0;
         QElapsedTimer clock;
         int wrongEvery = 0;
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
                 // What the tick and the last key's release asked for is drawn first.
                 QCoreApplication::sendPostedEvents();
                 clock.start();
-                send(c.theTextField, QEvent::KeyPress, s, shift);
+                send(c.controls().theTextField, QEvent::KeyPress, s, shift);
                 const qint64 handled = clock.nsecsElapsed();
                 const int paintsBefore = paints.count;
                 // The repaints the keystroke asked for, the typing line's among them.
@@ -137,13 +137,13 @@ int main(int argc, char **argv)
                     lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
-                send(c.theTextField, QEvent::KeyRelease, s, shift);
+                send(c.controls().theTextField, QEvent::KeyRelease, s, shift);
             }
             if (c.engine().pOs() < c.engine().toP())
                 break;
             // The terminator, then the next line slides in.
-            send(c.theTextField, QEvent::KeyPress, space, false);
-            send(c.theTextField, QEvent::KeyRelease, space, false);
+            send(c.controls().theTextField, QEvent::KeyPress, space, false);
+            send(c.controls().theTextField, QEvent::KeyRelease, space, false);
             QCoreApplication::processEvents();
             if (!untilTyping()) {
                 std::fprintf(stderr, "the next line did not start\n");

@@ -81,7 +81,7 @@ struct TestFixture {
     ~TestFixture()
     {
         if (c)
-            delete c->wall;
+            delete c->controls().wall;
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();

@@ -77,12 +77,12 @@ namespace {
 // the keys takes clicks.
 void makeVisualKeyboard(Controller &c, const Geometry &geometry)
 {
-    c.view->setFixedSize(viewWidth, viewHeight);
+    c.controls().view->setFixedSize(viewWidth, viewHeight);
     const auto visual = visualKeyboard(geometry);
     c.programState().visualKeys().clear();
     for (int i = 0; i < buttonCount; ++i) {
         const VisualButton &table = visual[size_t(i)];
-        auto *button = new KeyButton(c.view);
+        auto *button = new KeyButton(c.controls().view);
         button->setObjectName(QStringLiteral("key%1").arg(i));
         button->setKeyFrame(table.frame);
         button->setPushed(table.pushed);
@@ -103,12 +103,12 @@ void makeVisualKeyboard(Controller &c, const Geometry &geometry)
 // The drawer's colour field, behind both keyboards.
 void paintDrawerColourField(Controller &c)
 {
-    c.drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
-    QPalette fieldPalette = c.drawerColor->palette();
-    fieldPalette.setColor(QPalette::Window, c.windowColorWell->color());
-    c.drawerColor->setPalette(fieldPalette);
-    c.drawerColor->setAutoFillBackground(!c.settings.windowIsTextured);
-    c.drawerColor->lower();
+    c.controls().drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
+    QPalette fieldPalette = c.controls().drawerColor->palette();
+    fieldPalette.setColor(QPalette::Window, c.controls().windowColorWell->color());
+    c.controls().drawerColor->setPalette(fieldPalette);
+    c.controls().drawerColor->setAutoFillBackground(!c.settings.windowIsTextured);
+    c.controls().drawerColor->lower();
 }
 
 // Stacking inside the visual keyboard's view: the keys in index order, the
@@ -118,8 +118,8 @@ void stackVisualKeyboard(Controller &c, const Geometry &geometry)
     for (int i = 0; i < 70; ++i)
         c.programState().visualKeys()[i]->raise();
     for (const QRectF &r : separationLine(geometry))
-        bar(c.view, r, darkGreen)->raise();
-    auto *capsLock = new QWidget(c.view);
+        bar(c.controls().view, r, darkGreen)->raise();
+    auto *capsLock = new QWidget(c.controls().view);
     capsLock->setObjectName(QStringLiteral("theCapsLock"));
     capsLock->setGeometry(0, 0, viewWidth, viewHeight);
     capsLock->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -129,27 +129,26 @@ void stackVisualKeyboard(Controller &c, const Geometry &geometry)
     capsLock->raise();
     c.programState().setCapsLockOverlay(capsLock);
     for (const QRectF &r : homeKeyBumps())
-        bar(c.view, r, darkGreen)->raise();
+        bar(c.controls().view, r, darkGreen)->raise();
     c.programState().visualKeys()[KeyboardOverlay]->raise();
-    c.view->setToolTip(localized(visualKeyboardTooltip));
+    c.controls().view->setToolTip(localized(visualKeyboardTooltip));
 }
 
-// The background wall, made once: ordered out and invisible.
-void makeWall(Controller &c)
+// The background wall: ordered out and invisible.
+Wall *makeWall(Controller &c)
 {
-    if (c.wall)
-        return;
-    c.wall = new Wall;
-    QObject::connect(c.wall, &Wall::removedByClick, &c, &Controller::wallClickedAway);
+    auto *wall = new Wall;
+    QObject::connect(wall, &Wall::removedByClick, &c, &Controller::wallClickedAway);
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        c.wall->setGeometry(screen->geometry());
-    c.wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
-                                 "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
-                                 "colour appearance and the opacity of the background"));
+        wall->setGeometry(screen->geometry());
+    wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
+                               "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
+                               "colour appearance and the opacity of the background"));
     // Painted opaque, as every later change of its colour paints it: the
     // colour's alpha is the opacity its fades give the window.
-    c.wall->setColor(c.screenColorWell->color());
-    c.wall->setWindowOpacity(0);
+    wall->setColor(c.controls().screenColorWell->color());
+    wall->setWindowOpacity(0);
+    return wall;
 }
 
 }
@@ -169,7 +168,8 @@ void Controller::buildKeyboards(QObject *)
     stackVisualKeyboard(*this, geometry);
     view->show();
     viewI->hide();
-    makeWall(*this);
+    if (!wall)   // made once
+        wall = makeWall(*this);
 
     // The labels and the level follow the current layout.
     restart(this);

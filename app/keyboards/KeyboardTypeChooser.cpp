@@ -31,7 +31,7 @@ void Controller::detectKeyboardType()
 static void chooseType(Controller &c, uint32_t type)
 {
     c.settings.keyboardType = type;
-    c.panel->hide();
+    c.controls().panel->hide();
     c.keyboardTypeKnown();
 }
 

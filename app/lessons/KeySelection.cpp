@@ -48,7 +48,7 @@ void notice(Controller &c, const char *message)
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};
     alert.critical = true;
-    Alerts::beginSheet(c.window, alert, [&c](int, bool) { c.haveSeen(&c); });
+    Alerts::beginSheet(c.controls().window, alert, [&c](int, bool) { c.haveSeen(&c); });
 }
 
 }

@@ -97,19 +97,19 @@ namespace {
 
 void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
 {
-    c.menuLevel->setEnabled(false);
-    c.levelMenu->setEnabled(false);
+    c.controls().menuLevel->setEnabled(false);
+    c.controls().levelMenu->setEnabled(false);
     c.levelBook().restartCounting();
     c.sessionRecord().setContentIsHeaded(false);
     const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings.level);
     if (result.refused) {
-        c.levelMenu->setEnabled(true);
-        c.menuLevel->setEnabled(true);
+        c.controls().levelMenu->setEnabled(true);
+        c.controls().menuLevel->setEnabled(true);
         if (result.wrongSound)
             c.sounds().playAfresh(SoundSlot::Wrong);
         return;
     }
-    PopUp::selectItemWithTag(c.levelMenu, result.target);
+    PopUp::selectItemWithTag(c.controls().levelMenu, result.target);
     c.changeLevel(&c);
 }
 

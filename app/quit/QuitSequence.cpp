@@ -21,7 +21,7 @@ namespace {
 QuitDecision::Request describeRequest(const Controller &c)
 {
     QuitDecision::Request r;
-    r.agreementPending = c.licensePanel && c.licensePanel->isVisible();
+    r.agreementPending = c.controls().licensePanel && c.controls().licensePanel->isVisible();
     r.busy = c.programState().busy();
     r.animationEnd = c.lifecycle().answeringAnimationEnd();
     r.workDone = c.lifecycle().quitTimeWorkDone();

@@ -19,15 +19,15 @@ void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
 
 void SessionRecord::resetHistory()
 {
-    if (controller_.prefsPanel)
-        controller_.prefsPanel->hide();
+    if (controller_.controls().prefsPanel)
+        controller_.controls().prefsPanel->hide();
     controller_.sounds().play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controller_.window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
+    Alerts::beginSheet(controller_.controls().window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
 void SessionRecord::clearHistoryAnswered(int returnCode)

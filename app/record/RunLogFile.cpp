@@ -88,7 +88,7 @@ void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customiz
 
 void SessionRecord::showRunLogName()
 {
-    QComboBox *const runLogPath = controller_.runLogPath;
+    QComboBox *const runLogPath = controller_.controls().runLogPath;
     if (!runLogPath)
         return;
     if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
@@ -116,8 +116,8 @@ void SessionRecord::customizeRunLogName(QObject *sender)
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings_.windowIsTextured && controller_.windowColorWell)
-        panel.background = controller_.windowColorWell->color();
+    if (!settings_.windowIsTextured && controller_.controls().windowColorWell)
+        panel.background = controller_.controls().windowColorWell->color();
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");

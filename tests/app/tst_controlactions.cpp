@@ -174,7 +174,7 @@ private slots:
         QVERIFY(programState().visualKeys().size() == 71 && c.toolbar().bar());
         QCOMPARE(ToolbarModel::items().size(), 5);
         for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
-            QAction *item = c.window->findChild<QAction *>(spec.identifier);
+            QAction *item = c.controls().window->findChild<QAction *>(spec.identifier);
             QVERIFY2(item, qPrintable(spec.identifier));
             QVERIFY2(wiringFault(item).isEmpty(), qPrintable(spec.identifier + u' ' + wiringFault(item)));
         }
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(wiringFault(programState().visualKeys()[70]).isEmpty());
         // Every visible key half of the customisation keyboard calls a handler.
         int halves = 0;
-        for (KeyButton *click : c.selectionClickAreas)
+        for (KeyButton *click : c.controls().selectionClickAreas)
             if (!click->isHidden()) {
                 QVERIFY2(wiringFault(click).isEmpty(), qPrintable(click->title() + u' ' + wiringFault(click)));
                 ++halves;
@@ -217,7 +217,7 @@ private slots:
         Controller &c = *f.c;
         c.rebuildLayoutMap();
         c.rebuildLayoutMap();
-        KeyButton *returnHalf = c.selectionClickAreas[36];
+        KeyButton *returnHalf = c.controls().selectionClickAreas[36];
         QVERIFY(handlerOf(returnHalf) == &Controller::thisKeyIsNotSelectable);
         Alerts::clearLog();
         returnHalf->setEnabled(true);
@@ -233,14 +233,14 @@ private slots:
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
-        QVERIFY(c.menuShowToolbar->isEnabled());
-        const bool shown = c.toolbar().bar()->isVisibleTo(c.window);
-        c.menuShowHide->setEnabled(false);
-        c.menuShowToolbar->trigger();
-        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.window), shown);
-        c.menuShowHide->setEnabled(true);
-        c.menuShowToolbar->trigger();
-        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.window), !shown);
+        QVERIFY(c.controls().menuShowToolbar->isEnabled());
+        const bool shown = c.toolbar().bar()->isVisibleTo(c.controls().window);
+        c.controls().menuShowHide->setEnabled(false);
+        c.controls().menuShowToolbar->trigger();
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.controls().window), shown);
+        c.controls().menuShowHide->setEnabled(true);
+        c.controls().menuShowToolbar->trigger();
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.controls().window), !shown);
     }
 
     // The Window menu's Minimize sends the main window to the task bar.
@@ -249,10 +249,10 @@ private slots:
         TestFixture f;
         f.start();
         Controller &c = *f.c;
-        QVERIFY(c.menuMini->isEnabled());
-        c.menuMini->trigger();
-        QVERIFY(c.window->isMinimized());
-        c.window->showNormal();
+        QVERIFY(c.controls().menuMini->isEnabled());
+        c.controls().menuMini->trigger();
+        QVERIFY(c.controls().window->isMinimized());
+        c.controls().window->showNormal();
     }
 };
 

@@ -135,24 +135,24 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
 {
     NewVersion f({{"VersionNumber", "0.1 (1)"}, {"SUCheckAtStartup", false}});
     Controller &c = *f.c;
-    QVERIFY(c.licensePanel->isVisible());
+    QVERIFY(c.controls().licensePanel->isVisible());
     QVERIFY(c.documents().showsAboutAtStartUp());
-    QVERIFY(!c.window->isVisible());
-    QVERIFY(c.scrollTextView->toPlainText().contains("GNU General Public License"));
-    QVERIFY(c.scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
-    verifyOpensAtTheTop(c.scrollTextView);
+    QVERIFY(!c.controls().window->isVisible());
+    QVERIFY(c.controls().scrollTextView->toPlainText().contains("GNU General Public License"));
+    QVERIFY(c.controls().scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
+    verifyOpensAtTheTop(c.controls().scrollTextView);
     QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
     QVERIFY(c.settings.checkAtStartup);
-    QCOMPARE(c.checkAtStartup->checkedId(), 1);
+    QCOMPARE(c.controls().checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 
     c.licenseAccept(nullptr);
-    QVERIFY(!c.licensePanel->isVisible());
-    QVERIFY(c.window->isVisible());
-    QVERIFY(c.theAboutWindow->isVisible());
+    QVERIFY(!c.controls().licensePanel->isVisible());
+    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(c.controls().theAboutWindow->isVisible());
     QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
     // Acceptance writes no version: the orderly quit does.
@@ -163,20 +163,20 @@ void TestDocuments::acceptedVersionSkipsThePanel()
 {
     TestFixture f({{"VersionNumber", runningVersion}});
     f.start();
-    QVERIFY(!f.c->licensePanel->isVisible());
-    QVERIFY(!f.c->documents().showsAboutAtStartUp() || f.c->theAboutWindow);
+    QVERIFY(!f.c->controls().licensePanel->isVisible());
+    QVERIFY(!f.c->documents().showsAboutAtStartUp() || f.c->controls().theAboutWindow);
     QCOMPARE(programState().visualKeys().size(), 71);
 }
 
 void TestDocuments::quittingWhileThePanelIsOpen()
 {
     NewVersion f;
-    QVERIFY(f.c->licensePanel->isVisible());
+    QVERIFY(f.c->controls().licensePanel->isVisible());
     QCOMPARE(f.c->applicationShouldTerminate(nullptr), TerminateReply::Now);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());   // shown again next time
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);
-    f.c->licensePanel->hide();
+    f.c->controls().licensePanel->hide();
 }
 
 void TestDocuments::saveWritesTheText()
@@ -198,9 +198,9 @@ void TestDocuments::saveWritesTheText()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Rtf::Document saved = Rtf::read(file.readAll());
     QVERIFY2(saved.ok(), qPrintable(saved.error));
-    QCOMPARE(saved.text, f.c->scrollTextView->toPlainText());
+    QCOMPARE(saved.text, f.c->controls().scrollTextView->toPlainText());
     // The styles are saved with the text: the headings stay bold.
-    const Rtf::Document shown = Rtf::fromTextDocument(*f.c->scrollTextView->document());
+    const Rtf::Document shown = Rtf::fromTextDocument(*f.c->controls().scrollTextView->document());
     QCOMPARE(saved.runs, shown.runs);
     QStringList bold;
     for (const Rtf::Run &run : saved.runs)
@@ -210,8 +210,8 @@ void TestDocuments::saveWritesTheText()
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
              (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::End)->currentText()}));
-    QVERIFY(f.c->licensePanel->isVisible());
-    f.c->licensePanel->hide();
+    QVERIFY(f.c->controls().licensePanel->isVisible());
+    f.c->controls().licensePanel->hide();
 }
 
 void TestDocuments::failingSaveAlerts()
@@ -229,8 +229,8 @@ void TestDocuments::failingSaveAlerts()
     QVERIFY2(message.size() > path.size() + 22, qPrintable(message));   // the reason follows
     QCOMPARE(Alerts::log().at(0).buttons, QStringList{"OK"});
     QCOMPARE(played(*f.c).last(), f.c->sounds().popUp(SoundSlot::Wrong)->currentText());
-    QVERIFY(f.c->licensePanel->isVisible());   // the panel stays open
-    f.c->licensePanel->hide();
+    QVERIFY(f.c->controls().licensePanel->isVisible());   // the panel stays open
+    f.c->controls().licensePanel->hide();
 }
 
 void TestDocuments::cancelledSaveWritesNothing()
@@ -242,7 +242,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     f.c->licenseSave(nullptr);
     QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::Off)->currentText()}));
     QVERIFY(Alerts::log().isEmpty());
-    f.c->licensePanel->hide();
+    f.c->controls().licensePanel->hide();
 }
 
 void TestDocuments::showRTFPicksTheDocument_data()
@@ -268,26 +268,26 @@ void TestDocuments::showRTFPicksTheDocument()
     f.start();
     Controller &c = *f.c;
     c.lifecycle().useDarkAppearance(dark);
-    c.theAboutWindow->show();
-    c.showView->setPlainText("before");
+    c.controls().theAboutWindow->show();
+    c.controls().showView->setPlainText("before");
     QAction sender;
     sender.setProperty("tag", tag);
     c.showRTF(&sender);
-    QVERIFY(c.showRTFPanel->isVisible());
-    QVERIFY(!c.theAboutWindow->isVisible());
+    QVERIFY(c.controls().showRTFPanel->isVisible());
+    QVERIFY(!c.controls().theAboutWindow->isVisible());
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
     if (document.isEmpty()) {
-        QCOMPARE(c.showView->toPlainText(), QString("before"));
+        QCOMPARE(c.controls().showView->toPlainText(), QString("before"));
     } else {
-        QCOMPARE(c.showView->toPlainText(), documentText(document, dark));
-        verifyOpensAtTheTop(c.showView);
+        QCOMPARE(c.controls().showView->toPlainText(), documentText(document, dark));
+        verifyOpensAtTheTop(c.controls().showView);
         // The variant shows in the colour of its text.
-        QTextCursor cursor(c.showView->document());
+        QTextCursor cursor(c.controls().showView->document());
         cursor.setPosition(1);
         const QColor ink = cursor.charFormat().foreground().color();
         QVERIFY2(dark ? ink.lightness() > 128 : ink.lightness() < 128, qPrintable(ink.name()));
     }
-    c.showRTFPanel->hide();
+    c.controls().showRTFPanel->hide();
 }
 
 void TestDocuments::showAboutPlaysOnlyWhenHidden()
@@ -295,16 +295,16 @@ void TestDocuments::showAboutPlaysOnlyWhenHidden()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.theAboutWindow->hide();
+    c.controls().theAboutWindow->hide();
     quiet(c);
     const int before = int(played(c).size());
     c.showAbout(nullptr);
-    QVERIFY(c.theAboutWindow->isVisible());
+    QVERIFY(c.controls().theAboutWindow->isVisible());
     QCOMPARE(played(c).mid(before), QStringList{SoundSynth::aboutSoundName()});
     quiet(c);
     c.showAbout(nullptr);   // already visible: no sound
     QCOMPARE(int(played(c).size()), before + 1);
-    c.theAboutWindow->hide();
+    c.controls().theAboutWindow->hide();
 }
 
 // With KLAVOLO_SCREENSHOT_DIR set, saves pictures of the agreement panel and
@@ -316,8 +316,8 @@ void TestDocuments::picturesWhenAsked()
         QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
     {
         NewVersion f;
-        QVERIFY(f.c->licensePanel->grab().save(dir + "/license-panel.png"));
-        f.c->licensePanel->hide();
+        QVERIFY(f.c->controls().licensePanel->grab().save(dir + "/license-panel.png"));
+        f.c->controls().licensePanel->hide();
     }
     TestFixture f;
     f.start();
@@ -328,15 +328,15 @@ void TestDocuments::picturesWhenAsked()
             sender.setProperty("tag", tag);
             f.c->showRTF(&sender);
             if (dark) {
-                QPalette p = f.c->showView->palette();
+                QPalette p = f.c->controls().showView->palette();
                 p.setColor(QPalette::Base, QColor(40, 40, 40));
-                f.c->showView->setPalette(p);
+                f.c->controls().showView->setPalette(p);
             }
-            QVERIFY(f.c->showRTFPanel->grab().save(
+            QVERIFY(f.c->controls().showRTFPanel->grab().save(
                 QString("%1/help-%2%3.png").arg(dir).arg(tag).arg(dark ? "-dark" : "")));
-            f.c->showView->setPalette(QPalette());
+            f.c->controls().showView->setPalette(QPalette());
         }
-    f.c->showRTFPanel->hide();
+    f.c->controls().showRTFPanel->hide();
 }
 
 QTEST_MAIN(TestDocuments)

@@ -72,12 +72,12 @@ void TestInterface::cleanupTestCase()
 void TestInterface::initialStatesOfTheDefinition()
 {
     // The settings load only changes these when a stored value differs.
-    for (QButtonGroup *m : {c->theMixedStringFont, c->resmarting, c->checkAtStartup, c->drawerClose, c->drawerDown})
+    for (QButtonGroup *m : {c->controls().theMixedStringFont, c->controls().resmarting, c->controls().checkAtStartup, c->controls().drawerClose, c->controls().drawerDown})
         QVERIFY2(Matrix::selectedTag(m) == 1, qPrintable(m->objectName()));
-    QVERIFY(!c->fitFont->isChecked());
-    QVERIFY(c->reportCreate->isChecked());
-    QVERIFY(c->menuBackground->isChecked());
-    QVERIFY(!c->muteButton->isChecked());
+    QVERIFY(!c->controls().fitFont->isChecked());
+    QVERIFY(c->controls().reportCreate->isChecked());
+    QVERIFY(c->controls().menuBackground->isChecked());
+    QVERIFY(!c->controls().muteButton->isChecked());
 }
 
 void TestInterface::menuShortcuts_data()
@@ -104,7 +104,7 @@ void TestInterface::menuShortcuts()
 {
     QFETCH(QString, field);
     QFETCH(QString, keys);
-    auto *item = c->window->findChild<QAction *>(field);
+    auto *item = c->controls().window->findChild<QAction *>(field);
     QVERIFY(item);
     QCOMPARE(item->shortcut(), QKeySequence(keys));
     QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
@@ -146,13 +146,13 @@ void TestInterface::popUpTags()
     // Rule 4 must offer every value that rule 1 can take.
     if (field == "rule_1")
         for (int tag : tags)
-            QVERIFY(PopUp::indexOfItemWithTag(c->rule_4, tag) >= 0);
+            QVERIFY(PopUp::indexOfItemWithTag(c->controls().rule_4, tag) >= 0);
 }
 
 void TestInterface::matricesHaveCellsTaggedZeroAndOne()
 {
-    for (QButtonGroup *m : {c->metronome, c->theMixedStringFont, c->stringChange, c->scrollingDirection,
-                            c->resmarting, c->checkAtStartup, c->drawerClose, c->drawerDown}) {
+    for (QButtonGroup *m : {c->controls().metronome, c->controls().theMixedStringFont, c->controls().stringChange, c->controls().scrollingDirection,
+                            c->controls().resmarting, c->controls().checkAtStartup, c->controls().drawerClose, c->controls().drawerDown}) {
         QVERIFY(m);
         QCOMPARE(m->buttons().size(), 2);
         QVERIFY2(m->button(0) && m->button(1), qPrintable(m->objectName()));
@@ -166,24 +166,24 @@ void TestInterface::matricesHaveCellsTaggedZeroAndOne()
 void TestInterface::everyControlHasItsFieldName()
 {
     const QList<QPair<QObject *, QString>> fields{
-        {c->levelMenu, "levelMenu"}, {c->priorityMenu, "priorityMenu"}, {c->editButton, "editButton"},
-        {c->drawerButton, "drawerButton"}, {c->muteButton, "muteButton"}, {c->theSwitch, "theSwitch"},
-        {c->switchBox, "switchBox"}, {c->metronomeInput, "metronomeInput"}, {c->metronomeStepper, "metronomeStepper"},
-        {c->speedField, "speedField"}, {c->speedBox, "speedBox"}, {c->timing1, "timing1"}, {c->timing2, "timing2"},
-        {c->displayString, "displayString"}, {c->findTextView, "findTextView"}, {c->theTextField, "theTextField"},
-        {c->theProgressIndicator, "theProgressIndicator"}, {c->viewString, "viewString"},
-        {c->viewScroll, "viewScroll"}, {c->viewScrollPlus, "viewScrollPlus"}, {c->prefsPanel, "prefsPanel"},
-        {c->theTabView, "theTabView"}, {c->licensePanel, "licensePanel"}, {c->showRTFPanel, "showRTFPanel"},
-        {c->panel, "panel"}, {c->theAboutWindow, "theAboutWindow"}, {c->versionNumber, "versionNumber"},
-        {c->scrollTextView, "scrollTextView"}, {c->showView, "showView"}, {c->ansiButton, "ansiButton"},
-        {c->isoButton, "isoButton"}, {c->jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
+        {c->controls().levelMenu, "levelMenu"}, {c->controls().priorityMenu, "priorityMenu"}, {c->controls().editButton, "editButton"},
+        {c->controls().drawerButton, "drawerButton"}, {c->controls().muteButton, "muteButton"}, {c->controls().theSwitch, "theSwitch"},
+        {c->controls().switchBox, "switchBox"}, {c->controls().metronomeInput, "metronomeInput"}, {c->controls().metronomeStepper, "metronomeStepper"},
+        {c->controls().speedField, "speedField"}, {c->controls().speedBox, "speedBox"}, {c->controls().timing1, "timing1"}, {c->controls().timing2, "timing2"},
+        {c->controls().displayString, "displayString"}, {c->controls().findTextView, "findTextView"}, {c->controls().theTextField, "theTextField"},
+        {c->controls().theProgressIndicator, "theProgressIndicator"}, {c->controls().viewString, "viewString"},
+        {c->controls().viewScroll, "viewScroll"}, {c->controls().viewScrollPlus, "viewScrollPlus"}, {c->controls().prefsPanel, "prefsPanel"},
+        {c->controls().theTabView, "theTabView"}, {c->controls().licensePanel, "licensePanel"}, {c->controls().showRTFPanel, "showRTFPanel"},
+        {c->controls().panel, "panel"}, {c->controls().theAboutWindow, "theAboutWindow"}, {c->controls().versionNumber, "versionNumber"},
+        {c->controls().scrollTextView, "scrollTextView"}, {c->controls().showView, "showView"}, {c->controls().ansiButton, "ansiButton"},
+        {c->controls().isoButton, "isoButton"}, {c->controls().jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
         {c->sounds().popUp(SoundSlot::Smile), "soundSmile"}, {c->sounds().popUp(SoundSlot::Begin), "soundBegin"}, {c->sounds().popUp(SoundSlot::End), "soundEnd"},
         {c->sounds().popUp(SoundSlot::Right), "soundRight"}, {c->sounds().popUp(SoundSlot::Wrong), "soundWrong"}, {c->sounds().popUp(SoundSlot::On), "soundOn"},
-        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {c->fitFont, "fitFont"}, {c->windowIsTextured, "windowIsTextured"},
-        {c->reportCreate, "reportCreate"}, {c->windowColorWell, "windowColorWell"},
-        {c->screenColorWell, "screenColorWell"}, {c->terminatorColorWell, "terminatorColorWell"},
-        {c->drawer, "drawer"}, {c->drawerView, "drawerView"}, {c->drawerColor, "drawerColor"}, {c->view, "view"},
-        {c->viewI, "viewI"}, {c->theMixedStringFont, "theMixedStringFont"}, {c->metronome, "metronome"}};
+        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {c->controls().fitFont, "fitFont"}, {c->controls().windowIsTextured, "windowIsTextured"},
+        {c->controls().reportCreate, "reportCreate"}, {c->controls().windowColorWell, "windowColorWell"},
+        {c->controls().screenColorWell, "screenColorWell"}, {c->controls().terminatorColorWell, "terminatorColorWell"},
+        {c->controls().drawer, "drawer"}, {c->controls().drawerView, "drawerView"}, {c->controls().drawerColor, "drawerColor"}, {c->controls().view, "view"},
+        {c->controls().viewI, "viewI"}, {c->controls().theMixedStringFont, "theMixedStringFont"}, {c->controls().metronome, "metronome"}};
     for (const auto &[object, name] : fields) {
         QVERIFY2(object, qPrintable(name));
         QCOMPARE(object->objectName(), name);
@@ -193,79 +193,79 @@ void TestInterface::everyControlHasItsFieldName()
                                     c->sounds().popUp(SoundSlot::Right), c->sounds().popUp(SoundSlot::Wrong), c->sounds().popUp(SoundSlot::On), c->sounds().popUp(SoundSlot::Off)};
     for (int s = 0; s < 8; ++s)
         QCOMPARE(sounds[s]->property("tag").toInt(), s + 1);
-    QCOMPARE(c->levelMenu->itemText(0), QString("OFF"));
-    QCOMPARE(c->levelMenu->itemText(7).size(), 4);
-    QCOMPARE(c->theTabView->count(), 6);
-    QVERIFY(c->theTabView->tabText(2).contains("Level"));
-    QVERIFY(c->theTabView->tabText(5).contains("Sound"));
+    QCOMPARE(c->controls().levelMenu->itemText(0), QString("OFF"));
+    QCOMPARE(c->controls().levelMenu->itemText(7).size(), 4);
+    QCOMPARE(c->controls().theTabView->count(), 6);
+    QVERIFY(c->controls().theTabView->tabText(2).contains("Level"));
+    QVERIFY(c->controls().theTabView->tabText(5).contains("Sound"));
 }
 
 void TestInterface::stateAfterSetUp()
 {
-    QCOMPARE(c->window->windowOpacity(), 0.0);
-    QCOMPARE(c->window->minimumSize(), c->window->maximumSize());   // fixed size
-    QCOMPARE(c->window->centralWidget()->size(), QSize(685, 297));
-    QVERIFY(!c->menuSource->isEnabled());
-    QVERIFY(!c->menuSource->isChecked());
-    QVERIFY(!c->menuPasteboard->isEnabled());
-    QCOMPARE(c->theSelectTextField->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
-    for (QWidget *hidden : std::initializer_list<QWidget *>{c->findTextView, c->theApplyTextField,
-                                                            c->theSelectTextField, c->theRoundButton, c->switchBox,
-                                                            c->speedField, c->speedBox})
+    QCOMPARE(c->controls().window->windowOpacity(), 0.0);
+    QCOMPARE(c->controls().window->minimumSize(), c->controls().window->maximumSize());   // fixed size
+    QCOMPARE(c->controls().window->centralWidget()->size(), QSize(685, 297));
+    QVERIFY(!c->controls().menuSource->isEnabled());
+    QVERIFY(!c->controls().menuSource->isChecked());
+    QVERIFY(!c->controls().menuPasteboard->isEnabled());
+    QCOMPARE(c->controls().theSelectTextField->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{c->controls().findTextView, c->controls().theApplyTextField,
+                                                            c->controls().theSelectTextField, c->controls().theRoundButton, c->controls().switchBox,
+                                                            c->controls().speedField, c->controls().speedBox})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QCOMPARE(c->theTabView->currentIndex(), 0);
-    QVERIFY(c->theColorPanel);
-    QVERIFY(c->speedField->font().bold());
-    QCOMPARE(c->speedField->font().pixelSize(), 30);
+    QCOMPARE(c->controls().theTabView->currentIndex(), 0);
+    QVERIFY(c->controls().theColorPanel);
+    QVERIFY(c->controls().speedField->font().bold());
+    QCOMPARE(c->controls().speedField->font().pixelSize(), 30);
 }
 
 void TestInterface::menusWaitForTheFirstLine()
 {
-    for (QAction *item : {c->modeMenuI, c->modeMenuII, c->menuMini, c->menuSelect, c->menuCopy, c->menuPaste,
-                          c->menuRestore, c->menuMisc, c->modeMenu, c->menuPreferences, c->menuShowHide,
-                          c->menuCheck, c->menuFile, c->menuLevel, c->menuAbout, c->menuHandling, c->windowMenu,
-                          c->menuDrawer})
+    for (QAction *item : {c->controls().modeMenuI, c->controls().modeMenuII, c->controls().menuMini, c->controls().menuSelect, c->controls().menuCopy, c->controls().menuPaste,
+                          c->controls().menuRestore, c->controls().menuMisc, c->controls().modeMenu, c->controls().menuPreferences, c->controls().menuShowHide,
+                          c->controls().menuCheck, c->controls().menuFile, c->controls().menuLevel, c->controls().menuAbout, c->controls().menuHandling, c->controls().windowMenu,
+                          c->controls().menuDrawer})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     // An item inside a disabled menu cannot act either, even though it is enabled itself.
-    QVERIFY(c->menuFirst->isEnabled());
-    QVERIFY(!Interface::isReachable(c->menuFirst));
-    c->menuLevel->setEnabled(true);
-    QVERIFY(Interface::isReachable(c->menuFirst));
-    c->menuLevel->setEnabled(false);
+    QVERIFY(c->controls().menuFirst->isEnabled());
+    QVERIFY(!Interface::isReachable(c->controls().menuFirst));
+    c->controls().menuLevel->setEnabled(true);
+    QVERIFY(Interface::isReachable(c->controls().menuFirst));
+    c->controls().menuLevel->setEnabled(false);
     // Quit stays reachable.
-    QVERIFY(Interface::isReachable(c->window->findChild<QAction *>("menuQuit")));
+    QVERIFY(Interface::isReachable(c->controls().window->findChild<QAction *>("menuQuit")));
 }
 
 void TestInterface::typingLineAndPointers()
 {
-    QCOMPARE(c->viewString->parentWidget(), c->window->centralWidget());
-    QCOMPARE(c->viewString->size(), QSize(630, 60));
+    QCOMPARE(c->controls().viewString->parentWidget(), c->controls().window->centralWidget());
+    QCOMPARE(c->controls().viewString->size(), QSize(630, 60));
     // 117.5 from the bottom of the 297-pixel content, 22.5 from the left.
-    QCOMPARE(c->viewString->geometry().bottom() + 1, 297 - 117);
-    QCOMPARE(c->viewString->x(), 23);
-    for (StyledTextField *field : {c->viewScroll, c->viewScrollPlus}) {
-        QCOMPARE(field->parentWidget(), c->viewString);
+    QCOMPARE(c->controls().viewString->geometry().bottom() + 1, 297 - 117);
+    QCOMPARE(c->controls().viewString->x(), 23);
+    for (StyledTextField *field : {c->controls().viewScroll, c->controls().viewScrollPlus}) {
+        QCOMPARE(field->parentWidget(), c->controls().viewString);
         QCOMPARE(field->geometry(), QRect(0, 60, 630, 60));   // just below the visible strip
         QVERIFY(field->text().isEmpty());
     }
-    QCOMPARE(c->bottop, float(c->pointerBot->y()));
+    QCOMPARE(c->bottop, float(c->controls().pointerBot->y()));
     QCOMPARE(c->botbot, c->bottop + 2);
-    QCOMPARE(c->topbot, float(c->pointerTop->y()));
+    QCOMPARE(c->topbot, float(c->controls().pointerTop->y()));
     QCOMPARE(c->toptop, c->topbot - 2);
     // The lower pointers sit below the line, the upper ones above it.
-    QVERIFY(c->pointerBot->y() >= c->viewString->geometry().bottom());
-    QVERIFY(c->pointerTop->geometry().bottom() <= c->viewString->y());
-    for (QLabel *p : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
+    QVERIFY(c->controls().pointerBot->y() >= c->controls().viewString->geometry().bottom());
+    QVERIFY(c->controls().pointerTop->geometry().bottom() <= c->controls().viewString->y());
+    for (QLabel *p : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
         QVERIFY(p->isHidden());
 }
 
 void TestInterface::chooserHasNoCloseControl()
 {
-    QVERIFY(!(c->panel->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(c->panel->windowFlags() & Qt::CustomizeWindowHint);
-    QVERIFY(ControlWiring::handlerOf(c->ansiButton) == &Controller::ansi);
-    QVERIFY(ControlWiring::handlerOf(c->isoButton) == &Controller::iso);
-    QVERIFY(ControlWiring::handlerOf(c->jisButton) == &Controller::jis);
+    QVERIFY(!(c->controls().panel->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(c->controls().panel->windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(ControlWiring::handlerOf(c->controls().ansiButton) == &Controller::ansi);
+    QVERIFY(ControlWiring::handlerOf(c->controls().isoButton) == &Controller::iso);
+    QVERIFY(ControlWiring::handlerOf(c->controls().jisButton) == &Controller::jis);
 }
 
 void TestInterface::aPanelButtonSendsItsActionOnce()
@@ -273,7 +273,7 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
     // The panels are children of the main window: their controls must still be wired once.
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1001; });
-    c->prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
+    c->controls().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);
 }
@@ -284,20 +284,20 @@ void TestInterface::picturesWhenAsked()
     const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
     if (dir.isEmpty())
         QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    c->window->setWindowOpacity(1);
-    c->window->show();
-    QVERIFY(c->window->grab().save(dir + "/main.png"));
-    c->prefsPanel->show();
-    for (int k = 0; k < c->theTabView->count(); ++k) {
-        c->theTabView->setCurrentIndex(k);
-        QVERIFY(c->prefsPanel->grab().save(dir + QString("/prefs-%1.png").arg(k)));
+    c->controls().window->setWindowOpacity(1);
+    c->controls().window->show();
+    QVERIFY(c->controls().window->grab().save(dir + "/main.png"));
+    c->controls().prefsPanel->show();
+    for (int k = 0; k < c->controls().theTabView->count(); ++k) {
+        c->controls().theTabView->setCurrentIndex(k);
+        QVERIFY(c->controls().prefsPanel->grab().save(dir + QString("/prefs-%1.png").arg(k)));
     }
-    c->panel->show();
-    QVERIFY(c->panel->grab().save(dir + "/chooser.png"));
-    c->theAboutWindow->show();
-    QVERIFY(c->theAboutWindow->grab().save(dir + "/about.png"));
-    c->licensePanel->show();
-    QVERIFY(c->licensePanel->grab().save(dir + "/license.png"));
+    c->controls().panel->show();
+    QVERIFY(c->controls().panel->grab().save(dir + "/chooser.png"));
+    c->controls().theAboutWindow->show();
+    QVERIFY(c->controls().theAboutWindow->grab().save(dir + "/about.png"));
+    c->controls().licensePanel->show();
+    QVERIFY(c->controls().licensePanel->grab().save(dir + "/license.png"));
 }
 
 QTEST_MAIN(TestInterface)

@@ -93,28 +93,28 @@ struct Frame {
         programState().setFirstBuild(false);
         programState().setTypingLine(true);
         c->lifecycle().restartDone();
-        c->window->show();
-        TopLevelWindows::setAlphaValue(c->window, 1);
-        wallAlpha = c->screenColorWell->color().alphaF();
-        TopLevelWindows::setAlphaValue(c->wall, wallAlpha);
-        TopLevelWindows::orderBelow(c->wall, c->window);
-        for (QWidget *w : std::initializer_list<QWidget *>{c->levelMenu, c->editButton, c->drawerButton, c->priorityMenu,
-                                                           c->metronomeInput})
+        c->controls().window->show();
+        TopLevelWindows::setAlphaValue(c->controls().window, 1);
+        wallAlpha = c->controls().screenColorWell->color().alphaF();
+        TopLevelWindows::setAlphaValue(c->controls().wall, wallAlpha);
+        TopLevelWindows::orderBelow(c->controls().wall, c->controls().window);
+        for (QWidget *w : std::initializer_list<QWidget *>{c->controls().levelMenu, c->controls().editButton, c->controls().drawerButton, c->controls().priorityMenu,
+                                                           c->controls().metronomeInput})
             w->setEnabled(true);
-        for (QAction *a : {c->menuDrawer, c->menuFile, c->menuLevel, c->modeMenu})
+        for (QAction *a : {c->controls().menuDrawer, c->controls().menuFile, c->controls().menuLevel, c->controls().modeMenu})
             a->setEnabled(true);
         c->settings.drawerOpen = drawerOpen;
         if (drawerOpen) {
-            c->drawer->open();
+            c->controls().drawer->open();
             TimerDriver::runUntilIdle();
         }
-        c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
-        c->viewScroll->move(0, 0);
-        c->viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
+        c->controls().viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
+        c->controls().viewScroll->move(0, 0);
+        c->controls().viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
         TypingLines::showLineAt(c->engine(), 20, 5, "asdf");
-        for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
+        for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
             pointer->show();
-        c->speedField->show();
+        c->controls().speedField->show();
         c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
         output().events.clear();
     }
@@ -123,7 +123,7 @@ struct Frame {
         c->lifecycle().stopAnimation();
         stop(c->housekeepingTimer);
         Application::instance()->setController(nullptr);
-        delete c->wall;
+        delete c->controls().wall;
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -136,8 +136,8 @@ struct Frame {
         for (int k = 0; k < count; ++k)
             TimerDriver::advance(interval);
     }
-    double windowAlpha() const { return TopLevelWindows::alphaValue(c->window); }
-    double wallAlphaNow() const { return TopLevelWindows::alphaValue(c->wall); }
+    double windowAlpha() const { return TopLevelWindows::alphaValue(c->controls().window); }
+    double wallAlphaNow() const { return TopLevelWindows::alphaValue(c->controls().wall); }
 };
 
 // Records the requests of the next line; the controller's own line builder
@@ -220,27 +220,27 @@ void TestMainWindow::wallComesAndGoes()
     QFETCH(bool, byZoom);
     Frame f;
     Controller &c = *f.c;
-    const QRect frame = c.window->geometry();
+    const QRect frame = c.controls().window->geometry();
     auto toggle = [&] {
         if (byZoom)
-            c.window->showMaximized();
+            c.controls().window->showMaximized();
         else
-            c.toggleWall(c.menuBackground);
+            c.toggleWall(c.controls().menuBackground);
     };
     toggle();
     QVERIFY(!programState().wallShown());
-    QVERIFY(!c.wall->isVisible());
-    QVERIFY(!c.menuBackground->isChecked());
+    QVERIFY(!c.controls().wall->isVisible());
+    QVERIFY(!c.controls().menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     toggle();
     QVERIFY(programState().wallShown());
-    QVERIFY(c.wall->isVisible());
-    QVERIFY(c.menuBackground->isChecked());
+    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(c.controls().menuBackground->isChecked());
     QCOMPARE(f.played(), (QStringList{c.sounds().popUp(SoundSlot::Off)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
     // The window's frame never changes.
-    QVERIFY(!(c.window->windowState() & Qt::WindowMaximized));
-    QCOMPARE(c.window->geometry().size(), frame.size());
-    QVERIFY(c.window->isVisible());
+    QVERIFY(!(c.controls().window->windowState() & Qt::WindowMaximized));
+    QCOMPARE(c.controls().window->geometry().size(), frame.size());
+    QVERIFY(c.controls().window->isVisible());
 }
 
 void TestMainWindow::clickOnTheWall_data()
@@ -256,18 +256,18 @@ void TestMainWindow::clickOnTheWall()
     Frame f;
     Controller &c = *f.c;
     if (wellActive) {
-        c.prefsPanel->show();
-        c.screenColorWell->activate();
-        QVERIFY(c.theColorPanel->isVisible());
+        c.controls().prefsPanel->show();
+        c.controls().screenColorWell->activate();
+        QVERIFY(c.controls().theColorPanel->isVisible());
     }
-    QTest::mouseClick(c.wall, Qt::LeftButton, {}, QPoint(400, 300));
-    QVERIFY(!c.wall->isVisible());
+    QTest::mouseClick(c.controls().wall, Qt::LeftButton, {}, QPoint(400, 300));
+    QVERIFY(!c.controls().wall->isVisible());
     QVERIFY(!programState().wallShown());
-    QVERIFY(!c.menuBackground->isChecked());
+    QVERIFY(!c.controls().menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
-    QVERIFY(!c.screenColorWell->isActive());
-    QVERIFY(!c.theColorPanel->isVisible());
-    c.prefsPanel->hide();
+    QVERIFY(!c.controls().screenColorWell->isActive());
+    QVERIFY(!c.controls().theColorPanel->isVisible());
+    c.controls().prefsPanel->hide();
 }
 
 void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
@@ -275,8 +275,8 @@ void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy animationRequests(&c, &Controller::closingAnimationRequested);
-    QVERIFY(!c.window->close());
-    QVERIFY(c.window->isVisible());
+    QVERIFY(!c.controls().window->close());
+    QVERIFY(c.controls().window->isVisible());
     QVERIFY(programState().terminateRequested());
     QVERIFY(programState().quitFromOutside());   // left alone: the answer quits at once
     QCOMPARE(animationRequests.count(), 0);
@@ -287,22 +287,22 @@ void TestMainWindow::windowKeepsItsSize()
 {
     Frame f;
     Controller &c = *f.c;
-    QCOMPARE(c.window->minimumSize(), c.window->maximumSize());
+    QCOMPARE(c.controls().window->minimumSize(), c.controls().window->maximumSize());
 }
 
 void TestMainWindow::aboutWindowStaysInFront()
 {
     Frame f;
     Controller &c = *f.c;
-    c.theAboutWindow->show();
-    emit qApp->focusWindowChanged(c.window->windowHandle());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.theAboutWindow));
+    c.controls().theAboutWindow->show();
+    emit qApp->focusWindowChanged(c.controls().window->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
     // Once the About window is key it stays so.
-    c.windowDidBecomeKey(c.theAboutWindow);
-    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.theAboutWindow));
-    c.theAboutWindow->hide();
-    c.windowDidBecomeKey(c.window);
-    QVERIFY(!c.theAboutWindow->isVisible());
+    c.windowDidBecomeKey(c.controls().theAboutWindow);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
+    c.controls().theAboutWindow->hide();
+    c.windowDidBecomeKey(c.controls().window);
+    QVERIFY(!c.controls().theAboutWindow->isVisible());
 }
 
 // ---- the drawer --------------------------------------------------------------------
@@ -328,30 +328,30 @@ void TestMainWindow::toggleDrawer()
     Frame f(startOpen);
     Controller &c = *f.c;
     LineRequests requests(&c);
-    const bool visualKeyboard = !c.view->isHidden();
+    const bool visualKeyboard = !c.controls().view->isHidden();
     programState().setBusy(busy);
     programState().setCustomiseMode(customise);
-    c.drawerButton->click();   // sends toggleDrawer:
+    c.controls().drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
-    QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
+    QVERIFY(!c.controls().drawerButton->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuDrawer->isEnabled());
     QCOMPARE(c.settings.drawerOpen, !startOpen);
-    QCOMPARE(c.drawerButton->isChecked(), startOpen);
-    QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
-    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+    QCOMPARE(c.controls().drawerButton->isChecked(), startOpen);
+    QCOMPARE(c.controls().menuDrawer->isChecked(), !startOpen);
+    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
 
     Frame::ticks(drawerTick, Drawer::slideSteps - 1);
-    QVERIFY(!c.drawerButton->isEnabled() && !c.editButton->isEnabled() && !c.menuDrawer->isEnabled());
+    QVERIFY(!c.controls().drawerButton->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuDrawer->isEnabled());
     Frame::ticks(drawerTick, 1);
-    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closed : Drawer::Open);
-    QCOMPARE(c.editButton->isEnabled(), !busy);
-    QCOMPARE(c.drawerButton->isEnabled(), !busy && !customise);
-    QCOMPARE(c.menuDrawer->isEnabled(), !busy && !customise);
-    QCOMPARE(c.menuDrawer->isChecked(), !startOpen);
+    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closed : Drawer::Open);
+    QCOMPARE(c.controls().editButton->isEnabled(), !busy);
+    QCOMPARE(c.controls().drawerButton->isEnabled(), !busy && !customise);
+    QCOMPARE(c.controls().menuDrawer->isEnabled(), !busy && !customise);
+    QCOMPARE(c.controls().menuDrawer->isChecked(), !startOpen);
     // A user's toggle continues no chain: no line, no fade, no keyboard swap.
     QCOMPARE(requests.count(), 0);
     QVERIFY(!animating(c));
-    QCOMPARE(!c.view->isHidden(), visualKeyboard);
-    QVERIFY(c.viewI->isHidden());
+    QCOMPARE(!c.controls().view->isHidden(), visualKeyboard);
+    QVERIFY(c.controls().viewI->isHidden());
     QCOMPARE(programState().busy(), busy);
 }
 
@@ -360,12 +360,12 @@ void TestMainWindow::drawerSoundStartsAfresh()
     Frame f;
     Controller &c = *f.c;
     const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
-    c.toggleDrawer(c.drawerButton);
+    c.toggleDrawer(c.controls().drawerButton);
     TimerDriver::runUntilIdle(1);
-    c.toggleDrawer(c.menuDrawer);
+    c.toggleDrawer(c.controls().menuDrawer);
     // The first sound still plays: it is stopped and played again.
     QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
-    QCOMPARE(c.drawer->state(), Drawer::Opening);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Opening);
 }
 
 void TestMainWindow::chainsContinueOnceAtTheirDrawerMove_data()
@@ -398,7 +398,7 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         case 2:
             return animating(c) ? 1 : 0;
         default:
-            return c.viewI->isHidden() ? 0 : 1;
+            return c.controls().viewI->isHidden() ? 0 : 1;
         }
     };
     c.settings.checkAtStartup = false;
@@ -417,22 +417,22 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         c.hideButton();
         break;
     }
-    QCOMPARE(c.drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
     Frame::ticks(drawerTick, Drawer::slideSteps - 1);
     QCOMPARE(reached(), 0);
     Frame::ticks(drawerTick, 1);
     QCOMPARE(reached(), continues ? 1 : 0);
     if (!continues) {
-        c.drawer->toggle();
+        c.controls().drawer->toggle();
         Frame::ticks(drawerTick, Drawer::slideSteps);
         QCOMPARE(reached(), 1);
     }
     if (stage >= 2)
         return;   // the fade and the customise mode go on by themselves
     // Spent: the next moves continue nothing.
-    c.drawer->toggle();
+    c.controls().drawer->toggle();
     TimerDriver::advance(1);
-    c.drawer->toggle();
+    c.controls().drawer->toggle();
     TimerDriver::advance(1);
     QCOMPARE(requests.count(), 1);
 }
@@ -450,36 +450,36 @@ void TestMainWindow::userDragsTheDrawer()
     Frame f;
     Controller &c = *f.c;
     programState().setCustomiseMode(customise);
-    const QSize size = c.drawer->contentSize();
+    const QSize size = c.controls().drawer->contentSize();
     QCOMPARE(size, c.drawerSize);
-    c.drawer->beginEdgeDrag();
-    c.drawer->dragEdgeBy(40);
+    c.controls().drawer->beginEdgeDrag();
+    c.controls().drawer->dragEdgeBy(40);
     QVERIFY(c.drawerTouched);
-    QCOMPARE(c.drawer->contentSize(), size);
-    QCOMPARE(c.drawer->height(), size.height());
-    c.drawer->dragEdgeBy(-size.height());
-    c.drawer->endEdgeDrag();
+    QCOMPARE(c.controls().drawer->contentSize(), size);
+    QCOMPARE(c.controls().drawer->height(), size.height());
+    c.controls().drawer->dragEdgeBy(-size.height());
+    c.controls().drawer->endEdgeDrag();
     QVERIFY(!c.drawerTouched);
     if (customise) {
-        QCOMPARE(c.drawer->state(), Drawer::Open);
+        QCOMPARE(c.controls().drawer->state(), Drawer::Open);
         QVERIFY(c.settings.drawerOpen);
         QVERIFY(f.played().isEmpty());
         return;
     }
-    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
     QVERIFY(!c.settings.drawerOpen);
-    QVERIFY(!c.menuDrawer->isChecked());
-    QVERIFY(c.drawerButton->isChecked());
+    QVERIFY(!c.controls().menuDrawer->isChecked());
+    QVERIFY(c.controls().drawerButton->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     TimerDriver::runUntilIdle(1);
-    QCOMPARE(c.drawer->state(), Drawer::Closed);
-    QVERIFY(c.drawerButton->isEnabled() && c.menuDrawer->isEnabled());
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
+    QVERIFY(c.controls().drawerButton->isEnabled() && c.controls().menuDrawer->isEnabled());
     // Without a drag since the last housekeeping tick the drawer just closes.
-    c.drawer->open();
+    c.controls().drawer->open();
     TimerDriver::runUntilIdle(1);
     f.output().events.clear();
-    c.drawer->close();
-    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    c.controls().drawer->close();
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
     QVERIFY(f.played().isEmpty());
 }
 
@@ -487,16 +487,16 @@ void TestMainWindow::drawerPreferences()
 {
     Frame f;
     Controller &c = *f.c;
-    const auto start = c.drawer->state();
-    c.drawerClose->button(1)->click();
+    const auto start = c.controls().drawer->state();
+    c.controls().drawerClose->button(1)->click();
     QVERIFY(c.settings.drawerClose);
-    c.drawerClose->button(0)->click();
+    c.controls().drawerClose->button(0)->click();
     QVERIFY(!c.settings.drawerClose);
-    c.drawerDown->button(0)->click();
+    c.controls().drawerDown->button(0)->click();
     QVERIFY(!c.settings.drawerDown);
-    c.drawerDown->button(1)->click();
+    c.controls().drawerDown->button(1)->click();
     QVERIFY(c.settings.drawerDown);
-    QCOMPARE(c.drawer->state(), start);
+    QCOMPARE(c.controls().drawer->state(), start);
     QCOMPARE(TimerDriver::pendingCount(), 1);   // the housekeeping timer only: nothing moves
 }
 
@@ -516,11 +516,11 @@ void TestMainWindow::leavingTheApplication()
     s->setTitle(c.bullet);
     programState().largeKeyTitles()[1] = false;
     programState().capsLockOverlay()->show();
-    c.prefsPanel->show();
+    c.controls().prefsPanel->show();
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(!c.wall->isVisible());
-    QVERIFY(!c.prefsPanel->isVisible());
+    QVERIFY(!c.controls().wall->isVisible());
+    QVERIFY(!c.controls().prefsPanel->isVisible());
     QCOMPARE(a->title(), QString("a"));
     QCOMPARE(a->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(s->title(), QString("s"));
@@ -528,11 +528,11 @@ void TestMainWindow::leavingTheApplication()
     QVERIFY(programState().capsLockOverlay()->isHidden());
 
     // Hidden, the wall is left to the hiding.
-    TopLevelWindows::orderBelow(c.wall, c.window);
+    TopLevelWindows::orderBelow(c.controls().wall, c.controls().window);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     c.applicationWillHide();
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.controls().wall->isVisible());
 }
 
 void TestMainWindow::comingBackToTheApplication()
@@ -541,31 +541,31 @@ void TestMainWindow::comingBackToTheApplication()
     Controller &c = *f.c;
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(!c.wall->isVisible());
+    QVERIFY(!c.controls().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(c.wall->isVisible());
-    QVERIFY(c.window->isVisible());
+    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(c.controls().window->isVisible());
     QVERIFY(!c.hide);
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     programState().setWallShown(false);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(!c.wall->isVisible());
+    QVERIFY(!c.controls().wall->isVisible());
 }
 
 void TestMainWindow::minimisingHidesTheApplication()
 {
     Frame f;
     Controller &c = *f.c;
-    c.window->showMinimized();
+    c.controls().window->showMinimized();
     QVERIFY(c.hide);
-    QVERIFY(!c.wall->isVisible());
-    c.window->showNormal();
-    QVERIFY(c.wall->isVisible());
-    QVERIFY(c.window->isVisible());
+    QVERIFY(!c.controls().wall->isVisible());
+    c.controls().window->showNormal();
+    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(c.controls().window->isVisible());
     // Coming back active ends the hiding.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.controls().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(!c.hide);
 }
@@ -574,9 +574,9 @@ void TestMainWindow::secondStartReopens()
 {
     Frame f;
     Controller &c = *f.c;
-    c.window->hide();
+    c.controls().window->hide();
     c.handOver({});
-    QVERIFY(c.window->isVisible());
+    QVERIFY(c.controls().window->isVisible());
     QVERIFY(!c.applicationShouldHandleReopen(Application::instance(), true));
 }
 
@@ -617,14 +617,14 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
 
     // The interface is emptied.
     QVERIFY(programState().busy());
-    QVERIFY(c.speedField->isHidden() && c.speedBox->isHidden() && c.timing1->isHidden() && c.timing2->isHidden());
-    QVERIFY(!c.theProgressIndicator->isHidden());
-    for (QWidget *w : std::initializer_list<QWidget *>{c.levelMenu, c.editButton, c.drawerButton, c.priorityMenu,
-                                                       c.metronomeInput})
+    QVERIFY(c.controls().speedField->isHidden() && c.controls().speedBox->isHidden() && c.controls().timing1->isHidden() && c.controls().timing2->isHidden());
+    QVERIFY(!c.controls().theProgressIndicator->isHidden());
+    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().editButton, c.controls().drawerButton, c.controls().priorityMenu,
+                                                       c.controls().metronomeInput})
         QVERIFY(!w->isEnabled());
-    for (QAction *a : {c.menuDrawer, c.menuFile, c.menuLevel, c.modeMenu})
+    for (QAction *a : {c.controls().menuDrawer, c.controls().menuFile, c.controls().menuLevel, c.controls().modeMenu})
         QVERIFY(!a->isEnabled());
-    QVERIFY(c.pointerBot->isHidden() && c.pointerTopSolid->isHidden());
+    QVERIFY(c.controls().pointerBot->isHidden() && c.controls().pointerTopSolid->isHidden());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     // Only the finger numbers are left on the keyboard.
     QStringList titles;
@@ -635,22 +635,22 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     QCOMPARE(programState().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
 
     // 1. The line slides up 2 pixels a tick, 29 ticks.
-    const int rest = c.viewScroll->y();
+    const int rest = c.controls().viewScroll->y();
     for (int k = 1; k <= 28; ++k) {
         Frame::ticks(slideTick, 1);
-        QCOMPARE(c.viewScroll->y(), rest - 2 * k);
-        QCOMPARE(c.drawer->state(), Drawer::Open);
+        QCOMPARE(c.controls().viewScroll->y(), rest - 2 * k);
+        QCOMPARE(c.controls().drawer->state(), Drawer::Open);
     }
     Frame::ticks(slideTick, 1);
-    QCOMPARE(c.viewScroll->y(), rest - 58);
-    QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
+    QCOMPARE(c.controls().viewScroll->y(), rest - 58);
+    QVERIFY(c.controls().viewScroll->text().isEmpty() && c.controls().viewScrollPlus->text().isEmpty());
     QVERIFY(c.engine().line().string.text.isEmpty());
 
     // 2. The drawer closes; its did-close starts the window fade.
-    QCOMPARE(c.drawer->state(), Drawer::Closing);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
     QVERIFY(!animating(c));
     Frame::ticks(drawerTick, Drawer::slideSteps);
-    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));
     QCOMPARE(f.windowAlpha(), 1.0);
 
@@ -696,7 +696,7 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
     Controller &c = *f.c;
     c.startClosingAnimation();
     Frame::ticks(slideTick, 29);
-    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));   // the fade, waiting for no drawer
     QCOMPARE(f.windowAlpha(), 1.0);
     Frame::ticks(fadeTick, 1);
@@ -710,31 +710,31 @@ void TestMainWindow::customiseModeHasNoSlideOut()
     Frame f;
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
-    c.drawerButton->hide();
-    c.menuDrawer->setEnabled(false);
+    c.controls().drawerButton->hide();
+    c.controls().menuDrawer->setEnabled(false);
     QStringList titles;
     for (int k = 0; k < 70; ++k)
         titles << programState().visualKeys()[k]->title();
-    const QRect line = c.viewScroll->geometry();
+    const QRect line = c.controls().viewScroll->geometry();
 
     c.startClosingAnimation();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
-    QCOMPARE(c.drawer->state(), Drawer::Closing);
-    QCOMPARE(c.viewScroll->geometry(), line);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
+    QCOMPARE(c.controls().viewScroll->geometry(), line);
     for (int k = 0; k < 70; ++k)
         QCOMPARE(programState().visualKeys()[k]->title(), titles[k]);
     Frame::ticks(drawerTick, Drawer::slideSteps);
-    QCOMPARE(c.drawer->state(), Drawer::Closed);
+    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
     // Customise mode ends and the drawer button comes back.
     QVERIFY(!programState().customiseMode());
-    QVERIFY(!c.drawerButton->isHidden());
-    QVERIFY(c.menuDrawer->isEnabled());
+    QVERIFY(!c.controls().drawerButton->isHidden());
+    QVERIFY(c.controls().menuDrawer->isEnabled());
     Frame::ticks(fadeTick, 30);
     QCOMPARE(f.windowAlpha(), 0.0);
     QVERIFY(!programState().terminateRequested());
     Frame::ticks(fadeTick, 30);
     QVERIFY(programState().terminateRequested());
-    QCOMPARE(c.viewScroll->geometry(), line);
+    QCOMPARE(c.controls().viewScroll->geometry(), line);
 }
 
 void TestMainWindow::theLineThatSlidesOut_data()
@@ -757,17 +757,17 @@ void TestMainWindow::theLineThatSlidesOut()
     if (finished)
         c.engine().placeCursor(c.engine().toP(), 0);
     c.keyboardLayout().setRightToLeft(rightToLeft);
-    c.viewScrollPlus->move(0, 0);
+    c.controls().viewScrollPlus->move(0, 0);
     const int rest = 0;
     c.startClosingAnimation();
-    QCOMPARE(c.pointerBot->isHidden(), !rightToLeft);
+    QCOMPARE(c.controls().pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
-    StyledTextField *moving = plusMoves ? c.viewScrollPlus : c.viewScroll;
-    StyledTextField *still = plusMoves ? c.viewScroll : c.viewScrollPlus;
+    StyledTextField *moving = plusMoves ? c.controls().viewScrollPlus : c.controls().viewScroll;
+    StyledTextField *still = plusMoves ? c.controls().viewScroll : c.controls().viewScrollPlus;
     QCOMPARE(moving->y(), rest - 2);
     QCOMPARE(still->y(), rest);
     // A finished line's first field is emptied from the first tick on.
-    QCOMPARE(c.viewScroll->text().isEmpty(), plusMoves);
+    QCOMPARE(c.controls().viewScroll->text().isEmpty(), plusMoves);
     Frame::ticks(slideTick, 28);
     QCOMPARE(moving->y(), rest - 58);
     QCOMPARE(still->y(), rest);
@@ -780,10 +780,10 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     // A session interruption: keyboard and line are to be rebuilt.
     c.lifecycle().restartAfterClosing();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = "/somewhere/text.rtf"; });
-    c.viewI->show();
-    c.view->hide();
-    c.displayString->setText("Select keys");
-    c.displayString->show();
+    c.controls().viewI->show();
+    c.controls().view->hide();
+    c.controls().displayString->setText("Select keys");
+    c.controls().displayString->show();
     c.engine().keyStatistics.sumKey[0][3] = 7;
     QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
     c.startClosingAnimation();
@@ -796,16 +796,16 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     // The rebuild started: restart: clears what depends on the layout.
     QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 0);
     QVERIFY(!programState().terminateRequested());
-    QVERIFY(!c.view->isHidden());
-    QVERIFY(c.viewI->isHidden());
-    QVERIFY(c.displayString->isHidden());
-    QVERIFY(c.displayString->text().isEmpty());
-    QVERIFY(!c.viewString->isHidden());
+    QVERIFY(!c.controls().view->isHidden());
+    QVERIFY(c.controls().viewI->isHidden());
+    QVERIFY(c.controls().displayString->isHidden());
+    QVERIFY(c.controls().displayString->text().isEmpty());
+    QVERIFY(!c.controls().viewString->isHidden());
     QCOMPARE(c.settings.memoRTF, importedText().importedFileName());
-    QVERIFY(c.viewScroll->text().isEmpty() && c.viewScrollPlus->text().isEmpty());
+    QVERIFY(c.controls().viewScroll->text().isEmpty() && c.controls().viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
-    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.controls().wall->isVisible());
 }
 
 void TestMainWindow::busyPhaseOnlyClosesThePanels()
@@ -813,19 +813,19 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     Frame f;
     Controller &c = *f.c;
     programState().setBusy(true);
-    c.theAboutWindow->show();
-    c.prefsPanel->show();
-    c.windowColorWell->activate();
-    QVERIFY(c.theColorPanel->isVisible());
+    c.controls().theAboutWindow->show();
+    c.controls().prefsPanel->show();
+    c.controls().windowColorWell->activate();
+    QVERIFY(c.controls().theColorPanel->isVisible());
     c.startClosingAnimation();
-    QVERIFY(!c.theAboutWindow->isVisible());
-    QVERIFY(!c.prefsPanel->isVisible());
-    QVERIFY(!c.theColorPanel->isVisible());
-    QVERIFY(!c.windowColorWell->isActive());
+    QVERIFY(!c.controls().theAboutWindow->isVisible());
+    QVERIFY(!c.controls().prefsPanel->isVisible());
+    QVERIFY(!c.controls().theColorPanel->isVisible());
+    QVERIFY(!c.controls().windowColorWell->isActive());
     // Nothing else: no slide, the controls as they were.
     QVERIFY(!animating(c));
-    QVERIFY(c.levelMenu->isEnabled());
-    QVERIFY(!c.speedField->isHidden());
+    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(!c.controls().speedField->isHidden());
     QVERIFY(c.housekeepingTimer->isValid());
 }
 
@@ -833,19 +833,19 @@ void TestMainWindow::sourceTextClosesFirst()
 {
     Frame f;
     Controller &c = *f.c;
-    c.lifecycle().rememberNormalWindowFrame(c.window->geometry());
-    c.window->setFixedSize(c.window->width(), c.window->height() + 200);
-    QTRY_COMPARE(c.window->height(), c.lifecycle().normalWindowFrame().height() + 200);
-    c.showSourceButton->show();
-    c.showSourceTitle->show();
-    c.findTextView->show();
-    c.menuSource->setEnabled(true);
-    c.menuSource->setChecked(true);
+    c.lifecycle().rememberNormalWindowFrame(c.controls().window->geometry());
+    c.controls().window->setFixedSize(c.controls().window->width(), c.controls().window->height() + 200);
+    QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height() + 200);
+    c.controls().showSourceButton->show();
+    c.controls().showSourceTitle->show();
+    c.controls().findTextView->show();
+    c.controls().menuSource->setEnabled(true);
+    c.controls().menuSource->setChecked(true);
     c.startClosingAnimation();
-    QVERIFY(c.showSourceButton->isHidden() && c.showSourceTitle->isHidden() && c.findTextView->isHidden());
-    QVERIFY(!c.menuSource->isEnabled() && !c.menuSource->isChecked());
-    QTRY_COMPARE(c.window->height(), c.lifecycle().normalWindowFrame().height());
-    QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
+    QVERIFY(c.controls().showSourceButton->isHidden() && c.controls().showSourceTitle->isHidden() && c.controls().findTextView->isHidden());
+    QVERIFY(!c.controls().menuSource->isEnabled() && !c.controls().menuSource->isChecked());
+    QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height());
+    QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
     // The slide starts only now.
     QVERIFY(animating(c));
 }
@@ -854,8 +854,8 @@ void TestMainWindow::changeModeClicksTheEditButton()
 {
     Frame f;
     Controller &c = *f.c;
-    QSignalSpy clicks(c.editButton, &QPushButton::clicked);
-    c.changeMode(c.modeMenuI);
+    QSignalSpy clicks(c.controls().editButton, &QPushButton::clicked);
+    c.changeMode(c.controls().modeMenuI);
     QCOMPARE(clicks.count(), 1);
 }
 
@@ -873,18 +873,18 @@ void TestMainWindow::picturesWhenAsked()
         QTest::qWait(400);
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png"));
     };
-    c.viewScroll->setStyledText([] { StyledText t; t.append("<span style='font-size:40px'>asdf jkl; fjdk</span>", {}); return t; }());
+    c.controls().viewScroll->setStyledText([] { StyledText t; t.append("<span style='font-size:40px'>asdf jkl; fjdk</span>", {}); return t; }());
     // A wall colour that the black screen of a bare X server does not hide.
-    c.screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
-    c.wall->setColor(c.screenColorWell->color());
+    c.controls().screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
+    c.controls().wall->setColor(c.controls().screenColorWell->color());
     shoot("drawer-open");
-    c.toggleDrawer(c.drawerButton);
+    c.toggleDrawer(c.controls().drawerButton);
     Frame::ticks(drawerTick, Drawer::slideSteps / 2);
     shoot("drawer-half");
     Frame::ticks(drawerTick, Drawer::slideSteps / 2);
     shoot("drawer-closed");
     c.toggleWall(&c);
-    c.toggleDrawer(c.drawerButton);
+    c.toggleDrawer(c.controls().drawerButton);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     shoot("wall-hidden");
     c.toggleWall(&c);

@@ -40,7 +40,7 @@ struct Prefs : TestFixture {
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
     }
-    QColorDialog *colours() const { return c.theColorPanel; }
+    QColorDialog *colours() const { return c.controls().theColorPanel; }
     // The colour panel offers `color` to the active well.
     void pick(const QColor &color) const { colours()->setCurrentColor(color); }
 };
@@ -48,9 +48,9 @@ struct Prefs : TestFixture {
 QButtonGroup *matrixNamed(Controller &c, const QString &name)
 {
     const std::pair<const char *, QButtonGroup *> matrices[] = {
-        {"theMixedStringFont", c.theMixedStringFont}, {"stringChange", c.stringChange},
-        {"scrollingDirection", c.scrollingDirection}, {"resmarting", c.resmarting},
-        {"checkAtStartup", c.checkAtStartup}};
+        {"theMixedStringFont", c.controls().theMixedStringFont}, {"stringChange", c.controls().stringChange},
+        {"scrollingDirection", c.controls().scrollingDirection}, {"resmarting", c.controls().resmarting},
+        {"checkAtStartup", c.controls().checkAtStartup}};
     for (const auto &[n, m] : matrices)
         if (name == QLatin1String(n))
             return m;
@@ -137,12 +137,12 @@ void TestPreferences::tabShortcuts()
     f.start();
     Controller &c = *f.c;
     static_cast<RecordingSoundOutput &>(c.sounds().player().output()).events.clear();
-    QVERIFY(!c.prefsPanel->isVisible());
-    QCOMPARE(c.theTabView->currentIndex(), 0);
+    QVERIFY(!c.controls().prefsPanel->isVisible());
+    QCOMPARE(c.controls().theTabView->currentIndex(), 0);
     (c.*action.run)(&c);
-    QCOMPARE(c.theTabView->currentIndex(), tab);
-    QVERIFY(c.prefsPanel->isVisible());
-    QVERIFY(c.prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(c.controls().theTabView->currentIndex(), tab);
+    QVERIFY(c.controls().prefsPanel->isVisible());
+    QVERIFY(c.controls().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 }
 
@@ -186,7 +186,7 @@ void TestPreferences::flagWithoutCellIsOff()
     c.changeResmart(nullptr);
     QVERIFY(!c.settings.resmart);
     c.settings.mixedStringFont = true;
-    c.changeFontType(c.factor);   // not a matrix: no tag 1
+    c.changeFontType(c.controls().factor);   // not a matrix: no tag 1
     QVERIFY(!c.settings.mixedStringFont);
 }
 
@@ -198,14 +198,14 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     Controller &c = *f.c;
     SettingsStore &store = *c.settingsStore;
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
-    c.checkAtStartup->button(0)->click();
+    c.controls().checkAtStartup->button(0)->click();
     QVERIFY(!c.settings.checkAtStartup);
     QVERIFY(!store.boolForKey("SUCheckAtStartup"));
-    c.checkAtStartup->button(1)->click();
+    c.controls().checkAtStartup->button(1)->click();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
 
     const bool storedResmart = store.boolForKey("Resmart");
-    c.resmarting->button(storedResmart ? 0 : 1)->click();
+    c.controls().resmarting->button(storedResmart ? 0 : 1)->click();
     QCOMPARE(store.boolForKey("Resmart"), storedResmart);
 }
 
@@ -221,12 +221,12 @@ void TestPreferences::updateCheckFromAnotherControl()
     off.setChecked(true);
     c.changeCheckAtStartup(&other);
     QVERIFY(!c.settings.checkAtStartup);
-    QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 0);
+    QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
     QVERIFY(!c.settingsStore->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
     c.changeCheckAtStartup(&other);
     QVERIFY(c.settings.checkAtStartup);
-    QCOMPARE(Matrix::selectedTag(c.checkAtStartup), 1);
+    QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 1);
 }
 
 // The checkbox decides, not the sender.
@@ -238,7 +238,7 @@ void TestPreferences::fitFont()
     for (bool checked : {false, true}) {
         c.changeFit = false;
         c.settings.fitFont = !checked;
-        c.fitFont->setChecked(checked);
+        c.controls().fitFont->setChecked(checked);
         c.changeFitFont(nullptr);
         QVERIFY(c.changeFit);
         QCOMPARE(c.settings.fitFont, checked);
@@ -252,14 +252,14 @@ void TestPreferences::factorChangeIsMarked()
     Controller &c = *f.c;
     c.settings.factor = 2;
     c.factorChanged = false;
-    PopUp::selectItemWithTag(c.factor, 2);
-    c.changeFactor(c.factor);
+    PopUp::selectItemWithTag(c.controls().factor, 2);
+    c.changeFactor(c.controls().factor);
     QVERIFY(!c.factorChanged);                     // the factor in effect
-    PopUp::selectItemWithTag(c.factor, 1);
-    c.changeFactor(c.factor);
+    PopUp::selectItemWithTag(c.controls().factor, 1);
+    c.changeFactor(c.controls().factor);
     QVERIFY(c.factorChanged);
-    PopUp::selectItemWithTag(c.factor, 2);
-    c.changeFactor(c.factor);
+    PopUp::selectItemWithTag(c.controls().factor, 2);
+    c.changeFactor(c.controls().factor);
     QVERIFY(c.factorChanged);                      // kept until the next rebuild takes the tag
     QCOMPARE(c.settings.factor, 2);
 }
@@ -270,13 +270,13 @@ void TestPreferences::repeatText()
     f.awake();
     Controller &c = *f.c;
     c.settings.repeatText = false;
-    c.menuRepeatText->setChecked(false);
-    c.changeRepeatText(c.menuRepeatText);
+    c.controls().menuRepeatText->setChecked(false);
+    c.changeRepeatText(c.controls().menuRepeatText);
     QVERIFY(c.settings.repeatText);
-    QVERIFY(c.menuRepeatText->isChecked());
+    QVERIFY(c.controls().menuRepeatText->isChecked());
     c.changeRepeatText(nullptr);
     QVERIFY(!c.settings.repeatText);
-    QVERIFY(!c.menuRepeatText->isChecked());
+    QVERIFY(!c.controls().menuRepeatText->isChecked());
 }
 
 void TestPreferences::priorityMenuOpens()
@@ -285,7 +285,7 @@ void TestPreferences::priorityMenuOpens()
     Controller &c = p.c;
     c.priorityMenuOpen(nullptr);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    c.priorityMenu->hidePopup();
+    c.controls().priorityMenu->hidePopup();
 }
 
 // Activating the window-colour well turns the texture off within one
@@ -295,18 +295,18 @@ void TestPreferences::windowColourWithinOneTick()
     Prefs p;
     Controller &c = p.c;
     c.settings.windowIsTextured = true;
-    c.windowIsTextured->setChecked(true);
+    c.controls().windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
-    c.windowColorWell->setColor(colour);
-    c.windowColorWell->activate();
+    c.controls().windowColorWell->setColor(colour);
+    c.controls().windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
     c.housekeepingTick(nullptr);
     QVERIFY(!c.settings.windowIsTextured);
-    QVERIFY(!c.windowIsTextured->isChecked());
+    QVERIFY(!c.controls().windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QVERIFY(p.colours()->isVisible());
-    for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.drawerColor, c.prefsPanel, c.theAboutWindow,
-                                                       c.showRTFPanel, p.colours()}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().drawerColor, c.controls().prefsPanel, c.controls().theAboutWindow,
+                                                       c.controls().showRTFPanel, p.colours()}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
     }
@@ -314,11 +314,11 @@ void TestPreferences::windowColourWithinOneTick()
     // A colour picked next is applied at the next tick.
     const QColor next(200, 30, 30);
     p.pick(next);
-    QCOMPARE(c.windowColorWell->color(), next);
+    QCOMPARE(c.controls().windowColorWell->color(), next);
     c.housekeepingTick(nullptr);
-    QCOMPARE(background(c.window), next);
-    QCOMPARE(background(c.drawerColor), next);
-    QCOMPARE(background(c.prefsPanel), next);
+    QCOMPARE(background(c.controls().window), next);
+    QCOMPARE(background(c.controls().drawerColor), next);
+    QCOMPARE(background(c.controls().prefsPanel), next);
 }
 
 void TestPreferences::wallColour_data()
@@ -337,26 +337,26 @@ void TestPreferences::wallColour()
     Prefs p;
     Controller &c = p.c;
     programState().setWallShown(shown);
-    c.menuBackground->setChecked(shown);
+    c.controls().menuBackground->setChecked(shown);
     if (!shown)
-        TopLevelWindows::orderOut(c.wall);
-    c.screenColorWell->activate();
+        TopLevelWindows::orderOut(c.controls().wall);
+    c.controls().screenColorWell->activate();
     ColorPanel::showOpacity(false);
     const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
     c.changeFullscreenColor(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
     QVERIFY(programState().wallShown());
-    QVERIFY(c.menuBackground->isChecked());
+    QVERIFY(c.controls().menuBackground->isChecked());
     if (!shown)
-        QVERIFY(c.wall->isVisible());                   // below the main window
+        QVERIFY(c.controls().wall->isVisible());                   // below the main window
 
     // A colour picked next is applied by the housekeeping tick.
     p.pick(colour);
     c.housekeepingTick(nullptr);
-    QCOMPARE(c.screenColorWell->color().rgba(), colour.rgba());
-    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - c.screenColorWell->color().alphaF()) < 1e-6);
-    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.wall) - alpha) < 1.0 / 255);
-    QCOMPARE(background(c.wall).rgb(), colour.rgb());
+    QCOMPARE(c.controls().screenColorWell->color().rgba(), colour.rgba());
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - c.controls().screenColorWell->color().alphaF()) < 1e-6);
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - alpha) < 1.0 / 255);
+    QCOMPARE(background(c.controls().wall).rgb(), colour.rgb());
 }
 
 void TestPreferences::defaultWallColourKeepsOpacity()
@@ -364,19 +364,19 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     Prefs p;
     Controller &c = p.c;
     programState().setWallShown(false);
-    c.menuBackground->setChecked(false);
-    TopLevelWindows::orderOut(c.wall);
-    TopLevelWindows::setAlphaValue(c.wall, 0.4);
-    c.wall->setColor(Qt::red);
-    c.screenColorWell->activate();
+    c.controls().menuBackground->setChecked(false);
+    TopLevelWindows::orderOut(c.controls().wall);
+    TopLevelWindows::setAlphaValue(c.controls().wall, 0.4);
+    c.controls().wall->setColor(Qt::red);
+    c.controls().screenColorWell->activate();
     c.setFullscreenColorDefault(nullptr);
-    QCOMPARE(c.screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
+    QCOMPARE(c.controls().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
     QVERIFY(!p.colours()->isVisible());
-    QCOMPARE(background(c.wall).rgb(), QColor(Qt::black).rgb());
-    QCOMPARE(TopLevelWindows::alphaValue(c.wall), 0.4);
+    QCOMPARE(background(c.controls().wall).rgb(), QColor(Qt::black).rgb());
+    QCOMPARE(TopLevelWindows::alphaValue(c.controls().wall), 0.4);
     QVERIFY(programState().wallShown());
-    QVERIFY(c.menuBackground->isChecked());
-    QVERIFY(c.wall->isVisible());
+    QVERIFY(c.controls().menuBackground->isChecked());
+    QVERIFY(c.controls().wall->isVisible());
 }
 
 void TestPreferences::terminatorColour()
@@ -384,17 +384,17 @@ void TestPreferences::terminatorColour()
     Prefs p;
     Controller &c = p.c;
     const QColor colour = QColor::fromRgbF(0.9f, 0.5f, 0.1f, 0.5f);
-    c.terminatorColorWell->activate();
+    c.controls().terminatorColorWell->activate();
     c.changeTerminatorColor(nullptr);
     p.pick(colour);
     c.housekeepingTick(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(c.settings.terminatorColor.rgba(), colour.rgba());          // with its opacity
-    QCOMPARE(c.terminatorColorWell->color().rgba(), colour.rgba());
+    QCOMPARE(c.controls().terminatorColorWell->color().rgba(), colour.rgba());
 
     c.setTerminatorColorDefault(nullptr);
     QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
-    QCOMPARE(c.terminatorColorWell->color(), QColor(Qt::white));
+    QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
 }
 
@@ -404,20 +404,20 @@ void TestPreferences::textureOffAtOnce()
     Prefs p;
     Controller &c = p.c;
     c.settings.windowIsTextured = true;
-    c.windowIsTextured->setChecked(true);
+    c.controls().windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
-    c.windowColorWell->setColor(colour);
-    c.screenColorWell->activate();
-    c.windowIsTextured->click();                         // through the interface
+    c.controls().windowColorWell->setColor(colour);
+    c.controls().screenColorWell->activate();
+    c.controls().windowIsTextured->click();                         // through the interface
     QVERIFY(!c.settings.windowIsTextured);
-    for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.drawerColor, c.prefsPanel}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().drawerColor, c.controls().prefsPanel}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
     }
-    for (ColorWell *well : {c.windowColorWell, c.screenColorWell, c.terminatorColorWell})
+    for (ColorWell *well : {c.controls().windowColorWell, c.controls().screenColorWell, c.controls().terminatorColorWell})
         QVERIFY(!well->isActive());
     QVERIFY(!p.colours()->isVisible());
-    QVERIFY(c.prefsPanel->isVisible());
+    QVERIFY(c.controls().prefsPanel->isVisible());
     QVERIFY(Alerts::log().isEmpty());
     QVERIFY(played(c).isEmpty());
 }
@@ -428,17 +428,17 @@ void TestPreferences::textureOnAlertsAndQuits()
     Prefs p;
     Controller &c = p.c;
     c.settings.windowIsTextured = false;
-    c.windowIsTextured->setChecked(false);
+    c.controls().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
-    c.windowColorWell->setColor(colour);
+    c.controls().windowColorWell->setColor(colour);
     c.changeWindowColor(nullptr);
-    const QColor windowColour = background(c.window);
+    const QColor windowColour = background(c.controls().window);
 
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
-    c.windowIsTextured->click();
+    c.controls().windowIsTextured->click();
     QVERIFY(c.settings.windowIsTextured);
-    QVERIFY(!c.prefsPanel->isVisible());
+    QVERIFY(!c.controls().prefsPanel->isVisible());
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
@@ -447,7 +447,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(alert.message, QString("The main window will be made default\nafter the next start\n\n"
                                     "Application will be terminated"));
     QCOMPARE(answered.size(), 1);                       // qui: asked to terminate
-    QCOMPARE(background(c.window), windowColour);       // colours stay until then
+    QCOMPARE(background(c.controls().window), windowColour);       // colours stay until then
 
     c.saveSettings();
     QVERIFY(c.settingsStore->boolForKey("WindowIsTextured"));
@@ -465,7 +465,7 @@ void TestPreferences::fontCommands()
 
     c.settings.windowIsTextured = false;
     const QColor colour(70, 70, 150);
-    c.windowColorWell->setColor(colour);
+    c.controls().windowColorWell->setColor(colour);
     c.orderFrontTheFontPanel(nullptr);
     QFontDialog *fonts = FontPanel::shared();
     QVERIFY(fonts->isVisible());

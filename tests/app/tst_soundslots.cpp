@@ -89,12 +89,12 @@ void TestSoundSlots::previewWithSoundsOff()
     f.start();
     Controller &c = *f.c;
     auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
-    QVERIFY(c.muteButton->isChecked());
+    QVERIFY(c.controls().muteButton->isChecked());
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
     c.playTheSound(c.sounds().popUp(SoundSlot::End));
     QVERIFY(c.sounds().on());
-    QVERIFY(!c.menuSoundSetOFF->isChecked());
-    QVERIFY(c.muteButton->isChecked());   // the mute button keeps its state
+    QVERIFY(!c.controls().menuSoundSetOFF->isChecked());
+    QVERIFY(c.controls().muteButton->isChecked());   // the mute button keeps its state
     QCOMPARE(c.sounds().confirmedChoices()[4], 4);
     QCOMPARE(mute.calls, 1);
     QCOMPARE(played(c).last(), SoundSynth::names()[4]);
@@ -105,15 +105,15 @@ void TestSoundSlots::soundsSwitch()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.muteButton->click();
+    c.controls().muteButton->click();
     QVERIFY(!c.sounds().on());
-    QVERIFY(c.menuSoundSetOFF->isChecked());
+    QVERIFY(c.controls().menuSoundSetOFF->isChecked());
     const int before = int(played(c).size());
     c.sounds().play(SoundSlot::Wrong);
     QCOMPARE(played(c).size(), before);   // nothing sounds while off
     c.changeSound(nullptr);               // the command clicks the button
     QVERIFY(c.sounds().on());
-    QVERIFY(!c.muteButton->isChecked());
+    QVERIFY(!c.controls().muteButton->isChecked());
     QCOMPARE(played(c).last(), QString("Bubble"));
 }
 

@@ -95,17 +95,17 @@ void TestStartUp::everyTextReadsInEitherAppearance()
             QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 
         // The agreement panel.
-        QVERIFY(c.licensePanel->isVisible());
-        const QColor paper = c.scrollTextView->palette().color(QPalette::Base);
-        for (int at : {1, 100, int(c.scrollTextView->toPlainText().size()) - 2})
-            VERIFY_READS("agreement", inkAt(c.scrollTextView, at), paper);
+        QVERIFY(c.controls().licensePanel->isVisible());
+        const QColor paper = c.controls().scrollTextView->palette().color(QPalette::Base);
+        for (int at : {1, 100, int(c.controls().scrollTextView->toPlainText().size()) - 2})
+            VERIFY_READS("agreement", inkAt(c.controls().scrollTextView, at), paper);
         c.licenseAccept(nullptr);
         f.settle();
         QApplication::processEvents();
 
         // The windows and panels in their own colours.
-        for (QWidget *w : std::initializer_list<QWidget *>{c.window, c.licensePanel, c.showRTFPanel, c.prefsPanel,
-                                                           c.theAboutWindow}) {
+        for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().licensePanel, c.controls().showRTFPanel, c.controls().prefsPanel,
+                                                           c.controls().theAboutWindow}) {
             const QPalette p = w->palette();
             VERIFY_READS(qPrintable(w->objectName() + " window text"), p.color(QPalette::WindowText),
                          p.color(QPalette::Window));
@@ -115,30 +115,30 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         }
 
         // The exercise line, the pointers and the clock on the main window.
-        const QColor ground = c.window->palette().color(QPalette::Window);
-        QVERIFY(!c.viewScroll->styledText().text.isEmpty());
-        for (int k = 0; k < c.viewScroll->styledText().length(); ++k) {
-            const TextStyle style = c.viewScroll->styledText().styleAt(k);
-            if (style.background.isValid() || c.viewScroll->styledText().text[k].isSpace())
+        const QColor ground = c.controls().window->palette().color(QPalette::Window);
+        QVERIFY(!c.controls().viewScroll->styledText().text.isEmpty());
+        for (int k = 0; k < c.controls().viewScroll->styledText().length(); ++k) {
+            const TextStyle style = c.controls().viewScroll->styledText().styleAt(k);
+            if (style.background.isValid() || c.controls().viewScroll->styledText().text[k].isSpace())
                 continue;   // the marked character stands on its own background
             const QColor ink = style.foreground.isValid() ? style.foreground
-                                                          : c.viewScroll->palette().color(QPalette::WindowText);
+                                                          : c.controls().viewScroll->palette().color(QPalette::WindowText);
             VERIFY_READS("exercise line", ink, ground);
         }
-        VERIFY_READS("pointer", c.pointerTop->palette().color(QPalette::WindowText), ground);
-        VERIFY_READS("clock", c.timing1->palette().color(QPalette::WindowText), ground);
-        VERIFY_READS("clock status", c.timing2->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("pointer", c.controls().pointerTop->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock", c.controls().timing1->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock status", c.controls().timing2->palette().color(QPalette::WindowText), ground);
 
         // The help documents.
         for (int tag : {0, 1, 14}) {
             QObject sender;
             sender.setProperty("tag", tag);
             c.showRTF(&sender);
-            const QColor help = c.showView->palette().color(QPalette::Base);
-            VERIFY_READS("help heading", inkAt(c.showView, 1), help);
-            VERIFY_READS("help text", inkAt(c.showView, int(c.showView->toPlainText().size()) - 2), help);
+            const QColor help = c.controls().showView->palette().color(QPalette::Base);
+            VERIFY_READS("help heading", inkAt(c.controls().showView, 1), help);
+            VERIFY_READS("help text", inkAt(c.controls().showView, int(c.controls().showView->toPlainText().size()) - 2), help);
         }
-        c.showRTFPanel->hide();
+        c.controls().showRTFPanel->hide();
     }
     qunsetenv("KLAVOLO_APPEARANCE");
     Appearance::useDesktopLook();
@@ -152,21 +152,21 @@ void TestStartUp::appearanceChangeChangesThePalette()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
+    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
     // The desktop turns dark while the program runs: the next housekeeping tick follows.
     qputenv("KLAVOLO_APPEARANCE", "dark");
     c.housekeepingTick(nullptr);
     QApplication::processEvents();
     QVERIFY(c.lifecycle().darkAppearance());
-    QVERIFY(c.window->palette().color(QPalette::Window).lightness() < 128);
-    QVERIFY(reads(c.window->palette().color(QPalette::WindowText), c.window->palette().color(QPalette::Window)));
+    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() < 128);
+    QVERIFY(reads(c.controls().window->palette().color(QPalette::WindowText), c.controls().window->palette().color(QPalette::Window)));
     // And light again: the desktop's own look comes back.
     f.settle();
     qputenv("KLAVOLO_APPEARANCE", "light");
     c.housekeepingTick(nullptr);
     QApplication::processEvents();
     QVERIFY(!c.lifecycle().darkAppearance());
-    QVERIFY(c.window->palette().color(QPalette::Window).lightness() >= 128);
+    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
     qunsetenv("KLAVOLO_APPEARANCE");
     Appearance::useDesktopLook();
 }
@@ -189,29 +189,29 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     Controller &c = *f.c;
     // Inside the interface load: busy state, keyboards built, the wall fade scheduled.
     QVERIFY(programState().busy());
-    QVERIFY(!c.theProgressIndicator->isHidden());
-    QVERIFY(!c.levelMenu->isEnabled() && !c.editButton->isEnabled() && !c.menuSource->isEnabled());
-    QCOMPARE(c.versionNumber->text(), c.lifecycle().versionNumber());
+    QVERIFY(!c.controls().theProgressIndicator->isHidden());
+    QVERIFY(!c.controls().levelMenu->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuSource->isEnabled());
+    QCOMPARE(c.controls().versionNumber->text(), c.lifecycle().versionNumber());
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(c.lifecycle().runningAnimation());
-    QCOMPARE(c.window->windowOpacity(), 0.0);
+    QCOMPARE(c.controls().window->windowOpacity(), 0.0);
 
     // The wall fades in over 30 ticks of 1/30 s, to the background colour's alpha.
     TimerDriver::advance(0.5);
-    QVERIFY(c.wall->windowOpacity() > 0.3 && c.wall->windowOpacity() < 0.4);
+    QVERIFY(c.controls().wall->windowOpacity() > 0.3 && c.controls().wall->windowOpacity() < 0.4);
     TimerDriver::advance(0.51);
-    QVERIFY(qAbs(c.wall->windowOpacity() - 0.7) < 0.01);
+    QVERIFY(qAbs(c.controls().wall->windowOpacity() - 0.7) < 0.01);
     QVERIFY(watch.requests.isEmpty());
 
     // Then the window, and at its end the first line is requested.
     TimerDriver::advance(0.49);
-    QCOMPARE(c.window->windowTitle(), QString("Language/Layout: English (US)"));
-    QVERIFY(c.window->windowOpacity() > 0.4 && c.window->windowOpacity() < 0.6);
+    QCOMPARE(c.controls().window->windowTitle(), QString("Language/Layout: English (US)"));
+    QVERIFY(c.controls().window->windowOpacity() > 0.4 && c.controls().window->windowOpacity() < 0.6);
     f.settle();
-    QCOMPARE(c.window->windowOpacity(), 1.0);
+    QCOMPARE(c.controls().window->windowOpacity(), 1.0);
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY(qAbs(watch.requests[0] - 2.0) < 0.05);
-    QCOMPARE(c.lifecycle().normalWindowFrame(), c.window->geometry());
+    QCOMPARE(c.lifecycle().normalWindowFrame(), c.controls().window->geometry());
 }
 
 void TestStartUp::newVersionWaitsForTheAgreement()
@@ -221,7 +221,7 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     QCOMPARE(f.c->settingsStore->stringForKey("VersionNumber"), QString());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
-    QVERIFY(f.c->licensePanel->isVisible());
+    QVERIFY(f.c->controls().licensePanel->isVisible());
     QVERIFY(programState().visualKeys().isEmpty());
     f.c->licenseAccept(nullptr);
     QCOMPARE(programState().visualKeys().size(), 71);
@@ -301,7 +301,7 @@ void TestStartUp::appearanceColoursThePointers()
     f.awake();
     qunsetenv("KLAVOLO_APPEARANCE");
     QCOMPARE(f.c->lifecycle().darkAppearance(), appearance == "dark");
-    for (QLabel *p : {f.c->pointerBot, f.c->pointerTop, f.c->pointerBotSolid, f.c->pointerTopSolid})
+    for (QLabel *p : {f.c->controls().pointerBot, f.c->controls().pointerTop, f.c->controls().pointerBotSolid, f.c->controls().pointerTopSolid})
         QCOMPARE(p->palette().color(QPalette::WindowText), ink);
 }
 

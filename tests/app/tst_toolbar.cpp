@@ -141,17 +141,17 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         QVERIFY(!c.mayOpenFile);
-        const auto bars = c.window->findChildren<QToolBar *>();
+        const auto bars = c.controls().window->findChildren<QToolBar *>();
         QCOMPARE(bars.size(), 1);
         QToolBar *bar = bars.first();
         QCOMPARE(bar, c.toolbar().bar());
         QCOMPARE(bar->objectName(), QStringLiteral("theToolbarIdentifier"));
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(identifiers(bar), ToolbarModel::defaultItemIdentifiers());
-        QVERIFY(bar->isVisibleTo(c.window));
+        QVERIFY(bar->isVisibleTo(c.controls().window));
         // A second call makes no second toolbar.
         c.applicationDidFinishLaunching();
-        QCOMPARE(c.window->findChildren<QToolBar *>().size(), 1);
+        QCOMPARE(c.controls().window->findChildren<QToolBar *>().size(), 1);
 
         // The items: fields, labels, tool tips, tags, actions and icons.
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::Handler>> table{
@@ -180,7 +180,7 @@ private slots:
             bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
         }
         // The housekeeping tick finds the Paste item by its identifier.
-        QCOMPARE(c.window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
+        QCOMPARE(c.controls().window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
     }
 
     void itemsFollowTheBusyStateAndTheClipboard()
@@ -222,19 +222,19 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.menuShowToolbar->setChecked(true);
+        c.controls().menuShowToolbar->setChecked(true);
         c.toggleToolbar(nullptr);
-        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.window));
-        QVERIFY(!c.menuShowToolbar->isChecked());
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
+        QVERIFY(!c.controls().menuShowToolbar->isChecked());
         c.toggleToolbar(nullptr);
-        QVERIFY(c.toolbar().bar()->isVisibleTo(c.window));
-        QVERIFY(c.menuShowToolbar->isChecked());
+        QVERIFY(c.toolbar().bar()->isVisibleTo(c.controls().window));
+        QVERIFY(c.controls().menuShowToolbar->isChecked());
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
-        c.menuShowToolbar->setChecked(true);
-        c.toggleToolbar(c.menuShowToolbar);
-        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.window));
-        QVERIFY(!c.menuShowToolbar->isChecked());
+        c.controls().menuShowToolbar->setChecked(true);
+        c.toggleToolbar(c.controls().menuShowToolbar);
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
+        QVERIFY(!c.controls().menuShowToolbar->isChecked());
     }
 
     void theSavedVisibilityIsTheToolbars()
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(c.toolbar().item(PasteToolbarItemIdentifier) != oldPaste);
         QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(PasteToolbarItemIdentifier)));
         QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(DonateToolbarItemIdentifier)));
-        QCOMPARE(c.window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
+        QCOMPARE(c.controls().window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
     }
 
     void selection()
@@ -301,13 +301,13 @@ private slots:
         c.toolbar().validateVisibleItems();
         c.toolbar().select(PasteToolbarItemIdentifier);
         c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
-        QVERIFY(c.showRTFPanel->isVisible());
+        QVERIFY(c.controls().showRTFPanel->isVisible());
         QTextBrowser howTo;
         QVERIFY(c.documents().load(&howTo, QStringLiteral("how to")));
-        QCOMPARE(c.showView->toPlainText(), howTo.toPlainText());
+        QCOMPARE(c.controls().showView->toPlainText(), howTo.toPlainText());
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         QVERIFY(!c.toolbar().item(CheckMarkToolbarItemIdentifier)->isChecked());
-        c.showRTFPanel->hide();
+        c.controls().showRTFPanel->hide();
     }
 
     void addLayout_data()
@@ -327,25 +327,25 @@ private slots:
         QFETCH(bool, settingsProgram);
         Launched f;
         Controller &c = *f.c;
-        c.showSourceButton->setVisible(sourceShown);
-        c.findTextView->setVisible(panelOpen);
-        c.menuSource->setChecked(false);
+        c.controls().showSourceButton->setVisible(sourceShown);
+        c.controls().findTextView->setVisible(panelOpen);
+        c.controls().menuSource->setChecked(false);
         // The seven controls come back as they were, enabled or not.
-        const QList<QWidget *> working{c.levelMenu, c.drawerButton, c.editButton, c.priorityMenu,
-                                       c.theSwitch, c.metronomeInput, c.metronomeStepper};
+        const QList<QWidget *> working{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton, c.controls().priorityMenu,
+                                       c.controls().theSwitch, c.controls().metronomeInput, c.controls().metronomeStepper};
         const QList<bool> before{true, false, true, false, false, true, false};
         for (int k = 0; k < working.size(); ++k)
             working[k]->setEnabled(before[k]);
-        c.showRTFPanel->hide();
-        c.showView->clear();
+        c.controls().showRTFPanel->hide();
+        c.controls().showView->clear();
         programState().setBusy(false);
         c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
         c.keyboardLayout().setSettingsOpener([&] {
             ++opened;
-            busyWhileOpening = programState().busy() && !c.levelMenu->isEnabled() && !c.menuSource->isEnabled();
-            progressShown = !c.theProgressIndicator->isHidden();
+            busyWhileOpening = programState().busy() && !c.controls().levelMenu->isEnabled() && !c.controls().menuSource->isEnabled();
+            progressShown = !c.controls().theProgressIndicator->isHidden();
             return settingsProgram;
         });
         c.toolbar().item(CheckInBoxToolbarItemIdentifier)->trigger();
@@ -353,21 +353,21 @@ private slots:
         QVERIFY(busyWhileOpening);
         QVERIFY(progressShown);
         QVERIFY(!programState().busy());
-        QVERIFY(c.theProgressIndicator->isHidden());
+        QVERIFY(c.controls().theProgressIndicator->isHidden());
         for (int k = 0; k < working.size(); ++k)
             QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
         // The source-text controls can act only once their action is built.
-        const bool sourceText = ControlWiring::handlerOf(c.showSourceButton) == &Controller::sourceTextStart;
-        QCOMPARE(c.showSourceButton->isEnabled(), sourceShown && sourceText);
-        QCOMPARE(c.menuSource->isEnabled(), sourceShown && sourceText);
-        QCOMPARE(c.menuSource->isChecked(), sourceShown && panelOpen);
+        const bool sourceText = ControlWiring::handlerOf(c.controls().showSourceButton) == &Controller::sourceTextStart;
+        QCOMPARE(c.controls().showSourceButton->isEnabled(), sourceShown && sourceText);
+        QCOMPARE(c.controls().menuSource->isEnabled(), sourceShown && sourceText);
+        QCOMPARE(c.controls().menuSource->isChecked(), sourceShown && panelOpen);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         QVERIFY(c.toolbar().item(CheckInBoxToolbarItemIdentifier)->isEnabled());
         QVERIFY(Alerts::log().isEmpty());
         // Without a settings program the guide to adding a layout opens.
-        QCOMPARE(c.showRTFPanel->isVisible(), !settingsProgram);
-        QCOMPARE(c.showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
-        c.showRTFPanel->hide();
+        QCOMPARE(c.controls().showRTFPanel->isVisible(), !settingsProgram);
+        QCOMPARE(c.controls().showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
+        c.controls().showRTFPanel->hide();
     }
 
     void storedArrangements_data()
@@ -437,7 +437,7 @@ private slots:
         // The items that are not there have no field; those that are, theirs.
         QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier) && !c.toolbar().item(DonateToolbarItemIdentifier)
                 && !c.toolbar().item(CheckInBoxToolbarItemIdentifier));
-        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), c.window->findChild<QAction *>(TextToolbarItemIdentifier));
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), c.controls().window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
@@ -467,7 +467,7 @@ private slots:
     {
         Launched f({{ToolbarModel::configurationKey, asSetting({customise, PasteToolbarItemIdentifier})}});
         Controller &c = *f.c;
-        QAction *item = c.window->findChild<QAction *>(customise);
+        QAction *item = c.controls().window->findChild<QAction *>(customise);
         QVERIFY(item && item->isEnabled());
         QVERIFY(ControlWiring::handlerOf(item) == &Controller::runToolbarCustomizationPalette);
         QVERIFY(!item->icon().isNull());

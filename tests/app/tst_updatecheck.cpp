@@ -207,7 +207,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.licensePanel->hide();
+        c.controls().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.settings.countDown = 0;
         programState().setUpdateCheckFromStartUp(automatic);
@@ -246,7 +246,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.licensePanel->hide();
+        c.controls().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(closedAddress());
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
@@ -270,7 +270,7 @@ private slots:
         f.awake();
         Controller &c = *f.c;
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
-        c.licensePanel->show();
+        c.controls().licensePanel->show();
         c.settings.countDown = 3;
         Alerts::clearLog();
         c.checkForUpdates(nullptr);
@@ -278,7 +278,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(server.requests, 0);
         QVERIFY(Alerts::log().isEmpty());
-        c.licensePanel->hide();
+        c.controls().licensePanel->hide();
     }
 
     void goToDownloadPage()

@@ -543,11 +543,11 @@ void typeLine(Controller &c)
 void startAtLevel(Controller &c, int level)
 {
     c.settings.level = level;
-    PopUp::selectItemWithTag(c.levelMenu, level);
+    PopUp::selectItemWithTag(c.controls().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[level]);
     c.takeTrainingSet(set);
     programState().setTypingPriority(0);
-    c.metronomeStepper->setValue(0);
+    c.controls().metronomeStepper->setValue(0);
     c.startNextLine();
     QVERIFY(untilTyping());
 }
@@ -591,8 +591,8 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     QVERIFY(rows.value(15).startsWith(QString::asprintf("006 %3d/%3d ", speed, speed / 5)));
 
     // A level chosen by the user: a full heading, no second column header.
-    PopUp::selectItemWithTag(c.levelMenu, 4);
-    c.changeLevel(c.levelMenu);
+    PopUp::selectItemWithTag(c.controls().levelMenu, 4);
+    c.changeLevel(c.controls().levelMenu);
     QVERIFY(untilTyping());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     typeLine(c);

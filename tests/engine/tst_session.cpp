@@ -291,7 +291,7 @@ void TestSession::interruption()
     QVERIFY(c.engine().clockArmed());
     QVERIFY(!c.keyboardLayout().currentName().isEmpty());
     c.keyboardLayout().setOfferedName(watchedName);
-    c.switchBox->setVisible(newLayout);
+    c.controls().switchBox->setVisible(newLayout);
     // The layout the rebuild takes: the new one, or the one in use.
     const QString layoutName = newLayout ? watchedName : c.keyboardLayout().currentName();
     c.levelBook().setCounting(3, 2, true);
@@ -302,7 +302,7 @@ void TestSession::interruption()
 
     c.changeLayout(&c);
 
-    QVERIFY(c.switchBox->isHidden());
+    QVERIFY(c.controls().switchBox->isHidden());
     QVERIFY(c.lifecycle().restartPending());
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
@@ -310,14 +310,14 @@ void TestSession::interruption()
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     QVERIFY(programState().busy());
-    QVERIFY(!c.theProgressIndicator->isHidden());
-    QCOMPARE(c.theProgressIndicator->maximum(), 0);
-    for (QWidget *control : std::initializer_list<QWidget *>{c.levelMenu, c.drawerButton, c.editButton,
-                                                             c.priorityMenu, c.theSwitch, c.metronomeInput,
-                                                             c.metronomeStepper, c.showSourceButton})
+    QVERIFY(!c.controls().theProgressIndicator->isHidden());
+    QCOMPARE(c.controls().theProgressIndicator->maximum(), 0);
+    for (QWidget *control : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton,
+                                                             c.controls().priorityMenu, c.controls().theSwitch, c.controls().metronomeInput,
+                                                             c.controls().metronomeStepper, c.controls().showSourceButton})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-    QVERIFY(!c.menuSource->isEnabled());
-    QVERIFY(c.timing1->isHidden() && c.timing2->isHidden());
+    QVERIFY(!c.controls().menuSource->isEnabled());
+    QVERIFY(c.controls().timing1->isHidden() && c.controls().timing2->isHidden());
     QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::End)->currentText()));
     QCOMPARE(animatedPosts.count(), 1);
     QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());   // the closing animation runs
@@ -331,7 +331,7 @@ void TestSession::interruption()
     QCOMPARE(c.sessionRecord().report().text, expected);
     // The running line is given up before the block: its time counts nowhere.
     QVERIFY(!c.engine().clockArmed());
-    QVERIFY(!c.menuMetronomeOff->isEnabled());
+    QVERIFY(!c.controls().menuMetronomeOff->isEnabled());
     // Folded after a block, else untouched.
     QCOMPARE(k.characterSum, block ? 0 : 250);
     QCOMPARE(k.clockSum, block ? 0.0f : 75.5f);
@@ -350,13 +350,13 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     ControllerFixture f;
     Controller &c = *f.c;
     // Typing with the drawer open, as after the start-up.
-    c.window->show();
-    c.drawer->open();
+    c.controls().window->show();
+    c.controls().drawer->open();
     TimerDriver::runUntilIdle();
     QVERIFY(c.settings.drawerOpen);
     QVERIFY(startLine(c));
     c.engine().keyStatistics.sumKey[0][3] = 9;
-    c.changeLayout(c.theSwitch);
+    c.changeLayout(c.controls().theSwitch);
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
@@ -371,7 +371,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(!programState().busy());
     QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
     QCOMPARE(c.housekeepingTimer->interval(), double(c.housekeepingInterval));
-    QVERIFY(c.metronomeInput->isEnabled() && c.metronomeStepper->isEnabled());
+    QVERIFY(c.controls().metronomeInput->isEnabled() && c.controls().metronomeStepper->isEnabled());
 }
 
 // ---- the metronome -------------------------------------------------------------------------------------------
@@ -410,26 +410,26 @@ void TestSession::frequencyChange()
     c.settings.metronomeFrequency = before;
     c.metronomeTakt = 1;
     c.metronomeTaktSum = 0;
-    Matrix::setEnabled(c.metronome, before != 0);
-    c.menuMetronomeOff->setChecked(before != 0);
+    Matrix::setEnabled(c.controls().metronome, before != 0);
+    c.controls().menuMetronomeOff->setChecked(before != 0);
     c.housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
     QPointer<Timer> old = c.housekeepingTimer;
 
     if (fromField)
-        c.metronomeInput->setValue(typed);
+        c.controls().metronomeInput->setValue(typed);
     else
-        c.metronomeStepper->setValue(typed);
-    QObject *sender = fromField ? static_cast<QObject *>(c.metronomeInput) : c.metronomeStepper;
+        c.controls().metronomeStepper->setValue(typed);
+    QObject *sender = fromField ? static_cast<QObject *>(c.controls().metronomeInput) : c.controls().metronomeStepper;
     c.controlDidChange(sender);
 
     QCOMPARE(c.settings.metronomeFrequency, after);
-    QCOMPARE(c.metronomeStepper->value(), after);
-    QCOMPARE(c.metronomeInput->value(), after);
+    QCOMPARE(c.controls().metronomeStepper->value(), after);
+    QCOMPARE(c.controls().metronomeInput->value(), after);
     QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
     QCOMPARE(c.metronomeTaktSum, takt < 0 ? 3 : takt);
     QCOMPARE(c.housekeepingInterval, period);
-    QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
-    QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
+    QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
+    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
     // One housekeeping timer, of the new period.
     QVERIFY(!old || !old->isValid());
     QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
@@ -438,9 +438,9 @@ void TestSession::frequencyChange()
 
     // With the metronome on, the first tick beats.
     if (after != 0) {
-        const int cell = Matrix::selectedTag(c.metronome);
+        const int cell = Matrix::selectedTag(c.controls().metronome);
         TimerDriver::advance(double(period) * 1.0001);
-        QVERIFY(Matrix::selectedTag(c.metronome) != cell);
+        QVERIFY(Matrix::selectedTag(c.controls().metronome) != cell);
     }
 }
 
@@ -451,18 +451,18 @@ void TestSession::sameFrequencyKeepsTheTimer()
     for (const int frequence : {80, 0}) {
         c.settings.metronomeFrequency = frequence;
         c.housekeepingInterval = 0.375f;
-        Matrix::setEnabled(c.metronome, false);
-        c.menuMetronomeOff->setChecked(false);
+        Matrix::setEnabled(c.controls().metronome, false);
+        c.controls().menuMetronomeOff->setChecked(false);
         c.housekeepingTimer = Timer::scheduled(0.375, [](Timer *) {}, true);
         QPointer<Timer> running = c.housekeepingTimer;
-        c.metronomeInput->setValue(frequence);
-        c.controlDidChange(c.metronomeInput);
+        c.controls().metronomeInput->setValue(frequence);
+        c.controlDidChange(c.controls().metronomeInput);
         QVERIFY(running && running->isValid());
         QCOMPARE(c.housekeepingTimer.data(), running.data());
         QCOMPARE(c.housekeepingInterval, 0.375f);
         // A running frequency sets indicator and menu state on again.
-        QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
-        QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
+        QCOMPARE(Matrix::isEnabled(c.controls().metronome), frequence != 0);
+        QCOMPARE(c.controls().menuMetronomeOff->isChecked(), frequence != 0);
         running->invalidate();
     }
 }
@@ -482,22 +482,22 @@ void TestSession::menuCommand()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings.metronomeFrequency = before;
-    c.metronomeStepper->setValue(before);
-    c.metronomeInput->setValue(before);
+    c.controls().metronomeStepper->setValue(before);
+    c.controls().metronomeInput->setValue(before);
     c.metronomeTakt = 1;
     c.metronomeTaktSum = 0;
     c.housekeepingInterval = 0.4f;
-    Matrix::setEnabled(c.metronome, before != 0);
+    Matrix::setEnabled(c.controls().metronome, before != 0);
     c.housekeepingTimer = Timer::scheduled(0.4, [](Timer *) {}, true);
     QPointer<Timer> old = c.housekeepingTimer;
 
-    c.setMetronomeOff(c.menuMetronomeOff);
+    c.setMetronomeOff(c.controls().menuMetronomeOff);
 
     QCOMPARE(c.settings.metronomeFrequency, after);
-    QCOMPARE(c.metronomeStepper->value(), after);
-    QCOMPARE(c.metronomeInput->value(), after);
-    QCOMPARE(Matrix::isEnabled(c.metronome), after != 0);
-    QCOMPARE(c.menuMetronomeOff->isChecked(), after != 0);
+    QCOMPARE(c.controls().metronomeStepper->value(), after);
+    QCOMPARE(c.controls().metronomeInput->value(), after);
+    QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
+    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
     QCOMPARE(c.metronomeTakt, 3);
     QCOMPARE(c.metronomeTaktSum, 3);
     QCOMPARE(c.housekeepingInterval, 0.5f);
@@ -511,7 +511,7 @@ void TestSession::menuCommand()
         QList<int> cells;
         for (int t = 0; t < 4; ++t) {
             TimerDriver::advance(0.5001);
-            cells << Matrix::selectedTag(c.metronome);
+            cells << Matrix::selectedTag(c.controls().metronome);
         }
         QCOMPARE(cells[1], cells[0]);
         QCOMPARE(cells[2], cells[0]);
@@ -524,13 +524,13 @@ void TestSession::stepSize()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings.metronomeFrequency = 60;
-    c.metronomeStepper->setValue(60);
-    PopUp::selectItemWithTag(c.popStepperIncrement, 10);
-    c.tuneTheStepperIncrementValue(c.popStepperIncrement);
+    c.controls().metronomeStepper->setValue(60);
+    PopUp::selectItemWithTag(c.controls().popStepperIncrement, 10);
+    c.tuneTheStepperIncrementValue(c.controls().popStepperIncrement);
     QCOMPARE(c.settings.stepperIncrement, int16_t(10));
-    QCOMPARE(c.metronomeStepper->increment(), 10.0);
+    QCOMPARE(c.controls().metronomeStepper->increment(), 10.0);
     QCOMPARE(c.settings.metronomeFrequency, 60);
-    QCOMPARE(c.metronomeStepper->value(), 60);
+    QCOMPARE(c.controls().metronomeStepper->value(), 60);
 }
 
 QTEST_MAIN(TestSession)

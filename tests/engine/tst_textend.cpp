@@ -238,7 +238,7 @@ void TestTextEnd::lastLineOfAText()
     ControllerFixture f("us", KeyboardType::ansi,
                         {{"MemoRTF", path}, {"CreateReport", report}, {"repeatText", repeatText}});
     Controller &c = *f.c;
-    c.metronomeStepper->setValue(0);
+    c.controls().metronomeStepper->setValue(0);
     programState().setTypingPriority(0);
     c.startNextLine();
     QVERIFY(c.importedText().lastString() && !c.importedText().drop());
@@ -278,7 +278,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     ControllerFixture f("us", KeyboardType::ansi,
                         {{"MemoRTF", writeRtf(dir, "fox.rtf", text)}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
-    c.metronomeStepper->setValue(0);
+    c.controls().metronomeStepper->setValue(0);
     c.startNextLine();
     QVERIFY(c.importedText().drop() && c.textLineScrolls());
     QVERIFY(c.importedText().stringL().text.isEmpty());
@@ -292,7 +292,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     // The next line goes on in place with it at its left.
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
-    QVERIFY(c.viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
+    QVERIFY(c.controls().viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
 }
 
 QTEST_MAIN(TestTextEnd)

@@ -57,7 +57,7 @@ QString states(const StyledText &t, int length)
 void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 {
     c.settings.level = level;
-    PopUp::selectItemWithTag(c.levelMenu, level);
+    PopUp::selectItemWithTag(c.controls().levelMenu, level);
     const Level entries = [&] {
         Level l{49};
         for (int code : codes)
@@ -84,7 +84,7 @@ bool untilTyping(Controller &c)
 void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text)
 {
     programState().setTypingPriority(0);   // the Quantity priority
-    c.metronomeStepper->setValue(0);      // right keys sound only without the metronome
+    c.controls().metronomeStepper->setValue(0);      // right keys sound only without the metronome
     c.startNextLine();
     QVERIFY(untilTyping(c));
     c.renderedLine = makeLine(keys, text);
@@ -217,11 +217,11 @@ void TestTypingController::keystrokes()
                                 .arg(states(c.engine().line().string, text.size()), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judged line, its terminator slot after it.
-        QCOMPARE(states(c.viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
-        QCOMPARE(c.viewScroll->text(), text + " ");
+        QCOMPARE(states(c.controls().viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
+        QCOMPARE(c.controls().viewScroll->text(), text + " ");
     }
     QCOMPARE(c.engine().pOs(), c.engine().toP());
-    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters.characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
     QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
 }
@@ -233,7 +233,7 @@ void TestTypingController::statisticsAndHints()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 0x200 | 1, 3, 38}, "aSfj");
     c.engine().keyStatistics.stati[0] = 2;
-    const int firstX = c.pointerBot->x();
+    const int firstX = c.controls().pointerBot->x();
     // a right: stati[0] drops by 1, sumKey row 0 counts.
     press(c, 0);
     QCOMPARE(c.engine().keyStatistics.stati[0], 2 - 1);
@@ -246,8 +246,8 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(button(0)->title(), QString("5"));   // the label reset gave a its digit back
     QCOMPARE((std::array<int16_t, 3>{1, 52, 36}), c.blinkButton);
     // The pointers moved on to the second character.
-    QVERIFY(c.pointerBot->x() > firstX);
-    QCOMPARE(c.pointerTop->x(), c.pointerBot->x());
+    QVERIFY(c.controls().pointerBot->x() > firstX);
+    QCOMPARE(c.controls().pointerTop->x(), c.controls().pointerBot->x());
     // Shift+s typed as plain s: wrong; stati of Shift+s (51 + 1) grows by 3, misKey row 2.
     press(c, 1);
     QCOMPARE(c.engine().keyStatistics.stati[52], 3);
@@ -259,7 +259,7 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(button(3)->title(), QString("2"));
     QCOMPARE(button(3)->titleSize(), KeyboardGeometry::largeTitleSize);
     // With the metronome running right keys are silent, wrong ones are not.
-    c.metronomeStepper->setValue(60);
+    c.controls().metronomeStepper->setValue(60);
     f.newSounds();
     press(c, 3);
     QCOMPARE(soundLetters(c, f.newSounds()), QString());
@@ -302,11 +302,11 @@ void TestTypingController::prioritiesToTheLineEnd()
                                 .arg(states(c.engine().line().string, 3), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judgement, the cursor waiting or not.
-        QCOMPARE(states(c.viewScroll->styledText(), 3), states(c.engine().line().string, 3));
+        QCOMPARE(states(c.controls().viewScroll->styledText(), 3), states(c.engine().line().string, 3));
         TimerDriver::advance(0.1001);   // each blink ends before the next key
     }
     QCOMPARE(c.engine().pOs(), c.engine().toP());
-    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
     for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
         QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
@@ -321,11 +321,11 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     c.settings.drawerDown = true;
-    c.drawer->hide();
+    c.controls().drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
     programState().setTypingPriority(2);
-    QSignalSpy clicks(c.drawerButton, &QPushButton::clicked);
-    const int botY = c.pointerBot->y();
+    QSignalSpy clicks(c.controls().drawerButton, &QPushButton::clicked);
+    const int botY = c.controls().pointerBot->y();
 
     // A wrong first keystroke: no guidance runs, the Delete hint of the
     // resting labels shows: "5" on Delete, none on ;.
@@ -335,10 +335,10 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(0)->title(), QString("5"));
     QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
     QVERIFY(!button(63)->isEnabled());
-    QCOMPARE(c.pointerBot->y(), botY + 2);
+    QCOMPARE(c.controls().pointerBot->y(), botY + 2);
     TimerDriver::advance(0.1001);
     QVERIFY(button(63)->isEnabled());
-    QCOMPARE(c.pointerBot->y(), botY);
+    QCOMPARE(c.controls().pointerBot->y(), botY);
     // Delete erases: the Delete key loses its digit, the cursor still waits.
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
@@ -391,17 +391,17 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.changeTypingPriority(c.menuAccuracyMain);
+    c.changeTypingPriority(c.controls().menuAccuracyMain);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
     press(c, 7);
     QCOMPARE(button(63)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
-    QCOMPARE(states(c.viewScroll->styledText(), 3), QString("rx."));
+    QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rx."));
     TimerDriver::advance(0.1001);
 
-    QAction *items[] = {c.menuQuantityMain, c.menuQualityMain};
+    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain};
     c.changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.engine().counters.mistakeSum, 0);
@@ -410,7 +410,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
-    QCOMPARE(states(c.viewScroll->styledText(), 3), QString("rn."));
+    QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rn."));
     QCOMPARE(c.engine().pOs(), 1u);
 
     press(c, 1);
@@ -435,8 +435,8 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     button(1)->setTitle(c.bullet);
     press(c, 7);
     QVERIFY(button(1)->isEnabled());
-    QVERIFY(!c.pointerBot->palette().color(QPalette::WindowText).isValid() ||
-            c.pointerBot->palette().color(QPalette::WindowText) == QColor::fromRgbF(1, 0.5f, 0, 1));
+    QVERIFY(!c.controls().pointerBot->palette().color(QPalette::WindowText).isValid() ||
+            c.controls().pointerBot->palette().color(QPalette::WindowText) == QColor::fromRgbF(1, 0.5f, 0, 1));
     TimerDriver::advance(0.1001);
     button(1)->setTitle(QString());
     press(c, 1);
@@ -503,10 +503,10 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.window->show();
-    c.drawer->open();
+    c.controls().window->show();
+    c.controls().drawer->open();
     f.settle();
-    QVERIFY(QTest::qWaitForWindowExposed(c.window));
+    QVERIFY(QTest::qWaitForWindowExposed(c.controls().window));
     QVERIFY(programState().visualKeys()[0]->isVisible());
     QApplication::processEvents();
     PaintCounter counter;
@@ -519,7 +519,7 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             const QList<KeyLook> before = looks();
             counter.paints.clear();
-            sendKey(c.theTextField, type, scan);
+            sendKey(c.controls().theTextField, type, scan);
             QApplication::processEvents();
             const QList<KeyLook> after = looks();
             QList<QRect> changed;
@@ -598,8 +598,8 @@ void TestTypingController::lineSpeedFromTheClock()
     }
     QCOMPARE(c.engine().counters.clockSum - clockBefore, 0.5f * float(ticks));
     QCOMPARE(c.engine().counters.speed, speed);
-    QCOMPARE(c.speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
-    QVERIFY(!c.speedField->isHidden());
+    QCOMPARE(c.controls().speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
+    QVERIFY(!c.controls().speedField->isHidden());
     QCOMPARE(c.engine().counters.characterSum - before, characters);
     QCOMPARE(c.engine().counters.characterSpeedSum, characters - 1);
     QCOMPARE(c.engine().counters.brownSum, wrong);
@@ -608,9 +608,9 @@ void TestTypingController::lineSpeedFromTheClock()
     QCOMPARE(c.engine().counters.stringNum, int16_t(1));
     QVERIFY(!c.engine().clockArmed());
     // The terminator slot: markers below and above it, the thumbs' large "1".
-    QVERIFY(c.pointerBot->isHidden());
-    QVERIFY(!c.pointerBotSolid->isHidden() && !c.pointerTopSolid->isHidden());
-    QCOMPARE(c.viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
+    QVERIFY(c.controls().pointerBot->isHidden());
+    QVERIFY(!c.controls().pointerBotSolid->isHidden() && !c.controls().pointerTopSolid->isHidden());
+    QCOMPARE(c.controls().viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
     QCOMPARE(button(68)->title(), QString("1"));
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{68, 69, 53}), c.blinkButton);
@@ -645,7 +645,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
     c.settings.level = level;
-    PopUp::selectItemWithTag(c.levelMenu, level);
+    PopUp::selectItemWithTag(c.controls().levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
     c.levelBook().setCounting(levelInc, ruleInc, c.levelBook().incLevel());
     for (int k = 0; k < 4; ++k)
@@ -655,7 +655,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     f.newSounds();
     press(c, 49);   // the terminator
     QCOMPARE(c.settings.level, levelAfter);
-    QCOMPARE(PopUp::selectedTag(c.levelMenu), levelAfter);
+    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), levelAfter);
     // One request for the next line, through the level change or directly.
     QCOMPARE(closeSheets.count(), 1);
     QCOMPARE(f.newSounds().contains(levelSound), levelAfter != level);
@@ -726,7 +726,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 1);
     QCOMPARE(button(54)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
-    const QPoint bot = c.pointerBotSolid->pos(), top = c.pointerTopSolid->pos();
+    const QPoint bot = c.controls().pointerBotSolid->pos(), top = c.controls().pointerTopSolid->pos();
     f.newSounds();
     press(c, 49);   // Space where Return is expected
     QCOMPARE(c.engine().counters.mistakeSum, 1);
@@ -734,15 +734,15 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     for (int b : {54, 64, 65})
         QVERIFY2(!button(b)->isEnabled(), qPrintable(QString::number(b)));
-    QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
-    QCOMPARE(c.pointerTopSolid->y(), top.y() - 2);
-    QCOMPARE(c.pointerBotSolid->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0.5f, 0, 1));
+    QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);
+    QCOMPARE(c.controls().pointerTopSolid->y(), top.y() - 2);
+    QCOMPARE(c.controls().pointerBotSolid->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0.5f, 0, 1));
     TimerDriver::advance(0.1001);
     for (int b : {54, 64, 65})
         QVERIFY(button(b)->isEnabled());
-    QCOMPARE(c.pointerBotSolid->pos(), bot);
-    QCOMPARE(c.pointerTopSolid->pos(), top);
-    QCOMPARE(c.pointerBotSolid->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(c.controls().pointerBotSolid->pos(), bot);
+    QCOMPARE(c.controls().pointerTopSolid->pos(), top);
+    QCOMPARE(c.controls().pointerBotSolid->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
     // Two wrong keys within 0.1 s: the second ends the first blink, one restore follows.
     press(c, 49);
@@ -750,17 +750,17 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 48);
     QCOMPARE(c.engine().counters.mistakeSum, 3);
     QVERIFY(!button(54)->isEnabled());
-    QCOMPARE(c.pointerBotSolid->y(), bot.y() + 2);
+    QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);
     TimerDriver::advance(0.1001);
     QVERIFY(button(54)->isEnabled());
-    QCOMPARE(c.pointerBotSolid->pos(), bot);
+    QCOMPARE(c.controls().pointerBotSolid->pos(), bot);
 
     // The right terminator: the hint goes back, mistakeSum is 0.
     press(c, 36);
     QCOMPARE(c.engine().counters.mistakeSum, 0);
     QCOMPARE(button(54)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
-    QVERIFY(c.pointerBotSolid->isHidden());
+    QVERIFY(c.controls().pointerBotSolid->isHidden());
 }
 
 void TestTypingController::blinkRestoresOnlyWhatItDisabled()
@@ -792,10 +792,10 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     c.settings.drawerDown = true;
-    c.drawer->hide();
+    c.controls().drawer->hide();
     startFixtureLine(c, {0}, "a");
     press(c, 0);
-    QSignalSpy clicks(c.drawerButton, &QPushButton::clicked);
+    QSignalSpy clicks(c.controls().drawerButton, &QPushButton::clicked);
     f.newSounds();
     press(c, 36);
     QCOMPARE(clicks.size(), 0);
@@ -840,14 +840,14 @@ void TestTypingController::tickCountsTheClock()
     // "Timing ready": the ticks show the clock but add nothing.
     TimerDriver::advance(2.01);
     QCOMPARE(c.engine().counters.clockSum, start);
-    QCOMPARE(c.timing2->text(), QString("Timing ready"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
     press(c, 0);
-    QCOMPARE(c.timing2->text(), QString("Timing started"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
     TimerDriver::advance(3.2);   // six ticks
     QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
     press(c, 1);
     press(c, 0);
-    QCOMPARE(c.timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     TimerDriver::advance(5);
     QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
     // 125.9 s show 02:05.
@@ -858,31 +858,31 @@ void TestTypingController::tickCountsTheClock()
     c.housekeepingTick(c.housekeepingTimer);
     QCOMPARE(c.mins, int16_t(2));
     QCOMPARE(c.secs, int16_t(5));
-    QCOMPARE(c.timing1->text(), QString("Typing duration: 02:05"));
+    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
 }
 
 void TestTypingController::tickBeatsTheMetronome()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.metronomeStepper->setValue(40);
-    Matrix::setEnabled(c.metronome, true);
+    c.controls().metronomeStepper->setValue(40);
+    Matrix::setEnabled(c.controls().metronome, true);
     c.metronomeTakt = 3;
     c.metronomeTaktSum = 3;
     c.metronomeSwitch = true;
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
         c.housekeepingTick(nullptr);
-        cells.append(Matrix::selectedTag(c.metronome));
+        cells.append(Matrix::selectedTag(c.controls().metronome));
     }
     // The first tick beats at once, then every third tick.
     QCOMPARE(cells, (QList<int>{0, 0, 0, 1, 1, 1, 0}));
     // The sound needs the main window to be the active one.
-    QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.window->isActiveWindow() ? 3 : 0);
+    QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.controls().window->isActiveWindow() ? 3 : 0);
     // Metronome off: no beat.
-    c.metronomeStepper->setValue(0);
+    c.controls().metronomeStepper->setValue(0);
     c.housekeepingTick(nullptr);
-    QCOMPARE(Matrix::selectedTag(c.metronome), 0);
+    QCOMPARE(Matrix::selectedTag(c.controls().metronome), 0);
 }
 
 void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
@@ -890,30 +890,30 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     ControllerFixture f;
     Controller &c = *f.c;
     programState().setBusy(false);
-    c.switchBox->hide();
+    c.controls().switchBox->hide();
     c.housekeepingTick(nullptr);
-    QVERIFY(c.switchBox->isHidden());
+    QVERIFY(c.controls().switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
     const QString built = c.keyboardLayout().currentName();
     c.keyboardLayout().setCurrentName("Another");
     c.housekeepingTick(nullptr);
-    QVERIFY(!c.switchBox->isHidden());
-    QCOMPARE(c.alternativeLayout->text(), built);
+    QVERIFY(!c.controls().switchBox->isHidden());
+    QCOMPARE(c.controls().alternativeLayout->text(), built);
     QCOMPARE(c.keyboardLayout().offeredName(), built);
     c.keyboardLayout().setCurrentName(built);
     c.housekeepingTick(nullptr);
-    QVERIFY(c.switchBox->isHidden());
+    QVERIFY(c.controls().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
     programState().setBusy(true);
     c.housekeepingTick(nullptr);
-    QVERIFY(c.switchBox->isHidden());
+    QVERIFY(c.controls().switchBox->isHidden());
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
     f.newSounds();
-    QTest::keyClick(c.findTextView, Qt::Key_A);
+    QTest::keyClick(c.controls().findTextView, Qt::Key_A);
     QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::Wrong)->currentText()));
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.
@@ -922,18 +922,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QVERIFY(c.clipboardHasText);
     c.housekeepingTick(nullptr);
     QVERIFY(c.toolbar().clipboardHoldsText());
-    QVERIFY(c.menuPasteboard->isEnabled());
+    QVERIFY(c.controls().menuPasteboard->isEnabled());
     c.clipboardHasText = false;   // what the tick goes by, whatever the clipboard holds
     c.housekeepingTick(nullptr);
-    QVERIFY(!c.menuPasteboard->isEnabled());
+    QVERIFY(!c.controls().menuPasteboard->isEnabled());
     clipboard->setText("more");
     c.housekeepingTick(nullptr);
-    QVERIFY(c.menuPasteboard->isEnabled());
+    QVERIFY(c.controls().menuPasteboard->isEnabled());
     clipboard->clear();
     QVERIFY(!c.clipboardHasText);
     c.housekeepingTick(nullptr);
     QVERIFY(!c.toolbar().clipboardHoldsText());
-    QVERIFY(!c.menuPasteboard->isEnabled());
+    QVERIFY(!c.controls().menuPasteboard->isEnabled());
     programState().setBusy(true);
 }
 

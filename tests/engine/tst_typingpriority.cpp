@@ -38,15 +38,15 @@ void TestTypingPriority::choosing()
     f.start();
     Controller &c = *f.c;
     const QString before = c.sessionRecord().report().text;
-    QAction *items[] = {c.menuQuantityMain, c.menuQualityMain, c.menuAccuracyMain};
+    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain, c.controls().menuAccuracyMain};
     if (fromMenu) {
         c.changeTypingPriority(items[chosen]);
     } else {
-        PopUp::selectItemWithTag(c.priorityMenu, chosen);
-        c.changeTypingPriority(c.priorityMenu);
+        PopUp::selectItemWithTag(c.controls().priorityMenu, chosen);
+        c.changeTypingPriority(c.controls().priorityMenu);
     }
     QCOMPARE(programState().typingPriority(), chosen);
-    QCOMPARE(PopUp::selectedTag(c.priorityMenu), chosen);
+    QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), chosen);
     QCOMPARE(c.sessionRecord().report().text.mid(before.size()), logged);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == chosen);
@@ -68,7 +68,7 @@ void TestTypingPriority::menuMarksFromTheStart()
     TestFixture f({{"TypingPriority", stored}});
     f.awake();
     Controller &c = *f.c;
-    QAction *items[] = {c.menuQuantityMain, c.menuQualityMain, c.menuAccuracyMain};
+    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain, c.controls().menuAccuracyMain};
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == stored);
 

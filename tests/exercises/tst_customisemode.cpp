@@ -30,12 +30,12 @@ namespace {
 
 constexpr double slideTick = 0.5 / 116.0;
 
-bool lit(const Controller &c, int b) { return c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()); }
+bool lit(const Controller &c, int b) { return c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()); }
 
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.selectionKeys.size(); ++b)
+    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b) && lit(c, b))
             halves.append(b);
     return halves;
@@ -43,9 +43,9 @@ QList<int> litHalves(const Controller &c)
 
 void darken(Controller &c)
 {
-    for (int b = 0; b < c.selectionKeys.size(); ++b)
+    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            c.selectionKeys[b]->setEnabled(false);
+            c.controls().selectionKeys[b]->setEnabled(false);
 }
 
 QList<int> trainingSet(const Controller &c)
@@ -70,27 +70,27 @@ struct LineRequests {
 struct Typing : ControllerFixture {
     explicit Typing(bool drawerOpen = true)
     {
-        c->window->show();
+        c->controls().window->show();
         programState().setBusy(false);
         programState().setTypingLine(true);
         c->settings.drawerOpen = drawerOpen;
         if (drawerOpen) {
-            c->drawer->open();
+            c->controls().drawer->open();
             settle();
         }
-        PopUp::selectItemWithTag(c->levelMenu, 4);
+        PopUp::selectItemWithTag(c->controls().levelMenu, 4);
         c->settings.level = 4;
         TypingLines::showLineAt(c->engine(), 20, 5);
-        c->viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
-        for (QLabel *pointer : {c->pointerBot, c->pointerTop, c->pointerBotSolid, c->pointerTopSolid})
+        c->controls().viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
+        for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
             pointer->show();
-        c->speedField->show();
-        for (QWidget *w : std::initializer_list<QWidget *>{c->levelMenu, c->editButton, c->drawerButton})
+        c->controls().speedField->show();
+        for (QWidget *w : std::initializer_list<QWidget *>{c->controls().levelMenu, c->controls().editButton, c->controls().drawerButton})
             w->setEnabled(true);
         c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
         newSounds();
     }
-    void editButton() { c->customize(c->editButton); }
+    void editButton() { c->customize(c->controls().editButton); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {
@@ -146,12 +146,12 @@ void TestCustomiseMode::enterAndLeave()
     // The busy interface and the resting labels at once.
     QVERIFY(programState().customiseMode());
     QVERIFY(programState().busy());
-    QVERIFY(!c.editButton->isEnabled());
-    QVERIFY(!c.levelMenu->isEnabled());
-    QVERIFY(!c.menuFile->isEnabled());
-    QVERIFY(c.modeMenuII->isChecked());
-    QVERIFY(!c.speedField->isVisible());
-    QVERIFY(c.pointerBot->isHidden());
+    QVERIFY(!c.controls().editButton->isEnabled());
+    QVERIFY(!c.controls().levelMenu->isEnabled());
+    QVERIFY(!c.controls().menuFile->isEnabled());
+    QVERIFY(c.controls().modeMenuII->isChecked());
+    QVERIFY(!c.controls().speedField->isVisible());
+    QVERIFY(c.controls().pointerBot->isHidden());
     QVERIFY(!c.housekeepingTimer || !c.housekeepingTimer->isValid());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
@@ -160,28 +160,28 @@ void TestCustomiseMode::enterAndLeave()
     // The slide-out: 29 ticks of 2 pixels, then the prompt.
     for (int k = 0; k < 28; ++k)
         TimerDriver::advance(slideTick);
-    QCOMPARE(c.lineFrame(c.viewScroll).y, 56.0);
-    QVERIFY(c.viewString->isVisible());
+    QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 56.0);
+    QVERIFY(c.controls().viewString->isVisible());
     TimerDriver::advance(slideTick);
-    QVERIFY(c.viewString->isHidden());
-    QVERIFY(c.displayString->isVisible());
-    QVERIFY(c.displayString->text().startsWith("To prepare your next exercise,\n"));
+    QVERIFY(c.controls().viewString->isHidden());
+    QVERIFY(c.controls().displayString->isVisible());
+    QVERIFY(c.controls().displayString->text().startsWith("To prepare your next exercise,\n"));
     QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
-    QVERIFY(!c.menuDrawer->isEnabled());
+    QVERIFY(!c.controls().menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
     f.settle();
-    QCOMPARE(c.drawer->state(), Drawer::Open);
-    QVERIFY(c.viewI->isVisible());
-    QVERIFY(c.view->isHidden());
+    QCOMPARE(c.controls().drawer->state(), Drawer::Open);
+    QVERIFY(c.controls().viewI->isVisible());
+    QVERIFY(c.controls().view->isHidden());
     QVERIFY(!programState().busy());
-    QVERIFY(c.theProgressIndicator->isHidden());
-    for (QAction *a : {c.menuSelect, c.menuCopy, c.menuRestore, c.menuPaste, c.menuFile, c.modeMenuI})
+    QVERIFY(c.controls().theProgressIndicator->isHidden());
+    for (QAction *a : {c.controls().menuSelect, c.controls().menuCopy, c.controls().menuRestore, c.controls().menuPaste, c.controls().menuFile, c.controls().modeMenuI})
         QVERIFY(a->isEnabled());
-    QVERIFY(!c.modeMenuII->isEnabled());
-    QVERIFY(c.editButton->isEnabled());
-    QVERIFY(c.levelMenu->isEnabled());
-    QVERIFY(!c.drawerButton->isEnabled());
+    QVERIFY(!c.controls().modeMenuII->isEnabled());
+    QVERIFY(c.controls().editButton->isEnabled());
+    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(!c.controls().drawerButton->isEnabled());
     QCOMPARE(c.settings.drawerOpen, drawerOpen);
     QCOMPARE(requests.count(), 0);
 
@@ -190,15 +190,15 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
     QVERIFY(!c.levelBook().hasCopiedLevel());
-    QVERIFY(c.modeMenuI->isChecked());
+    QVERIFY(c.controls().modeMenuI->isChecked());
     f.settle();
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(c.drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
-    QVERIFY(c.view->isVisible() == drawerOpen);
-    QVERIFY(c.viewI->isHidden());
-    QVERIFY(c.viewString->isVisible());
-    QVERIFY(c.displayString->isHidden());
-    QVERIFY(c.drawerButton->isEnabled());
+    QCOMPARE(c.controls().drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
+    QVERIFY(c.controls().view->isVisible() == drawerOpen);
+    QVERIFY(c.controls().viewI->isHidden());
+    QVERIFY(c.controls().viewString->isVisible());
+    QVERIFY(c.controls().displayString->isHidden());
+    QVERIFY(c.controls().drawerButton->isEnabled());
     QCOMPARE(c.settings.drawerOpen, drawerOpen);
 }
 
@@ -247,15 +247,15 @@ void TestCustomiseMode::levelPassThrough()
     Typing f;
     Controller &c = *f.c;
     LineRequests requests(&c);
-    PopUp::selectItemWithTag(c.levelMenu, 7);
-    c.changeLevel(c.levelMenu);
+    PopUp::selectItemWithTag(c.controls().levelMenu, 7);
+    c.changeLevel(c.controls().levelMenu);
     QCOMPARE(requests.count(), 1);
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
     QVERIFY(!c.levelBook().levelChanged());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
-    QCOMPARE(c.drawer->state(), Drawer::Open);
-    QVERIFY(c.view->isVisible());
+    QCOMPARE(c.controls().drawer->state(), Drawer::Open);
+    QVERIFY(c.controls().view->isVisible());
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[7]).codes());
 }
 
@@ -274,14 +274,14 @@ void TestCustomiseMode::toggleByClick()
     Typing f;
     Controller &c = *f.c;
     f.enter();
-    PopUp::selectItemWithTag(c.levelMenu, level);
+    PopUp::selectItemWithTag(c.controls().levelMenu, level);
     c.levelBook().forgetEdit();
     const bool before = lit(c, 3);
-    c.selectionClickAreas[3]->click();
+    c.controls().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), !before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::Off)->currentText() : c.sounds().popUp(SoundSlot::On)->currentText()});
-    QVERIFY(c.selectionClickAreas[3]->isEnabled());
-    c.selectionClickAreas[3]->click();
+    QVERIFY(c.controls().selectionClickAreas[3]->isEnabled());
+    c.controls().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
     QCOMPARE(c.levelBook().edited(), edited);
@@ -334,8 +334,8 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QVERIFY(ControlWiring::handlerOf(c.selectionClickAreas[clicked]) == &Controller::thisKeyIsNotSelectable);
-        c.selectionClickAreas[clicked]->click();
+        QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[clicked]) == &Controller::thisKeyIsNotSelectable);
+        c.controls().selectionClickAreas[clicked]->click();
     } else {
         c.refuseUnselectableKey();
     }
@@ -373,11 +373,11 @@ void TestCustomiseMode::selectAll()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    c.selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
+    c.controls().selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
     c.levelBook().forgetCopiedLevel();
     c.levelBook().forgetEdit();
 
-    c.selectAll(c.menuSelect);
+    c.selectAll(c.controls().menuSelect);
     // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
@@ -391,15 +391,15 @@ void TestCustomiseMode::selectAll()
     QVERIFY(!lit(c, 49) && !lit(c, 119));
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.menuSelect->isEnabled() && c.menuCopy->isEnabled() && c.menuRestore->isEnabled());
-    QVERIFY(!c.menuPaste->isEnabled());
+    QVERIFY(c.controls().menuSelect->isEnabled() && c.controls().menuCopy->isEnabled() && c.controls().menuRestore->isEnabled());
+    QVERIFY(!c.controls().menuPaste->isEnabled());
 
     // Everything producible is selected: select all deselects every half.
     c.levelBook().copyLevel();
-    c.selectAll(c.menuSelect);
+    c.selectAll(c.controls().menuSelect);
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
-    QVERIFY(c.menuPaste->isEnabled());
+    QVERIFY(c.controls().menuPaste->isEnabled());
 }
 
 // Select all, written back into the level by the housekeeping tick and taken
@@ -412,7 +412,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     LineRequests requests(&c);
     f.enter();
     darken(c);
-    c.selectAll(c.menuSelect);
+    c.selectAll(c.controls().menuSelect);
     QVERIFY(c.levelBook().edited());
     c.housekeepingTick(c.housekeepingTimer);
     QVERIFY(!c.levelBook().edited());
@@ -453,14 +453,14 @@ void TestCustomiseMode::trainingSetOnLeaving()
     f.enter();
     darken(c);
     for (int b : halves)
-        c.selectionKeys[b]->setEnabled(true);
+        c.controls().selectionKeys[b]->setEnabled(true);
     c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
     f.editButton();
     f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(trainingSet(c), expected);
     if (drop)
-        QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
 }
 
 void TestCustomiseMode::fontFit_data()

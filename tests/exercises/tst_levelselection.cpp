@@ -26,8 +26,8 @@ namespace {
 QList<int> litButtons(const Controller &c)
 {
     QList<int> lit;
-    for (int b = 0; b < c.selectionKeys.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()))
+    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()))
             lit.append(b);
     return lit;
 }
@@ -42,8 +42,8 @@ QList<int> trainingSet(const Controller &c)
 
 void pick(Controller &c, int level)
 {
-    PopUp::selectItemWithTag(c.levelMenu, level);
-    c.changeLevel(c.levelMenu);
+    PopUp::selectItemWithTag(c.controls().levelMenu, level);
+    c.changeLevel(c.controls().levelMenu);
 }
 
 // A level command of the controller, as a data-table column.
@@ -54,9 +54,9 @@ struct LevelCommand {
 QList<int> disabledRuleFourTags(const Controller &c)
 {
     QList<int> tags;
-    for (int k = 0; k < c.rule_4->count(); ++k)
-        if (!PopUp::isItemEnabled(c.rule_4, k))
-            tags.append(PopUp::tagOfItem(c.rule_4, k));
+    for (int k = 0; k < c.controls().rule_4->count(); ++k)
+        if (!PopUp::isItemEnabled(c.controls().rule_4, k))
+            tags.append(PopUp::tagOfItem(c.controls().rule_4, k));
     return tags;
 }
 
@@ -113,13 +113,13 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     // In customise mode the level is marked edited and the controls come back.
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.levelMenu->isEnabled());
-    QVERIFY(c.menuLevel->isEnabled());
+    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(c.controls().menuLevel->isEnabled());
     QVERIFY(c.renderedLine.keys.isEmpty());
 
     // The controller as sender keeps the counters.
     c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
-    PopUp::selectItemWithTag(c.levelMenu, 8);
+    PopUp::selectItemWithTag(c.controls().levelMenu, 8);
     c.changeLevel(&c);
     QCOMPARE(c.settings.level, 8);
     QCOMPARE(c.levelBook().levelInc(), 2);
@@ -139,16 +139,16 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(!c.importedText().isWeb());
-    QCOMPARE(c.window->windowTitle(), c.keyboardLayout().title());
+    QCOMPARE(c.controls().window->windowTitle(), c.keyboardLayout().title());
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
-    QVERIFY(!c.levelMenu->isEnabled());
+    QVERIFY(!c.controls().levelMenu->isEnabled());
     QVERIFY(c.renderedLine.toP() > 0);
     for (int32_t code : c.renderedLine.keys)
         QVERIFY2(code == 49 || c.settings.currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
                  qPrintable(QString::number(code)));
     TimerDriver::runUntilIdle(1);
-    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(c.controls().levelMenu->isEnabled());
     QVERIFY(!programState().busy());
 }
 
@@ -217,12 +217,12 @@ void TestLevelSelection::levelCommands()
 
     (c.*command.run)(&c);
     QCOMPARE(c.settings.level, to);
-    QCOMPARE(PopUp::selectedTag(c.levelMenu), to);
+    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), to);
     // Every command clears the level counters, refused or not.
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
-    QVERIFY(c.levelMenu->isEnabled());
-    QVERIFY(c.menuLevel->isEnabled());
+    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(c.controls().menuLevel->isEnabled());
     const bool refused = from == to;
     QCOMPARE(c.levelBook().edited(), !refused);
     const QStringList sounds = f.newSounds();
@@ -254,14 +254,14 @@ void TestLevelSelection::menuItemsSendTheCommands()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
     pick(c, 5);
-    QAction *action = c.window->findChild<QAction *>(item);
+    QAction *action = c.controls().window->findChild<QAction *>(item);
     QVERIFY(action);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
     // Unreachable while the Level menu is off.
-    c.menuLevel->setEnabled(false);
+    c.controls().menuLevel->setEnabled(false);
     action->trigger();
     QCOMPARE(c.settings.level, 5);
-    c.menuLevel->setEnabled(true);
+    c.controls().menuLevel->setEnabled(true);
     action->trigger();
     QCOMPARE(c.settings.level, to);
     programState().setCustomiseMode(false);
@@ -271,14 +271,14 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.window->show();
-    c.levelMenu->setEnabled(true);
+    c.controls().window->show();
+    c.controls().levelMenu->setEnabled(true);
     f.newSounds();
     c.levelMenuOpen(&c);
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    QTRY_VERIFY(c.levelMenu->view()->isVisible());
-    c.levelMenu->hidePopup();
-    c.window->hide();
+    QTRY_VERIFY(c.controls().levelMenu->view()->isVisible());
+    c.controls().levelMenu->hidePopup();
+    c.controls().window->hide();
 }
 
 void TestLevelSelection::copyThenPasteWithTheBlink()
@@ -288,12 +288,12 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     programState().setCustomiseMode(true);
     pick(c, 3);
     f.newSounds();
-    c.menuPaste->setEnabled(false);
+    c.controls().menuPaste->setEnabled(false);
 
     c.levelCopy(&c);
     QCOMPARE(c.levelBook().copiedLevel(), c.settings.currentLevels[3]);
     QVERIFY(c.levelBook().hasCopiedLevel());
-    QVERIFY(c.menuPaste->isEnabled());
+    QVERIFY(c.controls().menuPaste->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.05);
@@ -310,7 +310,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     c.levelPaste(&c);
     QCOMPARE(c.settings.currentLevels[9], c.settings.currentLevels[3]);
     QVERIFY(litButtons(c).isEmpty());
-    QVERIFY(!c.levelMenu->isEnabled());
+    QVERIFY(!c.controls().levelMenu->isEnabled());
     QVERIFY(f.newSounds().isEmpty());
     TimerDriver::advance(0.11);
     // The blink ends in a level change: keys lit, training set rebuilt, edited.
@@ -320,7 +320,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(litButtons(c), keysOnly);
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[3]).codes());
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.levelMenu->isEnabled());
+    QVERIFY(c.controls().levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     programState().setCustomiseMode(false);
 }
@@ -408,13 +408,13 @@ void TestLevelSelection::ruleOneConstrainsRuleFour()
     Controller &c = *f.c;
     f.newSounds();
     for (int step : ruleOneSteps) {
-        PopUp::selectItemWithTag(c.rule_1, step);
+        PopUp::selectItemWithTag(c.controls().rule_1, step);
         // As the pop-up sends it when the user picks an item.
-        emit c.rule_1->activated(c.rule_1->currentIndex());
+        emit c.controls().rule_1->activated(c.controls().rule_1->currentIndex());
     }
     QCOMPARE(c.settings.rule1, ruleOne);
     QCOMPARE(c.settings.rule4, ruleFour);
-    QCOMPARE(PopUp::selectedTag(c.rule_4), ruleFour);
+    QCOMPARE(PopUp::selectedTag(c.controls().rule_4), ruleFour);
     QCOMPARE(disabledRuleFourTags(c), disabled);
     QVERIFY(f.newSounds().isEmpty());
 }
@@ -424,13 +424,13 @@ void TestLevelSelection::otherRulesTakeTheirTags()
     ControllerFixture f;
     Controller &c = *f.c;
     // Choosing the value rule 1 has changes nothing, not even the pop-up states.
-    PopUp::setItemEnabled(c.rule_4, 0, true);
-    emit c.rule_1->activated(c.rule_1->currentIndex());
-    QVERIFY(PopUp::isItemEnabled(c.rule_4, 0));
+    PopUp::setItemEnabled(c.controls().rule_4, 0, true);
+    emit c.controls().rule_1->activated(c.controls().rule_1->currentIndex());
+    QVERIFY(PopUp::isItemEnabled(c.controls().rule_4, 0));
 
     const struct { QComboBox *popUp; int tag; const int32_t *field; } rules[] = {
-        {c.rule_2, 3, &c.settings.rule2}, {c.rule_3, 8, &c.settings.rule3},
-        {c.rule_4, 25, &c.settings.rule4}, {c.rule_5, 150, &c.settings.rule5}};
+        {c.controls().rule_2, 3, &c.settings.rule2}, {c.controls().rule_3, 8, &c.settings.rule3},
+        {c.controls().rule_4, 25, &c.settings.rule4}, {c.controls().rule_5, 150, &c.settings.rule5}};
     for (const auto &r : rules) {
         PopUp::selectItemWithTag(r.popUp, r.tag);
         emit r.popUp->activated(r.popUp->currentIndex());

@@ -125,13 +125,13 @@ void TestLineStart::levelLineInTheTypingLine()
     QVERIFY(line.keys.last() != 49);
 
     // The typing line shows the line and the terminator slot, waiting below the strip.
-    QCOMPARE(c.viewScroll->text(), line.string.text + " ");
-    QCOMPARE(c.viewScroll->geometry(), QRect(-2, 60, 630, 60));
-    QVERIFY(!c.viewScroll->isRightAligned());
+    QCOMPARE(c.controls().viewScroll->text(), line.string.text + " ");
+    QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 60, 630, 60));
+    QVERIFY(!c.controls().viewScroll->isRightAligned());
     // The first character to type: blue on white.
     QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
     QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
-    QCOMPARE(c.viewScroll->styledText().styleAt(line.string.length()).background, c.settings.terminatorColor);
+    QCOMPARE(c.controls().viewScroll->styledText().styleAt(line.string.length()).background, c.settings.terminatorColor);
     QVERIFY(programState().busy());
 }
 
@@ -200,19 +200,19 @@ void TestLineStart::pointersOverTheFirstCharacter()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {38, 3, 40, 2});
-    const int botY = c.pointerBot->y(), topY = c.pointerTop->y();
-    QVERIFY(c.pointerBot->isHidden());
+    const int botY = c.controls().pointerBot->y(), topY = c.controls().pointerTop->y();
+    QVERIFY(c.controls().pointerBot->isHidden());
     postCloseSheet(c);
     const CharacterRange first = LineLayout::characterOfKeystroke(c.renderedLine, 0);
     const double centre =
         LineLayout::styledWidth(LineLayout::styledLeft(c.engine().line().string, first.start + first.length), {}) / 2;
-    for (QLabel *pointer : {c.pointerBot, c.pointerTop}) {
+    for (QLabel *pointer : {c.controls().pointerBot, c.controls().pointerTop}) {
         QVERIFY(!pointer->isHidden());
         QCOMPARE(pointer->x(), qRound(centre + 22 - pointer->width() / 2.0));
     }
-    QCOMPARE(c.pointerBot->y(), botY);
-    QCOMPARE(c.pointerTop->y(), topY);
-    QVERIFY(c.pointerBotSolid->isHidden());
+    QCOMPARE(c.controls().pointerBot->y(), botY);
+    QCOMPARE(c.controls().pointerTop->y(), topY);
+    QVERIFY(c.controls().pointerBotSolid->isHidden());
 }
 
 void TestLineStart::slideIn_data()
@@ -234,8 +234,8 @@ void TestLineStart::slideIn()
     // The finished line waits in the upper field.
     StyledText finished;
     finished.append("finished line", TextStyle());
-    c.viewScrollPlus->setStyledText(finished);
-    c.viewScrollPlus->setGeometry(0, 0, 630, 60);
+    c.controls().viewScrollPlus->setStyledText(finished);
+    c.controls().viewScrollPlus->setGeometry(0, 0, 630, 60);
     postCloseSheet(c);
     QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());
     QCOMPARE(c.lifecycle().runningAnimation()->interval(), tick);
@@ -243,15 +243,15 @@ void TestLineStart::slideIn()
     if (scrolling) {
         for (int t = 1; t <= 10; ++t)
             TimerDriver::advance(tick * 1.0001);
-        QCOMPARE(c.viewScroll->geometry(), QRect(-2, 40, 630, 60));
-        QCOMPARE(c.viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
-        QCOMPARE(c.viewScrollPlus->text(), QString("finished line"));
+        QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 40, 630, 60));
+        QCOMPARE(c.controls().viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
+        QCOMPARE(c.controls().viewScrollPlus->text(), QString("finished line"));
         QVERIFY(programState().busy());
         ticks -= 10;
     }
     QCOMPARE(ticksUntilTyping(c), ticks);
-    QCOMPARE(c.viewScroll->geometry(), QRect(-2, 0, 630, 60));
-    QVERIFY(c.viewScrollPlus->text().isEmpty());
+    QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 0, 630, 60));
+    QVERIFY(c.controls().viewScrollPlus->text().isEmpty());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QVERIFY(programState().typingLine());
 }
@@ -283,30 +283,30 @@ void TestLineStart::startOfTyping()
     QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());
     QCOMPARE(c.engine().counters.mistakeSum, 0);
-    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                          c.menuAbout, c.menuHandling, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc,
-                          c.menuDrawer, c.menuMetronomeOff})
+    for (QAction *item : {c.controls().modeMenu, c.controls().menuPreferences, c.controls().menuShowHide, c.controls().menuCheck, c.controls().menuFile, c.controls().menuLevel,
+                          c.controls().menuAbout, c.controls().menuHandling, c.controls().modeMenuII, c.controls().windowMenu, c.controls().menuMini, c.controls().menuMisc,
+                          c.controls().menuDrawer, c.controls().menuMetronomeOff})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + item->text()));
-    for (QAction *item : {c.modeMenuI, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore, c.menuSource})
+    for (QAction *item : {c.controls().modeMenuI, c.controls().menuSelect, c.controls().menuCopy, c.controls().menuPaste, c.controls().menuRestore, c.controls().menuSource})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QWidget *control : std::initializer_list<QWidget *>{c.levelMenu, c.drawerButton, c.editButton,
-                                                             c.priorityMenu, c.theSwitch, c.metronomeInput,
-                                                             c.metronomeStepper})
+    for (QWidget *control : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton,
+                                                             c.controls().priorityMenu, c.controls().theSwitch, c.controls().metronomeInput,
+                                                             c.controls().metronomeStepper})
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(Matrix::isEnabled(c.metronome), frequence != 0);
-    QCOMPARE(c.menuMetronomeOff->isChecked(), frequence != 0);
-    QVERIFY(c.theProgressIndicator->isHidden());
-    QVERIFY(c.speedField->isHidden());
-    QVERIFY(c.showSourceButton->isHidden());
-    QVERIFY(!c.pointerBot->isHidden());
-    QVERIFY(!c.pointerTop->isHidden());
+    QCOMPARE(Matrix::isEnabled(c.controls().metronome), frequence != 0);
+    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), frequence != 0);
+    QVERIFY(c.controls().theProgressIndicator->isHidden());
+    QVERIFY(c.controls().speedField->isHidden());
+    QVERIFY(c.controls().showSourceButton->isHidden());
+    QVERIFY(!c.controls().pointerBot->isHidden());
+    QVERIFY(!c.controls().pointerTop->isHidden());
     // The drawer is closed here: the button says so.
-    QVERIFY(c.drawerButton->isChecked());
-    QVERIFY(!c.menuDrawer->isChecked());
-    QCOMPARE(c.timing1->text(), QString("Typing duration: 00:00"));
-    QCOMPARE(c.timing2->text(), QString("Timing ready"));
-    QVERIFY(!c.timing1->isHidden() && !c.timing2->isHidden());
-    QCOMPARE(c.timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
+    QVERIFY(c.controls().drawerButton->isChecked());
+    QVERIFY(!c.controls().menuDrawer->isChecked());
+    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 00:00"));
+    QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
+    QVERIFY(!c.controls().timing1->isHidden() && !c.controls().timing2->isHidden());
+    QCOMPARE(c.controls().timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
@@ -436,16 +436,16 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     ControllerFixture f("il", KeyboardType::iso);
     Controller &c = *f.c;
     QVERIFY(c.keyboardLayout().map().rightToLeft);
-    const QPoint at = c.pointerBot->pos();
+    const QPoint at = c.controls().pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);
     QVERIFY(c.renderedLine.toP() > 0);
-    QCOMPARE(c.viewScroll->geometry(), QRect(2, 60, 630, 60));
-    QVERIFY(c.viewScroll->isRightAligned());
+    QCOMPARE(c.controls().viewScroll->geometry(), QRect(2, 60, 630, 60));
+    QVERIFY(c.controls().viewScroll->isRightAligned());
     QVERIFY(ticksUntilTyping(c) > 0);
-    QCOMPARE(c.pointerBot->pos(), at);
-    QVERIFY(c.pointerBot->isHidden());
-    QVERIFY(c.pointerTop->isHidden());
+    QCOMPARE(c.controls().pointerBot->pos(), at);
+    QVERIFY(c.controls().pointerBot->isHidden());
+    QVERIFY(c.controls().pointerTop->isHidden());
 }
 
 // With KLAVOLO_SCREENSHOT_DIR set, saves the main window with a level line in
@@ -457,20 +457,20 @@ void TestLineStart::picturesWhenAsked()
         QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
     ControllerFixture f;
     Controller &c = *f.c;
-    c.window->setWindowOpacity(1);
-    c.window->show();
-    c.drawer->show();
+    c.controls().window->setWindowOpacity(1);
+    c.controls().window->show();
+    c.controls().drawer->show();
     c.settings.level = 16;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
     c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
-    QVERIFY(c.window->grab().save(dir + "/line-below.png"));
+    QVERIFY(c.controls().window->grab().save(dir + "/line-below.png"));
     for (int t = 0; t < 15; ++t)
         TimerDriver::advance(tick * 1.0001);
-    QVERIFY(c.window->grab().save(dir + "/line-sliding.png"));
+    QVERIFY(c.controls().window->grab().save(dir + "/line-sliding.png"));
     QVERIFY(ticksUntilTyping(c) > 0);
-    QVERIFY(c.window->grab().save(dir + "/line-ready.png"));
-    QVERIFY(c.drawer->grab().save(dir + "/line-keyboard.png"));
+    QVERIFY(c.controls().window->grab().save(dir + "/line-ready.png"));
+    QVERIFY(c.controls().drawer->grab().save(dir + "/line-keyboard.png"));
 }
 
 QTEST_MAIN(TestLineStart)

@@ -66,7 +66,7 @@ void finishLine(Controller &c)
     press(c, 49);
 }
 
-bool panelOpen(const Controller &c) { return !c.findTextView->isHidden(); }
+bool panelOpen(const Controller &c) { return !c.controls().findTextView->isHidden(); }
 
 // The widget that has, or gets when its window is active, the keyboard focus.
 bool focused(const QWidget *w) { return w->window()->focusWidget() == w; }
@@ -86,12 +86,12 @@ struct ResizeProbe : QObject {
     bool alwaysFixed = true;
     explicit ResizeProbe(Controller &controller) : c(controller)
     {
-        c.findTextView->installEventFilter(this);
+        c.controls().findTextView->installEventFilter(this);
         c.toolbar().bar()->installEventFilter(this);
     }
     ~ResizeProbe() override
     {
-        c.findTextView->removeEventFilter(this);
+        c.controls().findTextView->removeEventFilter(this);
         c.toolbar().bar()->removeEventFilter(this);
     }
     void note(const QString &what)
@@ -105,11 +105,11 @@ struct ResizeProbe : QObject {
             note(QStringLiteral("hide"));
         else if (watched == c.toolbar().bar() && event->type() == QEvent::Show)
             note(QStringLiteral("show"));
-        else if (watched == c.findTextView && event->type() == QEvent::Resize) {
-            const QSize fixed = c.window->minimumSize();
-            if (fixed != c.window->maximumSize() || fixed != c.window->size())
+        else if (watched == c.controls().findTextView && event->type() == QEvent::Resize) {
+            const QSize fixed = c.controls().window->minimumSize();
+            if (fixed != c.controls().window->maximumSize() || fixed != c.controls().window->size())
                 alwaysFixed = false;
-            heights << c.window->height();
+            heights << c.controls().window->height();
             note(QStringLiteral("resize"));
         }
         return false;
@@ -126,10 +126,10 @@ struct TextRunning : ControllerFixture {
         : ControllerFixture("us", KeyboardType::ansi, {{"ScrollingHorizontally", false}, {"MetronomeFrequence", 0}})
     {
         c->applicationDidFinishLaunching();
-        c->window->show();
+        c->controls().window->show();
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
-        c->lifecycle().rememberNormalWindowFrame(c->window->geometry());
+        c->lifecycle().rememberNormalWindowFrame(c->controls().window->geometry());
         c->settings.resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
@@ -146,25 +146,25 @@ struct TextRunning : ControllerFixture {
     }
 
     // The height of the window without its toolbar.
-    int height() const { return c->window->height() - (c->toolbar().bar()->isHidden() ? 0 : c->toolbar().bar()->height()); }
+    int height() const { return c->controls().window->height() - (c->toolbar().bar()->isHidden() ? 0 : c->toolbar().bar()->height()); }
     QString sound(QComboBox *slot) const { return slot->currentText(); }
 
     // The view holds the keyboard focus (the window active).
     bool focusView()
     {
-        c->window->activateWindow();
-        if (!QTest::qWaitForWindowActive(c->window))
+        c->controls().window->activateWindow();
+        if (!QTest::qWaitForWindowActive(c->controls().window))
             return false;
-        c->findTextView->setFocus(Qt::MouseFocusReason);
-        return c->findTextView->hasFocus();
+        c->controls().findTextView->setFocus(Qt::MouseFocusReason);
+        return c->controls().findTextView->hasFocus();
     }
 
     void mark(int start, int length)
     {
-        QTextCursor cursor(c->findTextView->document());
+        QTextCursor cursor(c->controls().findTextView->document());
         cursor.setPosition(start);
         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        c->findTextView->setTextCursor(cursor);
+        c->controls().findTextView->setTextCursor(cursor);
     }
 
     struct Snapshot {
@@ -176,7 +176,7 @@ struct TextRunning : ControllerFixture {
     };
     Snapshot snapshot() const
     {
-        return {c->importedText().fileContents(), c->findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
+        return {c->importedText().fileContents(), c->controls().findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
                 importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
@@ -234,47 +234,47 @@ void TestSourceText::openAndClose()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QCOMPARE(f.height(), openHeight);
-    QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
-    QVERIFY(c.menuSource->isChecked() && c.menuSource->isEnabled() && c.showSourceButton->isChecked());
-    QCOMPARE(c.findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+    QVERIFY(c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && c.controls().showSourceButton->isChecked());
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
         // Closed by the button.
-        c.showSourceButton->click();
+        c.controls().showSourceButton->click();
         QVERIFY(!panelOpen(c));
-        QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
+        QVERIFY(c.controls().theSelectTextField->isHidden() && c.controls().theApplyTextField->isHidden() && c.controls().theRoundButton->isHidden());
         QCOMPARE(f.height(), c.lifecycle().normalWindowFrame().height());
-        QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
-        QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Show source text ->"));
-        QVERIFY(!c.menuSource->isChecked() && c.menuSource->isEnabled() && !c.showSourceButton->isChecked());
-        QVERIFY(c.showSourceButton->isEnabled() && !c.showSourceButton->isHidden());
+        QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
+        QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Show source text ->"));
+        QVERIFY(!c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && !c.controls().showSourceButton->isChecked());
+        QVERIFY(c.controls().showSourceButton->isEnabled() && !c.controls().showSourceButton->isHidden());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Off))});
-        QVERIFY(focused(c.theTextField));
+        QVERIFY(focused(c.controls().theTextField));
         QVERIFY(!programState().busy());
 
         // Opened by the menu item.
-        c.menuSource->trigger();
+        c.controls().menuSource->trigger();
         QVERIFY(panelOpen(c));
-        QVERIFY(!c.theSelectTextField->isHidden() && !c.theApplyTextField->isHidden()
-                && !c.theRoundButton->isHidden());
+        QVERIFY(!c.controls().theSelectTextField->isHidden() && !c.controls().theApplyTextField->isHidden()
+                && !c.controls().theRoundButton->isHidden());
         QCOMPARE(f.height(), openHeight);
-        QCOMPARE(c.window->width(), c.lifecycle().normalWindowFrame().width());
-        QCOMPARE(c.showSourceTitle->text(), QStringLiteral("Hide source text ->"));
-        QVERIFY(c.menuSource->isChecked() && c.showSourceButton->isChecked());
+        QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
+        QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+        QVERIFY(c.controls().menuSource->isChecked() && c.controls().showSourceButton->isChecked());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::On))});
-        QVERIFY(focused(c.theTextField));
-        QCOMPARE(background(c.theSelectTextField), green);
-        QVERIFY(!c.theRoundButton->isEnabled());
+        QVERIFY(focused(c.controls().theTextField));
+        QCOMPARE(background(c.controls().theSelectTextField), green);
+        QVERIFY(!c.controls().theRoundButton->isEnabled());
         // The view and its row lie in the room the window grew by.
-        const QRect content = c.window->centralWidget()->rect();
-        for (QWidget *w : std::initializer_list<QWidget *>{c.findTextView, c.theSelectTextField,
-                                                           c.theApplyTextField, c.theRoundButton}) {
+        const QRect content = c.controls().window->centralWidget()->rect();
+        for (QWidget *w : std::initializer_list<QWidget *>{c.controls().findTextView, c.controls().theSelectTextField,
+                                                           c.controls().theApplyTextField, c.controls().theRoundButton}) {
             QVERIFY2(content.contains(w->geometry()), qPrintable(w->objectName()));
-            QVERIFY2(w->geometry().top() >= c.viewString->geometry().bottom(), qPrintable(w->objectName()));
+            QVERIFY2(w->geometry().top() >= c.controls().viewString->geometry().bottom(), qPrintable(w->objectName()));
         }
-        QVERIFY(c.findTextView->height() > 50);
-        QCOMPARE(c.findTextView->textCursor().selectedText(),
+        QVERIFY(c.controls().findTextView->height() > 50);
+        QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
                  foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
@@ -336,11 +336,11 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     if (closer == "open") {
-        c.showSourceButton->click();
+        c.controls().showSourceButton->click();
         QVERIFY(!panelOpen(c));
     }
     c.toolbar().bar()->setVisible(toolbarShown);
-    c.menuShowToolbar->setChecked(toolbarShown);
+    c.controls().menuShowToolbar->setChecked(toolbarShown);
     c.settings.resetToolbar = resetBefore;
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
@@ -352,7 +352,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
 
     ResizeProbe probe(c);
     if (closer == "button" || closer == "open") {
-        c.showSourceButton->click();
+        c.controls().showSourceButton->click();
     } else if (closer == "builder") {
         c.startNextLine();
     } else if (closer == "prelude") {
@@ -382,9 +382,9 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")
-        QCOMPARE(c.menuShowToolbar->isChecked(), !c.toolbar().bar()->isHidden());
+        QCOMPARE(c.controls().menuShowToolbar->isChecked(), !c.toolbar().bar()->isHidden());
     if (!panelOpen(c))
-        QVERIFY(c.theSelectTextField->isHidden() && c.theApplyTextField->isHidden() && c.theRoundButton->isHidden());
+        QVERIFY(c.controls().theSelectTextField->isHidden() && c.controls().theApplyTextField->isHidden() && c.controls().theRoundButton->isHidden());
 }
 
 // A marked passage starts the next line at its first character; its end is of
@@ -414,18 +414,18 @@ void TestSourceText::apply()
     Controller &c = *f.c;
     press(c, c.renderedLine.keys.at(0));   // a little typed already
     QVERIFY(f.focusView());
-    QVERIFY(c.theRoundButton->isEnabled());
+    QVERIFY(c.controls().theRoundButton->isEnabled());
     f.newSounds();
     f.mark(start, length);
-    c.theRoundButton->click();
+    c.controls().theRoundButton->click();
 
     QVERIFY(Alerts::log().isEmpty());
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::End))));
     // Busy while the next line comes: a second apply does nothing.
-    QVERIFY(programState().busy() && !c.theRoundButton->isEnabled() && !c.menuSource->isEnabled());
+    QVERIFY(programState().busy() && !c.controls().theRoundButton->isEnabled() && !c.controls().menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.lifecycle().runningAnimation();
     QVERIFY(slide && slide->isRunning());
-    c.findApply(c.theRoundButton);
+    c.findApply(c.controls().theRoundButton);
     QCOMPARE(c.lifecycle().runningAnimation(), slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
@@ -440,10 +440,10 @@ void TestSourceText::apply()
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().pOs(), 0u);
     QVERIFY(panelOpen(c));
-    QCOMPARE(c.findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
-    QVERIFY(focused(c.theTextField));
+    QVERIFY(focused(c.controls().theTextField));
 }
 
 // Apply with nothing marked: the current line is selected again and a sheet
@@ -465,7 +465,7 @@ void TestSourceText::applyWithoutAMark()
     f.mark(10, 0);   // a click without dragging
     const auto before = f.snapshot();
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
-    c.theRoundButton->click();
+    c.controls().theRoundButton->click();
 
     const QList<AlertSpec> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
@@ -473,12 +473,12 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
-    QCOMPARE(c.findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
-    QCOMPARE(focused(c.findTextView), answer == 1000);
-    QCOMPARE(focused(c.theTextField), answer != 1000);
+    QCOMPARE(focused(c.controls().findTextView), answer == 1000);
+    QCOMPARE(focused(c.controls().theTextField), answer != 1000);
 }
 
 // A new start in the middle of a mode switch or an animation would start a
@@ -503,11 +503,11 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     programState().setCustomiseMode(customise);
     programState().setBusy(busy);
     QVERIFY(f.focusView());
-    QCOMPARE(background(c.theApplyTextField), red);
-    QVERIFY(!c.theRoundButton->isEnabled());
+    QCOMPARE(background(c.controls().theApplyTextField), red);
+    QVERIFY(!c.controls().theRoundButton->isEnabled());
     f.mark(20, 4);
     const auto before = f.snapshot();
-    c.findApply(c.theRoundButton);
+    c.findApply(c.controls().theRoundButton);
     QCOMPARE(f.snapshot(), before);
     QVERIFY(f.newSounds().isEmpty());
     QVERIFY(Alerts::log().isEmpty());
@@ -516,11 +516,11 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     // The customise prelude turns the button off while the view has the focus.
     programState().setCustomiseMode(false);
     programState().setBusy(false);
-    c.findTextView->clearFocus();
+    c.controls().findTextView->clearFocus();
     QVERIFY(f.focusView());
-    QVERIFY(c.theRoundButton->isEnabled());
+    QVERIFY(c.controls().theRoundButton->isEnabled());
     c.customisePrelude();
-    QVERIFY(!c.theRoundButton->isEnabled());
+    QVERIFY(!c.controls().theRoundButton->isEnabled());
 }
 
 // Every key that reaches the view is refused with a sheet and changes
@@ -561,7 +561,7 @@ void TestSourceText::keysInTheViewAreRefused()
     const auto before = f.snapshot();
     programState().setBusy(busy);
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
-    QTest::keyClick(c.findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(c.controls().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     programState().setBusy(false);
 
     QCOMPARE(f.snapshot(), before);
@@ -569,8 +569,8 @@ void TestSourceText::keysInTheViewAreRefused()
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
-        QCOMPARE(c.findTextView->textCursor().selectedText(), foxText.mid(30, 6));
-        QVERIFY(focused(c.findTextView));
+        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), foxText.mid(30, 6));
+        QVERIFY(focused(c.controls().findTextView));
         return;
     }
     const QList<AlertSpec> shown = Alerts::log();
@@ -580,10 +580,10 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
-    QCOMPARE(c.findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
-    QCOMPARE(focused(c.findTextView), answer == 1000);
-    QCOMPARE(focused(c.theTextField), answer != 1000);
+    QCOMPARE(focused(c.controls().findTextView), answer == 1000);
+    QCOMPARE(focused(c.controls().theTextField), answer != 1000);
 }
 
 // The labels are red and the apply button on while the view has the focus;
@@ -593,24 +593,24 @@ void TestSourceText::focusColours()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QCOMPARE(background(c.theSelectTextField), green);
-    QCOMPARE(background(c.theApplyTextField), green);
-    QVERIFY(!c.theRoundButton->isEnabled());
+    QCOMPARE(background(c.controls().theSelectTextField), green);
+    QCOMPARE(background(c.controls().theApplyTextField), green);
+    QVERIFY(!c.controls().theRoundButton->isEnabled());
 
     QVERIFY(f.focusView());
-    QCOMPARE(background(c.theSelectTextField), red);
-    QCOMPARE(background(c.theApplyTextField), red);
-    QVERIFY(c.theRoundButton->isEnabled());
+    QCOMPARE(background(c.controls().theSelectTextField), red);
+    QCOMPARE(background(c.controls().theApplyTextField), red);
+    QVERIFY(c.controls().theRoundButton->isEnabled());
 
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(c.findTextView, &popup);
-    QCOMPARE(background(c.theSelectTextField), red);
-    QVERIFY(c.theRoundButton->isEnabled());
+    QCoreApplication::sendEvent(c.controls().findTextView, &popup);
+    QCOMPARE(background(c.controls().theSelectTextField), red);
+    QVERIFY(c.controls().theRoundButton->isEnabled());
 
-    c.theTextField->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(background(c.theSelectTextField), green);
-    QCOMPARE(background(c.theApplyTextField), green);
-    QVERIFY(!c.theRoundButton->isEnabled());
+    c.controls().theTextField->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(background(c.controls().theSelectTextField), green);
+    QCOMPARE(background(c.controls().theApplyTextField), green);
+    QVERIFY(!c.controls().theRoundButton->isEnabled());
 
     // A sheet in front (another window active) keeps the colours; its
     // Cancel gives the focus to the typing line before the main window is
@@ -621,25 +621,25 @@ void TestSourceText::focusColours()
         sheet.show();
         sheet.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
-        QCOMPARE(background(c.theSelectTextField), red);
-        QVERIFY(c.theRoundButton->isEnabled());
+        QCOMPARE(background(c.controls().theSelectTextField), red);
+        QVERIFY(c.controls().theRoundButton->isEnabled());
         if (cancel)
-            c.theTextField->setFocus();
+            c.controls().theTextField->setFocus();
         sheet.close();
-        c.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(c.window));
-        QCOMPARE(focused(c.findTextView), !cancel);
-        QCOMPARE(background(c.theSelectTextField), cancel ? green : red);
-        QCOMPARE(background(c.theApplyTextField), cancel ? green : red);
-        QCOMPARE(c.theRoundButton->isEnabled(), !cancel);
+        c.controls().window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.controls().window));
+        QCOMPARE(focused(c.controls().findTextView), !cancel);
+        QCOMPARE(background(c.controls().theSelectTextField), cancel ? green : red);
+        QCOMPARE(background(c.controls().theApplyTextField), cancel ? green : red);
+        QCOMPARE(c.controls().theRoundButton->isEnabled(), !cancel);
     }
 
     // The next line starts with the focus on the typing line.
     QVERIFY(f.focusView());
     finishLine(c);
     QVERIFY(until(typing));
-    QCOMPARE(background(c.theSelectTextField), green);
-    QVERIFY(!c.theRoundButton->isEnabled());
+    QCOMPARE(background(c.controls().theSelectTextField), green);
+    QVERIFY(!c.controls().theRoundButton->isEnabled());
 }
 
 // Ctrl+X is the menu item's, also while the view has the focus (it refuses
@@ -665,17 +665,17 @@ void TestSourceText::ctrlXReachesTheMenuItem()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QVERIFY(f.focusView());
-    QWidget *target = c.findTextView;
-    QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
+    QWidget *target = c.controls().findTextView;
+    QLineEdit *metronomeText = c.controls().metronomeInput->findChild<QLineEdit *>();
     if (field == "view") {
         f.mark(selection ? 12 : 12, selection ? 5 : 0);
     } else {
-        c.metronomeInput->setValue(123);
-        c.metronomeInput->setFocus(Qt::MouseFocusReason);
-        QVERIFY(c.metronomeInput->hasFocus());
-        target = c.metronomeInput;
+        c.controls().metronomeInput->setValue(123);
+        c.controls().metronomeInput->setFocus(Qt::MouseFocusReason);
+        QVERIFY(c.controls().metronomeInput->hasFocus());
+        target = c.controls().metronomeInput;
         if (selection)
-            c.metronomeInput->selectAll();
+            c.controls().metronomeInput->selectAll();
         else
             metronomeText->deselect();
     }
@@ -684,7 +684,7 @@ void TestSourceText::ctrlXReachesTheMenuItem()
     QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
 
     QCOMPARE(panelOpen(c), !toggles);
-    QCOMPARE(c.menuSource->isChecked(), !toggles);
+    QCOMPARE(c.controls().menuSource->isChecked(), !toggles);
     QVERIFY(Alerts::log().isEmpty());   // no refusal: the view saw no key
     if (field == "metronome")
         QCOMPARE(metronomeText->text().isEmpty(), selection);   // cut
@@ -735,7 +735,7 @@ void TestSourceText::pasteIntoTheView()
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
     programState().setBusy(busy);
-    c.findTextView->paste();
+    c.controls().findTextView->paste();
     programState().setBusy(false);
 
     if (!taken) {
@@ -744,7 +744,7 @@ void TestSourceText::pasteIntoTheView()
     }
     // The text and its positions, consistent at once.
     QCOMPARE(c.importedText().fileContents(), pasted);
-    QCOMPARE(c.findTextView->toPlainText(), pasted);
+    QCOMPARE(c.controls().findTextView->toPlainText(), pasted);
     QCOMPARE(c.importedText().fileEnd(), uint32_t(pasted.size()));
     QCOMPARE(importedText().textReadPosition(), 0);
     QCOMPARE(importedText().textLineStart(), 0);
@@ -764,7 +764,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.findTextView->textCursor().selectedText(), pasted.mid(0, importedText().textReadPosition()));
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), pasted.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
@@ -781,12 +781,12 @@ void TestSourceText::editsElsewhereChangeNothing()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     const auto before = f.snapshot();
-    c.metronomeInput->setFocus();
-    QLineEdit *metronomeText = c.metronomeInput->findChild<QLineEdit *>();
+    c.controls().metronomeInput->setFocus();
+    QLineEdit *metronomeText = c.controls().metronomeInput->findChild<QLineEdit *>();
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
-    c.findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
-    c.findTextView->setPlainText(c.importedText().fileContents());
+    c.controls().findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
+    c.controls().findTextView->setPlainText(c.importedText().fileContents());
     QCOMPARE(f.snapshot(), before);
 }
 
@@ -801,18 +801,18 @@ void TestSourceText::textOfSomeMegabytes()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QCOMPARE(c.importedText().fileEnd(), uint32_t(big.size()));
-    c.showSourceButton->click();
+    c.controls().showSourceButton->click();
     QVERIFY(!panelOpen(c));
-    c.showSourceButton->click();
+    c.controls().showSourceButton->click();
     QVERIFY(panelOpen(c));
     QVERIFY(f.focusView());
     const int far = int(big.size()) - 1000;
     f.mark(far, 10);
-    c.theRoundButton->click();
+    c.controls().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
-    QCOMPARE(c.findTextView->textCursor().selectionStart(), far);
+    QCOMPARE(c.controls().findTextView->textCursor().selectionStart(), far);
 }
 
 QTEST_MAIN(TestSourceText)

@@ -95,15 +95,15 @@ void pressOnWindow(Controller &c, quint32 scan)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, 0, Qt::NoModifier, scan, 0, 0, QString());
-        QApplication::sendEvent(static_cast<QObject *>(c.theTextField), &event);
+        QApplication::sendEvent(static_cast<QObject *>(c.controls().theTextField), &event);
     }
 }
 
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.selectionKeys.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.selectionKeys[b]->isEnabledTo(c.selectionKeys[b]->parentWidget()))
+    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()))
             halves.append(b);
     return halves;
 }
@@ -156,13 +156,13 @@ struct Importing : ControllerFixture {
     Importing()
     {
         c->applicationDidFinishLaunching();
-        c->window->show();
+        c->controls().window->show();
         c->settings.drawerOpen = true;
-        c->drawer->open();
+        c->controls().drawer->open();
         TimerDriver::runUntilIdle(2);
-        PopUp::selectItemWithTag(c->levelMenu, 4);
+        PopUp::selectItemWithTag(c->controls().levelMenu, 4);
         c->settings.level = 4;
-        c->metronomeStepper->setValue(0);
+        c->controls().metronomeStepper->setValue(0);
         c->startNextLine();
         ready = until(typing);
         c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
@@ -181,8 +181,8 @@ struct Importing : ControllerFixture {
     QString sound(QComboBox *slot) const { return slot->currentText(); }
     bool enterCustomiseMode()
     {
-        c->editButton->click();
-        const bool entered = until(customising) && c->editButton->isChecked();
+        c->controls().editButton->click();
+        const bool entered = until(customising) && c->controls().editButton->isChecked();
         newSounds();
         Alerts::clearLog();
         return entered;
@@ -277,8 +277,8 @@ void TestTextImport::loader()
         QVERIFY(c.application_openFile(nullptr, path));
     } else {
         setClipboard(text);
-        c.menuPasteboard->setEnabled(true);
-        c.menuPasteboard->trigger();
+        c.controls().menuPasteboard->setEnabled(true);
+        c.controls().menuPasteboard->trigger();
     }
 
     const bool taken = refusal.isEmpty();
@@ -290,7 +290,7 @@ void TestTextImport::loader()
     if (taken) {
         QCOMPARE(c.importedText().fileContents(), text);
         QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
-        QCOMPARE(c.findTextView->toPlainText(), text);
+        QCOMPARE(c.controls().findTextView->toPlainText(), text);
         QCOMPARE(c.levelBook().trainingSet().top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
         QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
@@ -306,7 +306,7 @@ void TestTextImport::loader()
     QCOMPARE(c.importedText().drop() || c.importedText().lastString(), taken);
     if (taken) {
         QCOMPARE(c.settings.level, 0);
-        QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
         QVERIFY(text.startsWith(c.engine().line().string.text));
     } else {
         QCOMPARE(c.settings.level, 4);
@@ -349,21 +349,21 @@ void TestTextImport::waysIn()
 
     if (way == "panel") {
         f.panelAnswer = path;
-        c.openDocument(c.menuImport);
+        c.openDocument(c.controls().menuImport);
     } else if (way == "desktop") {
         QVERIFY(c.application_openFile(nullptr, path));
     } else if (way == "menu paste") {
-        c.menuPasteboard->setEnabled(true);
-        c.menuPasteboard->trigger();
+        c.controls().menuPasteboard->setEnabled(true);
+        c.controls().menuPasteboard->trigger();
     } else if (way == "toolbar paste") {
         c.toolbar().validateVisibleItems();
         QVERIFY(c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) && c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->isEnabled());
         c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
     } else {
         Drag drag({path}, Qt::CopyAction | Qt::MoveAction);
-        QVERIFY(drag.enter(c.displayString));
-        QVERIFY(drag.drop(c.displayString));
-        QCOMPARE(c.displayString->text().trimmed(), QStringLiteral("Succeeded"));
+        QVERIFY(drag.enter(c.controls().displayString));
+        QVERIFY(drag.drop(c.controls().displayString));
+        QCOMPARE(c.controls().displayString->text().trimmed(), QStringLiteral("Succeeded"));
         QVERIFY(posted.isEmpty());   // the loader runs a moment later
         QVERIFY(until([&] { return !posted.isEmpty(); }, 0.05));
     }
@@ -377,7 +377,7 @@ void TestTextImport::waysIn()
     QCOMPARE(c.importedText().isWeb(), paste);
     QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
     QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
-    QVERIFY(!c.editButton->isChecked());
+    QVERIFY(!c.controls().editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
@@ -388,7 +388,7 @@ void TestTextImport::waysIn()
     QVERIFY(c.importedText().drop());
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.engine().line().string.text));
-    QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
 }
 
@@ -408,7 +408,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QCOMPARE(panel.prompt, QStringLiteral("Import"));
     QCOMPARE(panel.types, QStringList{"rtf"});
     QVERIFY(!panel.save);
-    QCOMPARE(panel.background, c.windowColorWell->color());
+    QCOMPARE(panel.background, c.controls().windowColorWell->color());
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
@@ -423,7 +423,7 @@ void TestTextImport::importPanelCancelled()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
-    c.openDocument(c.menuImport);
+    c.openDocument(c.controls().menuImport);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && typing());
@@ -491,25 +491,25 @@ void TestTextImport::dragOverThePrompt()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    const QString before = c.displayString->text();
+    const QString before = c.controls().displayString->text();
     Drag drag(withFiles ? QStringList{f.rtf("fox.rtf", foxText)} : QStringList{}, Qt::DropActions(actions));
     if (!withFiles)
         drag.data.setText(foxText);
 
     QDragEnterEvent e(QPoint(5, 5), drag.actions, &drag.data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(c.displayString, &e);
+    QCoreApplication::sendEvent(c.controls().displayString, &e);
     QCOMPARE(e.isAccepted() ? int(e.dropAction()) : 0, taken);
     if (taken) {
-        QCOMPARE(c.displayString->text().trimmed(), QStringLiteral("Drop it!"));
-        QCOMPARE(c.displayString->frameShape(), QFrame::Box);
+        QCOMPARE(c.controls().displayString->text().trimmed(), QStringLiteral("Drop it!"));
+        QCOMPARE(c.controls().displayString->frameShape(), QFrame::Box);
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Begin))});
         // Leaving brings the prompt back.
-        drag.leave(c.displayString);
-        QCOMPARE(c.displayString->text(), PromptField::prompt());
-        QVERIFY(c.displayString->text().contains("(Ctrl+V)"));
-        QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
+        drag.leave(c.controls().displayString);
+        QCOMPARE(c.controls().displayString->text(), PromptField::prompt());
+        QVERIFY(c.controls().displayString->text().contains("(Ctrl+V)"));
+        QCOMPARE(c.controls().displayString->frameShape(), QFrame::NoFrame);
     } else {
-        QCOMPARE(c.displayString->text(), before);
+        QCOMPARE(c.controls().displayString->text(), before);
         QVERIFY(f.newSounds().isEmpty());
     }
 }
@@ -540,9 +540,9 @@ void TestTextImport::refusedDropKeepsTheText()
 
     const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
     Drag drag({dropped}, Qt::CopyAction);
-    QVERIFY(drag.enter(c.displayString));
+    QVERIFY(drag.enter(c.controls().displayString));
     f.newSounds();
-    QVERIFY(!drag.drop(c.displayString));
+    QVERIFY(!drag.drop(c.controls().displayString));
     QCOMPARE(importedText().importedFileName(), running);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(Alerts::log().size(), 1);
@@ -551,13 +551,13 @@ void TestTextImport::refusedDropKeepsTheText()
     QCOMPARE(sheet.informative,
              QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
     QVERIFY(sheet.critical);
-    QCOMPARE(c.displayString->text(), PromptField::prompt());
-    QCOMPARE(c.displayString->frameShape(), QFrame::NoFrame);
-    QVERIFY(!c.displayString->timer);
+    QCOMPARE(c.controls().displayString->text(), PromptField::prompt());
+    QCOMPARE(c.controls().displayString->frameShape(), QFrame::NoFrame);
+    QVERIFY(!c.controls().displayString->timer);
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
-    c.customize(c.editButton);
+    c.customize(c.controls().editButton);
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
@@ -583,18 +583,18 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    c.menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->setEnabled(true);
     c.toolbar().followClipboard(true);
     c.toolbar().validateVisibleItems();
     clipboardWithoutText();
 
     if (fromMenu)
-        c.menuPasteboard->trigger();
+        c.controls().menuPasteboard->trigger();
     else
         c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
 
     QVERIFY(!programState().busy());
-    QVERIFY(c.menuPasteboard->isEnabled());
+    QVERIFY(c.controls().menuPasteboard->isEnabled());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QVERIFY(!c.importedText().isWeb() && !c.importedText().inDock() && !c.importedText().drop());
     QCOMPARE(programState().customiseMode(), customise);
@@ -612,7 +612,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
         QCOMPARE(c.engine().pOs(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
     c.housekeepingTick(&c);
-    QVERIFY(!c.menuPasteboard->isEnabled());
+    QVERIFY(!c.controls().menuPasteboard->isEnabled());
 }
 
 // The edit button during the first line of a pasted text: the text in memory
@@ -623,15 +623,15 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     setClipboard(foxText);
-    c.menuPasteboard->setEnabled(true);
-    c.menuPasteboard->trigger();
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().isWeb());
     QFile::remove(Controller::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.renderedLine.keys.value(0)));
 
-    c.customize(c.editButton);
+    c.customize(c.controls().editButton);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
@@ -654,8 +654,8 @@ void TestTextImport::abandonText()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     setClipboard(foxText + QStringLiteral(" ") + foxText + QStringLiteral(" ") + foxText);
-    c.menuPasteboard->setEnabled(true);
-    c.menuPasteboard->trigger();
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
     QVERIFY(until(typing));
     typeLine(c);
     press(c, 49);
@@ -667,7 +667,7 @@ void TestTextImport::abandonText()
         QVERIFY(f.enterCustomiseMode());
     f.newSounds();
 
-    auto *item = c.window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
+    auto *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
     QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
@@ -680,7 +680,7 @@ void TestTextImport::abandonText()
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
     // The customise mode switches: entered from typing, left to a level line.
-    QCOMPARE(c.editButton->isChecked(), !customise);
+    QCOMPARE(c.controls().editButton->isChecked(), !customise);
     if (customise) {
         QVERIFY(until(typing));
         QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
@@ -698,8 +698,8 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     Controller &c = *f.c;
     QVERIFY(QDir().mkpath(Controller::lastImportPath()));   // a folder stands in its place
     setClipboard(longText);
-    c.menuPasteboard->setEnabled(true);
-    c.menuPasteboard->trigger();
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
     QVERIFY(c.importedText().drop() && c.importedText().isWeb());
     QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
@@ -725,8 +725,8 @@ void TestTextImport::pastedTextResumesAfterARestart()
         Controller &c = *f.c;
         c.settings.scrollingHorizontally = false;
         setClipboard(pasted);
-        c.menuPasteboard->setEnabled(true);
-        c.menuPasteboard->trigger();
+        c.controls().menuPasteboard->setEnabled(true);
+        c.controls().menuPasteboard->trigger();
         QVERIFY(until(typing));
         QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
         typeLine(c);

@@ -61,9 +61,9 @@ void typeLine(Controller &c)
         press(c, std::abs(code));
 }
 
-QString selectedText(const Controller &c) { return c.findTextView->textCursor().selectedText(); }
+QString selectedText(const Controller &c) { return c.controls().findTextView->textCursor().selectedText(); }
 
-bool lit(const Controller &c, int button) { return c.selectionKeys[button]->isEnabledTo(c.selectionKeys[button]->parentWidget()); }
+bool lit(const Controller &c, int button) { return c.controls().selectionKeys[button]->isEnabledTo(c.controls().selectionKeys[button]->parentWidget()); }
 
 }
 
@@ -90,13 +90,13 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     ControllerFixture f("us", KeyboardType::ansi,
                        {{"MemoRTF", path}, {"MemoPos", start}, {"TheLevel", 5}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
-    c.metronomeStepper->setValue(0);
+    c.controls().metronomeStepper->setValue(0);
     postCloseSheet(c);
 
     // The remembered line comes back from its first character, at no level.
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.settings.level, 0);
-    QCOMPARE(PopUp::selectedTag(c.levelMenu), 0);
+    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
     QVERIFY(c.settings.memoRTF.isEmpty());
     QCOMPARE(importedText().importedFileName(), path);
     QCOMPARE(importedText().textLineStart(), start);
@@ -106,7 +106,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     // A scrolling line: the left context, the line and the following line.
     QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
-    QCOMPARE(c.viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
+    QCOMPARE(c.controls().viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
     QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
@@ -116,7 +116,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
-    QCOMPARE(c.lineFrame(c.viewScroll).y, 0.0);
+    QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 0.0);
     QVERIFY(c.importedText().drop());
     QVERIFY(importedText().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
@@ -175,7 +175,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     ControllerFixture f("us", KeyboardType::ansi,
                        {{"MemoRTF", dir.filePath("gone.rtf")}, {"MemoPos", 12}, {"TheLevel", 5}});
     Controller &c = *f.c;
-    PopUp::selectItemWithTag(c.levelMenu, 5);
+    PopUp::selectItemWithTag(c.controls().levelMenu, 5);
     postCloseSheet(c);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings.level, 5);

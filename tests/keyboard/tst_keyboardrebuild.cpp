@@ -34,8 +34,8 @@ struct Rebuilt : TestFixture {
         stored.insert("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
         return stored;
     }
-    QString cap(int half) const { return LayoutMap::displayedCharacter(c->selectionKeys[half]->styledTitle().text); }
-    QString levelTitle(int tag) const { return c->levelMenu->itemText(PopUp::indexOfItemWithTag(c->levelMenu, tag)); }
+    QString cap(int half) const { return LayoutMap::displayedCharacter(c->controls().selectionKeys[half]->styledTitle().text); }
+    QString levelTitle(int tag) const { return c->controls().levelMenu->itemText(PopUp::indexOfItemWithTag(c->controls().levelMenu, tag)); }
 };
 
 class TestKeyboardRebuild : public QObject {
@@ -60,7 +60,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.c->keyboardLayout().currentName(), QString("English (US)"));
     QVERIFY(!r.c->keyboardLayout().map().hebrew && !r.c->keyboardLayout().map().arabic && !r.c->keyboardLayout().map().thai);
     QCOMPARE(r.c->keyboardLayout().map().letU[3], uint16_t('f'));
-    QVERIFY(ControlWiring::handlerOf(r.c->selectionClickAreas[3]) == &Controller::switchOnOff);
+    QVERIFY(ControlWiring::handlerOf(r.c->controls().selectionClickAreas[3]) == &Controller::switchOnOff);
 }
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
@@ -98,7 +98,7 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     c.levelBook().countIncrements();
     c.updateLevelMenuTitles();
 
-    QComboBox *menu = c.levelMenu;
+    QComboBox *menu = c.controls().levelMenu;
     QAbstractItemView *view = menu->view();
     QPalette palette = view->palette();
     if (dark) {
@@ -229,7 +229,7 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
         QCOMPARE(int(r.c->levelBook().trainingSet().select[size_t(j)]), select[j]);
     for (int b = 0; b < 121; ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            QCOMPARE(r.c->selectionKeys[b]->isEnabled(), lit.contains(b));
+            QCOMPARE(r.c->controls().selectionKeys[b]->isEnabled(), lit.contains(b));
 }
 
 QTEST_MAIN(TestKeyboardRebuild)

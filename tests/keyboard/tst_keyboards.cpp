@@ -70,7 +70,7 @@ void TestKeyboards::buttonsFollowTheGeometry()
     const auto table = visualKeyboard(geometryOf(type));
     for (int i = 0; i < 71; ++i) {
         KeyButton *b = programState().visualKeys()[i];
-        QCOMPARE(b->parentWidget(), c.view);
+        QCOMPARE(b->parentWidget(), c.controls().view);
         QCOMPARE(b->geometry(), expectedRect(table[size_t(i)].frame));
         QCOMPARE(b->isHidden(), hidden.contains(i));
         QCOMPARE(b->isPushed(), table[size_t(i)].pushed);
@@ -89,13 +89,13 @@ void TestKeyboards::buttonsFollowTheGeometry()
     KeyButton *overlay = programState().visualKeys()[70];
     QVERIFY(overlay->isTransparent());
     QVERIFY(ControlWiring::handlerOf(overlay) == &Controller::keyboardClicked);
-    QCOMPARE(c.view->childAt(expectedRect(table[3].frame).center()), overlay);
+    QCOMPARE(c.controls().view->childAt(expectedRect(table[3].frame).center()), overlay);
     QVERIFY(programState().capsLockOverlay() && programState().capsLockOverlay()->isHidden());
-    QVERIFY(!c.view->isHidden());
-    QVERIFY(c.viewI->isHidden());
-    QVERIFY(c.modeMenuI->isChecked() && !c.modeMenuII->isChecked());
-    QVERIFY(c.wall);
-    QCOMPARE(c.wall->windowOpacity(), 0.0);
+    QVERIFY(!c.controls().view->isHidden());
+    QVERIFY(c.controls().viewI->isHidden());
+    QVERIFY(c.controls().modeMenuI->isChecked() && !c.controls().modeMenuII->isChecked());
+    QVERIFY(c.controls().wall);
+    QCOMPARE(c.controls().wall->windowOpacity(), 0.0);
     QCOMPARE(F[10], type == KeyboardType::jis ? -5 : fingerTable[10]);
 }
 
@@ -103,26 +103,26 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    QCOMPARE(c.selectionKeys.size(), 121);
-    QCOMPARE(c.selectionClickAreas.size(), 121);
+    QCOMPARE(c.controls().selectionKeys.size(), 121);
+    QCOMPARE(c.controls().selectionClickAreas.size(), 121);
     const auto table = customisationKeyboard(Geometry::ISO);
     for (int i = 0; i < 121; ++i) {
-        QCOMPARE(c.selectionKeys[i]->geometry(), c.selectionClickAreas[i]->geometry());
-        QCOMPARE(c.selectionKeys[i]->geometry(), expectedRect(table[size_t(i)].frame));
-        QCOMPARE(c.selectionKeys[i]->isHidden(), table[size_t(i)].hidden);
-        QCOMPARE(c.selectionClickAreas[i]->title(), QString::number(i));
-        QVERIFY(c.selectionClickAreas[i]->isTransparent());
-        QCOMPARE(c.selectionKeys[i]->parentWidget(), c.viewI);
+        QCOMPARE(c.controls().selectionKeys[i]->geometry(), c.controls().selectionClickAreas[i]->geometry());
+        QCOMPARE(c.controls().selectionKeys[i]->geometry(), expectedRect(table[size_t(i)].frame));
+        QCOMPARE(c.controls().selectionKeys[i]->isHidden(), table[size_t(i)].hidden);
+        QCOMPARE(c.controls().selectionClickAreas[i]->title(), QString::number(i));
+        QVERIFY(c.controls().selectionClickAreas[i]->isTransparent());
+        QCOMPARE(c.controls().selectionKeys[i]->parentWidget(), c.controls().viewI);
     }
     // The click layer lies above the display layer.
-    const QPoint a = c.selectionKeys[0]->geometry().center();
-    QCOMPARE(c.viewI->childAt(a), c.selectionClickAreas[0]);
-    QVERIFY(ControlWiring::handlerOf(c.selectionClickAreas[51]) == &Controller::thisKeyIsNotSelectable);
-    QVERIFY(c.selectionClickAreas[51]->toolTip().contains("not selectable"));
+    const QPoint a = c.controls().selectionKeys[0]->geometry().center();
+    QCOMPARE(c.controls().viewI->childAt(a), c.controls().selectionClickAreas[0]);
+    QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[51]) == &Controller::thisKeyIsNotSelectable);
+    QVERIFY(c.controls().selectionClickAreas[51]->toolTip().contains("not selectable"));
     // The rebuild shows the keys of the current level (4: the home row) as selected.
-    QVERIFY(c.selectionKeys[0]->isEnabled());
-    QVERIFY(!c.selectionKeys[6]->isEnabled());
-    QVERIFY(c.selectionKeys[51]->isEnabled());
+    QVERIFY(c.controls().selectionKeys[0]->isEnabled());
+    QVERIFY(!c.controls().selectionKeys[6]->isEnabled());
+    QVERIFY(c.controls().selectionKeys[51]->isEnabled());
 }
 
 void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
@@ -130,16 +130,16 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     {
     Keyboards k(KeyboardType::iso, KeyboardType::undetermined);
     Controller &c = *k.c;
-    QVERIFY(c.panel->isVisible());
-    QVERIFY(c.isoButton->isDefault());
-    QVERIFY(!c.ansiButton->isDefault() && !c.jisButton->isDefault());
+    QVERIFY(c.controls().panel->isVisible());
+    QVERIFY(c.controls().isoButton->isDefault());
+    QVERIFY(!c.controls().ansiButton->isDefault() && !c.controls().jisButton->isDefault());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built while the chooser waits
-    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                          c.menuAbout, c.menuHandling, c.menuMisc})
+    for (QAction *item : {c.controls().modeMenu, c.controls().menuPreferences, c.controls().menuShowHide, c.controls().menuCheck, c.controls().menuFile, c.controls().menuLevel,
+                          c.controls().menuAbout, c.controls().menuHandling, c.controls().menuMisc})
         QVERIFY(!item->isEnabled());
     // Return presses the default button: the ISO keyboards are built.
-    QTest::keyClick(c.panel, Qt::Key_Return);
-    QVERIFY(!c.panel->isVisible());
+    QTest::keyClick(c.controls().panel, Qt::Key_Return);
+    QVERIFY(!c.controls().panel->isVisible());
     QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[10]->isHidden());
@@ -147,17 +147,17 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
 
     // A fresh installation proposes ANSI.
     Keyboards fresh(KeyboardType::ansi, KeyboardType::undetermined);
-    QVERIFY(fresh.c->ansiButton->isDefault());
-    fresh.c->jisButton->click();
+    QVERIFY(fresh.c->controls().ansiButton->isDefault());
+    fresh.c->controls().jisButton->click();
     QCOMPARE(fresh.c->settings.keyboardType, KeyboardType::jis);
     QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
-    QVERIFY(!fresh.c->selectionKeys[Eisu]->isHidden());
+    QVERIFY(!fresh.c->controls().selectionKeys[Eisu]->isHidden());
 }
 
 void TestKeyboards::knownTypeNeverAsksAndWins()
 {
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
-    QVERIFY(!k.c->panel->isVisible());
+    QVERIFY(!k.c->controls().panel->isVisible());
     QCOMPARE(k.c->settings.keyboardType, KeyboardType::jis);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[Kana]->isHidden());
@@ -190,11 +190,11 @@ void TestKeyboards::picturesWhenAsked()
     for (uint32_t type : {KeyboardType::ansi, KeyboardType::iso, KeyboardType::jis}) {
         Keyboards k(type, type);
         const QString name = QString(typeName(type)).trimmed().toLower();
-        k.c->drawer->show();
-        QVERIFY(k.c->drawer->grab().save(dir + "/keyboard-" + name + ".png"));
-        k.c->view->hide();
-        k.c->viewI->show();
-        QVERIFY(k.c->drawer->grab().save(dir + "/customisation-" + name + ".png"));
+        k.c->controls().drawer->show();
+        QVERIFY(k.c->controls().drawer->grab().save(dir + "/keyboard-" + name + ".png"));
+        k.c->controls().view->hide();
+        k.c->controls().viewI->show();
+        QVERIFY(k.c->controls().drawer->grab().save(dir + "/customisation-" + name + ".png"));
     }
 }
 

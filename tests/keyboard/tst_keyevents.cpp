@@ -115,9 +115,9 @@ void TestKeyEvents::keyPress()
     QFETCH(bool, option);
     TestFixture f({}, layout, type);
     f.start();
-    Posted log(f.c->window);
+    Posted log(f.c->controls().window);
     enter(mode);
-    send(f.c->theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
+    send(f.c->controls().theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
     QCOMPARE(log.names, posted.isEmpty() ? QStringList() : QStringList{posted});
     if (!posted.isEmpty()) {
         // The press carries its key code and modifiers.
@@ -135,30 +135,30 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     TestFixture f;
     f.start();
     enter(Mode::Typing);
-    send(f.c->theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
+    send(f.c->controls().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
     QCOMPARE(title(3), f.c->bullet);
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
     f.c->setButtonLabel(3, "X", 14);   // a hint written while the key is held
-    send(f.c->theTextField, QEvent::KeyRelease, 41);
+    send(f.c->controls().theTextField, QEvent::KeyRelease, 41);
     QCOMPARE(title(3), QString("X"));
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
 
-    send(f.c->theTextField, QEvent::KeyPress, 65);   // Space
+    send(f.c->controls().theTextField, QEvent::KeyPress, 65);   // Space
     QCOMPARE(title(68), f.c->bullet);
     QCOMPARE(title(69), f.c->bullet);
-    send(f.c->theTextField, QEvent::KeyRelease, 65);
+    send(f.c->controls().theTextField, QEvent::KeyRelease, 65);
     QCOMPARE(title(68), QString("1"));
     QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
 
     // A release without a lit press leaves the current label alone.
     f.c->setButtonLabel(5, "2", 14);
-    send(f.c->theTextField, QEvent::KeyRelease, 42);   // G
+    send(f.c->controls().theTextField, QEvent::KeyRelease, 42);   // G
     QCOMPARE(title(5), QString("2"));
 
     // A lost release: the next press saves the bullet, the release falls back to the finger digit.
-    send(f.c->theTextField, QEvent::KeyPress, 38);
-    send(f.c->theTextField, QEvent::KeyPress, 38);
-    send(f.c->theTextField, QEvent::KeyRelease, 38);
+    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
+    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
+    send(f.c->controls().theTextField, QEvent::KeyRelease, 38);
     QCOMPARE(title(0), QString("5"));
     QCOMPARE(programState().visualKeys()[0]->titleSize(), 14);
 }
@@ -167,10 +167,10 @@ void TestKeyEvents::autoRepeatChangesNothing()
 {
     TestFixture f;
     f.start();
-    Posted log(f.c->window);
+    Posted log(f.c->controls().window);
     enter(Mode::Typing);
-    send(f.c->theTextField, QEvent::KeyPress, 38);
-    send(f.c->theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
+    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
+    send(f.c->controls().theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
     QCOMPARE(log.names.size(), 1);
     QCOMPARE(log.presses.last().keyval, 0);
     QVERIFY(title(1) != f.c->bullet);
@@ -183,7 +183,7 @@ void TestKeyEvents::modifierPairsShowOneState()
     enter(Mode::Typing);
     using namespace KeyboardGeometry;
     programState().visualKeys()[LeftShift]->setTitle("5");
-    QWidget *t = f.c->theTextField;
+    QWidget *t = f.c->controls().theTextField;
     send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
     QCOMPARE(title(LeftShift), f.c->bullet);
     QCOMPARE(title(RightShift), f.c->bullet);
@@ -206,11 +206,11 @@ void TestKeyEvents::capsLockDuringSelectionIsRefused()
 {
     TestFixture f;
     f.start();
-    Posted log(f.c->window);
+    Posted log(f.c->controls().window);
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     enter(Mode::Customise);
-    send(f.c->theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
+    send(f.c->controls().theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
     Alerts::setResponder({});
     QVERIFY(log.names.isEmpty());
     QCOMPARE(Alerts::log().size(), 1);
@@ -221,15 +221,15 @@ void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
 {
     TestFixture f;
     f.start();
-    f.c->window->show();
-    Posted log(f.c->window);
+    f.c->controls().window->show();
+    Posted log(f.c->controls().window);
     enter(Mode::Typing);
-    f.c->editButton->setEnabled(true);
-    f.c->editButton->setFocus();
-    QSignalSpy clicks(f.c->editButton, &QPushButton::clicked);
-    send(QApplication::focusWidget() ? QApplication::focusWidget() : f.c->editButton, QEvent::KeyPress, 23);   // Tab
-    send(f.c->editButton, QEvent::KeyPress, 65);   // Space on a button
-    send(f.c->editButton, QEvent::KeyRelease, 65);
+    f.c->controls().editButton->setEnabled(true);
+    f.c->controls().editButton->setFocus();
+    QSignalSpy clicks(f.c->controls().editButton, &QPushButton::clicked);
+    send(QApplication::focusWidget() ? QApplication::focusWidget() : f.c->controls().editButton, QEvent::KeyPress, 23);   // Tab
+    send(f.c->controls().editButton, QEvent::KeyPress, 65);   // Space on a button
+    send(f.c->controls().editButton, QEvent::KeyRelease, 65);
     QCOMPARE(log.names, (QStringList{"enterKeystroke", "enterKeystroke"}));
     QCOMPARE(log.presses.last().keyval, 49);
     QCOMPARE(clicks.count(), 0);
@@ -243,18 +243,18 @@ void TestKeyEvents::keySignalsReachTheController()
     f.start();
     Controller &c = *f.c;
     enter(Mode::Typing);
-    send(c.theTextField, QEvent::KeyPress, 38);
-    QCOMPARE(c.timing2->text(), QString("Timing started"));
+    send(c.controls().theTextField, QEvent::KeyPress, 38);
+    QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
 
     enter(Mode::Customise);
-    KeyButton *half = c.selectionKeys[0];
+    KeyButton *half = c.controls().selectionKeys[0];
     const bool lit = half->isEnabledTo(half->parentWidget());
-    send(c.theTextField, QEvent::KeyPress, 38);   // a
+    send(c.controls().theTextField, QEvent::KeyPress, 38);   // a
     QCOMPARE(half->isEnabledTo(half->parentWidget()), !lit);
 
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
-    send(c.theTextField, QEvent::KeyPress, 23);   // Tab
+    send(c.controls().theTextField, QEvent::KeyPress, 23);   // Tab
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("This key is not selectable"));

@@ -41,7 +41,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     f.start();
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 12);
-    QAction *items[] = {c.menuTermSpace, c.menuTermLF, c.menuTermTab};
+    QAction *items[] = {c.controls().menuTermSpace, c.controls().menuTermLF, c.controls().menuTermTab};
     c.changeStringTerminator(items[tag]);
     QCOMPARE(c.settings.stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
@@ -61,9 +61,9 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 3);
     c.blinkButton = {3, 36, 36};
-    c.changeStringTerminator(c.menuTermTab);
+    c.changeStringTerminator(c.controls().menuTermTab);
     QCOMPARE(c.settings.stringTerminator, 2u);
-    QVERIFY(c.menuTermTab->isChecked() && !c.menuTermSpace->isChecked());
+    QVERIFY(c.controls().menuTermTab->isChecked() && !c.controls().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(c.blinkButton[0], int16_t(3));
@@ -76,11 +76,11 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
     programState().visualKeys()[LeftThumbMark]->setTitle(c.bullet);
-    c.changeStringTerminator(c.menuTermSpace);
+    c.changeStringTerminator(c.controls().menuTermSpace);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), c.bullet);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
-    c.changeStringTerminator(c.menuTermLF);
+    c.changeStringTerminator(c.controls().menuTermLF);
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 

@@ -114,14 +114,14 @@ struct Run {
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->loadSettings();
-        c->window->show();
+        c->controls().window->show();
         programState().setBusy(false);
         Application::instance()->setController(c.get());
     }
     ~Run()
     {
         Application::instance()->setController(nullptr);
-        delete c->wall;
+        delete c->controls().wall;
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -135,7 +135,7 @@ struct Run {
         c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
         ExerciseCounters &k = c->engine().counters;
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
-        c->window->close();
+        c->controls().window->close();
     }
 };
 

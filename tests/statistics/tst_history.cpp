@@ -389,15 +389,15 @@ private slots:
             writeFile(history, "months of typing");
         Alerts::clearLog();
         Alerts::setResponder([&](const AlertSpec &) { return answer; });
-        f.c->prefsPanel->show();
+        f.c->controls().prefsPanel->show();
         // The preferences panel's button calls the history reset.
-        auto *button = f.c->prefsPanel->findChild<QPushButton *>("resetHistoryButton");
+        auto *button = f.c->controls().prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
         QVERIFY(ControlWiring::handlerOf(button) == &Controller::resetHistory);
         button->click();
         Alerts::setResponder({});
 
-        QVERIFY(f.c->prefsPanel->isHidden());
+        QVERIFY(f.c->controls().prefsPanel->isHidden());
         QCOMPARE(Alerts::log().size(), 1);
         const AlertSpec alert = Alerts::log().at(0);
         QCOMPARE(alert.message, QStringLiteral("Do you want to clear statistics summary?\n\n"

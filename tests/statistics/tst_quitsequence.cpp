@@ -68,14 +68,14 @@ struct Running {
             c->detectKeyboardType();
             c->lifecycle().stopAnimation();   // no start-up fade
         }
-        c->window->show();
+        c->controls().window->show();
         programState().setBusy(false);
         Application::instance()->setController(c.get());
     }
     ~Running()
     {
         Application::instance()->setController(nullptr);
-        delete c->wall;
+        delete c->controls().wall;
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -103,16 +103,16 @@ int otherTag(const QComboBox *popUp, int unlike)
 // values the file must then hold.
 QVariantMap changeEverySetting(Controller &c)
 {
-    c.screenColorWell->setColor(QColor(51, 102, 153, 128));
+    c.controls().screenColorWell->setColor(QColor(51, 102, 153, 128));
     c.settings.stepperIncrement = 3;
-    c.popStepperIncrement->setCurrentIndex(2);
+    c.controls().popStepperIncrement->setCurrentIndex(2);
     c.settings.createReport = false;
     c.settings.drawerOpen = false;
     c.settings.font = FontValue{Fonts::monospace, 33};
     c.settings.keyboardType = KeyboardType::iso;
     c.keyboardLayout().setSavedNumber(5);
     c.sounds().setOn(false);
-    c.metronomeStepper->setValue(90);
+    c.controls().metronomeStepper->setValue(90);
     c.settings.mixedStringFont = false;
     c.settings.scrolling = false;
     programState().setWallShown(false);
@@ -127,7 +127,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.stringTerminator = 1;
     c.settings.repeatText = true;
     programState().setTypingPriority(2);
-    c.windowColorWell->setColor(QColor(10, 20, 30));
+    c.controls().windowColorWell->setColor(QColor(10, 20, 30));
     c.settings.windowIsTextured = false;
     c.settings.soundFiles = QStringList(8, "noname");
     c.settings.soundFiles[2] = "/home/u/sounds/bell.wav";
@@ -135,11 +135,11 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
     c.settings.level = 12;
     c.settings.currentLevels[5] = Level{49, 0, 1, 2, 71};
-    c.settings.rule1 = otherTag(c.rule_1, 5);
-    c.settings.rule2 = otherTag(c.rule_2, 1);
-    c.settings.rule3 = otherTag(c.rule_3, 3);
-    c.settings.rule4 = PopUp::tagOfItem(c.rule_4, c.rule_4->count() - 1);
-    c.settings.rule5 = otherTag(c.rule_5, 0);
+    c.settings.rule1 = otherTag(c.controls().rule_1, 5);
+    c.settings.rule2 = otherTag(c.controls().rule_2, 1);
+    c.settings.rule3 = otherTag(c.controls().rule_3, 3);
+    c.settings.rule4 = PopUp::tagOfItem(c.controls().rule_4, c.controls().rule_4->count() - 1);
+    c.settings.rule5 = otherTag(c.controls().rule_5, 0);
     c.settings.runLogName = "/home/u/Logs/My Log.pdf";
     c.settings.drawerClose = true;
     c.settings.drawerDown = false;
@@ -151,7 +151,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings.fitFont = false;
     c.settings.factor = 1;
     c.settings.countDown = 3;
-    c.terminatorColorWell->setColor(QColor(0, 255, 255));
+    c.controls().terminatorColorWell->setColor(QColor(0, 255, 255));
 
     return {
         {"BackgroundColor", Colors::toVariant(QColor(51, 102, 153, 128))},
@@ -247,7 +247,7 @@ void quitBy(Path path, Controller &c)
         Application::instance()->terminate(&c);
         break;
     case Path::CloseWindow:
-        c.window->close();
+        c.controls().window->close();
         break;
     case Path::Sigterm:
         ::raise(SIGTERM);
@@ -346,9 +346,9 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QCOMPARE(programState().typingPriority(), 2);
     QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
     QCOMPARE(c.settings.font, (FontValue{Fonts::monospace, 33}));
-    QCOMPARE(c.screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
+    QCOMPARE(c.controls().screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
     QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 3);
-    QCOMPARE(c.metronomeStepper->value(), 90);
+    QCOMPARE(c.controls().metronomeStepper->value(), 90);
     QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
     QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
     QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
@@ -452,8 +452,8 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
 {
     storeSettings(*home, {{"TheLevel", 7}, {"VersionNumber", "0.9 (1)"}});
     Running r(*home);
-    r.c->window->hide();
-    r.c->licensePanel->show();
+    r.c->controls().window->hide();
+    r.c->controls().licensePanel->show();
     programState().setBusy(true);
     changeEverySetting(*r.c);
     quitBy(Path::Sigterm, *r.c);
@@ -464,7 +464,7 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     QCOMPARE(file.value("ForcedQuit").toBool(true), false);
     QCOMPARE(file.value("TheLevel").toInt(), 7);
     QVERIFY(!file.contains("TypingPriority"));
-    r.c->licensePanel->hide();
+    r.c->controls().licensePanel->hide();
 }
 
 void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
@@ -511,17 +511,17 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
 {
     Running r(*home);
     Controller &c = *r.c;
-    QCOMPARE(c.selectionKeys.size(), 121);
+    QCOMPARE(c.controls().selectionKeys.size(), 121);
     c.settings.level = 0;
-    for (KeyButton *b : c.selectionKeys)
+    for (KeyButton *b : c.controls().selectionKeys)
         b->setEnabled(false);
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
-        c.selectionKeys[b]->setEnabled(true);
-    c.selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
-    c.viewI->setEnabled(false);        // the drawer's state does not matter
+        c.controls().selectionKeys[b]->setEnabled(true);
+    c.controls().selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
+    c.controls().viewI->setEnabled(false);        // the drawer's state does not matter
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
     c.settingsStore->sync();
@@ -529,7 +529,7 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
 
     // Another level: the levels are written as they are.
     c.settings.level = 2;
-    c.selectionKeys[1]->setEnabled(true);
+    c.controls().selectionKeys[1]->setEnabled(true);
     c.saveSettings();
     QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }

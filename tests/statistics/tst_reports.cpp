@@ -30,8 +30,8 @@ struct Reporting : ControllerFixture {
     void switchTo(bool ticked)
     {
         {
-            const QSignalBlocker quiet(c->reportCreate);
-            c->reportCreate->setChecked(ticked);
+            const QSignalBlocker quiet(c->controls().reportCreate);
+            c->controls().reportCreate->setChecked(ticked);
         }
         QObject stranger;
         c->changeReport(&stranger);
@@ -110,17 +110,17 @@ void TestReports::switchCombinations()
 void TestReports::clickingOffAndOnStartsANewLog()
 {
     Reporting f;
-    f.c->prefsPanel->show();
-    QVERIFY(f.c->reportCreate->isEnabled());
+    f.c->controls().prefsPanel->show();
+    QVERIFY(f.c->controls().reportCreate->isEnabled());
     f.c->settings.createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("typed before\n"), TextStyle{});
 
-    f.c->reportCreate->click();   // off
+    f.c->controls().reportCreate->click();   // off
     QVERIFY(!f.c->settings.createReport);
     QVERIFY(f.c->sessionRecord().report().text.endsWith(QStringLiteral("typed before\n")));
 
     f.c->sessionRecord().setClock([] { return morning.addSecs(3600); });
-    f.c->reportCreate->click();   // on again
+    f.c->controls().reportCreate->click();   // on again
     QVERIFY(f.c->settings.createReport);
     QVERIFY(!f.c->sessionRecord().report().text.contains(QStringLiteral("typed before")));
     QVERIFY(f.c->sessionRecord().report().text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));

@@ -355,7 +355,7 @@ void TestRunLog::chooser()
     });
     f.newSounds();
 
-    QComboBox *popUp = f.c->runLogPath;
+    QComboBox *popUp = f.c->controls().runLogPath;
     popUp->setCurrentIndex(PopUp::indexOfItemWithTag(popUp, tag));
     emit popUp->activated(popUp->currentIndex());   // as a choice in the pop-up sends it
 
@@ -387,15 +387,15 @@ void TestRunLog::chooserPanel()
     for (const bool textured : {true, false}) {
         Quitting f;
         f.c->settings.windowIsTextured = textured;
-        f.c->windowColorWell->setColor(QColor(10, 120, 30));
+        f.c->controls().windowColorWell->setColor(QColor(10, 120, 30));
         f.c->settings.runLogName = f.home.filePath("Notes.2/My Log.pdf");
         FilePanelSpec seen;
         FileDialogs::setResponder([&](const FilePanelSpec &panel) {
             seen = panel;
             return QString();
         });
-        PopUp::selectItemWithTag(f.c->runLogPath, 2);
-        f.c->customizeRunLogName(f.c->runLogPath);
+        PopUp::selectItemWithTag(f.c->controls().runLogPath, 2);
+        f.c->customizeRunLogName(f.c->controls().runLogPath);
         QCOMPARE(seen.title, QStringLiteral("Klavolo - Save Run Log As..."));
         QCOMPARE(seen.message, QStringLiteral("Customize run log's file name and location:"));
         QCOMPARE(seen.prompt, QStringLiteral("Save"));
