@@ -194,7 +194,7 @@ void Controller::lineSlidOutForClosing()
 
 void Controller::closeDrawerII(QObject *)
 {
-    if (!settings.drawerOpen && !programState().customiseMode()) {
+    if (!settings().drawerOpen && !programState().customiseMode()) {
         closeDrawerIII();
         return;
     }
@@ -243,7 +243,7 @@ void Controller::rebuildAfterClosing()
     displayString->setText(QString());
     displayString->hide();
     viewString->show();
-    settings.memoRTF = importedText().importedFileName();
+    settings().memoRTF = importedText().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
     restart(this);

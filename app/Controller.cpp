@@ -27,12 +27,12 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
-    sounds_ = std::make_unique<Sounds>(settings);
+    sounds_ = std::make_unique<Sounds>(settings());
     fileNotices_ = std::make_unique<FileNotices>(*this);
     updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
     documents_ = std::make_unique<Documents>(*this);
-    importedText_ = std::make_unique<ImportedText>(settings);
-    settings.countDown = 10;
+    importedText_ = std::make_unique<ImportedText>(settings());
+    settings().countDown = 10;
     bullet = QString(QChar(0x2022));
     mayOpenFile = true;
 
@@ -41,21 +41,21 @@ Controller::Controller(QObject *parent) : QObject(parent)
     Random::seed(uint32_t(std::time(nullptr)));
 
     jokerK = 49;
-    settings.stringTerminator = 0;
+    settings().stringTerminator = 0;
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
     typingEngine = std::make_shared<TypingEngine>();
     typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
-    keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings.keyboardType);
+    keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
 
-    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings, keyboardLayout().map());
-    settings.font = FontValue{Fonts::proportional, 50.1};
+    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings(), keyboardLayout().map());
+    settings().font = FontValue{Fonts::proportional, 50.1};
 
-    levelBook_ = std::make_unique<LevelBook>(settings);
+    levelBook_ = std::make_unique<LevelBook>(settings());
 
     registerFactorySettings();
-    toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore, settings, programState());
+    toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

@@ -134,9 +134,20 @@ public:
     void crashCheck();                         // recovery when the last run ended abnormally
     void writeFactorySettings();               // every key's factory value into the store
     Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
-    QStringList settingsRepairs;               // keys the last load set back to factory values
-    // The settings as loaded and changed since.
-    Settings settings;
+    // The settings as loaded and changed since, the keys the last load set
+    // back to factory values, and the store they are loaded from and saved to.
+    Settings &settings() { return settings_; }
+    const Settings &settings() const { return settings_; }
+    const QStringList &settingsRepairs() const { return settingsRepairs_; }
+    SettingsStore *settingsStore() const { return settingsStore_; }
+    // Loads from and saves to `store` from now on (the standard store unless
+    // a test gives another).
+    void useSettingsStore(SettingsStore *store) { settingsStore_ = store; }
+private:
+    Settings settings_;
+    QStringList settingsRepairs_;
+    SettingsStore *settingsStore_ = nullptr;
+public:
 
     // ---- keyboards -------------------------------------------------------------
     void detectKeyboardType();                 // detection step of the start-up
@@ -224,7 +235,6 @@ public:
     bool hide = false, joker = false, lostCode = false, drawerTouched = false, factorChanged = false;
 
     // ---- settings --------------------------------------------------------------
-    SettingsStore *settingsStore = nullptr;
     float housekeepingInterval = 0.5f;
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
 

@@ -15,7 +15,7 @@
 
 void Controller::crashCheck()
 {
-    SettingsStore &store = *settingsStore;
+    SettingsStore &store = *settingsStore();
     if (!store.damageReport().isEmpty())
         fileNotices().tell(store.filePath(), localized("The settings file was damaged and has been set aside."),
                         store.damageReport());
@@ -38,8 +38,8 @@ Settings Controller::factorySettingsToWrite() const
 {
     Settings factory = Settings::factory(Paths::desktopFolder());
     factory.versionNumber = lifecycle().versionNumber();   // the agreement stays accepted
-    factory.currentLevels = settings.currentLevels;
-    factory.runLogName = settings.runLogName;
+    factory.currentLevels = settings().currentLevels;
+    factory.runLogName = settings().runLogName;
     return factory;
 }
 
@@ -48,7 +48,7 @@ void Controller::writeFactorySettings()
     QStringList keys = Settings::keys();
     keys.removeAll(QStringLiteral("LayoutNumber"));
     keys.removeAll(QStringLiteral("ForcedQuit"));
-    factorySettingsToWrite().write(*settingsStore, keys);
+    factorySettingsToWrite().write(*settingsStore(), keys);
 }
 
 void Controller::restoreDefaultSettings(QObject *)

@@ -95,10 +95,10 @@ void Documents::showAgreement()
     load(c.controls().scrollTextView, QStringLiteral("Klavolo_license"));
     c.sounds().play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
-    c.settings.checkAtStartup = true;
+    c.settings().checkAtStartup = true;
     if (c.controls().checkAtStartup)
         Matrix::selectCellWithTag(c.controls().checkAtStartup, 1);
-    c.settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), true);
+    c.settingsStore()->setBool(QStringLiteral("SUCheckAtStartup"), true);
     c.syncSettings();
     TopLevelWindows::orderOut(c.controls().window);
     if (c.controls().licensePanel) {

@@ -59,9 +59,9 @@ void FileNotices::show(std::function<void()> then)
 
 bool Controller::syncSettings()
 {
-    if (!settingsStore || settingsStore->sync())
+    if (!settingsStore() || settingsStore()->sync())
         return true;
-    fileNotices().tell(settingsStore->filePath(), localized("Klavolo could not save its settings."),
-                       QStringLiteral("%1\n%2").arg(settingsStore->filePath(), settingsStore->syncError()));
+    fileNotices().tell(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
+                       QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
     return false;
 }

@@ -107,11 +107,11 @@ void Controller::toggleDrawer(QObject *)
     if (drawer->state() != Drawer::Closed) {
         drawerButton->setChecked(true);
         menuDrawer->setChecked(false);
-        settings.drawerOpen = false;
+        settings().drawerOpen = false;
     } else {
         drawerButton->setChecked(false);
         menuDrawer->setChecked(true);
-        settings.drawerOpen = true;
+        settings().drawerOpen = true;
     }
     drawer->toggle();
 }
@@ -138,7 +138,7 @@ bool Controller::drawerShouldClose(QObject *)
     if (programState().customiseMode())
         return false;
     sounds().playAfresh(SoundSlot::Smile);
-    settings.drawerOpen = false;
+    settings().drawerOpen = false;
     menuDrawer->setChecked(false);
     drawerButton->setChecked(true);
     return true;
@@ -176,11 +176,11 @@ void Controller::drawerDidClose()
 void Controller::changeDrawerClose(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerClose = Matrix::selectedTag(matrix ? matrix : drawerClose) == 1;
+    settings().drawerClose = Matrix::selectedTag(matrix ? matrix : drawerClose) == 1;
 }
 
 void Controller::changeDrawerOpen(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerDown = Matrix::selectedTag(matrix ? matrix : drawerDown) == 1;
+    settings().drawerDown = Matrix::selectedTag(matrix ? matrix : drawerDown) == 1;
 }

@@ -86,7 +86,7 @@ bool customiseMode(const ProgramState &s) { return s.customiseMode() && !s.busy(
 void MainWindow::handleKeyEvent(QKeyEvent *event)
 {
     Controller *c = theController();
-    const uint32_t type = c ? c->settings.keyboardType : 0;
+    const uint32_t type = c ? c->settings().keyboardType : 0;
     std::optional<bool> caps;
     if (c)
         caps = c->keyboardLayout().capsLockOn();

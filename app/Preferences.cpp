@@ -91,19 +91,19 @@ void Controller::selectSoundTab(QObject *)
 
 // ---- options that set a flag ---------------------------------------------------------
 
-void Controller::changeFontType(QObject *sender) { settings.mixedStringFont = isOn(sender); }
+void Controller::changeFontType(QObject *sender) { settings().mixedStringFont = isOn(sender); }
 
-void Controller::changeStringChange(QObject *sender) { settings.scrolling = isOn(sender); }
+void Controller::changeStringChange(QObject *sender) { settings().scrolling = isOn(sender); }
 
-void Controller::changeScrollingDirection(QObject *sender) { settings.scrollingHorizontally = isOn(sender); }
+void Controller::changeScrollingDirection(QObject *sender) { settings().scrollingHorizontally = isOn(sender); }
 
-void Controller::changeResmart(QObject *sender) { settings.resmart = isOn(sender); }
+void Controller::changeResmart(QObject *sender) { settings().resmart = isOn(sender); }
 
 void Controller::changeCheckAtStartup(QObject *sender)
 {
     const int tag = selectedCellTag(sender);
-    settings.checkAtStartup = tag == 1;
-    settingsStore->setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
+    settings().checkAtStartup = tag == 1;
+    settingsStore()->setBool(QStringLiteral("SUCheckAtStartup"), settings().checkAtStartup);
     syncSettings();
     if (sender != checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, tag);
@@ -112,20 +112,20 @@ void Controller::changeCheckAtStartup(QObject *sender)
 void Controller::changeFitFont(QObject *)
 {
     changeFit = true;
-    settings.fitFont = fitFont->isChecked();
+    settings().fitFont = fitFont->isChecked();
 }
 
 void Controller::changeFactor(QObject *sender)
 {
     // The rebuild and the change of customise mode take the selected factor.
-    if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != settings.factor)
+    if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != settings().factor)
         factorChanged = true;
 }
 
 void Controller::changeRepeatText(QObject *)
 {
-    settings.repeatText = !settings.repeatText;
-    menuRepeatText->setChecked(settings.repeatText);
+    settings().repeatText = !settings().repeatText;
+    menuRepeatText->setChecked(settings().repeatText);
 }
 
 void Controller::priorityMenuOpen(QObject *)
@@ -143,7 +143,7 @@ void Controller::changeWindowColor(QObject *)
     makeColorPanelKey(colours);
     ColorPanel::showOpacity(false);
 
-    settings.windowIsTextured = false;
+    settings().windowIsTextured = false;
     windowIsTextured->setChecked(false);
 
     const QColor chosen = colours->currentColor();
@@ -159,8 +159,8 @@ void Controller::changeWindowColor(QObject *)
 
 void Controller::makeWindowTextured(QObject *)
 {
-    if (settings.windowIsTextured) {
-        settings.windowIsTextured = false;
+    if (settings().windowIsTextured) {
+        settings().windowIsTextured = false;
         const QColor color = windowColorWell->color();
         paintBackground(window, color);
         paintBackground(drawerColor, color);
@@ -174,7 +174,7 @@ void Controller::makeWindowTextured(QObject *)
     }
 
     // The textured window comes with the next start.
-    settings.windowIsTextured = true;
+    settings().windowIsTextured = true;
     TopLevelWindows::orderOut(prefsPanel);
     sounds().play(SoundSlot::On);
     AlertSpec alert;
@@ -224,13 +224,13 @@ void Controller::changeTerminatorColor(QObject *)
     makeColorPanelKey(colours);
     showOpacitySlider(colours);
     // The typing line takes it when it next draws the terminator mark.
-    settings.terminatorColor = colours->currentColor();
+    settings().terminatorColor = colours->currentColor();
 }
 
 void Controller::setTerminatorColorDefault(QObject *)
 {
     terminatorColorWell->setColor(Qt::white);
-    settings.terminatorColor = Qt::white;
+    settings().terminatorColor = Qt::white;
     TopLevelWindows::orderOut(colorPanel(theColorPanel));
 }
 
@@ -241,7 +241,7 @@ void Controller::orderFrontTheFontPanel(QObject *)
     QFontDialog *fonts = FontPanel::shared();
     raiseToPanelLevel(fonts);
     TopLevelWindows::orderFront(fonts);
-    if (!settings.windowIsTextured)
+    if (!settings().windowIsTextured)
         paintBackground(fonts, windowColorWell->color());
 }
 

@@ -29,21 +29,21 @@
 
 void Controller::loadSettings()
 {
-    settingsRepairs.clear();
+    settingsRepairs_.clear();
     // The recovery after a crash writes the levels and the run-log path as they
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
     for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        settings.currentLevels[k] = levelBook().defaultLevels()[k];
-    settings.runLogName = factory.runLogName;
+        settings().currentLevels[k] = levelBook().defaultLevels()[k];
+    settings().runLogName = factory.runLogName;
 
     crashCheck();
 
-    settings = Settings::load(*settingsStore, factory, &settingsRepairs);
-    sounds().setOn(settings.localSoundOn);
-    programState().setWallShown(settings.showBackground);
-    programState().setTypingPriority(settings.typingPriority);
-    importedText().resumeAt(settings.memoPos);
+    settings_ = Settings::load(*settingsStore_, factory, &settingsRepairs_);
+    sounds().setOn(settings().localSoundOn);
+    programState().setWallShown(settings().showBackground);
+    programState().setTypingPriority(settings().typingPriority);
+    importedText().resumeAt(settings().memoPos);
 
     showAppearanceSettings();
     showMetronomeSettings();
@@ -51,48 +51,48 @@ void Controller::loadSettings()
     showLessonSettings();
     showGeneralSettings();
 
-    if (!settingsRepairs.isEmpty())
+    if (!settingsRepairs().isEmpty())
         std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
-                     qPrintable(settingsRepairs.join(QStringLiteral(", "))));
+                     qPrintable(settingsRepairs().join(QStringLiteral(", "))));
 }
 
 void Controller::showAppearanceSettings()
 {
-    screenColorWell->setColor(settings.backgroundColor);
-    FontPanel::setSelectedFont(settings.font);
-    if (!settings.mixedStringFont)
+    screenColorWell->setColor(settings().backgroundColor);
+    FontPanel::setSelectedFont(settings().font);
+    if (!settings().mixedStringFont)
         Matrix::selectCellWithTag(theMixedStringFont, 0);
-    if (settings.fitFont)
+    if (settings().fitFont)
         fitFont->setChecked(true);
 
-    windowColorWell->setColor(settings.windowColor);
-    windowIsTextured->setChecked(settings.windowIsTextured);
-    if (!settings.windowIsTextured) {
+    windowColorWell->setColor(settings().windowColor);
+    windowIsTextured->setChecked(settings().windowIsTextured);
+    if (!settings().windowIsTextured) {
         const QColor color = windowColorWell->color();
         for (QWidget *w : std::initializer_list<QWidget *>{window, prefsPanel, licensePanel, panel, theAboutWindow,
                                                            showRTFPanel, theColorPanel})
             paintBackground(w, color);
     }
 
-    terminatorColorWell->setColor(settings.terminatorColor);
-    settings.terminatorColor = terminatorColorWell->color();
+    terminatorColorWell->setColor(settings().terminatorColor);
+    settings().terminatorColor = terminatorColorWell->color();
 }
 
 void Controller::showMetronomeSettings()
 {
-    popStepperIncrement->setCurrentIndex(settings.stepperIncrement - 1);
-    metronomeStepper->setIncrement(settings.stepperIncrement);
+    popStepperIncrement->setCurrentIndex(settings().stepperIncrement - 1);
+    metronomeStepper->setIncrement(settings().stepperIncrement);
 
-    metronomeStepper->setValue(settings.metronomeFrequency);
-    metronomeInput->setValue(settings.metronomeFrequency);
-    const MetronomeTiming timing = metronomeTiming(settings.metronomeFrequency, int16_t(metronomeTakt));
+    metronomeStepper->setValue(settings().metronomeFrequency);
+    metronomeInput->setValue(settings().metronomeFrequency);
+    const MetronomeTiming timing = metronomeTiming(settings().metronomeFrequency, int16_t(metronomeTakt));
     housekeepingInterval = timing.period;
-    if (settings.metronomeFrequency != 0) {
+    if (settings().metronomeFrequency != 0) {
         metronomeTakt = timing.ticksPerBeat;
         metronomeTaktSum = metronomeTakt;
     }
-    Matrix::setEnabled(metronome, settings.metronomeFrequency != 0);
-    menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
+    Matrix::setEnabled(metronome, settings().metronomeFrequency != 0);
+    menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
 }
 
 void Controller::showSoundSettings()
@@ -104,17 +104,17 @@ void Controller::showSoundSettings()
 
 void Controller::showLessonSettings()
 {
-    PopUp::selectItemWithTag(levelMenu, settings.level);
+    PopUp::selectItemWithTag(levelMenu, settings().level);
 
     PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
     menuQuantityMain->setChecked(programState().typingPriority() == 0);
     menuQualityMain->setChecked(programState().typingPriority() == 1);
     menuAccuracyMain->setChecked(programState().typingPriority() == 2);
 
-    PopUp::selectItemWithTag(rule_2, settings.rule2);
-    PopUp::selectItemWithTag(rule_1, settings.rule1);
-    PopUp::selectItemWithTag(rule_3, settings.rule3);
-    PopUp::selectItemWithTag(factor, settings.factor);
+    PopUp::selectItemWithTag(rule_2, settings().rule2);
+    PopUp::selectItemWithTag(rule_1, settings().rule1);
+    PopUp::selectItemWithTag(rule_3, settings().rule3);
+    PopUp::selectItemWithTag(factor, settings().factor);
     // The rule-4 items below rule 1 cannot be chosen.
     {
         QList<int> tags;
@@ -123,51 +123,51 @@ void Controller::showLessonSettings()
             tags.append(PopUp::tagOfItem(rule_4, k));
             enabled.append(PopUp::isItemEnabled(rule_4, k));
         }
-        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(settings.rule1, settings.rule4, tags, enabled);
+        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, tags, enabled);
         for (int k = 0; k < r.enabled.size(); ++k)
             PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
-        settings.rule4 = r.theRule_4;
+        settings().rule4 = r.theRule_4;
         rule_4->setCurrentIndex(r.selectedIndex);
     }
-    PopUp::selectItemWithTag(rule_5, settings.rule5);
+    PopUp::selectItemWithTag(rule_5, settings().rule5);
 }
 
 void Controller::showGeneralSettings()
 {
-    if (!settings.createReport)
+    if (!settings().createReport)
         reportCreate->setChecked(false);
     sessionRecord().showRunLogName();
 
-    drawerButton->setChecked(!settings.drawerOpen);
-    menuDrawer->setChecked(settings.drawerOpen);
-    if (!settings.drawerClose)
+    drawerButton->setChecked(!settings().drawerOpen);
+    menuDrawer->setChecked(settings().drawerOpen);
+    if (!settings().drawerClose)
         Matrix::selectCellWithTag(drawerClose, 0);
-    if (!settings.drawerDown)
+    if (!settings().drawerDown)
         Matrix::selectCellWithTag(drawerDown, 0);
 
     if (KeyboardType::detect() == KeyboardType::undetermined) {
         // The chooser will ask; the stored type is its default answer.
-        if (settings.keyboardType == KeyboardType::ansi)
+        if (settings().keyboardType == KeyboardType::ansi)
             ansiButton->setDefault(true);
-        else if (settings.keyboardType == KeyboardType::iso)
+        else if (settings().keyboardType == KeyboardType::iso)
             isoButton->setDefault(true);
-        else if (settings.keyboardType == KeyboardType::jis)
+        else if (settings().keyboardType == KeyboardType::jis)
             jisButton->setDefault(true);
     }
 
-    Matrix::selectCellWithTag(stringChange, settings.scrolling ? 1 : 0);
-    Matrix::selectCellWithTag(scrollingDirection, settings.scrollingHorizontally ? 1 : 0);
+    Matrix::selectCellWithTag(stringChange, settings().scrolling ? 1 : 0);
+    Matrix::selectCellWithTag(scrollingDirection, settings().scrollingHorizontally ? 1 : 0);
     if (!programState().wallShown())
         menuBackground->setChecked(false);
 
-    menuTermSpace->setChecked(settings.stringTerminator == 0);
-    menuTermLF->setChecked(settings.stringTerminator == 1);
-    menuTermTab->setChecked(settings.stringTerminator == 2);
-    menuRepeatText->setChecked(settings.repeatText);
+    menuTermSpace->setChecked(settings().stringTerminator == 0);
+    menuTermLF->setChecked(settings().stringTerminator == 1);
+    menuTermTab->setChecked(settings().stringTerminator == 2);
+    menuRepeatText->setChecked(settings().repeatText);
 
-    if (!settings.checkAtStartup)
+    if (!settings().checkAtStartup)
         Matrix::selectCellWithTag(checkAtStartup, 0);
-    if (!settings.resmart)
+    if (!settings().resmart)
         Matrix::selectCellWithTag(resmarting, 0);
     menuShowToolbar->setChecked(toolbar().isVisible());
 }

@@ -6,7 +6,7 @@
 void Controller::registerFactorySettings()
 {
     const Settings factory = Settings::factory(Paths::desktopFolder());
-    settings.runLogName = factory.runLogName;
-    settingsStore = &SettingsStore::standard();
-    settingsStore->registerDefaults(factory.values());
+    settings().runLogName = factory.runLogName;
+    settingsStore_ = &SettingsStore::standard();
+    settingsStore()->registerDefaults(factory.values());
 }

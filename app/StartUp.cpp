@@ -60,7 +60,7 @@ void Controller::beginStartUp()
     setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
     versionNumber->setText(lifecycle().versionNumber());
-    if (settings.createReport)
+    if (settings().createReport)
         sessionRecord().startSessionLog();
 }
 
@@ -78,13 +78,13 @@ void Controller::takeAppearance()
 
 void Controller::keyboardTypeKnown()
 {
-    const QVariant accepted = settingsStore->storedValue(QStringLiteral("VersionNumber"));
+    const QVariant accepted = settingsStore()->storedValue(QStringLiteral("VersionNumber"));
     if (accepted.isValid() && accepted.toString() == lifecycle().versionNumber()) {
         buildKeyboards(this);
         return;
     }
     // A new version: its agreement must be accepted first.
-    settingsStore->setString(QStringLiteral("VersionNumber"), QString());
+    settingsStore()->setString(QStringLiteral("VersionNumber"), QString());
     syncSettings();
     TickAnimation *animation = lifecycle().startAnimation(0.001, 1, {}, this);
     connect(animation, &TickAnimation::finished, this, &Controller::showAgreementAfterFade, Qt::SingleShotConnection);
@@ -162,15 +162,15 @@ void Controller::windowFadedIn()
             window->raise();
         }
     }
-    if (settings.checkAtStartup) {
-        if (settings.countDown <= 0) {
+    if (settings().checkAtStartup) {
+        if (settings().countDown <= 0) {
             programState().setUpdateCheckFromStartUp(true);
             updateCheckAndWebLinks().checkForUpdates();
         } else {
-            --settings.countDown;
+            --settings().countDown;
         }
     }
-    if (settings.drawerOpen) {
+    if (settings().drawerOpen) {
         connect(drawer, &Drawer::opened, this, &Controller::nextLineRequested, continuation);
         toggleDrawer(this);
         return;

@@ -28,7 +28,7 @@ void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddr
 
 void UpdateCheckAndWebLinks::checkForUpdates()
 {
-    controller.settings.countDown = 10;
+    controller.settings().countDown = 10;
     if (controller.controls().licensePanel && controller.controls().licensePanel->isVisible())
         return;
     if (!network)

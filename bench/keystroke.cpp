@@ -93,12 +93,12 @@ int main(int argc, char **argv)
         if (c.controls().drawer)
             c.controls().drawer->show();
         QCoreApplication::processEvents();
-        const std::map<int, quint32> scan = scanCodes(c.settings.keyboardType);
+        const std::map<int, quint32> scan = scanCodes(c.settings().keyboardType);
         const quint32 space = scan.at(KeyCodes::space);
         // A level with Shift keys.
-        c.settings.level = 16;
+        c.settings().level = 16;
         PopUp::selectItemWithTag(c.controls().levelMenu, 16);
-        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
+        const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
         c.levelBook().setTrainingSet(set);
         c.startNextLine();
         if (!untilTyping()) {
@@ -152,9 +152,9 @@ int main(int argc, char **argv)
         }
         std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
         std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.engine().counters.stringNum), int(c.engine().counters.characterSum),
-                    int(c.engine().counters.brownSum), int(c.settings.level));
+                    int(c.engine().counters.brownSum), int(c.settings().level));
         // The factory settings keep the report on: every line end writes to the session log.
-        std::printf("report=%s session_log_characters=%d\n", c.settings.createReport ? "on" : "off", c.sessionRecord().report().length());
+        std::printf("report=%s session_log_characters=%d\n", c.settings().createReport ? "on" : "off", c.sessionRecord().report().length());
     }
     std::sort(ms.begin(), ms.end());
     std::sort(handling.begin(), handling.end());

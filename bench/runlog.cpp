@@ -70,8 +70,8 @@ int main(int argc, char **argv)
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
         c.sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(10, 0)); });
-        c.settings.createReport = true;
-        c.settings.runLogName = f.home.filePath("Klavolo Run Log.pdf");
+        c.settings().createReport = true;
+        c.settings().runLogName = f.home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
 
         StatisticsHistory history;
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
             c.sessionRecord().runLogSteps(true);
             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        if (c.sessionRecord().statisticsHistory().sessionCount() != 1000 || !QFile::exists(c.settings.runLogName)) {
+        if (c.sessionRecord().statisticsHistory().sessionCount() != 1000 || !QFile::exists(c.settings().runLogName)) {
             std::fprintf(stderr, "the quit did not do its work\n");
             return 1;
         }

@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store->fontForKey(key);
     }
     typedSettingsRoundTrip(*store);
-    c.settingsStore = store.get();
+    c.useSettingsStore(store.get());
     c.loadSettings();
 
     // Saved as the quit saves them, the settings load again without a repair.
@@ -134,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store = std::make_unique<SettingsStore>(path);
     store->registerDefaults(program->factory);
     FUZZ_CHECK(store->damageReport().isEmpty());
-    c.settingsStore = store.get();
+    c.useSettingsStore(store.get());
     c.loadSettings();
-    if (!c.settingsRepairs.isEmpty())
-        std::fprintf(stderr, "repaired after a save: %s\n", qPrintable(c.settingsRepairs.join(QStringLiteral(", "))));
-    FUZZ_CHECK(c.settingsRepairs.isEmpty());
-    c.settingsStore = &SettingsStore::standard();
+    if (!c.settingsRepairs().isEmpty())
+        std::fprintf(stderr, "repaired after a save: %s\n", qPrintable(c.settingsRepairs().join(QStringLiteral(", "))));
+    FUZZ_CHECK(c.settingsRepairs().isEmpty());
+    c.useSettingsStore(&SettingsStore::standard());
     return 0;
 }

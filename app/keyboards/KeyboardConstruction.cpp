@@ -107,7 +107,7 @@ void paintDrawerColourField(Controller &c)
     QPalette fieldPalette = c.controls().drawerColor->palette();
     fieldPalette.setColor(QPalette::Window, c.controls().windowColorWell->color());
     c.controls().drawerColor->setPalette(fieldPalette);
-    c.controls().drawerColor->setAutoFillBackground(!c.settings.windowIsTextured);
+    c.controls().drawerColor->setAutoFillBackground(!c.settings().windowIsTextured);
     c.controls().drawerColor->lower();
 }
 
@@ -155,7 +155,7 @@ Wall *makeWall(Controller &c)
 
 void Controller::buildKeyboards(QObject *)
 {
-    const Geometry geometry = geometryOf(settings.keyboardType);
+    const Geometry geometry = geometryOf(settings().keyboardType);
     setFingersForGeometry(geometry);
 
     modeMenuI->setChecked(true);
@@ -177,7 +177,7 @@ void Controller::buildKeyboards(QObject *)
 
 void Controller::buildCustomisationKeyboard()
 {
-    const Geometry geometry = geometryOf(settings.keyboardType);
+    const Geometry geometry = geometryOf(settings().keyboardType);
     const auto halves = customisationKeyboard(geometry);
     viewI->setFixedSize(viewWidth, viewHeight);
     selectionKeys.clear();

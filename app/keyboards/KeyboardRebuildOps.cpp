@@ -27,10 +27,10 @@ double spaceHeight(const QString &family, double size)
 void Controller::restart(QObject *)
 {
     // The line-width factor chosen in the preferences.
-    settings.factor = KeyboardRebuild::lineWidthFactor(factorChanged, settings.factor, PopUp::selectedTag(factor));
+    settings().factor = KeyboardRebuild::lineWidthFactor(factorChanged, settings().factor, PopUp::selectedTag(factor));
 
     // The exercise font, fitted to the typing line.
-    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings.font);
+    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings().font);
 
     // What depends on the layout starts afresh.
     engine().keyStatistics.clear();
@@ -41,17 +41,17 @@ void Controller::restart(QObject *)
     rebuildLayoutMap();
 
     // The ISO key left of 1 does not exist on ANSI keyboards.
-    LevelModel::cleanLevelsForKeyboard(settings.currentLevels, settings.keyboardType);
+    LevelModel::cleanLevelsForKeyboard(settings().currentLevels, settings().keyboardType);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
     if (keyboardLayout().replacedEarlierLayout())
-        LevelModel::removeUntypableEntries(settings.currentLevels, [this](int slot) { return keyboardLayout().map().hasCharacter(slot); });
+        LevelModel::removeUntypableEntries(settings().currentLevels, [this](int slot) { return keyboardLayout().map().hasCharacter(slot); });
 
     // What each level adds to the one below it.
     levelBook().countIncrements();
 
     // The training set of the current level.
-    takeTrainingSet(LevelModel::trainingSetFromLevel(settings.currentLevels.value(settings.level)));
+    takeTrainingSet(LevelModel::trainingSetFromLevel(settings().currentLevels.value(settings().level)));
 
     // The level menu's titles show the keys each level introduces.
     updateLevelMenuTitles();
@@ -62,20 +62,20 @@ void Controller::restart(QObject *)
 
 void Controller::takeChosenFont(const FontValue &chosen)
 {
-    if (settings.font == chosen && !changeFit)
+    if (settings().font == chosen && !changeFit)
         return;
     changeFit = false;
-    const double size = KeyboardRebuild::fittedFontSize(settings.fitFont, chosen.size, [&](double s) {
+    const double size = KeyboardRebuild::fittedFontSize(settings().fitFont, chosen.size, [&](double s) {
         const FontValue sized{chosen.family, s};
         return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);
     });
-    settings.font = FontValue{chosen.family, size};
-    FontPanel::setSelectedFont(settings.font);
+    settings().font = FontValue{chosen.family, size};
+    FontPanel::setSelectedFont(settings().font);
 }
 
 void Controller::rebuildLayoutMap()
 {
-    keyboardLayout().rebuild(settings.keyboardType);
+    keyboardLayout().rebuild(settings().keyboardType);
 
     for (int b = 0; b < selectionKeys.size(); ++b) {
         if (!KeyboardGeometry::isKeyHalf(b))
@@ -88,13 +88,13 @@ void Controller::rebuildLayoutMap()
                             half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
-    const LayoutMap::ScriptControls locks = keyboardLayout().map().applyScriptSettings(settings.scrollingHorizontally, settings.mixedStringFont);
+    const LayoutMap::ScriptControls locks = keyboardLayout().map().applyScriptSettings(settings().scrollingHorizontally, settings().mixedStringFont);
     Matrix::setEnabled(scrollingDirection, locks.scrollingDirectionEnabled);
     if (!locks.scrollingDirectionEnabled)
-        Matrix::selectCellWithTag(scrollingDirection, settings.scrollingHorizontally ? 1 : 0);
+        Matrix::selectCellWithTag(scrollingDirection, settings().scrollingHorizontally ? 1 : 0);
     Matrix::setEnabled(theMixedStringFont, locks.mixedStringFontEnabled);
     if (!locks.mixedStringFontEnabled)
-        Matrix::selectCellWithTag(theMixedStringFont, settings.mixedStringFont ? 1 : 0);
+        Matrix::selectCellWithTag(theMixedStringFont, settings().mixedStringFont ? 1 : 0);
 }
 
 void Controller::takeTrainingSet(const LevelModel::TrainingSet &set)
@@ -117,7 +117,7 @@ void Controller::updateLevelMenuTitles()
     for (int k = 0; k < levelMenu->count(); ++k)
         current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
     const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook().increments(), keyboardLayout().map());
+        KeyboardRebuild::levelMenuTitles(current, settings().currentLevels, levelBook().increments(), keyboardLayout().map());
     for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
         const int index = PopUp::indexOfItemWithTag(levelMenu, t);
         const StyledText &title = made[t - 1].title;

@@ -12,7 +12,7 @@ void Controller::detectKeyboardType()
     const uint32_t type = keyboardLayout().hardwareType();
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
-        settings.keyboardType = type;
+        settings().keyboardType = type;
         keyboardTypeKnown();
         return;
     }
@@ -30,7 +30,7 @@ void Controller::detectKeyboardType()
 
 static void chooseType(Controller &c, uint32_t type)
 {
-    c.settings.keyboardType = type;
+    c.settings().keyboardType = type;
     c.controls().panel->hide();
     c.keyboardTypeKnown();
 }

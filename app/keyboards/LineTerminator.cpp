@@ -19,7 +19,7 @@ void Controller::changeStringTerminator(QObject *sender)
     menuTermSpace->setChecked(tag == 0);
     menuTermLF->setChecked(tag == 1);
     menuTermTab->setChecked(tag == 2);
-    settings.stringTerminator = uint32_t(tag);
+    settings().stringTerminator = uint32_t(tag);
     if (!engine().atLineEnd())
         return;   // the hints belong to the next character still
 

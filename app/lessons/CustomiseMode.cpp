@@ -115,7 +115,7 @@ void Controller::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!levelBook().incLevel() && settings.createReport && engine().counters.statistics) {
+    if (!levelBook().incLevel() && settings().createReport && engine().counters.statistics) {
         sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -195,7 +195,7 @@ void Controller::showCustomisePrompt()
 // An open drawer closes before it shows the customisation keyboard.
 void Controller::hideButton()
 {
-    if (settings.drawerOpen && drawer->state() != Drawer::Closed) {
+    if (settings().drawerOpen && drawer->state() != Drawer::Closed) {
         connect(drawer, &Drawer::closed, this, &Controller::customizeII, continuation);
         drawer->toggle();
     } else {
@@ -236,14 +236,14 @@ void Controller::leaveCustomiseMode()
 {
     // An imported text is typed at no level.
     if (importedText().drop()) {
-        settings.level = 0;
+        settings().level = 0;
         PopUp::selectItemWithTag(levelMenu, 0);
     }
 
     // A changed level factor takes effect now.
     if (factorChanged) {
         factorChanged = false;
-        settings.factor = PopUp::selectedTag(factor);
+        settings().factor = PopUp::selectedTag(factor);
     }
 
     fitExerciseFont();
@@ -276,18 +276,18 @@ void Controller::fitExerciseFont()
 {
     // The Thai layouts read best in a Thai face, the others in the program's own.
     const FontValue selected = FontPanel::selectedFont();
-    FontValue chosen = selected.isValid() ? selected : settings.font;
+    FontValue chosen = selected.isValid() ? selected : settings().font;
     const QString thaiFamily = QStringLiteral("Garuda");
     const QString lucida = QStringLiteral("Lucida Grande");
-    const bool proportionalFace = settings.font.family == lucida || settings.font.family == Fonts::proportional;
+    const bool proportionalFace = settings().font.family == lucida || settings().font.family == Fonts::proportional;
     if (keyboardLayout().map().thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
-        settings.font = FontValue{thaiFamily, 35.9};
-        FontPanel::setSelectedFont(settings.font);
-        chosen = settings.font;
-    } else if (!keyboardLayout().map().thai && settings.font.family == thaiFamily) {
-        settings.font = FontValue{lucida, 50.1};
-        FontPanel::setSelectedFont(settings.font);
-        chosen = settings.font;
+        settings().font = FontValue{thaiFamily, 35.9};
+        FontPanel::setSelectedFont(settings().font);
+        chosen = settings().font;
+    } else if (!keyboardLayout().map().thai && settings().font.family == thaiFamily) {
+        settings().font = FontValue{lucida, 50.1};
+        FontPanel::setSelectedFont(settings().font);
+        chosen = settings().font;
     }
 
     takeChosenFont(chosen);
@@ -301,7 +301,7 @@ void Controller::customizeIII()
     viewI->hide();
     view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
                                "its own zone of buttons"));
-    if (settings.drawerOpen) {
+    if (settings().drawerOpen) {
         connect(drawer, &Drawer::opened, this, &Controller::customizeIV, continuation);
         drawer->toggle();
     } else {

@@ -63,12 +63,12 @@ void Controller::changeLevel(QObject *sender)
     levelMenu->setEnabled(false);
 
     // The level is the one the pop-up shows.
-    settings.level = PopUp::selectedTag(levelMenu);
+    settings().level = PopUp::selectedTag(levelMenu);
 
     // Level "OFF" keeps the keyboard and the training set as they are.
-    if (settings.level != 0) {
-        const Level &level = settings.currentLevels.value(settings.level);
-        lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+    if (settings().level != 0) {
+        const Level &level = settings().currentLevels.value(settings().level);
+        lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsForLevelChange(level, settings().keyboardType));
         levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(level));
     }
 
@@ -101,7 +101,7 @@ void runLevelCommand(Controller &c, LevelModel::LevelCommand command)
     c.controls().levelMenu->setEnabled(false);
     c.levelBook().restartCounting();
     c.sessionRecord().setContentIsHeaded(false);
-    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings.level);
+    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, c.settings().level);
     if (result.refused) {
         c.controls().levelMenu->setEnabled(true);
         c.controls().menuLevel->setEnabled(true);
@@ -143,7 +143,7 @@ void Controller::levelCopy(QObject *)
 void Controller::blinkCopy(QObject *)
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+    lightCustomisationKeyboard(selectionKeys, LevelModel::buttonsOfLevel(settings().currentLevels.value(settings().level)));
 }
 
 void Controller::levelPaste(QObject *)
@@ -184,18 +184,18 @@ void Controller::changeTheRule_1(QObject *sender)
         enabled.append(PopUp::isItemEnabled(rule_4, k));
     }
     const LevelModel::RuleFourPopup r =
-        LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, rule_1)), settings.rule1, settings.rule4, tags, enabled);
+        LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, rule_1)), settings().rule1, settings().rule4, tags, enabled);
     if (!r.changed)
         return;
-    settings.rule1 = r.theRule_1;
+    settings().rule1 = r.theRule_1;
     for (int k = 0; k < rule_4->count() && k < r.enabled.size(); ++k)
         PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
-    settings.rule4 = r.theRule_4;
+    settings().rule4 = r.theRule_4;
     if (r.selectedIndex != rule_4->currentIndex())
         rule_4->setCurrentIndex(r.selectedIndex);
 }
 
-void Controller::changeTheRule_2(QObject *sender) { settings.rule2 = PopUp::selectedTag(popUpOf(sender, rule_2)); }
-void Controller::changeTheRule_3(QObject *sender) { settings.rule3 = PopUp::selectedTag(popUpOf(sender, rule_3)); }
-void Controller::changeTheRule_4(QObject *sender) { settings.rule4 = PopUp::selectedTag(popUpOf(sender, rule_4)); }
-void Controller::changeTheRule_5(QObject *sender) { settings.rule5 = PopUp::selectedTag(popUpOf(sender, rule_5)); }
+void Controller::changeTheRule_2(QObject *sender) { settings().rule2 = PopUp::selectedTag(popUpOf(sender, rule_2)); }
+void Controller::changeTheRule_3(QObject *sender) { settings().rule3 = PopUp::selectedTag(popUpOf(sender, rule_3)); }
+void Controller::changeTheRule_4(QObject *sender) { settings().rule4 = PopUp::selectedTag(popUpOf(sender, rule_4)); }
+void Controller::changeTheRule_5(QObject *sender) { settings().rule5 = PopUp::selectedTag(popUpOf(sender, rule_5)); }

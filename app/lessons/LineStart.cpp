@@ -108,11 +108,11 @@ LineRenderer Controller::newLineRenderer() const
     LineRenderer::Setup setup;
     setup.map = &keyboardLayout().map();
     setup.translate = keyboardLayout().translate();
-    setup.keyboardType = settings.keyboardType;
+    setup.keyboardType = settings().keyboardType;
     setup.drop = importedText().drop();
     setup.lastString = importedText().lastString();
-    setup.isProportional = settings.mixedStringFont;
-    setup.theFont = settings.font;
+    setup.isProportional = settings().mixedStringFont;
+    setup.theFont = settings().font;
     setup.dark = lifecycle().darkAppearance();
     return LineRenderer(setup);
 }
@@ -124,9 +124,9 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     renderer.setup().drop = importedText().drop();
     renderer.setup().lastString = importedText().lastString();
     LevelLineGenerator::Situation situation;
-    situation.theLevel = settings.level;
+    situation.theLevel = settings().level;
     situation.levelInc = levelBook().levelInc();
-    situation.newKeys = levelBook().newKeysOf(settings.level);
+    situation.newKeys = levelBook().newKeysOf(settings().level);
     situation.stati = engine().keyStatistics.stati;
     for (int b = 0; b < selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
         situation.selectedButtons[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
@@ -160,7 +160,7 @@ void Controller::bringLineIn()
         return;
     }
     importedText().firstLineStarted();
-    const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
+    const int risenAtStart = settings().scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
     TickAnimation *animation = lifecycle().startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
         const int risen = risenAtStart + 2 * tick;
@@ -194,7 +194,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
     context.rightToLeft = keyboardLayout().map().rightToLeft;
     context.stringL = importedText().stringL();
     context.stringR = importedText().stringR();
-    context.theCyan = settings.terminatorColor;
+    context.theCyan = settings().terminatorColor;
     std::optional<LineLayout::Frame> frame;
     if (!lineStart)
         frame = lineFrame(viewScroll);
@@ -294,7 +294,7 @@ void Controller::beginTyping(QObject *)
         toolbar().resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (documents().showsAboutAtStartUp() || settings.resetToolbar)
+    if (documents().showsAboutAtStartUp() || settings().resetToolbar)
         toolbar().show();
 
     showTypingStatus();
@@ -348,8 +348,8 @@ void Controller::enableTypingInterface()
     programState().setTypingLine(true);
     menuMetronomeOff->setEnabled(true);
 
-    Matrix::setEnabled(metronome, settings.metronomeFrequency != 0);
-    menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
+    Matrix::setEnabled(metronome, settings().metronomeFrequency != 0);
+    menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
 }
 
 // An imported text opens its source-text panel at every line.
@@ -402,7 +402,7 @@ void Controller::showLineStartAlert()
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
-    } else if (!settings.alertSuppress && importedText().drop()
+    } else if (!settings().alertSuppress && importedText().drop()
                && importedText().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
@@ -427,9 +427,9 @@ void Controller::showLineStartAlert()
 
 void Controller::missingCharacterAnswered(int returnCode, bool suppressed)
 {
-    if (suppressed && settingsStore) {
-        settings.alertSuppress = true;
-        settings.write(*settingsStore, {QStringLiteral("AlertSuppress")});
+    if (suppressed && settingsStore()) {
+        settings().alertSuppress = true;
+        settings().write(*settingsStore(), {QStringLiteral("AlertSuppress")});
         syncSettings();
     }
     const QUrl help = WebLinks::layoutSwitchingSearch();

@@ -26,7 +26,7 @@ QuitDecision::Request describeRequest(const Controller &c)
     r.animationEnd = c.lifecycle().answeringAnimationEnd();
     r.workDone = c.lifecycle().quitTimeWorkDone();
     r.restoreDefaults = c.lifecycle().defaultsRestoredAtQuit();
-    r.reportOn = c.settings.createReport;
+    r.reportOn = c.settings().createReport;
     r.hidden = c.applicationIsHidden();
     r.fromOutside = c.programState().quitFromOutside();
     r.selfTerminated = c.programState().terminateRequested();
@@ -40,7 +40,7 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
     const QuitDecision::Answer answer = QuitDecision::decide(describeRequest(*this));
 
     if (answer.clearVersionNumber)
-        settingsStore->setString(QStringLiteral("VersionNumber"), QString());
+        settingsStore()->setString(QStringLiteral("VersionNumber"), QString());
 
     switch (answer.settings) {
     case QuitDecision::Settings::Save:
@@ -109,7 +109,7 @@ bool Controller::applicationIsHidden() const
 
 void Controller::markOrderlyQuit()
 {
-    settingsStore->setBool(QStringLiteral("ForcedQuit"), false);
+    settingsStore()->setBool(QStringLiteral("ForcedQuit"), false);
     syncSettings();
 }
 

@@ -22,23 +22,23 @@ void Controller::saveSettings()
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (settings.level == 0 && selectionKeys.size() == LevelModel::buttonCount) {
+    if (settings().level == 0 && selectionKeys.size() == LevelModel::buttonCount) {
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
             lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-        settings.currentLevels[0] = LevelModel::levelFromButtons(lit);
+        settings().currentLevels[0] = LevelModel::levelFromButtons(lit);
     }
 
     // The text to resume: the current imported text, or, while a resume is still
     // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !importedText().importedFileName().isEmpty() ? importedText().importedFileName() : settings.memoRTF;
+    const QString textToResume = !importedText().importedFileName().isEmpty() ? importedText().importedFileName() : settings().memoRTF;
 
     // The toolbar's visibility; without a toolbar the loaded value stays.
     const bool toolbarShown = toolbar().shownForNextStart();
 
     // The settings as they are, with what the controls and the program's
     // state hold of them.
-    Settings saved = settings;
+    Settings saved = settings();
     saved.backgroundColor = screenColorWell->color();
     saved.layoutNumber = keyboardLayout().savedNumber();
     saved.localSoundOn = sounds().on();
@@ -52,7 +52,7 @@ void Controller::saveSettings()
     saved.memoPos = importedText().textLineStart();
     saved.resetToolbar = toolbarShown;
     saved.terminatorColor = terminatorColorWell->color();
-    saved.save(*settingsStore);
+    saved.save(*settingsStore());
 }
 
 void Controller::restoreFactorySettingsAtQuit()
@@ -60,8 +60,8 @@ void Controller::restoreFactorySettingsAtQuit()
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
     for (int k = 0; k < TrainingLevels::levelCount && k < levelBook().defaultLevels().size(); ++k)
-        settings.currentLevels[k] = levelBook().defaultLevels()[k];
-    settings.runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
+        settings().currentLevels[k] = levelBook().defaultLevels()[k];
+    settings().runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
 
     // The factory values, as the recovery after a crash writes them
     // ("VersionNumber" keeps this version, so the agreement stays accepted),
@@ -69,11 +69,11 @@ void Controller::restoreFactorySettingsAtQuit()
     // known (a date that could not be read keeps its stored text); and months
     // of typing history are kept aside rather than deleted.
     Settings factory = factorySettingsToWrite();
-    factory.initialDate = settings.initialDate;
+    factory.initialDate = settings().initialDate;
     QStringList keys = Settings::keys();
     keys.removeAll(QStringLiteral("ForcedQuit"));
-    if (!settings.initialDate.isValid())
+    if (!settings().initialDate.isValid())
         keys.removeAll(QStringLiteral("TheInitialDate"));
-    factory.write(*settingsStore, keys);
+    factory.write(*settingsStore(), keys);
     sessionRecord().keepHistoryAside();
 }

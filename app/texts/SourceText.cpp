@@ -112,7 +112,7 @@ void Controller::animateWindowHeight(int height)
 void Controller::sourceTextStart(QObject *)
 {
     // The content keeps its size: the toolbar goes while the window changes.
-    if (!settings.resetToolbar)
+    if (!settings().resetToolbar)
         toolbar().hideForNow();
     theTextField->setFocus();
 
@@ -152,7 +152,7 @@ void Controller::closeSourceText(ToolbarDuringResize rule)
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar().isBuilt();
     if (toolbarGoes) {
-        settings.resetToolbar = false;
+        settings().resetToolbar = false;
         if (rule == ToolbarDuringResize::HiddenWhenShown || !programState().customiseMode())
             toolbar().hideForNow();
     }
@@ -227,6 +227,6 @@ void Controller::textDidChange()
         findTextView->setPlainText(importedText().fileContents());
         return;
     }
-    importedText().takePasted(text, settings.scrollingHorizontally);
+    importedText().takePasted(text, settings().scrollingHorizontally);
     keepPastedText();
 }

@@ -55,7 +55,7 @@ void Controller::openDocument(QObject *)
     panel.message = localized("Import an RTF file as external exercise:");
     panel.prompt = localized("Import");
     panel.types = {QStringLiteral("rtf")};
-    if (!settings.windowIsTextured && windowColorWell)
+    if (!settings().windowIsTextured && windowColorWell)
         panel.background = windowColorWell->color();
     sounds().play(SoundSlot::On);
     const QString path = FileDialogs::run(window, panel);
@@ -136,7 +136,7 @@ void Controller::loadText(TextOrigin origin)
         text = TextImport::keptForm(Clipboard::text());
     }
 
-    const TextImport::Outcome outcome = importedText().take(text, settings.scrollingHorizontally);
+    const TextImport::Outcome outcome = importedText().take(text, settings().scrollingHorizontally);
 
     if (outcome.refusal != TextImport::Refusal::None) {
         sounds().play(SoundSlot::Wrong);

@@ -57,12 +57,12 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     LevelModel::TrainingSet set = levelBook().trainingSet();
     TextLine::Setup setup;
     setup.map = &keyboardLayout().map();
-    setup.resmart = settings.resmart;
+    setup.resmart = settings().resmart;
     setup.rightToLeft = keyboardLayout().map().rightToLeft;
     setup.thai = keyboardLayout().map().thai;
-    setup.theFactor = settings.factor;
-    setup.theFont = settings.font;
-    setup.theCyan = settings.terminatorColor;
+    setup.theFactor = settings().factor;
+    setup.theFont = settings().font;
+    setup.theCyan = settings().terminatorColor;
     setup.width = renderer.setup().width;
 
     const TextLine::Result result = importedText().buildLine(renderer, chosen, set, setup);

@@ -23,7 +23,7 @@
 void Controller::rightTerminator()
 {
     // The engine has cleared mistakeSum.  The terminator hint goes back.
-    unlabelTerminator(int(settings.stringTerminator));
+    unlabelTerminator(int(settings().stringTerminator));
 
     // Busy until the next line is ready.
     setBusy(true);
@@ -64,7 +64,7 @@ void Controller::wrongTerminator(const KeystrokeResult &r)
     else if (r.has(TypingEvent::EndSoundRestarted))
         sounds().playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
-    blinkButton = LevelRules::terminatorBlinkButtons(int(settings.stringTerminator));
+    blinkButton = LevelRules::terminatorBlinkButtons(int(settings().stringTerminator));
     startBlink(true, false);
 }
 

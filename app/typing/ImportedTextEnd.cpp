@@ -15,7 +15,7 @@ void Controller::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (settings.createReport && importedText().drop()
+    if (settings().createReport && importedText().drop()
         && (importedText().lastString() || importedText().textReadPosition() == 0)) {
         sessionRecord().headNextContent();
         if (engine().counters.statistics) {
@@ -27,11 +27,11 @@ void Controller::endOfTextSteps()
     // (The finished line goes over to the second line field at the right
     // terminator, rightTerminator().)
 
-    importedText().lineFinished(engine().line().string, settings.font, keyboardLayout().map().rightToLeft, settings.repeatText);
+    importedText().lineFinished(engine().line().string, settings().font, keyboardLayout().map().rightToLeft, settings().repeatText);
 
     // The last line of the text: it is no longer remembered for the next start.
     if (importedText().endAfterLastLine()) {
-        if (settings.createReport && engine().counters.statistics) {
+        if (settings().createReport && engine().counters.statistics) {
             sessionRecord().appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }

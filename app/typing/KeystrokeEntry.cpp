@@ -68,10 +68,10 @@ TypingSettings Controller::typingSettings() const
     s.accuracy = programState().typingPriority() >= 0 && programState().typingPriority() <= 2 ? programState().typingPriority() : 0;
     s.localSoundOn = sounds().on();
     s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
-    s.theDrawerOpen = settings.drawerDown;
-    s.theDrawerClose = settings.drawerClose;
-    s.drawerOpen = drawer ? drawer->isVisible() : settings.drawerOpen;
-    s.returnTerminator = LevelRules::terminatorOf(int(settings.stringTerminator));
+    s.theDrawerOpen = settings().drawerDown;
+    s.theDrawerClose = settings().drawerClose;
+    s.drawerOpen = drawer ? drawer->isVisible() : settings().drawerOpen;
+    s.returnTerminator = LevelRules::terminatorOf(int(settings().stringTerminator));
     return s;
 }
 
@@ -231,7 +231,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     }
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
-    labelTerminator(int(settings.stringTerminator));
+    labelTerminator(int(settings().stringTerminator));
     blinkButton = r.completion.blinkButton;
 
     // The line's speed and word count appear in the speed display.
@@ -240,7 +240,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     speedBox->show();
 
     // The line's trace in the session log.
-    if (settings.createReport)
+    if (settings().createReport)
         sessionRecord().appendRunLogLine(runLogLineInput());
 }
 

@@ -55,7 +55,7 @@ void Controller::controlDidChange(QObject *sender)
     }
 
     // A new frequency: the timer takes its period.
-    if (v != settings.metronomeFrequency) {
+    if (v != settings().metronomeFrequency) {
         if (housekeepingTimer)
             housekeepingTimer->invalidate();
         if (v == 0) {
@@ -63,7 +63,7 @@ void Controller::controlDidChange(QObject *sender)
             metronomeInput->setValue(0);
             housekeepingInterval = 0.5f;
             metronomeTaktSum = 3;
-            settings.metronomeFrequency = 0;
+            settings().metronomeFrequency = 0;
             Matrix::setEnabled(metronome, false);
             menuMetronomeOff->setChecked(false);
         } else {
@@ -79,7 +79,7 @@ void Controller::controlDidChange(QObject *sender)
             metronomeTaktSum = timing.ticksPerBeat;   // the first tick beats
             housekeepingInterval = timing.period;
         }
-        settings.metronomeFrequency = v;
+        settings().metronomeFrequency = v;
         startHousekeeping();
     }
 }
@@ -92,7 +92,7 @@ void Controller::setMetronomeOff(QObject *)
         housekeepingTimer->invalidate();
     if (Matrix::isEnabled(metronome)) {
         // Running: off.
-        settings.metronomeFrequency = 0;
+        settings().metronomeFrequency = 0;
         metronomeStepper->setValue(0);
         metronomeInput->setValue(0);
         metronomeStepper->setFocus();
@@ -104,7 +104,7 @@ void Controller::setMetronomeOff(QObject *)
         metronomeInput->setValue(lowestFrequence);
         Matrix::setEnabled(metronome, true);
         menuMetronomeOff->setChecked(true);
-        settings.metronomeFrequency = lowestFrequence;
+        settings().metronomeFrequency = lowestFrequence;
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
     const MetronomeTiming timing = metronomeTiming(lowestFrequence);
@@ -118,6 +118,6 @@ void Controller::setMetronomeOff(QObject *)
 
 void Controller::tuneTheStepperIncrementValue(QObject *)
 {
-    settings.stepperIncrement = int16_t(PopUp::selectedTag(popStepperIncrement));
-    metronomeStepper->setIncrement(double(settings.stepperIncrement));
+    settings().stepperIncrement = int16_t(PopUp::selectedTag(popStepperIncrement));
+    metronomeStepper->setIncrement(double(settings().stepperIncrement));
 }

@@ -25,7 +25,7 @@ RunLogLine::Input Controller::runLogLineInput() const
     content.lastString = importedText().lastString();
     content.isWeb = importedText().isWeb();
     content.fileName = importedText().importedFileName();
-    content.theLevel = settings.level;
+    content.theLevel = settings().level;
     content.levelInc = levelBook().levelInc();
     content.select = levelBook().trainingSet().codes();
     content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
@@ -38,10 +38,10 @@ RunLogLine::Input Controller::runLogLineInput() const
     }
 
     in.keys.translate = keyboardLayout().translate();
-    in.keys.keyboardType = settings.keyboardType;
+    in.keys.keyboardType = settings().keyboardType;
     in.keys.map = &keyboardLayout().map();
-    in.isProportional = settings.mixedStringFont;
+    in.isProportional = settings().mixedStringFont;
     in.rightToLeft = keyboardLayout().map().rightToLeft;
-    in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
+    in.chalkboardUsable = !content.textLine() && settings().mixedStringFont && RunLogLine::chalkboardInstalled();
     return in;
 }

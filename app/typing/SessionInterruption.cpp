@@ -51,7 +51,7 @@ void Controller::changeLayout(QObject *)
     }
 
     // The open stretch is summed up.
-    if (settings.createReport && engine().counters.statistics) {
+    if (settings().createReport && engine().counters.statistics) {
         sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }

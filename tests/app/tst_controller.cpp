@@ -43,13 +43,13 @@ void TestController::startValues()
     QCOMPARE(c.lifecycle().versionNumber(), QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
-    QCOMPARE(c.settings.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QCOMPARE(c.settings().countDown, 10);
+    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
     QCOMPARE(c.sessionRecord().statAccuFileName(), home->filePath("deep/down/share") + "/Klavolo/statAccu");
-    QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
+    QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans", 50.1}));
     QCOMPARE(c.sessionRecord().contentHeader().text, QString("NN  Speed   Training Content\n"));
     QCOMPARE(c.sessionRecord().contentHeader().runs.size(), 1);
     QCOMPARE(c.sessionRecord().contentHeader().runs[0].length, c.sessionRecord().contentHeader().length());
@@ -87,10 +87,10 @@ void TestController::processWideValues()
 void TestController::defaultLevelsAreSeparateCopies()
 {
     Controller c;
-    QCOMPARE(c.settings.currentLevels, c.levelBook().defaultLevels());
-    c.settings.currentLevels[5].append(99);
-    c.settings.currentLevels[0][0] = 3;
-    c.settings.currentLevels[30].clear();
+    QCOMPARE(c.settings().currentLevels, c.levelBook().defaultLevels());
+    c.settings().currentLevels[5].append(99);
+    c.settings().currentLevels[0][0] = 3;
+    c.settings().currentLevels[30].clear();
     QCOMPARE(c.levelBook().defaultLevels()[5].size(), 11);
     QCOMPARE(c.levelBook().defaultLevels()[0], Level{49});
     QCOMPARE(c.levelBook().defaultLevels()[30].size(), 95);
@@ -100,7 +100,7 @@ void TestController::defaultLevelsAreSeparateCopies()
 void TestController::registersTheFiftyFactorySettings()
 {
     Controller c;
-    const QVariantMap factory = c.settingsStore->registeredDefaults();
+    const QVariantMap factory = c.settingsStore()->registeredDefaults();
     const QStringList keys{
         "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
         "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
@@ -117,7 +117,7 @@ void TestController::registersTheFiftyFactorySettings()
     expected.sort();
     QCOMPARE(registered, expected);
 
-    SettingsStore &s = *c.settingsStore;
+    SettingsStore &s = *c.settingsStore();
     QCOMPARE(s.integerForKey("KeyboardType"), 0x414E5349);
     QCOMPARE(s.integerForKey("TypingPriority"), 1);
     QCOMPARE(s.integerForKey("TheLevel"), 4);
@@ -138,7 +138,7 @@ void TestController::registersTheFiftyFactorySettings()
     QCOMPARE(s.colorForKey("theCyanColor"), QColor(Qt::white));
     QVERIFY(s.stringForKey("RunLogName").endsWith("/Klavolo Run Log.pdf"));
     QVERIFY(!s.stringForKey("RunLogName").startsWith("~"));
-    QCOMPARE(c.settings.runLogName, s.stringForKey("RunLogName"));
+    QCOMPARE(c.settings().runLogName, s.stringForKey("RunLogName"));
 
     const QVariantList levels = s.arrayForKey("CurrentLevels");
     QCOMPARE(levels.size(), 31);
@@ -157,12 +157,12 @@ void TestController::storedValuesDoNotChangeTheFactoryValues()
     }
     SettingsStore::resetStandard();
     Controller c;
-    QCOMPARE(c.settingsStore->integerForKey("TheLevel"), 17);
-    QCOMPARE(c.settingsStore->registeredValue("TheLevel").toInt(), 4);
-    QCOMPARE(c.settingsStore->boolForKey("ForcedQuit"), true);
-    QCOMPARE(c.settingsStore->registeredValue("ForcedQuit").toBool(), false);
+    QCOMPARE(c.settingsStore()->integerForKey("TheLevel"), 17);
+    QCOMPARE(c.settingsStore()->registeredValue("TheLevel").toInt(), 4);
+    QCOMPARE(c.settingsStore()->boolForKey("ForcedQuit"), true);
+    QCOMPARE(c.settingsStore()->registeredValue("ForcedQuit").toBool(), false);
     // Creation reads no setting into a field.
-    QCOMPARE(c.settings.level, 4);
+    QCOMPARE(c.settings().level, 4);
 }
 
 void TestController::createsTheSupportFolderWithItsParents()

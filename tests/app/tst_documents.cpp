@@ -143,7 +143,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     verifyOpensAtTheTop(c.controls().scrollTextView);
     QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
-    QVERIFY(c.settings.checkAtStartup);
+    QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(c.controls().checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
@@ -156,7 +156,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
     // Acceptance writes no version: the orderly quit does.
-    QCOMPARE(c.settingsStore->stringForKey("VersionNumber"), QString());
+    QCOMPARE(c.settingsStore()->stringForKey("VersionNumber"), QString());
 }
 
 void TestDocuments::acceptedVersionSkipsThePanel()

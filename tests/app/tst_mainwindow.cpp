@@ -81,7 +81,7 @@ struct Frame {
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->loadSettings();
-        c->settings.keyboardType = KeyboardType::ansi;
+        c->settings().keyboardType = KeyboardType::ansi;
         c->buildKeyboards(c.get());
         // Whatever the build started (the start-up fade) is not under test.
         c->lifecycle().stopAnimation();
@@ -103,7 +103,7 @@ struct Frame {
             w->setEnabled(true);
         for (QAction *a : {c->controls().menuDrawer, c->controls().menuFile, c->controls().menuLevel, c->controls().modeMenu})
             a->setEnabled(true);
-        c->settings.drawerOpen = drawerOpen;
+        c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->controls().drawer->open();
             TimerDriver::runUntilIdle();
@@ -334,7 +334,7 @@ void TestMainWindow::toggleDrawer()
     c.controls().drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     QVERIFY(!c.controls().drawerButton->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuDrawer->isEnabled());
-    QCOMPARE(c.settings.drawerOpen, !startOpen);
+    QCOMPARE(c.settings().drawerOpen, !startOpen);
     QCOMPARE(c.controls().drawerButton->isChecked(), startOpen);
     QCOMPARE(c.controls().menuDrawer->isChecked(), !startOpen);
     QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
@@ -401,8 +401,8 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
             return c.controls().viewI->isHidden() ? 0 : 1;
         }
     };
-    c.settings.checkAtStartup = false;
-    c.settings.drawerOpen = true;
+    c.settings().checkAtStartup = false;
+    c.settings().drawerOpen = true;
     switch (stage) {
     case 0:
         c.windowFadedIn();
@@ -462,12 +462,12 @@ void TestMainWindow::userDragsTheDrawer()
     QVERIFY(!c.drawerTouched);
     if (customise) {
         QCOMPARE(c.controls().drawer->state(), Drawer::Open);
-        QVERIFY(c.settings.drawerOpen);
+        QVERIFY(c.settings().drawerOpen);
         QVERIFY(f.played().isEmpty());
         return;
     }
     QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
-    QVERIFY(!c.settings.drawerOpen);
+    QVERIFY(!c.settings().drawerOpen);
     QVERIFY(!c.controls().menuDrawer->isChecked());
     QVERIFY(c.controls().drawerButton->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
@@ -489,13 +489,13 @@ void TestMainWindow::drawerPreferences()
     Controller &c = *f.c;
     const auto start = c.controls().drawer->state();
     c.controls().drawerClose->button(1)->click();
-    QVERIFY(c.settings.drawerClose);
+    QVERIFY(c.settings().drawerClose);
     c.controls().drawerClose->button(0)->click();
-    QVERIFY(!c.settings.drawerClose);
+    QVERIFY(!c.settings().drawerClose);
     c.controls().drawerDown->button(0)->click();
-    QVERIFY(!c.settings.drawerDown);
+    QVERIFY(!c.settings().drawerDown);
     c.controls().drawerDown->button(1)->click();
-    QVERIFY(c.settings.drawerDown);
+    QVERIFY(c.settings().drawerDown);
     QCOMPARE(c.controls().drawer->state(), start);
     QCOMPARE(TimerDriver::pendingCount(), 1);   // the housekeeping timer only: nothing moves
 }
@@ -801,7 +801,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     QVERIFY(c.controls().displayString->isHidden());
     QVERIFY(c.controls().displayString->text().isEmpty());
     QVERIFY(!c.controls().viewString->isHidden());
-    QCOMPARE(c.settings.memoRTF, importedText().importedFileName());
+    QCOMPARE(c.settings().memoRTF, importedText().importedFileName());
     QVERIFY(c.controls().viewScroll->text().isEmpty() && c.controls().viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);

@@ -60,14 +60,14 @@ QButtonGroup *matrixNamed(Controller &c, const QString &name)
 bool &flagNamed(Controller &c, const QString &name)
 {
     if (name == "isProportional")
-        return c.settings.mixedStringFont;
+        return c.settings().mixedStringFont;
     if (name == "scrolling")
-        return c.settings.scrolling;
+        return c.settings().scrolling;
     if (name == "scrollingHorizontally")
-        return c.settings.scrollingHorizontally;
+        return c.settings().scrollingHorizontally;
     if (name == "resmart")
-        return c.settings.resmart;
-    return c.settings.checkAtStartup;
+        return c.settings().resmart;
+    return c.settings().checkAtStartup;
 }
 
 }
@@ -182,12 +182,12 @@ void TestPreferences::flagWithoutCellIsOff()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings.resmart = true;
+    c.settings().resmart = true;
     c.changeResmart(nullptr);
-    QVERIFY(!c.settings.resmart);
-    c.settings.mixedStringFont = true;
+    QVERIFY(!c.settings().resmart);
+    c.settings().mixedStringFont = true;
     c.changeFontType(c.controls().factor);   // not a matrix: no tag 1
-    QVERIFY(!c.settings.mixedStringFont);
+    QVERIFY(!c.settings().mixedStringFont);
 }
 
 // The update check is stored at once; the other options wait for the quit.
@@ -196,10 +196,10 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    SettingsStore &store = *c.settingsStore;
+    SettingsStore &store = *c.settingsStore();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
     c.controls().checkAtStartup->button(0)->click();
-    QVERIFY(!c.settings.checkAtStartup);
+    QVERIFY(!c.settings().checkAtStartup);
     QVERIFY(!store.boolForKey("SUCheckAtStartup"));
     c.controls().checkAtStartup->button(1)->click();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
@@ -220,12 +220,12 @@ void TestPreferences::updateCheckFromAnotherControl()
     other.addButton(&on, 1);
     off.setChecked(true);
     c.changeCheckAtStartup(&other);
-    QVERIFY(!c.settings.checkAtStartup);
+    QVERIFY(!c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
-    QVERIFY(!c.settingsStore->boolForKey("SUCheckAtStartup"));
+    QVERIFY(!c.settingsStore()->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
     c.changeCheckAtStartup(&other);
-    QVERIFY(c.settings.checkAtStartup);
+    QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 1);
 }
 
@@ -237,11 +237,11 @@ void TestPreferences::fitFont()
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
         c.changeFit = false;
-        c.settings.fitFont = !checked;
+        c.settings().fitFont = !checked;
         c.controls().fitFont->setChecked(checked);
         c.changeFitFont(nullptr);
         QVERIFY(c.changeFit);
-        QCOMPARE(c.settings.fitFont, checked);
+        QCOMPARE(c.settings().fitFont, checked);
     }
 }
 
@@ -250,7 +250,7 @@ void TestPreferences::factorChangeIsMarked()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings.factor = 2;
+    c.settings().factor = 2;
     c.factorChanged = false;
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
@@ -261,7 +261,7 @@ void TestPreferences::factorChangeIsMarked()
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
     QVERIFY(c.factorChanged);                      // kept until the next rebuild takes the tag
-    QCOMPARE(c.settings.factor, 2);
+    QCOMPARE(c.settings().factor, 2);
 }
 
 void TestPreferences::repeatText()
@@ -269,13 +269,13 @@ void TestPreferences::repeatText()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings.repeatText = false;
+    c.settings().repeatText = false;
     c.controls().menuRepeatText->setChecked(false);
     c.changeRepeatText(c.controls().menuRepeatText);
-    QVERIFY(c.settings.repeatText);
+    QVERIFY(c.settings().repeatText);
     QVERIFY(c.controls().menuRepeatText->isChecked());
     c.changeRepeatText(nullptr);
-    QVERIFY(!c.settings.repeatText);
+    QVERIFY(!c.settings().repeatText);
     QVERIFY(!c.controls().menuRepeatText->isChecked());
 }
 
@@ -294,14 +294,14 @@ void TestPreferences::windowColourWithinOneTick()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings.windowIsTextured = true;
+    c.settings().windowIsTextured = true;
     c.controls().windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
     c.controls().windowColorWell->setColor(colour);
     c.controls().windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
     c.housekeepingTick(nullptr);
-    QVERIFY(!c.settings.windowIsTextured);
+    QVERIFY(!c.settings().windowIsTextured);
     QVERIFY(!c.controls().windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QVERIFY(p.colours()->isVisible());
@@ -389,11 +389,11 @@ void TestPreferences::terminatorColour()
     p.pick(colour);
     c.housekeepingTick(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
-    QCOMPARE(c.settings.terminatorColor.rgba(), colour.rgba());          // with its opacity
+    QCOMPARE(c.settings().terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(c.controls().terminatorColorWell->color().rgba(), colour.rgba());
 
     c.setTerminatorColorDefault(nullptr);
-    QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
+    QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
     QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
 }
@@ -403,13 +403,13 @@ void TestPreferences::textureOffAtOnce()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings.windowIsTextured = true;
+    c.settings().windowIsTextured = true;
     c.controls().windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
     c.controls().windowColorWell->setColor(colour);
     c.controls().screenColorWell->activate();
     c.controls().windowIsTextured->click();                         // through the interface
-    QVERIFY(!c.settings.windowIsTextured);
+    QVERIFY(!c.settings().windowIsTextured);
     for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().drawerColor, c.controls().prefsPanel}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
@@ -427,7 +427,7 @@ void TestPreferences::textureOnAlertsAndQuits()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings.windowIsTextured = false;
+    c.settings().windowIsTextured = false;
     c.controls().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     c.controls().windowColorWell->setColor(colour);
@@ -437,7 +437,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
     c.controls().windowIsTextured->click();
-    QVERIFY(c.settings.windowIsTextured);
+    QVERIFY(c.settings().windowIsTextured);
     QVERIFY(!c.controls().prefsPanel->isVisible());
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
@@ -450,20 +450,20 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(background(c.controls().window), windowColour);       // colours stay until then
 
     c.saveSettings();
-    QVERIFY(c.settingsStore->boolForKey("WindowIsTextured"));
+    QVERIFY(c.settingsStore()->boolForKey("WindowIsTextured"));
 }
 
 void TestPreferences::fontCommands()
 {
     Prefs p;
     Controller &c = p.c;
-    const FontValue font = c.settings.font;
+    const FontValue font = c.settings().font;
     FontPanel::setSelectedFont(FontValue{Fonts::monospace, 20});
     c.restoreDefaultFont(nullptr);
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
-    QCOMPARE(c.settings.font, font);                          // taken at the next rebuild
+    QCOMPARE(c.settings().font, font);                          // taken at the next rebuild
 
-    c.settings.windowIsTextured = false;
+    c.settings().windowIsTextured = false;
     const QColor colour(70, 70, 150);
     c.controls().windowColorWell->setColor(colour);
     c.orderFrontTheFontPanel(nullptr);

@@ -93,36 +93,36 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::addColumn<Check>("check");
 
     QTest::newRow("first start") << QVariantMap{} << Check([](Controller &c) {
-        QCOMPARE(c.settings.level, 4);
+        QCOMPARE(c.settings().level, 4);
         QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 4);
         QCOMPARE(programState().typingPriority(), 1);
         QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), 1);
         QVERIFY(c.controls().menuTermSpace->isChecked() && !c.controls().menuTermLF->isChecked() && !c.controls().menuTermTab->isChecked());
-        QCOMPARE(c.settings.countDown, 10);
-        QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
-        QVERIFY(c.settings.runLogName.endsWith("/Klavolo Run Log.pdf"));
-        QCOMPARE(c.controls().runLogPath->currentText(), c.settings.runLogName);
-        QCOMPARE(c.settings.factor, 2);
+        QCOMPARE(c.settings().countDown, 10);
+        QVERIFY(qAbs(c.settings().initialDate.secsTo(QDateTime::currentDateTime())) < 60);
+        QVERIFY(c.settings().runLogName.endsWith("/Klavolo Run Log.pdf"));
+        QCOMPARE(c.controls().runLogPath->currentText(), c.settings().runLogName);
+        QCOMPARE(c.settings().factor, 2);
         QCOMPARE(PopUp::selectedTag(c.controls().factor), 2);
-        QCOMPARE(c.settings.rule4, 10);
+        QCOMPARE(c.settings().rule4, 10);
         QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 10);
         QVERIFY(!PopUp::isItemEnabled(c.controls().rule_4, 3));   // tagged 4, below rule 1 (5)
         QVERIFY(PopUp::isItemEnabled(c.controls().rule_4, 4));    // tagged 5
-        QCOMPARE(c.settings.metronomeFrequency, 40);
+        QCOMPARE(c.settings().metronomeFrequency, 40);
         QCOMPARE(c.controls().metronomeStepper->value(), 40);
         QCOMPARE(c.controls().metronomeInput->value(), 40);
         QVERIFY(c.controls().menuMetronomeOff->isChecked());
-        QCOMPARE(c.settings.stepperIncrement, int16_t(5));
+        QCOMPARE(c.settings().stepperIncrement, int16_t(5));
         QCOMPARE(c.controls().metronomeStepper->increment(), 5.0);
-        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans", 50.1}));
-        QCOMPARE(FontPanel::selectedFont(), c.settings.font);
-        QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
-        QVERIFY(c.settingsRepairs.isEmpty());
+        QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans", 50.1}));
+        QCOMPARE(FontPanel::selectedFont(), c.settings().font);
+        QCOMPARE(c.settings().soundFiles, QStringList(8, "noname"));
+        QVERIFY(c.settingsRepairs().isEmpty());
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
-        QVERIFY(c.settings.windowIsTextured && c.controls().windowIsTextured->isChecked());
+        QVERIFY(c.settings().windowIsTextured && c.controls().windowIsTextured->isChecked());
         QVERIFY(c.sounds().on() && !c.controls().menuSoundSetOFF->isChecked() && !c.controls().muteButton->isChecked());
-        QVERIFY(c.settings.drawerOpen && !c.controls().drawerButton->isChecked() && c.controls().menuDrawer->isChecked());
-        QCOMPARE(c.settings.terminatorColor, QColor(Qt::white));
+        QVERIFY(c.settings().drawerOpen && !c.controls().drawerButton->isChecked() && c.controls().menuDrawer->isChecked());
+        QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
         QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
         QVERIFY(qAbs(c.controls().screenColorWell->color().alphaF() - 0.7) < 1e-3);
     });
@@ -131,7 +131,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         {0, 3, 0.5}, {40, 3, 0.5}, {59, 3, 60.0 / 177}, {60, 2, 0.5}, {119, 2, 60.0 / 238}, {120, 1, 0.5}};
     for (const auto &m : metronome)
         QTest::addRow("metronome %d", m.f) << QVariantMap{{"MetronomeFrequence", m.f}} << Check([m](Controller &c) {
-            QCOMPARE(c.settings.metronomeFrequency, m.f);
+            QCOMPARE(c.settings().metronomeFrequency, m.f);
             QCOMPARE(c.metronomeTakt, m.takt);
             QCOMPARE(c.metronomeTaktSum, m.takt);
             QCOMPARE(c.housekeepingInterval, float(m.period));
@@ -140,58 +140,58 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         });
 
     QTest::newRow("terminator Return") << QVariantMap{{"StringTerminator", 1}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.stringTerminator, 1u);
+        QCOMPARE(c.settings().stringTerminator, 1u);
         QVERIFY(!c.controls().menuTermSpace->isChecked() && c.controls().menuTermLF->isChecked() && !c.controls().menuTermTab->isChecked());
     });
     QTest::newRow("terminator Tab") << QVariantMap{{"StringTerminator", 2}} << Check([](Controller &c) {
         QVERIFY(!c.controls().menuTermSpace->isChecked() && !c.controls().menuTermLF->isChecked() && c.controls().menuTermTab->isChecked());
     });
     QTest::newRow("factor 3 is lowered to 2") << QVariantMap{{"Factor", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.factor, 2);
+        QCOMPARE(c.settings().factor, 2);
         QCOMPARE(PopUp::selectedTag(c.controls().factor), 2);
     });
     QTest::newRow("factor 1 stays") << QVariantMap{{"Factor", 1}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.factor, 1);
+        QCOMPARE(c.settings().factor, 1);
         QCOMPARE(PopUp::selectedTag(c.controls().factor), 1);
     });
     QTest::newRow("rule 4 raised to rule 1") << QVariantMap{{"IncMin", 8}, {"Rule_4", 5}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.rule1, 8);
-        QCOMPARE(c.settings.rule4, 8);
+        QCOMPARE(c.settings().rule1, 8);
+        QCOMPARE(c.settings().rule4, 8);
         QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 8);
         for (int k = 0; k < c.controls().rule_4->count(); ++k)
             if (PopUp::tagOfItem(c.controls().rule_4, k) < 8)
                 QVERIFY(!PopUp::isItemEnabled(c.controls().rule_4, k));
     });
     QTest::newRow("rule 4 above rule 1 stays") << QVariantMap{{"IncMin", 5}, {"Rule_4", 10}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.rule4, 10);
+        QCOMPARE(c.settings().rule4, 10);
         QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 10);
     });
     QTest::newRow("run log without extension") << QVariantMap{{"RunLogName", "/home/u/Log"}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.runLogName, QString("/home/u/Log.pdf"));
+        QCOMPARE(c.settings().runLogName, QString("/home/u/Log.pdf"));
         QCOMPARE(c.controls().runLogPath->currentText(), QString("/home/u/Log.pdf"));
         QCOMPARE(PopUp::selectedTag(c.controls().runLogPath), 0);
     });
     QTest::newRow("run log in dotted folders") << QVariantMap{{"RunLogName", "/home/u.v/my.logs/Log.old.pdf"}}
                                                << Check([](Controller &c) {
-        QCOMPARE(c.settings.runLogName, QString("/home/u.v/my.logs/Log.pdf"));
+        QCOMPARE(c.settings().runLogName, QString("/home/u.v/my.logs/Log.pdf"));
     });
     // A stored name that is empty or relative would put the run log somewhere
     // nobody chose (".pdf" in the working folder): the default path instead.
     for (const char *stored : {"", "Log.pdf", "logs/Log", "~/Desktop/Log.pdf"})
         QTest::addRow("run log name \"%s\": the default", stored)
             << QVariantMap{{"RunLogName", QString::fromUtf8(stored)}} << Check([](Controller &c) {
-            QCOMPARE(c.settings.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
-            QCOMPARE(c.controls().runLogPath->currentText(), c.settings.runLogName);
+            QCOMPARE(c.settings().runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+            QCOMPARE(c.controls().runLogPath->currentText(), c.settings().runLogName);
             QCOMPARE(PopUp::selectedTag(c.controls().runLogPath), 0);
-            QVERIFY(c.settingsRepairs.contains("RunLogName"));
+            QVERIFY(c.settingsRepairs().contains("RunLogName"));
         });
     QTest::newRow("count-down carries over") << QVariantMap{{"CountDown", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.countDown, 3);
+        QCOMPARE(c.settings().countDown, 3);
     });
     QTest::newRow("untextured window colours seven windows")
         << QVariantMap{{"WindowIsTextured", false}, {"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
         << Check([](Controller &c) {
-        QVERIFY(!c.settings.windowIsTextured && !c.controls().windowIsTextured->isChecked());
+        QVERIFY(!c.settings().windowIsTextured && !c.controls().windowIsTextured->isChecked());
         for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().prefsPanel, c.controls().licensePanel, c.controls().panel,
                                                            c.controls().theAboutWindow, c.controls().showRTFPanel, c.controls().theColorPanel})
             QVERIFY2(paintedWith(w, QColor(10, 20, 30)), qPrintable(w->objectName()));
@@ -207,7 +207,7 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QVERIFY(c.controls().muteButton->isChecked());
     });
     QTest::newRow("drawer closed") << QVariantMap{{"DrawerOpen", false}} << Check([](Controller &c) {
-        QVERIFY(!c.settings.drawerOpen && c.controls().drawerButton->isChecked() && !c.controls().menuDrawer->isChecked());
+        QVERIFY(!c.settings().drawerOpen && c.controls().drawerButton->isChecked() && !c.controls().menuDrawer->isChecked());
     });
     QTest::newRow("no background") << QVariantMap{{"ShowBackground", false}} << Check([](Controller &c) {
         QVERIFY(!programState().wallShown());
@@ -216,11 +216,11 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("priority and level") << QVariantMap{{"TypingPriority", 2}, {"TheLevel", 12}} << Check([](Controller &c) {
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), 2);
-        QCOMPARE(c.settings.level, 12);
+        QCOMPARE(c.settings().level, 12);
         QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 12);
     });
     QTest::newRow("stepper increment") << QVariantMap{{"StepperIncrement", 3}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.stepperIncrement, int16_t(3));
+        QCOMPARE(c.settings().stepperIncrement, int16_t(3));
         QCOMPARE(c.controls().popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.controls().metronomeStepper->increment(), 3.0);
     });
@@ -230,24 +230,24 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
                        {"FontForText", FontValue{"DejaVu Sans Mono", 40}.toVariant()}}
         << Check([](Controller &c) {
         QCOMPARE(c.controls().screenColorWell->color().rgba(), QColor(0, 0, 255, 128).rgba());
-        QCOMPARE(c.settings.terminatorColor, QColor(0, 255, 255));
-        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 40}));
-        QCOMPARE(FontPanel::selectedFont(), c.settings.font);
+        QCOMPARE(c.settings().terminatorColor, QColor(0, 255, 255));
+        QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 40}));
+        QCOMPARE(FontPanel::selectedFont(), c.settings().font);
     });
     QTest::newRow("stored levels") << QVariantMap{{"CurrentLevels", [] {
         QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
         levels[3] = QVariantList{49, 0, 1, 71};
         return levels;
     }()}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.currentLevels[3], (Level{49, 0, 1, 71}));
-        QCOMPARE(c.settings.currentLevels[4], TrainingLevels::factoryLevels()[4]);
+        QCOMPARE(c.settings().currentLevels[3], (Level{49, 0, 1, 71}));
+        QCOMPARE(c.settings().currentLevels[4], TrainingLevels::factoryLevels()[4]);
         QCOMPARE(c.levelBook().defaultLevels()[3], TrainingLevels::factoryLevels()[3]);
     });
     QTest::newRow("initial date") << QVariantMap{{"TheInitialDate", "2025-03-01 10:20:30 +0100"}} << Check([](Controller &c) {
-        QCOMPARE(c.settings.initialDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));
+        QCOMPARE(c.settings().initialDate.toUTC(), QDateTime(QDate(2025, 3, 1), QTime(9, 20, 30), Qt::UTC));
     });
     QTest::newRow("unreadable initial date") << QVariantMap{{"TheInitialDate", "yesterday"}} << Check([](Controller &c) {
-        QVERIFY(!c.settings.initialDate.isValid());
+        QVERIFY(!c.settings().initialDate.isValid());
     });
     QTest::newRow("options off")
         << QVariantMap{{"TheMixedStringFont", false}, {"Scrolling", false}, {"SUCheckAtStartup", false},
@@ -257,18 +257,18 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QCOMPARE(Matrix::selectedTag(c.controls().theMixedStringFont), 0);
         QCOMPARE(Matrix::selectedTag(c.controls().stringChange), 0);
         QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
-        QVERIFY(!c.settings.checkAtStartup);
+        QVERIFY(!c.settings().checkAtStartup);
         QCOMPARE(Matrix::selectedTag(c.controls().drawerClose), 1);
         QCOMPARE(Matrix::selectedTag(c.controls().drawerDown), 0);
         QCOMPARE(Matrix::selectedTag(c.controls().scrollingDirection), 0);
         QCOMPARE(Matrix::selectedTag(c.controls().resmarting), 0);
-        QVERIFY(c.settings.repeatText && c.controls().menuRepeatText->isChecked());
-        QVERIFY(!c.settings.createReport && !c.controls().reportCreate->isChecked());
-        QVERIFY(c.settings.fitFont && c.controls().fitFont->isChecked());
+        QVERIFY(c.settings().repeatText && c.controls().menuRepeatText->isChecked());
+        QVERIFY(!c.settings().createReport && !c.controls().reportCreate->isChecked());
+        QVERIFY(c.settings().fitFont && c.controls().fitFont->isChecked());
     });
     QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
                                              << Check([](Controller &c) {
-        QCOMPARE(c.settings.memoRTF, QString("/home/u/text.rtf"));
+        QCOMPARE(c.settings().memoRTF, QString("/home/u/text.rtf"));
         QCOMPARE(importedText().textLineStart(), 345);
     });
 }
@@ -297,7 +297,7 @@ void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
     s.store({{"TheLevel", 9}});
     s.start();
     QCOMPARE(s.file().value("ForcedQuit").toBool(), true);   // on disk already
-    QCOMPARE(s.c->settings.level, 9);
+    QCOMPARE(s.c->settings().level, 9);
     QVERIFY(!s.c->lifecycle().lastRunWasForcedToQuit());
 }
 
@@ -319,10 +319,10 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
 
     Controller &c = *s.c;
     QVERIFY(c.lifecycle().lastRunWasForcedToQuit());   // the notice waits for the first line
-    QCOMPARE(c.settings.level, 4);
+    QCOMPARE(c.settings().level, 4);
     QCOMPARE(programState().typingPriority(), 1);
-    QCOMPARE(c.settings.soundFiles, QStringList(8, "noname"));
-    QVERIFY(qAbs(c.settings.initialDate.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(c.settings().soundFiles, QStringList(8, "noname"));
+    QVERIFY(qAbs(c.settings().initialDate.secsTo(QDateTime::currentDateTime())) < 60);
 
     const QJsonObject file = s.file();
     QCOMPARE(file.value("VersionNumber").toString(), c.lifecycle().versionNumber());
@@ -331,7 +331,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     QCOMPARE(file.value("ForcedQuit").toBool(), true);
     QCOMPARE(file.value("TheLevel").toInt(), 4);
     QCOMPARE(file.value("CurrentLevels").toArray().size(), 31);
-    QCOMPARE(file.value("RunLogName").toString(), c.settings.runLogName);
+    QCOMPARE(file.value("RunLogName").toString(), c.settings().runLogName);
 
     QVERIFY(!QFile::exists(s.supportFolder() + "/statAccu"));
     QFile backup(s.supportFolder() + "/statAccu.bak");
@@ -353,29 +353,29 @@ void TestSettingsLoad::damagedValuesAreRepaired()
              {"SoundBegin", 500}, {"StepperIncrement", 0}});
     s.start();
     Controller &c = *s.c;
-    QCOMPARE(c.settings.currentLevels[2], (Level{49, 3, 38}));
-    QCOMPARE(c.settings.currentLevels[5], TrainingLevels::factoryLevels()[5]);
-    QCOMPARE(c.settings.level, 4);
+    QCOMPARE(c.settings().currentLevels[2], (Level{49, 3, 38}));
+    QCOMPARE(c.settings().currentLevels[5], TrainingLevels::factoryLevels()[5]);
+    QCOMPARE(c.settings().level, 4);
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 4);
-    QCOMPARE(c.settings.stringTerminator, 0u);
+    QCOMPARE(c.settings().stringTerminator, 0u);
     QVERIFY(c.controls().menuTermSpace->isChecked());
     QCOMPARE(programState().typingPriority(), 1);
     QCOMPARE(importedText().textLineStart(), 0);
-    QCOMPARE(c.settings.factor, 2);
-    QCOMPARE(c.settings.metronomeFrequency, 40);
-    QCOMPARE(c.settings.soundFiles.size(), 8);
-    QCOMPARE(c.settings.stepperIncrement, int16_t(5));
+    QCOMPARE(c.settings().factor, 2);
+    QCOMPARE(c.settings().metronomeFrequency, 40);
+    QCOMPARE(c.settings().soundFiles.size(), 8);
+    QCOMPARE(c.settings().stepperIncrement, int16_t(5));
     QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);
     for (const char *key : {"CurrentLevels", "TheLevel", "StringTerminator", "TypingPriority", "MemoPos", "Factor",
                             "MetronomeFrequence", "SoundFiles", "SoundBegin", "StepperIncrement"})
-        QVERIFY2(c.settingsRepairs.contains(key), key);
+        QVERIFY2(c.settingsRepairs().contains(key), key);
 
     // Too few levels: all stay at their factory contents.
     Started t;
     t.store({{"CurrentLevels", levels.mid(0, 30)}});
     t.start();
-    QCOMPARE(t.c->settings.currentLevels, TrainingLevels::factoryLevels());
-    QVERIFY(t.c->settingsRepairs.contains("CurrentLevels"));
+    QCOMPARE(t.c->settings().currentLevels, TrainingLevels::factoryLevels());
+    QVERIFY(t.c->settingsRepairs().contains("CurrentLevels"));
 }
 
 // The rule settings are chosen from pop-ups: a stored value that no item
@@ -405,11 +405,11 @@ void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired()
     s.start();
     Controller &c = *s.c;
     const QMap<QString, std::pair<int32_t, QComboBox *>> rule{
-        {"IncMin", {c.settings.rule1, c.controls().rule_1}}, {"MistakeMax", {c.settings.rule2, c.controls().rule_2}}, {"Rule_3", {c.settings.rule3, c.controls().rule_3}},
-        {"Rule_4", {c.settings.rule4, c.controls().rule_4}}, {"Rule_5", {c.settings.rule5, c.controls().rule_5}}};
+        {"IncMin", {c.settings().rule1, c.controls().rule_1}}, {"MistakeMax", {c.settings().rule2, c.controls().rule_2}}, {"Rule_3", {c.settings().rule3, c.controls().rule_3}},
+        {"Rule_4", {c.settings().rule4, c.controls().rule_4}}, {"Rule_5", {c.settings().rule5, c.controls().rule_5}}};
     QCOMPARE(rule[key].first, loaded);
     QCOMPARE(PopUp::selectedTag(rule[key].second), loaded);
-    QCOMPARE(c.settingsRepairs.contains(key), stored != QVariant(loaded));
+    QCOMPARE(c.settingsRepairs().contains(key), stored != QVariant(loaded));
 }
 
 void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
@@ -417,11 +417,11 @@ void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<Check>("check");
-    const Check level = [](Controller &c) { QCOMPARE(c.settings.level, 4); };
-    const Check frequency = [](Controller &c) { QCOMPARE(c.settings.metronomeFrequency, 40); };
-    const Check rule2 = [](Controller &c) { QCOMPARE(c.settings.rule2, 1); };
-    const Check countDown = [](Controller &c) { QCOMPARE(c.settings.countDown, 10); };
-    const Check keyboard = [](Controller &c) { QCOMPARE(c.settings.keyboardType, 0x414E5349u); };
+    const Check level = [](Controller &c) { QCOMPARE(c.settings().level, 4); };
+    const Check frequency = [](Controller &c) { QCOMPARE(c.settings().metronomeFrequency, 40); };
+    const Check rule2 = [](Controller &c) { QCOMPARE(c.settings().rule2, 1); };
+    const Check countDown = [](Controller &c) { QCOMPARE(c.settings().countDown, 10); };
+    const Check keyboard = [](Controller &c) { QCOMPARE(c.settings().keyboardType, 0x414E5349u); };
     const Check soundEnd = [](Controller &c) { QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 7); };
     // Beyond the 64-bit range (once undefined behaviour), and of another kind.
     QTest::newRow("1e300 as a level") << "TheLevel" << QVariant(1e300) << level;
@@ -445,7 +445,7 @@ void TestSettingsLoad::numbersOfTheWrongKindAreRepaired()
     s.store({{key, stored}});
     s.start();
     check(*s.c);
-    QCOMPARE(s.c->settingsRepairs, QStringList{key});
+    QCOMPARE(s.c->settingsRepairs(), QStringList{key});
 }
 
 void TestSettingsLoad::damagedFileStartsOnFactoryValues()
@@ -458,7 +458,7 @@ void TestSettingsLoad::damagedFileStartsOnFactoryValues()
     f.write("{\"TheLevel\": 12, \"Forced");
     f.close();
     s.start();
-    QCOMPARE(s.c->settings.level, 4);
+    QCOMPARE(s.c->settings().level, 4);
     QVERIFY(QFile::exists(s.settingsFile() + ".damaged"));
     QCOMPARE(s.file().value("ForcedQuit").toBool(), true);
 }

@@ -134,7 +134,7 @@ void TestSoundSlots::customFileIsAssigned()
     const int custom = c.sounds().popUp(SoundSlot::Right)->count() - 2;
     QCOMPARE(c.sounds().popUp(SoundSlot::Right)->currentIndex(), custom);
     QVERIFY(PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Right), custom));
-    QCOMPARE(c.settings.soundFiles[4], wav);
+    QCOMPARE(c.settings().soundFiles[4], wav);
     QCOMPARE(c.sounds().confirmedChoices()[5], custom);
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
@@ -156,7 +156,7 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
     c.playTheSound(c.sounds().popUp(SoundSlot::End));
-    QCOMPARE(c.settings.soundFiles[3], wav);
+    QCOMPARE(c.settings().soundFiles[3], wav);
     QCOMPARE(c.sounds().player().durationMs("Custom4"), 10000);
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("The sound file is longer than a sound needs."));
@@ -179,7 +179,7 @@ void TestSoundSlots::unreadableFileIsRefused()
     c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(c.sounds().popUp(SoundSlot::Begin)->count() - 1);
     c.playTheSound(c.sounds().popUp(SoundSlot::Begin));
     QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);   // the confirmed selection
-    QCOMPARE(c.settings.soundFiles[2], QString("noname"));
+    QCOMPARE(c.settings().soundFiles[2], QString("noname"));
     QVERIFY(!PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Begin), c.sounds().popUp(SoundSlot::Begin)->count() - 2));
     QCOMPARE(Alerts::log().size(), 1);
     QVERIFY(Alerts::log()[0].message.contains("could not be read"));

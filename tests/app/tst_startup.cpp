@@ -218,7 +218,7 @@ void TestStartUp::newVersionWaitsForTheAgreement()
 {
     TestFixture f({{"VersionNumber", "0.1 (1)"}});
     f.awake();
-    QCOMPARE(f.c->settingsStore->stringForKey("VersionNumber"), QString());
+    QCOMPARE(f.c->settingsStore()->stringForKey("VersionNumber"), QString());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
     QVERIFY(f.c->controls().licensePanel->isVisible());
@@ -280,7 +280,7 @@ void TestStartUp::updateCountdown()
     f.c->updateCheckAndWebLinks().setCheckAddress(QStringLiteral("http://127.0.0.1:9/"));   // never the real site
     f.awake();
     f.settle();
-    QCOMPARE(f.c->settings.countDown, after);
+    QCOMPARE(f.c->settings().countDown, after);
     QCOMPARE(programState().updateCheckFromStartUp(), checking);
 }
 

@@ -63,7 +63,7 @@ QVariantList asSetting(const QStringList &identifiers)
 // The arrangement the settings file holds now.
 QVariant storedArrangement(Controller &c)
 {
-    c.settingsStore->sync();
+    c.settingsStore()->sync();
     SettingsStore file(SettingsStore::defaultFilePath());
     return file.storedValue(ToolbarModel::configurationKey);
 }
@@ -241,14 +241,14 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.settings.resetToolbar = true;
+        c.settings().resetToolbar = true;
         c.toggleToolbar(nullptr);   // hidden
         c.saveSettings();
-        QCOMPARE(c.settingsStore->boolForKey(QStringLiteral("ResetToolbar")), false);
-        c.settings.resetToolbar = false;
+        QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
+        c.settings().resetToolbar = false;
         c.toggleToolbar(nullptr);   // shown
         c.saveSettings();
-        QCOMPARE(c.settingsStore->boolForKey(QStringLiteral("ResetToolbar")), true);
+        QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);
     }
 
     void resetBringsBackTheDefaultSet()

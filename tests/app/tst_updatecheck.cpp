@@ -209,12 +209,12 @@ private slots:
         Controller &c = *f.c;
         c.controls().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
-        c.settings.countDown = 0;
+        c.settings().countDown = 0;
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         const int playedBefore = played(c).size();
         c.checkForUpdates(nullptr);
-        QCOMPARE(c.settings.countDown, 10);
+        QCOMPARE(c.settings().countDown, 10);
         QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp() && server.requests == 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() ? !Alerts::log().isEmpty() : true, 5000);
         QTest::qWait(50);   // nothing more arrives
@@ -271,10 +271,10 @@ private slots:
         Controller &c = *f.c;
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.controls().licensePanel->show();
-        c.settings.countDown = 3;
+        c.settings().countDown = 3;
         Alerts::clearLog();
         c.checkForUpdates(nullptr);
-        QCOMPARE(c.settings.countDown, 10);
+        QCOMPARE(c.settings().countDown, 10);
         QTest::qWait(100);
         QCOMPARE(server.requests, 0);
         QVERIFY(Alerts::log().isEmpty());

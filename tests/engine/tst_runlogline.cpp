@@ -542,9 +542,9 @@ void typeLine(Controller &c)
 
 void startAtLevel(Controller &c, int level)
 {
-    c.settings.level = level;
+    c.settings().level = level;
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[level]);
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
     c.takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.controls().metronomeStepper->setValue(0);
@@ -558,14 +558,14 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    QVERIFY(c.settings.createReport);
+    QVERIFY(c.settings().createReport);
     c.sessionRecord().startSessionLog();
     startAtLevel(c, 1);
     const int header = c.sessionRecord().report().length();
     // Five good lines promote level 1 to level 2 (factory rules); one more line there.
     for (int line = 0; line < 6; ++line)
         typeLine(c);
-    QCOMPARE(c.settings.level, 2);
+    QCOMPARE(c.settings().level, 2);
     QVERIFY(c.sessionRecord().contentIsHeaded() && c.sessionRecord().isHeaded());
     const QString log = c.sessionRecord().report().text.mid(header);
     const QStringList rows = log.split(u'\n');
@@ -608,7 +608,7 @@ void TestRunLogLine::reportOffLeavesNoTrace()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.createReport = false;
+    c.settings().createReport = false;
     startAtLevel(c, 3);
     const StyledText before = c.sessionRecord().report();
     typeLine(c);

@@ -61,7 +61,7 @@ bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); 
 // Starts a level line and runs its slide-in until typing starts.
 bool startLine(Controller &c)
 {
-    c.settings.level = 0;
+    c.settings().level = 0;
     LevelModel::TrainingSet set;
     for (int code : {3, 38})
         set.append(code);
@@ -276,7 +276,7 @@ void TestSession::interruption()
     QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
-    c.settings.createReport = report;
+    c.settings().createReport = report;
     c.sessionRecord().setLog({});
     c.sessionRecord().appendToLog(QStringLiteral("log\n"), TextStyle{});
     ExerciseCounters &k = c.engine().counters;
@@ -353,7 +353,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     c.controls().window->show();
     c.controls().drawer->open();
     TimerDriver::runUntilIdle();
-    QVERIFY(c.settings.drawerOpen);
+    QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
     c.engine().keyStatistics.sumKey[0][3] = 9;
     c.changeLayout(c.controls().theSwitch);
@@ -407,7 +407,7 @@ void TestSession::frequencyChange()
     QFETCH(float, period);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.metronomeFrequency = before;
+    c.settings().metronomeFrequency = before;
     c.metronomeTakt = 1;
     c.metronomeTaktSum = 0;
     Matrix::setEnabled(c.controls().metronome, before != 0);
@@ -422,7 +422,7 @@ void TestSession::frequencyChange()
     QObject *sender = fromField ? static_cast<QObject *>(c.controls().metronomeInput) : c.controls().metronomeStepper;
     c.controlDidChange(sender);
 
-    QCOMPARE(c.settings.metronomeFrequency, after);
+    QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(c.controls().metronomeStepper->value(), after);
     QCOMPARE(c.controls().metronomeInput->value(), after);
     QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
@@ -449,7 +449,7 @@ void TestSession::sameFrequencyKeepsTheTimer()
     ControllerFixture f;
     Controller &c = *f.c;
     for (const int frequence : {80, 0}) {
-        c.settings.metronomeFrequency = frequence;
+        c.settings().metronomeFrequency = frequence;
         c.housekeepingInterval = 0.375f;
         Matrix::setEnabled(c.controls().metronome, false);
         c.controls().menuMetronomeOff->setChecked(false);
@@ -481,7 +481,7 @@ void TestSession::menuCommand()
     QFETCH(int, after);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.metronomeFrequency = before;
+    c.settings().metronomeFrequency = before;
     c.controls().metronomeStepper->setValue(before);
     c.controls().metronomeInput->setValue(before);
     c.metronomeTakt = 1;
@@ -493,7 +493,7 @@ void TestSession::menuCommand()
 
     c.setMetronomeOff(c.controls().menuMetronomeOff);
 
-    QCOMPARE(c.settings.metronomeFrequency, after);
+    QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(c.controls().metronomeStepper->value(), after);
     QCOMPARE(c.controls().metronomeInput->value(), after);
     QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
@@ -523,13 +523,13 @@ void TestSession::stepSize()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.metronomeFrequency = 60;
+    c.settings().metronomeFrequency = 60;
     c.controls().metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(c.controls().popStepperIncrement, 10);
     c.tuneTheStepperIncrementValue(c.controls().popStepperIncrement);
-    QCOMPARE(c.settings.stepperIncrement, int16_t(10));
+    QCOMPARE(c.settings().stepperIncrement, int16_t(10));
     QCOMPARE(c.controls().metronomeStepper->increment(), 10.0);
-    QCOMPARE(c.settings.metronomeFrequency, 60);
+    QCOMPARE(c.settings().metronomeFrequency, 60);
     QCOMPARE(c.controls().metronomeStepper->value(), 60);
 }
 

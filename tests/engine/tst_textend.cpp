@@ -177,7 +177,7 @@ void TestTextEnd::endOfLine()
     k.statistics = statistics;
     c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
     c.importedText().setUpState([&](TextSource::State &st) { st.lastString = lastString; });
-    c.settings.createReport = report;
+    c.settings().createReport = report;
     c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     c.sessionRecord().setContentIsHeaded(true);
     c.importedText().setUpState([&](TextSource::State &st) { st.doScrollingHorizontally = false; });
@@ -259,7 +259,7 @@ void TestTextEnd::lastLineOfAText()
     QCOMPARE(c.engine().counters.brownString, 1);
     // Quitting now keeps no text to resume.
     c.saveSettings();
-    QVERIFY(c.settingsStore->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
+    QVERIFY(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 
     // The terminator: the mistyped word three times is the next text, or the
     // text starts again.
@@ -287,7 +287,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     const StyledText finished = c.engine().line().string;
     QCOMPARE(c.importedText().stringL().text, QStringLiteral(".") + QString(19, u' ') + finished.text + QStringLiteral(" "));
     QCOMPARE(c.importedText().stringL().styleAt(20), finished.styleAt(0));
-    QCOMPARE(c.importedText().stringL().styleAt(0).font, c.settings.font);
+    QCOMPARE(c.importedText().stringL().styleAt(0).font, c.settings().font);
 
     // The next line goes on in place with it at its left.
     press(c, 49);

@@ -56,7 +56,7 @@ QString states(const StyledText &t, int length)
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 {
-    c.settings.level = level;
+    c.settings().level = level;
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
     const Level entries = [&] {
         Level l{49};
@@ -64,7 +64,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
             l.append(code);
         return l;
     }();
-    c.settings.currentLevels[level] = entries;
+    c.settings().currentLevels[level] = entries;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(entries);
     c.levelBook().setTrainingSet(set);
 }
@@ -320,7 +320,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings.drawerDown = true;
+    c.settings().drawerDown = true;
     c.controls().drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
     programState().setTypingPriority(2);
@@ -644,7 +644,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
-    c.settings.level = level;
+    c.settings().level = level;
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
     c.levelBook().setCounting(levelInc, ruleInc, c.levelBook().incLevel());
@@ -654,7 +654,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     const QString levelSound = c.sounds().popUp(SoundSlot::On)->currentText();
     f.newSounds();
     press(c, 49);   // the terminator
-    QCOMPARE(c.settings.level, levelAfter);
+    QCOMPARE(c.settings().level, levelAfter);
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), levelAfter);
     // One request for the next line, through the level change or directly.
     QCOMPARE(closeSheets.count(), 1);
@@ -701,13 +701,13 @@ void TestTypingController::linesToTheirEnd()
     };
     for (int line = 0; line < 5; ++line) {
         typeLine(true);
-        levels.append(c.settings.level);
+        levels.append(c.settings().level);
     }
     QCOMPARE(levels, (QList<int>{5, 5, 5, 5, 6}));
     levels.clear();
     for (int line = 0; line < 10; ++line) {
         typeLine(false);
-        levels.append(c.settings.level);
+        levels.append(c.settings().level);
     }
     QCOMPARE(levels, (QList<int>{6, 6, 6, 6, 6, 6, 6, 6, 6, 5}));
     QCOMPARE(c.engine().counters.stringNum, int16_t(15));
@@ -719,8 +719,8 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings.stringTerminator = 1;   // Return
-    c.settings.drawerDown = false;
+    c.settings().stringTerminator = 1;   // Return
+    c.settings().drawerDown = false;
     startFixtureLine(c, {0, 1}, "as");
     press(c, 0);
     press(c, 1);
@@ -768,7 +768,7 @@ void TestTypingController::blinkRestoresOnlyWhatItDisabled()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings.drawerDown = false;
+    c.settings().drawerDown = false;
     startFixtureLine(c, {0}, "a");
     press(c, 0);
     // The space bar was disabled by someone else before the blink.
@@ -791,7 +791,7 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings.drawerDown = true;
+    c.settings().drawerDown = true;
     c.controls().drawer->hide();
     startFixtureLine(c, {0}, "a");
     press(c, 0);

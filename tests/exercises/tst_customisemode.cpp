@@ -73,13 +73,13 @@ struct Typing : ControllerFixture {
         c->controls().window->show();
         programState().setBusy(false);
         programState().setTypingLine(true);
-        c->settings.drawerOpen = drawerOpen;
+        c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->controls().drawer->open();
             settle();
         }
         PopUp::selectItemWithTag(c->controls().levelMenu, 4);
-        c->settings.level = 4;
+        c->settings().level = 4;
         TypingLines::showLineAt(c->engine(), 20, 5);
         c->controls().viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
         for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
@@ -182,7 +182,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.controls().editButton->isEnabled());
     QVERIFY(c.controls().levelMenu->isEnabled());
     QVERIFY(!c.controls().drawerButton->isEnabled());
-    QCOMPARE(c.settings.drawerOpen, drawerOpen);
+    QCOMPARE(c.settings().drawerOpen, drawerOpen);
     QCOMPARE(requests.count(), 0);
 
     // Leaving: the drawer swaps back, the next line is asked for.
@@ -199,7 +199,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.controls().viewString->isVisible());
     QVERIFY(c.controls().displayString->isHidden());
     QVERIFY(c.controls().drawerButton->isEnabled());
-    QCOMPARE(c.settings.drawerOpen, drawerOpen);
+    QCOMPARE(c.settings().drawerOpen, drawerOpen);
 }
 
 void TestCustomiseMode::entrySummary_data()
@@ -220,7 +220,7 @@ void TestCustomiseMode::entrySummary()
     Typing f;
     Controller &c = *f.c;
     c.levelBook().setCounting(c.levelBook().levelInc(), c.levelBook().ruleInc(), incLevel);
-    c.settings.createReport = createReport;
+    c.settings().createReport = createReport;
     c.sessionRecord().setContentIsHeaded(true);
     ExerciseCounters &k = c.engine().counters;
     k.characterSum = 120;
@@ -256,7 +256,7 @@ void TestCustomiseMode::levelPassThrough()
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QCOMPARE(c.controls().drawer->state(), Drawer::Open);
     QVERIFY(c.controls().view->isVisible());
-    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[7]).codes());
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings().currentLevels[7]).codes());
 }
 
 void TestCustomiseMode::toggleByClick_data()
@@ -416,7 +416,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     QVERIFY(c.levelBook().edited());
     c.housekeepingTick(c.housekeepingTimer);
     QVERIFY(!c.levelBook().edited());
-    const auto level = c.settings.currentLevels[4];
+    const auto level = c.settings().currentLevels[4];
     QVERIFY(level.size() > 40);
     QCOMPARE(level.first(), 49);
     QCOMPARE(level.count(49), 1);

@@ -97,7 +97,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     f.newSounds();
 
     pick(c, 7);
-    QCOMPARE(c.settings.level, 7);
+    QCOMPARE(c.settings().level, 7);
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
@@ -105,7 +105,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QVERIFY(!c.importedText().drop());
     QVERIFY(c.importedText().fileContents().isEmpty());
     // The level's keys light up, Space (and Return, Tab) stay dark.
-    const Level &level = c.settings.currentLevels[7];
+    const Level &level = c.settings().currentLevels[7];
     QList<int> expected = level.mid(1);
     std::sort(expected.begin(), expected.end());
     QCOMPARE(litButtons(c), expected);
@@ -121,7 +121,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
     PopUp::selectItemWithTag(c.controls().levelMenu, 8);
     c.changeLevel(&c);
-    QCOMPARE(c.settings.level, 8);
+    QCOMPARE(c.settings().level, 8);
     QCOMPARE(c.levelBook().levelInc(), 2);
     programState().setCustomiseMode(false);
 }
@@ -135,7 +135,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = "/tmp/some.rtf"; });
     c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     pick(c, 3);
-    QCOMPARE(c.settings.level, 3);
+    QCOMPARE(c.settings().level, 3);
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(!c.importedText().isWeb());
@@ -145,7 +145,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QVERIFY(!c.controls().levelMenu->isEnabled());
     QVERIFY(c.renderedLine.toP() > 0);
     for (int32_t code : c.renderedLine.keys)
-        QVERIFY2(code == 49 || c.settings.currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
+        QVERIFY2(code == 49 || c.settings().currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
                  qPrintable(QString::number(code)));
     TimerDriver::runUntilIdle(1);
     QVERIFY(c.controls().levelMenu->isEnabled());
@@ -161,7 +161,7 @@ void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
     const QList<int> lit = litButtons(c);
     const QList<int> set = trainingSet(c);
     pick(c, 0);
-    QCOMPARE(c.settings.level, 0);
+    QCOMPARE(c.settings().level, 0);
     QCOMPARE(litButtons(c), lit);
     QCOMPARE(trainingSet(c), set);
     programState().setCustomiseMode(false);
@@ -172,8 +172,8 @@ void TestLevelSelection::ansiKeepsTheIsoKeyDark()
     ControllerFixture f("de", KeyboardType::ansi);
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
-    c.settings.currentLevels[2].append(10);
-    c.settings.currentLevels[2].append(80);
+    c.settings().currentLevels[2].append(10);
+    c.settings().currentLevels[2].append(80);
     pick(c, 2);
     QVERIFY(!litButtons(c).contains(10));
     QVERIFY(!litButtons(c).contains(80));
@@ -216,7 +216,7 @@ void TestLevelSelection::levelCommands()
     f.newSounds();
 
     (c.*command.run)(&c);
-    QCOMPARE(c.settings.level, to);
+    QCOMPARE(c.settings().level, to);
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), to);
     // Every command clears the level counters, refused or not.
     QCOMPARE(c.levelBook().levelInc(), 0);
@@ -260,10 +260,10 @@ void TestLevelSelection::menuItemsSendTheCommands()
     // Unreachable while the Level menu is off.
     c.controls().menuLevel->setEnabled(false);
     action->trigger();
-    QCOMPARE(c.settings.level, 5);
+    QCOMPARE(c.settings().level, 5);
     c.controls().menuLevel->setEnabled(true);
     action->trigger();
-    QCOMPARE(c.settings.level, to);
+    QCOMPARE(c.settings().level, to);
     programState().setCustomiseMode(false);
 }
 
@@ -291,7 +291,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     c.controls().menuPaste->setEnabled(false);
 
     c.levelCopy(&c);
-    QCOMPARE(c.levelBook().copiedLevel(), c.settings.currentLevels[3]);
+    QCOMPARE(c.levelBook().copiedLevel(), c.settings().currentLevels[3]);
     QVERIFY(c.levelBook().hasCopiedLevel());
     QVERIFY(c.controls().menuPaste->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
@@ -300,7 +300,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.06);
     // After the blink every entry is lit, Space included.
-    QList<int> all = c.settings.currentLevels[3];
+    QList<int> all = c.settings().currentLevels[3];
     std::sort(all.begin(), all.end());
     QCOMPARE(litButtons(c), all);
 
@@ -308,17 +308,17 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     c.levelBook().forgetEdit();
     f.newSounds();
     c.levelPaste(&c);
-    QCOMPARE(c.settings.currentLevels[9], c.settings.currentLevels[3]);
+    QCOMPARE(c.settings().currentLevels[9], c.settings().currentLevels[3]);
     QVERIFY(litButtons(c).isEmpty());
     QVERIFY(!c.controls().levelMenu->isEnabled());
     QVERIFY(f.newSounds().isEmpty());
     TimerDriver::advance(0.11);
     // The blink ends in a level change: keys lit, training set rebuilt, edited.
-    QCOMPARE(c.settings.level, 9);
-    QList<int> keysOnly = c.settings.currentLevels[3].mid(1);
+    QCOMPARE(c.settings().level, 9);
+    QList<int> keysOnly = c.settings().currentLevels[3].mid(1);
     std::sort(keysOnly.begin(), keysOnly.end());
     QCOMPARE(litButtons(c), keysOnly);
-    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings.currentLevels[3]).codes());
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings().currentLevels[3]).codes());
     QVERIFY(c.levelBook().edited());
     QVERIFY(c.controls().levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
@@ -331,12 +331,12 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
     pick(c, 12);
-    const Level before = c.settings.currentLevels[12];
+    const Level before = c.settings().currentLevels[12];
     c.levelCopy(&c);
     TimerDriver::advance(0.11);
     c.levelPaste(&c);
     TimerDriver::advance(0.11);
-    QCOMPARE(c.settings.currentLevels[12], before);
+    QCOMPARE(c.settings().currentLevels[12], before);
     programState().setCustomiseMode(false);
 }
 
@@ -351,8 +351,8 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     pick(c, 0);
     c.levelPaste(&c);
     TimerDriver::advance(0.11);
-    QCOMPARE(c.settings.level, 0);
-    QCOMPARE(c.settings.currentLevels[0], c.settings.currentLevels[4]);
+    QCOMPARE(c.settings().level, 0);
+    QCOMPARE(c.settings().currentLevels[0], c.settings().currentLevels[4]);
     QVERIFY(litButtons(c).isEmpty());
     programState().setCustomiseMode(false);
 }
@@ -363,12 +363,12 @@ void TestLevelSelection::restoreDefaultLevels()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
     pick(c, 6);
-    c.settings.currentLevels[6] = {49, 3};
-    c.settings.currentLevels[20].removeLast();
+    c.settings().currentLevels[6] = {49, 3};
+    c.settings().currentLevels[20].removeLast();
     c.levelBook().setCounting(5, c.levelBook().ruleInc(), c.levelBook().incLevel());
     f.newSounds();
     c.restoreDefaultLevels(&c);
-    QCOMPARE(c.settings.currentLevels, TrainingLevels::factoryLevels());
+    QCOMPARE(c.settings().currentLevels, TrainingLevels::factoryLevels());
     QCOMPARE(c.levelBook().increments()[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
                                       104, 83, 101, 82, 105, 81, 115, 79, 116, 78, 113, 77, 117, 76, 114}));
     QCOMPARE(c.levelBook().increments()[1], (Level{3, 38}));
@@ -376,8 +376,8 @@ void TestLevelSelection::restoreDefaultLevels()
     // pop-up is to open next.
     QVERIFY(c.levelBook().levelMenuOpenRequested());
     QCOMPARE(c.levelBook().levelInc(), 0);
-    QCOMPARE(c.settings.level, 6);
-    QCOMPARE(litButtons(c).size(), c.settings.currentLevels[6].size() - 1);
+    QCOMPARE(c.settings().level, 6);
+    QCOMPARE(litButtons(c).size(), c.settings().currentLevels[6].size() - 1);
     QVERIFY(f.newSounds().isEmpty());
     programState().setCustomiseMode(false);
 }
@@ -412,8 +412,8 @@ void TestLevelSelection::ruleOneConstrainsRuleFour()
         // As the pop-up sends it when the user picks an item.
         emit c.controls().rule_1->activated(c.controls().rule_1->currentIndex());
     }
-    QCOMPARE(c.settings.rule1, ruleOne);
-    QCOMPARE(c.settings.rule4, ruleFour);
+    QCOMPARE(c.settings().rule1, ruleOne);
+    QCOMPARE(c.settings().rule4, ruleFour);
     QCOMPARE(PopUp::selectedTag(c.controls().rule_4), ruleFour);
     QCOMPARE(disabledRuleFourTags(c), disabled);
     QVERIFY(f.newSounds().isEmpty());
@@ -429,8 +429,8 @@ void TestLevelSelection::otherRulesTakeTheirTags()
     QVERIFY(PopUp::isItemEnabled(c.controls().rule_4, 0));
 
     const struct { QComboBox *popUp; int tag; const int32_t *field; } rules[] = {
-        {c.controls().rule_2, 3, &c.settings.rule2}, {c.controls().rule_3, 8, &c.settings.rule3},
-        {c.controls().rule_4, 25, &c.settings.rule4}, {c.controls().rule_5, 150, &c.settings.rule5}};
+        {c.controls().rule_2, 3, &c.settings().rule2}, {c.controls().rule_3, 8, &c.settings().rule3},
+        {c.controls().rule_4, 25, &c.settings().rule4}, {c.controls().rule_5, 150, &c.settings().rule5}};
     for (const auto &r : rules) {
         PopUp::selectItemWithTag(r.popUp, r.tag);
         emit r.popUp->activated(r.popUp->currentIndex());

@@ -34,7 +34,7 @@ using Labels = QMap<int, QString>;
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 {
-    c.settings.level = level;
+    c.settings().level = level;
     LevelModel::TrainingSet set;
     for (int code : codes)
         set.append(code);
@@ -97,8 +97,8 @@ void TestLineStart::levelLineInTheTypingLine()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.level = 8;
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[8]);
+    c.settings().level = 8;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[8]);
     c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
 
@@ -131,7 +131,7 @@ void TestLineStart::levelLineInTheTypingLine()
     // The first character to type: blue on white.
     QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
     QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
-    QCOMPARE(c.controls().viewScroll->styledText().styleAt(line.string.length()).background, c.settings.terminatorColor);
+    QCOMPARE(c.controls().viewScroll->styledText().styleAt(line.string.length()).background, c.settings().terminatorColor);
     QVERIFY(programState().busy());
 }
 
@@ -229,7 +229,7 @@ void TestLineStart::slideIn()
     QFETCH(int, ticks);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.scrolling = scrolling;
+    c.settings().scrolling = scrolling;
     useTrainingSet(c, {3, 38});
     // The finished line waits in the upper field.
     StyledText finished;
@@ -268,7 +268,7 @@ void TestLineStart::startOfTyping()
     QFETCH(int, frequence);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings.metronomeFrequency = frequence;
+    c.settings().metronomeFrequency = frequence;
     c.housekeepingInterval = 0.25f;
     c.engine().counters.mistakeSum = 4;
     programState().setFirstBuild(true);
@@ -422,8 +422,8 @@ void TestLineStart::missingFirstCharacterAlert()
     QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
     c.missingCharacterAnswered(1002, true);
     QCOMPARE(opened.size(), 2);
-    QVERIFY(c.settings.alertSuppress);
-    QVERIFY(c.settingsStore->boolForKey("AlertSuppress"));
+    QVERIFY(c.settings().alertSuppress);
+    QVERIFY(c.settingsStore()->boolForKey("AlertSuppress"));
     // Suppressed: never again.
     textLineStart(0);
     QVERIFY(Alerts::log().isEmpty());
@@ -460,8 +460,8 @@ void TestLineStart::picturesWhenAsked()
     c.controls().window->setWindowOpacity(1);
     c.controls().window->show();
     c.controls().drawer->show();
-    c.settings.level = 16;
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings.currentLevels[16]);
+    c.settings().level = 16;
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
     c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
     QVERIFY(c.controls().window->grab().save(dir + "/line-below.png"));

@@ -130,13 +130,13 @@ struct TextRunning : ControllerFixture {
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
         c->lifecycle().rememberNormalWindowFrame(c->controls().window->geometry());
-        c->settings.resetToolbar = true;
+        c->settings().resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(Rtf::write(text)) < 0)
             return;
         f.close();
-        c->settings.memoRTF = path;
+        c->settings().memoRTF = path;
         c->startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
@@ -341,7 +341,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     }
     c.toolbar().bar()->setVisible(toolbarShown);
     c.controls().menuShowToolbar->setChecked(toolbarShown);
-    c.settings.resetToolbar = resetBefore;
+    c.settings().resetToolbar = resetBefore;
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
@@ -378,7 +378,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(std::is_sorted(probe.heights.begin(), probe.heights.end())
             || std::is_sorted(probe.heights.rbegin(), probe.heights.rend()));
     QCOMPARE(f.height(), closer == "open" ? openHeight : c.lifecycle().normalWindowFrame().height());
-    QCOMPARE(c.settings.resetToolbar, resetAfter);
+    QCOMPARE(c.settings().resetToolbar, resetAfter);
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")

@@ -157,11 +157,11 @@ struct Importing : ControllerFixture {
     {
         c->applicationDidFinishLaunching();
         c->controls().window->show();
-        c->settings.drawerOpen = true;
+        c->settings().drawerOpen = true;
         c->controls().drawer->open();
         TimerDriver::runUntilIdle(2);
         PopUp::selectItemWithTag(c->controls().levelMenu, 4);
-        c->settings.level = 4;
+        c->settings().level = 4;
         c->controls().metronomeStepper->setValue(0);
         c->startNextLine();
         ready = until(typing);
@@ -305,11 +305,11 @@ void TestTextImport::loader()
     QVERIFY(until(typing));
     QCOMPARE(c.importedText().drop() || c.importedText().lastString(), taken);
     if (taken) {
-        QCOMPARE(c.settings.level, 0);
+        QCOMPARE(c.settings().level, 0);
         QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
         QVERIFY(text.startsWith(c.engine().line().string.text));
     } else {
-        QCOMPARE(c.settings.level, 4);
+        QCOMPARE(c.settings().level, 4);
     }
 }
 
@@ -398,7 +398,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     f.panelAnswer = f.rtf("fox.rtf", foxText);
-    c.settings.windowIsTextured = false;
+    c.settings().windowIsTextured = false;
     c.toolbar().validateVisibleItems();
     c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)->trigger();
     QCOMPARE(f.panels.size(), 1);
@@ -706,7 +706,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     c.saveSettings();
-    QVERIFY(c.settingsStore->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
+    QVERIFY(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 }
 
 // A pasted text (with Windows line ends) is kept, typed a line on, and after
@@ -723,7 +723,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         Importing f;
         QVERIFY(f.ready);
         Controller &c = *f.c;
-        c.settings.scrollingHorizontally = false;
+        c.settings().scrollingHorizontally = false;
         setClipboard(pasted);
         c.controls().menuPasteboard->setEnabled(true);
         c.controls().menuPasteboard->trigger();
@@ -735,9 +735,9 @@ void TestTextImport::pastedTextResumesAfterARestart()
         QVERIFY(c.importedText().drop());
         expectedLine = c.engine().line().string.text;
         c.saveSettings();
-        c.settingsStore->sync();
-        memoRTF = c.settingsStore->stringForKey(QStringLiteral("MemoRTF"));
-        memoPos = int(c.settingsStore->integerForKey(QStringLiteral("MemoPos")));
+        c.settingsStore()->sync();
+        memoRTF = c.settingsStore()->stringForKey(QStringLiteral("MemoRTF"));
+        memoPos = int(c.settingsStore()->integerForKey(QStringLiteral("MemoPos")));
         QCOMPARE(memoRTF, Controller::lastImportPath());
         QVERIFY(memoPos > 0);
         QCOMPARE(readRtfText(memoRTF), c.importedText().fileContents());

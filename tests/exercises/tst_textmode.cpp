@@ -95,9 +95,9 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
 
     // The remembered line comes back from its first character, at no level.
     QVERIFY(c.importedText().drop());
-    QCOMPARE(c.settings.level, 0);
+    QCOMPARE(c.settings().level, 0);
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
-    QVERIFY(c.settings.memoRTF.isEmpty());
+    QVERIFY(c.settings().memoRTF.isEmpty());
     QCOMPARE(importedText().importedFileName(), path);
     QCOMPARE(importedText().textLineStart(), start);
     QVERIFY(c.engine().line().string.text.startsWith(QStringLiteral("jumps over")));
@@ -135,7 +135,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = opened; });
     postCloseSheet(c);
     QCOMPARE(c.engine().line().string.text, QStringLiteral("opened text"));
-    QVERIFY(c.settings.memoRTF.isEmpty());
+    QVERIFY(c.settings().memoRTF.isEmpty());
 
     // The next line does not replace it by the remembered text: the opened
     // text ends with its one line and is let go.
@@ -144,7 +144,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     press(c, 49);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QVERIFY(importedText().importedFileName().isEmpty());
-    QVERIFY(c.settings.memoRTF.isEmpty());
+    QVERIFY(c.settings().memoRTF.isEmpty());
     QVERIFY(!c.engine().line().string.text.contains(QStringLiteral("remembered")));
 }
 
@@ -153,7 +153,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     QTemporaryDir dir;
     ControllerFixture f("us", KeyboardType::ansi, {{"TheLevel", 3}});
     Controller &c = *f.c;
-    c.settings.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
+    c.settings().memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
     postCloseSheet(c);
 
     QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
@@ -178,8 +178,8 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     PopUp::selectItemWithTag(c.controls().levelMenu, 5);
     postCloseSheet(c);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
-    QCOMPARE(c.settings.level, 5);
-    QVERIFY(c.settings.memoRTF.isEmpty());
+    QCOMPARE(c.settings().level, 5);
+    QVERIFY(c.settings().memoRTF.isEmpty());
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.engine().line().string.length() > 0);   // a level line
 }
@@ -190,7 +190,7 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     ControllerFixture f("th", KeyboardType::iso);
     Controller &c = *f.c;
     const QString text = QString::fromUtf8("กิน");
-    c.settings.memoRTF = writeRtf(dir, "thai.rtf", text);
+    c.settings().memoRTF = writeRtf(dir, "thai.rtf", text);
     postCloseSheet(c);
     QVERIFY(c.importedText().lastString());
     // The zero-width vowel stands on a space of its own.

@@ -93,8 +93,8 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     Rebuilt r(layout, KeyboardType::iso);
     Controller &c = *r.c;
     // Level 2 introduces nothing (yellow title), level 3 has one key (red title).
-    c.settings.currentLevels[2] = c.settings.currentLevels[1];
-    c.settings.currentLevels[3] = {c.settings.currentLevels[1].value(0)};
+    c.settings().currentLevels[2] = c.settings().currentLevels[1];
+    c.settings().currentLevels[3] = {c.settings().currentLevels[1].value(0)};
     c.levelBook().countIncrements();
     c.updateLevelMenuTitles();
 
@@ -188,10 +188,10 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     QCOMPARE(r.c->engine().keyStatistics.sumKey[0][3], 0);
     QCOMPARE(r.c->engine().keyStatistics.stati[5], 0);
     // A second rebuild with the same layout changes nothing.
-    const Levels levels = r.c->settings.currentLevels;
+    const Levels levels = r.c->settings().currentLevels;
     const QString title = r.levelTitle(7);
     r.c->restart(nullptr);
-    QCOMPARE(r.c->settings.currentLevels, levels);
+    QCOMPARE(r.c->settings().currentLevels, levels);
     QCOMPARE(r.levelTitle(7), title);
 }
 
@@ -201,10 +201,10 @@ void TestKeyboardRebuild::ansiLosesTheIsoKey()
     levels[3] = QVariantList{10, 3, 10, 38, 80};
     {
         Rebuilt ansi("us", KeyboardType::ansi, {{"CurrentLevels", levels}});
-        QCOMPARE(ansi.c->settings.currentLevels[3], (Level{10, 3, 38}));
+        QCOMPARE(ansi.c->settings().currentLevels[3], (Level{10, 3, 38}));
     }
     Rebuilt iso("us", KeyboardType::iso, {{"CurrentLevels", levels}});
-    QCOMPARE(iso.c->settings.currentLevels[3], (Level{10, 3, 10, 38, 80}));
+    QCOMPARE(iso.c->settings().currentLevels[3], (Level{10, 3, 10, 38, 80}));
 }
 
 void TestKeyboardRebuild::trainingSetOfTheCurrentLevel_data()

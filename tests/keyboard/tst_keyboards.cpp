@@ -65,7 +65,7 @@ void TestKeyboards::buttonsFollowTheGeometry()
     QFETCH(QRectF, returnKey);
     Keyboards k(type, type);
     Controller &c = *k.c;
-    QCOMPARE(c.settings.keyboardType, type);
+    QCOMPARE(c.settings().keyboardType, type);
     QCOMPARE(programState().visualKeys().size(), 71);
     const auto table = visualKeyboard(geometryOf(type));
     for (int i = 0; i < 71; ++i) {
@@ -140,7 +140,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     // Return presses the default button: the ISO keyboards are built.
     QTest::keyClick(c.controls().panel, Qt::Key_Return);
     QVERIFY(!c.controls().panel->isVisible());
-    QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
+    QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[10]->isHidden());
     }
@@ -149,7 +149,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     Keyboards fresh(KeyboardType::ansi, KeyboardType::undetermined);
     QVERIFY(fresh.c->controls().ansiButton->isDefault());
     fresh.c->controls().jisButton->click();
-    QCOMPARE(fresh.c->settings.keyboardType, KeyboardType::jis);
+    QCOMPARE(fresh.c->settings().keyboardType, KeyboardType::jis);
     QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
     QVERIFY(!fresh.c->controls().selectionKeys[Eisu]->isHidden());
 }
@@ -158,7 +158,7 @@ void TestKeyboards::knownTypeNeverAsksAndWins()
 {
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
     QVERIFY(!k.c->controls().panel->isVisible());
-    QCOMPARE(k.c->settings.keyboardType, KeyboardType::jis);
+    QCOMPARE(k.c->settings().keyboardType, KeyboardType::jis);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[Kana]->isHidden());
 }

@@ -43,7 +43,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     TypingLines::showLineAt(c.engine(), 12, 12);
     QAction *items[] = {c.controls().menuTermSpace, c.controls().menuTermLF, c.controls().menuTermTab};
     c.changeStringTerminator(items[tag]);
-    QCOMPARE(c.settings.stringTerminator, uint32_t(tag));
+    QCOMPARE(c.settings().stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == tag);
     const int buttons[] = {ReturnKey, TabKey, fi[10], fi[0], LeftThumbMark};
@@ -62,7 +62,7 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     TypingLines::showLineAt(c.engine(), 12, 3);
     c.blinkButton = {3, 36, 36};
     c.changeStringTerminator(c.controls().menuTermTab);
-    QCOMPARE(c.settings.stringTerminator, 2u);
+    QCOMPARE(c.settings().stringTerminator, 2u);
     QVERIFY(c.controls().menuTermTab->isChecked() && !c.controls().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));

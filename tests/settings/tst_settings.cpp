@@ -164,44 +164,44 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         Interface ui(c);
         c.setUpInterface();
         c.loadSettings();
-        QVERIFY(c.settingsRepairs.isEmpty());
+        QVERIFY(c.settingsRepairs().isEmpty());
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(c.controls().screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
         QCOMPARE(c.controls().windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
-        QCOMPARE(c.settings.terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));
-        QCOMPARE(c.settings.stepperIncrement, int16_t(3));
+        QCOMPARE(c.settings().terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));
+        QCOMPARE(c.settings().stepperIncrement, int16_t(3));
         QCOMPARE(c.controls().popStepperIncrement->currentIndex(), 2);
-        QCOMPARE(c.settings.font, (FontValue{"DejaVu Sans Mono", 33}));
-        QCOMPARE(c.settings.keyboardType, 0x49534F20u);
+        QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 33}));
+        QCOMPARE(c.settings().keyboardType, 0x49534F20u);
         QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
         QVERIFY(!c.sounds().on() && !programState().wallShown());
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(importedText().textLineStart(), 345);
-        QCOMPARE(c.settings.metronomeFrequency, 90);
+        QCOMPARE(c.settings().metronomeFrequency, 90);
         QCOMPARE(c.controls().metronomeStepper->value(), 90);
         QList<int> shown;
         for (QComboBox *slot : c.sounds().popUps())
             shown.append(slot->currentIndex());
         QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.sounds().confirmedChoices(), (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
-        QCOMPARE(c.settings.stringTerminator, 2u);
+        QCOMPARE(c.settings().stringTerminator, 2u);
         QVERIFY(c.controls().menuTermTab->isChecked());
-        QCOMPARE(c.settings.level, 12);
+        QCOMPARE(c.settings().level, 12);
         QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 12);
-        QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
-        QCOMPARE(c.settings.currentLevels[7], Level{});
-        QCOMPARE(QList<int>({c.settings.rule1, c.settings.rule2, c.settings.rule3, c.settings.rule4, c.settings.rule5}),
+        QCOMPARE(c.settings().currentLevels[5], (Level{49, 0, 1, 2, 71}));
+        QCOMPARE(c.settings().currentLevels[7], Level{});
+        QCOMPARE(QList<int>({c.settings().rule1, c.settings().rule2, c.settings().rule3, c.settings().rule4, c.settings().rule5}),
                  QList<int>({8, 3, 10, 25, 150}));
         QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 25);
-        QCOMPARE(c.settings.runLogName, QString("/home/u/Logs/My Log.pdf"));
-        QVERIFY(c.settings.drawerClose && !c.settings.drawerDown && !c.settings.scrollingHorizontally);
-        QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
-        QVERIFY(!c.settings.resetToolbar && !c.settings.resmart && !c.settings.fitFont && !c.settings.checkAtStartup && c.settings.repeatText);
-        QVERIFY(!c.settings.mixedStringFont && !c.settings.scrolling && !c.settings.windowIsTextured && !c.settings.createReport && !c.settings.drawerOpen);
-        QCOMPARE(c.settings.factor, 1);
-        QCOMPARE(c.settings.countDown, 3);
-        QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-        QCOMPARE(c.settings.soundFiles[2], QString("/home/u/sounds/bell.wav"));
+        QCOMPARE(c.settings().runLogName, QString("/home/u/Logs/My Log.pdf"));
+        QVERIFY(c.settings().drawerClose && !c.settings().drawerDown && !c.settings().scrollingHorizontally);
+        QCOMPARE(c.settings().memoRTF, QString("/home/u/texts/lesson.rtf"));
+        QVERIFY(!c.settings().resetToolbar && !c.settings().resmart && !c.settings().fitFont && !c.settings().checkAtStartup && c.settings().repeatText);
+        QVERIFY(!c.settings().mixedStringFont && !c.settings().scrolling && !c.settings().windowIsTextured && !c.settings().createReport && !c.settings().drawerOpen);
+        QCOMPARE(c.settings().factor, 1);
+        QCOMPARE(c.settings().countDown, 3);
+        QCOMPARE(c.settings().initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+        QCOMPARE(c.settings().soundFiles[2], QString("/home/u/sounds/bell.wav"));
     }
     SettingsStore::resetStandard();
 }

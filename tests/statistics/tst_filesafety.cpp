@@ -131,7 +131,7 @@ struct Run {
     // A session of `seconds` typing time ends with a quit by closing the window.
     void quitAfter(float seconds, const QString &started)
     {
-        c->settings.createReport = true;
+        c->settings().createReport = true;
         c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
         ExerciseCounters &k = c->engine().counters;
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
@@ -346,7 +346,7 @@ private slots:
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
 
         // The same file again: no second alert this run.
-        r.c->settingsStore->setBool("SUCheckAtStartup", false);
+        r.c->settingsStore()->setBool("SUCheckAtStartup", false);
         r.c->syncSettings();
         r.c->housekeepingTick(nullptr);
         QCOMPARE(Alerts::log().size(), 1);
@@ -359,7 +359,7 @@ private slots:
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
         ClosingAnimationStandIn animation(*r.c);
-        r.c->settings.createReport = true;
+        r.c->settings().createReport = true;
         r.c->engine().counters.clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
@@ -385,7 +385,7 @@ private slots:
         writeFile(home->filePath("data/Klavolo/statAccu"), historyOf({" 2026-01-01 09:00 "}));
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
-        r.c->settings.createReport = true;
+        r.c->settings().createReport = true;
         r.c->engine().counters.clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 100);

@@ -44,7 +44,7 @@ QString supportFile(const QString &name) { return QDir(Paths::supportFolder()).f
 struct Quitting : ControllerFixture {
     Quitting()
     {
-        c->settings.createReport = true;
+        c->settings().createReport = true;
         c->sessionRecord().setLog({});
     }
 };

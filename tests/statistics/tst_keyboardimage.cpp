@@ -105,8 +105,8 @@ struct Quitting : ControllerFixture {
         : ControllerFixture(layout, type)
     {
         c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5)); });
-        c->settings.createReport = true;
-        c->settings.runLogName = home.filePath("Klavolo Run Log.pdf");
+        c->settings().createReport = true;
+        c->settings().runLogName = home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
     }
     void count(const Counted &counted)
@@ -448,15 +448,15 @@ void TestKeyboardImage::reportZeroHasOnePagePerImage()
 
     // The run log turns exactly those pages, right after the session log.
     const int logPages = f.c->sessionRecord().reportManifests()[1].pageCount();
-    const int total = PdfTools::pageCount(f.c->settings.runLogName);
+    const int total = PdfTools::pageCount(f.c->settings().runLogName);
     QVERIFY(total >= logPages + int(rows.size()) + 1);
     for (int p = 1; p <= total; ++p) {
         const bool keyboardPage = p > logPages && p <= logPages + int(rows.size());
-        QCOMPARE(PdfTools::rotation(f.c->settings.runLogName, p), keyboardPage ? 90 : 0);
+        QCOMPARE(PdfTools::rotation(f.c->settings().runLogName, p), keyboardPage ? 90 : 0);
     }
     // Their lettering is outlines, not text.
     for (int p = logPages + 1; p <= logPages + int(rows.size()); ++p)
-        QCOMPARE(PdfTools::text(f.c->settings.runLogName, p).trimmed(), QString());
+        QCOMPARE(PdfTools::text(f.c->settings().runLogName, p).trimmed(), QString());
 }
 
 void TestKeyboardImage::everyImageFillsAPageOfEitherPaper_data()

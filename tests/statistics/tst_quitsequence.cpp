@@ -64,7 +64,7 @@ struct Running {
         c->loadSettings();
         if (withKeyboards) {
             // This version's agreement counts as accepted: the keyboards are built at once.
-            c->settingsStore->setString("VersionNumber", c->lifecycle().versionNumber());
+            c->settingsStore()->setString("VersionNumber", c->lifecycle().versionNumber());
             c->detectKeyboardType();
             c->lifecycle().stopAnimation();   // no start-up fade
         }
@@ -104,17 +104,17 @@ int otherTag(const QComboBox *popUp, int unlike)
 QVariantMap changeEverySetting(Controller &c)
 {
     c.controls().screenColorWell->setColor(QColor(51, 102, 153, 128));
-    c.settings.stepperIncrement = 3;
+    c.settings().stepperIncrement = 3;
     c.controls().popStepperIncrement->setCurrentIndex(2);
-    c.settings.createReport = false;
-    c.settings.drawerOpen = false;
-    c.settings.font = FontValue{Fonts::monospace, 33};
-    c.settings.keyboardType = KeyboardType::iso;
+    c.settings().createReport = false;
+    c.settings().drawerOpen = false;
+    c.settings().font = FontValue{Fonts::monospace, 33};
+    c.settings().keyboardType = KeyboardType::iso;
     c.keyboardLayout().setSavedNumber(5);
     c.sounds().setOn(false);
     c.controls().metronomeStepper->setValue(90);
-    c.settings.mixedStringFont = false;
-    c.settings.scrolling = false;
+    c.settings().mixedStringFont = false;
+    c.settings().scrolling = false;
     programState().setWallShown(false);
     c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(1);
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
@@ -124,33 +124,33 @@ QVariantMap changeEverySetting(Controller &c)
     c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(8);
     c.sounds().popUp(SoundSlot::Metronome)->setCurrentIndex(10);
     c.sounds().popUp(SoundSlot::Smile)->setCurrentIndex(12);
-    c.settings.stringTerminator = 1;
-    c.settings.repeatText = true;
+    c.settings().stringTerminator = 1;
+    c.settings().repeatText = true;
     programState().setTypingPriority(2);
     c.controls().windowColorWell->setColor(QColor(10, 20, 30));
-    c.settings.windowIsTextured = false;
-    c.settings.soundFiles = QStringList(8, "noname");
-    c.settings.soundFiles[2] = "/home/u/sounds/bell.wav";
-    c.settings.checkAtStartup = false;
-    c.settings.initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
-    c.settings.level = 12;
-    c.settings.currentLevels[5] = Level{49, 0, 1, 2, 71};
-    c.settings.rule1 = otherTag(c.controls().rule_1, 5);
-    c.settings.rule2 = otherTag(c.controls().rule_2, 1);
-    c.settings.rule3 = otherTag(c.controls().rule_3, 3);
-    c.settings.rule4 = PopUp::tagOfItem(c.controls().rule_4, c.controls().rule_4->count() - 1);
-    c.settings.rule5 = otherTag(c.controls().rule_5, 0);
-    c.settings.runLogName = "/home/u/Logs/My Log.pdf";
-    c.settings.drawerClose = true;
-    c.settings.drawerDown = false;
-    c.settings.scrollingHorizontally = false;
+    c.settings().windowIsTextured = false;
+    c.settings().soundFiles = QStringList(8, "noname");
+    c.settings().soundFiles[2] = "/home/u/sounds/bell.wav";
+    c.settings().checkAtStartup = false;
+    c.settings().initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
+    c.settings().level = 12;
+    c.settings().currentLevels[5] = Level{49, 0, 1, 2, 71};
+    c.settings().rule1 = otherTag(c.controls().rule_1, 5);
+    c.settings().rule2 = otherTag(c.controls().rule_2, 1);
+    c.settings().rule3 = otherTag(c.controls().rule_3, 3);
+    c.settings().rule4 = PopUp::tagOfItem(c.controls().rule_4, c.controls().rule_4->count() - 1);
+    c.settings().rule5 = otherTag(c.controls().rule_5, 0);
+    c.settings().runLogName = "/home/u/Logs/My Log.pdf";
+    c.settings().drawerClose = true;
+    c.settings().drawerDown = false;
+    c.settings().scrollingHorizontally = false;
     importedText().setUpState([&](TextSource::State &st) { st.fileName = "/home/u/texts/lesson.rtf"; });
     importedText().setUpState([&](TextSource::State &st) { st.memoPos = 345; });
-    c.settings.resetToolbar = false;
-    c.settings.resmart = false;
-    c.settings.fitFont = false;
-    c.settings.factor = 1;
-    c.settings.countDown = 3;
+    c.settings().resetToolbar = false;
+    c.settings().resmart = false;
+    c.settings().fitFont = false;
+    c.settings().factor = 1;
+    c.settings().countDown = 3;
     c.controls().terminatorColorWell->setColor(QColor(0, 255, 255));
 
     return {
@@ -185,9 +185,9 @@ QVariantMap changeEverySetting(Controller &c)
         {"SUCheckAtStartup", false},
         {"TheInitialDate", "2024-05-06 07:08:09 +0200"},
         {"TheLevel", 12},
-        {"CurrentLevels", Settings::levelsAsSetting(c.settings.currentLevels)},
-        {"MistakeMax", c.settings.rule2},
-        {"IncMin", c.settings.rule1},
+        {"CurrentLevels", Settings::levelsAsSetting(c.settings().currentLevels)},
+        {"MistakeMax", c.settings().rule2},
+        {"IncMin", c.settings().rule1},
         {"RunLogName", "/home/u/Logs/My Log.pdf"},
         {"DrawerClose", true},
         {"DrawerDown", false},
@@ -196,11 +196,11 @@ QVariantMap changeEverySetting(Controller &c)
         {"MemoPos", 345},
         {"ResetToolbar", false},
         {"Resmart", false},
-        {"Rule_3", c.settings.rule3},
+        {"Rule_3", c.settings().rule3},
         {"FitFont", 0},
         {"Factor", 1},
-        {"Rule_4", c.settings.rule4},
-        {"Rule_5", c.settings.rule5},
+        {"Rule_4", c.settings().rule4},
+        {"Rule_5", c.settings().rule5},
         {"CountDown", 3},
         {"theCyanColor", Colors::toVariant(QColor(0, 255, 255))},
     };
@@ -341,22 +341,22 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     Running next(*home, false);
     Controller &c = *next.c;
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
-    QVERIFY(c.settingsRepairs.isEmpty());
-    QCOMPARE(c.settings.level, 12);
+    QVERIFY(c.settingsRepairs().isEmpty());
+    QCOMPARE(c.settings().level, 12);
     QCOMPARE(programState().typingPriority(), 2);
-    QCOMPARE(c.settings.keyboardType, KeyboardType::iso);
-    QCOMPARE(c.settings.font, (FontValue{Fonts::monospace, 33}));
+    QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
+    QCOMPARE(c.settings().font, (FontValue{Fonts::monospace, 33}));
     QCOMPARE(c.controls().screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
     QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 3);
     QCOMPARE(c.controls().metronomeStepper->value(), 90);
-    QCOMPARE(c.settings.currentLevels[5], (Level{49, 0, 1, 2, 71}));
-    QCOMPARE(c.settings.memoRTF, QString("/home/u/texts/lesson.rtf"));
-    QCOMPARE(c.settings.initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
-    QVERIFY(!c.settings.fitFont && !c.settings.createReport && !c.sounds().on() && !programState().wallShown());
+    QCOMPARE(c.settings().currentLevels[5], (Level{49, 0, 1, 2, 71}));
+    QCOMPARE(c.settings().memoRTF, QString("/home/u/texts/lesson.rtf"));
+    QCOMPARE(c.settings().initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+    QVERIFY(!c.settings().fitFont && !c.settings().createReport && !c.sounds().on() && !programState().wallShown());
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
     c.saveSettings();
-    c.settingsStore->sync();
+    c.settingsStore()->sync();
     QJsonObject again = next.file();
     for (const char *notLoaded : {"LayoutNumber", "ForcedQuit"}) {
         saved.remove(notLoaded);
@@ -405,8 +405,8 @@ void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
         QVERIFY(programState().busy());
 
         // What the animation does to the interface must not reach the file.
-        r.c->settings.level = 3;
-        r.c->settings.resetToolbar = true;
+        r.c->settings().level = 3;
+        r.c->settings().resetToolbar = true;
         quitBy(late, *r.c);
         QTRY_COMPARE(answers->size(), 2);
         QCOMPARE(answers->at(1).at(0).toBool(), true);
@@ -473,15 +473,15 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     writeFile(history, "months of typing");
     Running r(*home);
     changeEverySetting(*r.c);
-    r.c->settings.createReport = true;
-    const QDateTime initDate = r.c->settings.initialDate;
+    r.c->settings().createReport = true;
+    const QDateTime initDate = r.c->settings().initialDate;
     r.c->lifecycle().restoreDefaultsAtQuit();
     Application::instance()->terminate(r.c.get());   // the alert's quit button
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
 
     const QJsonObject file = r.file();
-    const QVariantMap factory = r.c->settingsStore->registeredDefaults();
+    const QVariantMap factory = r.c->settingsStore()->registeredDefaults();
     for (const QString &key : Settings::keys()) {
         if (key == "VersionNumber" || key == "TheInitialDate" || key == "ForcedQuit")
             continue;
@@ -498,8 +498,8 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     QCOMPARE(file.size(), 50);
 
     // In memory too, for the run-log steps that follow.
-    QCOMPARE(r.c->settings.currentLevels, r.c->levelBook().defaultLevels());
-    QCOMPARE(r.c->settings.runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
+    QCOMPARE(r.c->settings().currentLevels, r.c->levelBook().defaultLevels());
+    QCOMPARE(r.c->settings().runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
     // The history is kept aside, not deleted.
     QVERIFY(!QFile::exists(history));
     QFile backup(history + ".bak");
@@ -512,26 +512,26 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     Running r(*home);
     Controller &c = *r.c;
     QCOMPARE(c.controls().selectionKeys.size(), 121);
-    c.settings.level = 0;
+    c.settings().level = 0;
     for (KeyButton *b : c.controls().selectionKeys)
         b->setEnabled(false);
     c.saveSettings();
-    QCOMPARE(c.settings.currentLevels[0], (Level{49}));
+    QCOMPARE(c.settings().currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
         c.controls().selectionKeys[b]->setEnabled(true);
     c.controls().selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
     c.controls().viewI->setEnabled(false);        // the drawer's state does not matter
     c.saveSettings();
-    QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
-    c.settingsStore->sync();
+    QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
+    c.settingsStore()->sync();
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
 
     // Another level: the levels are written as they are.
-    c.settings.level = 2;
+    c.settings().level = 2;
     c.controls().selectionKeys[1]->setEnabled(true);
     c.saveSettings();
-    QCOMPARE(c.settings.currentLevels[0], (Level{49, 0, 3, 38, 75}));
+    QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }
 
 void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
@@ -541,7 +541,7 @@ void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
     c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(c.sounds().popUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
     c.sounds().setConfirmedChoice(SoundSlot::Wrong, 4);                                        // the slot's confirmed sound
     c.saveSettings();
-    c.settingsStore->sync();
+    c.settingsStore()->sync();
     QCOMPARE(r.file().value("SoundWrong").toInt(), 4);
 }
 

@@ -81,7 +81,7 @@ void TestReports::switchCombinations()
     QFETCH(bool, newLog);
     Reporting f;
     const QDateTime earlier(QDate(2024, 3, 6), QTime(20, 0));
-    f.c->settings.createReport = on;
+    f.c->settings().createReport = on;
     f.c->sessionRecord().setSessionStartedDate(earlier);
     f.c->sessionRecord().setLog({});
     f.c->sessionRecord().appendToLog(QStringLiteral("an earlier session's lines\n"), TextStyle{});
@@ -93,7 +93,7 @@ void TestReports::switchCombinations()
 
     f.switchTo(ticked);
 
-    QCOMPARE(f.c->settings.createReport, ticked);
+    QCOMPARE(f.c->settings().createReport, ticked);
     if (newLog) {
         QCOMPARE(f.c->sessionRecord().report().text, usHeader + "\"Quality\"\n");
         for (const StyledText::Run &run : f.c->sessionRecord().report().runs)
@@ -112,16 +112,16 @@ void TestReports::clickingOffAndOnStartsANewLog()
     Reporting f;
     f.c->controls().prefsPanel->show();
     QVERIFY(f.c->controls().reportCreate->isEnabled());
-    f.c->settings.createReport = true;
+    f.c->settings().createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("typed before\n"), TextStyle{});
 
     f.c->controls().reportCreate->click();   // off
-    QVERIFY(!f.c->settings.createReport);
+    QVERIFY(!f.c->settings().createReport);
     QVERIFY(f.c->sessionRecord().report().text.endsWith(QStringLiteral("typed before\n")));
 
     f.c->sessionRecord().setClock([] { return morning.addSecs(3600); });
     f.c->controls().reportCreate->click();   // on again
-    QVERIFY(f.c->settings.createReport);
+    QVERIFY(f.c->settings().createReport);
     QVERIFY(!f.c->sessionRecord().report().text.contains(QStringLiteral("typed before")));
     QVERIFY(f.c->sessionRecord().report().text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));
     QCOMPARE(f.c->sessionRecord().sessionStartedDate(), morning.addSecs(3600));
@@ -203,7 +203,7 @@ void TestReports::reportFiles()
 void TestReports::quitPrintsTheSessionLog()
 {
     Reporting f;
-    f.c->settings.createReport = true;
+    f.c->settings().createReport = true;
     f.c->sessionRecord().startSessionLog();
     ExerciseCounters &k = f.c->engine().counters;
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
@@ -227,7 +227,7 @@ void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
     Reporting f;
     const QString path = SessionRecord::reportFilePath(1);
     f.c->sessionRecord().setReportManifest(1, {{true, true}});
-    f.c->settings.createReport = true;
+    f.c->settings().createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("this session\n"), TextStyle{});
     // The support folder is gone: no file can be written there.
     const QString folder = Paths::supportFolder();

@@ -34,9 +34,9 @@ struct Quitting : ControllerFixture {
     Quitting()
     {
         c->sessionRecord().setClock([] { return morning; });
-        c->settings.createReport = true;
+        c->settings().createReport = true;
         QDir().mkpath(home.filePath("Desktop"));
-        c->settings.runLogName = home.filePath("Desktop/Klavolo Run Log.pdf");
+        c->settings().runLogName = home.filePath("Desktop/Klavolo Run Log.pdf");
         c->sessionRecord().showRunLogName();
     }
     // Prints `pages` (separated by form feeds) to "report <number>".
@@ -50,15 +50,15 @@ struct Quitting : ControllerFixture {
     QStringList pageTexts() const
     {
         QStringList out;
-        for (int p = 1, n = PdfTools::pageCount(c->settings.runLogName); p <= n; ++p)
-            out << PdfTools::text(c->settings.runLogName, p).simplified();
+        for (int p = 1, n = PdfTools::pageCount(c->settings().runLogName); p <= n; ++p)
+            out << PdfTools::text(c->settings().runLogName, p).simplified();
         return out;
     }
     QList<int> rotations() const
     {
         QList<int> out;
-        for (int p = 1, n = PdfTools::pageCount(c->settings.runLogName); p <= n; ++p)
-            out << PdfTools::rotation(c->settings.runLogName, p);
+        for (int p = 1, n = PdfTools::pageCount(c->settings().runLogName); p <= n; ++p)
+            out << PdfTools::rotation(c->settings().runLogName, p);
         return out;
     }
 };
@@ -146,11 +146,11 @@ void TestRunLog::quitWritesTheRunLog()
     f.c->sessionRecord().startSessionLog();
     ExerciseCounters &k = f.c->engine().counters;
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
-    writeAll(f.c->settings.runLogName, "the run log of the last quit");
+    writeAll(f.c->settings().runLogName, "the run log of the last quit");
 
     f.c->sessionRecord().runLogSteps(true);
 
-    const QString log = f.c->settings.runLogName;
+    const QString log = f.c->settings().runLogName;
     QVERIFY(PdfTools::checksClean(log));
     // The session log first, then the table and the two graphs of this quit.
     RunLogPlan::Reports printed;
@@ -218,7 +218,7 @@ void TestRunLog::pagesOfThisQuit()
 
     f.c->sessionRecord().assembleRunLog(images);
 
-    QVERIFY(PdfTools::checksClean(f.c->settings.runLogName));
+    QVERIFY(PdfTools::checksClean(f.c->settings().runLogName));
     QStringList expectedTexts;
     QList<int> expectedRotations;
     for (const QString &p : pages) {
@@ -244,7 +244,7 @@ void TestRunLog::staleReportsStayOut()
     // Nothing was typed: "report 0" is printed anew from an empty text.
     QCOMPARE(f.c->sessionRecord().reportManifests()[0].pageHasContent, QList<bool>{false});
     QVERIFY(!PdfTools::text(SessionRecord::reportFilePath(0)).contains(QStringLiteral("STALE")));
-    const QString text = PdfTools::text(f.c->settings.runLogName);
+    const QString text = PdfTools::text(f.c->settings().runLogName);
     QVERIFY(text.contains(QStringLiteral("Session started")));
     QVERIFY2(!text.contains(QStringLiteral("STALE")), qPrintable(text));
 }
@@ -260,11 +260,11 @@ void TestRunLog::failedReportIsLeftOut()
     QCOMPARE(f.pageTexts(), QStringList{"L1"});
 
     // Nothing printed at all: the run log of the last quit stays as it is.
-    writeAll(f.c->settings.runLogName, "the run log of the last quit");
+    writeAll(f.c->settings().runLogName, "the run log of the last quit");
     f.c->sessionRecord().removeReportFiles();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log was not written: ")));
     f.c->sessionRecord().assembleRunLog(0);
-    QCOMPARE(readAll(f.c->settings.runLogName), QByteArray("the run log of the last quit"));
+    QCOMPARE(readAll(f.c->settings().runLogName), QByteArray("the run log of the last quit"));
     QVERIFY(!QFile::exists(SessionRecord::lastRunLogPath()));
 }
 
@@ -275,8 +275,8 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     f.c->sessionRecord().startSessionLog();
     const QString folder = f.home.filePath("locked");
     QVERIFY(QDir().mkpath(folder));
-    f.c->settings.runLogName = folder + "/Klavolo Run Log.pdf";
-    writeAll(f.c->settings.runLogName, "the run log of the last quit");
+    f.c->settings().runLogName = folder + "/Klavolo Run Log.pdf";
+    writeAll(f.c->settings().runLogName, "the run log of the last quit");
     QVERIFY(Paths::createSupportFolder());
     openToEveryone(f.home.path());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
@@ -285,7 +285,7 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     if (ordinary.root && !ordinary.active)
         QSKIP("file accesses cannot be checked as an ordinary user's here");
 
-    const QString escapedLog = QRegularExpression::escape(f.c->settings.runLogName);
+    const QString escapedLog = QRegularExpression::escape(f.c->settings().runLogName);
     const QString escapedCopy = QRegularExpression::escape(SessionRecord::lastRunLogPath());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log could not be written to \"%1\" "
                                                                          "\\(.+\\); it was saved as \"%2\"\\.$")
@@ -293,7 +293,7 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
 
     QCOMPARE(reply, TerminateReply::Now);   // the quit goes on
-    QCOMPARE(readAll(f.c->settings.runLogName), QByteArray("the run log of the last quit"));
+    QCOMPARE(readAll(f.c->settings().runLogName), QByteArray("the run log of the last quit"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Klavolo Run Log.pdf"});   // no partial file
     QCOMPARE(PdfTools::lines(SessionRecord::lastRunLogPath()).mid(0, 2),
              (QStringList{"2024-03-07 09:05", "Session started"}));
@@ -337,7 +337,7 @@ void TestRunLog::chooser()
     QFETCH(QString, result);
     QFETCH(bool, offSound);
     Quitting f;
-    const QString before = f.c->settings.runLogName;
+    const QString before = f.c->settings().runLogName;
     QDir().mkpath(f.home.filePath("Notes.2"));
     if (!existing.isEmpty())
         writeAll(f.home.filePath(existing), "a file of the user's");
@@ -360,7 +360,7 @@ void TestRunLog::chooser()
     emit popUp->activated(popUp->currentIndex());   // as a choice in the pop-up sends it
 
     const QString expected = result.isEmpty() ? before : f.home.filePath(result);
-    QCOMPARE(f.c->settings.runLogName, expected);
+    QCOMPARE(f.c->settings().runLogName, expected);
     QCOMPARE(PopUp::selectedTag(popUp), 0);
     QCOMPARE(popUp->itemText(PopUp::indexOfItemWithTag(popUp, 0)), expected);
     QCOMPARE(panels, tag == 2 ? 1 : 0);
@@ -386,9 +386,9 @@ void TestRunLog::chooserPanel()
 {
     for (const bool textured : {true, false}) {
         Quitting f;
-        f.c->settings.windowIsTextured = textured;
+        f.c->settings().windowIsTextured = textured;
         f.c->controls().windowColorWell->setColor(QColor(10, 120, 30));
-        f.c->settings.runLogName = f.home.filePath("Notes.2/My Log.pdf");
+        f.c->settings().runLogName = f.home.filePath("Notes.2/My Log.pdf");
         FilePanelSpec seen;
         FileDialogs::setResponder([&](const FilePanelSpec &panel) {
             seen = panel;
