@@ -28,7 +28,7 @@ bool bringBackMainWindow(QWidget *window, QLineEdit *field)
 
 void Controller::applicationWillResignActive()
 {
-    if (!hide && programState().wallShown())
+    if (!hideRequested_ && programState().wallShown())
         TopLevelWindows::orderOut(wall);
     if (prefsPanel && prefsPanel->isVisible())
         prefsPanel->hide();
@@ -46,7 +46,7 @@ void Controller::applicationWillResignActive()
         programState().capsLockOverlay()->hide();
 }
 
-void Controller::applicationWillHide() { hide = true; }
+void Controller::applicationWillHide() { hideRequested_ = true; }
 
 void Controller::applicationDidUnhide() { bringBackMainWindow(window, theTextField); }
 
@@ -67,9 +67,9 @@ void Controller::applicationWillBecomeActive()
         TopLevelWindows::makeKeyAndOrderFront(licensePanel);
     else if (!(programState().firstBuild() && window->isHidden()))
         bringBackMainWindow(window, theTextField);
-    if (!hide && programState().wallShown()) {
+    if (!hideRequested_ && programState().wallShown()) {
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);
     }
-    hide = false;
+    hideRequested_ = false;
 }

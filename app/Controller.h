@@ -209,9 +209,6 @@ public:
     void handOver(const QStringList &files);
 
 public:
-    // The drawer's content size, kept when the keyboards are built.
-    QSize drawerSize;
-
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
 
@@ -228,11 +225,11 @@ public:
     int32_t jokerK = 49;
 
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true, changeFit = true,
+    bool mayOpenFile = true,
          metronomeSwitch = true, firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool hide = false, joker = false, lostCode = false, drawerTouched = false, factorChanged = false;
+    bool joker = false, lostCode = false, drawerTouched = false;
 
     // ---- settings --------------------------------------------------------------
     float housekeepingInterval = 0.5f;
@@ -739,6 +736,22 @@ public:
 
 private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
+
+public:
+    // The drawer's content size, kept when the keyboards are built.
+    QSize drawerSize() const { return drawerSize_; }
+    // The desktop asked the program to hide and it has not become active since.
+    bool hideRequested() const { return hideRequested_; }
+    // Preference changes that wait for the next rebuild or the leave of the
+    // customise mode: the exercise font is fitted anew (the font or the fit
+    // setting changed), the line-width factor's pop-up is taken.
+    bool refitPending() const { return refitPending_; }
+    bool factorChangePending() const { return factorChangePending_; }
+private:
+    QSize drawerSize_;
+    bool hideRequested_ = false;
+    bool refitPending_ = true;
+    bool factorChangePending_ = false;
 };
 
 // The one controller of the running program (set while it exists).

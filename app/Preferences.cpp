@@ -111,7 +111,7 @@ void Controller::changeCheckAtStartup(QObject *sender)
 
 void Controller::changeFitFont(QObject *)
 {
-    changeFit = true;
+    refitPending_ = true;
     settings().fitFont = fitFont->isChecked();
 }
 
@@ -119,7 +119,7 @@ void Controller::changeFactor(QObject *sender)
 {
     // The rebuild and the change of customise mode take the selected factor.
     if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != settings().factor)
-        factorChanged = true;
+        factorChangePending_ = true;
 }
 
 void Controller::changeRepeatText(QObject *)

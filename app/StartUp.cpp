@@ -144,7 +144,7 @@ void Controller::showWindowForFadeIn()
     centre(window);
     if (QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        const int block = window->frameGeometry().height() + drawerSize.height();
+        const int block = window->frameGeometry().height() + drawerSize_.height();
         window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
     }
     lifecycle().rememberNormalWindowFrame(window->geometry());

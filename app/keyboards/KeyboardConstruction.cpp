@@ -160,7 +160,7 @@ void Controller::buildKeyboards(QObject *)
 
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);
-    drawerSize = drawerView->size();
+    drawerSize_ = drawerView->size();
 
     makeVisualKeyboard(*this, geometry);
     buildCustomisationKeyboard();

@@ -27,7 +27,7 @@ double spaceHeight(const QString &family, double size)
 void Controller::restart(QObject *)
 {
     // The line-width factor chosen in the preferences.
-    settings().factor = KeyboardRebuild::lineWidthFactor(factorChanged, settings().factor, PopUp::selectedTag(factor));
+    settings().factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings().factor, PopUp::selectedTag(factor));
 
     // The exercise font, fitted to the typing line.
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings().font);
@@ -62,9 +62,9 @@ void Controller::restart(QObject *)
 
 void Controller::takeChosenFont(const FontValue &chosen)
 {
-    if (settings().font == chosen && !changeFit)
+    if (settings().font == chosen && !refitPending_)
         return;
-    changeFit = false;
+    refitPending_ = false;
     const double size = KeyboardRebuild::fittedFontSize(settings().fitFont, chosen.size, [&](double s) {
         const FontValue sized{chosen.family, s};
         return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);

@@ -241,8 +241,8 @@ void Controller::leaveCustomiseMode()
     }
 
     // A changed level factor takes effect now.
-    if (factorChanged) {
-        factorChanged = false;
+    if (factorChangePending_) {
+        factorChangePending_ = false;
         settings().factor = PopUp::selectedTag(factor);
     }
 

@@ -451,7 +451,7 @@ void TestMainWindow::userDragsTheDrawer()
     Controller &c = *f.c;
     programState().setCustomiseMode(customise);
     const QSize size = c.controls().drawer->contentSize();
-    QCOMPARE(size, c.drawerSize);
+    QCOMPARE(size, c.drawerSize());
     c.controls().drawer->beginEdgeDrag();
     c.controls().drawer->dragEdgeBy(40);
     QVERIFY(c.drawerTouched);
@@ -545,7 +545,7 @@ void TestMainWindow::comingBackToTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(c.controls().wall->isVisible());
     QVERIFY(c.controls().window->isVisible());
-    QVERIFY(!c.hide);
+    QVERIFY(!c.hideRequested());
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     programState().setWallShown(false);
@@ -558,7 +558,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     Frame f;
     Controller &c = *f.c;
     c.controls().window->showMinimized();
-    QVERIFY(c.hide);
+    QVERIFY(c.hideRequested());
     QVERIFY(!c.controls().wall->isVisible());
     c.controls().window->showNormal();
     QVERIFY(c.controls().wall->isVisible());
@@ -567,7 +567,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(c.controls().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(!c.hide);
+    QVERIFY(!c.hideRequested());
 }
 
 void TestMainWindow::secondStartReopens()

@@ -236,11 +236,12 @@ void TestPreferences::fitFont()
     f.awake();
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
-        c.changeFit = false;
         c.settings().fitFont = !checked;
+        c.takeChosenFont(c.settings().font);       // a pending refit is taken
+        QVERIFY(!c.refitPending());
         c.controls().fitFont->setChecked(checked);
         c.changeFitFont(nullptr);
-        QVERIFY(c.changeFit);
+        QVERIFY(c.refitPending());
         QCOMPARE(c.settings().fitFont, checked);
     }
 }
@@ -251,16 +252,16 @@ void TestPreferences::factorChangeIsMarked()
     f.awake();
     Controller &c = *f.c;
     c.settings().factor = 2;
-    c.factorChanged = false;
+    QVERIFY(!c.factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
-    QVERIFY(!c.factorChanged);                     // the factor in effect
+    QVERIFY(!c.factorChangePending());                     // the factor in effect
     PopUp::selectItemWithTag(c.controls().factor, 1);
     c.changeFactor(c.controls().factor);
-    QVERIFY(c.factorChanged);
+    QVERIFY(c.factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
-    QVERIFY(c.factorChanged);                      // kept until the next rebuild takes the tag
+    QVERIFY(c.factorChangePending());                      // kept until the next rebuild takes the tag
     QCOMPARE(c.settings().factor, 2);
 }
 
