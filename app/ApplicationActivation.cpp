@@ -36,7 +36,7 @@ void Controller::applicationWillResignActive()
     // its label comes back now.
     for (int k = 0; k < 70 && k < programState().visualKeys().size(); ++k) {
         KeyButton *button = programState().visualKeys()[k];
-        if (button->title() != bullet)
+        if (button->title() != KeyGuidance::bullet())
             continue;
         button->setTitleSize(programState().largeKeyTitles()[size_t(k)] ? KeyboardGeometry::largeTitleSize
                                                             : KeyboardGeometry::smallTitleSize);

@@ -10,7 +10,7 @@
 // passed on: one that is no RTF document reads as empty.
 bool Controller::application_openFile(Application *, const QString &path)
 {
-    if (mayOpenFile) {
+    if (lifecycle().launching()) {
         sounds().play(SoundSlot::End);
         importedText().fileOpenedWhileLaunching(path);
         return true;

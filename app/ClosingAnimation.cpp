@@ -88,8 +88,8 @@ void Controller::startClosingAnimation()
     }
     showFingerNumbersOnly();
     // A rebuild has stopped the housekeeping timer already.
-    if (!lifecycle().restartPending() && housekeepingTimer)
-        housekeepingTimer->invalidate();
+    if (!lifecycle().restartPending())
+        housekeeping().stop();
 
     TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { closeDrawerI(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::lineSlidOutForClosing, Qt::SingleShotConnection);

@@ -33,14 +33,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
     documents_ = std::make_unique<Documents>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
-    bullet = QString(QChar(0x2022));
-    mayOpenFile = true;
+    housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
 
     connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
     Random::seed(uint32_t(std::time(nullptr)));
 
-    jokerK = 49;
     settings().stringTerminator = 0;
 
     // The typing engine lives as long as the controller.  Zero-width
@@ -61,14 +59,15 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();
 
-    ClipboardWatch::follow(this, [this](bool hasText) { clipboardHasText = hasText; });
+    ClipboardWatch::follow(this, [this](bool hasText) { housekeeping().clipboardChanged(hasText); });
 }
 
 Controller::~Controller()
 {
-    for (Timer *t : {blinker.data(), housekeepingTimer.data()})
+    for (Timer *t : {blinker.data()})
         if (t)
             t->invalidate();
+    housekeeping().stop();
     lifecycle().stopAnimation();
     if (current == this)
         current = nullptr;

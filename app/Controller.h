@@ -32,6 +32,7 @@
 #include "app/ProgramState.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
+#include "app/typing/Housekeeping.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/texts/ImportedText.h"
 #include "engine/KeyGuidance.h"
@@ -212,31 +213,20 @@ public:
     // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
     float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
 
-    // ---- special characters ---------------------------------------------------
-    QString bullet;
-
     // ---- animation ---------------------------------------------------------
     // A continuation made by a stage that waits for a signal: it runs at the
     // next emission only, and asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
-    // ---- text mapping ----------------------------------------------------------
-    int32_t jokerK = 49;
-
     // ---- flags set at creation ----------------------------------------------
-    bool mayOpenFile = true,
-         metronomeSwitch = true, firstInsertion = true;
+    bool firstInsertion = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool joker = false, lostCode = false, drawerTouched = false;
-
-    // ---- settings --------------------------------------------------------------
-    float housekeepingInterval = 0.5f;
-    int32_t metronomeTakt = 3, metronomeTaktSum = 3;
+    bool lostCode = false;
 
     // ---- timers ---------------------------------------------------------------
-    QPointer<Timer> blinker, housekeepingTimer;
+    QPointer<Timer> blinker;
 
     // ---- fixed tables ----------------------------------------------------------
     std::array<int16_t, 3> blinkButton{};
@@ -567,7 +557,7 @@ public:
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
-    // The housekeeping timer anew with the period housekeepingInterval (a running one is replaced).
+    // The housekeeping timer anew with its period (a running one is replaced).
     void startHousekeeping();
 
     // ---- preferences ------------------------------------------------------------------
@@ -639,7 +629,7 @@ public:
     // ---- toolbar, update check, web links and layout alerts --------------------------
     // (toolbar)
 public:
-    // The end of launching: ends the "launching" state (mayOpenFile) and
+    // The end of launching: ends the "launching" state (Lifecycle::launching) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
 public slots:
@@ -676,11 +666,6 @@ public slots:
 public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
-
-    // ---- the clipboard ------------------------------------------------------------------
-    // Whether the clipboard holds text; follows the clipboard's changes
-    // without reading its text.
-    bool clipboardHasText = false;
 
 signals:
     // The text loader takes a text that came in from `origin`.
@@ -752,6 +737,13 @@ private:
     bool hideRequested_ = false;
     bool refitPending_ = true;
     bool factorChangePending_ = false;
+
+public:
+    // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.
+    Housekeeping &housekeeping() { return *housekeeping_; }
+    const Housekeeping &housekeeping() const { return *housekeeping_; }
+private:
+    std::unique_ptr<Housekeeping> housekeeping_;
 };
 
 // The one controller of the running program (set while it exists).

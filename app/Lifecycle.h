@@ -31,6 +31,12 @@ public:
     const QString &versionNumber() const { return versionNumber_; }
 
     // ---- start-up and rebuild -------------------------------------------------------------
+    // The program is launching: from creation until the end of launching
+    // gives the main window its toolbar.  A file opened meanwhile waits for
+    // the first line.
+    bool launching() const { return launching_; }
+    void launchingFinished() { launching_ = false; }
+
     // A rebuild is under way: from creation and from a session interruption
     // until the first line shows; the closing animation then ends in a new
     // start instead of a quit.
@@ -79,6 +85,7 @@ public:
 private:
     QString versionNumber_;
     bool restartFlag_ = true;
+    bool launching_ = true;
     bool dark_ = false;
     QRect normalFrame_;
     QPointer<TickAnimation> animation_;

@@ -127,13 +127,13 @@ void Controller::connectDrawer()
 }
 
 // A drag of the drawer's edge marks the drawer as touched by the user.
-void Controller::drawerWillResizeContents(QSize) { drawerTouched = true; }
+void Controller::drawerWillResizeContents(QSize) { housekeeping().drawerDragged(); }
 
 bool Controller::drawerShouldClose(QObject *)
 {
-    if (!drawerTouched)
+    if (!housekeeping().drawerTouched())
         return true;
-    drawerTouched = false;
+    housekeeping().forgetDrawerDrag();
     // The user dragged it shut: not while keys are being selected.
     if (programState().customiseMode())
         return false;

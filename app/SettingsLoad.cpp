@@ -85,12 +85,7 @@ void Controller::showMetronomeSettings()
 
     metronomeStepper->setValue(settings().metronomeFrequency);
     metronomeInput->setValue(settings().metronomeFrequency);
-    const MetronomeTiming timing = metronomeTiming(settings().metronomeFrequency, int16_t(metronomeTakt));
-    housekeepingInterval = timing.period;
-    if (settings().metronomeFrequency != 0) {
-        metronomeTakt = timing.ticksPerBeat;
-        metronomeTaktSum = metronomeTakt;
-    }
+    housekeeping().beatAt(settings().metronomeFrequency);
     Matrix::setEnabled(metronome, settings().metronomeFrequency != 0);
     menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
 }

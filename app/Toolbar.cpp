@@ -390,7 +390,7 @@ ToolbarCustomisationDialog *Toolbar::customisationDialog() const { return custom
 
 void Controller::applicationDidFinishLaunching()
 {
-    mayOpenFile = false;
+    lifecycle().launchingFinished();
     toolbar().build();
 }
 

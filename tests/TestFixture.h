@@ -72,7 +72,7 @@ struct TestFixture {
         constexpr double step = 0.1;
         const double end = TimerDriver::now() + limit;
         auto othersPending = [&controller] {
-            const bool ticking = controller.housekeepingTimer && controller.housekeepingTimer->isValid();
+            const bool ticking = controller.housekeeping().isTicking();
             return TimerDriver::pendingCount() > (ticking ? 1 : 0);
         };
         while (othersPending() && TimerDriver::now() < end)

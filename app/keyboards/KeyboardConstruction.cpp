@@ -62,7 +62,7 @@ void Controller::setButtonLabel(int index, const QString &title, int size)
         return;
     KeyButton *button = programState().visualKeys()[index];
     // A key held down shows the bullet; its label waits in the alternate title.
-    if (button->title() == bullet) {
+    if (button->title() == KeyGuidance::bullet()) {
         button->setAlternateTitle(title);
         programState().largeKeyTitles()[size_t(index)] = size == largeTitleSize;
         return;

@@ -34,7 +34,7 @@ void Controller::restart(QObject *)
 
     // What depends on the layout starts afresh.
     engine().keyStatistics.clear();
-    joker = false;
+    importedText().forgetJoker();
     levelBook().forgetCopiedLevel();
 
     // The layout character map and the key caps of the customisation keyboard.

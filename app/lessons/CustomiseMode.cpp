@@ -134,8 +134,7 @@ void Controller::enterCustomiseMode()
 
     // A full entry: the line slides out.
     if (!importedText().inDock() && !levelBook().levelChanged() && !importedText().isWeb()) {
-        if (housekeepingTimer)
-            housekeepingTimer->invalidate();
+        housekeeping().stop();
         TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::showCustomisePrompt, Qt::SingleShotConnection);
         return;

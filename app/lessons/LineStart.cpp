@@ -149,8 +149,8 @@ void Controller::bringLineIn()
     const double centre = placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!keyboardLayout().map().rightToLeft)
         placePointers(centre);
-    if (!lifecycle().restartPending() && housekeepingTimer)
-        housekeepingTimer->invalidate();
+    if (!lifecycle().restartPending())
+        housekeeping().stop();
     if (textLineScrolls() && !importedText().first()) {
         LineLayout::Frame frame = lineFrame(viewScroll);
         frame.y = 0;

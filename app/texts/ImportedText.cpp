@@ -87,11 +87,11 @@ TextSource::Outcome ImportedText::lineStart()
     return outcome;
 }
 
-TextLine::Result ImportedText::buildLine(LineRenderer &renderer, TextMapping::Joker &joker,
-                                         LevelModel::TrainingSet &set, const TextLine::Setup &setup)
+TextLine::Result ImportedText::buildLine(LineRenderer &renderer, LevelModel::TrainingSet &set,
+                                         const TextLine::Setup &setup)
 {
     const TextLine::Result result =
-        withPlace([&](TextSource::State &s) { return TextLine::build(renderer, s, joker, set, setup); });
+        withPlace([&](TextSource::State &s) { return TextLine::build(renderer, s, joker_, set, setup); });
     if (!result.textFinished && result.rightContext)
         stringR_ = result.stringR;
     return result;

@@ -108,8 +108,12 @@ public:
     // resume, the repeat, a chosen start.
     TextSource::Outcome lineStart();
     // Builds the next text line into the renderer; the right context is kept.
-    TextLine::Result buildLine(LineRenderer &renderer, TextMapping::Joker &joker, LevelModel::TrainingSet &set,
-                               const TextLine::Setup &setup);
+    // A character the layout cannot produce is typed with the joker key.
+    TextLine::Result buildLine(LineRenderer &renderer, LevelModel::TrainingSet &set, const TextLine::Setup &setup);
+    // The joker key: chosen at the first character the layout cannot
+    // produce, kept until the layout changes.
+    const TextMapping::Joker &joker() const { return joker_; }
+    void forgetJoker() { joker_.joker = false; }
     // The line of a text just finished: its scrolling left context (with the
     // exercise font), and its mistyped words collected unless the whole text
     // repeats.  The text no longer counts as pasted.
@@ -153,6 +157,7 @@ private:
     TextSource::State state_;
     bool inDock_ = false;
     StyledText stringL_, stringR_;
+    TextMapping::Joker joker_;
     std::optional<PasteCommandState> pasteCommandState_;
     TextSource::ReadText readTextFile_;
 };

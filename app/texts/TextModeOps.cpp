@@ -53,7 +53,6 @@ void Controller::runTextSteps()
 
 bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 {
-    TextMapping::Joker chosen{joker, jokerK};
     LevelModel::TrainingSet set = levelBook().trainingSet();
     TextLine::Setup setup;
     setup.map = &keyboardLayout().map();
@@ -65,9 +64,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     setup.theCyan = settings().terminatorColor;
     setup.width = renderer.setup().width;
 
-    const TextLine::Result result = importedText().buildLine(renderer, chosen, set, setup);
-    joker = chosen.joker;
-    jokerK = chosen.jokerK;
+    const TextLine::Result result = importedText().buildLine(renderer, set, setup);
     levelBook().setTrainingSet(set);
     if (result.lightTrainingSet)
         lightTrainingSetKeys();

@@ -1,4 +1,4 @@
-// The housekeeping timer `housekeepingTimer`: one tick beats the metronome, keeps the
+// The housekeeping timer (Housekeeping), and its tick: one tick beats the metronome, keeps the
 // About window in front, runs the typing clock, tidies the colour and font
 // panels, watches the keyboard layout, rebuilds an edited level and the level
 // pop-up's titles, brings the paste commands in line with what the clipboard's
@@ -6,6 +6,7 @@
 // appearance.  The wall's return on activation and the sound titles' copies
 // follow their signals (connectSignals).
 
+#include "app/typing/Housekeeping.h"
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
@@ -15,6 +16,7 @@
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "views/Wall.h"
+#include "engine/Metronome.h"
 #include "engine/TypingEngine.h"
 #include "engine/TypingSpeed.h"
 #include "exercises/LevelModel.h"
@@ -34,13 +36,80 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+Housekeeping::Housekeeping(QObject *owner, std::function<void(Timer *)> tick) : owner_(owner), tick_(std::move(tick))
+{
+}
+
+Housekeeping::~Housekeeping() { stop(); }
+
+void Housekeeping::start()
+{
+    stop();
+    timer_ = Timer::scheduled(double(interval_), tick_, true, owner_);
+}
+
+void Housekeeping::stop()
+{
+    if (timer_)
+        timer_->invalidate();
+}
+
+void Housekeeping::takeTimer(Timer *timer)
+{
+    if (timer_ && timer_ != timer)
+        timer_->invalidate();
+    timer_ = timer;
+}
+
+void Housekeeping::beatWith(const MetronomeTiming &timing)
+{
+    metronomeTakt_ = timing.ticksPerBeat;
+    metronomeTaktSum_ = timing.ticksPerBeat;   // the first tick beats
+    interval_ = timing.period;
+}
+
+void Housekeeping::beatOff()
+{
+    interval_ = 0.5f;
+    metronomeTaktSum_ = 3;
+}
+
+void Housekeeping::beatAt(int frequency)
+{
+    const MetronomeTiming timing = metronomeTiming(frequency, int16_t(metronomeTakt_));
+    interval_ = timing.period;
+    if (frequency != 0) {
+        metronomeTakt_ = timing.ticksPerBeat;
+        metronomeTaktSum_ = metronomeTakt_;
+    }
+}
+
+bool Housekeeping::countTick()
+{
+    metronomeTaktSum_ = metronomeTaktSum_ + 1;
+    if (metronomeTaktSum_ < metronomeTakt_)
+        return false;
+    metronomeTaktSum_ = 0;
+    metronomeSwitch_ = !metronomeSwitch_;
+    return true;
+}
+
+void Housekeeping::setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metronomeSwitch)
+{
+    metronomeTakt_ = ticksPerBeat;
+    metronomeTaktSum_ = ticksCounted;
+    metronomeSwitch_ = metronomeSwitch;
+}
+
+// ---- the controller's tick ------------------------------------------------------------------------------
+
 void Controller::housekeepingTick(QObject *)
 {
     beatMetronome();
     keepAboutWindowInFront();
     runClock();
     // A drawer drag counts until the next tick.
-    drawerTouched = false;
+    housekeeping().forgetDrawerDrag();
     tidyColourAndFontPanels();
     watchLayout();
     takeEditedLevel();
@@ -56,14 +125,11 @@ void Controller::beatMetronome()
 {
     if (!Matrix::isEnabled(metronome) || !metronomeStepper || metronomeStepper->value() <= 0)
         return;
-    metronomeTaktSum = metronomeTaktSum + 1;
-    if (metronomeTaktSum < metronomeTakt)
+    if (!housekeeping().countTick())
         return;
-    metronomeTaktSum = 0;
     if (window && window->isActiveWindow())
         sounds().playAfresh(SoundSlot::Metronome);
-    metronomeSwitch = !metronomeSwitch;
-    Matrix::selectCellWithTag(metronome, metronomeSwitch ? 1 : 0);
+    Matrix::selectCellWithTag(metronome, housekeeping().metronomeSwitch() ? 1 : 0);
 }
 
 // The About window stays in front while it is shown.  (Following the focus
@@ -80,7 +146,7 @@ void Controller::runClock()
 {
     TypingEngine &e = engine();
     if (e.clockArmed()) {
-        e.tick(housekeepingInterval);
+        e.tick(housekeeping().interval());
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters.clockSum);
         mins = int16_t(clock.mins);
         secs = int16_t(clock.secs);
@@ -167,7 +233,7 @@ void Controller::showPasteState()
 {
     if (programState().busy())
         return;
-    const bool full = clipboardHasText;
+    const bool full = housekeeping().clipboardHasText();
     if (menuPasteboard) {
         if (menuPasteboard->isEnabled() != full)
             menuPasteboard->setEnabled(full);

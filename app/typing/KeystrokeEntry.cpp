@@ -319,7 +319,7 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
         if (index < 0 || index >= programState().visualKeys().size())
             continue;
         KeyButton *button = programState().visualKeys()[index];
-        if (skipHeld && button->title() == bullet)
+        if (skipHeld && button->title() == KeyGuidance::bullet())
             continue;
         if (button->isEnabled() && !blinkDisabled.contains(index)) {
             button->setEnabled(false);

@@ -4,6 +4,7 @@
 // with one of the new period, so that one timer ticks at a time.
 
 #include "app/Controller.h"
+#include "app/typing/Housekeeping.h"
 
 #include "engine/Metronome.h"
 #include "widgets/Controls.h"
@@ -28,13 +29,7 @@ int integerValueOf(QObject *control)
 
 }
 
-void Controller::startHousekeeping()
-{
-    if (housekeepingTimer)
-        housekeepingTimer->invalidate();
-    housekeepingTimer = Timer::scheduled(
-        double(housekeepingInterval), [this](Timer *t) { housekeepingTick(t); }, true, this);
-}
+void Controller::startHousekeeping() { housekeeping().start(); }
 
 // ---- the frequency field and the stepper -----------------------------------------------------
 
@@ -56,13 +51,11 @@ void Controller::controlDidChange(QObject *sender)
 
     // A new frequency: the timer takes its period.
     if (v != settings().metronomeFrequency) {
-        if (housekeepingTimer)
-            housekeepingTimer->invalidate();
+        housekeeping().stop();
         if (v == 0) {
             metronomeStepper->setValue(0);
             metronomeInput->setValue(0);
-            housekeepingInterval = 0.5f;
-            metronomeTaktSum = 3;
+            housekeeping().beatOff();
             settings().metronomeFrequency = 0;
             Matrix::setEnabled(metronome, false);
             menuMetronomeOff->setChecked(false);
@@ -74,10 +67,7 @@ void Controller::controlDidChange(QObject *sender)
                 Matrix::setEnabled(metronome, true);
                 menuMetronomeOff->setChecked(true);
             }
-            const MetronomeTiming timing = metronomeTiming(v);
-            metronomeTakt = timing.ticksPerBeat;
-            metronomeTaktSum = timing.ticksPerBeat;   // the first tick beats
-            housekeepingInterval = timing.period;
+            housekeeping().beatWith(metronomeTiming(v));
         }
         settings().metronomeFrequency = v;
         startHousekeeping();
@@ -88,8 +78,7 @@ void Controller::controlDidChange(QObject *sender)
 
 void Controller::setMetronomeOff(QObject *)
 {
-    if (housekeepingTimer)
-        housekeepingTimer->invalidate();
+    housekeeping().stop();
     if (Matrix::isEnabled(metronome)) {
         // Running: off.
         settings().metronomeFrequency = 0;
@@ -107,10 +96,7 @@ void Controller::setMetronomeOff(QObject *)
         settings().metronomeFrequency = lowestFrequence;
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
-    const MetronomeTiming timing = metronomeTiming(lowestFrequence);
-    metronomeTakt = timing.ticksPerBeat;
-    metronomeTaktSum = timing.ticksPerBeat;
-    housekeepingInterval = timing.period;
+    housekeeping().beatWith(metronomeTiming(lowestFrequence));
     startHousekeeping();
 }
 

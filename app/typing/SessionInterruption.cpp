@@ -57,8 +57,7 @@ void Controller::changeLayout(QObject *)
     }
 
     // Busy.
-    if (housekeepingTimer)
-        housekeepingTimer->invalidate();
+    housekeeping().stop();
     setBusy(true);
 
     // The clock fields go.

@@ -41,10 +41,10 @@ void TestController::startValues()
     Controller c;
     QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.lifecycle().versionNumber()).hasMatch(), qPrintable(c.lifecycle().versionNumber()));
     QCOMPARE(c.lifecycle().versionNumber(), QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
-    QCOMPARE(c.bullet, QString(QChar(0x2022)));
-    QCOMPARE(c.jokerK, 49);
+    QCOMPARE(KeyGuidance::bullet(), QString(QChar(0x2022)));
+    QCOMPARE(c.importedText().joker().jokerK, 49);
     QCOMPARE(c.settings().countDown, 10);
-    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch() && c.firstInsertion);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
@@ -57,7 +57,7 @@ void TestController::startValues()
     QCOMPARE(c.levelBook().increments().size(), 31);
     QVERIFY(std::all_of(c.levelBook().increments().begin(), c.levelBook().increments().end(), [](const Level &l) { return l.isEmpty(); }));
     QVERIFY(c.levelBook().copiedLevel().isEmpty());
-    QVERIFY(!c.lifecycle().runningAnimation() && !c.housekeepingTimer);
+    QVERIFY(!c.lifecycle().runningAnimation() && !c.housekeeping().timer());
 }
 
 void TestController::processWideValues()

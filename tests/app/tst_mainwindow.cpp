@@ -85,7 +85,7 @@ struct Frame {
         c->buildKeyboards(c.get());
         // Whatever the build started (the start-up fade) is not under test.
         c->lifecycle().stopAnimation();
-        stop(c->housekeepingTimer);
+        c->housekeeping().stop();
         stop(c->blinker);
 
         // Typing a line.
@@ -115,13 +115,13 @@ struct Frame {
         for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
             pointer->show();
         c->controls().speedField->show();
-        c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
+        c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         output().events.clear();
     }
     ~Frame()
     {
         c->lifecycle().stopAnimation();
-        stop(c->housekeepingTimer);
+        c->housekeeping().stop();
         Application::instance()->setController(nullptr);
         delete c->controls().wall;
         ui.reset();
@@ -454,12 +454,12 @@ void TestMainWindow::userDragsTheDrawer()
     QCOMPARE(size, c.drawerSize());
     c.controls().drawer->beginEdgeDrag();
     c.controls().drawer->dragEdgeBy(40);
-    QVERIFY(c.drawerTouched);
+    QVERIFY(c.housekeeping().drawerTouched());
     QCOMPARE(c.controls().drawer->contentSize(), size);
     QCOMPARE(c.controls().drawer->height(), size.height());
     c.controls().drawer->dragEdgeBy(-size.height());
     c.controls().drawer->endEdgeDrag();
-    QVERIFY(!c.drawerTouched);
+    QVERIFY(!c.housekeeping().drawerTouched());
     if (customise) {
         QCOMPARE(c.controls().drawer->state(), Drawer::Open);
         QVERIFY(c.settings().drawerOpen);
@@ -510,10 +510,10 @@ void TestMainWindow::leavingTheApplication()
     // Two keys held: one with a large label, one with a small one.
     KeyButton *a = programState().visualKeys()[0], *s = programState().visualKeys()[1];
     a->setAlternateTitle("a");
-    a->setTitle(c.bullet);
+    a->setTitle(KeyGuidance::bullet());
     programState().largeKeyTitles()[0] = true;
     s->setAlternateTitle("s");
-    s->setTitle(c.bullet);
+    s->setTitle(KeyGuidance::bullet());
     programState().largeKeyTitles()[1] = false;
     programState().capsLockOverlay()->show();
     c.controls().prefsPanel->show();
@@ -612,7 +612,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
 {
     Frame f;
     Controller &c = *f.c;
-    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     c.startClosingAnimation();
 
     // The interface is emptied.
@@ -785,7 +785,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.controls().displayString->setText("Select keys");
     c.controls().displayString->show();
     c.engine().keyStatistics.sumKey[0][3] = 7;
-    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     c.startClosingAnimation();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
@@ -826,7 +826,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     QVERIFY(!animating(c));
     QVERIFY(c.controls().levelMenu->isEnabled());
     QVERIFY(!c.controls().speedField->isHidden());
-    QVERIFY(c.housekeepingTimer->isValid());
+    QVERIFY(c.housekeeping().timer()->isValid());
 }
 
 void TestMainWindow::sourceTextClosesFirst()

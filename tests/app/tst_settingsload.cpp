@@ -132,9 +132,9 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     for (const auto &m : metronome)
         QTest::addRow("metronome %d", m.f) << QVariantMap{{"MetronomeFrequence", m.f}} << Check([m](Controller &c) {
             QCOMPARE(c.settings().metronomeFrequency, m.f);
-            QCOMPARE(c.metronomeTakt, m.takt);
-            QCOMPARE(c.metronomeTaktSum, m.takt);
-            QCOMPARE(c.housekeepingInterval, float(m.period));
+            QCOMPARE(c.housekeeping().ticksPerBeat(), m.takt);
+            QCOMPARE(c.housekeeping().ticksCounted(), m.takt);
+            QCOMPARE(c.housekeeping().interval(), float(m.period));
             QCOMPARE(Matrix::isEnabled(c.controls().metronome), m.f != 0);
             QCOMPARE(c.controls().menuMetronomeOff->isChecked(), m.f != 0);
         });

@@ -140,7 +140,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        QVERIFY(!c.mayOpenFile);
+        QVERIFY(!c.lifecycle().launching());
         const auto bars = c.controls().window->findChildren<QToolBar *>();
         QCOMPARE(bars.size(), 1);
         QToolBar *bar = bars.first();

@@ -273,7 +273,7 @@ void TestSession::interruption()
     ControllerFixture f;
     Controller &c = *f.c;
     QVERIFY(startLine(c));
-    QPointer<Timer> housekeepingTimer = c.housekeepingTimer;
+    QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
     c.settings().createReport = report;
@@ -369,8 +369,8 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(!programState().busy());
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
-    QCOMPARE(c.housekeepingTimer->interval(), double(c.housekeepingInterval));
+    QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
+    QCOMPARE(c.housekeeping().timer()->interval(), double(c.housekeeping().interval()));
     QVERIFY(c.controls().metronomeInput->isEnabled() && c.controls().metronomeStepper->isEnabled());
 }
 
@@ -408,12 +408,11 @@ void TestSession::frequencyChange()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings().metronomeFrequency = before;
-    c.metronomeTakt = 1;
-    c.metronomeTaktSum = 0;
+    c.housekeeping().setBeat(1, 0);
     Matrix::setEnabled(c.controls().metronome, before != 0);
     c.controls().menuMetronomeOff->setChecked(before != 0);
-    c.housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
-    QPointer<Timer> old = c.housekeepingTimer;
+    c.housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
+    QPointer<Timer> old = c.housekeeping().timer();
 
     if (fromField)
         c.controls().metronomeInput->setValue(typed);
@@ -425,15 +424,15 @@ void TestSession::frequencyChange()
     QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(c.controls().metronomeStepper->value(), after);
     QCOMPARE(c.controls().metronomeInput->value(), after);
-    QCOMPARE(c.metronomeTakt, takt < 0 ? 1 : takt);   // off keeps the ticks per beat
-    QCOMPARE(c.metronomeTaktSum, takt < 0 ? 3 : takt);
-    QCOMPARE(c.housekeepingInterval, period);
+    QCOMPARE(c.housekeeping().ticksPerBeat(), takt < 0 ? 1 : takt);   // off keeps the ticks per beat
+    QCOMPARE(c.housekeeping().ticksCounted(), takt < 0 ? 3 : takt);
+    QCOMPARE(c.housekeeping().interval(), period);
     QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
     QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
     // One housekeeping timer, of the new period.
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
-    QCOMPARE(c.housekeepingTimer->interval(), double(period));
+    QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
+    QCOMPARE(c.housekeeping().timer()->interval(), double(period));
     QCOMPARE(TimerDriver::pendingCount(), 1);
 
     // With the metronome on, the first tick beats.
@@ -450,16 +449,16 @@ void TestSession::sameFrequencyKeepsTheTimer()
     Controller &c = *f.c;
     for (const int frequence : {80, 0}) {
         c.settings().metronomeFrequency = frequence;
-        c.housekeepingInterval = 0.375f;
+        c.housekeeping().setInterval(0.375f);
         Matrix::setEnabled(c.controls().metronome, false);
         c.controls().menuMetronomeOff->setChecked(false);
-        c.housekeepingTimer = Timer::scheduled(0.375, [](Timer *) {}, true);
-        QPointer<Timer> running = c.housekeepingTimer;
+        c.housekeeping().takeTimer(Timer::scheduled(0.375, [](Timer *) {}, true));
+        QPointer<Timer> running = c.housekeeping().timer();
         c.controls().metronomeInput->setValue(frequence);
         c.controlDidChange(c.controls().metronomeInput);
         QVERIFY(running && running->isValid());
-        QCOMPARE(c.housekeepingTimer.data(), running.data());
-        QCOMPARE(c.housekeepingInterval, 0.375f);
+        QCOMPARE(c.housekeeping().timer(), running.data());
+        QCOMPARE(c.housekeeping().interval(), 0.375f);
         // A running frequency sets indicator and menu state on again.
         QCOMPARE(Matrix::isEnabled(c.controls().metronome), frequence != 0);
         QCOMPARE(c.controls().menuMetronomeOff->isChecked(), frequence != 0);
@@ -484,12 +483,11 @@ void TestSession::menuCommand()
     c.settings().metronomeFrequency = before;
     c.controls().metronomeStepper->setValue(before);
     c.controls().metronomeInput->setValue(before);
-    c.metronomeTakt = 1;
-    c.metronomeTaktSum = 0;
-    c.housekeepingInterval = 0.4f;
+    c.housekeeping().setBeat(1, 0);
+    c.housekeeping().setInterval(0.4f);
     Matrix::setEnabled(c.controls().metronome, before != 0);
-    c.housekeepingTimer = Timer::scheduled(0.4, [](Timer *) {}, true);
-    QPointer<Timer> old = c.housekeepingTimer;
+    c.housekeeping().takeTimer(Timer::scheduled(0.4, [](Timer *) {}, true));
+    QPointer<Timer> old = c.housekeeping().timer();
 
     c.setMetronomeOff(c.controls().menuMetronomeOff);
 
@@ -498,12 +496,12 @@ void TestSession::menuCommand()
     QCOMPARE(c.controls().metronomeInput->value(), after);
     QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
     QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
-    QCOMPARE(c.metronomeTakt, 3);
-    QCOMPARE(c.metronomeTaktSum, 3);
-    QCOMPARE(c.housekeepingInterval, 0.5f);
+    QCOMPARE(c.housekeeping().ticksPerBeat(), 3);
+    QCOMPARE(c.housekeeping().ticksCounted(), 3);
+    QCOMPARE(c.housekeeping().interval(), 0.5f);
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
-    QCOMPARE(c.housekeepingTimer->interval(), 0.5);
+    QVERIFY(c.housekeeping().isTicking());
+    QCOMPARE(c.housekeeping().timer()->interval(), 0.5);
     QCOMPARE(TimerDriver::pendingCount(), 1);
 
     // Switched on: a beat on the first tick and then on every third.

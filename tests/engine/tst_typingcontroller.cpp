@@ -432,7 +432,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
     // Quality: the s key is held while a wrong key comes; its button is left enabled.
     programState().setTypingPriority(1);
-    button(1)->setTitle(c.bullet);
+    button(1)->setTitle(KeyGuidance::bullet());
     press(c, 7);
     QVERIFY(button(1)->isEnabled());
     QVERIFY(!c.controls().pointerBot->palette().color(QPalette::WindowText).isValid() ||
@@ -446,7 +446,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     // button is disabled, held or not.
     programState().setTypingPriority(2);
     QVERIFY(c.engine().counters.mistakeSum > 0);
-    button(63)->setTitle(c.bullet);
+    button(63)->setTitle(KeyGuidance::bullet());
     press(c, 51);
     QCOMPARE(c.engine().pOs(), 2u);
     QVERIFY(!button(63)->isEnabled());
@@ -583,8 +583,8 @@ void TestTypingController::lineSpeedFromTheClock()
     }
     startFixtureLine(c, keys, text);
     // The housekeeping ticks are given by hand, the wall clock runs apart from them.
-    c.housekeepingTimer->invalidate();
-    c.housekeepingInterval = 0.5f;
+    c.housekeeping().stop();
+    c.housekeeping().setInterval(0.5f);
     const float clockBefore = c.engine().counters.clockSum;
     const int before = c.engine().counters.characterSum;
     for (int k = 0; k < characters; ++k) {
@@ -592,7 +592,7 @@ void TestTypingController::lineSpeedFromTheClock()
             TimerDriver::advance(wallSeconds / (characters - 1));
             const int due = ticks * k / (characters - 1) - ticks * (k - 1) / (characters - 1);
             for (int t = 0; t < due; ++t)
-                c.housekeepingTick(c.housekeepingTimer);
+                c.housekeepingTick(c.housekeeping().timer());
         }
         press(c, k < wrong ? 7 : k % 2);
     }
@@ -834,7 +834,7 @@ void TestTypingController::tickCountsTheClock()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.housekeepingInterval = 0.5f;
+    c.housekeeping().setInterval(0.5f);
     startFixtureLine(c, {0, 1, 0}, "asa");
     const float start = c.engine().counters.clockSum;
     // "Timing ready": the ticks show the clock but add nothing.
@@ -855,7 +855,7 @@ void TestTypingController::tickCountsTheClock()
     c.startTypingLine();
     press(c, 0);
     c.engine().counters.clockSum = 125.4f;
-    c.housekeepingTick(c.housekeepingTimer);
+    c.housekeepingTick(c.housekeeping().timer());
     QCOMPARE(c.mins, int16_t(2));
     QCOMPARE(c.secs, int16_t(5));
     QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
@@ -867,9 +867,7 @@ void TestTypingController::tickBeatsTheMetronome()
     Controller &c = *f.c;
     c.controls().metronomeStepper->setValue(40);
     Matrix::setEnabled(c.controls().metronome, true);
-    c.metronomeTakt = 3;
-    c.metronomeTaktSum = 3;
-    c.metronomeSwitch = true;
+    c.housekeeping().setBeat(3, 3, true);
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
         c.housekeepingTick(nullptr);
@@ -919,18 +917,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     // change signal, and the tick never reads the (perhaps huge) text itself.
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString(100000, 'x'));
-    QVERIFY(c.clipboardHasText);
+    QVERIFY(c.housekeeping().clipboardHasText());
     c.housekeepingTick(nullptr);
     QVERIFY(c.toolbar().clipboardHoldsText());
     QVERIFY(c.controls().menuPasteboard->isEnabled());
-    c.clipboardHasText = false;   // what the tick goes by, whatever the clipboard holds
+    c.housekeeping().clipboardChanged(false);   // what the tick goes by, whatever the clipboard holds
     c.housekeepingTick(nullptr);
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
     clipboard->setText("more");
     c.housekeepingTick(nullptr);
     QVERIFY(c.controls().menuPasteboard->isEnabled());
     clipboard->clear();
-    QVERIFY(!c.clipboardHasText);
+    QVERIFY(!c.housekeeping().clipboardHasText());
     c.housekeepingTick(nullptr);
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
@@ -957,7 +955,7 @@ void TestTypingController::abandonedLineCountsNoTime()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.housekeepingInterval = 0.5f;
+    c.housekeeping().setInterval(0.5f);
     startFixtureLine(c, {0, 1, 0}, "asa");
     press(c, 0);
     TimerDriver::advance(2.01);

@@ -87,7 +87,7 @@ struct Typing : ControllerFixture {
         c->controls().speedField->show();
         for (QWidget *w : std::initializer_list<QWidget *>{c->controls().levelMenu, c->controls().editButton, c->controls().drawerButton})
             w->setEnabled(true);
-        c->housekeepingTimer = Timer::scheduled(0.5, [](Timer *) {}, true);
+        c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         newSounds();
     }
     void editButton() { c->customize(c->controls().editButton); }
@@ -152,7 +152,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.controls().modeMenuII->isChecked());
     QVERIFY(!c.controls().speedField->isVisible());
     QVERIFY(c.controls().pointerBot->isHidden());
-    QVERIFY(!c.housekeepingTimer || !c.housekeepingTimer->isValid());
+    QVERIFY(!c.housekeeping().isTicking());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
     QCOMPARE(programState().visualKeys()[4]->title(), QString());
@@ -166,7 +166,7 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(c.controls().viewString->isHidden());
     QVERIFY(c.controls().displayString->isVisible());
     QVERIFY(c.controls().displayString->text().startsWith("To prepare your next exercise,\n"));
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
+    QVERIFY(c.housekeeping().isTicking());
     QVERIFY(!c.controls().menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
@@ -414,7 +414,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     darken(c);
     c.selectAll(c.controls().menuSelect);
     QVERIFY(c.levelBook().edited());
-    c.housekeepingTick(c.housekeepingTimer);
+    c.housekeepingTick(c.housekeeping().timer());
     QVERIFY(!c.levelBook().edited());
     const auto level = c.settings().currentLevels[4];
     QVERIFY(level.size() > 40);

@@ -269,7 +269,7 @@ void TestLineStart::startOfTyping()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings().metronomeFrequency = frequence;
-    c.housekeepingInterval = 0.25f;
+    c.housekeeping().setInterval(0.25f);
     c.engine().counters.mistakeSum = 4;
     programState().setFirstBuild(true);
     useTrainingSet(c, {3, 38});
@@ -310,8 +310,8 @@ void TestLineStart::startOfTyping()
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid() && c.housekeepingTimer->repeats());
-    QCOMPARE(c.housekeepingTimer->interval(), 0.25);
+    QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
+    QCOMPARE(c.housekeeping().timer()->interval(), 0.25);
 }
 
 void TestLineStart::housekeepingTimerIsNeverDoubled()
@@ -322,25 +322,25 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     int fired = 0;
     // A line while no rebuild runs: the line builder stops the timer.
     c.lifecycle().restartDone();
-    c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
-    QPointer<Timer> old = c.housekeepingTimer;
+    c.housekeeping().takeTimer(Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true));
+    QPointer<Timer> old = c.housekeeping().timer();
     postCloseSheet(c);
     QVERIFY(!old || !old->isValid());
     QVERIFY(ticksUntilTyping(c) > 0);
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
+    QVERIFY(c.housekeeping().isTicking());
 
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.lifecycle().restartAfterClosing();
     programState().setBusy(true);
-    c.housekeepingTimer->invalidate();
-    c.housekeepingTimer = Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true);
-    old = c.housekeepingTimer;
+    c.housekeeping().stop();
+    c.housekeeping().takeTimer(Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true));
+    old = c.housekeeping().timer();
     postCloseSheet(c);
     QVERIFY(old && old->isValid());
     QVERIFY(ticksUntilTyping(c) > 0);
     QVERIFY(!old || !old->isValid());
-    QVERIFY(c.housekeepingTimer && c.housekeepingTimer->isValid());
+    QVERIFY(c.housekeeping().isTicking());
     fired = 0;
     TimerDriver::advance(2);
     QCOMPARE(fired, 0);

@@ -436,7 +436,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     const QString path = writeFile(dir.filePath("fox.rtf"), Rtf::write(foxText));
     ControllerFixture f;
     Controller &c = *f.c;
-    QVERIFY(c.mayOpenFile);
+    QVERIFY(c.lifecycle().launching());
     QVERIFY(c.application_openFile(nullptr, path));
     // Only remembered: the first line loads it.
     QVERIFY(c.importedText().fileInDock());

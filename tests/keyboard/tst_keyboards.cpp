@@ -167,9 +167,9 @@ void TestKeyboards::heldKeyKeepsItsLabelAside()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    programState().visualKeys()[3]->setTitle(c.bullet);
+    programState().visualKeys()[3]->setTitle(KeyGuidance::bullet());
     c.setButtonLabel(3, "2", 30);
-    QCOMPARE(programState().visualKeys()[3]->title(), c.bullet);
+    QCOMPARE(programState().visualKeys()[3]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[3]->alternateTitle(), QString("2"));
     QVERIFY(programState().largeKeyTitles()[3]);
     c.setButtonLabel(3, "2", 14);

@@ -127,7 +127,7 @@ void TestKeyEvents::keyPress()
     }
     for (int b = 0; b < 70; ++b)
         if (b != 51 && b != 52 && (b != 69 || lit != 68))
-            QCOMPARE(title(b) == f.c->bullet, b == lit);
+            QCOMPARE(title(b) == KeyGuidance::bullet(), b == lit);
 }
 
 void TestKeyEvents::releaseGivesTheLabelBack()
@@ -136,7 +136,7 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     f.start();
     enter(Mode::Typing);
     send(f.c->controls().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
-    QCOMPARE(title(3), f.c->bullet);
+    QCOMPARE(title(3), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
     f.c->setButtonLabel(3, "X", 14);   // a hint written while the key is held
     send(f.c->controls().theTextField, QEvent::KeyRelease, 41);
@@ -144,8 +144,8 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
 
     send(f.c->controls().theTextField, QEvent::KeyPress, 65);   // Space
-    QCOMPARE(title(68), f.c->bullet);
-    QCOMPARE(title(69), f.c->bullet);
+    QCOMPARE(title(68), KeyGuidance::bullet());
+    QCOMPARE(title(69), KeyGuidance::bullet());
     send(f.c->controls().theTextField, QEvent::KeyRelease, 65);
     QCOMPARE(title(68), QString("1"));
     QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
@@ -173,7 +173,7 @@ void TestKeyEvents::autoRepeatChangesNothing()
     send(f.c->controls().theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
     QCOMPARE(log.names.size(), 1);
     QCOMPARE(log.presses.last().keyval, 0);
-    QVERIFY(title(1) != f.c->bullet);
+    QVERIFY(title(1) != KeyGuidance::bullet());
 }
 
 void TestKeyEvents::modifierPairsShowOneState()
@@ -185,18 +185,18 @@ void TestKeyEvents::modifierPairsShowOneState()
     programState().visualKeys()[LeftShift]->setTitle("5");
     QWidget *t = f.c->controls().theTextField;
     send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
-    QCOMPARE(title(LeftShift), f.c->bullet);
-    QCOMPARE(title(RightShift), f.c->bullet);
+    QCOMPARE(title(LeftShift), KeyGuidance::bullet());
+    QCOMPARE(title(RightShift), KeyGuidance::bullet());
     send(t, QEvent::KeyPress, 62, Qt::ShiftModifier);    // right Shift
     send(t, QEvent::KeyRelease, 50, Qt::ShiftModifier);
-    QCOMPARE(title(LeftShift), f.c->bullet);             // right Shift still held
+    QCOMPARE(title(LeftShift), KeyGuidance::bullet());             // right Shift still held
     send(t, QEvent::KeyRelease, 62);
     QCOMPARE(title(LeftShift), QString("5"));
     QCOMPARE(title(RightShift), QString());
     // Caps Lock: the frame and the key.
     send(t, QEvent::KeyPress, 66, {}, KeyEvents::x11Lock);
     QVERIFY(!programState().capsLockOverlay()->isHidden());
-    QCOMPARE(title(CapsLock), f.c->bullet);
+    QCOMPARE(title(CapsLock), KeyGuidance::bullet());
     send(t, QEvent::KeyPress, 66, {}, 0);
     QVERIFY(programState().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), QString());

@@ -75,9 +75,9 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     f.start();
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
-    programState().visualKeys()[LeftThumbMark]->setTitle(c.bullet);
+    programState().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
     c.changeStringTerminator(c.controls().menuTermSpace);
-    QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), c.bullet);
+    QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
     c.changeStringTerminator(c.controls().menuTermLF);

@@ -29,7 +29,7 @@ struct ControllerFixture : TestFixture {
     ~ControllerFixture()
     {
         // Timers of this controller must not outlive it.
-        for (Timer *t : {c->blinker.data(), c->housekeepingTimer.data()})
+        for (Timer *t : {c->blinker.data(), c->housekeeping().timer()})
             if (t)
                 t->invalidate();
         c->lifecycle().stopAnimation();

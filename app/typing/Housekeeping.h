@@ -1,0 +1,84 @@
+#pragma once
+// The housekeeping timer and what lives from tick to tick: the timer's
+// period, the metronome's beat (ticks per beat, ticks counted since the last
+// beat, the indicator cell the last beat lit), whether the clipboard holds
+// text (as its change signal last said) and whether the user dragged the
+// drawer since the last tick.  What one tick does is the controller's
+// housekeepingTick; this class runs the timer that calls it.
+
+#include "platform/Timer.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+struct MetronomeTiming;
+class QObject;
+
+class Housekeeping {
+public:
+    // `tick` is called at every tick; the timers are made with `owner`.
+    Housekeeping(QObject *owner, std::function<void(Timer *)> tick);
+    ~Housekeeping();
+    Housekeeping(const Housekeeping &) = delete;
+    Housekeeping &operator=(const Housekeeping &) = delete;
+
+    // ---- the timer -----------------------------------------------------------------------
+    // Starts the timer anew with the period interval(); a running one is
+    // replaced, so that one timer ticks at a time.
+    void start();
+    // Stops the running timer, if any.
+    void stop();
+    bool isTicking() const { return timer_ && timer_->isValid(); }
+    // The running timer (null once it is gone).
+    Timer *timer() const { return timer_.data(); }
+    // Tests: `timer` runs as the housekeeping timer in place of one made here
+    // (a running one is stopped).
+    void takeTimer(Timer *timer);
+    // The period in seconds the next start takes (and the typing clock adds per tick).
+    float interval() const { return interval_; }
+    void setInterval(float seconds) { interval_ = seconds; }
+
+    // ---- the metronome's beat -----------------------------------------------------------------
+    // The timing of a running metronome: its period, its ticks per beat; the
+    // next tick beats.
+    void beatWith(const MetronomeTiming &timing);
+    // The metronome is off: the idle period of 0.5 s; the ticks per beat stay
+    // and a switch back on beats at once.
+    void beatOff();
+    // The frequency of the settings as loaded: off keeps the ticks per beat,
+    // a running frequency beats on the next tick.
+    void beatAt(int frequency);
+    // Counts a tick of a running metronome; true when it beats (the
+    // indicator's cell then turns).
+    bool countTick();
+    // The indicator's cell: true for the cell tagged 1.
+    bool metronomeSwitch() const { return metronomeSwitch_; }
+    int32_t ticksPerBeat() const { return metronomeTakt_; }
+    int32_t ticksCounted() const { return metronomeTaktSum_; }
+    // Tests: the beat as it stands after `ticksCounted` ticks, with the indicator's cell.
+    void setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metronomeSwitch = true);
+
+    // ---- the clipboard watch --------------------------------------------------------------------
+    // Whether the clipboard holds text, as its change signal last said (the
+    // tick brings the paste commands in line with it).
+    bool clipboardHasText() const { return clipboardHasText_; }
+    void clipboardChanged(bool hasText) { clipboardHasText_ = hasText; }
+
+    // ---- the drawer drag ------------------------------------------------------------------------
+    // A drag of the drawer's edge counts until the next tick.
+    void drawerDragged() { drawerTouched_ = true; }
+    bool drawerTouched() const { return drawerTouched_; }
+    void forgetDrawerDrag() { drawerTouched_ = false; }
+
+private:
+    QObject *owner_;
+    std::function<void(Timer *)> tick_;
+    QPointer<Timer> timer_;
+    float interval_ = 0.5f;
+    int32_t metronomeTakt_ = 3, metronomeTaktSum_ = 3;
+    bool metronomeSwitch_ = true;
+    bool clipboardHasText_ = false;
+    bool drawerTouched_ = false;
+};
