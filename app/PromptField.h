@@ -34,7 +34,8 @@ public:
     // The end of the refusal sheet: the off sound.
     void alertDidEnd(int returnCode);
 
-    QPointer<Timer> timer;   // the one-shot timer of an accepted drop
+    // An accepted drop waits for its one-shot timer to tell of the file.
+    bool dropPending() const { return !timer.isNull(); }
 
 signals:
     // A file the field took is in the imported text's file, for the text loader.
@@ -46,6 +47,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    QPointer<Timer> timer;   // the one-shot timer of an accepted drop
     void showPrompt();
     void setBorder(bool on);
     ProgramState &programState() const { return *programState_; }

@@ -553,7 +553,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(sheet.critical);
     QCOMPARE(c.controls().displayString->text(), PromptField::prompt());
     QCOMPARE(c.controls().displayString->frameShape(), QFrame::NoFrame);
-    QVERIFY(!c.controls().displayString->timer);
+    QVERIFY(!c.controls().displayString->dropPending());
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
