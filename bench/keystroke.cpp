@@ -151,8 +151,8 @@ int main(int argc, char **argv)
             }
         }
         std::printf("keystrokes without a repainted typing line: %d\n", unpainted);
-        std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.engine().counters.stringNum), int(c.engine().counters.characterSum),
-                    int(c.engine().counters.brownSum), int(c.settings().level));
+        std::printf("lines=%d characters=%d mistakes=%d level=%d\n", int(c.engine().counters().stringNum), int(c.engine().counters().characterSum),
+                    int(c.engine().counters().brownSum), int(c.settings().level));
         // The factory settings keep the report on: every line end writes to the session log.
         std::printf("report=%s session_log_characters=%d\n", c.settings().createReport ? "on" : "off", c.sessionRecord().report().length());
     }

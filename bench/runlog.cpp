@@ -84,8 +84,8 @@ int main(int argc, char **argv)
         // Every key counted on every layer, with four- and five-digit counts.
         for (int row = 0; row < 4; ++row)
             for (int k = 0; k < 51; ++k) {
-                c.engine().keyStatistics.sumKey[size_t(row)][size_t(k)] = 40 + 397 * k + row;
-                c.engine().keyStatistics.misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
+                c.engine().editKeyStatistics().sumKey[size_t(row)][size_t(k)] = 40 + 397 * k + row;
+                c.engine().editKeyStatistics().misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
             }
 
         for (int r = 0; r < runs; ++r) {
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
             }
             file.close();
             c.sessionRecord().setLog(log);
-            ExerciseCounters &k = c.engine().counters;
+            ExerciseCounters &k = c.engine().editCounters();
             k = ExerciseCounters{};
             k.characterSumTot = 14400, k.characterSpeedSumTot = 14100, k.brownSumTot = 420, k.clockSumTot = 480;
 

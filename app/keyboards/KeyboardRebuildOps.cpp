@@ -33,7 +33,7 @@ void Controller::restart(QObject *)
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings().font);
 
     // What depends on the layout starts afresh.
-    engine().keyStatistics.clear();
+    engine().clearKeyStatistics();
     importedText().forgetJoker();
     levelBook().forgetCopiedLevel();
 

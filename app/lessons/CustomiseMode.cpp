@@ -115,7 +115,7 @@ void Controller::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!levelBook().incLevel() && settings().createReport && engine().counters.statistics) {
+    if (!levelBook().incLevel() && settings().createReport && engine().counters().statistics) {
         sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
@@ -130,7 +130,7 @@ void Controller::enterCustomiseMode()
 
     // The wrong-key weights start afresh with a new content.
     if (!levelBook().incLevel())
-        engine().keyStatistics.stati.fill(0);
+        engine().clearWrongKeyWeights();
 
     // A full entry: the line slides out.
     if (!importedText().inDock() && !levelBook().levelChanged() && !importedText().isWeb()) {

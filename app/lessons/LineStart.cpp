@@ -127,7 +127,7 @@ RenderedLine Controller::renderLevelLine(LineRenderer &renderer)
     situation.theLevel = settings().level;
     situation.levelInc = levelBook().levelInc();
     situation.newKeys = levelBook().newKeysOf(settings().level);
-    situation.stati = engine().keyStatistics.stati;
+    situation.stati = engine().keyStatistics().stati;
     for (int b = 0; b < selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
         situation.selectedButtons[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
     for (int k = 0; k < LevelModel::keyCount; ++k)

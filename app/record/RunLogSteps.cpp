@@ -40,7 +40,7 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 // session average speed in characters per minute.
 int SessionRecord::closeSession()
 {
-    ExerciseCounters &k = controller_.engine().counters;
+    ExerciseCounters &k = controller_.engine().editCounters();
     const TypingSpeed::Summary session = SessionClose::close(report_, k, currentDate_());
     controller_.mins = int16_t(session.duration.mins);
     controller_.secs = int16_t(session.duration.secs);
@@ -53,7 +53,7 @@ void SessionRecord::updateHistory(int sessionAverageSpeed)
 {
     const HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
     StatisticsHistory history;
-    const ExerciseCounters &k = controller_.engine().counters;
+    const ExerciseCounters &k = controller_.engine().counters();
     const int mins = controller_.mins;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
@@ -127,7 +127,7 @@ void SessionRecord::printEffectiveSpeedGraph()
 int SessionRecord::printKeyboardImages()
 {
     const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
-    const KeyStatistics &keys = controller_.engine().keyStatistics;
+    const KeyStatistics &keys = controller_.engine().keyStatistics();
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     DrawingSurface keyboard(KeyboardImage::size());
     DrawingSurface overlay(KeyboardImage::size());

@@ -80,7 +80,7 @@ void SessionRecord::noteTypingPriority(int tag)
 void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
 {
     const TypingSpeed::MinutesSeconds duration =
-        SummaryBlock::appendExerciseSummary(report_, controller_.engine().counters,
+        SummaryBlock::appendExerciseSummary(report_, controller_.engine().counters(),
                                             endOfText ? SummaryBlock::Variant::EndOfText
                                                       : SummaryBlock::Variant::Standard);
     controller_.mins = int16_t(duration.mins);

@@ -46,7 +46,7 @@ void Controller::rightTerminator()
     }
 
     // The level rules may change the level; otherwise the next line comes.
-    const ExerciseCounters &k = engine().counters;
+    const ExerciseCounters &k = engine().counters();
     const LevelRules::Decision decision = levelBook().applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
         PopUp::selectItemWithTag(levelMenu, decision.newLevel);

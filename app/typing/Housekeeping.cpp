@@ -147,7 +147,7 @@ void Controller::runClock()
     TypingEngine &e = engine();
     if (e.clockArmed()) {
         e.tick(housekeeping().interval());
-        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters.clockSum);
+        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
         mins = int16_t(clock.mins);
         secs = int16_t(clock.secs);
         showClock(QString(), timing1->palette().color(QPalette::WindowText));

@@ -18,7 +18,7 @@ void Controller::endOfTextSteps()
     if (settings().createReport && importedText().drop()
         && (importedText().lastString() || importedText().textReadPosition() == 0)) {
         sessionRecord().headNextContent();
-        if (engine().counters.statistics) {
+        if (engine().counters().statistics) {
             sessionRecord().appendExerciseSummaryBlock(true);
             foldExerciseCounters(false);
         }
@@ -31,7 +31,7 @@ void Controller::endOfTextSteps()
 
     // The last line of the text: it is no longer remembered for the next start.
     if (importedText().endAfterLastLine()) {
-        if (settings().createReport && engine().counters.statistics) {
+        if (settings().createReport && engine().counters().statistics) {
             sessionRecord().appendExerciseSummaryBlock(false);
             foldExerciseCounters(false);
         }

@@ -17,8 +17,8 @@ RunLogLine::Input Controller::runLogLineInput() const
     RunLogLine::Input in;
     const TypingEngine &e = engine();
     in.string = e.line().string;
-    in.stringNum = e.counters.stringNum;
-    in.speed = e.counters.speed;
+    in.stringNum = e.counters().stringNum;
+    in.speed = e.counters().speed;
 
     RunLogLine::Content &content = in.content;
     content.drop = importedText().drop();

@@ -25,7 +25,7 @@
 
 void Controller::foldExerciseCounters(bool resetBrownString)
 {
-    engine().counters.fold(resetBrownString);
+    engine().foldCounters(resetBrownString);
 }
 
 // ---- changeLayout: -------------------------------------------------------------------------
@@ -51,7 +51,7 @@ void Controller::changeLayout(QObject *)
     }
 
     // The open stretch is summed up.
-    if (settings().createReport && engine().counters.statistics) {
+    if (settings().createReport && engine().counters().statistics) {
         sessionRecord().appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }

@@ -73,10 +73,10 @@ void TypingEngine::setLayout(KeyTranslate t, const LayoutMap *m, uint32_t type)
 void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
 {
     showLine(line, drop, lastString, sWitch);
-    counters.mistakeSum = 0;
+    counters_.mistakeSum = 0;
     manageClock = true;
     clockStarted = false;
-    counters.clockSumAtLineStart = counters.clockSum;
+    counters_.clockSumAtLineStart = counters_.clockSum;
 }
 
 void TypingEngine::showLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
@@ -89,7 +89,7 @@ void TypingEngine::showLine(const RenderedLine &line, bool drop, bool lastString
     lastStringFlag = lastString;
     mistakeFlag = false;
     brownFlag = false;
-    counters.brownString = 0;
+    counters_.brownString = 0;
 }
 
 void TypingEngine::clearText()
@@ -109,7 +109,7 @@ bool TypingEngine::tick(float seconds)
 {
     if (!clockRunning())
         return false;
-    counters.clockSum += seconds;
+    counters_.clockSum += seconds;
     return true;
 }
 
@@ -118,7 +118,7 @@ void TypingEngine::abandonLine()
     if (!manageClock)
         return;
     manageClock = false;
-    counters.clockSum = counters.clockSumAtLineStart;
+    counters_.clockSum = counters_.clockSumAtLineStart;
 }
 
 QList<StyledRange> TypingEngine::priorityChanged()
@@ -126,7 +126,7 @@ QList<StyledRange> TypingEngine::priorityChanged()
     const bool pending = mistakeFlag, carried = brownFlag;
     mistakeFlag = false;
     brownFlag = false;
-    counters.mistakeSum = 0;
+    counters_.mistakeSum = 0;
     KeystrokeResult result;
     if (position >= toP() || !(pending || carried))
         return result.changes;
@@ -271,7 +271,7 @@ void TypingEngine::wrongSound(const TypingSettings &settings, KeystrokeResult &r
 
 void TypingEngine::drawerRule(const TypingSettings &settings, KeystrokeResult &result) const
 {
-    if (settings.theDrawerOpen && counters.mistakeSum > 1 && !settings.drawerOpen)
+    if (settings.theDrawerOpen && counters_.mistakeSum > 1 && !settings.drawerOpen)
         result.events.append(TypingEvent::OpenDrawer);
 }
 
@@ -409,12 +409,12 @@ bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &sett
         if (result.right) {
             rightSound(settings, result);
             deadKeyColouring(range.start, true, result);
-            keyStatistics.countRight(v.expectedCode);
+            keyStatistics_.countRight(v.expectedCode);
         } else {
-            counters.brownString += 1;
+            counters_.brownString += 1;
             wrongSound(settings, result);
             deadKeyColouring(range.start, false, result);
-            keyStatistics.countWrong(v.expectedCode);
+            keyStatistics_.countWrong(v.expectedCode);
             // The base keystroke is skipped: the whole character is one wrong keystroke.
             position += 1;
             if (position + 1 < toP())
@@ -428,17 +428,17 @@ bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &sett
     if (result.right) {
         rightSound(settings, result);
         if (!lost)
-            keyStatistics.countRight(v.expectedCode);
+            keyStatistics_.countRight(v.expectedCode);
         rightKeyColouring(range, underlined(key, v), result);
     } else {
-        counters.brownString += 1;
+        counters_.brownString += 1;
         wrongSound(settings, result);
         const bool blend = switchFlag;
         restyle(range.start, range.length, [&](TextStyle &s) {
             s.background = gray();
             s.foreground = blend ? blended(white(), 0.001, black()) : white();
         }, result);
-        keyStatistics.countWrong(v.expectedCode);
+        keyStatistics_.countWrong(v.expectedCode);
     }
     afterKeySteps(settings, result);
     return true;
@@ -461,17 +461,17 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
             rightSound(settings, result);
             const QColor bg = green(), fg = blue();
             paint(unit, &bg, &fg, result);
-            keyStatistics.weighRight(code);
+            keyStatistics_.weighRight(code);
         } else {
             // The mistake is carried to the base character.
-            counters.mistakeSum = 0;
+            counters_.mistakeSum = 0;
             mistakeFlag = false;
             brownFlag = true;
             rightSound(settings, result);
             const QColor bg = black(), fg = orange();
             paint(unit, &bg, &fg, result);
         }
-        keyStatistics.tallyRight(code);
+        keyStatistics_.tallyRight(code);
         result.right = true;
         return true;
     }
@@ -493,14 +493,14 @@ void TypingEngine::rightKeySteps(const KeyPress &key, const KeystrokeValues &v, 
 {
     result.right = true;
     if (!lost)
-        keyStatistics.tallyRight(code);
+        keyStatistics_.tallyRight(code);
     if (!mistakeFlag && !brownFlag) {
         rightSound(settings, result);
         if (!lost)
-            keyStatistics.weighRight(code);
+            keyStatistics_.weighRight(code);
         rightKeyColouring(range, underlined(key, v), result);
     } else {
-        counters.brownString += 1;
+        counters_.brownString += 1;
         mistakeFlag = false;
         brownFlag = false;
         rightSound(settings, result);
@@ -519,12 +519,12 @@ void TypingEngine::qualityWrongSteps(int code, const CharacterRange &range, cons
     const QColor fg = orange();
     paint(range, &background, &fg, result);
     if (!mistakeFlag) {
-        counters.mistakeSum = 0;
+        counters_.mistakeSum = 0;
         mistakeFlag = true;
-        keyStatistics.weighWrong(code);
+        keyStatistics_.weighWrong(code);
     }
-    keyStatistics.tallyWrong(code);
-    counters.mistakeSum += 1;
+    keyStatistics_.tallyWrong(code);
+    counters_.mistakeSum += 1;
     drawerRule(settings, result);
 }
 
@@ -545,7 +545,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
     // one: a mistake corrected under Quality leaves its count behind, and the
     // next keystroke under Accuracy is judged afresh (Delete does not skip the
     // character, the right key is right).
-    const bool erasePending = counters.mistakeSum > 0 && mistakeFlag;
+    const bool erasePending = counters_.mistakeSum > 0 && mistakeFlag;
     const bool dead = current.keys.at(position) < 0;
     const CharacterRange range = dead ? CharacterRange{rangeOf(position).start, 1} : rangeOf(position);
 
@@ -553,7 +553,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
         // The erase stroke: the character shows again, in orange; the cursor still waits.
         if (settings.localSoundOn && !settings.metronomeRunning)
             result.events.append(TypingEvent::RightSound);
-        counters.mistakeSum = 0;
+        counters_.mistakeSum = 0;
         // Orange text; a space becomes an orange block.
         const QColor ink = orange();
         paint(range, code == spaceCode ? &ink : nullptr, &ink, result);
@@ -568,7 +568,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
                 rightSound(settings, result);
                 const QColor bg = green(), fg = blue();
                 paint(range, &bg, &fg, result);
-                keyStatistics.weighRight(code);
+                keyStatistics_.weighRight(code);
             } else {
                 mistakeFlag = false;
                 brownFlag = true;
@@ -576,7 +576,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
                 const QColor bg = black(), fg = orange();
                 paint(range, &bg, &fg, result);
             }
-            keyStatistics.tallyRight(code);
+            keyStatistics_.tallyRight(code);
             result.right = true;
         } else {
             accuracyWrongSteps(code, range, characterRangeOf(position), settings, result);
@@ -602,12 +602,12 @@ void TypingEngine::accuracyWrongSteps(int code, const CharacterRange &background
     result.right = false;
     wrongSound(settings, result, true);
     if (!mistakeFlag) {
-        counters.mistakeSum = 0;
+        counters_.mistakeSum = 0;
         mistakeFlag = true;
-        keyStatistics.weighWrong(code);
+        keyStatistics_.weighWrong(code);
     }
-    keyStatistics.tallyWrong(code);
-    counters.mistakeSum += 1;
+    keyStatistics_.tallyWrong(code);
+    counters_.mistakeSum += 1;
     drawerRule(settings, result);
     // Black on black hides the character (a dead-key stroke's text range may
     // reach further than its background's one unit).
@@ -641,7 +641,7 @@ void TypingEngine::advance(const TypingSettings &settings, KeystrokeResult &resu
         position += 1;
         result.advanced = true;
         if (position >= toP())
-            counters.brownSum += counters.brownString;
+            counters_.brownSum += counters_.brownString;
         else
             result.guidedCode = std::abs(current.keys.at(position));
         result.events.append(TypingEvent::LabelReset);
@@ -657,39 +657,39 @@ void TypingEngine::completeLine(const TypingSettings &settings, KeystrokeResult 
     manageClock = false;
     result.lineComplete = true;
     result.events.append(TypingEvent::LineComplete);
-    counters.statistics = true;
+    counters_.statistics = true;
 
     LineCompletion &c = result.completion;
     c.lineCharacters = int32_t(std::count_if(current.keys.cbegin(), current.keys.cend(), [](int32_t k) { return k >= 0; }));
     // The clock's ticks since the line started: the same time base as the
     // exercise counters' clockSum, so that line speeds and averages agree.
-    c.seconds = double(counters.clockSum - counters.clockSumAtLineStart);
+    c.seconds = double(counters_.clockSum - counters_.clockSumAtLineStart);
     c.speed = TypingSpeed::lineSpeed(c.lineCharacters, c.seconds);
     c.words = TypingSpeed::wordsPerMinute(c.speed);
     c.blinkButton = LevelRules::terminatorBlinkButtons(settings.returnTerminator);
-    counters.speed = c.speed;
-    counters.characterSum += c.lineCharacters;
-    counters.characterSpeedSum += c.lineCharacters - 1;
+    counters_.speed = c.speed;
+    counters_.characterSum += c.lineCharacters;
+    counters_.characterSpeedSum += c.lineCharacters - 1;
 
-    if (settings.theDrawerClose && counters.brownString == 0 && settings.drawerOpen)
+    if (settings.theDrawerClose && counters_.brownString == 0 && settings.drawerOpen)
         result.events.append(TypingEvent::CloseDrawer);
     else if (settings.localSoundOn)
         result.events.append(TypingEvent::EndSound);
-    counters.stringNum += 1;
+    counters_.stringNum += 1;
 }
 
 void TypingEngine::endOfLine(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result)
 {
     if (LevelRules::isRightTerminator(key.keyval, settings.returnTerminator)) {
-        counters.mistakeSum = 0;
+        counters_.mistakeSum = 0;
         result.kind = KeystrokeResult::Kind::RightTerminator;
         result.right = true;
         result.events.append(TypingEvent::RightTerminator);
         return;
     }
     result.kind = KeystrokeResult::Kind::WrongTerminator;
-    counters.mistakeSum += 1;
-    if (settings.theDrawerOpen && counters.mistakeSum > 1 && !settings.drawerOpen)
+    counters_.mistakeSum += 1;
+    if (settings.theDrawerOpen && counters_.mistakeSum > 1 && !settings.drawerOpen)
         result.events.append(TypingEvent::OpenDrawer);
     else if (settings.localSoundOn)
         result.events.append(TypingEvent::EndSoundRestarted);

@@ -206,14 +206,30 @@ public:
     bool drop() const { return dropFlag; }
     bool lastString() const { return lastStringFlag; }
 
-    ExerciseCounters counters;
-    KeyStatistics keyStatistics;
+    // The exercise and session counters and the per-key statistics; the
+    // engine counts every keystroke into them.
+    const ExerciseCounters &counters() const { return counters_; }
+    const KeyStatistics &keyStatistics() const { return keyStatistics_; }
+    // The exercise counters folded into the session's (the brown string reset
+    // too when asked).
+    void foldCounters(bool resetBrownString) { counters_.fold(resetBrownString); }
+    // A new layout starts every key's statistics afresh; a new training
+    // content only the wrong-key weights.
+    void clearKeyStatistics() { keyStatistics_.clear(); }
+    void clearWrongKeyWeights() { keyStatistics_.stati.fill(0); }
+    // The counters and statistics to change in place: the session's close
+    // folds and resets them, and tests set up a stretch of typing this way.
+    ExerciseCounters &editCounters() { return counters_; }
+    KeyStatistics &editKeyStatistics() { return keyStatistics_; }
 
     // ---- the typing line's colours ---------------------------------------------------
     static QColor lightGray();   // typed right: calibrated white 0.8
     static QColor gray();        // typed wrong: white 0.5
 
 private:
+    ExerciseCounters counters_;
+    KeyStatistics keyStatistics_;
+
     QString translateText(int keyCode, unsigned modifierState) const;
     void endOfLine(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     void advance(const TypingSettings &settings, KeystrokeResult &result);

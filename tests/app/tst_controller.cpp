@@ -47,7 +47,7 @@ void TestController::startValues()
     QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch() && c.firstInsertion);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
-    QCOMPARE(c.engine().counters.characterSum, 0);
+    QCOMPARE(c.engine().counters().characterSum, 0);
     QCOMPARE(c.sessionRecord().statAccuFileName(), home->filePath("deep/down/share") + "/Klavolo/statAccu");
     QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans", 50.1}));
     QCOMPARE(c.sessionRecord().contentHeader().text, QString("NN  Speed   Training Content\n"));

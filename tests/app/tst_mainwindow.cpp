@@ -784,17 +784,17 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.controls().view->hide();
     c.controls().displayString->setText("Select keys");
     c.controls().displayString->show();
-    c.engine().keyStatistics.sumKey[0][3] = 7;
+    c.engine().editKeyStatistics().sumKey[0][3] = 7;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     c.startClosingAnimation();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
-    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 7);
+    QCOMPARE(c.engine().keyStatistics().sumKey[0][3], 7);
     Frame::ticks(fadeTick, 1);
     // The rebuild started: restart: clears what depends on the layout.
-    QCOMPARE(c.engine().keyStatistics.sumKey[0][3], 0);
+    QCOMPARE(c.engine().keyStatistics().sumKey[0][3], 0);
     QVERIFY(!programState().terminateRequested());
     QVERIFY(!c.controls().view->isHidden());
     QVERIFY(c.controls().viewI->isHidden());

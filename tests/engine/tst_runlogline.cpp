@@ -587,7 +587,7 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     QCOMPARE(log.count("Selected keys:"), 1);
     QCOMPARE(log.count("NN  Speed"), 1);
     // The prefix of a line shows its speed.
-    const int speed = c.engine().counters.speed;
+    const int speed = c.engine().counters().speed;
     QVERIFY(rows.value(15).startsWith(QString::asprintf("006 %3d/%3d ", speed, speed / 5)));
 
     // A level chosen by the user: a full heading, no second column header.
@@ -614,7 +614,7 @@ void TestRunLogLine::reportOffLeavesNoTrace()
     typeLine(c);
     typeLine(c);
     QCOMPARE(c.sessionRecord().report().text, before.text);
-    QCOMPARE(c.engine().counters.stringNum, int16_t(2));
+    QCOMPARE(c.engine().counters().stringNum, int16_t(2));
     QVERIFY(!c.sessionRecord().contentIsHeaded() && !c.sessionRecord().isHeaded());
 }
 

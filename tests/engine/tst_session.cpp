@@ -220,7 +220,7 @@ void TestSession::fold()
     QFETCH(bool, resetBrownString);
     ControllerFixture f;
     Controller &c = *f.c;
-    ExerciseCounters &k = c.engine().counters;
+    ExerciseCounters &k = c.engine().editCounters();
     k = counters(250, 5, 245, 75.5f);
     k.brownString = 2;
     k.mistakeSum = 1;
@@ -279,7 +279,7 @@ void TestSession::interruption()
     c.settings().createReport = report;
     c.sessionRecord().setLog({});
     c.sessionRecord().appendToLog(QStringLiteral("log\n"), TextStyle{});
-    ExerciseCounters &k = c.engine().counters;
+    ExerciseCounters &k = c.engine().editCounters();
     const float tot = k.clockSumTot;
     k.characterSum = 250;
     k.brownSum = 5;
@@ -338,9 +338,9 @@ void TestSession::interruption()
     QCOMPARE(k.statistics, statistics && !block);
     QCOMPARE(k.clockSumTot, block ? tot + 75.5f : tot);
     if (block) {   // the controller's fields mirror the fold
-        QCOMPARE(c.engine().counters.characterSum, 0);
-        QVERIFY(!c.engine().counters.statistics);
-        QCOMPARE(c.engine().counters.clockSumTot, k.clockSumTot);
+        QCOMPARE(c.engine().counters().characterSum, 0);
+        QVERIFY(!c.engine().counters().statistics);
+        QCOMPARE(c.engine().counters().clockSumTot, k.clockSumTot);
     }
     QCOMPARE(c.mins, int16_t(block ? 1 : 7));
 }
@@ -355,7 +355,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     TimerDriver::runUntilIdle();
     QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
-    c.engine().keyStatistics.sumKey[0][3] = 9;
+    c.engine().editKeyStatistics().sumKey[0][3] = 9;
     c.changeLayout(c.controls().theSwitch);
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
@@ -363,7 +363,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     bool rebuilt = false;
     for (int t = 0; t < 3000 && (programState().busy() || c.lifecycle().restartPending()); ++t) {
         TimerDriver::advance(slideTick);
-        rebuilt = rebuilt || c.engine().keyStatistics.sumKey[0][3] == 0;
+        rebuilt = rebuilt || c.engine().keyStatistics().sumKey[0][3] == 0;
     }
     QVERIFY(rebuilt);   // restart: zeroed the per-key counts
     QVERIFY(!programState().terminateRequested());

@@ -167,7 +167,7 @@ void TestTextEnd::endOfLine()
     line.string = typedLine(QStringLiteral("the quick brown fox"), {5, 12});
     line.keys = QList<int32_t>(line.string.length(), 49);
     c.engine().startLine(line, drop, lastString);
-    ExerciseCounters &k = c.engine().counters;
+    ExerciseCounters &k = c.engine().editCounters();
     k.characterSum = 40;
     k.characterSpeedSum = 38;
     k.brownSum = 3;
@@ -200,11 +200,11 @@ void TestTextEnd::endOfLine()
         QCOMPARE(lineBreak.background.isValid(), summary == "end of text");
     }
     // A summary folds the counters into the session's; the line's mistakes stay.
-    QCOMPARE(c.engine().counters.characterSum, summary.isEmpty() ? 40 : 0);
-    QCOMPARE(c.engine().counters.characterSumTot, summary.isEmpty() ? 0 : 40);
-    QCOMPARE(c.engine().counters.mistakeSum, summary.isEmpty() ? 1 : 0);
-    QCOMPARE(c.engine().counters.brownString, 2);
-    QCOMPARE(c.engine().counters.statistics, statistics && summary.isEmpty());
+    QCOMPARE(c.engine().counters().characterSum, summary.isEmpty() ? 40 : 0);
+    QCOMPARE(c.engine().counters().characterSumTot, summary.isEmpty() ? 0 : 40);
+    QCOMPARE(c.engine().counters().mistakeSum, summary.isEmpty() ? 1 : 0);
+    QCOMPARE(c.engine().counters().brownString, 2);
+    QCOMPARE(c.engine().counters().statistics, statistics && summary.isEmpty());
     // The content header comes again after the text went round.
     QCOMPARE(c.sessionRecord().contentIsHeaded(), !(report && drop && filePos == 0));
 
@@ -255,8 +255,8 @@ void TestTextEnd::lastLineOfAText()
     QCOMPARE(c.importedText().repeatContents(), repeatText ? QString() : QStringLiteral(" quick quick quick"));
     const QString added = c.sessionRecord().report().text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), report ? 1 : 0);
-    QCOMPARE(c.engine().counters.characterSum, report ? 0 : int(text.size()));
-    QCOMPARE(c.engine().counters.brownString, 1);
+    QCOMPARE(c.engine().counters().characterSum, report ? 0 : int(text.size()));
+    QCOMPARE(c.engine().counters().brownString, 1);
     // Quitting now keeps no text to resume.
     c.saveSettings();
     QVERIFY(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")).isEmpty());

@@ -213,7 +213,7 @@ void TestTypingController::keystrokes()
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(c.engine().pOs())
                                 .arg(c.engine().pos())
-                                .arg(c.engine().counters.brownString)
+                                .arg(c.engine().counters().brownString)
                                 .arg(states(c.engine().line().string, text.size()), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judged line, its terminator slot after it.
@@ -222,8 +222,8 @@ void TestTypingController::keystrokes()
     }
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
-    QCOMPARE(c.engine().counters.characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
-    QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
+    QCOMPARE(c.engine().counters().characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
+    QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
 }
 
 void TestTypingController::statisticsAndHints()
@@ -232,12 +232,12 @@ void TestTypingController::statisticsAndHints()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 0x200 | 1, 3, 38}, "aSfj");
-    c.engine().keyStatistics.stati[0] = 2;
+    c.engine().editKeyStatistics().stati[0] = 2;
     const int firstX = c.controls().pointerBot->x();
     // a right: stati[0] drops by 1, sumKey row 0 counts.
     press(c, 0);
-    QCOMPARE(c.engine().keyStatistics.stati[0], 2 - 1);
-    QCOMPARE(c.engine().keyStatistics.sumKey[0][0], 1);
+    QCOMPARE(c.engine().keyStatistics().stati[0], 2 - 1);
+    QCOMPARE(c.engine().keyStatistics().sumKey[0][0], 1);
     // The hint of Shift+s: "4" large on s, "5" on the right Shift, key 41 loses its digit.
     QCOMPARE(button(1)->title(), QString("4"));
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
@@ -250,9 +250,9 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(c.controls().pointerTop->x(), c.controls().pointerBot->x());
     // Shift+s typed as plain s: wrong; stati of Shift+s (51 + 1) grows by 3, misKey row 2.
     press(c, 1);
-    QCOMPARE(c.engine().keyStatistics.stati[52], 3);
-    QCOMPARE(c.engine().keyStatistics.misKey[2][1], 1);
-    QCOMPARE(c.engine().counters.brownString, 1);
+    QCOMPARE(c.engine().keyStatistics().stati[52], 3);
+    QCOMPARE(c.engine().keyStatistics().misKey[2][1], 1);
+    QCOMPARE(c.engine().counters().brownString, 1);
     // The hint of f: the right Shift and key 41 are back at rest.
     QCOMPARE(button(52)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
@@ -297,8 +297,8 @@ void TestTypingController::prioritiesToTheLineEnd()
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6")
                                 .arg(c.engine().pOs())
                                 .arg(c.engine().pos())
-                                .arg(c.engine().counters.brownString)
-                                .arg(c.engine().counters.mistakeSum)
+                                .arg(c.engine().counters().brownString)
+                                .arg(c.engine().counters().mistakeSum)
                                 .arg(states(c.engine().line().string, 3), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judgement, the cursor waiting or not.
@@ -307,7 +307,7 @@ void TestTypingController::prioritiesToTheLineEnd()
     }
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
-    QCOMPARE(c.engine().counters.brownSum, c.engine().counters.brownString);
+    QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
     for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
         QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
     // The terminator closes the line as under Quantity.
@@ -360,8 +360,8 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     press(c, 1);   // the right key without Delete is a second wrong key: the drawer opens
     QCOMPARE(c.engine().pOs(), 1u);
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(c.engine().keyStatistics.misKey[0][1], 2);
-    QCOMPARE(c.engine().keyStatistics.stati[1], 3);
+    QCOMPARE(c.engine().keyStatistics().misKey[0][1], 2);
+    QCOMPARE(c.engine().keyStatistics().stati[1], 3);
     TimerDriver::advance(0.1001);
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
@@ -370,7 +370,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(41)->title(), QString());      // ; stays empty until the cursor moves
     press(c, 1);
     QCOMPARE(c.engine().pOs(), 2u);
-    QCOMPARE(c.engine().counters.brownString, 2);
+    QCOMPARE(c.engine().counters().brownString, 2);
     QCOMPARE(button(41)->title(), QString("5"));
 }
 
@@ -404,7 +404,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain};
     c.changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
-    QCOMPARE(c.engine().counters.mistakeSum, 0);
+    QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
     QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
@@ -417,9 +417,9 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(c.engine().pOs(), 2u);
     press(c, 2);
     QCOMPARE(c.engine().pOs(), c.engine().toP());
-    QCOMPARE(c.engine().counters.brownString, 0);
-    QCOMPARE(c.engine().keyStatistics.misKey[0][1], 1);
-    QCOMPARE(c.engine().keyStatistics.sumKey[0][1], 1);
+    QCOMPARE(c.engine().counters().brownString, 0);
+    QCOMPARE(c.engine().keyStatistics().misKey[0][1], 1);
+    QCOMPARE(c.engine().keyStatistics().sumKey[0][1], 1);
 }
 
 void TestTypingController::qualityBlinkSparesAHeldKey()
@@ -445,7 +445,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     // (the count Quality left behind does not make it an erase), and its
     // button is disabled, held or not.
     programState().setTypingPriority(2);
-    QVERIFY(c.engine().counters.mistakeSum > 0);
+    QVERIFY(c.engine().counters().mistakeSum > 0);
     button(63)->setTitle(KeyGuidance::bullet());
     press(c, 51);
     QCOMPARE(c.engine().pOs(), 2u);
@@ -456,7 +456,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     press(c, 51);
     press(c, 2);
     QCOMPARE(c.engine().pOs(), c.engine().toP());
-    QCOMPARE(c.engine().counters.brownString, 2);
+    QCOMPARE(c.engine().counters().brownString, 2);
 }
 
 // Each key of the visual keyboard repaints only when its look changes (or a
@@ -585,8 +585,8 @@ void TestTypingController::lineSpeedFromTheClock()
     // The housekeeping ticks are given by hand, the wall clock runs apart from them.
     c.housekeeping().stop();
     c.housekeeping().setInterval(0.5f);
-    const float clockBefore = c.engine().counters.clockSum;
-    const int before = c.engine().counters.characterSum;
+    const float clockBefore = c.engine().counters().clockSum;
+    const int before = c.engine().counters().characterSum;
     for (int k = 0; k < characters; ++k) {
         if (k > 0) {
             TimerDriver::advance(wallSeconds / (characters - 1));
@@ -596,16 +596,16 @@ void TestTypingController::lineSpeedFromTheClock()
         }
         press(c, k < wrong ? 7 : k % 2);
     }
-    QCOMPARE(c.engine().counters.clockSum - clockBefore, 0.5f * float(ticks));
-    QCOMPARE(c.engine().counters.speed, speed);
+    QCOMPARE(c.engine().counters().clockSum - clockBefore, 0.5f * float(ticks));
+    QCOMPARE(c.engine().counters().speed, speed);
     QCOMPARE(c.controls().speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
     QVERIFY(!c.controls().speedField->isHidden());
-    QCOMPARE(c.engine().counters.characterSum - before, characters);
-    QCOMPARE(c.engine().counters.characterSpeedSum, characters - 1);
-    QCOMPARE(c.engine().counters.brownSum, wrong);
-    QCOMPARE(TypingSpeed::accuracyPercent(c.engine().counters.characterSum, c.engine().counters.brownSum), accuracy);
-    QVERIFY(c.engine().counters.statistics);
-    QCOMPARE(c.engine().counters.stringNum, int16_t(1));
+    QCOMPARE(c.engine().counters().characterSum - before, characters);
+    QCOMPARE(c.engine().counters().characterSpeedSum, characters - 1);
+    QCOMPARE(c.engine().counters().brownSum, wrong);
+    QCOMPARE(TypingSpeed::accuracyPercent(c.engine().counters().characterSum, c.engine().counters().brownSum), accuracy);
+    QVERIFY(c.engine().counters().statistics);
+    QCOMPARE(c.engine().counters().stringNum, int16_t(1));
     QVERIFY(!c.engine().clockArmed());
     // The terminator slot: markers below and above it, the thumbs' large "1".
     QVERIFY(c.controls().pointerBot->isHidden());
@@ -710,8 +710,8 @@ void TestTypingController::linesToTheirEnd()
         levels.append(c.settings().level);
     }
     QCOMPARE(levels, (QList<int>{6, 6, 6, 6, 6, 6, 6, 6, 6, 5}));
-    QCOMPARE(c.engine().counters.stringNum, int16_t(15));
-    QVERIFY(c.engine().counters.clockSum > 0);
+    QCOMPARE(c.engine().counters().stringNum, int16_t(15));
+    QVERIFY(c.engine().counters().clockSum > 0);
 }
 
 void TestTypingController::wrongTerminatorBlinksAndRestores()
@@ -729,7 +729,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     const QPoint bot = c.controls().pointerBotSolid->pos(), top = c.controls().pointerTopSolid->pos();
     f.newSounds();
     press(c, 49);   // Space where Return is expected
-    QCOMPARE(c.engine().counters.mistakeSum, 1);
+    QCOMPARE(c.engine().counters().mistakeSum, 1);
     QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
     QCOMPARE(c.engine().pOs(), c.engine().toP());
     for (int b : {54, 64, 65})
@@ -748,7 +748,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 49);
     TimerDriver::advance(0.05);
     press(c, 48);
-    QCOMPARE(c.engine().counters.mistakeSum, 3);
+    QCOMPARE(c.engine().counters().mistakeSum, 3);
     QVERIFY(!button(54)->isEnabled());
     QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);
     TimerDriver::advance(0.1001);
@@ -757,7 +757,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
 
     // The right terminator: the hint goes back, mistakeSum is 0.
     press(c, 36);
-    QCOMPARE(c.engine().counters.mistakeSum, 0);
+    QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(54)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
     QVERIFY(c.controls().pointerBotSolid->isHidden());
@@ -836,25 +836,25 @@ void TestTypingController::tickCountsTheClock()
     useTrainingSet(c, {0, 1}, 3);
     c.housekeeping().setInterval(0.5f);
     startFixtureLine(c, {0, 1, 0}, "asa");
-    const float start = c.engine().counters.clockSum;
+    const float start = c.engine().counters().clockSum;
     // "Timing ready": the ticks show the clock but add nothing.
     TimerDriver::advance(2.01);
-    QCOMPARE(c.engine().counters.clockSum, start);
+    QCOMPARE(c.engine().counters().clockSum, start);
     QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
     press(c, 0);
     QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
     TimerDriver::advance(3.2);   // six ticks
-    QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
+    QCOMPARE(c.engine().counters().clockSum, start + 3.0f);
     press(c, 1);
     press(c, 0);
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     TimerDriver::advance(5);
-    QCOMPARE(c.engine().counters.clockSum, start + 3.0f);
+    QCOMPARE(c.engine().counters().clockSum, start + 3.0f);
     // 125.9 s show 02:05.
     c.renderedLine = makeLine({0, 1}, "as");
     c.startTypingLine();
     press(c, 0);
-    c.engine().counters.clockSum = 125.4f;
+    c.engine().editCounters().clockSum = 125.4f;
     c.housekeepingTick(c.housekeeping().timer());
     QCOMPARE(c.mins, int16_t(2));
     QCOMPARE(c.secs, int16_t(5));
@@ -942,12 +942,12 @@ void TestTypingController::restartClearsTheStatistics()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1}, "as");
     press(c, 7);
-    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 1);
+    QCOMPARE(c.engine().keyStatistics().misKey[0][0], 1);
     programState().setBusy(true);
     c.restart(&c);
-    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);
-    QCOMPARE(c.engine().keyStatistics.misKey[0][0], 0);
-    QCOMPARE(c.engine().keyStatistics.stati[0], 0);
+    QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
+    QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
+    QCOMPARE(c.engine().keyStatistics().stati[0], 0);
 }
 
 void TestTypingController::abandonedLineCountsNoTime()
@@ -959,12 +959,12 @@ void TestTypingController::abandonedLineCountsNoTime()
     startFixtureLine(c, {0, 1, 0}, "asa");
     press(c, 0);
     TimerDriver::advance(2.01);
-    QVERIFY(c.engine().counters.clockSum > 1.9f);
+    QVERIFY(c.engine().counters().clockSum > 1.9f);
     c.abandonTypingLine();
-    QCOMPARE(c.engine().counters.clockSum, 0.0f);
+    QCOMPARE(c.engine().counters().clockSum, 0.0f);
     QVERIFY(!c.engine().clockArmed());
     TimerDriver::advance(2.01);
-    QCOMPARE(c.engine().counters.clockSum, 0.0f);
+    QCOMPARE(c.engine().counters().clockSum, 0.0f);
 }
 
 QTEST_MAIN(TestTypingController)

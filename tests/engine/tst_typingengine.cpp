@@ -219,7 +219,7 @@ void TestTypingEngine::quantitySequence()
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(f.engine.pOs())
                                 .arg(f.engine.pos())
-                                .arg(f.engine.counters.brownString)
+                                .arg(f.engine.counters().brownString)
                                 .arg(states(f.engine.line().string), eventLetters(r.events));
         QCOMPARE(got, steps[k]);
         QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
@@ -290,11 +290,11 @@ void TestTypingEngine::statistics()
         f.engine.startLine(line);
     }
     if (weight >= 0)
-        f.engine.keyStatistics.stati[size_t(weight)] = preset;
+        f.engine.editKeyStatistics().stati[size_t(weight)] = preset;
     const KeystrokeResult r = f.engine.enterKeystroke(press(typed), quantity());
     QCOMPARE(r.right, right);
 
-    const KeyStatistics &s = f.engine.keyStatistics;
+    const KeyStatistics &s = f.engine.keyStatistics();
     int statiTotal = 0, sumTotal = 0, misTotal = 0;
     for (int k = 0; k < KeyStatistics::weightCount; ++k)
         statiTotal += s.stati[size_t(k)];
@@ -416,9 +416,9 @@ void TestTypingEngine::lineSpeed()
     QFETCH(int, words);
 
     Fixture f;
-    f.engine.counters.characterSum = 10;
-    f.engine.counters.characterSpeedSum = 9;
-    f.engine.counters.clockSum = 30;   // the lines before
+    f.engine.editCounters().characterSum = 10;
+    f.engine.editCounters().characterSpeedSum = 9;
+    f.engine.editCounters().clockSum = 30;   // the lines before
     f.engine.startLine(makeLine(keys, text));
     f.engine.tick(4);   // "Timing ready": no time yet
     KeystrokeResult r;
@@ -430,16 +430,16 @@ void TestTypingEngine::lineSpeed()
     }
     f.engine.tick(4);   // "Timing paused"
     QVERIFY(r.lineComplete);
-    QCOMPARE(f.engine.counters.clockSum, float(30 + seconds));
+    QCOMPARE(f.engine.counters().clockSum, float(30 + seconds));
     QCOMPARE(r.completion.lineCharacters, characters);
     QCOMPARE(float(r.completion.seconds), float(seconds));
     QCOMPARE(r.completion.speed, speed);
     QCOMPARE(r.completion.words, words);
-    QCOMPARE(f.engine.counters.speed, speed);
-    QCOMPARE(f.engine.counters.characterSum, 10 + characters);
-    QCOMPARE(f.engine.counters.characterSpeedSum, 9 + characters - 1);
-    QCOMPARE(f.engine.counters.stringNum, 1);
-    QVERIFY(f.engine.counters.statistics);
+    QCOMPARE(f.engine.counters().speed, speed);
+    QCOMPARE(f.engine.counters().characterSum, 10 + characters);
+    QCOMPARE(f.engine.counters().characterSpeedSum, 9 + characters - 1);
+    QCOMPARE(f.engine.counters().stringNum, 1);
+    QVERIFY(f.engine.counters().statistics);
 }
 
 void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
@@ -458,9 +458,9 @@ void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
         }
         QCOMPARE(r.completion.speed, int(60 * 5 / lineSeconds));
     }
-    QCOMPARE(f.engine.counters.clockSum, 15.0f);
-    QCOMPARE(f.engine.counters.speed, 60);
-    QCOMPARE(f.engine.counters.exerciseSummary().averageSpeed, 40);   // 60 × 10 / 15
+    QCOMPARE(f.engine.counters().clockSum, 15.0f);
+    QCOMPARE(f.engine.counters().speed, 60);
+    QCOMPARE(f.engine.counters().exerciseSummary().averageSpeed, 40);   // 60 × 10 / 15
 }
 
 void TestTypingEngine::clockRunsOnlyWhileTyping()
@@ -475,49 +475,49 @@ void TestTypingEngine::clockRunsOnlyWhileTyping()
     f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(!f.engine.clockRunning());   // "Timing paused"
     QVERIFY(!f.engine.tick(0.5f));
-    QCOMPARE(f.engine.counters.clockSum, 0.5f);
+    QCOMPARE(f.engine.counters().clockSum, 0.5f);
 }
 
 void TestTypingEngine::abandonedLineGivesBackItsTime()
 {
     Fixture f;
-    f.engine.counters.clockSum = 10;
+    f.engine.editCounters().clockSum = 10;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     f.engine.enterKeystroke(press(0), quantity());
     f.engine.tick(2.5f);
-    QCOMPARE(f.engine.counters.clockSum, 12.5f);
+    QCOMPARE(f.engine.counters().clockSum, 12.5f);
     f.engine.abandonLine();
-    QCOMPARE(f.engine.counters.clockSum, 10.0f);   // earlier lines keep their time
+    QCOMPARE(f.engine.counters().clockSum, 10.0f);   // earlier lines keep their time
     QVERIFY(!f.engine.clockArmed());
-    f.engine.counters.clockSum = 11;
+    f.engine.editCounters().clockSum = 11;
     f.engine.abandonLine();                        // nothing armed: nothing changes
-    QCOMPARE(f.engine.counters.clockSum, 11.0f);
+    QCOMPARE(f.engine.counters().clockSum, 11.0f);
 
     // After a summary's fold the line's start is 0.
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     f.engine.enterKeystroke(press(0), quantity());
     f.engine.tick(1.0f);
-    f.engine.counters.fold(true);
+    f.engine.editCounters().fold(true);
     f.engine.tick(1.0f);
     f.engine.abandonLine();
-    QCOMPARE(f.engine.counters.clockSum, 0.0f);
-    QCOMPARE(f.engine.counters.clockSumTot, 12.0f);
+    QCOMPARE(f.engine.counters().clockSum, 0.0f);
+    QCOMPARE(f.engine.counters().clockSumTot, 12.0f);
 }
 
 void TestTypingEngine::countersAre32Bit()
 {
     Fixture f;
-    f.engine.counters.characterSum = 32766;
-    f.engine.counters.characterSpeedSum = 32766;
-    f.engine.counters.brownSum = 32767;
-    f.engine.keyStatistics.stati[0] = 32767;
+    f.engine.editCounters().characterSum = 32766;
+    f.engine.editCounters().characterSpeedSum = 32766;
+    f.engine.editCounters().brownSum = 32767;
+    f.engine.editKeyStatistics().stati[0] = 32767;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     for (int k : {7, 7, 7})
         f.engine.enterKeystroke(press(k), quantity());
-    QCOMPARE(f.engine.counters.characterSum, 32769);
-    QCOMPARE(f.engine.counters.characterSpeedSum, 32768);
-    QCOMPARE(f.engine.counters.brownSum, 32770);
-    QCOMPARE(f.engine.keyStatistics.stati[0], 32770);
+    QCOMPARE(f.engine.counters().characterSum, 32769);
+    QCOMPARE(f.engine.counters().characterSpeedSum, 32768);
+    QCOMPARE(f.engine.counters().brownSum, 32770);
+    QCOMPARE(f.engine.keyStatistics().stati[0], 32770);
 }
 
 // ---- line end ------------------------------------------------------------------------------------
@@ -547,19 +547,19 @@ void TestTypingEngine::lineOf150KeystrokesAndTerminators()
     r = f.engine.enterKeystroke(press(49), s);   // Space where Return closes the line
     QCOMPARE(r.kind, KeystrokeResult::Kind::WrongTerminator);
     QCOMPARE(eventLetters(r.events), QStringLiteral("xb"));
-    QCOMPARE(f.engine.counters.mistakeSum, 1);
+    QCOMPARE(f.engine.counters().mistakeSum, 1);
     r = f.engine.enterKeystroke(press(0), s);    // second in a row, drawer closed: it opens, silently
     QCOMPARE(eventLetters(r.events), QStringLiteral("ob"));
-    QCOMPARE(f.engine.counters.mistakeSum, 2);
+    QCOMPARE(f.engine.counters().mistakeSum, 2);
     s.drawerOpen = true;
     r = f.engine.enterKeystroke(press(48), s);   // the drawer is open by now
     QCOMPARE(eventLetters(r.events), QStringLiteral("xb"));
     QCOMPARE(f.engine.pOs(), 150u);
-    QCOMPARE(f.engine.counters.characterSum, 150);   // wrong terminators change no line counter
+    QCOMPARE(f.engine.counters().characterSum, 150);   // wrong terminators change no line counter
     r = f.engine.enterKeystroke(press(0x200 | 36), s);      // Return, with Shift held
     QCOMPARE(r.kind, KeystrokeResult::Kind::RightTerminator);
     QCOMPARE(eventLetters(r.events), QStringLiteral("T"));
-    QCOMPARE(f.engine.counters.mistakeSum, 0);
+    QCOMPARE(f.engine.counters().mistakeSum, 0);
     QCOMPARE(f.fake.calls.size(), calls);
     QCOMPARE(f.engine.pOs(), 150u);
 }
@@ -736,8 +736,8 @@ void TestTypingEngine::prioritySequence()
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                                 .arg(f.engine.pOs())
                                 .arg(f.engine.pos())
-                                .arg(f.engine.counters.brownString)
-                                .arg(f.engine.counters.mistakeSum)
+                                .arg(f.engine.counters().brownString)
+                                .arg(f.engine.counters().mistakeSum)
                                 .arg(r.guidedCode)
                                 .arg(states(f.engine.line().string), eventLetters(r.events));
         QCOMPARE(got, steps[k]);
@@ -752,7 +752,7 @@ void TestTypingEngine::prioritySequence()
     QVERIFY(f.engine.atLineEnd());
     QVERIFY(!f.engine.mistake());
     QVERIFY(!f.engine.brown());
-    QCOMPARE(f.engine.counters.brownSum, f.engine.counters.brownString);
+    QCOMPARE(f.engine.counters().brownSum, f.engine.counters().brownString);
     QCOMPARE(f.engine.line().string.text, text);
 }
 
@@ -802,9 +802,9 @@ void TestTypingEngine::priorityCounters()
     for (int k : typed)
         f.engine.enterKeystroke(press(k), s);
     QVERIFY(f.engine.atLineEnd());
-    QCOMPARE(statisticsText(f.engine.keyStatistics), statistics);
+    QCOMPARE(statisticsText(f.engine.keyStatistics()), statistics);
     // One mistyped character per line here, or none.
-    QCOMPARE(f.engine.counters.brownString, statistics.contains(u'm') ? 1 : 0);
+    QCOMPARE(f.engine.counters().brownString, statistics.contains(u'm') ? 1 : 0);
 }
 
 void TestTypingEngine::priorityChange_data()
@@ -881,14 +881,14 @@ void TestTypingEngine::priorityChange()
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
                                 .arg(f.engine.pOs())
                                 .arg(f.engine.pos())
-                                .arg(f.engine.counters.brownString)
-                                .arg(f.engine.counters.mistakeSum)
+                                .arg(f.engine.counters().brownString)
+                                .arg(f.engine.counters().mistakeSum)
                                 .arg(states(f.engine.line().string));
         QCOMPARE(got, steps[k]);
     }
     QVERIFY(f.engine.atLineEnd());
-    QCOMPARE(f.engine.counters.brownSum, f.engine.counters.brownString);
-    QCOMPARE(statisticsText(f.engine.keyStatistics), statistics);
+    QCOMPARE(f.engine.counters().brownSum, f.engine.counters().brownString);
+    QCOMPARE(statisticsText(f.engine.keyStatistics()), statistics);
 }
 
 void TestTypingEngine::otherPriorities()
@@ -902,8 +902,8 @@ void TestTypingEngine::otherPriorities()
     QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
     QVERIFY(r.advanced);
     QVERIFY(r.changes.isEmpty());
-    QCOMPARE(f.engine.counters.brownString, 0);
-    QCOMPARE(f.engine.keyStatistics.misKey[0][0], 0);
+    QCOMPARE(f.engine.counters().brownString, 0);
+    QCOMPARE(f.engine.keyStatistics().misKey[0][0], 0);
     QCOMPARE(f.engine.pOs(), 1u);
 }
 

@@ -222,24 +222,24 @@ void TestCustomiseMode::entrySummary()
     c.levelBook().setCounting(c.levelBook().levelInc(), c.levelBook().ruleInc(), incLevel);
     c.settings().createReport = createReport;
     c.sessionRecord().setContentIsHeaded(true);
-    ExerciseCounters &k = c.engine().counters;
+    ExerciseCounters &k = c.engine().editCounters();
     k.characterSum = 120;
     k.characterSpeedSum = 110;
     k.brownSum = 4;
     k.clockSum = 30;
     k.statistics = true;
-    c.engine().keyStatistics.stati[5] = 3;
+    c.engine().editKeyStatistics().stati[5] = 3;
     const int logged = c.sessionRecord().report().length();
 
     f.editButton();
     // The summary block closes the stretch of lines in the session log.
     QCOMPARE(c.sessionRecord().report().text.mid(logged).contains("120"), rolledUp);
-    QCOMPARE(c.engine().counters.characterSum, rolledUp ? 0 : 120);
-    QCOMPARE(c.engine().counters.characterSumTot, rolledUp ? 120 : 0);
-    QCOMPARE(c.engine().counters.clockSumTot, rolledUp ? 30.0f : 0.0f);
-    QCOMPARE(c.engine().counters.statistics, !rolledUp);
+    QCOMPARE(c.engine().counters().characterSum, rolledUp ? 0 : 120);
+    QCOMPARE(c.engine().counters().characterSumTot, rolledUp ? 120 : 0);
+    QCOMPARE(c.engine().counters().clockSumTot, rolledUp ? 30.0f : 0.0f);
+    QCOMPARE(c.engine().counters().statistics, !rolledUp);
     QCOMPARE(c.sessionRecord().contentIsHeaded(), incLevel);
-    QCOMPARE(c.engine().keyStatistics.stati[5], incLevel ? 3 : 0);
+    QCOMPARE(c.engine().keyStatistics().stati[5], incLevel ? 3 : 0);
 }
 
 void TestCustomiseMode::levelPassThrough()

@@ -270,7 +270,7 @@ void TestLineStart::startOfTyping()
     Controller &c = *f.c;
     c.settings().metronomeFrequency = frequence;
     c.housekeeping().setInterval(0.25f);
-    c.engine().counters.mistakeSum = 4;
+    c.engine().editCounters().mistakeSum = 4;
     programState().setFirstBuild(true);
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
@@ -282,7 +282,7 @@ void TestLineStart::startOfTyping()
     QVERIFY(!programState().firstBuild());
     QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());
-    QCOMPARE(c.engine().counters.mistakeSum, 0);
+    QCOMPARE(c.engine().counters().mistakeSum, 0);
     for (QAction *item : {c.controls().modeMenu, c.controls().menuPreferences, c.controls().menuShowHide, c.controls().menuCheck, c.controls().menuFile, c.controls().menuLevel,
                           c.controls().menuAbout, c.controls().menuHandling, c.controls().modeMenuII, c.controls().windowMenu, c.controls().menuMini, c.controls().menuMisc,
                           c.controls().menuDrawer, c.controls().menuMetronomeOff})

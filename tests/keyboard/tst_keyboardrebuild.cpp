@@ -177,16 +177,16 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
 void TestKeyboardRebuild::rebuildForAnotherLayout()
 {
     Rebuilt r("us", KeyboardType::iso);
-    r.c->engine().keyStatistics.sumKey[0][3] = 7;
-    r.c->engine().keyStatistics.stati[5] = 9;
+    r.c->engine().editKeyStatistics().sumKey[0][3] = 7;
+    r.c->engine().editKeyStatistics().stati[5] = 9;
     QCOMPARE(r.cap(16), QString("y"));
     TestFixture::useLayout("de");
     r.c->restart(nullptr);
     QCOMPARE(r.cap(16), QString("z"));
     QCOMPARE(r.cap(6), QString("y"));
     QCOMPARE(r.c->keyboardLayout().currentName(), QString("German"));
-    QCOMPARE(r.c->engine().keyStatistics.sumKey[0][3], 0);
-    QCOMPARE(r.c->engine().keyStatistics.stati[5], 0);
+    QCOMPARE(r.c->engine().keyStatistics().sumKey[0][3], 0);
+    QCOMPARE(r.c->engine().keyStatistics().stati[5], 0);
     // A second rebuild with the same layout changes nothing.
     const Levels levels = r.c->settings().currentLevels;
     const QString title = r.levelTitle(7);

@@ -133,7 +133,7 @@ struct Run {
     {
         c->settings().createReport = true;
         c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
-        ExerciseCounters &k = c->engine().counters;
+        ExerciseCounters &k = c->engine().editCounters();
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
         c->controls().window->close();
     }
@@ -360,7 +360,7 @@ private slots:
         Run r(home->path());
         ClosingAnimationStandIn animation(*r.c);
         r.c->settings().createReport = true;
-        r.c->engine().counters.clockSumTot = 700;
+        r.c->engine().editCounters().clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
             programState().setQuitFromOutside(false);   // the Quit command
@@ -386,7 +386,7 @@ private slots:
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
         r.c->settings().createReport = true;
-        r.c->engine().counters.clockSumTot = 700;
+        r.c->engine().editCounters().clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 100);
             ::raise(SIGTERM);

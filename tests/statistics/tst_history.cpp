@@ -59,7 +59,7 @@ struct Quitting : TestFixture {
         c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 7), QTime(23, 50)));
         c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); });
     }
-    ExerciseCounters &counters() { return c->engine().counters; }
+    ExerciseCounters &counters() { return c->engine().editCounters(); }
     QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()).played(); }
 };
 
@@ -278,9 +278,9 @@ private slots:
         }
         const int speed = f.c->sessionRecord().closeSession();
         QCOMPARE(speed, 116);
-        QCOMPARE(f.c->engine().counters.characterSumTot, 300);
-        QCOMPARE(f.c->engine().counters.brownSumTot, 12);
-        QCOMPARE(f.c->engine().counters.clockSumTot, 150.0f);
+        QCOMPARE(f.c->engine().counters().characterSumTot, 300);
+        QCOMPARE(f.c->engine().counters().brownSumTot, 12);
+        QCOMPARE(f.c->engine().counters().clockSumTot, 150.0f);
         QCOMPARE(f.c->mins, int16_t(2));   // the session's duration, not the stretch's
         QCOMPARE(f.c->secs, int16_t(30));
         QCOMPARE(k.statistics, pending);  // nothing reset

@@ -244,7 +244,7 @@ void TestHistoryPages::quitMakesThePagesFromTheUpdatedHistory()
     f.c->sessionRecord().startSessionLog();
     f.c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 8), QTime(9, 0)));
     f.c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); });
-    ExerciseCounters &k = f.c->engine().counters;
+    ExerciseCounters &k = f.c->engine().editCounters();
     // Twenty typing minutes at 150 characters per minute, 30 of 3001 wrong.
     k.characterSumTot = 3001, k.characterSpeedSumTot = 3000, k.brownSumTot = 30, k.clockSumTot = 1200;
 

@@ -112,8 +112,8 @@ struct Quitting : ControllerFixture {
     void count(const Counted &counted)
     {
         const Counts k = countsOf(counted);
-        c->engine().keyStatistics.sumKey = k.sumKey;
-        c->engine().keyStatistics.misKey = k.misKey;
+        c->engine().editKeyStatistics().sumKey = k.sumKey;
+        c->engine().editKeyStatistics().misKey = k.misKey;
     }
     static QString imagePath(int row)
     {

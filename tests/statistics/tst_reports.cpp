@@ -89,7 +89,7 @@ void TestReports::switchCombinations()
     grey.background = Qt::gray;
     f.c->sessionRecord().appendToLog(QStringLiteral(" 42 "), grey);
     const StyledText before = f.c->sessionRecord().report();
-    f.c->engine().counters.characterSum = 17;
+    f.c->engine().editCounters().characterSum = 17;
 
     f.switchTo(ticked);
 
@@ -104,7 +104,7 @@ void TestReports::switchCombinations()
         QCOMPARE(f.c->sessionRecord().report().runs, before.runs);
         QCOMPARE(f.c->sessionRecord().sessionStartedDate(), earlier);
     }
-    QCOMPARE(f.c->engine().counters.characterSum, 17);   // the counters are not the switch's business
+    QCOMPARE(f.c->engine().counters().characterSum, 17);   // the counters are not the switch's business
 }
 
 void TestReports::clickingOffAndOnStartsANewLog()
@@ -205,7 +205,7 @@ void TestReports::quitPrintsTheSessionLog()
     Reporting f;
     f.c->settings().createReport = true;
     f.c->sessionRecord().startSessionLog();
-    ExerciseCounters &k = f.c->engine().counters;
+    ExerciseCounters &k = f.c->engine().editCounters();
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
 
     f.c->sessionRecord().runLogSteps(true);

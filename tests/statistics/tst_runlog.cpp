@@ -144,7 +144,7 @@ void TestRunLog::quitWritesTheRunLog()
 {
     Quitting f;
     f.c->sessionRecord().startSessionLog();
-    ExerciseCounters &k = f.c->engine().counters;
+    ExerciseCounters &k = f.c->engine().editCounters();
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
     writeAll(f.c->settings().runLogName, "the run log of the last quit");
 
