@@ -32,6 +32,7 @@
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
+#include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
@@ -782,8 +783,14 @@ public:
     Lifecycle &lifecycle() { return *lifecycle_; }
     const Lifecycle &lifecycle() const { return *lifecycle_; }
 
+    // The line on screen: the rendered line, the typing clock, the wrong-key
+    // blink, the pointers' rest heights.
+    TypingLine &typingLine() { return *typingLine_; }
+    const TypingLine &typingLine() const { return *typingLine_; }
+
 private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
+    std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();
 };
 
 // The one controller of the running program (set while it exists).
