@@ -66,7 +66,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
 Controller::~Controller()
 {
-    for (Timer *t : {blinker.data(), housekeepingTimer.data()})
+    typingLine().stopBlinkTimer();
+    levelBook().stopCopyBlink();
+    for (Timer *t : {housekeepingTimer.data()})
         if (t)
             t->invalidate();
     lifecycle().stopAnimation();

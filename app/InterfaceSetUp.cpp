@@ -85,10 +85,7 @@ void setUpSourceTextView(Controller &c)
 // and an upper pointer 2 px up.
 void notePointerRestHeights(Controller &c)
 {
-    c.bottop = float(c.pointerBot->y());
-    c.botbot = c.bottop + 2;
-    c.topbot = float(c.pointerTop->y());
-    c.toptop = c.topbot - 2;
+    c.typingLine().takePointerRestHeights(float(c.pointerBot->y()), float(c.pointerTop->y()));
 }
 
 // The source-text panel starts closed.

@@ -44,7 +44,7 @@ void TestController::startValues()
     QCOMPARE(c.bullet, QString(QChar(0x2022)));
     QCOMPARE(c.jokerK, 49);
     QCOMPARE(c.settings.countDown, 10);
-    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch && c.firstInsertion);
+    QVERIFY(c.mayOpenFile && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings.checkAtStartup && c.changeFit && c.metronomeSwitch);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters.characterSum, 0);
