@@ -257,9 +257,6 @@ public:
     QSize drawerSize;
     Wall *wall = nullptr;                               // the background wall
 
-    // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
-    float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
-
     // ---- special characters ---------------------------------------------------
     QString bullet;
 
@@ -274,10 +271,10 @@ public:
 
     // ---- flags set at creation ----------------------------------------------
     bool mayOpenFile = true, changeFit = true,
-         metronomeSwitch = true, firstInsertion = true;
+         metronomeSwitch = true;
 
     // ---- flags cleared at creation -------------------------------------------
-    bool hide = false, joker = false, lostCode = false, drawerTouched = false, factorChanged = false;
+    bool hide = false, joker = false, drawerTouched = false, factorChanged = false;
 
     // ---- settings --------------------------------------------------------------
     SettingsStore *settingsStore = nullptr;
@@ -285,10 +282,7 @@ public:
     int32_t metronomeTakt = 3, metronomeTaktSum = 3;
 
     // ---- timers ---------------------------------------------------------------
-    QPointer<Timer> blinker, housekeepingTimer;
-
-    // ---- fixed tables ----------------------------------------------------------
-    std::array<int16_t, 3> blinkButton{};
+    QPointer<Timer> housekeepingTimer;
 
     // ======== Each concern below keeps its own declarations in its own block. ========
 
@@ -411,7 +405,7 @@ public:
     void showTypingStatus();
     void showLineStartAlert();
     // The finger hint of a keystroke on the visual keyboard, by the held-key
-    // rule; sets `blinkButton`.  `lostCharacter`: the character to type is
+    // rule; sets the blinking buttons.  `lostCharacter`: the character to type is
     // lost (red background) and is guided as Space.
     void guideKeystroke(int code, bool lostCharacter);
     // Places the typing line `viewScroll` for the character `current` of
@@ -496,11 +490,6 @@ public:
     // The end of the loader's sheets and of the drop refusal: the off sound.
     void alertDidEnd(int returnCode);
 
-    // The line being typed: its keystrokes, its text and the stretch of text
-    // of every keystroke.  The typing engine starts from it.
-    RenderedLine renderedLine;
-    int16_t mins = 0, secs = 0;       // the typing clock's minutes and seconds
-
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
 public slots:
@@ -544,7 +533,7 @@ public:
     // and its return to the resting labels when the line is closed.
     void labelTerminator(int terminator);
     void unlabelTerminator(int terminator);
-    // The wrong-key blink: disables the blinkButton buttons (with `skipHeld`
+    // The wrong-key blink: disables the blinking buttons (with `skipHeld`
     // not those whose key is held), jolts the moving or the terminator
     // markers and schedules blink: after 0.1 s.  A pending blink ends first.
     void startBlink(bool terminatorMarkers, bool skipHeld);
@@ -566,9 +555,6 @@ public:
     RunLogLine::Input runLogLineInput() const;
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
-    QList<int> blinkDisabled;                   // the buttons the running blink disabled
-    bool blinkTerminatorMarkers = false;        // the running blink jolted the terminator markers
-    QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
