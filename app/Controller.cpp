@@ -64,9 +64,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
 Controller::~Controller()
 {
-    for (Timer *t : {blinker.data()})
-        if (t)
-            t->invalidate();
+    typingLine().stopBlinkTimer();
+    levelBook().stopCopyBlink();
     housekeeping().stop();
     lifecycle().stopAnimation();
     if (current == this)

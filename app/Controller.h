@@ -34,6 +34,7 @@
 #include "app/Sounds.h"
 #include "app/typing/Housekeeping.h"
 #include "app/keyboards/KeyboardLayout.h"
+#include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
@@ -210,26 +211,11 @@ public:
     void handOver(const QStringList &files);
 
 public:
-    // Rest heights of the pointers (the lower ones jolt 2 px down, the upper ones 2 px up).
-    float bottop = 0, botbot = 0, topbot = 0, toptop = 0;
-
     // ---- animation ---------------------------------------------------------
     // A continuation made by a stage that waits for a signal: it runs at the
     // next emission only, and asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
-
-    // ---- flags set at creation ----------------------------------------------
-    bool firstInsertion = true;
-
-    // ---- flags cleared at creation -------------------------------------------
-    bool lostCode = false;
-
-    // ---- timers ---------------------------------------------------------------
-    QPointer<Timer> blinker;
-
-    // ---- fixed tables ----------------------------------------------------------
-    std::array<int16_t, 3> blinkButton{};
 
     // ======== Each concern below keeps its own declarations in its own block. ========
 
@@ -352,7 +338,7 @@ public:
     void showTypingStatus();
     void showLineStartAlert();
     // The finger hint of a keystroke on the visual keyboard, by the held-key
-    // rule; sets `blinkButton`.  `lostCharacter`: the character to type is
+    // rule; sets the blinking buttons.  `lostCharacter`: the character to type is
     // lost (red background) and is guided as Space.
     void guideKeystroke(int code, bool lostCharacter);
     // Places the typing line `viewScroll` for the character `current` of
@@ -437,11 +423,6 @@ public:
     // The end of the loader's sheets and of the drop refusal: the off sound.
     void alertDidEnd(int returnCode);
 
-    // The line being typed: its keystrokes, its text and the stretch of text
-    // of every keystroke.  The typing engine starts from it.
-    RenderedLine renderedLine;
-    int16_t mins = 0, secs = 0;       // the typing clock's minutes and seconds
-
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
 public slots:
@@ -485,7 +466,7 @@ public:
     // and its return to the resting labels when the line is closed.
     void labelTerminator(int terminator);
     void unlabelTerminator(int terminator);
-    // The wrong-key blink: disables the blinkButton buttons (with `skipHeld`
+    // The wrong-key blink: disables the blinking buttons (with `skipHeld`
     // not those whose key is held), jolts the moving or the terminator
     // markers and schedules blink: after 0.1 s.  A pending blink ends first.
     void startBlink(bool terminatorMarkers, bool skipHeld);
@@ -507,9 +488,6 @@ public:
     RunLogLine::Input runLogLineInput() const;
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
-    QList<int> blinkDisabled;                   // the buttons the running blink disabled
-    bool blinkTerminatorMarkers = false;        // the running blink jolted the terminator markers
-    QPointer<Timer> wrongKeyBlinker;            // the running wrong-key blink's timer
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
@@ -719,6 +697,11 @@ public:
     Lifecycle &lifecycle() { return *lifecycle_; }
     const Lifecycle &lifecycle() const { return *lifecycle_; }
 
+    // The line on screen: the rendered line, the typing clock, the wrong-key
+    // blink, the pointers' rest heights.
+    TypingLine &typingLine() { return *typingLine_; }
+    const TypingLine &typingLine() const { return *typingLine_; }
+
 private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 
@@ -744,6 +727,7 @@ public:
     const Housekeeping &housekeeping() const { return *housekeeping_; }
 private:
     std::unique_ptr<Housekeeping> housekeeping_;
+    std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();
 };
 
 // The one controller of the running program (set while it exists).

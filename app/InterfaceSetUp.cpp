@@ -83,10 +83,7 @@ void setUpSourceTextView(InterfaceControls &c)
 // and an upper pointer 2 px up.
 void notePointerRestHeights(Controller &c)
 {
-    c.bottop = float(c.controls().pointerBot->y());
-    c.botbot = c.bottop + 2;
-    c.topbot = float(c.controls().pointerTop->y());
-    c.toptop = c.topbot - 2;
+    c.typingLine().takePointerRestHeights(float(c.controls().pointerBot->y()), float(c.controls().pointerTop->y()));
 }
 
 // The source-text panel starts closed (placed in its room by the caller).

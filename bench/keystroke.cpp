@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         int wrongEvery = 0;
         while (int(ms.size()) < keystrokes) {
-            const QList<int32_t> keys = c.renderedLine.keys;
+            const QList<int32_t> keys = c.typingLine().renderedLine().keys;
             for (int k = 0; k < keys.size() && int(ms.size()) < keystrokes; ++k) {
                 const int code = std::abs(keys[k]);
                 const bool shift = code & 0x200;

@@ -1,5 +1,6 @@
 #include "app/lessons/LevelBook.h"
 
+#include "platform/Timer.h"
 #include "settings/Settings.h"
 
 LevelBook::LevelBook(Settings &settings)
@@ -88,4 +89,10 @@ void LevelBook::titlesShown()
 {
     titledLevels_ = settings_.currentLevels;
     titledLevelsKnown_ = true;
+}
+
+void LevelBook::stopCopyBlink()
+{
+    if (copyBlinker_)
+        copyBlinker_->invalidate();
 }

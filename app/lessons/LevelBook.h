@@ -11,9 +11,11 @@
 #include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
 
+#include <QPointer>
 #include <functional>
 
 struct Settings;
+class Timer;
 
 class LevelBook {
 public:
@@ -46,6 +48,11 @@ public:
     const Level &copiedLevel() const { return copiedLevel_; }
     // Paste is no longer offered (leaving the customise mode, another layout).
     void forgetCopiedLevel() { hasCopiedLevel_ = false; }
+    // The blink of the customisation keyboard after a copy or a paste: the
+    // latest one's timer is kept (an earlier one still fires) and stops when
+    // the controller goes.
+    void keepCopyBlink(Timer *timer) { copyBlinker_ = timer; }
+    void stopCopyBlink();
 
     // ---- the level rules' counters -----------------------------------------------------
     // Lines finished at the current level, the good ones in a row, and whether
@@ -106,6 +113,7 @@ private:
     Levels increments_;
     Level copiedLevel_;
     bool hasCopiedLevel_ = false;
+    QPointer<Timer> copyBlinker_;
     int levelInc_ = 0;
     int ruleInc_ = 0;
     bool incLevel_ = false;

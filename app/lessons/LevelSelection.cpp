@@ -137,7 +137,7 @@ void Controller::levelCopy(QObject *)
     darkenCustomisationKeyboard(selectionKeys);
     sounds().play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
-    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this);
+    levelBook().keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkCopy(t); }, false, this));
 }
 
 void Controller::blinkCopy(QObject *)
@@ -152,7 +152,7 @@ void Controller::levelPaste(QObject *)
     levelMenu->setEnabled(false);
     levelBook().pasteLevel();
     darkenCustomisationKeyboard(selectionKeys);
-    blinker = Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this);
+    levelBook().keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *t) { blinkPaste(t); }, false, this));
 }
 
 void Controller::blinkPaste(QObject *)

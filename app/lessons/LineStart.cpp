@@ -76,7 +76,7 @@ void Controller::startNextLine()
 
     LineRenderer renderer = newLineRenderer();
     renderer.sWitch = engine().sWitch();
-    renderer.lostCode = lostCode;
+    renderer.lostCode = typingLine().lostCode();
 
     // A text line: the characters of the text mapped to keystrokes, cut at a
     // word boundary and cleaned of surplus blanks.
@@ -87,14 +87,14 @@ void Controller::startNextLine()
     // The text may have ended inside the line (its last line).
     renderer.setup().drop = importedText().drop();
     renderer.setup().lastString = importedText().lastString();
-    lostCode = renderer.lostCode;
+    typingLine().keepLostCode(renderer.lostCode);
 
     // Display: the line's colours, the guidance for its first keystroke.
     renderer.finishColours(line);
     if (line.toP() > 0)
         guideKeystroke(std::abs(line.keys[0]), LineRenderer::isLostCharacter(line.string, 0));
     renderer.finishStart(line);
-    renderedLine = line;
+    typingLine().takeRenderedLine(line);
 
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
@@ -231,7 +231,7 @@ KeyGuidance::LabelState Controller::labelState() const
         label.titleSize = button->titleSize();
         label.buttonFont = programState().largeKeyTitles()[size_t(b)];
     }
-    state.blinkButton = blinkButton;
+    state.blinkButton = typingLine().blinkingButtons();
     return state;
 }
 
@@ -248,7 +248,7 @@ void Controller::showLabelState(const KeyGuidance::LabelState &state)
             button->setAlternateTitle(label.alternateTitle);
         programState().largeKeyTitles()[size_t(b)] = label.buttonFont;
     }
-    blinkButton = state.blinkButton;
+    typingLine().setBlinkingButtons(state.blinkButton);
 }
 
 void Controller::guideKeystroke(int code, bool lostCharacter)

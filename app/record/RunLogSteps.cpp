@@ -42,8 +42,7 @@ int SessionRecord::closeSession()
 {
     ExerciseCounters &k = controller_.engine().editCounters();
     const TypingSpeed::Summary session = SessionClose::close(report_, k, currentDate_());
-    controller_.mins = int16_t(session.duration.mins);
-    controller_.secs = int16_t(session.duration.secs);
+    controller_.typingLine().setClock(session.duration);
     return session.averageSpeed;
 }
 
@@ -54,7 +53,7 @@ void SessionRecord::updateHistory(int sessionAverageSpeed)
     const HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
     StatisticsHistory history;
     const ExerciseCounters &k = controller_.engine().counters();
-    const int mins = controller_.mins;
+    const int mins = controller_.typingLine().clock().mins;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
                                                       k.brownSumTot, sessionAverageSpeed));

@@ -83,8 +83,7 @@ void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
         SummaryBlock::appendExerciseSummary(report_, controller_.engine().counters(),
                                             endOfText ? SummaryBlock::Variant::EndOfText
                                                       : SummaryBlock::Variant::Standard);
-    controller_.mins = int16_t(duration.mins);
-    controller_.secs = int16_t(duration.secs);
+    controller_.typingLine().setClock(duration);
 }
 
 void SessionRecord::appendRunLogLine(RunLogLine::Input line)

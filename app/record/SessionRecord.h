@@ -48,7 +48,7 @@ public:
     void noteTypingPriority(int tag);
     // The exercise summary block of the engine's exercise counters at the end
     // of the log (the caller checks createReport and statistics); sets the
-    // controller's mins and secs.  `endOfText`: the variant at the end of an
+    // typing line's clock.  `endOfText`: the variant at the end of an
     // imported text.
     void appendExerciseSummaryBlock(bool endOfText = false);
     // The finished line's trace: the content heading, the column header or

@@ -64,20 +64,16 @@ void Controller::wrongTerminator(const KeystrokeResult &r)
     else if (r.has(TypingEvent::EndSoundRestarted))
         sounds().playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
-    blinkButton = LevelRules::terminatorBlinkButtons(int(settings().stringTerminator));
+    typingLine().setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings().stringTerminator)));
     startBlink(true, false);
 }
 
 void Controller::blink(QObject *)
 {
     // Exactly the buttons this blink disabled come back.
-    for (int index : std::as_const(blinkDisabled))
+    for (int index : typingLine().endBlink())
         if (index >= 0 && index < programState().visualKeys().size())
             programState().visualKeys()[index]->setEnabled(true);
-    blinkDisabled.clear();
-    if (wrongKeyBlinker && wrongKeyBlinker->isValid())
-        wrongKeyBlinker->invalidate();
-    wrongKeyBlinker = nullptr;
 
     // A right-to-left line shows no markers.
     if (keyboardLayout().map().rightToLeft)
@@ -97,12 +93,12 @@ void Controller::blink(QObject *)
             marker->setPalette(p);
         }
         // Back to their rest heights.
-        lower->move(lower->x(), qRound(bottop));
-        upper->move(upper->x(), qRound(topbot));
+        lower->move(lower->x(), qRound(typingLine().lowerPointerRest()));
+        upper->move(upper->x(), qRound(typingLine().upperPointerRest()));
     };
     const bool solid = engine().atLineEnd();
     restore(solid);
-    if (blinkTerminatorMarkers != solid)
-        restore(blinkTerminatorMarkers);
-    blinkTerminatorMarkers = solid;
+    if (typingLine().blinkedTerminatorMarkers() != solid)
+        restore(typingLine().blinkedTerminatorMarkers());
+    typingLine().setBlinkedTerminatorMarkers(solid);
 }

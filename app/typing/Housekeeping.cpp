@@ -148,8 +148,7 @@ void Controller::runClock()
     if (e.clockArmed()) {
         e.tick(housekeeping().interval());
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
-        mins = int16_t(clock.mins);
-        secs = int16_t(clock.secs);
+        typingLine().setClock(clock);
         showClock(QString(), timing1->palette().color(QPalette::WindowText));
     }
 }

@@ -56,7 +56,7 @@ const TypingEngine &Controller::engine() const { return *typingEngine; }
 void Controller::startTypingLine()
 {
     TypingEngine &e = engine();
-    e.startLine(renderedLine, importedText().drop(), importedText().lastString(), e.sWitch());
+    e.startLine(typingLine().renderedLine(), importedText().drop(), importedText().lastString(), e.sWitch());
 }
 
 void Controller::abandonTypingLine() { engine().abandonLine(); }
@@ -81,8 +81,8 @@ void Controller::showClock(const QString &status, const QColor &colour)
 {
     timing1->setText(QStringLiteral("%1%2:%3")
                          .arg(localized("Typing duration: "))
-                         .arg(int(mins), 2, 10, QLatin1Char('0'))
-                         .arg(int(secs), 2, 10, QLatin1Char('0')));
+                         .arg(int(typingLine().clock().mins), 2, 10, QLatin1Char('0'))
+                         .arg(int(typingLine().clock().secs), 2, 10, QLatin1Char('0')));
     setInk(timing1, colour);
     if (!status.isNull()) {
         timing2->setText(status);
@@ -132,7 +132,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             sounds().playAfresh(SoundSlot::Wrong);
             break;
         case TypingEvent::WrongKeyBlink:
-            // The blink disables the buttons blinkButton names now: those of
+            // The blink disables the blinking buttons: those of
             // the expected keystroke, or the Delete key's after a Delete hint.
             showLabels();
             // The Quality priority leaves a held key's button alone.
@@ -232,7 +232,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
     labelTerminator(int(settings().stringTerminator));
-    blinkButton = r.completion.blinkButton;
+    typingLine().setBlinkingButtons(r.completion.blinkButton);
 
     // The line's speed and word count appear in the speed display.
     speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
@@ -283,7 +283,7 @@ void Controller::labelTerminator(int terminator)
         break;
     }
     const std::array<int16_t, 3> blink = LevelRules::terminatorBlinkButtons(terminator);
-    blinkButton = blink;
+    typingLine().setBlinkingButtons(blink);
 }
 
 void Controller::unlabelTerminator(int terminator)
@@ -310,33 +310,32 @@ void Controller::unlabelTerminator(int terminator)
 void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
 {
     // A blink still running ends first, so that its buttons come back.
-    if (wrongKeyBlinker) {
-        wrongKeyBlinker->invalidate();
+    if (typingLine().blinkRunning()) {
+        typingLine().stopBlinkTimer();
         blink(this);
     }
-    blinkDisabled.clear();
-    for (int16_t index : blinkButton) {
+    QList<int> disabled;
+    for (int16_t index : typingLine().blinkingButtons()) {
         if (index < 0 || index >= programState().visualKeys().size())
             continue;
         KeyButton *button = programState().visualKeys()[index];
         if (skipHeld && button->title() == KeyGuidance::bullet())
             continue;
-        if (button->isEnabled() && !blinkDisabled.contains(index)) {
+        if (button->isEnabled() && !disabled.contains(index)) {
             button->setEnabled(false);
-            blinkDisabled.append(index);
+            disabled.append(index);
         }
     }
-    blinkTerminatorMarkers = terminatorMarkers;
     if (!keyboardLayout().map().rightToLeft) {
         QLabel *lower = terminatorMarkers ? pointerBotSolid : pointerBot;
         QLabel *upper = terminatorMarkers ? pointerTopSolid : pointerTop;
         for (QLabel *marker : {lower, upper})
             setInk(marker, orange());
         // The lower marker jolts down, the upper one up (y grows downwards here).
-        lower->move(lower->x(), qRound(botbot));
-        upper->move(upper->x(), qRound(toptop));
+        lower->move(lower->x(), qRound(typingLine().lowerPointerJolted()));
+        upper->move(upper->x(), qRound(typingLine().upperPointerJolted()));
         // The move and the new colour repaint them in the next frame.
     }
-    wrongKeyBlinker = Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this);
-    blinker = wrongKeyBlinker;
+    typingLine().blinkStarted(disabled, terminatorMarkers,
+                              Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this));
 }

@@ -44,7 +44,7 @@ void TestController::startValues()
     QCOMPARE(KeyGuidance::bullet(), QString(QChar(0x2022)));
     QCOMPARE(c.importedText().joker().jokerK, 49);
     QCOMPARE(c.settings().countDown, 10);
-    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch() && c.firstInsertion);
+    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch());
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().pos(), 0u);
     QCOMPARE(c.engine().counters().characterSum, 0);

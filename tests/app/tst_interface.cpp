@@ -248,10 +248,10 @@ void TestInterface::typingLineAndPointers()
         QCOMPARE(field->geometry(), QRect(0, 60, 630, 60));   // just below the visible strip
         QVERIFY(field->text().isEmpty());
     }
-    QCOMPARE(c->bottop, float(c->controls().pointerBot->y()));
-    QCOMPARE(c->botbot, c->bottop + 2);
-    QCOMPARE(c->topbot, float(c->controls().pointerTop->y()));
-    QCOMPARE(c->toptop, c->topbot - 2);
+    QCOMPARE(c->typingLine().lowerPointerRest(), float(c->controls().pointerBot->y()));
+    QCOMPARE(c->typingLine().lowerPointerJolted(), c->typingLine().lowerPointerRest() + 2);
+    QCOMPARE(c->typingLine().upperPointerRest(), float(c->controls().pointerTop->y()));
+    QCOMPARE(c->typingLine().upperPointerJolted(), c->typingLine().upperPointerRest() - 2);
     // The lower pointers sit below the line, the upper ones above it.
     QVERIFY(c->controls().pointerBot->y() >= c->controls().viewString->geometry().bottom());
     QVERIFY(c->controls().pointerTop->geometry().bottom() <= c->controls().viewString->y());

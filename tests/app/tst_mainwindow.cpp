@@ -10,6 +10,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/lessons/LevelBook.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -86,7 +87,8 @@ struct Frame {
         // Whatever the build started (the start-up fade) is not under test.
         c->lifecycle().stopAnimation();
         c->housekeeping().stop();
-        stop(c->blinker);
+        c->typingLine().stopBlinkTimer();
+        c->levelBook().stopCopyBlink();
 
         // Typing a line.
         programState().setBusy(false);

@@ -531,7 +531,7 @@ bool untilTyping()
 
 void typeLine(Controller &c)
 {
-    const QList<int32_t> keys = c.renderedLine.keys;
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
     for (int32_t code : keys) {
         TimerDriver::advance(0.2);
         press(c, std::abs(code));

@@ -296,7 +296,7 @@ void TestSession::interruption()
     const QString layoutName = newLayout ? watchedName : c.keyboardLayout().currentName();
     c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
-    c.mins = 7;
+    c.typingLine().setClock({7, c.typingLine().clock().secs});
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
@@ -342,7 +342,7 @@ void TestSession::interruption()
         QVERIFY(!c.engine().counters().statistics);
         QCOMPARE(c.engine().counters().clockSumTot, k.clockSumTot);
     }
-    QCOMPARE(c.mins, int16_t(block ? 1 : 7));
+    QCOMPARE(c.typingLine().clock().mins, int16_t(block ? 1 : 7));
 }
 
 void TestSession::interruptionRebuildsAndTypingResumes()

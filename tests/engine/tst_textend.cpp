@@ -63,7 +63,7 @@ bool untilTyping()
 // Types the line, with a wrong key (X, key code 7) at the keystrokes `wrong`.
 void typeLine(Controller &c, const QList<int> &wrong = {})
 {
-    const QList<int32_t> keys = c.renderedLine.keys;
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
     for (int k = 0; k < keys.size(); ++k)
         press(c, wrong.contains(k) ? 7 : std::abs(keys[k]));
 }

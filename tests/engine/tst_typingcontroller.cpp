@@ -87,9 +87,9 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
     c.controls().metronomeStepper->setValue(0);      // right keys sound only without the metronome
     c.startNextLine();
     QVERIFY(untilTyping(c));
-    c.renderedLine = makeLine(keys, text);
+    c.typingLine().takeRenderedLine(makeLine(keys, text));
     c.startTypingLine();
-    c.placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.renderedLine, 0), false);
+    c.placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0), false);
 }
 
 // The sound slots as letters: r right, w wrong, e end, m metronome.
@@ -244,7 +244,7 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(button(52)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
     QCOMPARE(button(0)->title(), QString("5"));   // the label reset gave a its digit back
-    QCOMPARE((std::array<int16_t, 3>{1, 52, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{1, 52, 36}), c.typingLine().blinkingButtons());
     // The pointers moved on to the second character.
     QVERIFY(c.controls().pointerBot->x() > firstX);
     QCOMPARE(c.controls().pointerTop->x(), c.controls().pointerBot->x());
@@ -333,7 +333,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(63)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
     QCOMPARE(button(0)->title(), QString("5"));
-    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.typingLine().blinkingButtons());
     QVERIFY(!button(63)->isEnabled());
     QCOMPARE(c.controls().pointerBot->y(), botY + 2);
     TimerDriver::advance(0.1001);
@@ -394,7 +394,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     c.changeTypingPriority(c.controls().menuAccuracyMain);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
-    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     press(c, 7);
     QCOMPARE(button(63)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
@@ -409,7 +409,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(button(41)->title(), QString("5"));
     QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
-    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rn."));
     QCOMPARE(c.engine().pOs(), 1u);
 
@@ -429,7 +429,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
     press(c, 0);
-    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     // Quality: the s key is held while a wrong key comes; its button is left enabled.
     programState().setTypingPriority(1);
     button(1)->setTitle(KeyGuidance::bullet());
@@ -450,7 +450,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     press(c, 51);
     QCOMPARE(c.engine().pOs(), 2u);
     QVERIFY(!button(63)->isEnabled());
-    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.typingLine().blinkingButtons());
     TimerDriver::advance(0.1001);
     QVERIFY(button(63)->isEnabled());
     press(c, 51);
@@ -613,7 +613,7 @@ void TestTypingController::lineSpeedFromTheClock()
     QCOMPARE(c.controls().viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
     QCOMPARE(button(68)->title(), QString("1"));
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
-    QCOMPARE((std::array<int16_t, 3>{68, 69, 53}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{68, 69, 53}), c.typingLine().blinkingButtons());
 }
 
 void TestTypingController::levelRulesMoveTheLevel_data()
@@ -689,7 +689,7 @@ void TestTypingController::linesToTheirEnd()
     QVERIFY(untilTyping(c));
     QList<int> levels;
     auto typeLine = [&c](bool good) {
-        const QList<int32_t> keys = c.renderedLine.keys;
+        const QList<int32_t> keys = c.typingLine().renderedLine().keys;
         for (int k = 0; k < keys.size(); ++k) {
             TimerDriver::advance(0.2);
             const int code = std::abs(keys[k]);
@@ -781,7 +781,7 @@ void TestTypingController::blinkRestoresOnlyWhatItDisabled()
     // The expected keys changed before the restore (blinkButton names others):
     // the restore still enables the buttons the blink disabled.
     press(c, 36);
-    c.blinkButton = {3, 36, 36};
+    c.typingLine().setBlinkingButtons({3, 36, 36});
     TimerDriver::advance(0.1001);
     QVERIFY(button(68)->isEnabled() && button(69)->isEnabled());
 }
@@ -821,7 +821,7 @@ void TestTypingController::changedTerminatorMovesTheHint()
     QCOMPARE(button(55)->title(), QString("5"));
     QCOMPARE(button(0)->title(), QString());
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::smallTitleSize);
-    QCOMPARE((std::array<int16_t, 3>{55, 36, 36}), c.blinkButton);
+    QCOMPARE((std::array<int16_t, 3>{55, 36, 36}), c.typingLine().blinkingButtons());
     press(c, 48);
     QCOMPARE(button(55)->title(), QString());
     QCOMPARE(button(0)->title(), QString("5"));
@@ -851,13 +851,13 @@ void TestTypingController::tickCountsTheClock()
     TimerDriver::advance(5);
     QCOMPARE(c.engine().counters().clockSum, start + 3.0f);
     // 125.9 s show 02:05.
-    c.renderedLine = makeLine({0, 1}, "as");
+    c.typingLine().takeRenderedLine(makeLine({0, 1}, "as"));
     c.startTypingLine();
     press(c, 0);
     c.engine().editCounters().clockSum = 125.4f;
     c.housekeepingTick(c.housekeeping().timer());
-    QCOMPARE(c.mins, int16_t(2));
-    QCOMPARE(c.secs, int16_t(5));
+    QCOMPARE(c.typingLine().clock().mins, int16_t(2));
+    QCOMPARE(c.typingLine().clock().secs, int16_t(5));
     QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
 }
 

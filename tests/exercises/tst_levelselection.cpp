@@ -115,7 +115,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QVERIFY(c.levelBook().edited());
     QVERIFY(c.controls().levelMenu->isEnabled());
     QVERIFY(c.controls().menuLevel->isEnabled());
-    QVERIFY(c.renderedLine.keys.isEmpty());
+    QVERIFY(c.typingLine().renderedLine().keys.isEmpty());
 
     // The controller as sender keeps the counters.
     c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
@@ -143,8 +143,8 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
     QVERIFY(!c.controls().levelMenu->isEnabled());
-    QVERIFY(c.renderedLine.toP() > 0);
-    for (int32_t code : c.renderedLine.keys)
+    QVERIFY(c.typingLine().renderedLine().toP() > 0);
+    for (int32_t code : c.typingLine().renderedLine().keys)
         QVERIFY2(code == 49 || c.settings().currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
                  qPrintable(QString::number(code)));
     TimerDriver::runUntilIdle(1);

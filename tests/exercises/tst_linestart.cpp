@@ -102,7 +102,7 @@ void TestLineStart::levelLineInTheTypingLine()
     c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
 
-    const RenderedLine &line = c.renderedLine;
+    const RenderedLine &line = c.typingLine().renderedLine();
     QVERIFY(line.toP() > 10);
     QCOMPARE(c.engine().toP(), uint32_t(line.toP()));
     QCOMPARE(c.engine().pOs(), 0u);
@@ -165,17 +165,17 @@ void TestLineStart::firstKeyGuidance()
         before[b] = key(b)->title();
     useTrainingSet(c, {code});
     postCloseSheet(c);
-    QCOMPARE(c.renderedLine.keys.value(0), code);
+    QCOMPARE(c.typingLine().renderedLine().keys.value(0), code);
     for (int b = 0; b < 70; ++b) {
         const QString expected = labels.value(b, before[b]);
         QCOMPARE(key(b)->title(), expected);
     }
     const int k = code & 0x1FF;
     QCOMPARE(key(k)->titleSize(), KeyboardGeometry::largeTitleSize);
-    QCOMPARE((QList<int>{c.blinkButton[0], c.blinkButton[1], c.blinkButton[2]}), blink);
+    QCOMPARE((QList<int>{c.typingLine().blinkingButtons()[0], c.typingLine().blinkingButtons()[1], c.typingLine().blinkingButtons()[2]}), blink);
     // A line of one key and Space alternates the two.
-    for (int j = 0; j < c.renderedLine.toP(); ++j)
-        QCOMPARE(c.renderedLine.keys[j], j % 2 ? 49 : code);
+    for (int j = 0; j < c.typingLine().renderedLine().toP(); ++j)
+        QCOMPARE(c.typingLine().renderedLine().keys[j], j % 2 ? 49 : code);
 }
 
 void TestLineStart::heldKeyKeepsItsHintWaiting()
@@ -192,7 +192,7 @@ void TestLineStart::heldKeyKeepsItsHintWaiting()
     QCOMPARE(key(3)->alternateTitle(), QString("2"));
     QVERIFY(programState().largeKeyTitles()[3]);
     // A wrong keystroke must not disable the held key.
-    QCOMPARE(c.blinkButton[0], int16_t(36));
+    QCOMPARE(c.typingLine().blinkingButtons()[0], int16_t(36));
 }
 
 void TestLineStart::pointersOverTheFirstCharacter()
@@ -203,7 +203,7 @@ void TestLineStart::pointersOverTheFirstCharacter()
     const int botY = c.controls().pointerBot->y(), topY = c.controls().pointerTop->y();
     QVERIFY(c.controls().pointerBot->isHidden());
     postCloseSheet(c);
-    const CharacterRange first = LineLayout::characterOfKeystroke(c.renderedLine, 0);
+    const CharacterRange first = LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0);
     const double centre =
         LineLayout::styledWidth(LineLayout::styledLeft(c.engine().line().string, first.start + first.length), {}) / 2;
     for (QLabel *pointer : {c.controls().pointerBot, c.controls().pointerTop}) {
@@ -439,7 +439,7 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     const QPoint at = c.controls().pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);
-    QVERIFY(c.renderedLine.toP() > 0);
+    QVERIFY(c.typingLine().renderedLine().toP() > 0);
     QCOMPARE(c.controls().viewScroll->geometry(), QRect(2, 60, 630, 60));
     QVERIFY(c.controls().viewScroll->isRightAligned());
     QVERIFY(ticksUntilTyping(c) > 0);

@@ -60,7 +60,7 @@ void press(Controller &c, int code)
 // Types the line right and closes it with Space.
 void finishLine(Controller &c)
 {
-    const QList<int32_t> keys = c.renderedLine.keys;
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
     for (int32_t code : keys)
         press(c, std::abs(code));
     press(c, 49);
@@ -412,7 +412,7 @@ void TestSourceText::apply()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    press(c, c.renderedLine.keys.at(0));   // a little typed already
+    press(c, c.typingLine().renderedLine().keys.at(0));   // a little typed already
     QVERIFY(f.focusView());
     QVERIFY(c.controls().theRoundButton->isEnabled());
     f.newSounds();
@@ -730,7 +730,7 @@ void TestSourceText::pasteIntoTheView()
         c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
         c.importedText().setUpState([&](TextSource::State &st) { st.lastString = true; });
     }
-    press(c, c.renderedLine.keys.at(0));
+    press(c, c.typingLine().renderedLine().keys.at(0));
     const auto before = f.snapshot();
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);

@@ -85,7 +85,7 @@ void press(Controller &c, int code)
 
 void typeLine(Controller &c)
 {
-    const QList<int32_t> keys = c.renderedLine.keys;
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
     for (int32_t code : keys)
         press(c, std::abs(code));
 }
@@ -629,7 +629,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QVERIFY(c.importedText().isWeb());
     QFile::remove(Controller::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
-    press(c, std::abs(c.renderedLine.keys.value(0)));
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
 
     c.customize(c.controls().editButton);
     QVERIFY(c.importedText().drop());

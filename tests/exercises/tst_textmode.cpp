@@ -56,7 +56,7 @@ void press(Controller &c, int code)
 // Types the line right, keystroke by keystroke.
 void typeLine(Controller &c)
 {
-    const QList<int32_t> keys = c.renderedLine.keys;
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
     for (int32_t code : keys)
         press(c, std::abs(code));
 }
@@ -107,7 +107,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
     QCOMPARE(c.controls().viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
-    QVERIFY(c.renderedLine.toP() <= TextLine::maxKeystrokes);
+    QVERIFY(c.typingLine().renderedLine().toP() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
@@ -195,11 +195,11 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     QVERIFY(c.importedText().lastString());
     // The zero-width vowel stands on a space of its own.
     QCOMPARE(c.engine().line().string.text, QString::fromUtf8("ก ิน"));
-    QCOMPARE(c.renderedLine.insertedSpaces, QList<int>{1});
+    QCOMPARE(c.typingLine().renderedLine().insertedSpaces, QList<int>{1});
 
     QVERIFY(untilTyping(c));
-    press(c, std::abs(c.renderedLine.keys.at(0)));
-    press(c, std::abs(c.renderedLine.keys.at(1)));
+    press(c, std::abs(c.typingLine().renderedLine().keys.at(0)));
+    press(c, std::abs(c.typingLine().renderedLine().keys.at(1)));
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(c.engine().line().spaceInserted, 0);
     QCOMPARE(c.engine().pOs(), 2u);

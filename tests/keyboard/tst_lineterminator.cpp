@@ -51,7 +51,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
         QCOMPARE(programState().visualKeys()[buttons[k]]->title(), labels[k]);
     QCOMPARE(programState().visualKeys()[RightThumbMark]->title(), QString("1"));
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->titleSize(), thumbSize);
-    QCOMPARE((QList<int>{c.blinkButton[0], c.blinkButton[1], c.blinkButton[2]}), blink);
+    QCOMPARE((QList<int>{c.typingLine().blinkingButtons()[0], c.typingLine().blinkingButtons()[1], c.typingLine().blinkingButtons()[2]}), blink);
 }
 
 void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
@@ -60,13 +60,13 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     f.start();
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 3);
-    c.blinkButton = {3, 36, 36};
+    c.typingLine().setBlinkingButtons({3, 36, 36});
     c.changeStringTerminator(c.controls().menuTermTab);
     QCOMPARE(c.settings().stringTerminator, 2u);
     QVERIFY(c.controls().menuTermTab->isChecked() && !c.controls().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
-    QCOMPARE(c.blinkButton[0], int16_t(3));
+    QCOMPARE(c.typingLine().blinkingButtons()[0], int16_t(3));
 }
 
 void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()

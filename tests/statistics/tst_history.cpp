@@ -281,8 +281,8 @@ private slots:
         QCOMPARE(f.c->engine().counters().characterSumTot, 300);
         QCOMPARE(f.c->engine().counters().brownSumTot, 12);
         QCOMPARE(f.c->engine().counters().clockSumTot, 150.0f);
-        QCOMPARE(f.c->mins, int16_t(2));   // the session's duration, not the stretch's
-        QCOMPARE(f.c->secs, int16_t(30));
+        QCOMPARE(f.c->typingLine().clock().mins, int16_t(2));   // the session's duration, not the stretch's
+        QCOMPARE(f.c->typingLine().clock().secs, int16_t(30));
         QCOMPARE(k.statistics, pending);  // nothing reset
         QCOMPARE(k.characterSum, pending ? 100 : 0);
 

@@ -4,6 +4,7 @@
 // on the manual clock, alerts are answered at once and sounds are recorded.
 
 #include "tests/TestFixture.h"
+#include "app/lessons/LevelBook.h"
 
 #include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
@@ -29,7 +30,9 @@ struct ControllerFixture : TestFixture {
     ~ControllerFixture()
     {
         // Timers of this controller must not outlive it.
-        for (Timer *t : {c->blinker.data(), c->housekeeping().timer()})
+        c->typingLine().stopBlinkTimer();
+        c->levelBook().stopCopyBlink();
+        for (Timer *t : {c->housekeeping().timer()})
             if (t)
                 t->invalidate();
         c->lifecycle().stopAnimation();
