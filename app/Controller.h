@@ -554,7 +554,7 @@ public slots:
     void changeFactor(QObject *sender);            // sender: the factor pop-up
     void changeRepeatText(QObject *sender);
     void priorityMenuOpen(QObject *sender);        // pops the typing-priority pop-up open
-    // The colour wells (sent by the housekeeping tick while their well is active).
+    // The colour wells' handlers (called for the active well, see applyActiveColourWell).
     void changeWindowColor(QObject *sender);
     void changeFullscreenColor(QObject *sender);
     void changeTerminatorColor(QObject *sender);
@@ -567,6 +567,11 @@ public slots:
 public:
     // Shows the wall directly below the main window when it is not shown.
     void showWallBelowWindow();
+    // While the preferences are shown, the well that becomes active and every
+    // colour picked for it in the colour panel are applied at once by the
+    // well's handler.
+    void connectColourWells();
+    void applyActiveColourWell();
 
     // ---- customise mode and key selection ---------------------------------------------
     // (customise)

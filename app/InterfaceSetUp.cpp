@@ -192,6 +192,7 @@ void Controller::setUpInterface()
     hidePointers(*this);
     setUpSounds(*this);
     setUpColourPanel(*this);
+    connectColourWells();
     createTypingLine(*this);
     disableMenusUntilFirstLine(*this);
     hideSpeedDisplay(*this);

@@ -137,6 +137,28 @@ void Controller::priorityMenuOpen(QObject *)
 
 // ---- colours --------------------------------------------------------------------------
 
+void Controller::connectColourWells()
+{
+    for (ColorWell *well : {windowColorWell, screenColorWell, terminatorColorWell})
+        connect(well, &ColorWell::activated, this, &Controller::applyActiveColourWell);
+    // The panel hands the colour to the active well first (its own connection
+    // is the older one), then the well's handler applies it.
+    connect(theColorPanel, &QColorDialog::currentColorChanged, this, &Controller::applyActiveColourWell);
+}
+
+void Controller::applyActiveColourWell()
+{
+    if (!prefsPanel || !prefsPanel->isVisible())
+        return;
+    ColorWell *well = ColorWell::activeWell();
+    if (well && well == screenColorWell)
+        changeFullscreenColor(this);
+    else if (well && well == windowColorWell)
+        changeWindowColor(this);
+    else if (well && well == terminatorColorWell)
+        changeTerminatorColor(this);
+}
+
 void Controller::changeWindowColor(QObject *)
 {
     QColorDialog *colours = colorPanel(theColorPanel);

@@ -205,6 +205,7 @@ void ColorWell::activate()
     panel->show();
     panel->raise();
     update();
+    emit activated();
 }
 
 void ColorWell::deactivate()

@@ -80,6 +80,8 @@ public:
 
 signals:
     void colorChanged(const QColor &color);
+    // The well became the one the colour panel feeds.
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

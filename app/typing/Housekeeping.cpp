@@ -168,19 +168,9 @@ void Controller::tidyColourAndFontPanels()
     }
     if (!prefsShown && FontPanel::exists() && FontPanel::shared()->isVisible())
         FontPanel::shared()->hide();
-    if (prefsShown) {
-        const bool anyActive = (screenColorWell && screenColorWell->isActive())
-                               || (windowColorWell && windowColorWell->isActive())
-                               || (terminatorColorWell && terminatorColorWell->isActive());
-        if (colourShown && !anyActive)
-            ColorPanel::shared()->hide();
-        if (screenColorWell && screenColorWell->isActive())
-            changeFullscreenColor(this);
-        if (windowColorWell && windowColorWell->isActive())
-            changeWindowColor(this);
-        if (terminatorColorWell && terminatorColorWell->isActive())
-            changeTerminatorColor(this);
-    }
+    // The colour panel serves only an active well.
+    if (prefsShown && colourShown && !ColorWell::activeWell())
+        ColorPanel::shared()->hide();
 }
 
 // The layout watch: a layout other than the keyboard's shows the switch box

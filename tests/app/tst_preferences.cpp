@@ -106,6 +106,7 @@ private slots:
     void wallColour();
     void defaultWallColourKeepsOpacity();
     void terminatorColour();
+    void colourWellsApplyAtOnce();
     void textureOffAtOnce();
     void textureOnAlertsAndQuits();
     void fontCommands();
@@ -367,9 +368,11 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     programState().setWallShown(false);
     c.controls().menuBackground->setChecked(false);
     TopLevelWindows::orderOut(c.controls().wall);
+    // The well applies its colour when it becomes active; the wall's opacity
+    // and colour change after that.
+    c.controls().screenColorWell->activate();
     TopLevelWindows::setAlphaValue(c.controls().wall, 0.4);
     c.controls().wall->setColor(Qt::red);
-    c.controls().screenColorWell->activate();
     c.setFullscreenColorDefault(nullptr);
     QCOMPARE(c.controls().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
     QVERIFY(!p.colours()->isVisible());
@@ -397,6 +400,40 @@ void TestPreferences::terminatorColour()
     QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
     QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
+
+    // The well stays active, but the colour panel's last colour does not
+    // come back over the default.
+    c.housekeepingTick(nullptr);
+    QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
+}
+
+// While the preferences are shown, a well applies its colour as soon as it
+// becomes active and at every colour picked for it, without waiting for a tick.
+void TestPreferences::colourWellsApplyAtOnce()
+{
+    Prefs p;
+    Controller &c = p.c;
+    const QColor windowColour(200, 30, 30);
+    c.controls().windowColorWell->activate();
+    QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
+    p.pick(windowColour);
+    QCOMPARE(background(c.controls().window), windowColour);
+    QCOMPARE(background(c.controls().prefsPanel), windowColour);
+
+    const QColor wallColour = QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.6f);
+    c.controls().screenColorWell->activate();
+    QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the wall's opacity is offered
+    p.pick(wallColour);
+    QCOMPARE(background(c.controls().wall).rgb(), wallColour.rgb());
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - wallColour.alphaF()) < 1.0 / 255);
+    QCOMPARE(background(c.controls().window), windowColour);            // the window keeps its own
+
+    // With the preferences closed, a colour picked changes nothing.
+    c.controls().terminatorColorWell->activate();
+    c.controls().prefsPanel->hide();
+    const QColor terminator = c.settings().terminatorColor;
+    p.pick(QColor(1, 2, 3));
+    QCOMPARE(c.settings().terminatorColor, terminator);
 }
 
 // Clicking the checkbox while textured colours the windows at once, without an alert.
