@@ -162,8 +162,8 @@ void Controller::applyActiveColourWell()
 void Controller::changeWindowColor(QObject *)
 {
     QColorDialog *colours = colorPanel(theColorPanel);
+    ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
-    ColorPanel::showOpacity(false);
 
     settings().windowIsTextured = false;
     windowIsTextured->setChecked(false);
@@ -220,8 +220,8 @@ void Controller::showWallBelowWindow()
 void Controller::changeFullscreenColor(QObject *)
 {
     QColorDialog *colours = colorPanel(theColorPanel);
+    showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
-    showOpacitySlider(colours);
 
     const QColor chosen = colours->currentColor();
     TopLevelWindows::setAlphaValue(wall, chosen.alphaF());
@@ -243,8 +243,8 @@ void Controller::setFullscreenColorDefault(QObject *)
 void Controller::changeTerminatorColor(QObject *)
 {
     QColorDialog *colours = colorPanel(theColorPanel);
+    showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
-    showOpacitySlider(colours);
     // The typing line takes it when it next draws the terminator mark.
     settings().terminatorColor = colours->currentColor();
 }

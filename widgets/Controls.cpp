@@ -202,10 +202,12 @@ void ColorWell::activate()
     panel->blockSignals(true);
     panel->setCurrentColor(wellColor);
     panel->blockSignals(false);
+    // Whoever follows the well sets the panel up for it (the opacity row
+    // changes the panel's size) before the panel is shown.
+    emit activated();
     panel->show();
     panel->raise();
     update();
-    emit activated();
 }
 
 void ColorWell::deactivate()

@@ -80,7 +80,8 @@ public:
 
 signals:
     void colorChanged(const QColor &color);
-    // The well became the one the colour panel feeds.
+    // The well became the one the colour panel feeds; the panel is shown
+    // right after.
     void activated();
 
 protected:
