@@ -125,7 +125,7 @@ void MainWindow::keyDown(const KeyEventData &event)
     press.keyval = code;
     press.modifierFlags = flags;
     press.theKeyModifiers = event.keyModifiers;
-    press.shifT = flags & ModifierFlags::shift;
+    press.shift = flags & ModifierFlags::shift;
     press.alternateKey = flags & ModifierFlags::option;
     press.modi = flags & (ModifierFlags::control | ModifierFlags::command);
 

@@ -133,13 +133,13 @@ int main(int argc, char **argv)
                 if (paints.count == paintsBefore)
                     ++unpainted;
                 ms.push_back(double(all) / 1e6);
-                if (c.engine().pOs() >= c.engine().toP())
+                if (c.engine().keystrokeIndex() >= c.engine().keystrokeCount())
                     lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
                 send(c.controls().theTextField, QEvent::KeyRelease, s, shift);
             }
-            if (c.engine().pOs() < c.engine().toP())
+            if (c.engine().keystrokeIndex() < c.engine().keystrokeCount())
                 break;
             // The terminator, then the next line slides in.
             send(c.controls().theTextField, QEvent::KeyPress, space, false);

@@ -105,7 +105,7 @@ int main(int argc, char **argv)
                 const double us = clock.nsecsElapsed() / 1000.0;
                 if (r.passes == 3)
                     micros.push_back(us);
-                keystrokes += renderer.line().toP();
+                keystrokes += renderer.line().keystrokeCount();
                 ++lines;
                 if (r.textFinished || state.filePos == 0)
                     break;

@@ -91,11 +91,11 @@ void typeText(TextSource::State &state, uint8_t options)
         if (result.textFinished) {
             // Only blanks were left.
             FUZZ_CHECK(!state.drop && !state.lastString && state.memoPos == 0);
-            FUZZ_CHECK(renderer.line().toP() == 0);
+            FUZZ_CHECK(renderer.line().keystrokeCount() == 0);
             return;
         }
         const RenderedLine &line = renderer.line();
-        FUZZ_CHECK(line.toP() > 0 && line.toP() <= TextLine::maxKeystrokes);
+        FUZZ_CHECK(line.keystrokeCount() > 0 && line.keystrokeCount() <= TextLine::maxKeystrokes);
         FUZZ_CHECK(line.ranges.size() == line.keys.size());
         // The line starts where the last one ended and takes at least one character.
         FUZZ_CHECK(state.memoPos == from);

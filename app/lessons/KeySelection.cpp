@@ -28,7 +28,7 @@ bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWid
 // The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
 void Controller::selectPressedKey(const KeyPress &key)
 {
-    const int index = key.keyval + (key.shifT ? upperHalf : 0);
+    const int index = key.keyval + (key.shift ? upperHalf : 0);
     if (index < 0 || index >= selectionClickAreas.size())
         return;
     selectionClickAreas[index]->click();

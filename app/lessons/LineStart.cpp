@@ -75,7 +75,7 @@ void Controller::startNextLine()
     runTextSteps();
 
     LineRenderer renderer = newLineRenderer();
-    renderer.sWitch = engine().sWitch();
+    renderer.colourPhase = engine().colourPhase();
     renderer.lostCode = typingLine().lostCode();
 
     // A text line: the characters of the text mapped to keystrokes, cut at a
@@ -91,14 +91,14 @@ void Controller::startNextLine()
 
     // Display: the line's colours, the guidance for its first keystroke.
     renderer.finishColours(line);
-    if (line.toP() > 0)
+    if (line.keystrokeCount() > 0)
         guideKeystroke(std::abs(line.keys[0]), LineRenderer::isLostCharacter(line.string, 0));
     renderer.finishStart(line);
     typingLine().takeRenderedLine(line);
 
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
-    engine().showLine(line, importedText().drop(), importedText().lastString(), renderer.sWitch);
+    engine().showLine(line, importedText().drop(), importedText().lastString(), renderer.colourPhase);
 
     bringLineIn();
 }

@@ -133,7 +133,7 @@ public:
     // ---- the Paste menu item -------------------------------------------------------------
     // What the Paste menu item found before its command made the program busy.
     struct PasteCommandState {
-        bool waiT = false;
+        bool busy = false;
         bool menuPasteboardEnabled = false;
     };
     void notePasteCommandState(PasteCommandState state) { pasteCommandState_ = state; }

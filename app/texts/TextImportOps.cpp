@@ -97,7 +97,7 @@ void Controller::connectBrowser(QObject *)
     if (Clipboard::text().isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
-        programState().setBusy(before.waiT);
+        programState().setBusy(before.busy);
         menuPasteboard->setEnabled(before.menuPasteboardEnabled);
         if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
             toolbar().select(QString());

@@ -56,7 +56,7 @@ const TypingEngine &Controller::engine() const { return *typingEngine; }
 void Controller::startTypingLine()
 {
     TypingEngine &e = engine();
-    e.startLine(typingLine().renderedLine(), importedText().drop(), importedText().lastString(), e.sWitch());
+    e.startLine(typingLine().renderedLine(), importedText().drop(), importedText().lastString(), e.colourPhase());
 }
 
 void Controller::abandonTypingLine() { engine().abandonLine(); }
@@ -171,7 +171,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
         const TypingEngine &e = engine();
-        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.pOs())), false);
+        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
     }
 }
 
@@ -183,12 +183,12 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
 {
     const TypingEngine &e = engine();
     const StyledText &lineText = e.line().string;
-    const uint32_t keystroke = e.pOs();
+    const uint32_t keystroke = e.keystrokeIndex();
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
         labels = labelState();
-    KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.pos())),
+    KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
                                 KeyboardGeometry::F);
     showLabelState(*labels);
     labels.reset();

@@ -57,10 +57,10 @@ void Controller::forgetPendingMistake()
         KeyGuidance::LabelState labels = labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
-        const int p = int(e.pOs());
+        const int p = int(e.keystrokeIndex());
         if (p == 0 || keys.value(p - 1) >= 0) {
             KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
-                                        LineRenderer::isLostCharacter(e.line().string, int(e.pos())), KeyboardGeometry::F);
+                                        LineRenderer::isLostCharacter(e.line().string, int(e.textIndex())), KeyboardGeometry::F);
         } else {
             // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
             KeyGuidance::LabelState dead = labels;
@@ -70,5 +70,5 @@ void Controller::forgetPendingMistake()
         showLabelState(labels);
     }
     if (!changes.isEmpty())
-        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.pOs())), false);
+        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
 }

@@ -15,7 +15,7 @@ KeyPress KeyPress::make(int keyval, uint32_t theKeyModifiers)
         k.modifierFlags |= 0x80000;
     if (theKeyModifiers & 0x100)
         k.modifierFlags |= 0x100000;
-    k.shifT = theKeyModifiers & 0x200;
+    k.shift = theKeyModifiers & 0x200;
     k.alternateKey = theKeyModifiers & 0x800;
     k.modi = theKeyModifiers & (0x100 | 0x1000);
     return k;

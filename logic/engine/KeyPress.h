@@ -10,7 +10,7 @@ struct KeyPress {
                                     // Option 0x80000, Command 0x100000
     uint32_t theKeyModifiers = 0;   // classic: Command 0x100, Shift 0x200, Caps Lock 0x400, Option 0x800,
                                     // Control 0x1000
-    bool shifT = false;             // Shift held
+    bool shift = false;             // Shift held
     bool alternateKey = false;      // Option held
     bool modi = false;              // Control or Command held
 

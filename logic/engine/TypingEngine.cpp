@@ -21,7 +21,7 @@ QColor magenta() { return named(1, 0, 1); }
 QColor orange() { return named(1, 0.5, 0); }
 
 // `color` blended with the fraction `fraction` of `other`: what a judgement
-// gives while sWitch is set, so that neighbouring characters never share one
+// gives while colourPhase is set, so that neighbouring characters never share one
 // colour run.
 QColor blended(const QColor &color, double fraction, const QColor &other)
 {
@@ -70,21 +70,21 @@ void TypingEngine::setLayout(KeyTranslate t, const LayoutMap *m, uint32_t type)
     keyboardType = type;
 }
 
-void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
+void TypingEngine::startLine(const RenderedLine &line, bool drop, bool lastString, bool colourPhase)
 {
-    showLine(line, drop, lastString, sWitch);
+    showLine(line, drop, lastString, colourPhase);
     counters_.mistakeSum = 0;
     manageClock = true;
     clockStarted = false;
     counters_.clockSumAtLineStart = counters_.clockSum;
 }
 
-void TypingEngine::showLine(const RenderedLine &line, bool drop, bool lastString, bool sWitch)
+void TypingEngine::showLine(const RenderedLine &line, bool drop, bool lastString, bool colourPhase)
 {
     current = line;
     position = 0;
     textPosition = 0;
-    switchFlag = sWitch;
+    switchFlag = colourPhase;
     dropFlag = drop;
     lastStringFlag = lastString;
     mistakeFlag = false;
@@ -128,7 +128,7 @@ QList<StyledRange> TypingEngine::priorityChanged()
     brownFlag = false;
     counters_.mistakeSum = 0;
     KeystrokeResult result;
-    if (position >= toP() || !(pending || carried))
+    if (position >= keystrokeCount() || !(pending || carried))
         return result.changes;
     if (position > 0 && current.keys.at(position - 1) < 0 && current.keys.at(position) >= 0) {
         // The base key of a dead-key stroke typed right: the character shows
@@ -166,7 +166,7 @@ CharacterRange TypingEngine::characterRangeOf(uint32_t keystroke) const
     CharacterRange r = rangeOf(keystroke);
     if (r.length > 0)
         return r;
-    const CharacterRange base = keystroke + 1 < toP() ? rangeOf(keystroke + 1) : CharacterRange{};
+    const CharacterRange base = keystroke + 1 < keystrokeCount() ? rangeOf(keystroke + 1) : CharacterRange{};
     r.length = base.length > 0 ? base.length : 1;
     return r;
 }
@@ -197,12 +197,12 @@ void TypingEngine::restyle(int start, int length, const std::function<void(TextS
 KeystrokeResult TypingEngine::enterKeystroke(const KeyPress &key, const TypingSettings &settings)
 {
     KeystrokeResult result;
-    // The line end first: there is no expected keystroke any more (keys[toP]
+    // The line end first: there is no expected keystroke any more (keys[keystrokeCount]
     // is not part of the line).
-    if (position >= toP()) {
+    if (position >= keystrokeCount()) {
         endOfLine(key, settings, result);
-        result.pOs = position;
-        result.pos = textPosition;
+        result.keystrokeIndex = position;
+        result.textIndex = textPosition;
         return result;
     }
 
@@ -248,8 +248,8 @@ KeystrokeResult TypingEngine::enterKeystroke(const KeyPress &key, const TypingSe
         result.kind = KeystrokeResult::Kind::Judged;
         advance(settings, result);
     }
-    result.pOs = position;
-    result.pos = textPosition;
+    result.keystrokeIndex = position;
+    result.textIndex = textPosition;
     return result;
 }
 
@@ -257,7 +257,7 @@ KeystrokeResult TypingEngine::enterKeystroke(const KeyPress &key, const TypingSe
 
 void TypingEngine::rightSound(const TypingSettings &settings, KeystrokeResult &result) const
 {
-    if (position + 1 < toP() && settings.localSoundOn && !settings.metronomeRunning)
+    if (position + 1 < keystrokeCount() && settings.localSoundOn && !settings.metronomeRunning)
         result.events.append(TypingEvent::RightSound);
 }
 
@@ -265,7 +265,7 @@ void TypingEngine::wrongSound(const TypingSettings &settings, KeystrokeResult &r
 {
     // In the Quantity priority the last keystroke of a line is followed by the
     // line-end sound instead; Quality and Accuracy sound there too.
-    if (settings.localSoundOn && (atLastKeystroke || position + 1 < toP()))
+    if (settings.localSoundOn && (atLastKeystroke || position + 1 < keystrokeCount()))
         result.events.append(TypingEvent::WrongSound);
 }
 
@@ -308,9 +308,9 @@ bool TypingEngine::underlined(const KeyPress &key, const KeystrokeValues &v) con
     if (key.modifierFlags & capsLockFlag)
         return true;
     const int c = v.expectedCode, k = v.keyval;
-    const bool sameKey = (k == c && !key.shifT && !key.alternateKey) || (k == c - 0x200 && key.shifT) ||
+    const bool sameKey = (k == c && !key.shift && !key.alternateKey) || (k == c - 0x200 && key.shift) ||
                          (k == c - 0x800 && key.alternateKey) ||
-                         (k == c - 0xA00 && key.alternateKey && key.shifT);
+                         (k == c - 0xA00 && key.alternateKey && key.shift);
     return !sameKey;
 }
 
@@ -342,7 +342,7 @@ void TypingEngine::deadKeyColouring(int start, bool right, KeystrokeResult &resu
 // `lostCheck`, a lost character (red background) shows red on white.
 void TypingEngine::nextCharacterMarking(uint32_t next, bool lostCheck, KeystrokeResult &result)
 {
-    if (next >= toP())
+    if (next >= keystrokeCount())
         return;
     const CharacterRange r = characterRangeOf(next);
     if (r.start >= current.string.length())
@@ -373,7 +373,7 @@ void TypingEngine::runHook(AfterKeyStep step, KeystrokeResult &result)
 void TypingEngine::afterKeySteps(const TypingSettings &, KeystrokeResult &result)
 {
     runHook(AfterKeyStep::InsertedSpaces, result);
-    if (position + 1 < toP())
+    if (position + 1 < keystrokeCount())
         nextCharacterMarking(position + 1, true, result);
     runHook(AfterKeyStep::ZeroWidthMarking, result);
     runHook(AfterKeyStep::SpaceRemoval, result);
@@ -417,7 +417,7 @@ bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &sett
             keyStatistics_.countWrong(v.expectedCode);
             // The base keystroke is skipped: the whole character is one wrong keystroke.
             position += 1;
-            if (position + 1 < toP())
+            if (position + 1 < keystrokeCount())
                 nextCharacterMarking(position + 1, false, result);
         }
         return true;
@@ -451,7 +451,7 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
     const bool matches = v.expectedText == v.typedText && !key.modi;
 
     if (current.keys.at(position) < 0) {
-        // A dead-key stroke shares its character with the base key: one unit at pos.
+        // A dead-key stroke shares its character with the base key: one unit at the text index.
         const CharacterRange unit{rangeOf(position).start, 1};
         if (!matches) {
             qualityWrongSteps(code, unit, black(), settings, result);
@@ -533,7 +533,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
     KeystrokeValues &v = result.values;
     // While a mistake is pending the remembered code stands for the expected
     // one (statistics, underline, the Space test); the match still compares
-    // the characters of keys[pOs].
+    // the characters of keys[keystrokeIndex].
     if (mistakeFlag) {
         v.expectedCode = memoKey;
         result.guidedCode = memoKey;
@@ -640,13 +640,13 @@ void TypingEngine::advance(const TypingSettings &settings, KeystrokeResult &resu
         }
         position += 1;
         result.advanced = true;
-        if (position >= toP())
+        if (position >= keystrokeCount())
             counters_.brownSum += counters_.brownString;
         else
             result.guidedCode = std::abs(current.keys.at(position));
         result.events.append(TypingEvent::LabelReset);
     }
-    if (position < toP())
+    if (position < keystrokeCount())
         result.events.append(TypingEvent::KeyGuidance);
     else
         completeLine(settings, result);

@@ -2,7 +2,7 @@
 // The typing engine: everything that happens to the typing line between one
 // key press and the next, without a window.  It owns the line being typed
 // (keys, styled text, the UTF-16 range of every keystroke), the cursor
-// (pOs, pos), the per-key statistics and the exercise counters.  For each
+// (keystrokeIndex, textIndex), the per-key statistics and the exercise counters.  For each
 // key press it translates the typed and the expected key through the current
 // layout, judges the keystroke under the typing priority, colours the line,
 // advances the cursor, completes the line with its speed, and at the line's
@@ -49,7 +49,7 @@ enum class TypingEvent {
                         // key, blinkButton = {63, 36, 36} (comes before WrongKeyBlink)
     EraseStroke,        // Accuracy, the Delete keystroke that erases a mistake: the Delete key loses its "5"
     LabelReset,         // the cursor moved: take the finger hints off, home digits back
-    KeyGuidance,        // show the finger hint and pointers for keys[pOs]
+    KeyGuidance,        // show the finger hint and pointers for keys[keystrokeIndex]
     LineComplete,       // the line is finished: clock fields "Timing paused" on red, final line display with the
                         // terminator slot, terminator markers and hint, blinkButton = completion.blinkButton,
                         // speed field "%d/%d"; then the run-log line and the end-of-text steps
@@ -73,7 +73,7 @@ struct StyledRange {
 // The values made afresh for each keystroke.
 struct KeystrokeValues {
     QString typedText;       // what the typed key types (at most 2 UTF-16 units)
-    int expectedCode = 0;    // |keys[pOs]|
+    int expectedCode = 0;    // |keys[keystrokeIndex]|
     QString expectedText;    // what the expected keystroke types (at most 2 units)
     int expectedLength = 0;  // UTF-16 units of the line the keystroke stands for (its recorded range)
     int keyval = 0;          // the typed key code after the JIS remap (93 -> 10, 94 -> 50)
@@ -101,11 +101,11 @@ struct KeystrokeResult {
     bool advanced = false;         // the cursor moved
     bool lineComplete = false;     // this keystroke finished the line (see completion)
     KeystrokeValues values;        // empty at the line end
-    int guidedCode = 0;            // the keystroke code the key guidance shows next: |keys[pOs]| after an advance,
+    int guidedCode = 0;            // the keystroke code the key guidance shows next: |keys[keystrokeIndex]| after an advance,
                                    // the Delete key (0x33) while an erase is pending under Accuracy
     QList<TypingEvent> events;
     QList<StyledRange> changes;    // parts of line().string whose style changed, in the order written
-    uint32_t pOs = 0, pos = 0;     // the cursor after the key press
+    uint32_t keystrokeIndex = 0, textIndex = 0;   // the cursor after the key press
     LineCompletion completion;
 
     bool has(TypingEvent e) const { return events.contains(e); }
@@ -123,8 +123,8 @@ enum class AfterKeyStep {
 
 struct AfterKeyContext {
     RenderedLine &line;          // text, keys, ranges and spaceInserted; keep the ranges in step with the text
-    uint32_t pOs;                // the keystroke just judged
-    uint32_t &pos;               // the cursor's text index
+    uint32_t keystrokeIndex;     // the keystroke just judged
+    uint32_t &textIndex;         // the cursor's text index
     bool textLine;               // drop or lastString
     bool &firstInsertion;
     const LayoutMap *map;
@@ -143,11 +143,11 @@ public:
     // The line start: the line becomes the typing line, the cursor goes to its
     // start, the clock is armed ("Timing ready") and remembers clockSum;
     // brownString, mistakeSum, mistake and brown are cleared.
-    void startLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool sWitch = true);
+    void startLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool colourPhase = true);
     // The first half of the line start, while the new line comes in: the line
     // becomes the typing line, the cursor goes to its start, brownString,
     // mistake and brown are cleared; the clock is left as it is.
-    void showLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool sWitch = true);
+    void showLine(const RenderedLine &line, bool drop = false, bool lastString = false, bool colourPhase = true);
     // The line has left the window (customise mode, the closing animation):
     // its text and inserted spaces are gone; its keystrokes and the cursor
     // stay, so that the cursor still tells whether the line was finished.
@@ -192,11 +192,11 @@ public:
 
     // ---- state ------------------------------------------------------------------
     const RenderedLine &line() const { return current; }
-    uint32_t pOs() const { return position; }
-    uint32_t pos() const { return textPosition; }
-    uint32_t toP() const { return uint32_t(current.keys.size()); }
-    bool atLineEnd() const { return position >= toP(); }
-    bool sWitch() const { return switchFlag; }
+    uint32_t keystrokeIndex() const { return position; }
+    uint32_t textIndex() const { return textPosition; }
+    uint32_t keystrokeCount() const { return uint32_t(current.keys.size()); }
+    bool atLineEnd() const { return position >= keystrokeCount(); }
+    bool colourPhase() const { return switchFlag; }
     bool mistake() const { return mistakeFlag; }
     bool brown() const { return brownFlag; }
     // The expected keystroke code remembered by the last wrong keystroke under
@@ -264,9 +264,9 @@ private:
     AfterKeyHook afterKeyHook;
 
     RenderedLine current;
-    uint32_t position = 0;       // pOs
-    uint32_t textPosition = 0;   // pos
-    bool switchFlag = true;      // sWitch
+    uint32_t position = 0;       // keystrokeIndex()
+    uint32_t textPosition = 0;   // textIndex()
+    bool switchFlag = true;      // colourPhase()
     bool mistakeFlag = false, brownFlag = false;
     int16_t memoKey = 0;         // memoK
     bool dropFlag = false, lastStringFlag = false;

@@ -18,7 +18,7 @@ QColor white() { return QColor::fromRgbF(1, 1, 1); }
 // The text index after the character of the keystroke just judged.
 int after(const AfterKeyContext &c)
 {
-    const CharacterRange r = LineLayout::characterOfKeystroke(c.line, int(c.pOs));
+    const CharacterRange r = LineLayout::characterOfKeystroke(c.line, int(c.keystrokeIndex));
     return r.start + r.length;
 }
 
@@ -81,11 +81,11 @@ void spaceRemoval(AfterKeyContext &c)
         return;
     }
     // Only a space that was inserted goes, the one under the character just typed.
-    if (int(c.pOs) >= c.line.ranges.size())
+    if (int(c.keystrokeIndex) >= c.line.ranges.size())
         return;
-    const int at = c.line.ranges[int(c.pOs)].start;
-    if (LineLayout::removeInsertedSpace(c.line, at) && int(c.pos) > at)
-        c.pos -= 1;
+    const int at = c.line.ranges[int(c.keystrokeIndex)].start;
+    if (LineLayout::removeInsertedSpace(c.line, at) && int(c.textIndex) > at)
+        c.textIndex -= 1;
 }
 
 void insertedSpaceBackground(AfterKeyContext &c)

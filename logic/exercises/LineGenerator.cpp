@@ -27,7 +27,7 @@ void LevelLineGenerator::startLine(const Situation &situation)
 {
     situation_ = situation;
     previousKey_ = spaceKey;
-    toP_ = 0;
+    keystrokeCount_ = 0;
     wordLength_ = 0;
     // Weights are capped per key, so their sum stays far inside 32 bits.
     mistakeWeightSum_ = 0;
@@ -94,7 +94,7 @@ int LevelLineGenerator::uniformDraw(const TrainingSet &set)
 
 int LevelLineGenerator::nextKey(TrainingSet &set, const RejectsFirstKey &rejects)
 {
-    if (toP_ >= uint32_t(maxKeys))
+    if (keystrokeCount_ >= uint32_t(maxKeys))
         return -1;
     int startRetries = 0;
     const int j = ++keyCounter_;
@@ -122,7 +122,7 @@ int LevelLineGenerator::nextKey(TrainingSet &set, const RejectsFirstKey &rejects
                 ++wordLength_;
             }
         }
-        if (toP_ == 0 && rejects && rejects(key)) {
+        if (keystrokeCount_ == 0 && rejects && rejects(key)) {
             // No key is placed yet, so the word has not begun either.
             previousKey_ = spaceKey;
             wordLength_ = 0;
@@ -133,7 +133,7 @@ int LevelLineGenerator::nextKey(TrainingSet &set, const RejectsFirstKey &rejects
             continue;
         }
         previousKey_ = key;
-        keys_[toP_++] = int32_t(uint16_t(key));
+        keys_[keystrokeCount_++] = int32_t(uint16_t(key));
         return key;
     }
 }
@@ -141,12 +141,12 @@ int LevelLineGenerator::nextKey(TrainingSet &set, const RejectsFirstKey &rejects
 int LevelLineGenerator::cutBack()
 {
     int dropped = 0;
-    if (toP_ > 0) {
-        --toP_;
+    if (keystrokeCount_ > 0) {
+        --keystrokeCount_;
         ++dropped;
     }
-    if (toP_ > 0 && keys_[toP_ - 1] == spaceKey) {
-        --toP_;
+    if (keystrokeCount_ > 0 && keys_[keystrokeCount_ - 1] == spaceKey) {
+        --keystrokeCount_;
         ++dropped;
     }
     return dropped;
@@ -171,5 +171,5 @@ QList<int32_t> LevelLineGenerator::buildLine(TrainingSet &set, const Situation &
 
 QList<int32_t> LevelLineGenerator::line() const
 {
-    return QList<int32_t>(keys_.begin(), keys_.begin() + toP_);
+    return QList<int32_t>(keys_.begin(), keys_.begin() + keystrokeCount_);
 }

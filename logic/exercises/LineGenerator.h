@@ -51,7 +51,7 @@ public:
     // Line start: previous key Space, no keys, word length 0, key counter 0;
     // the mistake weight sum and interval are taken from the situation.
     void startLine(const Situation &situation);
-    // Draws the key for the next position, places it (`keys`, `toP`) and makes
+    // Draws the key for the next position, places it (`keys`, `keystrokeCount`) and makes
     // it the previous key.  A key refused by `rejects` as the line's first key
     // is drawn again; after every 101 refusals key 0 joins the training set.
     // Returns −1 (nothing placed) when `keys` is full.
@@ -66,7 +66,7 @@ public:
                              const AppendKey &append, const RejectsFirstKey &rejects = {});
 
     const std::array<int32_t, maxKeys> &keys() const { return keys_; }
-    uint32_t toP() const { return toP_; }
+    uint32_t keystrokeCount() const { return keystrokeCount_; }
     QList<int32_t> line() const;
     int keyCounter() const { return keyCounter_; }
     int previousKey() const { return previousKey_; }
@@ -84,7 +84,7 @@ private:
     Situation situation_;
     std::array<int32_t, LevelModel::slotCount> weights_{};
     std::array<int32_t, maxKeys> keys_{};
-    uint32_t toP_ = 0;
+    uint32_t keystrokeCount_ = 0;
     int keyCounter_ = 0;
     int previousKey_ = LevelModel::spaceKey;
     int wordLength_ = 0;

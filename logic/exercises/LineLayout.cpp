@@ -155,8 +155,8 @@ static void shiftAfterRemoval(RenderedLine &line, int at, int count)
 
 void removeKeystrokes(RenderedLine &line, int from, int count)
 {
-    from = std::clamp(from, 0, line.toP());
-    count = std::clamp(count, 0, line.toP() - from);
+    from = std::clamp(from, 0, line.keystrokeCount());
+    count = std::clamp(count, 0, line.keystrokeCount() - from);
     if (count == 0)
         return;
     const int textStart = from < line.ranges.size() ? line.ranges[from].start : line.string.length();
@@ -208,8 +208,8 @@ bool removeInsertedSpace(RenderedLine &line, int index)
 
 void keepKeystrokes(RenderedLine &line, int keystrokes)
 {
-    keystrokes = std::clamp(keystrokes, 0, line.toP());
-    if (keystrokes == line.toP())
+    keystrokes = std::clamp(keystrokes, 0, line.keystrokeCount());
+    if (keystrokes == line.keystrokeCount())
         return;
     const int end = keystrokes < line.ranges.size() ? line.ranges[keystrokes].start : line.string.length();
     line.keys.resize(keystrokes);
@@ -222,7 +222,7 @@ void keepKeystrokes(RenderedLine &line, int keystrokes)
 
 int cutLevelLine(RenderedLine &line)
 {
-    const int before = line.toP();
+    const int before = line.keystrokeCount();
     int keep = before;
     if (keep > 0)
         --keep;

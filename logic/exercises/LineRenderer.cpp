@@ -101,11 +101,11 @@ FontValue LineRenderer::lineFont() const
     return FontValue{QStringLiteral("Lucida Grande"), 50.1};
 }
 
-QColor LineRenderer::alternatingColour(bool sWitch, bool dark)
+QColor LineRenderer::alternatingColour(bool colourPhase, bool dark)
 {
     // White or black blended with a trace of the other, so that neighbours
     // always carry different colour attributes.
-    if (sWitch)
+    if (colourPhase)
         return dark ? QColor::fromRgbF(0.999f, 0.999f, 0.999f, 1) : QColor::fromRgbF(0.001f, 0.001f, 0.001f, 1);
     return dark ? QColor::fromRgbF(0.998f, 0.998f, 0.998f, 1) : QColor();
 }
@@ -162,7 +162,7 @@ bool LineRenderer::renderKeystroke(int code)
     QString display = displayOf(code);
     bool markOnSpace = false;
     if (!setup_.textMode() && isCombiningMark(display)) {
-        if (line_.toP() == 0) {
+        if (line_.keystrokeCount() == 0) {
             previousKeystroke_ = LevelModel::spaceKey;
             return false;
         }
@@ -214,12 +214,12 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
     if (!display.isEmpty()) {
         // The alternating colour on the last unit only (a mark drawn on a
         // space leaves the space uncoloured); a lost character on red.
-        style.foreground = alternatingColour(sWitch, setup_.dark);
+        style.foreground = alternatingColour(colourPhase, setup_.dark);
         if (lostCode)
             style.background = red();
         appendAtEnd(working, display.right(1), style);
     }
-    sWitch = !sWitch;
+    colourPhase = !colourPhase;
     lostCode = false;
 
     line_.keys.append(int32_t(code));
@@ -240,7 +240,7 @@ bool LineRenderer::hasMarkOnSpace() const
 void LineRenderer::keepKeystrokes(int keystrokes)
 {
     LineLayout::keepKeystrokes(line_, keystrokes);
-    markOnSpace_.resize(std::min<qsizetype>(markOnSpace_.size(), line_.toP()));
+    markOnSpace_.resize(std::min<qsizetype>(markOnSpace_.size(), line_.keystrokeCount()));
 }
 
 double LineRenderer::levelWidthLimit() const
@@ -263,7 +263,7 @@ const RenderedLine &LineRenderer::renderLevelLine(LevelLineGenerator &generator,
         },
         [this](int code) { return rejectsFirstKey(code); });
     LineLayout::cutLevelLine(line_);
-    markOnSpace_.resize(line_.toP());
+    markOnSpace_.resize(line_.keystrokeCount());
     Q_ASSERT(line_.keys == kept);
     Q_UNUSED(kept);
     return line_;

@@ -63,7 +63,7 @@ public:
 
     // ---- state carried across lines and steps (the controller's fields) -------------
     // Colour alternation: flipped once per rendered keystroke; never reset.
-    bool sWitch = true;
+    bool colourPhase = true;
     // Set by the text mapping before it renders the joker key in place of a
     // character the layout cannot type; the rendering clears it.
     bool lostCode = false;
@@ -74,9 +74,9 @@ public:
     // 47.4, else "Comic Sans MS" 35.9, each only when installed, else "Lucida
     // Grande" 50.1) or "Monaco" 47.4 without the proportional setting.
     FontValue lineFont() const;
-    // The foreground colour of a rendered character for a state of sWitch;
-    // invalid (no colour attribute) for sWitch clear in the light appearance.
-    static QColor alternatingColour(bool sWitch, bool dark);
+    // The foreground colour of a rendered character for a state of colourPhase;
+    // invalid (no colour attribute) for colourPhase clear in the light appearance.
+    static QColor alternatingColour(bool colourPhase, bool dark);
     // The one colour of a line drawn in one colour.
     static QColor oneColour(bool dark);
 

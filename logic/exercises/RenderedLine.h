@@ -16,12 +16,12 @@ struct CharacterRange {
 };
 
 struct RenderedLine {
-    QList<int32_t> keys;             // keystroke codes; the line's toP is keys.size()
+    QList<int32_t> keys;             // keystroke codes; the line's keystrokeCount is keys.size()
     StyledText string;               // the line as shown
     QList<CharacterRange> ranges;    // one per keystroke, in order, never overlapping
     int32_t spaceInserted = 0;       // spaces the line holds that no keystroke typed
     QList<int> insertedSpaces;       // where they stand (text indices, ascending); as many as spaceInserted
     bool rightAligned = false;       // the paragraph is aligned right (right-to-left layouts)
 
-    int toP() const { return int(keys.size()); }
+    int keystrokeCount() const { return int(keys.size()); }
 };

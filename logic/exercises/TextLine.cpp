@@ -61,7 +61,7 @@ void keyLoop(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker &j
             return;
         }
         // A composition takes two places of `keys`: the line ends before it could overflow.
-        if (characters >= maxCharacters || line.toP() > maxKeystrokes - 2 || width >= limit)
+        if (characters >= maxCharacters || line.keystrokeCount() > maxKeystrokes - 2 || width >= limit)
             return;
     }
 }
@@ -72,14 +72,14 @@ void keyLoop(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker &j
 
 int cutBack(RenderedLine &line)
 {
-    const int toP = line.toP();
-    if (toP <= 1)
+    const int keystrokeCount = line.keystrokeCount();
+    if (keystrokeCount <= 1)
         return 0;
     if (line.keys.last() == space) {
-        LineLayout::keepKeystrokes(line, toP - 1);
+        LineLayout::keepKeystrokes(line, keystrokeCount - 1);
         return 0;
     }
-    int keep = toP;
+    int keep = keystrokeCount;
     int characters = 0;
     while (keep > 1 && line.keys[keep - 1] != space) {
         if (line.keys[keep - 1] >= 0)
@@ -108,7 +108,7 @@ int giveLastCharacterToZeroWidth(RenderedLine &line, QChar next, const LayoutMap
         if (!map.half_dead_keys[size_t(slot)])
             return 0;
         // The last character, with the dead-key stroke that composes it.
-        int from = line.toP() - 1;
+        int from = line.keystrokeCount() - 1;
         if (from > 0 && line.keys[from - 1] < 0)
             --from;
         if (from <= 0)
@@ -122,14 +122,14 @@ int giveLastCharacterToZeroWidth(RenderedLine &line, QChar next, const LayoutMap
 void removeLeadingBlanks(RenderedLine &line)
 {
     int count = 0;
-    while (count < line.toP() && line.keys[count] == space)
+    while (count < line.keystrokeCount() && line.keys[count] == space)
         ++count;
     LineLayout::removeKeystrokes(line, 0, count);
 }
 
 void removeTrailingBlanks(RenderedLine &line)
 {
-    int keep = line.toP();
+    int keep = line.keystrokeCount();
     while (keep > 0 && line.keys[keep - 1] == space)
         --keep;
     LineLayout::keepKeystrokes(line, keep);
@@ -137,13 +137,13 @@ void removeTrailingBlanks(RenderedLine &line)
 
 void collapseInnerBlanks(RenderedLine &line)
 {
-    for (int i = 0; i < line.toP(); ++i) {
+    for (int i = 0; i < line.keystrokeCount(); ++i) {
         if (line.keys[i] != space)
             continue;
         int j = i + 1;
-        while (j < line.toP() && line.keys[j] == space)
+        while (j < line.keystrokeCount() && line.keys[j] == space)
             ++j;
-        if (j < line.toP() && j > i + 1)
+        if (j < line.keystrokeCount() && j > i + 1)
             LineLayout::removeKeystrokes(line, i + 1, j - i - 1);
     }
 }
@@ -184,7 +184,7 @@ bool renderLine(LineRenderer &renderer, TextSource::State &s, TextMapping::Joker
         if (!atTextEnd(s))
             s.filePos -= giveLastCharacterToZeroWidth(line, s.fileContents.at(s.filePos), *setup.map);
         removeLeadingBlanks(line);
-        if (line.toP() > 0)
+        if (line.keystrokeCount() > 0)
             return false;
         if (atTextEnd(s))
             return true;

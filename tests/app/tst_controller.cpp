@@ -44,9 +44,9 @@ void TestController::startValues()
     QCOMPARE(KeyGuidance::bullet(), QString(QChar(0x2022)));
     QCOMPARE(c.importedText().joker().jokerK, 49);
     QCOMPARE(c.settings().countDown, 10);
-    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().sWitch() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch());
+    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().colourPhase() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch());
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
-    QCOMPARE(c.engine().pos(), 0u);
+    QCOMPARE(c.engine().textIndex(), 0u);
     QCOMPARE(c.engine().counters().characterSum, 0);
     QCOMPARE(c.sessionRecord().statAccuFileName(), home->filePath("deep/down/share") + "/Klavolo/statAccu");
     QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans", 50.1}));

@@ -757,7 +757,7 @@ void TestMainWindow::theLineThatSlidesOut()
     Frame f;
     Controller &c = *f.c;
     if (finished)
-        c.engine().placeCursor(c.engine().toP(), 0);
+        c.engine().placeCursor(c.engine().keystrokeCount(), 0);
     c.keyboardLayout().setRightToLeft(rightToLeft);
     c.controls().viewScrollPlus->move(0, 0);
     const int rest = 0;

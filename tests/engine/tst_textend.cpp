@@ -248,7 +248,7 @@ void TestTextEnd::lastLineOfAText()
     const QString logBefore = c.sessionRecord().report().text;
 
     typeLine(c, {5});   // the u of quick
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     QVERIFY(!c.importedText().lastString() && !c.importedText().drop());
     QVERIFY(importedText().importedFileName().isEmpty());
     QCOMPARE(importedText().textLineStart(), 0);

@@ -166,7 +166,7 @@ void TestTypingController::keystrokes_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("typed");
-    // After each keystroke: "pOs pos brownString states sounds".
+    // After each keystroke: "keystrokeIndex textIndex brownString states sounds".
     QTest::addColumn<QStringList>("steps");
 
     const uint ansi = KeyboardType::ansi, iso = KeyboardType::iso;
@@ -206,13 +206,13 @@ void TestTypingController::keystrokes()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, keys, text);
     f.newSounds();
-    QCOMPARE(c.engine().pOs(), 0u);
-    QCOMPARE(c.engine().toP(), uint32_t(keys.size()));
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
+    QCOMPARE(c.engine().keystrokeCount(), uint32_t(keys.size()));
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(c.engine().pOs())
-                                .arg(c.engine().pos())
+                                .arg(c.engine().keystrokeIndex())
+                                .arg(c.engine().textIndex())
                                 .arg(c.engine().counters().brownString)
                                 .arg(states(c.engine().line().string, text.size()), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
@@ -220,7 +220,7 @@ void TestTypingController::keystrokes()
         QCOMPARE(states(c.controls().viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
         QCOMPARE(c.controls().viewScroll->text(), text + " ");
     }
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters().characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
     QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
@@ -271,7 +271,7 @@ void TestTypingController::prioritiesToTheLineEnd_data()
 {
     QTest::addColumn<int>("accuracy");
     QTest::addColumn<QList<int>>("typed");
-    // After each keystroke: "pOs pos brownString mistakeSum states sounds".
+    // After each keystroke: "keystrokeIndex textIndex brownString mistakeSum states sounds".
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("Quality") << 1 << QList<int>{7, 7, 0, 1, 3, 2}
                              << QStringList{"0 0 0 1 k.. w", "0 0 0 2 k.. wd", "1 1 1 2 wn. r", "2 2 1 2 wrn r",
@@ -295,8 +295,8 @@ void TestTypingController::prioritiesToTheLineEnd()
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                .arg(c.engine().pOs())
-                                .arg(c.engine().pos())
+                                .arg(c.engine().keystrokeIndex())
+                                .arg(c.engine().textIndex())
                                 .arg(c.engine().counters().brownString)
                                 .arg(c.engine().counters().mistakeSum)
                                 .arg(states(c.engine().line().string, 3), soundLetters(c, f.newSounds()));
@@ -305,7 +305,7 @@ void TestTypingController::prioritiesToTheLineEnd()
         QCOMPARE(states(c.controls().viewScroll->styledText(), 3), states(c.engine().line().string, 3));
         TimerDriver::advance(0.1001);   // each blink ends before the next key
     }
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
     for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
@@ -342,9 +342,9 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     // Delete erases: the Delete key loses its digit, the cursor still waits.
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
-    QCOMPARE(c.engine().pOs(), 0u);
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
     press(c, 0);
-    QCOMPARE(c.engine().pOs(), 1u);
+    QCOMPARE(c.engine().keystrokeIndex(), 1u);
     QCOMPARE(button(41)->title(), QString("5"));   // the label reset gives ; its digit back
     QCOMPARE(button(1)->title(), QString("4"));    // the hint of s
 
@@ -358,7 +358,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(clicks.size(), 0);
     TimerDriver::advance(0.1001);
     press(c, 1);   // the right key without Delete is a second wrong key: the drawer opens
-    QCOMPARE(c.engine().pOs(), 1u);
+    QCOMPARE(c.engine().keystrokeIndex(), 1u);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(c.engine().keyStatistics().misKey[0][1], 2);
     QCOMPARE(c.engine().keyStatistics().stati[1], 3);
@@ -369,7 +369,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(button(41)->title(), QString());      // ; stays empty until the cursor moves
     press(c, 1);
-    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().keystrokeIndex(), 2u);
     QCOMPARE(c.engine().counters().brownString, 2);
     QCOMPARE(button(41)->title(), QString("5"));
 }
@@ -411,12 +411,12 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rn."));
-    QCOMPARE(c.engine().pOs(), 1u);
+    QCOMPARE(c.engine().keystrokeIndex(), 1u);
 
     press(c, 1);
-    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().keystrokeIndex(), 2u);
     press(c, 2);
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     QCOMPARE(c.engine().counters().brownString, 0);
     QCOMPARE(c.engine().keyStatistics().misKey[0][1], 1);
     QCOMPARE(c.engine().keyStatistics().sumKey[0][1], 1);
@@ -440,7 +440,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     TimerDriver::advance(0.1001);
     button(1)->setTitle(QString());
     press(c, 1);
-    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().keystrokeIndex(), 2u);
     // Accuracy: a held Delete key typed with no mistake pending is a wrong key
     // (the count Quality left behind does not make it an erase), and its
     // button is disabled, held or not.
@@ -448,14 +448,14 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     QVERIFY(c.engine().counters().mistakeSum > 0);
     button(63)->setTitle(KeyGuidance::bullet());
     press(c, 51);
-    QCOMPARE(c.engine().pOs(), 2u);
+    QCOMPARE(c.engine().keystrokeIndex(), 2u);
     QVERIFY(!button(63)->isEnabled());
     QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.typingLine().blinkingButtons());
     TimerDriver::advance(0.1001);
     QVERIFY(button(63)->isEnabled());
     press(c, 51);
     press(c, 2);
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     QCOMPARE(c.engine().counters().brownString, 2);
 }
 
@@ -673,8 +673,8 @@ void TestTypingController::levelRulesMoveTheLevel()
     QVERIFY(programState().busy());
     QVERIFY(!programState().typingLine());
     QVERIFY(untilTyping(c));
-    QCOMPARE(c.engine().pOs(), 0u);
-    QVERIFY(c.engine().toP() > 0);
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
+    QVERIFY(c.engine().keystrokeCount() > 0);
 }
 
 void TestTypingController::linesToTheirEnd()
@@ -695,7 +695,7 @@ void TestTypingController::linesToTheirEnd()
             const int code = std::abs(keys[k]);
             press(c, !good && k < 3 ? (code == 7 ? 8 : 7) : ((code & 0x1FF) | (code & 0x200)));
         }
-        QCOMPARE(c.engine().pOs(), c.engine().toP());
+        QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
         press(c, 49);
         QVERIFY(untilTyping(c));
     };
@@ -731,7 +731,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 49);   // Space where Return is expected
     QCOMPARE(c.engine().counters().mistakeSum, 1);
     QCOMPARE(soundLetters(c, f.newSounds()), QString("e"));
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     for (int b : {54, 64, 65})
         QVERIFY2(!button(b)->isEnabled(), qPrintable(QString::number(b)));
     QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);

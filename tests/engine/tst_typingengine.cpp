@@ -154,7 +154,7 @@ void TestTypingEngine::quantitySequence_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<uint>("keyboardType");
     QTest::addColumn<QList<int>>("typed");
-    // After each keystroke: "pOs pos brownString states events".
+    // After each keystroke: "keystrokeIndex textIndex brownString states events".
     QTest::addColumn<QStringList>("steps");
 
     const uint iso = KeyboardType::iso;
@@ -217,14 +217,14 @@ void TestTypingEngine::quantitySequence()
         const KeystrokeResult r = f.engine.enterKeystroke(press(typed[k]), quantity());
         const QStringList want = steps[k].split(u' ');
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(f.engine.pOs())
-                                .arg(f.engine.pos())
+                                .arg(f.engine.keystrokeIndex())
+                                .arg(f.engine.textIndex())
                                 .arg(f.engine.counters().brownString)
                                 .arg(states(f.engine.line().string), eventLetters(r.events));
         QCOMPARE(got, steps[k]);
         QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
-        QCOMPARE(int(r.pOs), want[0].toInt());
-        QCOMPARE(int(r.pos), want[1].toInt());
+        QCOMPARE(int(r.keystrokeIndex), want[0].toInt());
+        QCOMPARE(int(r.textIndex), want[1].toInt());
         // Every restyled stretch is reported with the style the line now has.
         for (const StyledRange &c : r.changes)
             for (int u = c.start; u < c.start + c.length; ++u)
@@ -317,13 +317,13 @@ void TestTypingEngine::statistics()
 
 void TestTypingEngine::colourAlternation()
 {
-    // While sWitch is set a judgement's text colour is blended with 0.001 of
+    // While colourPhase is set a judgement's text colour is blended with 0.001 of
     // another colour, so that neighbouring typed characters differ.
     Fixture f;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"), false, false, true);
     f.engine.enterKeystroke(press(0), quantity());
     f.engine.enterKeystroke(press(1), quantity());
-    QVERIFY(f.engine.sWitch());   // flipped once per advanced keystroke
+    QVERIFY(f.engine.colourPhase());   // flipped once per advanced keystroke
     const QColor first = f.engine.line().string.styleAt(0).foreground;
     const QColor second = f.engine.line().string.styleAt(1).foreground;
     QVERIFY(first != second);
@@ -539,8 +539,8 @@ void TestTypingEngine::lineOf150KeystrokesAndTerminators()
     for (int k = 0; k < 150; ++k)
         r = f.engine.enterKeystroke(press(keys[k]), s);
     QVERIFY(r.lineComplete);
-    QCOMPARE(f.engine.pOs(), 150u);
-    QCOMPARE(f.engine.pos(), 150u);
+    QCOMPARE(f.engine.keystrokeIndex(), 150u);
+    QCOMPARE(f.engine.textIndex(), 150u);
 
     // At the line end no key is translated: there is no keys[150] to read.
     const qsizetype calls = f.fake.calls.size();
@@ -554,14 +554,14 @@ void TestTypingEngine::lineOf150KeystrokesAndTerminators()
     s.drawerOpen = true;
     r = f.engine.enterKeystroke(press(48), s);   // the drawer is open by now
     QCOMPARE(eventLetters(r.events), QStringLiteral("xb"));
-    QCOMPARE(f.engine.pOs(), 150u);
+    QCOMPARE(f.engine.keystrokeIndex(), 150u);
     QCOMPARE(f.engine.counters().characterSum, 150);   // wrong terminators change no line counter
     r = f.engine.enterKeystroke(press(0x200 | 36), s);      // Return, with Shift held
     QCOMPARE(r.kind, KeystrokeResult::Kind::RightTerminator);
     QCOMPARE(eventLetters(r.events), QStringLiteral("T"));
     QCOMPARE(f.engine.counters().mistakeSum, 0);
     QCOMPARE(f.fake.calls.size(), calls);
-    QCOMPARE(f.engine.pOs(), 150u);
+    QCOMPARE(f.engine.keystrokeIndex(), 150u);
 }
 
 void TestTypingEngine::terminatorSettingOutOfRange()
@@ -587,7 +587,7 @@ void TestTypingEngine::cursorMovesByRecordedRange()
     KeystrokeResult r = f.engine.enterKeystroke(press(9), quantity());
     QCOMPARE(r.values.expectedText, QString());
     QCOMPARE(r.values.expectedLength, 1);
-    QCOMPARE(f.engine.pos(), 1u);
+    QCOMPARE(f.engine.textIndex(), 1u);
 
     // A range that claims more than the line holds: the cursor stops at the end.
     RenderedLine line = makeLine({0, 1}, "as");
@@ -596,7 +596,7 @@ void TestTypingEngine::cursorMovesByRecordedRange()
     f.engine.enterKeystroke(press(0), quantity());
     r = f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(r.lineComplete);
-    QCOMPARE(f.engine.pos(), 2u);
+    QCOMPARE(f.engine.textIndex(), 2u);
     QCOMPARE(states(f.engine.line().string), QStringLiteral("rr"));
 }
 
@@ -645,7 +645,7 @@ void TestTypingEngine::prioritySequence_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("typed");
-    // After each keystroke: "pOs pos brownString mistakeSum guidedCode states events"
+    // After each keystroke: "keystrokeIndex textIndex brownString mistakeSum guidedCode states events"
     // (k orange on black, x black on black, o an orange block).
     QTest::addColumn<QStringList>("steps");
 
@@ -731,18 +731,18 @@ void TestTypingEngine::prioritySequence()
     const TypingSettings s = prioritySettings(settings);
     QCOMPARE(typed.size(), steps.size());
     for (int k = 0; k < typed.size(); ++k) {
-        const uint32_t before = f.engine.pOs();
+        const uint32_t before = f.engine.keystrokeIndex();
         const KeystrokeResult r = f.engine.enterKeystroke(press(typed[k]), s);
         const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                                .arg(f.engine.pOs())
-                                .arg(f.engine.pos())
+                                .arg(f.engine.keystrokeIndex())
+                                .arg(f.engine.textIndex())
                                 .arg(f.engine.counters().brownString)
                                 .arg(f.engine.counters().mistakeSum)
                                 .arg(r.guidedCode)
                                 .arg(states(f.engine.line().string), eventLetters(r.events));
         QCOMPARE(got, steps[k]);
         QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
-        QCOMPARE(r.advanced, f.engine.pOs() != before);
+        QCOMPARE(r.advanced, f.engine.keystrokeIndex() != before);
         // The cursor waits exactly while a mistake is pending.
         QCOMPARE(r.advanced, !f.engine.mistake());
         for (const StyledRange &c : r.changes)
@@ -814,7 +814,7 @@ void TestTypingEngine::priorityChange_data()
     QTest::addColumn<QString>("text");
     // Key codes, and "=p" for a change to priority p.
     QTest::addColumn<QStringList>("typed");
-    // After each: "pOs pos brownString mistakeSum states" (k orange on black,
+    // After each: "keystrokeIndex textIndex brownString mistakeSum states" (k orange on black,
     // x black on black, n the character to type, g a dead-key stroke typed right).
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("statistics");
@@ -879,8 +879,8 @@ void TestTypingEngine::priorityChange()
             f.engine.enterKeystroke(press(typed[k].toInt()), s);
         }
         const QString got = QStringLiteral("%1 %2 %3 %4 %5")
-                                .arg(f.engine.pOs())
-                                .arg(f.engine.pos())
+                                .arg(f.engine.keystrokeIndex())
+                                .arg(f.engine.textIndex())
                                 .arg(f.engine.counters().brownString)
                                 .arg(f.engine.counters().mistakeSum)
                                 .arg(states(f.engine.line().string));
@@ -904,7 +904,7 @@ void TestTypingEngine::otherPriorities()
     QVERIFY(r.changes.isEmpty());
     QCOMPARE(f.engine.counters().brownString, 0);
     QCOMPARE(f.engine.keyStatistics().misKey[0][0], 0);
-    QCOMPARE(f.engine.pOs(), 1u);
+    QCOMPARE(f.engine.keystrokeIndex(), 1u);
 }
 
 void TestTypingEngine::afterKeyHook()
@@ -915,7 +915,7 @@ void TestTypingEngine::afterKeyHook()
     f.engine.setAfterKeyHook([&](AfterKeyStep step, AfterKeyContext &c) {
         steps.append(step);
         textLine.append(c.textLine);
-        QCOMPARE(c.pOs, 0u);
+        QCOMPARE(c.keystrokeIndex, 0u);
     });
     f.engine.startLine(makeLine({0, 1}, "as"), true, false);
     f.engine.enterKeystroke(press(7), quantity());

@@ -46,7 +46,7 @@ QString shown(const RenderedLine &line)
 bool rangesCoverText(const RenderedLine &line)
 {
     int at = 0;
-    for (int k = 0; k < line.toP(); ++k) {
+    for (int k = 0; k < line.keystrokeCount(); ++k) {
         if (line.ranges[k].start != at)
             return false;
         at += line.ranges[k].length;
@@ -153,12 +153,12 @@ void TestZeroWidth::typingMarks()
 
     int character = 0;
     while (!t.engine.atLineEnd()) {
-        const int expected = t.engine.line().keys.at(int(t.engine.pOs()));
+        const int expected = t.engine.line().keys.at(int(t.engine.keystrokeIndex()));
         for (QChar step : pattern) {
             const int key = step == u'r' ? expected : step == u'd' ? 51 : wrongKey;
             const KeystrokeResult r = t.engine.enterKeystroke(KeyPress::make(key), settings);
             QCOMPARE(r.kind, KeystrokeResult::Kind::Judged);
-            QVERIFY(r.pos <= uint32_t(t.engine.line().string.length()));
+            QVERIFY(r.textIndex <= uint32_t(t.engine.line().string.length()));
         }
         QVERIFY2(character < afterEach.size(), "more keystrokes than characters");
         QCOMPARE(shown(t.engine.line()), afterEach.at(character));
@@ -177,7 +177,7 @@ void TestZeroWidth::removalMends_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("inserted");   // marked spaces
     QTest::addColumn<int>("spaceInserted");      // the count as it stands
-    QTest::addColumn<int>("pOs");
+    QTest::addColumn<int>("keystrokeIndex");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("pos");
 
@@ -192,7 +192,7 @@ void TestZeroWidth::removalMends()
     QFETCH(QString, text);
     QFETCH(QList<int>, inserted);
     QFETCH(int, spaceInserted);
-    QFETCH(int, pOs);
+    QFETCH(int, keystrokeIndex);
     QFETCH(QString, after);
     QFETCH(int, pos);
 
@@ -210,10 +210,10 @@ void TestZeroWidth::removalMends()
     line.insertedSpaces = inserted;
     line.spaceInserted = spaceInserted;
 
-    uint32_t position = uint32_t(line.ranges[pOs].start);
+    uint32_t position = uint32_t(line.ranges[keystrokeIndex].start);
     bool firstInsertion = false;
     QList<StyledRange> changes;
-    AfterKeyContext context{line, uint32_t(pOs), position, true, firstInsertion, nullptr, changes,
+    AfterKeyContext context{line, uint32_t(keystrokeIndex), position, true, firstInsertion, nullptr, changes,
                             [](QChar c) { return c.category() == QChar::Mark_NonSpacing; }};
     ZeroWidthSteps::run(AfterKeyStep::SpaceRemoval, context);
     QString got = line.string.text;

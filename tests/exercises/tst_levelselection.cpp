@@ -143,7 +143,7 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
     QVERIFY(!c.controls().levelMenu->isEnabled());
-    QVERIFY(c.typingLine().renderedLine().toP() > 0);
+    QVERIFY(c.typingLine().renderedLine().keystrokeCount() > 0);
     for (int32_t code : c.typingLine().renderedLine().keys)
         QVERIFY2(code == 49 || c.settings().currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
                  qPrintable(QString::number(code)));

@@ -395,7 +395,7 @@ void TestLineGenerator::cutBackDropsTheLastKeyAndASpace()
     QList<int32_t> drawn;
     for (int n = 0; n < 40; ++n) {
         drawn.append(generator.nextKey(fixture.set));
-        QCOMPARE(generator.toP(), uint32_t(drawn.size()));
+        QCOMPARE(generator.keystrokeCount(), uint32_t(drawn.size()));
         QCOMPARE(generator.keyCounter(), int(drawn.size()));
         QCOMPARE(generator.previousKey(), drawn.last());
     }

@@ -209,7 +209,7 @@ void TestLineRenderer::keystrokes_data()
 {
     QTest::addColumn<bool>("textMode");
     QTest::addColumn<bool>("dark");
-    QTest::addColumn<bool>("sWitch");
+    QTest::addColumn<bool>("colourPhase");
     QTest::addColumn<uint32_t>("keyboardType");
     QTest::addColumn<QStringList>("ops");
     QTest::addColumn<QString>("text");
@@ -252,7 +252,7 @@ void TestLineRenderer::keystrokes()
 {
     QFETCH(bool, textMode);
     QFETCH(bool, dark);
-    QFETCH(bool, sWitch);
+    QFETCH(bool, colourPhase);
     QFETCH(uint32_t, keyboardType);
     QFETCH(QStringList, ops);
     QFETCH(QString, text);
@@ -266,7 +266,7 @@ void TestLineRenderer::keystrokes()
     setup.dark = dark;
     setup.keyboardType = keyboardType;
     LineRenderer renderer(setup);
-    renderer.sWitch = sWitch;
+    renderer.colourPhase = colourPhase;
     renderer.startLine();
     run(renderer, ops);
 
@@ -279,9 +279,9 @@ void TestLineRenderer::keystrokes()
     QCOMPARE(QList<int>(line.keys.begin(), line.keys.end()), keys);
     QVERIFY(everyUnitIn(line.string, renderer.lineFont()));
     QVERIFY(!renderer.lostCode);
-    // sWitch flips once per rendered keystroke (dead-key strokes render nothing).
+    // colourPhase flips once per rendered keystroke (dead-key strokes render nothing).
     const int rendered = int(std::count_if(ops.begin(), ops.end(), [](const QString &op) { return !op.startsWith(u'd'); }));
-    QCOMPARE(renderer.sWitch, sWitch != (rendered % 2 == 1));
+    QCOMPARE(renderer.colourPhase, colourPhase != (rendered % 2 == 1));
     // The previous-line copy is the line before the last rendered keystroke.
     QCOMPARE(renderer.previousLine().text, text.left(line.ranges.last().start));
 }
@@ -310,9 +310,9 @@ void TestLineRenderer::firstKeyProbe()
     renderer.startLine();
     QCOMPARE(renderer.rejectsFirstKey(code), refused);
     QCOMPARE(renderer.renderKeystroke(code), !refused);
-    QCOMPARE(renderer.line().toP(), refused ? 0 : 1);
+    QCOMPARE(renderer.line().keystrokeCount(), refused ? 0 : 1);
     QCOMPARE(renderer.previousKeystroke(), refused ? 49 : code);
-    QCOMPARE(renderer.sWitch, refused);   // a refusal renders nothing
+    QCOMPARE(renderer.colourPhase, refused);   // a refusal renders nothing
 }
 
 void TestLineRenderer::fonts_data()
@@ -387,14 +387,14 @@ void TestLineRenderer::levelLines()
 
     for (int lineNumber = 0; lineNumber < 5; ++lineNumber) {
         const RenderedLine &line = renderer.renderLevelLine(generator, set, situation);
-        QVERIFY(line.toP() > 0);
+        QVERIFY(line.keystrokeCount() > 0);
         QCOMPARE(line.keys, generator.line());
         QVERIFY(rangesTile(line));
         QVERIFY(renderer.width(line.string) < renderer.levelWidthLimit());
         QVERIFY(line.keys.last() != 49);
         QVERIFY(!renderer.isCombiningMark(renderer.displayOf(line.keys.first())));
         // Each keystroke shows its translation, a mark on a space of its own.
-        for (int k = 0; k < line.toP(); ++k) {
+        for (int k = 0; k < line.keystrokeCount(); ++k) {
             const QString display = renderer.displayOf(line.keys[k]);
             const QString shown = line.string.text.mid(line.ranges[k].start, line.ranges[k].length);
             QCOMPARE(shown, renderer.isCombiningMark(display) ? QStringLiteral(" ") + display : display);
@@ -437,7 +437,7 @@ void TestLineRenderer::levelCut()
     RenderedLine line = renderer.line();
     QCOMPARE(LineLayout::cutLevelLine(line), dropped);
     QCOMPARE(line.string.text, text);
-    QCOMPARE(line.toP(), int(codes.size()) - dropped);
+    QCOMPARE(line.keystrokeCount(), int(codes.size()) - dropped);
     QVERIFY(rangesTile(line));
     for (const StyledText::Run &run : line.string.runs)
         QVERIFY(run.start + run.length <= line.string.length());
@@ -502,7 +502,7 @@ void TestLineRenderer::finishing()
     setup.drop = drop;
     setup.lastString = lastString;
     LineRenderer renderer(setup);
-    renderer.sWitch = true;
+    renderer.colourPhase = true;
     renderer.startLine();
     run(renderer, ops);
     RenderedLine line = renderer.line();
@@ -558,7 +558,7 @@ void TestLineRenderer::placement()
     // The line: "<" marks a dead-key stroke before the next character.
     const LayoutMap map = fixtureMap();
     LineRenderer renderer(fixtureSetup(map, true));
-    renderer.sWitch = true;
+    renderer.colourPhase = true;
     renderer.startLine();
     for (QChar c : text) {
         if (c == u'<')

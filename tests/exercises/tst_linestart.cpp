@@ -103,14 +103,14 @@ void TestLineStart::levelLineInTheTypingLine()
     postCloseSheet(c);
 
     const RenderedLine &line = c.typingLine().renderedLine();
-    QVERIFY(line.toP() > 10);
-    QCOMPARE(c.engine().toP(), uint32_t(line.toP()));
-    QCOMPARE(c.engine().pOs(), 0u);
-    QCOMPARE(c.engine().pos(), 0u);
+    QVERIFY(line.keystrokeCount() > 10);
+    QCOMPARE(c.engine().keystrokeCount(), uint32_t(line.keystrokeCount()));
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
+    QCOMPARE(c.engine().textIndex(), 0u);
     QCOMPARE(c.engine().line().string.text, line.string.text);
     QCOMPARE(line.ranges.size(), line.keys.size());
     int at = 0;
-    for (int k = 0; k < line.toP(); ++k) {
+    for (int k = 0; k < line.keystrokeCount(); ++k) {
         const int32_t code = line.keys[k];
         QVERIFY2(code == 49 || set.contains(code), qPrintable(QString::number(code)));
         // Every keystroke holds exactly its own character, one after the other.
@@ -174,7 +174,7 @@ void TestLineStart::firstKeyGuidance()
     QCOMPARE(key(k)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((QList<int>{c.typingLine().blinkingButtons()[0], c.typingLine().blinkingButtons()[1], c.typingLine().blinkingButtons()[2]}), blink);
     // A line of one key and Space alternates the two.
-    for (int j = 0; j < c.typingLine().renderedLine().toP(); ++j)
+    for (int j = 0; j < c.typingLine().renderedLine().keystrokeCount(); ++j)
         QCOMPARE(c.typingLine().renderedLine().keys[j], j % 2 ? 49 : code);
 }
 
@@ -439,7 +439,7 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     const QPoint at = c.controls().pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);
-    QVERIFY(c.typingLine().renderedLine().toP() > 0);
+    QVERIFY(c.typingLine().renderedLine().keystrokeCount() > 0);
     QCOMPARE(c.controls().viewScroll->geometry(), QRect(2, 60, 630, 60));
     QVERIFY(c.controls().viewScroll->isRightAligned());
     QVERIFY(ticksUntilTyping(c) > 0);

@@ -169,14 +169,14 @@ struct TextRunning : ControllerFixture {
 
     struct Snapshot {
         QString fileContents, viewText, line;
-        uint32_t fileEnd, pOs;
+        uint32_t fileEnd, keystrokeIndex;
         int32_t filePos, memoPos;
         bool drop, lastString, isFound;
         bool operator==(const Snapshot &) const = default;
     };
     Snapshot snapshot() const
     {
-        return {c->importedText().fileContents(), c->controls().findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().pOs(),
+        return {c->importedText().fileContents(), c->controls().findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().keystrokeIndex(),
                 importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
@@ -438,7 +438,7 @@ void TestSourceText::apply()
     QVERIFY(!c.importedText().isFound());
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
-    QCOMPARE(c.engine().pOs(), 0u);
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(panelOpen(c));
     QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
@@ -565,7 +565,7 @@ void TestSourceText::keysInTheViewAreRefused()
     programState().setBusy(false);
 
     QCOMPARE(f.snapshot(), before);
-    QCOMPARE(c.engine().pOs(), before.pOs);
+    QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
@@ -756,7 +756,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
     // The line being typed goes on as it was.
     QCOMPARE(c.engine().line().string.text, lineBefore);
-    QCOMPARE(c.engine().pOs(), before.pOs);
+    QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
 
     finishLine(c);
     QVERIFY(until(typing));

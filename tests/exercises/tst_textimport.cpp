@@ -604,12 +604,12 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     // The program listens again: the key A (X keycode 38) is judged, or its
     // key half toggles.
     const QList<int> halves = litHalves(c);
-    const uint32_t at = c.engine().pOs();
+    const uint32_t at = c.engine().keystrokeIndex();
     pressOnWindow(c, 38);
     if (customise)
         QVERIFY(litHalves(c) != halves);
     else
-        QCOMPARE(c.engine().pOs(), at + 1);
+        QCOMPARE(c.engine().keystrokeIndex(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
     c.housekeepingTick(&c);
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
@@ -636,7 +636,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
     QVERIFY(until(typing));
-    QCOMPARE(c.engine().pOs(), 0u);
+    QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(foxText.startsWith(c.engine().line().string.text));
 }
 

@@ -76,7 +76,7 @@ Built build(const QString &text, const Options &o = {})
 bool rangesCoverText(const RenderedLine &line)
 {
     int at = 0;
-    for (int k = 0; k < line.toP(); ++k) {
+    for (int k = 0; k < line.keystrokeCount(); ++k) {
         if (line.ranges[k].start != at)
             return false;
         at += line.ranges[k].length;
@@ -168,7 +168,7 @@ void TestTextLine::cutAndBlanks()
     QVERIFY(rangesCoverText(b.line));
     // Never starts or ends with a blank, never two in a row.
     QVERIFY(!b.line.keys.isEmpty() && b.line.keys.first() != 49 && b.line.keys.last() != 49);
-    for (int k = 1; k < b.line.toP(); ++k)
+    for (int k = 1; k < b.line.keystrokeCount(); ++k)
         QVERIFY(!(b.line.keys[k] == 49 && b.line.keys[k - 1] == 49));
     // The source text selects the line's stretch.
     QCOMPARE(b.result.selection.start, start);
@@ -217,7 +217,7 @@ void TestTextLine::onlyBlanksLeftFinishesTheText()
         QCOMPARE(::flags(b.state), QString());
         QCOMPARE(b.state.fileName, QString());
         QCOMPARE(b.state.memoPos, 0);
-        QCOMPARE(b.line.toP(), 0);
+        QCOMPARE(b.line.keystrokeCount(), 0);
     }
 }
 
@@ -247,7 +247,7 @@ void TestTextLine::keysNeverOverflow()
     o.unit = 0.5;   // the width never ends these lines
     o.scrolls = scrolls;
     const Built b = build(text, o);
-    QVERIFY(b.line.toP() <= TextLine::maxKeystrokes);
+    QVERIFY(b.line.keystrokeCount() <= TextLine::maxKeystrokes);
     QCOMPARE(int(std::count_if(b.line.keys.begin(), b.line.keys.end(), [](int k) { return k >= 0; })), characters);
     QCOMPARE(b.state.filePos, characters);
     QVERIFY(rangesCoverText(b.line));
@@ -270,7 +270,7 @@ void TestTextLine::zeroWidthTakesTheCompositionAlong()
 
     RenderedLine single = plainLine({-24, 14}, QStringLiteral("é"));
     QCOMPARE(TextLine::giveLastCharacterToZeroWidth(single, QChar(0x0301), map), 0);
-    QCOMPARE(single.toP(), 2);
+    QCOMPARE(single.keystrokeCount(), 2);
 }
 
 void TestTextLine::textEndLightsOrAddsKeys()

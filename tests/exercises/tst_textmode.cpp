@@ -107,13 +107,13 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
     QCOMPARE(c.controls().viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
-    QVERIFY(c.typingLine().renderedLine().toP() <= TextLine::maxKeystrokes);
+    QVERIFY(c.typingLine().renderedLine().keystrokeCount() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
     QVERIFY(untilTyping(c));
     const int lineEnd = importedText().textReadPosition();
     typeLine(c);
-    QCOMPARE(c.engine().pOs(), c.engine().toP());
+    QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().typingLine());
     QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 0.0);
@@ -202,8 +202,8 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     press(c, std::abs(c.typingLine().renderedLine().keys.at(1)));
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(c.engine().line().spaceInserted, 0);
-    QCOMPARE(c.engine().pOs(), 2u);
-    QCOMPARE(c.engine().pos(), 2u);
+    QCOMPARE(c.engine().keystrokeIndex(), 2u);
+    QCOMPARE(c.engine().textIndex(), 2u);
 }
 
 QTEST_MAIN(TestTextMode)

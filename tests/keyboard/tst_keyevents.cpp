@@ -122,7 +122,7 @@ void TestKeyEvents::keyPress()
     if (!posted.isEmpty()) {
         // The press carries its key code and modifiers.
         QCOMPARE(log.presses.first().keyval, keyval);
-        QCOMPARE(log.presses.first().shifT, shift);
+        QCOMPARE(log.presses.first().shift, shift);
         QCOMPARE(log.presses.first().alternateKey, option);
     }
     for (int b = 0; b < 70; ++b)
