@@ -78,7 +78,7 @@ void takeAlternate(ProgramState &s, int index)
         b->setTitle(b->alternateTitle());
 }
 
-bool typingMode(const ProgramState &s) { return !s.customiseMode() && !s.busy() && s.typingLine(); }
+bool typingMode(const ProgramState &s) { return !s.customiseMode() && !s.busy() && s.lineBeingTyped(); }
 bool customiseMode(const ProgramState &s) { return s.customiseMode() && !s.busy(); }
 
 }

@@ -19,8 +19,8 @@ public:
     bool busy() const { return busy_; }
     void setBusy(bool on) { busy_ = on; }
     // An exercise line is being typed.
-    bool typingLine() const { return typingLine_; }
-    void setTypingLine(bool on) { typingLine_ = on; }
+    bool lineBeingTyped() const { return lineBeingTyped_; }
+    void setLineBeingTyped(bool on) { lineBeingTyped_ = on; }
     // Customise mode: the keys of the exercises are being chosen.
     bool customiseMode() const { return customiseMode_; }
     void setCustomiseMode(bool on) { customiseMode_ = on; }
@@ -61,7 +61,7 @@ public:
 
 private:
     bool busy_ = true;
-    bool typingLine_ = false;
+    bool lineBeingTyped_ = false;
     bool customiseMode_ = false;
     bool firstBuild_ = true;
     bool updateCheckFromStartUp_ = false;

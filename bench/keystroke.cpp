@@ -63,7 +63,7 @@ struct PaintCounter : QObject {
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!programState().busy() && programState().typingLine())
+        if (!programState().busy() && programState().lineBeingTyped())
             return true;
         TimerDriver::advance(0.5 / 60 * 1.0001);
     }

@@ -345,7 +345,7 @@ void Controller::enableTypingInterface()
         item->setEnabled(false);
 
     setBusy(false);
-    programState().setTypingLine(true);
+    programState().setLineBeingTyped(true);
     menuMetronomeOff->setEnabled(true);
 
     Matrix::setEnabled(metronome, settings().metronomeFrequency != 0);

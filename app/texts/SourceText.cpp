@@ -186,7 +186,7 @@ void Controller::findApply(QObject *)
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
         setBusy(true, BusyControls::WorkingAndApplyButton);
-        programState().setTypingLine(false);
+        programState().setLineBeingTyped(false);
         for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                               menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect,
                               menuCopy, menuPaste, menuRestore, menuDrawer})

@@ -29,7 +29,7 @@ void Controller::rightTerminator()
     setBusy(true);
     timing1->hide();
     timing2->hide();
-    programState().setTypingLine(false);
+    programState().setLineBeingTyped(false);
     for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
                           menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy,
                           menuPaste, menuRestore, menuDrawer})

@@ -68,7 +68,7 @@ void TestController::processWideValues()
         ProgramState &s = earlier.programState();
         s.setBusy(false);
         s.setFirstBuild(false);
-        s.setTypingLine(true);
+        s.setLineBeingTyped(true);
         s.setCustomiseMode(true);
         s.setWallShown(false);
         s.setTerminateRequested(true);
@@ -76,7 +76,7 @@ void TestController::processWideValues()
     Controller c;
     QVERIFY(programState().busy());
     QVERIFY(programState().firstBuild());
-    QVERIFY(!programState().typingLine());
+    QVERIFY(!programState().lineBeingTyped());
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().wallShown());
     QVERIFY(!programState().terminateRequested());

@@ -93,7 +93,7 @@ struct Frame {
         // Typing a line.
         programState().setBusy(false);
         programState().setFirstBuild(false);
-        programState().setTypingLine(true);
+        programState().setLineBeingTyped(true);
         c->lifecycle().restartDone();
         c->controls().window->show();
         TopLevelWindows::setAlphaValue(c->controls().window, 1);

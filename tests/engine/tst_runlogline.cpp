@@ -522,7 +522,7 @@ void press(Controller &c, int typed)
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!programState().busy() && programState().typingLine())
+        if (!programState().busy() && programState().lineBeingTyped())
             return true;
         TimerDriver::advance(0.5 / 60 * 1.0001);
     }

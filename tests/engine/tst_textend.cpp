@@ -53,7 +53,7 @@ void press(Controller &c, int code)
 bool untilTyping()
 {
     for (int t = 0; t < 400; ++t) {
-        if (!programState().busy() && programState().typingLine())
+        if (!programState().busy() && programState().lineBeingTyped())
             return true;
         TimerDriver::advance(1.0 / 240);
     }
@@ -291,7 +291,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
 
     // The next line goes on in place with it at its left.
     press(c, 49);
-    QVERIFY(!programState().busy() && programState().typingLine());
+    QVERIFY(!programState().busy() && programState().lineBeingTyped());
     QVERIFY(c.controls().viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
 }
 

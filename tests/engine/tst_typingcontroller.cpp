@@ -73,11 +73,11 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 bool untilTyping(Controller &c)
 {
     for (int t = 0; t < 200; ++t) {
-        if (!programState().busy() && programState().typingLine())
+        if (!programState().busy() && programState().lineBeingTyped())
             return true;
         TimerDriver::advance(slideTick * 1.0001);
     }
-    return !programState().busy() && programState().typingLine();
+    return !programState().busy() && programState().lineBeingTyped();
 }
 
 // A started line of the training set, then replaced by a fixture line.
@@ -671,7 +671,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     }
     // Busy until the next line has slid in; then the next line is typed.
     QVERIFY(programState().busy());
-    QVERIFY(!programState().typingLine());
+    QVERIFY(!programState().lineBeingTyped());
     QVERIFY(untilTyping(c));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(c.engine().keystrokeCount() > 0);

@@ -72,7 +72,7 @@ struct Typing : ControllerFixture {
     {
         c->controls().window->show();
         programState().setBusy(false);
-        programState().setTypingLine(true);
+        programState().setLineBeingTyped(true);
         c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
             c->controls().drawer->open();

@@ -253,7 +253,7 @@ void TestLineStart::slideIn()
     QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(c.controls().viewScrollPlus->text().isEmpty());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
-    QVERIFY(programState().typingLine());
+    QVERIFY(programState().lineBeingTyped());
 }
 
 void TestLineStart::startOfTyping_data()
@@ -278,7 +278,7 @@ void TestLineStart::startOfTyping()
     QVERIFY(ticksUntilTyping(c) > 0);
 
     QVERIFY(!programState().busy());
-    QVERIFY(programState().typingLine());
+    QVERIFY(programState().lineBeingTyped());
     QVERIFY(!programState().firstBuild());
     QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());

@@ -50,7 +50,7 @@ bool until(const std::function<bool()> &done, double seconds = 10)
     return done();
 }
 
-bool typing() { return !programState().busy() && programState().typingLine() && !programState().customiseMode(); }
+bool typing() { return !programState().busy() && programState().lineBeingTyped() && !programState().customiseMode(); }
 
 void press(Controller &c, int code)
 {

@@ -51,7 +51,7 @@ bool until(const std::function<bool()> &done, double seconds = 10)
     return done();
 }
 
-bool typing() { return !programState().busy() && programState().typingLine() && !programState().customiseMode(); }
+bool typing() { return !programState().busy() && programState().lineBeingTyped() && !programState().customiseMode(); }
 bool customising() { return programState().customiseMode() && !programState().busy(); }
 
 void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }

@@ -41,11 +41,11 @@ void postCloseSheet(Controller &c) { c.startNextLine(); }
 bool untilTyping(Controller &c)
 {
     for (int t = 0; t < 200; ++t) {
-        if (!programState().busy() && programState().typingLine())
+        if (!programState().busy() && programState().lineBeingTyped())
             return true;
         TimerDriver::advance(slideTick * 1.0001);
     }
-    return !programState().busy() && programState().typingLine();
+    return !programState().busy() && programState().lineBeingTyped();
 }
 
 void press(Controller &c, int code)
@@ -115,7 +115,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     typeLine(c);
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     press(c, 49);
-    QVERIFY(!programState().busy() && programState().typingLine());
+    QVERIFY(!programState().busy() && programState().lineBeingTyped());
     QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 0.0);
     QVERIFY(c.importedText().drop());
     QVERIFY(importedText().textLineStart() >= lineEnd);

@@ -35,7 +35,7 @@ Q_DECLARE_METATYPE(Mode)
 static void enter(Mode mode)
 {
     programState().setBusy(mode == Mode::Idle);
-    programState().setTypingLine(mode == Mode::Typing);
+    programState().setLineBeingTyped(mode == Mode::Typing);
     programState().setCustomiseMode(mode == Mode::Customise);
 }
 
