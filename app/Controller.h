@@ -52,37 +52,10 @@ struct KeyPress;
 namespace RunLogLine { struct Input; }
 class SettingsStore;
 class Application;
-class MainWindow;
-class Wall;
 class SessionRecord;
-class KeyButton;
-class PromptField;
-class SourceTextView;
-class AboutWindow;
 class FileNotices;
 class UpdateCheckAndWebLinks;
 class Documents;
-class Drawer;
-class ColorWell;
-class Stepper;
-class StyledTextField;
-class MainWindowView;
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QColorDialog;
-class QComboBox;
-class QDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTextBrowser;
-class QWidget;
 
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };

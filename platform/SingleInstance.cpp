@@ -103,43 +103,62 @@ void SingleInstance::readConnection()
 
 bool SingleInstance::handOver(const QStringList &files, int timeoutMs)
 {
+    return tryHandOver(files, timeoutMs) == Attempt::Confirmed;
+}
+
+SingleInstance::Attempt SingleInstance::tryHandOver(const QStringList &files, int timeoutMs)
+{
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(std::min(timeoutMs, 200)))
-        return false;
+        return socket.state() == QLocalSocket::UnconnectedState ? Attempt::Refused : Attempt::Silent;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << QByteArray(magic) << files;
     socket.write(bytes);
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return socket.state() == QLocalSocket::UnconnectedState ? Attempt::Refused : Attempt::Silent;
     // The primary confirms; one that is quitting closes the connection unread.
     QByteArray received;
     for (;;) {
+        received += socket.readAll();
         QDataStream in(&received, QIODevice::ReadOnly);
         QByteArray answer;
         in >> answer;
         if (in.status() == QDataStream::Ok)
-            return answer == confirmation;
+            return answer == confirmation ? Attempt::Confirmed : Attempt::Refused;
+        if (socket.state() == QLocalSocket::UnconnectedState)
+            return Attempt::Refused;   // closed without a whole answer
         const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0 || !socket.waitForReadyRead(int(left)))
-            return false;
-        received += socket.readAll();
+        if (left <= 0)
+            return Attempt::Silent;
+        if (!socket.waitForReadyRead(int(left)) && socket.state() != QLocalSocket::UnconnectedState)
+            return Attempt::Silent;
     }
 }
 
-SingleInstance::Start SingleInstance::start(const QStringList &files, int waitMs)
+SingleInstance::Start SingleInstance::start(const QStringList &files, int waitMs, int quitWaitMs)
 {
     QElapsedTimer clock;
     clock.start();
+    qint64 silence = 0;
     for (;;) {
         if (acquire())
             return Start::Primary;
-        if (handOver(files))
+        QElapsedTimer attempt;
+        attempt.start();
+        switch (tryHandOver(files, 3000)) {
+        case Attempt::Confirmed:
             return Start::HandedOver;
-        if (clock.elapsed() > waitMs)
+        case Attempt::Silent:
+            silence += attempt.elapsed();
+            break;
+        case Attempt::Refused:
+            break;   // starting or quitting: it is alive and busy
+        }
+        if (silence > waitMs || clock.elapsed() > std::max(waitMs, quitWaitMs))
             return Start::NoAnswer;
         QThread::msleep(50);
     }

@@ -42,11 +42,14 @@ public:
     void stopListening();
 
     // The start of a program: it becomes the primary instance, or hands its
-    // files to the running one.  A running one that is quitting takes none:
-    // then this one waits for it to be gone (at most `waitMs`) and becomes
-    // the primary instance.
+    // files to the running one.  A running one that is quitting refuses them
+    // at once: then this one waits for it to be gone (for as long as it keeps
+    // refusing, at most `quitWaitMs`; a long history can keep a quit busy for
+    // a while on a slow machine) and becomes the primary instance.  One that
+    // takes the connection but never answers is given up after `waitMs` of
+    // silence.
     enum class Start { Primary, HandedOver, NoAnswer };
-    Start start(const QStringList &files, int waitMs = 10000);
+    Start start(const QStringList &files, int waitMs = 10000, int quitWaitMs = 120000);
 
     QString socketPath() const;
 
@@ -57,6 +60,11 @@ signals:
 
 private:
     void readConnection();
+    // One attempt at a hand-over: confirmed; refused (nobody listens, or the
+    // connection was closed unanswered: the primary is starting or
+    // quitting); or silent (no answer within `timeoutMs`).
+    enum class Attempt { Confirmed, Refused, Silent };
+    Attempt tryHandOver(const QStringList &files, int timeoutMs);
 
     QString key;
     std::unique_ptr<QLockFile> lock;

@@ -2,6 +2,8 @@
 
 #include "platform/SingleInstance.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QProcess>
 #include <future>
 
@@ -10,6 +12,8 @@ class TestSingleInstance : public QObject {
 private slots:
     void secondInstanceHandsItsFilesOver();
     void aLockLeftByAnEndedInstanceIsTakenOver();
+    void aQuitLongerThanTheWaitIsWaitedFor();
+    void aPrimaryThatNeverAnswersIsGivenUp();
     void realProgramHandsOverAndEndsOnSigterm();
     void aStartWhileTheRunningOneQuitsComesUp();
 };
@@ -71,6 +75,41 @@ void TestSingleInstance::aLockLeftByAnEndedInstanceIsTakenOver()
     // Nobody listens on a key that was never taken.
     SingleInstance lonely(key + "-other");
     QVERIFY(!lonely.handOver({}, 300));
+}
+
+// A quitting primary refuses every hand-over at once; the later start waits
+// for it for as long as it keeps refusing, not only for the silence allowed
+// to a primary that does not answer at all.
+void TestSingleInstance::aQuitLongerThanTheWaitIsWaitedFor()
+{
+    const QString key = QStringLiteral("klavolo-test-long-quit-%1").arg(QCoreApplication::applicationPid());
+    auto primary = std::make_unique<SingleInstance>(key);
+    QVERIFY(primary->becomePrimary());
+    primary->stopListening();
+    auto later = startLater(key, {}, 300);
+    QTest::qWait(1500);   // five times the silence allowed
+    QVERIFY(!ready(later));
+    primary.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 15000);
+    QCOMPARE(later.get(), SingleInstance::Start::Primary);
+}
+
+// A primary that takes the connection but never answers (hung) is given up
+// after the silence allowed, with a message rather than a wait without end.
+void TestSingleInstance::aPrimaryThatNeverAnswersIsGivenUp()
+{
+    const QString key = QStringLiteral("klavolo-test-hung-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance hung(key);
+    QVERIFY(hung.acquire());
+    QLocalServer deaf;   // accepts, never reads
+    QLocalServer::removeServer(hung.socketPath());
+    QVERIFY(deaf.listen(hung.socketPath()));
+    QElapsedTimer clock;
+    clock.start();
+    auto later = std::async(std::launch::async, [key] { return SingleInstance(key).start({}, 300, 60000); });
+    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 20000);
+    QCOMPARE(later.get(), SingleInstance::Start::NoAnswer);
+    QVERIFY(clock.elapsed() < 20000);
 }
 
 void TestSingleInstance::realProgramHandsOverAndEndsOnSigterm()
