@@ -984,6 +984,9 @@ void TestTypingEngine::summaryFigures_data()
     QTest::newRow("no characters") << 0 << 0 << 0 << 3.0f << QList<int>{0, 0, 3, 0, 0, 0, 0};
     QTest::newRow("59.9 seconds") << 10 << 0 << 9 << 59.9f << QList<int>{100, 0, 59, 9, 1, 9, 1};
     QTest::newRow("120 seconds") << 10 << 0 << 8 << 120.0f << QList<int>{100, 2, 0, 4, 0, 4, 0};
+    // Capped at 999 as a line's speed is; the effective speed is a share of the capped one.
+    QTest::newRow("1170 capped") << 40 << 0 << 39 << 2.0f << QList<int>{100, 0, 2, 999, 199, 999, 199};
+    QTest::newRow("1170 capped, 4 wrong") << 40 << 4 << 39 << 2.0f << QList<int>{90, 0, 2, 999, 199, 899, 179};
 }
 
 void TestTypingEngine::summaryFigures()
