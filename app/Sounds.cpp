@@ -14,13 +14,13 @@
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 #include "platform/WebPages.h"
+#include "program/UpdateCheck.h"
 #include "settings/Settings.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QUrlQuery>
 
 namespace {
 
@@ -244,14 +244,7 @@ void Sounds::storeChoices(Settings &saved) const
         saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
 }
 
-void Sounds::openSoundSearch()
-{
-    QUrl url(QStringLiteral(KLAVOLO_SEARCH_SERVICE));
-    url.setPath(QStringLiteral("/search"));
-    url.setQuery(QStringLiteral("q=free+sound+download+websites&oq=free+sound+download+websites"
-                                "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
-    WebPages::open(url);
-}
+void Sounds::openSoundSearch() { WebPages::open(WebLinks::freeSoundSearch()); }
 
 // ---- the controller's sound handlers -------------------------------------------------------
 

@@ -205,6 +205,7 @@ void TestSoundSlots::freeSoundsSearch()
     WebPages::setOpener([&](const QUrl &url) { opened = url; return true; });
     f.c->goToSoundPage(nullptr);
     WebPages::setOpener({});
+    QCOMPARE(opened.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
     QCOMPARE(opened.path(), QString("/search"));
     QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
     QVERIFY(opened.query().contains("ie=UTF-8"));
