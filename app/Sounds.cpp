@@ -163,9 +163,10 @@ void Sounds::assignFile(QComboBox *popUp)
     const QString name = SoundPlayer::customSoundName(s);
     FilePanelSpec panel;
     panel.title = localized("Klavolo - Sound Customization");
-    panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV, MIDI or AU file):");
+    panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV or AU file):");
     panel.prompt = localized("Assign");
-    panel.types = {"aif", "aiff", "mp3", "wav", "au", "mid"};
+    // MIDI is not played: a MIDI file holds notes, not sound.
+    panel.types = {"aif", "aiff", "mp3", "wav", "au"};
     if (settings.soundFiles.value(s) != QLatin1String("noname"))
         panel.folder = QFileInfo(settings.soundFiles.value(s)).absolutePath();
     const QString path = FileDialogs::run(window, panel);
@@ -178,16 +179,23 @@ void Sounds::assignFile(QComboBox *popUp)
         backToConfirmed();
         return;
     }
-    // A file that cannot be read as a sound is not assigned: the slot keeps
-    // its sound and the user learns why.
+    // A file that cannot be read as a sound, or a MIDI file, is not
+    // assigned: the slot keeps its sound and the user learns why.
     bool cut = false;
     const QString problem = player().registerFile(name, path, &cut);
     if (!problem.isEmpty()) {
         backToConfirmed();
         play(SoundSlot::Wrong);
         AlertSpec alert;
-        alert.message = localized("The sound file could not be read.");
-        alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
+        if (SoundFileDecoder::isMidi(path)) {
+            alert.message = localized("MIDI files are not played.");
+            alert.informative = QStringLiteral("%1\n%2").arg(
+                QFileInfo(path).fileName(),
+                localized("A MIDI file holds notes for a synthesiser, not a sound. Choose an AIFF, WAV, AU or MP3 file."));
+        } else {
+            alert.message = localized("The sound file could not be read.");
+            alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
+        }
         alert.critical = true;
         Alerts::beginSheet(window, alert);
         return;
