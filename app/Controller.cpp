@@ -15,6 +15,7 @@
 #include "text/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Timer.h"
 
 #include <ctime>
 
@@ -45,6 +46,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // characters of a text get a space of their own while typed.
     typingEngine = std::make_shared<TypingEngine>();
     typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
+    // The typing clock runs on the monotonic clock of the timers (the tests'
+    // manual clock while they drive the program).
+    typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
 
     sessionRecord_ = std::make_unique<SessionRecord>(*this, settings(), keyboardLayout().map());

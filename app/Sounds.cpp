@@ -14,13 +14,13 @@
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 #include "platform/WebPages.h"
+#include "program/UpdateCheck.h"
 #include "settings/Settings.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QUrlQuery>
 
 namespace {
 
@@ -163,9 +163,10 @@ void Sounds::assignFile(QComboBox *popUp)
     const QString name = SoundPlayer::customSoundName(s);
     FilePanelSpec panel;
     panel.title = localized("Klavolo - Sound Customization");
-    panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV, MIDI or AU file):");
+    panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV or AU file):");
     panel.prompt = localized("Assign");
-    panel.types = {"aif", "aiff", "mp3", "wav", "au", "mid"};
+    // MIDI is not played: a MIDI file holds notes, not sound.
+    panel.types = {"aif", "aiff", "mp3", "wav", "au"};
     if (settings.soundFiles.value(s) != QLatin1String("noname"))
         panel.folder = QFileInfo(settings.soundFiles.value(s)).absolutePath();
     const QString path = FileDialogs::run(window, panel);
@@ -178,16 +179,23 @@ void Sounds::assignFile(QComboBox *popUp)
         backToConfirmed();
         return;
     }
-    // A file that cannot be read as a sound is not assigned: the slot keeps
-    // its sound and the user learns why.
+    // A file that cannot be read as a sound, or a MIDI file, is not
+    // assigned: the slot keeps its sound and the user learns why.
     bool cut = false;
     const QString problem = player().registerFile(name, path, &cut);
     if (!problem.isEmpty()) {
         backToConfirmed();
         play(SoundSlot::Wrong);
         AlertSpec alert;
-        alert.message = localized("The sound file could not be read.");
-        alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
+        if (SoundFileDecoder::isMidi(path)) {
+            alert.message = localized("MIDI files are not played.");
+            alert.informative = QStringLiteral("%1\n%2").arg(
+                QFileInfo(path).fileName(),
+                localized("A MIDI file holds notes for a synthesiser, not a sound. Choose an AIFF, WAV, AU or MP3 file."));
+        } else {
+            alert.message = localized("The sound file could not be read.");
+            alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
+        }
         alert.critical = true;
         Alerts::beginSheet(window, alert);
         return;
@@ -244,14 +252,7 @@ void Sounds::storeChoices(Settings &saved) const
         saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
 }
 
-void Sounds::openSoundSearch()
-{
-    QUrl url(QStringLiteral(KLAVOLO_SEARCH_SERVICE));
-    url.setPath(QStringLiteral("/search"));
-    url.setQuery(QStringLiteral("q=free+sound+download+websites&oq=free+sound+download+websites"
-                                "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
-    WebPages::open(url);
-}
+void Sounds::openSoundSearch() { WebPages::open(WebLinks::freeSoundSearch()); }
 
 // ---- the controller's sound handlers -------------------------------------------------------
 

@@ -9,16 +9,6 @@
 
 namespace {
 
-// A standard MIDI file ("MThd") or one wrapped in RIFF ("RIFF....RMID").
-bool isMidi(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
-}
-
 SoundFileDecoder::Result refused(const QString &why)
 {
     SoundFileDecoder::Result r;
@@ -28,6 +18,16 @@ SoundFileDecoder::Result refused(const QString &why)
 }
 
 } // namespace
+
+// A standard MIDI file ("MThd") or one wrapped in RIFF ("RIFF....RMID").
+bool SoundFileDecoder::isMidi(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
 
 SoundFileDecoder::Result SoundFileDecoder::decode(const QString &path)
 {

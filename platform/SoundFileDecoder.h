@@ -1,6 +1,7 @@
 #pragma once
 // Reads a custom sound file (AIFF, WAV, AU, MP3 and whatever else libsndfile
-// reads) into 16-bit PCM.  MIDI files are recognised but hold no samples.
+// reads) into 16-bit PCM.  MIDI files are recognised; they hold notes, not
+// samples, and are not played.
 // A custom sound stands for an event (a key, a line end), so only what such a
 // sound needs is read: its first `longestSeconds` seconds, in at most
 // `mostChannels` channels at no more than `highestRate` samples a second.
@@ -25,5 +26,8 @@ struct Result {
 };
 
 Result decode(const QString &path);
+
+// Whether the file is a MIDI file (a standard one, or one wrapped in RIFF).
+bool isMidi(const QString &path);
 
 } // namespace SoundFileDecoder

@@ -1,6 +1,7 @@
 #include "platform/SoundPlayer.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include "platform/SoundFileDecoder.h"
 #include "text/SoundSynth.h"
@@ -63,7 +64,9 @@ QString SoundPlayer::registerFile(const QString &name, const QString &path, bool
     case SoundFileDecoder::Kind::Unreadable:
         return decoded.error;
     case SoundFileDecoder::Kind::Midi:
-        break;                   // registered, but there is nothing to play
+        // Notes for a synthesiser, which the program does not have: a sound
+        // that plays nothing is no sound.
+        return QStringLiteral("\"%1\" is a MIDI file; MIDI is not played.").arg(QFileInfo(path).fileName());
     case SoundFileDecoder::Kind::Audio:
         sound.audible = true;
         sound.durationMs = decoded.sound.durationMs();

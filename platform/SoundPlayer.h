@@ -39,8 +39,7 @@ public:
     // The registered names: our own sounds in pop-up order, then the others in
     // the order they were first registered.
     QStringList names() const;
-    // The length of the sound in milliseconds; 0 for a silent (MIDI) sound,
-    // -1 for a name that holds no sound.
+    // The length of the sound in milliseconds; -1 for a name that holds no sound.
     int durationMs(const QString &name) const;
     // The file a custom sound was registered from; empty for our own sounds.
     QString sourceFile(const QString &name) const;
@@ -48,7 +47,7 @@ public:
     // Decodes the sound file at `path` and registers it under `name`.  Returns
     // the empty string on success, otherwise a sentence saying why the file was
     // refused; a refused file changes nothing (a sound registered earlier
-    // under `name` stays).  A MIDI file is accepted but plays nothing.  A
+    // under `name` stays).  A MIDI file is refused: MIDI is not played.  A
     // long file is cut to its beginning; `cut` then says so.
     QString registerFile(const QString &name, const QString &path, bool *cut = nullptr);
 
@@ -69,7 +68,7 @@ public:
 
 private:
     struct Sound {
-        bool audible = false;     // false for a silent (MIDI) sound
+        bool audible = false;     // the sound has samples to play
         QString source;           // the custom file, empty for our own sounds
         int durationMs = 0;
         qint64 startedAt = -1;    // clock time of the last start, -1 when stopped

@@ -126,12 +126,22 @@ void TimerDriver::advance(double seconds)
             break;
         c.now = std::max(c.now, next->dueAt);
         if (next->repeating) {
-            next->dueAt += next->seconds > 0 ? next->seconds : 1e-6;
+            const double period = next->seconds > 0 ? next->seconds : 1e-6;
+            next->dueAt += period;
+            // A timer that fired late skips the ticks it missed.
+            if (next->dueAt <= c.now)
+                next->dueAt = c.now + period;
             next->sequence = c.nextSequence++;
         }
         next->fire();
     }
     c.now = target;
+}
+
+void TimerDriver::stall(double seconds)
+{
+    if (seconds > 0)
+        manualClock().now += seconds;
 }
 
 void TimerDriver::runUntilIdle(double limit)

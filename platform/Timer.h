@@ -57,6 +57,12 @@ public:
 
     // Manual mode: moves the clock forward, firing every due timer in time order.
     static void advance(double seconds);
+    // Manual mode: the clock moves forward while the event loop is held up (a
+    // loaded machine): nothing fires meanwhile.  At the next advance() every
+    // timer that fell due fires once, late, and a repeating one then keeps its
+    // period from that moment on; the ticks it missed are lost, as they are
+    // for the event loop's own timers.
+    static void stall(double seconds);
     // Manual mode: fires timers until none is left or `limit` seconds have passed.
     static void runUntilIdle(double limit = 3600);
     // Number of valid timers waiting on the manual clock.

@@ -146,7 +146,9 @@ void Controller::runClock()
 {
     TypingEngine &e = engine();
     if (e.clockArmed()) {
-        e.tick(housekeeping().interval());
+        // The tick shows the typing clock; the time itself comes from the
+        // engine's monotonic clock, so a late tick loses none of it.
+        e.tick();
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
         typingLine().setClock(clock);
         showClock(QString(), timing1->palette().color(QPalette::WindowText));

@@ -36,7 +36,7 @@ public:
     // Tests: `timer` runs as the housekeeping timer in place of one made here
     // (a running one is stopped).
     void takeTimer(Timer *timer);
-    // The period in seconds the next start takes (and the typing clock adds per tick).
+    // The period in seconds the next start takes.
     float interval() const { return interval_; }
     void setInterval(float seconds) { interval_ = seconds; }
 

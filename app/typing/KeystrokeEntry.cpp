@@ -205,7 +205,9 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
 
 void Controller::showLineCompletion(const KeystrokeResult &r)
 {
-    // The clock pauses while the finished line is shown.
+    // The clock pauses while the finished line is shown, with the time of
+    // the lines up to this one's last keystroke.
+    typingLine().setClock(TypingSpeed::minutesSeconds(engine().counters().clockSum));
     showClock(localized("Timing paused"), clockRed());
 
     // The whole line is shown with its terminator slot in white, the solid pointers over that slot.

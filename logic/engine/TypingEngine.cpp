@@ -1,6 +1,7 @@
 #include "engine/TypingEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/LevelRules.h"
@@ -105,11 +106,27 @@ void TypingEngine::placeCursor(uint32_t keystroke, uint32_t textIndex)
     textPosition = textIndex;
 }
 
-bool TypingEngine::tick(float seconds)
+double TypingEngine::now() const
+{
+    if (clock_)
+        return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// clockSum takes in the time since it last did.  (A fold in the middle of a
+// line thus keeps only the time after it.)
+void TypingEngine::takeInTime(double at)
+{
+    if (at > clockReadAt)
+        counters_.clockSum += float(at - clockReadAt);
+    clockReadAt = std::max(clockReadAt, at);
+}
+
+bool TypingEngine::tick()
 {
     if (!clockRunning())
         return false;
-    counters_.clockSum += seconds;
+    takeInTime(now());
     return true;
 }
 
@@ -210,7 +227,10 @@ KeystrokeResult TypingEngine::enterKeystroke(const KeyPress &key, const TypingSe
         // Every attempt at the first keystroke shows "Timing started"; the
         // line's time runs from the first of them.
         result.events.append(TypingEvent::ClockStarted);
-        clockStarted = true;
+        if (!clockStarted) {
+            clockStarted = true;
+            lineStartedAt = clockReadAt = now();
+        }
     }
 
     KeystrokeValues &v = result.values;
@@ -654,6 +674,15 @@ void TypingEngine::advance(const TypingSettings &settings, KeystrokeResult &resu
 
 void TypingEngine::completeLine(const TypingSettings &settings, KeystrokeResult &result)
 {
+    // The line's time: from its first keystroke to this one on the typing
+    // clock, which clockSum takes in too, so that line speeds, the level rules
+    // and the summaries' averages rest on the same time.
+    double seconds = 0;
+    if (clockRunning()) {
+        const double at = now();
+        takeInTime(at);
+        seconds = std::max(0.0, at - lineStartedAt);
+    }
     manageClock = false;
     result.lineComplete = true;
     result.events.append(TypingEvent::LineComplete);
@@ -661,9 +690,7 @@ void TypingEngine::completeLine(const TypingSettings &settings, KeystrokeResult 
 
     LineCompletion &c = result.completion;
     c.lineCharacters = int32_t(std::count_if(current.keys.cbegin(), current.keys.cend(), [](int32_t k) { return k >= 0; }));
-    // The clock's ticks since the line started: the same time base as the
-    // exercise counters' clockSum, so that line speeds and averages agree.
-    c.seconds = double(counters_.clockSum - counters_.clockSumAtLineStart);
+    c.seconds = seconds;
     c.speed = TypingSpeed::lineSpeed(c.lineCharacters, c.seconds);
     c.words = TypingSpeed::wordsPerMinute(c.speed);
     c.blinkButton = LevelRules::terminatorBlinkButtons(settings.returnTerminator);

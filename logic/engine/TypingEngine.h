@@ -82,8 +82,8 @@ struct KeystrokeValues {
 // The figures of a finished line.
 struct LineCompletion {
     int32_t lineCharacters = 0;   // keystrokes of the line that are not dead-key strokes
-    double seconds = 0;           // the line's own typing time: the clock's ticks from its first keystroke
-                                  // to its last
+    double seconds = 0;           // the line's own typing time: from its first keystroke to its last,
+                                  // on the typing clock
     int32_t speed = 0;            // characters per minute, 0..999
     int32_t words = 0;            // speed / 5
     std::array<int16_t, 3> blinkButton{};   // the terminator's buttons
@@ -159,9 +159,18 @@ public:
     // `enterKeystroke:` for one key press.
     KeystrokeResult enterKeystroke(const KeyPress &key, const TypingSettings &settings);
 
-    // The housekeeping tick: adds `seconds` to clockSum while the clock runs
-    // (armed, started by the line's first keystroke, not paused by its end).
-    bool tick(float seconds);
+    // The typing clock reads the time from `clock`, seconds on a monotonic
+    // clock (the program hands it the platform's, tests one they move by hand);
+    // without one it reads std::chrono::steady_clock.
+    using Clock = std::function<double()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // The line's time runs on that clock from its first keystroke to its last,
+    // and clockSum grows by it; the housekeeping tick only brings clockSum up
+    // to the moment of the tick, for the clock field, however late the tick
+    // comes.  False while the clock does not run (not armed, not yet started
+    // by the line's first keystroke, or paused by its end).
+    bool tick();
     bool clockRunning() const { return manageClock && clockStarted; }
     bool clockArmed() const { return manageClock; }   // manageClock
 
@@ -230,6 +239,8 @@ private:
     ExerciseCounters counters_;
     KeyStatistics keyStatistics_;
 
+    double now() const;
+    void takeInTime(double at);
     QString translateText(int keyCode, unsigned modifierState) const;
     void endOfLine(const KeyPress &key, const TypingSettings &settings, KeystrokeResult &result);
     void advance(const TypingSettings &settings, KeystrokeResult &result);
@@ -273,4 +284,7 @@ private:
     bool firstInsertion = true;
     bool manageClock = false;
     bool clockStarted = false;
+    Clock clock_;
+    double lineStartedAt = 0;    // the clock at the line's first keystroke
+    double clockReadAt = 0;      // the clock when clockSum last took in the time
 };

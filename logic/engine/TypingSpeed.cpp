@@ -1,5 +1,6 @@
 #include "engine/TypingSpeed.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TypingSpeed {
@@ -30,8 +31,8 @@ int32_t lineSpeed(int32_t lineCharacters, double seconds)
     if (!(seconds > 0))
         return 0;
     const double value = std::trunc(60.0 * double(lineCharacters - 1) / seconds);
-    if (value > lineSpeedCap)
-        return lineSpeedCap;
+    if (value > speedCap)
+        return speedCap;
     if (value < 0)
         return 0;
     return int32_t(value);
@@ -50,7 +51,7 @@ Summary summary(int32_t characters, int32_t mistakes, int32_t timedCharacters, f
     Summary s;
     s.accuracy = accuracyPercent(characters, mistakes);
     s.duration = minutesSeconds(clock);
-    s.averageSpeed = charactersPerMinute(timedCharacters, double(clock));
+    s.averageSpeed = std::min(charactersPerMinute(timedCharacters, double(clock)), speedCap);
     s.averageWords = wordsPerMinute(s.averageSpeed);
     s.effectiveSpeed = effectiveSpeed(s.averageSpeed, characters, mistakes);
     s.effectiveWords = wordsPerMinute(s.effectiveSpeed);

@@ -8,7 +8,9 @@
 
 namespace TypingSpeed {
 
-inline constexpr int32_t lineSpeedCap = 999;
+// The highest speed shown, of a line as of a stretch of lines: a few
+// characters typed within a moment would otherwise show absurd figures.
+inline constexpr int32_t speedCap = 999;
 
 // Characters per minute: 60 × timedCharacters / seconds (double precision),
 // 0 when seconds is not above 0.
@@ -35,7 +37,8 @@ struct MinutesSeconds {
 MinutesSeconds minutesSeconds(float clock);
 
 // The figures of an exercise summary block (or of the session summary, from
-// the session totals).
+// the session totals); the average speed is capped at 999 as a line's is, and
+// the effective speed, a share of it, with it.
 struct Summary {
     int32_t accuracy = 0;        // percent
     MinutesSeconds duration;

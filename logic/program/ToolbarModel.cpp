@@ -8,7 +8,7 @@ const QList<ItemSpec> &items()
     static const QList<ItemSpec> table{
         {CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13},
         {PasteToolbarItemIdentifier, "Paste Copied Text", 15},
-        {DonateToolbarItemIdentifier, "Donate with PayPal", 16},
+        {DonateToolbarItemIdentifier, KLAVOLO_DONATION_LABEL, 16},
         {CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14},
         {TextToolbarItemIdentifier, "Import Text File", 12},
     };

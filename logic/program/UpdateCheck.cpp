@@ -85,4 +85,12 @@ QUrl layoutSwitchingSearch()
     return url;
 }
 
+QUrl freeSoundSearch()
+{
+    QUrl url = onHost(KLAVOLO_SEARCH_SERVICE, QStringLiteral("/search"));
+    url.setQuery(QStringLiteral("q=free+sound+download+websites&oq=free+sound+download+websites"
+                                "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
+    return url;
+}
+
 }

@@ -41,7 +41,8 @@ Outcome evaluate(bool failed, const QByteArray &page, int ownRelease);
 // settings of the build (CMake cache): the hosts of the download and product
 // pages (KLAVOLO_UPDATE_SERVICE, KLAVOLO_DOWNLOAD_SERVICE,
 // KLAVOLO_PRODUCT_SERVICE), the whole catalogue and donation addresses
-// (KLAVOLO_CATALOGUE_PAGE, KLAVOLO_DONATION_PAGE) and KLAVOLO_SUPPORT_ADDRESS.
+// (KLAVOLO_CATALOGUE_PAGE, KLAVOLO_DONATION_PAGE), KLAVOLO_SUPPORT_ADDRESS and
+// the web search service's host (KLAVOLO_SEARCH_SERVICE, results at /search).
 namespace WebLinks {
 QUrl updateCheckPage();   // the download page the check reads
 QUrl downloadPage();      // the download page opened in the browser
@@ -51,4 +52,6 @@ QUrl donationPage();
 QString supportAddress();
 // The web search on switching keyboard layouts.
 QUrl layoutSwitchingSearch();
+// The web search for free sound files.
+QUrl freeSoundSearch();
 }

@@ -74,6 +74,8 @@ private slots:
     }
     void everyDocumentReadsCleanly_data();
     void everyDocumentReadsCleanly();
+    void acknowledgementsNameWhatPlaysTheSounds_data();
+    void acknowledgementsNameWhatPlaysTheSounds();
     void howToAsksForTheKeyboardTypeAtStartUp_data();
     void howToAsksForTheKeyboardTypeAtStartUp();
     void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
@@ -109,6 +111,28 @@ void TestDocuments::everyDocumentReadsCleanly()
     QVERIFY(view.toPlainText().size() > 200);
     // Both variants say the same; only their colours differ.
     QCOMPARE(documentText(name, dark), documentText(name, !dark));
+}
+
+void TestDocuments::acknowledgementsNameWhatPlaysTheSounds_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The sounds are played through libpulse; Qt plays none of them.
+void TestDocuments::acknowledgementsNameWhatPlaysTheSounds()
+{
+    QFETCH(bool, dark);
+    const QStringList lines = documentText(QStringLiteral("Acknowledgements"), dark).split(u'\n', Qt::SkipEmptyParts);
+    auto paragraphOf = [&lines](const QString &heading) {
+        const qsizetype at = lines.indexOf(heading);
+        return at >= 0 && at + 1 < lines.size() ? lines.at(at + 1) : QString();
+    };
+    const QString qt = paragraphOf(QStringLiteral("Qt")), pulse = paragraphOf(QStringLiteral("libpulse"));
+    QVERIFY2(qt.startsWith(QLatin1String("The application framework")), qPrintable(qt));
+    QVERIFY2(!qt.contains(QLatin1String("sound"), Qt::CaseInsensitive), qPrintable(qt));
+    QVERIFY2(pulse.contains(QLatin1String("plays the sounds")), qPrintable(pulse));
 }
 
 void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp_data()

@@ -36,7 +36,8 @@ private slots:
     void soundsSwitch();
     void customFileIsAssigned();
     void aLongFileIsCutAndTheUserTold();
-    void unreadableFileIsRefused();
+    void refusedFileKeepsTheSlot_data();
+    void refusedFileKeepsTheSlot();
     void cancelReturnsToTheConfirmedSelection();
     void freeSoundsSearch();
 };
@@ -130,7 +131,8 @@ void TestSoundSlots::customFileIsAssigned()
     c.playTheSound(c.sounds().popUp(SoundSlot::Right));
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
     QCOMPARE(asked.prompt, QString("Assign"));
-    QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au", "mid"}));
+    QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au"}));
+    QCOMPARE(asked.message, QString("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV or AU file):"));
     const int custom = c.sounds().popUp(SoundSlot::Right)->count() - 2;
     QCOMPARE(c.sounds().popUp(SoundSlot::Right)->currentIndex(), custom);
     QVERIFY(PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Right), custom));
@@ -163,26 +165,61 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     QCOMPARE(Alerts::log()[0].informative, QString("long.wav\nOnly its first 10 seconds are used."));
 }
 
-void TestSoundSlots::unreadableFileIsRefused()
+void TestSoundSlots::refusedFileKeepsTheSlot_data()
 {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("informative");   // after the file's name
+    // A small standard MIDI file: one track holding one note.
+    QByteArray midi = QByteArray::fromHex("4d546864" "00000006" "0000" "0001" "0060") + "MTrk"
+                      + QByteArray::fromHex("0000000c" "00903c40" "60803c00" "00ff2f00");
+    const QString notPlayed = "A MIDI file holds notes for a synthesiser, not a sound. Choose an AIFF, WAV, AU or MP3 file.";
+    QTest::newRow("not a sound") << "junk.wav" << QByteArray("this is no sound at all")
+                                 << "The sound file could not be read." << "";
+    QTest::newRow("MIDI") << "tune.mid" << midi << "MIDI files are not played." << notPlayed;
+    QTest::newRow("MIDI in RIFF, named .wav")
+        << "tune.wav" << "RIFF" + QByteArray::fromHex("2c000000") + "RMIDdata" + QByteArray::fromHex("20000000") + midi
+        << "MIDI files are not played." << notPlayed;
+}
+
+// A file that is no sound the program plays is not assigned: the slot keeps
+// its sound, and an alert says why.
+void TestSoundSlots::refusedFileKeepsTheSlot()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QString, informative);
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    const QString junk = f.home.filePath("junk.wav");
-    QFile file(junk);
+    const QString path = f.home.filePath(fileName);
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("this is no sound at all");
+    file.write(bytes);
     file.close();
-    FileDialogs::setResponder([&](const FilePanelSpec &) { return junk; });
+    FilePanelSpec asked;
+    FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return path; });
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
-    c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(c.sounds().popUp(SoundSlot::Begin)->count() - 1);
-    c.playTheSound(c.sounds().popUp(SoundSlot::Begin));
-    QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);   // the confirmed selection
+    QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
+    popUp->setCurrentIndex(popUp->count() - 1);
+    c.playTheSound(popUp);
+    // The panel offers no MIDI files.
+    QVERIFY(!asked.types.contains("mid"));
+    QVERIFY(!asked.message.contains("MIDI"));
+    QCOMPARE(popUp->currentIndex(), 13);   // the confirmed selection
     QCOMPARE(c.settings().soundFiles[2], QString("noname"));
-    QVERIFY(!PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Begin), c.sounds().popUp(SoundSlot::Begin)->count() - 2));
+    QVERIFY(!PopUp::isItemEnabled(popUp, popUp->count() - 2));
+    QVERIFY(!c.sounds().player().contains("Custom3"));
+    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Wrong)->currentText());
     QCOMPARE(Alerts::log().size(), 1);
-    QVERIFY(Alerts::log()[0].message.contains("could not be read"));
+    QCOMPARE(Alerts::log()[0].message, message);
+    QVERIFY(Alerts::log()[0].critical);
+    QVERIFY(Alerts::log()[0].informative.startsWith(fileName + "\n"));
+    if (!informative.isEmpty())
+        QCOMPARE(Alerts::log()[0].informative, fileName + "\n" + informative);
 }
 
 void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
@@ -205,6 +242,7 @@ void TestSoundSlots::freeSoundsSearch()
     WebPages::setOpener([&](const QUrl &url) { opened = url; return true; });
     f.c->goToSoundPage(nullptr);
     WebPages::setOpener({});
+    QCOMPARE(opened.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
     QCOMPARE(opened.path(), QString("/search"));
     QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
     QVERIFY(opened.query().contains("ie=UTF-8"));

@@ -159,7 +159,7 @@ private slots:
             {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
             {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
             {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::connectBrowser},
-            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate with PayPal", 16, &Controller::regIt},
+            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &Controller::regIt},
         };
         for (const auto &[item, id, label, tag, action] : table) {
             QVERIFY2(item && bar->actions().contains(item), qPrintable(id));

@@ -146,13 +146,19 @@ private slots:
         QCOMPARE(WebLinks::cataloguePage(), QUrl(QStringLiteral(KLAVOLO_CATALOGUE_PAGE "#comments")));
         QCOMPARE(WebLinks::donationPage(), QUrl(QStringLiteral(KLAVOLO_DONATION_PAGE)));
         QVERIFY(WebLinks::supportAddress().contains(QLatin1Char('@')));
-        QCOMPARE(WebLinks::layoutSwitchingSearch().path(), QStringLiteral("/search"));
+        // Both web searches ask the search service the build names.
+        for (const QUrl &search : {WebLinks::layoutSwitchingSearch(), WebLinks::freeSoundSearch()}) {
+            QCOMPARE(search.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
+            QCOMPARE(search.path(), QStringLiteral("/search"));
+        }
         QCOMPARE(WebLinks::layoutSwitchingSearch().query(),
                  QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
+        QVERIFY(WebLinks::freeSoundSearch().query().startsWith(QStringLiteral("q=free+sound+download+websites&")));
     }
 
-    // The project's own addresses default to placeholders that reach nobody's
-    // site; a packager sets the real ones in the CMake cache.
+    // The project's own addresses and the web search service default to
+    // placeholders that reach nobody's site and name no one's service; a
+    // packager sets the real ones in the CMake cache.
     void builtInAddressesArePlaceholders()
     {
         QFile cmake(QStringLiteral(KLAVOLO_SOURCE_DIR "/CMakeLists.txt"));
@@ -160,7 +166,7 @@ private slots:
         const QString text = QString::fromUtf8(cmake.readAll());
         const QRegularExpression setting(QStringLiteral(
             "set\\((KLAVOLO_(?:UPDATE_SERVICE|DOWNLOAD_SERVICE|PRODUCT_SERVICE|CATALOGUE_PAGE|DONATION_PAGE"
-            "|SUPPORT_ADDRESS)) \"([^\"]*)\" CACHE"));
+            "|SUPPORT_ADDRESS|SEARCH_SERVICE)) \"([^\"]*)\" CACHE"));
         QStringList seen;
         for (const QRegularExpressionMatch &m : setting.globalMatch(text)) {
             const QString value = m.captured(2);
@@ -172,7 +178,7 @@ private slots:
             QVERIFY2(!QUrl(value).hasQuery(), qPrintable(m.captured(1) + " " + value));
             QVERIFY2(!value.contains(QLatin1String("/mac/")), qPrintable(m.captured(1) + " " + value));
         }
-        QCOMPARE(seen.size(), 6);
+        QCOMPARE(seen.size(), 7);
     }
 
     void checkAgainstALocalServer_data()

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "engine/ExerciseCounters.h"
 #include "engine/SummaryBlock.h"
+#include "statistics/SessionClose.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -117,6 +118,8 @@ void TestSession::summaryBlock_data()
     QTest::newRow("59.9 seconds") << 10 << 0 << 4 << 59.9f << QList<int>{100, 0, 59, 4, 4};
     QTest::newRow("two minutes") << 10 << 0 << 18 << 120.0f << QList<int>{100, 2, 0, 9, 9};
     QTest::newRow("wrapped count") << 0 << 3 << 20 << 30.0f << QList<int>{0, 0, 30, 40, 0};
+    // 1170 characters a minute show as 999, the cap of a line's speed.
+    QTest::newRow("capped") << 40 << 4 << 39 << 2.0f << QList<int>{90, 0, 2, 999, 899};
 }
 
 void TestSession::summaryBlock()
@@ -140,6 +143,16 @@ void TestSession::summaryBlock()
     StyledText endOfText;
     SummaryBlock::appendExerciseSummary(endOfText, k, SummaryBlock::Variant::EndOfText);
     QCOMPARE(endOfText.text, log.text.mid(7));
+
+    // So does the session summary at quit, from the session totals.
+    ExerciseCounters totals;
+    totals.characterSumTot = characters;
+    totals.brownSumTot = mistakes;
+    totals.characterSpeedSumTot = timed;
+    totals.clockSumTot = clock;
+    StyledText session;
+    SessionClose::appendSessionSummary(session, totals);
+    QCOMPARE(session.text + "\n\n", log.text.mid(7));
 }
 
 void TestSession::workedExampleWordForWord()

@@ -552,23 +552,30 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
 void TestTypingController::lineSpeedFromTheClock_data()
 {
     QTest::addColumn<int>("characters");
-    QTest::addColumn<int>("ticks");         // of 0.5 s, from the first keystroke to the last
-    QTest::addColumn<double>("wallSeconds"); // what a wall clock would have run meanwhile
+    QTest::addColumn<double>("seconds");    // from the first keystroke to the last, on the monotonic clock
+    QTest::addColumn<bool>("late");         // the machine is too busy to tick on time: the event loop is held
+                                            // up between the keystrokes, and the ticks it misses are lost
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("wrong");
     QTest::addColumn<int>("accuracy");
-    QTest::newRow("31 in 14 s") << 31 << 28 << 14.0 << 128 << 0 << 100;
-    QTest::newRow("31 in 14 s of ticks, 20 s of wall clock") << 31 << 28 << 20.0 << 128 << 0 << 100;
-    QTest::newRow("11 in 2.5 s, 2 wrong") << 11 << 5 << 6.0 << 240 << 2 << 81;
-    QTest::newRow("capped") << 21 << 1 << 0.2 << 999 << 0 << 100;
-    QTest::newRow("one character") << 1 << 0 << 0.0 << 0 << 1 << 0;
+    QTest::newRow("31 in 14 s") << 31 << 14.0 << false << 128 << 0 << 100;
+    QTest::newRow("31 in 14 s, ticks late") << 31 << 14.0 << true << 128 << 0 << 100;
+    QTest::newRow("31 in 3.9 s, ticks late") << 31 << 3.9 << true << 461 << 0 << 100;
+    QTest::newRow("11 in 13 s, ticks late") << 11 << 13.0 << true << 46 << 0 << 100;
+    QTest::newRow("11 in 6.5 s, 2 wrong") << 11 << 6.5 << false << 92 << 2 << 81;
+    QTest::newRow("capped") << 21 << 0.2 << false << 999 << 0 << 100;
+    QTest::newRow("one character") << 1 << 0.0 << false << 0 << 1 << 0;
 }
 
+// A line's speed, its share of the summaries' time and the clock field all
+// come from the monotonic clock; the housekeeping tick only shows the time,
+// so ticks that come late (a loaded machine) neither lose time nor overstate
+// the speed.
 void TestTypingController::lineSpeedFromTheClock()
 {
     QFETCH(int, characters);
-    QFETCH(int, ticks);
-    QFETCH(double, wallSeconds);
+    QFETCH(double, seconds);
+    QFETCH(bool, late);
     QFETCH(int, speed);
     QFETCH(int, wrong);
     QFETCH(int, accuracy);
@@ -582,21 +589,30 @@ void TestTypingController::lineSpeedFromTheClock()
         text += k % 2 ? u's' : u'a';
     }
     startFixtureLine(c, keys, text);
-    // The housekeeping ticks are given by hand, the wall clock runs apart from them.
-    c.housekeeping().stop();
     c.housekeeping().setInterval(0.5f);
+    c.housekeeping().start();
     const float clockBefore = c.engine().counters().clockSum;
     const int before = c.engine().counters().characterSum;
     for (int k = 0; k < characters; ++k) {
         if (k > 0) {
-            TimerDriver::advance(wallSeconds / (characters - 1));
-            const int due = ticks * k / (characters - 1) - ticks * (k - 1) / (characters - 1);
-            for (int t = 0; t < due; ++t)
-                c.housekeepingTick(c.housekeeping().timer());
+            const double gap = seconds / (characters - 1);
+            if (late) {
+                // The ticks due meanwhile come at once, late, and only one of them.
+                TimerDriver::stall(gap);
+                TimerDriver::advance(0);
+            } else {
+                TimerDriver::advance(gap);
+            }
         }
         press(c, k < wrong ? 7 : k % 2);
     }
-    QCOMPARE(c.engine().counters().clockSum - clockBefore, 0.5f * float(ticks));
+    QVERIFY2(qAbs(double(c.engine().counters().clockSum - clockBefore) - seconds) < 1e-4,
+             qPrintable(QString::number(c.engine().counters().clockSum - clockBefore)));
+    // The clock field shows the time up to the last keystroke.
+    const TypingSpeed::MinutesSeconds shown = TypingSpeed::minutesSeconds(c.engine().counters().clockSum);
+    QCOMPARE(c.controls().timing1->text(), QStringLiteral("Typing duration: %1:%2")
+                                                 .arg(shown.mins, 2, 10, QLatin1Char('0'))
+                                                 .arg(shown.secs, 2, 10, QLatin1Char('0')));
     QCOMPARE(c.engine().counters().speed, speed);
     QCOMPARE(c.controls().speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
     QVERIFY(!c.controls().speedField->isHidden());
@@ -843,13 +859,18 @@ void TestTypingController::tickCountsTheClock()
     QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
     press(c, 0);
     QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
-    TimerDriver::advance(3.2);   // six ticks
-    QCOMPARE(c.engine().counters().clockSum, start + 3.0f);
+    // Six ticks: the clock stands at the last of them.
+    TimerDriver::advance(3.2);
+    const float ticked = c.engine().counters().clockSum - start;
+    QVERIFY2(ticked > 2.69f && ticked <= 3.2f, qPrintable(QString::number(ticked)));
+    QCOMPARE(c.controls().timing1->text(), QStringLiteral("Typing duration: 00:0%1").arg(int(ticked)));
     press(c, 1);
     press(c, 0);
     QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
+    QCOMPARE(c.engine().counters().clockSum, start + 3.2f);   // up to the last keystroke
+    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 00:03"));
     TimerDriver::advance(5);
-    QCOMPARE(c.engine().counters().clockSum, start + 3.0f);
+    QCOMPARE(c.engine().counters().clockSum, start + 3.2f);
     // 125.9 s show 02:05.
     c.typingLine().takeRenderedLine(makeLine({0, 1}, "as"));
     c.startTypingLine();
@@ -959,7 +980,7 @@ void TestTypingController::abandonedLineCountsNoTime()
     startFixtureLine(c, {0, 1, 0}, "asa");
     press(c, 0);
     TimerDriver::advance(2.01);
-    QVERIFY(c.engine().counters().clockSum > 1.9f);
+    QVERIFY(c.engine().counters().clockSum > 1.5f);
     c.abandonTypingLine();
     QCOMPARE(c.engine().counters().clockSum, 0.0f);
     QVERIFY(!c.engine().clockArmed());

@@ -103,10 +103,19 @@ TypingSettings quantity()
 struct Fixture {
     FakeLayout fake;
     TypingEngine engine;
+    double now = 0;   // the typing clock, in seconds, moved by hand
     Fixture(uint32_t keyboardType = KeyboardType::iso)
     {
         fillLayout(fake);
         engine.setLayout(fake.function(), nullptr, keyboardType);
+        engine.setClock([this] { return now; });
+    }
+    Fixture(const Fixture &) = delete;
+    // Time passes; with `tick` the housekeeping tick comes at its end.
+    bool pass(double seconds, bool tick = true)
+    {
+        now += seconds;
+        return tick && engine.tick();
     }
 };
 
@@ -385,7 +394,7 @@ void TestTypingEngine::lineSpeed_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("seconds");   // the clock's ticks from the first keystroke to the last
+    QTest::addColumn<double>("seconds");   // on the typing clock, from the first keystroke to the last
     QTest::addColumn<int>("characters");
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("words");
@@ -396,7 +405,7 @@ void TestTypingEngine::lineSpeed_data()
         keys31.append(k % 2);
         text31 += k % 2 ? u's' : u'a';
     }
-    // The times share their ticks evenly between the keystrokes.
+    // The time passes evenly between the keystrokes.
     QTest::newRow("31 characters in 15 s") << keys31 << text31 << 15.0 << 31 << 120 << 24;
     QTest::newRow("truncated") << QList<int>{0, 1, 0, 1} << "asas" << 6.75 << 4 << 26 << 5;
     QTest::newRow("capped at 999") << keys31 << text31 << 0.9375 << 31 << 999 << 199;
@@ -406,6 +415,9 @@ void TestTypingEngine::lineSpeed_data()
                                                   << 3 << 80 << 16;
 }
 
+// The line's time is the typing clock's from its first keystroke to its
+// last, whether the housekeeping ticks came between the keystrokes or not at
+// all (a machine too busy to tick loses no time).
 void TestTypingEngine::lineSpeed()
 {
     QFETCH(QList<int>, keys);
@@ -415,31 +427,32 @@ void TestTypingEngine::lineSpeed()
     QFETCH(int, speed);
     QFETCH(int, words);
 
-    Fixture f;
-    f.engine.editCounters().characterSum = 10;
-    f.engine.editCounters().characterSpeedSum = 9;
-    f.engine.editCounters().clockSum = 30;   // the lines before
-    f.engine.startLine(makeLine(keys, text));
-    f.engine.tick(4);   // "Timing ready": no time yet
-    KeystrokeResult r;
-    for (int k = 0; k < keys.size(); ++k) {
-        r = f.engine.enterKeystroke(press(std::abs(keys[k])), quantity());
-        // The ticks of the line fall between its keystrokes.
-        if (k + 1 < keys.size())
-            f.engine.tick(float(seconds / double(keys.size() - 1)));
+    for (const bool ticks : {true, false}) {
+        Fixture f;
+        f.engine.editCounters().characterSum = 10;
+        f.engine.editCounters().characterSpeedSum = 9;
+        f.engine.editCounters().clockSum = 30;   // the lines before
+        f.engine.startLine(makeLine(keys, text));
+        QVERIFY(!f.pass(4));   // "Timing ready": no time yet
+        KeystrokeResult r;
+        for (int k = 0; k < keys.size(); ++k) {
+            r = f.engine.enterKeystroke(press(std::abs(keys[k])), quantity());
+            if (k + 1 < keys.size())
+                f.pass(seconds / double(keys.size() - 1), ticks);
+        }
+        QVERIFY(!f.pass(4));   // "Timing paused"
+        QVERIFY(r.lineComplete);
+        QCOMPARE(f.engine.counters().clockSum, float(30 + seconds));
+        QCOMPARE(r.completion.lineCharacters, characters);
+        QCOMPARE(float(r.completion.seconds), float(seconds));
+        QCOMPARE(r.completion.speed, speed);
+        QCOMPARE(r.completion.words, words);
+        QCOMPARE(f.engine.counters().speed, speed);
+        QCOMPARE(f.engine.counters().characterSum, 10 + characters);
+        QCOMPARE(f.engine.counters().characterSpeedSum, 9 + characters - 1);
+        QCOMPARE(f.engine.counters().stringNum, 1);
+        QVERIFY(f.engine.counters().statistics);
     }
-    f.engine.tick(4);   // "Timing paused"
-    QVERIFY(r.lineComplete);
-    QCOMPARE(f.engine.counters().clockSum, float(30 + seconds));
-    QCOMPARE(r.completion.lineCharacters, characters);
-    QCOMPARE(float(r.completion.seconds), float(seconds));
-    QCOMPARE(r.completion.speed, speed);
-    QCOMPARE(r.completion.words, words);
-    QCOMPARE(f.engine.counters().speed, speed);
-    QCOMPARE(f.engine.counters().characterSum, 10 + characters);
-    QCOMPARE(f.engine.counters().characterSpeedSum, 9 + characters - 1);
-    QCOMPARE(f.engine.counters().stringNum, 1);
-    QVERIFY(f.engine.counters().statistics);
 }
 
 void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
@@ -450,11 +463,12 @@ void TestTypingEngine::lineSpeedIsTheLinesOwnTime()
     const QList<int> keys{0, 1, 0, 1, 0, 1};
     for (double lineSeconds : {10.0, 5.0}) {
         f.engine.startLine(makeLine(keys, "asasas"));
+        f.pass(7);   // a pause between the lines counts nowhere
         KeystrokeResult r;
         for (int k = 0; k < keys.size(); ++k) {
             r = f.engine.enterKeystroke(press(keys[k]), quantity());
             if (k + 1 < keys.size())
-                f.engine.tick(float(lineSeconds / (keys.size() - 1)));
+                f.pass(lineSeconds / (keys.size() - 1));
         }
         QCOMPARE(r.completion.speed, int(60 * 5 / lineSeconds));
     }
@@ -468,14 +482,16 @@ void TestTypingEngine::clockRunsOnlyWhileTyping()
     Fixture f;
     f.engine.startLine(makeLine({0, 1}, "as"));
     QVERIFY(f.engine.clockArmed());
-    QVERIFY(!f.engine.tick(0.5f));   // "Timing ready": armed, not started
+    QVERIFY(!f.pass(0.5));   // "Timing ready": armed, not started
     f.engine.enterKeystroke(press(0), quantity());
     QVERIFY(f.engine.clockRunning());
-    QVERIFY(f.engine.tick(0.5f));
+    QVERIFY(f.pass(0.5));
+    QCOMPARE(f.engine.counters().clockSum, 0.5f);
+    f.pass(0.25, false);
     f.engine.enterKeystroke(press(1), quantity());
     QVERIFY(!f.engine.clockRunning());   // "Timing paused"
-    QVERIFY(!f.engine.tick(0.5f));
-    QCOMPARE(f.engine.counters().clockSum, 0.5f);
+    QVERIFY(!f.pass(0.5));
+    QCOMPARE(f.engine.counters().clockSum, 0.75f);   // up to the last keystroke, not to the last tick
 }
 
 void TestTypingEngine::abandonedLineGivesBackItsTime()
@@ -484,7 +500,7 @@ void TestTypingEngine::abandonedLineGivesBackItsTime()
     f.engine.editCounters().clockSum = 10;
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     f.engine.enterKeystroke(press(0), quantity());
-    f.engine.tick(2.5f);
+    f.pass(2.5);
     QCOMPARE(f.engine.counters().clockSum, 12.5f);
     f.engine.abandonLine();
     QCOMPARE(f.engine.counters().clockSum, 10.0f);   // earlier lines keep their time
@@ -493,12 +509,14 @@ void TestTypingEngine::abandonedLineGivesBackItsTime()
     f.engine.abandonLine();                        // nothing armed: nothing changes
     QCOMPARE(f.engine.counters().clockSum, 11.0f);
 
-    // After a summary's fold the line's start is 0.
+    // After a summary's fold the line's start is 0, and the line's time
+    // before the fold went with it.
     f.engine.startLine(makeLine({0, 1, 2}, "asd"));
     f.engine.enterKeystroke(press(0), quantity());
-    f.engine.tick(1.0f);
+    f.pass(1);
     f.engine.editCounters().fold(true);
-    f.engine.tick(1.0f);
+    f.pass(1);
+    QCOMPARE(f.engine.counters().clockSum, 1.0f);
     f.engine.abandonLine();
     QCOMPARE(f.engine.counters().clockSum, 0.0f);
     QCOMPARE(f.engine.counters().clockSumTot, 12.0f);
@@ -966,6 +984,9 @@ void TestTypingEngine::summaryFigures_data()
     QTest::newRow("no characters") << 0 << 0 << 0 << 3.0f << QList<int>{0, 0, 3, 0, 0, 0, 0};
     QTest::newRow("59.9 seconds") << 10 << 0 << 9 << 59.9f << QList<int>{100, 0, 59, 9, 1, 9, 1};
     QTest::newRow("120 seconds") << 10 << 0 << 8 << 120.0f << QList<int>{100, 2, 0, 4, 0, 4, 0};
+    // Capped at 999 as a line's speed is; the effective speed is a share of the capped one.
+    QTest::newRow("1170 capped") << 40 << 0 << 39 << 2.0f << QList<int>{100, 0, 2, 999, 199, 999, 199};
+    QTest::newRow("1170 capped, 4 wrong") << 40 << 4 << 39 << 2.0f << QList<int>{90, 0, 2, 999, 199, 899, 179};
 }
 
 void TestTypingEngine::summaryFigures()

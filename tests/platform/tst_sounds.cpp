@@ -184,8 +184,8 @@ private slots:
     void onlyWhatAnEventSoundNeedsIsRead();
     void unreadableFilesAreRefusedAndChangeNothing_data();
     void unreadableFilesAreRefusedAndChangeNothing();
-    void midiIsAcceptedButSilent_data();
-    void midiIsAcceptedButSilent();
+    void midiIsRefused_data();
+    void midiIsRefused();
 
     void withoutADevicePlayingDoesNothingAndNeverWaits();
     void withoutAServerTheMuteIsLeftAlone();
@@ -610,7 +610,7 @@ void TestSounds::unreadableFilesAreRefusedAndChangeNothing()
     QVERIFY(!player.contains("Custom6"));
 }
 
-void TestSounds::midiIsAcceptedButSilent_data()
+void TestSounds::midiIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("standard MIDI file") << midiFile();
@@ -618,32 +618,32 @@ void TestSounds::midiIsAcceptedButSilent_data()
     QTest::newRow("RIFF MIDI") << rmid;
 }
 
-void TestSounds::midiIsAcceptedButSilent()
+// A MIDI file holds notes, not sound, and is not played: it is refused with
+// a sentence that says so, and the sound registered before stays.
+void TestSounds::midiIsRefused()
 {
     QFETCH(QByteArray, bytes);
     const QString good = scratch.filePath("before.wav"), midi = scratch.filePath("tune.mid");
     QVERIFY(writeTone(good, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.2, 0.5));
     QVERIFY(writeFile(midi, bytes));
+    QVERIFY(SoundFileDecoder::isMidi(midi));
+    QVERIFY(!SoundFileDecoder::isMidi(good));
     auto *output = new RecordingSoundOutput;
     SoundPlayer player{std::unique_ptr<SoundOutput>(output)};
     QCOMPARE(player.registerFile("Custom4", good), QString());
-    QVERIFY(player.play("Custom4"));
     output->events.clear();
 
-    QCOMPARE(player.registerFile("Custom4", midi), QString());
-    QCOMPARE(output->events, QStringList{"unload Custom4"});
-    QVERIFY(player.contains("Custom4"));
-    QCOMPARE(player.sourceFile("Custom4"), midi);
-    QCOMPARE(player.durationMs("Custom4"), 0);
-    QVERIFY(!player.play("Custom4"));
-    QVERIFY(!player.playAfresh("Custom4"));
-    QVERIFY(!player.isPlaying("Custom4"));
-    player.stop("Custom4");
-    QCOMPARE(output->events, QStringList{"unload Custom4"});
-
-    // A sound file after the MIDI file plays again.
-    QCOMPARE(player.registerFile("Custom4", good), QString());
+    const QString error = player.registerFile("Custom4", midi);
+    QVERIFY2(error.contains(QLatin1String("MIDI is not played")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("tune.mid")), qPrintable(error));
+    QVERIFY(output->events.isEmpty());
+    QCOMPARE(player.sourceFile("Custom4"), good);
+    QCOMPARE(player.durationMs("Custom4"), 200);
     QVERIFY(player.play("Custom4"));
+
+    // Refused for a name that had no sound: the name stays free.
+    QVERIFY(!player.registerFile("Custom6", midi).isEmpty());
+    QVERIFY(!player.contains("Custom6"));
 }
 
 void TestSounds::withoutADevicePlayingDoesNothingAndNeverWaits()
