@@ -239,6 +239,11 @@ void TestKeyEvents::releasesSeenLateLeaveNoKeyLit()
         other.show();
         other.activateWindow();
         QTRY_VERIFY(other.isActiveWindow());
+        // The other window gets the releases, as from the keyboard (the
+        // application's idea of the modifiers held follows them).
+        QTest::keyRelease(&other, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyRelease(&other, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
         for (int button : {int(LeftCommand), int(LeftShift)})
             QCOMPARE(title(button), KeyGuidance::bullet());
         window->activateWindow();
