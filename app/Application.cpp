@@ -5,6 +5,8 @@
 #include "text/Values.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -62,7 +64,8 @@ namespace {
 // Gives every window, as it is shown, the menu items as actions of its own.
 class ShortcutSharing : public QObject {
 public:
-    ShortcutSharing(const QList<QAction *> &items, QObject *owner) : QObject(owner)
+    ShortcutSharing(const QList<QAction *> &items, QAction *quitItem, QObject *owner)
+        : QObject(owner), quitItem(quitItem)
     {
         for (QAction *item : items)
             this->items.append(item);
@@ -82,9 +85,12 @@ public:
         if (qobject_cast<QMenu *>(window))
             return;   // a menu would list them as its items
         // A panel that holds the whole program until it is answered (a file
-        // panel) takes no command of the menus.
-        if (window->windowModality() == Qt::ApplicationModal)
+        // panel) takes no command of the menus but the Quit command, which
+        // cancels it first.
+        if (window->windowModality() == Qt::ApplicationModal) {
+            shareQuit(window);
             return;
+        }
         const QList<QAction *> present = window->actions();
         for (const QPointer<QAction> &item : items)
             if (item && !present.contains(item))
@@ -103,14 +109,46 @@ protected:
     }
 
 private:
+    void shareQuit(QWidget *window) const
+    {
+        if (!quitItem || window->findChild<QAction *>(quitFromPanel, Qt::FindDirectChildrenOnly))
+            return;
+        auto *quit = new QAction(window);
+        quit->setObjectName(quitFromPanel);
+        quit->setShortcuts(quitItem->shortcuts());
+        quit->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(quit);
+        QObject::connect(quit, &QAction::triggered, window, [item = quitItem] {
+            // Every panel that holds the program is cancelled (a file panel
+            // and the question it asks), then the Quit command runs as from
+            // the menus, once their event loops have ended.
+            while (QWidget *modal = QApplication::activeModalWidget()) {
+                if (modal->windowModality() != Qt::ApplicationModal)
+                    break;
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->hide();
+                if (QApplication::activeModalWidget() == modal)
+                    break;
+            }
+            QTimer::singleShot(0, item, [item] {
+                if (item && item->isEnabled())
+                    item->trigger();
+            });
+        });
+    }
+
+    static constexpr const char *quitFromPanel = "quitFromPanel";
     QList<QPointer<QAction>> items;
+    QPointer<QAction> quitItem;
 };
 
 }
 
-void Application::shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner)
+void Application::shareShortcutsWithEveryWindow(const QList<QAction *> &items, QAction *quitItem, QObject *owner)
 {
-    auto *sharing = new ShortcutSharing(items, owner);
+    auto *sharing = new ShortcutSharing(items, quitItem, owner);
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible())
             sharing->share(window);

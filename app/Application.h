@@ -25,10 +25,11 @@ public:
     // The menu items' shortcuts work in every window of the program, as the
     // menu bar's do: a hidden menu bar (the main window waits behind the
     // agreement or the keyboard-type chooser) fires none, so each window the
-    // program shows takes the items as its own.  Menus and other pop-ups, and
-    // panels that hold the whole program until answered, are left out.  Ends
-    // with `owner`.
-    static void shareShortcutsWithEveryWindow(const QList<QAction *> &items, QObject *owner);
+    // program shows takes the items as its own.  Menus and other pop-ups are
+    // left out, and so are panels that hold the whole program until answered
+    // (file panels), which take only the shortcut of `quitItem`: it cancels
+    // them and then quits.  Ends with `owner`.
+    static void shareShortcutsWithEveryWindow(const QList<QAction *> &items, QAction *quitItem, QObject *owner);
 
     // Whether an answer has let the program go: the event loop is ending, or,
     // when the request came before it ran, must not be entered.

@@ -50,23 +50,33 @@ void Controller::applicationWillHide() { hideRequested_ = true; }
 
 void Controller::applicationDidUnhide() { bringBackMainWindow(window, theTextField); }
 
+namespace {
+
+// What comes forward when the program is brought to the front: a panel that
+// waits for the user's answer (the keyboard type, the agreement) keeps the
+// keyboard, and the main window stays out of sight until the start-up fade
+// shows it.
+void bringForward(const InterfaceControls &c, const ProgramState &state)
+{
+    if (c.panel && c.panel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(c.panel);
+    else if (c.licensePanel && c.licensePanel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(c.licensePanel);
+    else if (!(state.firstBuild() && c.window->isHidden()))
+        bringBackMainWindow(c.window, c.theTextField);
+}
+
+}
+
 bool Controller::applicationShouldHandleReopen(Application *, bool)
 {
-    bringBackMainWindow(window, theTextField);
+    bringForward(controls(), programState());
     return false;
 }
 
 void Controller::applicationWillBecomeActive()
 {
-    // A panel that waits for the user's answer (the keyboard type, the
-    // agreement) keeps the keyboard, and the main window stays out of sight
-    // until the start-up fade shows it.
-    if (panel && panel->isVisible())
-        TopLevelWindows::makeKeyAndOrderFront(panel);
-    else if (licensePanel && licensePanel->isVisible())
-        TopLevelWindows::makeKeyAndOrderFront(licensePanel);
-    else if (!(programState().firstBuild() && window->isHidden()))
-        bringBackMainWindow(window, theTextField);
+    bringForward(controls(), programState());
     if (!hideRequested_ && programState().wallShown()) {
         TopLevelWindows::orderFront(wall);
         TopLevelWindows::orderBelow(wall, window);

@@ -13,6 +13,7 @@
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "views/Wall.h"
+#include "widgets/Alert.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/StyledTextField.h"
@@ -208,6 +209,7 @@ void Controller::closeDrawerIII()
 {
     if (programState().customiseMode()) {
         programState().setCustomiseMode(false);
+        Alerts::endSheets(window, ProgramState::customiseModeAlerts());
         drawerButton->show();
         menuDrawer->setEnabled(true);
     }

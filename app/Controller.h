@@ -126,6 +126,7 @@ public:
 
     // ---- keyboards -------------------------------------------------------------
     void detectKeyboardType();                 // detection step of the start-up
+    void showKeyboardTypeChooser();            // the chooser in front, the last type its default
     void buildCustomisationKeyboard();
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
     void takeTrainingSet(const LevelModel::TrainingSet &set);
@@ -164,6 +165,9 @@ public slots:
     void ansi(QObject *sender);                // the keyboard-type chooser
     void iso(QObject *sender);
     void jis(QObject *sender);
+    void chooseKeyboardType(QObject *sender);  // the menu command: the chooser asks again
+    // A close request on the agreement or the chooser (sender: the panel).
+    void closeWaitingPanel(QObject *sender);
 
 public:
     // ---- quit -------------------------------------------------------------
@@ -203,6 +207,7 @@ public:
     // MainWindowView::setBusy); no longer busy, they are heard again.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
     void takeAppearance();                     // pointer colours for the light or dark appearance
+    void showAppearance();                     // the pointers and keys in the appearance's colours
     void showAgreementAfterFade();
     void openDrawerII(int tick);               // one tick of the wall fade
     void fadeInWindow();

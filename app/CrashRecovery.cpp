@@ -37,7 +37,8 @@ void Controller::crashCheck()
 Settings Controller::factorySettingsToWrite() const
 {
     Settings factory = Settings::factory(Paths::desktopFolder());
-    factory.versionNumber = lifecycle().versionNumber();   // the agreement stays accepted
+    // An accepted agreement stays accepted; one not accepted is offered again.
+    factory.versionNumber = lifecycle().agreementAccepted() ? lifecycle().versionNumber() : QString();
     factory.currentLevels = settings().currentLevels;
     factory.runLogName = settings().runLogName;
     return factory;

@@ -112,6 +112,11 @@ void Documents::acceptAgreement()
 {
     Controller &c = controller;
     c.sounds().play(SoundSlot::Off);
+    // The acceptance is kept at once: a run that does not end in an orderly
+    // quit after it keeps it all the same.
+    c.lifecycle().acceptAgreement();
+    c.settingsStore()->setString(QStringLiteral("VersionNumber"), c.lifecycle().versionNumber());
+    c.syncSettings();
     TopLevelWindows::orderOut(c.controls().licensePanel);
     TopLevelWindows::orderFront(c.controls().window);
     if (c.controls().theAboutWindow) {

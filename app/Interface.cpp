@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
+#include "widgets/CloseRequests.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
@@ -201,6 +202,7 @@ void Interface::takeMenuItems(Controller &c)
         {&Controller::menuDrawer, m.menuDrawer},
         {&Controller::menuShowToolbar, m.menuShowToolbar},
         {&Controller::menuMini, m.menuMini},
+        {&Controller::menuKeyboardType, m.menuKeyboardType},
         {&Controller::modeMenu, m.modeMenuMenu->menuAction()},
         {&Controller::menuFile, m.menuFileMenu->menuAction()},
         {&Controller::menuLevel, m.menuLevelMenu->menuAction()},
@@ -327,6 +329,10 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    // A close request on a panel the start-up waits for.
+    for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
+        ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
+                            panel);
     ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c, &Controller::controlDidChange);
     ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c, &Controller::controlDidChange);
 }
@@ -403,6 +409,7 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuBackground, &Controller::toggleWall},
         {m.menuDrawer, &Controller::toggleDrawer},
         {m.menuShowToolbar, &Controller::toggleToolbar},
+        {m.menuKeyboardType, &Controller::chooseKeyboardType},
         {m.menuMini, &Controller::miniaturize},
         {m.menuOpenWindow, &Controller::openWindow},
         {m.menuClose, &Controller::qui},
@@ -420,7 +427,11 @@ void Interface::wireMenuItems(Controller &c)
                             [item = i.item] { return isReachable(item); });
         menuItems.append(i.item);
     }
-    Application::shareShortcutsWithEveryWindow(menuItems, forms->mainView->window());
+    Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
+
+    // The keyboard type can be answered again only where the model does not name it.
+    QObject::connect(m.menuShowHideMenu, &QMenu::aboutToShow, m.menuKeyboardType,
+                     [&c, item = m.menuKeyboardType] { item->setEnabled(!c.keyboardLayout().typeNamedByModel()); });
 }
 
 Interface::~Interface() = default;

@@ -66,7 +66,7 @@ struct InterfaceControls {
             *menuCopy = nullptr, *menuPaste = nullptr, *menuRestore = nullptr, *menuTermSpace = nullptr,
             *menuTermLF = nullptr, *menuTermTab = nullptr, *menuMetronomeOff = nullptr,
             *menuSoundSetOFF = nullptr, *menuBackground = nullptr, *menuDrawer = nullptr,
-            *menuShowToolbar = nullptr, *menuMini = nullptr;
+            *menuShowToolbar = nullptr, *menuMini = nullptr, *menuKeyboardType = nullptr;
     QAction *modeMenu = nullptr, *menuFile = nullptr, *menuLevel = nullptr, *menuHandling = nullptr,
             *menuShowHide = nullptr, *windowMenu = nullptr, *menuMisc = nullptr;
 

@@ -30,6 +30,21 @@ public:
     // "version (build)", as the About window shows it and the settings keep it.
     const QString &versionNumber() const { return versionNumber_; }
 
+    // ---- the agreement ------------------------------------------------------------------
+    // Whether this version's agreement is accepted: the settings held this
+    // version when the program started (`stored`), or its Accept was pressed
+    // in this run.  Nothing else accepts it: a quit or a crash before the
+    // Accept leaves it to be offered again.
+    void takeAcceptedVersion(const QString &stored) { agreementAccepted_ = stored == versionNumber_; }
+    void acceptAgreement() { agreementAccepted_ = true; }
+    bool agreementAccepted() const { return agreementAccepted_; }
+
+    // ---- the keyboard type ----------------------------------------------------------------
+    // The start-up waits for the keyboard-type chooser's answer (the chooser
+    // opened later by its command does not hold the start-up).
+    void askKeyboardTypeAtStartUp(bool waiting) { keyboardTypeAtStartUp_ = waiting; }
+    bool keyboardTypeAskedAtStartUp() const { return keyboardTypeAtStartUp_; }
+
     // ---- start-up and rebuild -------------------------------------------------------------
     // The program is launching: from creation until the end of launching
     // gives the main window its toolbar.  A file opened meanwhile waits for
@@ -84,6 +99,8 @@ public:
 
 private:
     QString versionNumber_;
+    bool agreementAccepted_ = false;
+    bool keyboardTypeAtStartUp_ = false;
     bool restartFlag_ = true;
     bool launching_ = true;
     bool dark_ = false;

@@ -6,6 +6,7 @@
 #include "widgets/Drawer.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <QPointer>
 #include <QLayout>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -37,6 +39,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // The keyboard back: the modifier keys let go meanwhile go dark.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        clearReleasedModifiers(KeyEvents::modifierFlags(QGuiApplication::queryKeyboardModifiers()));
     if (event->type() != QEvent::WindowStateChange)
         return;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
@@ -88,6 +93,10 @@ bool MainWindow::ownsKeysOf(QObject *target) const
         return false;
     QWidget *top = widget->window();
     if (top != this && !(qobject_cast<Drawer *>(top) && top->parentWidget() == this))
+        return false;
+    // An open menu hands the keys it does not use (Left, Right: the next
+    // menu) to the menu bar: they move along the menus and type nothing.
+    if (qobject_cast<QMenuBar *>(widget))
         return false;
     for (QWidget *w = widget; w; w = w->parentWidget())
         if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<SourceTextView *>(w))

@@ -28,6 +28,8 @@ public:
     void keyDown(const KeyEventData &event);
     void keyUp(int keyCode);
     void flagsChanged(int keyCode, uint32_t modifierFlags);
+    // The lit modifier keys that `heldFlags` does not hold go dark.
+    void clearReleasedModifiers(uint32_t heldFlags);
 
     // Reads a Qt key event and passes it on to the handlers above.
     void handleKeyEvent(QKeyEvent *event);

@@ -81,6 +81,55 @@ void takeAlternate(ProgramState &s, int index)
 bool typingMode(const ProgramState &s) { return !s.customiseMode() && !s.busy() && s.lineBeingTyped(); }
 bool customiseMode(const ProgramState &s) { return s.customiseMode() && !s.busy(); }
 
+// The modifier keys of the visual keyboard in pairs: the buttons, the key
+// codes of the two physical keys, the flag that holds them, and whether a
+// released key takes its own label back (or goes empty).
+struct ModifierPair {
+    int first, second;
+    int leftCode, rightCode;
+    uint32_t flag;
+    bool keepsLabels;
+};
+constexpr ModifierPair modifierPairs[] = {
+    {LeftCommand, RightCommand, 55, 54, ModifierFlags::command, false},
+    {LeftShift, RightShift, 56, 60, ModifierFlags::shift, true},
+    {LeftOption, RightOption, 58, 61, ModifierFlags::option, true},
+    {LeftControl, RightControl, 59, 62, ModifierFlags::control, false},
+};
+
+const ModifierPair *pairOf(int code)
+{
+    for (const ModifierPair &p : modifierPairs)
+        if (code == p.leftCode || code == p.rightCode)
+            return &p;
+    return nullptr;
+}
+
+// A pair's keys no longer show the bullet.
+void unlight(ProgramState &s, const ModifierPair &pair)
+{
+    for (int index : {pair.first, pair.second}) {
+        KeyButton *b = key(s, index);
+        if (!shows(b, bulletPoint))
+            continue;
+        b->setTitle(pair.keepsLabels ? b->alternateTitle() : QString());
+    }
+}
+
+}
+
+// The modifier keys lit that `heldFlags` (the modifiers held now) do not
+// hold go dark, and count as released: a release that went to another window
+// (a file panel, the keyboard of a busy program) leaves none lit.
+void MainWindow::clearReleasedModifiers(uint32_t heldFlags)
+{
+    for (const ModifierPair &pair : modifierPairs) {
+        if (heldFlags & pair.flag)
+            continue;
+        heldModifiers.remove(pair.leftCode);
+        heldModifiers.remove(pair.rightCode);
+        unlight(programState(), pair);
+    }
 }
 
 void MainWindow::handleKeyEvent(QKeyEvent *event)
@@ -106,11 +155,17 @@ void MainWindow::handleKeyEvent(QKeyEvent *event)
             if (!data.autoRepeat) {
                 heldModifiers.remove(data.keyCode);
                 flagsChanged(data.keyCode, data.modifierFlags);
+                // Whatever the program is doing, a released pair goes dark.
+                const ModifierPair *pair = pairOf(data.keyCode);
+                if (pair && !heldModifiers.contains(pair->leftCode) && !heldModifiers.contains(pair->rightCode))
+                    unlight(programState(), *pair);
             }
             return;
         }
-        if (!data.autoRepeat)
+        if (!data.autoRepeat) {
+            clearReleasedModifiers(data.modifierFlags);
             keyUp(data.keyCode);
+        }
     }
 }
 
@@ -176,6 +231,7 @@ void MainWindow::keyDown(const KeyEventData &event)
                 AlertSpec alert;
                 alert.message = localized("Caps Lock Mode is not supported during selection - you must switch it off");
                 alert.critical = true;
+                alert.mode = ProgramState::customiseModeAlerts();
                 Alerts::beginSheet(this, alert, [this](int code, bool) { alertDidEnd(code); });
             }
             return;

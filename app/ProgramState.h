@@ -24,6 +24,9 @@ public:
     // Customise mode: the keys of the exercises are being chosen.
     bool customiseMode() const { return customiseMode_; }
     void setCustomiseMode(bool on) { customiseMode_ = on; }
+    // The mode the alerts of the customise mode belong to (AlertSpec::mode):
+    // they end with it.
+    static QString customiseModeAlerts() { return QStringLiteral("customise mode"); }
     // The first build of this run (keyboards and the first line) is in progress.
     bool firstBuild() const { return firstBuild_; }
     void setFirstBuild(bool on) { firstBuild_ = on; }

@@ -95,6 +95,7 @@ void PromptField::dropEvent(QDropEvent *event)
         alert.informative =
             localized("Save the text as RTF in a word processor, or copy it and use Paste Copied Text.");
         alert.critical = true;
+        alert.mode = ProgramState::customiseModeAlerts();
         Alerts::beginSheet(window(), alert, [this](int code, bool) { alertDidEnd(code); });
     }
     showPrompt();

@@ -13,7 +13,6 @@
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
-#include "platform/KeyboardType.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -36,6 +35,10 @@ void Controller::loadSettings()
     for (int k = 0; k < TrainingLevels::levelCount; ++k)
         settings().currentLevels[k] = levelBook().defaultLevels()[k];
     settings().runLogName = factory.runLogName;
+
+    // Whether this version's agreement was accepted, as the settings tell it
+    // before anything of this run is written.
+    lifecycle().takeAcceptedVersion(settingsStore_->storedValue(QStringLiteral("VersionNumber")).toString());
 
     crashCheck();
 
@@ -139,16 +142,6 @@ void Controller::showGeneralSettings()
         Matrix::selectCellWithTag(drawerClose, 0);
     if (!settings().drawerDown)
         Matrix::selectCellWithTag(drawerDown, 0);
-
-    if (KeyboardType::detect() == KeyboardType::undetermined) {
-        // The chooser will ask; the stored type is its default answer.
-        if (settings().keyboardType == KeyboardType::ansi)
-            ansiButton->setDefault(true);
-        else if (settings().keyboardType == KeyboardType::iso)
-            isoButton->setDefault(true);
-        else if (settings().keyboardType == KeyboardType::jis)
-            jisButton->setDefault(true);
-    }
 
     Matrix::selectCellWithTag(stringChange, settings().scrolling ? 1 : 0);
     Matrix::selectCellWithTag(scrollingDirection, settings().scrollingHorizontally ? 1 : 0);

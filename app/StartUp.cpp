@@ -9,10 +9,12 @@
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "views/Wall.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
 #include "platform/KeyboardLayouts.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
@@ -20,6 +22,7 @@
 #include "widgets/TickAnimation.h"
 
 #include <QAction>
+#include <QTextBrowser>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -68,18 +71,30 @@ void Controller::takeAppearance()
 {
     lifecycle().useDarkAppearance(Appearance::isDark());
     Appearance::usePalette(lifecycle().darkAppearance());
-    const QColor ink = lifecycle().darkAppearance() ? QColor(Qt::yellow) : QColor(Qt::blue);
+    showAppearance();
+}
+
+// The pointers and the keys of both keyboards in the colours of the appearance.
+void Controller::showAppearance()
+{
+    const bool dark = lifecycle().darkAppearance();
+    const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
     for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
         QPalette p = pointer->palette();
         p.setColor(QPalette::WindowText, ink);
         pointer->setPalette(p);
     }
+    for (QAbstractScrollArea *view : std::initializer_list<QAbstractScrollArea *>{scrollTextView, showView, findTextView})
+        Appearance::showScrollThumbs(view);
+    KeyButton::setDarkAppearance(dark);
+    for (const QList<KeyButton *> &keys : {programState().visualKeys(), selectionKeys})
+        for (KeyButton *key : keys)
+            key->update();
 }
 
 void Controller::keyboardTypeKnown()
 {
-    const QVariant accepted = settingsStore()->storedValue(QStringLiteral("VersionNumber"));
-    if (accepted.isValid() && accepted.toString() == lifecycle().versionNumber()) {
+    if (lifecycle().agreementAccepted()) {
         buildKeyboards(this);
         return;
     }

@@ -24,21 +24,28 @@ uint32_t keyModifiersFromFlags(uint32_t flags)
     return m;
 }
 
+uint32_t modifierFlags(Qt::KeyboardModifiers m)
+{
+    uint32_t flags = 0;
+    if (m & Qt::ShiftModifier)
+        flags |= ModifierFlags::shift;
+    if (m & Qt::ControlModifier)
+        flags |= ModifierFlags::command;
+    if (m & Qt::MetaModifier)
+        flags |= ModifierFlags::control;
+    if (m & Qt::GroupSwitchModifier)
+        flags |= ModifierFlags::option;
+    return flags;
+}
+
 KeyEventData read(const QKeyEvent *event, uint32_t keyboardType, bool capsLockOn)
 {
     KeyEventData d;
     d.keyCode = KeyCodes::fromScanCode(event->nativeScanCode(), keyboardType);
     d.autoRepeat = event->isAutoRepeat();
-    const Qt::KeyboardModifiers m = event->modifiers();
-    const uint32_t native = event->nativeModifiers();
-    if (m & Qt::ShiftModifier)
-        d.modifierFlags |= ModifierFlags::shift;
-    if (m & Qt::ControlModifier)
-        d.modifierFlags |= ModifierFlags::command;
-    if (m & Qt::MetaModifier)
-        d.modifierFlags |= ModifierFlags::control;
+    d.modifierFlags = modifierFlags(event->modifiers());
     // AltGr selects the third level; X11 reports it as Mod5.
-    if ((m & Qt::GroupSwitchModifier) || (native & x11Mod5))
+    if (event->nativeModifiers() & x11Mod5)
         d.modifierFlags |= ModifierFlags::option;
     if (capsLockOn)
         d.modifierFlags |= ModifierFlags::capsLock;

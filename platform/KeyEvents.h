@@ -5,6 +5,7 @@
 // Modifier planes: Shift; Option is AltGr (the third level); Command is Ctrl;
 // Control is Super.  Flags use the bit values the program has always stored.
 
+#include <QtCore/qnamespace.h>
 #include <cstdint>
 
 class QKeyEvent;
@@ -43,4 +44,7 @@ KeyEventData read(const QKeyEvent *event, uint32_t keyboardType, bool capsLockOn
 bool capsLockInEvent(const QKeyEvent *event);
 // Modifier flags and state from flags alone.
 uint32_t keyModifiersFromFlags(uint32_t modifierFlags);
+// The modifier flags (not Caps Lock) of Qt's modifiers, as an event or the
+// keyboard's present state gives them.
+uint32_t modifierFlags(Qt::KeyboardModifiers modifiers);
 }

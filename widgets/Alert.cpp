@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 namespace {
+constexpr const char *modeProperty = "klavoloAlertMode";
+
 std::function<int(const AlertSpec &)> &responder()
 {
     static std::function<int(const AlertSpec &)> r;
@@ -36,6 +38,21 @@ bool hasSheet(QWidget *window)
     return false;
 }
 
+void endSheets(QWidget *window, const QString &mode)
+{
+    if (!window || mode.isEmpty())
+        return;
+    for (QMessageBox *box : window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!box->isVisible() || box->property(modeProperty).toString() != mode)
+            continue;
+        // The first button is the default one.
+        if (QPushButton *first = box->defaultButton())
+            first->click();
+        else
+            box->close();
+    }
+}
+
 void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
 {
     shownAlerts().append(alert);
@@ -48,6 +65,7 @@ void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
     auto *box = new QMessageBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    box->setProperty(modeProperty, alert.mode);
     box->setIcon(alert.critical ? QMessageBox::Critical : QMessageBox::Information);
     box->setText(alert.message);
     box->setInformativeText(alert.informative);

@@ -18,6 +18,8 @@ struct AlertSpec {
     QStringList buttons{QStringLiteral("OK")};
     bool critical = false;
     bool suppressionBox = false;
+    // The mode the alert belongs to (empty: none); it ends with the mode (endSheets).
+    QString mode;
 };
 
 namespace Alerts {
@@ -28,6 +30,8 @@ void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion =
 
 // Whether an alert sheet is open on `window`.
 bool hasSheet(QWidget *window);
+// Ends the sheets of `mode` open on `window` as if their first button was pressed.
+void endSheets(QWidget *window, const QString &mode);
 
 // Answers alerts at once with the responder's return code instead of showing them.
 void setResponder(std::function<int(const AlertSpec &)> responder);

@@ -1,6 +1,8 @@
 #include "widgets/Appearance.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -44,6 +46,34 @@ void usePalette(bool dark)
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setPalette(dark ? darkPalette() : lightPalette());
+}
+
+void showScrollThumbs(QAbstractScrollArea *area)
+{
+    if (!area)
+        return;
+    const QPalette palette = QApplication::palette();
+    const QColor trough = palette.color(QPalette::Window);
+    const QColor ink = palette.color(QPalette::WindowText);
+    auto towardsInk = [&](double share) {
+        return QColor::fromRgbF(trough.redF() + (ink.redF() - trough.redF()) * share,
+                                trough.greenF() + (ink.greenF() - trough.greenF()) * share,
+                                trough.blueF() + (ink.blueF() - trough.blueF()) * share);
+    };
+    const QString sheet =
+        QStringLiteral("QScrollBar { background: %1; border: none; margin: 0; }"
+                       "QScrollBar:vertical { width: 14px; border-left: 1px solid %2; }"
+                       "QScrollBar:horizontal { height: 14px; border-top: 1px solid %2; }"
+                       "QScrollBar::handle { background: %3; border-radius: 4px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { min-height: 28px; }"
+                       "QScrollBar::handle:horizontal { min-width: 28px; }"
+                       "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %4; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(trough.name(), towardsInk(0.2).name(), towardsInk(0.45).name(), towardsInk(0.6).name());
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        if (bar->styleSheet() != sheet)
+            bar->setStyleSheet(sheet);
 }
 
 double luminance(const QColor &colour)

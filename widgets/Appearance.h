@@ -9,6 +9,8 @@
 
 #include <QPalette>
 
+class QAbstractScrollArea;
+
 namespace Appearance {
 // Gives the program the palette of the dark or light appearance (see above).
 void usePalette(bool dark);
@@ -23,4 +25,10 @@ double luminance(const QColor &colour);
 // The palettes the program takes where the desktop's does not fit.
 QPalette darkPalette();
 QPalette lightPalette();
+// The scroll bars of `area` in the application's present palette, with a thumb
+// that stands out from its trough (darker on a light window, lighter on a
+// dark one): where the text is in view shows at a glance.  (The Fusion
+// style draws the thumb lighter than its trough, which reads the wrong way
+// round.)  Called again when the palette changes.
+void showScrollThumbs(QAbstractScrollArea *area);
 }

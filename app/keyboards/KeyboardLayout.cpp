@@ -75,7 +75,29 @@ std::optional<QString> KeyboardLayout::watch()
 
 uint32_t KeyboardLayout::hardwareType() const
 {
-    return hardwareType_ ? hardwareType_() : KeyboardType::detect();
+    const uint32_t model = hardwareType_ ? hardwareType_() : KeyboardType::detect();
+    if (model != KeyboardType::undetermined)
+        return model;
+    const QString path = answerPath();
+    return path.isEmpty() ? KeyboardType::undetermined : KeyboardType::rememberedAnswer(path);
+}
+
+bool KeyboardLayout::typeNamedByModel() const
+{
+    return (hardwareType_ ? hardwareType_() : KeyboardType::detect()) != KeyboardType::undetermined;
+}
+
+QString KeyboardLayout::answerPath() const
+{
+    return answerPath_ ? *answerPath_ : KeyboardType::answerPath();
+}
+
+bool KeyboardLayout::rememberAnswer(uint32_t type, QString *error) const
+{
+    const QString path = answerPath();
+    if (path.isEmpty())
+        return true;   // a test that keeps no answers
+    return KeyboardType::rememberAnswer(type, path, error);
 }
 
 bool KeyboardLayout::openSettings() const

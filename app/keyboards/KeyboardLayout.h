@@ -74,9 +74,25 @@ public:
     void setOfferedName(const QString &name) { offeredName_ = name; }
 
     // ---- hardware and desktop settings --------------------------------------------------
-    // The hardware keyboard type, or KeyboardType::undetermined.
+    // The hardware keyboard type as the desktop tells it: the model's type,
+    // else the answer the user gave the chooser before; or
+    // KeyboardType::undetermined.
     uint32_t hardwareType() const;
-    void setHardwareType(std::function<uint32_t()> detect) { hardwareType_ = std::move(detect); }
+    // Whether the model names the type (no answer of the user counts then).
+    bool typeNamedByModel() const;
+    // Keeps the user's answer for the next starts; false, with the reason,
+    // when it could not be kept.
+    bool rememberAnswer(uint32_t type, QString *error = nullptr) const;
+    // Where the answer is kept (the user's configuration folder).
+    QString answerPath() const;
+    // Tests give the model's type, and where answers are kept (an empty path:
+    // nowhere, no answer is known).
+    void setHardwareType(std::function<uint32_t()> modelType)
+    {
+        hardwareType_ = std::move(modelType);
+        answerPath_ = QString();
+    }
+    void setAnswerPath(const QString &path) { answerPath_ = path; }
     // Opens the desktop's keyboard-layout settings; false when it cannot.
     bool openSettings() const;
     void setSettingsOpener(std::function<bool()> open) { settingsOpener_ = std::move(open); }
@@ -94,5 +110,6 @@ private:
     QString currentName_, offeredName_, title_;
     QString watchedIdentifier_, watchedName_;   // what the watch saw last
     std::function<uint32_t()> hardwareType_;
+    std::optional<QString> answerPath_;   // unset: the standard place
     std::function<bool()> settingsOpener_;
 };

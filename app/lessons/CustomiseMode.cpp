@@ -13,6 +13,7 @@
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
+#include "widgets/Alert.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
@@ -247,8 +248,9 @@ void Controller::leaveCustomiseMode()
 
     fitExerciseFont();
 
-    // The copied level is forgotten.
+    // The copied level is forgotten, and the mode's alerts end with it.
     programState().setCustomiseMode(false);
+    Alerts::endSheets(window, ProgramState::customiseModeAlerts());
     levelBook().forgetCopiedLevel();
     modeMenuI->setChecked(true);
     modeMenuII->setChecked(false);

@@ -41,10 +41,11 @@ void Controller::refuseUnselectableKey()
 
 namespace {
 
-void notice(Controller &c, const char *message)
+void notice(Controller &c, const char *message, const QString &mode = QString())
 {
     c.sounds().play(SoundSlot::Wrong);
     AlertSpec alert;
+    alert.mode = mode;
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};
     alert.critical = true;
@@ -53,7 +54,10 @@ void notice(Controller &c, const char *message)
 
 }
 
-void Controller::thisKeyIsNotSelectable(QObject *) { notice(*this, "This key is not selectable"); }
+void Controller::thisKeyIsNotSelectable(QObject *)
+{
+    notice(*this, "This key is not selectable", ProgramState::customiseModeAlerts());
+}
 
 void Controller::keyboardClicked(QObject *) { notice(*this, "This keyboard is suited for visual orientation"); }
 

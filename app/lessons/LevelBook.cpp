@@ -63,9 +63,14 @@ bool LevelBook::startTakingEdit()
     return true;
 }
 
+bool LevelBook::levelTakesEdit() const
+{
+    return settings_.level != 0 && settings_.level < settings_.currentLevels.size();
+}
+
 void LevelBook::takeEditedLevel(const LevelModel::Buttons &lit)
 {
-    if (settings_.level == 0 || settings_.level >= settings_.currentLevels.size())
+    if (!levelTakesEdit())
         return;
     edited_ = false;
     settings_.currentLevels[settings_.level] = LevelModel::levelFromButtons(lit);

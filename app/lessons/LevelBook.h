@@ -81,6 +81,9 @@ public:
     // The lit key halves become the current level (not at level "OFF"); the
     // increments follow.
     void takeEditedLevel(const LevelModel::Buttons &lit);
+    // Whether the current level takes the edit: level "OFF" keeps no list of
+    // its own, its edit stays pending.
+    bool levelTakesEdit() const;
     // Ends taking the edit; true when the level pop-up is to open now.
     bool finishTakingEdit();
 

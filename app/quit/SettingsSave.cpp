@@ -46,7 +46,8 @@ void Controller::saveSettings()
     saved.showBackground = programState().wallShown();
     sounds().storeChoices(saved);
     saved.typingPriority = programState().typingPriority();
-    saved.versionNumber = lifecycle().versionNumber();
+    // Only the agreement's Accept makes this version the accepted one.
+    saved.versionNumber = lifecycle().agreementAccepted() ? lifecycle().versionNumber() : QString();
     saved.windowColor = windowColorWell->color();
     saved.memoRTF = textToResume;
     saved.memoPos = importedText().textLineStart();
@@ -64,7 +65,7 @@ void Controller::restoreFactorySettingsAtQuit()
     settings().runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
 
     // The factory values, as the recovery after a crash writes them
-    // ("VersionNumber" keeps this version, so the agreement stays accepted),
+    // ("VersionNumber" keeps this version when its agreement was accepted),
     // and besides them the layout number 0; the date of the first start stays
     // known (a date that could not be read keeps its stored text); and months
     // of typing history are kept aside rather than deleted.

@@ -200,19 +200,25 @@ void Controller::takeEditedLevel()
     LevelBook &book = levelBook();
     if (!book.startTakingEdit())
         return;
-    levelMenu->setEnabled(false);
-    menuLevel->setEnabled(false);
-    LevelModel::Buttons lit{};
-    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-    book.takeEditedLevel(lit);
-    // The titles are built again only when a level list changed.
-    if (book.titlesOutdated()) {
-        updateLevelMenuTitles();
-        book.titlesShown();
+    // At level "OFF" the edit stays pending and every tick comes here: the
+    // level controls are left alone unless something changes (disabling the
+    // pop-up would close its open list at every tick).
+    const bool changes = book.levelTakesEdit() || book.titlesOutdated();
+    if (changes) {
+        levelMenu->setEnabled(false);
+        menuLevel->setEnabled(false);
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
+        book.takeEditedLevel(lit);
+        // The titles are built again only when a level list changed.
+        if (book.titlesOutdated()) {
+            updateLevelMenuTitles();
+            book.titlesShown();
+        }
+        levelMenu->setEnabled(true);
+        menuLevel->setEnabled(true);
     }
-    levelMenu->setEnabled(true);
-    menuLevel->setEnabled(true);
     if (book.finishTakingEdit())
         levelMenuOpen(this);
 }
@@ -242,12 +248,7 @@ void Controller::watchAppearance()
         return;
     lifecycle().useDarkAppearance(dark);
     Appearance::usePalette(dark);
-    const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
-    for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid}) {
-        QPalette p = pointer->palette();
-        p.setColor(QPalette::WindowText, ink);
-        pointer->setPalette(p);
-    }
+    showAppearance();
     changeLayout(this);
 }
 

@@ -2,11 +2,15 @@
 
 #include "views/AboutWindow.h"
 
+#include "widgets/CloseRequests.h"
+
 #include <QDialog>
 
 namespace {
-// A panel with a title bar and no close control: it must be answered.
-constexpr Qt::WindowFlags answeredOnly = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+// A panel the start-up waits for: a title bar whose close button asks to quit
+// (the program follows its close requests, see CloseRequests).
+constexpr Qt::WindowFlags answeredOnly = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
 
 AboutView::AboutView() : about(new AboutWindow)
@@ -19,6 +23,7 @@ AboutView::~AboutView() { delete about; }
 LicenseView::LicenseView(QWidget *mainWindow) : panel(new QDialog(mainWindow, answeredOnly))
 {
     form.setupUi(panel);
+    CloseRequests::of(panel);
 }
 
 HelpView::HelpView(QWidget *mainWindow) : panel(new QDialog(mainWindow))
@@ -29,4 +34,5 @@ HelpView::HelpView(QWidget *mainWindow) : panel(new QDialog(mainWindow))
 KeyboardTypeChooserView::KeyboardTypeChooserView(QWidget *mainWindow) : panel(new QDialog(mainWindow, answeredOnly))
 {
     form.setupUi(panel);
+    CloseRequests::of(panel);
 }

@@ -81,6 +81,8 @@ private slots:
     void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
     void acceptedVersionSkipsThePanel();
     void quittingWhileThePanelIsOpen();
+    void onlyAcceptAcceptsTheAgreement_data();
+    void onlyAcceptAcceptsTheAgreement();
     void saveWritesTheText();
     void failingSaveAlerts();
     void cancelledSaveWritesNothing();
@@ -143,7 +145,8 @@ void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp_data()
 }
 
 // The preferences have no keyboard-type control: the guide says where the
-// type comes from (the question at start-up, or the XKB model).
+// type comes from (the question at the first start, kept for the next ones,
+// the View menu's command, or the XKB model).
 void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp()
 {
     QFETCH(bool, dark);
@@ -152,7 +155,8 @@ void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp()
     QVERIFY2(!text.contains(QLatin1String("preferences"), Qt::CaseInsensitive), qPrintable(text));
     for (const char *model : {"pc104", "jp106"})
         QVERIFY2(text.contains(QLatin1String(model)), model);
-    QVERIFY(text.contains(QLatin1String("asks for it when it starts")));
+    QVERIFY(text.contains(QLatin1String("asks for it when it starts for the first time")));
+    QVERIFY(text.contains(QStringLiteral("View > Keyboard Type\u2026")));
 }
 
 void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
@@ -179,8 +183,9 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QVERIFY(c.controls().theAboutWindow->isVisible());
     QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
-    // Acceptance writes no version: the orderly quit does.
-    QCOMPARE(c.settingsStore()->stringForKey("VersionNumber"), QString());
+    // Acceptance is kept at once: a run that then ends abnormally keeps it.
+    QCOMPARE(SettingsStore(SettingsStore::defaultFilePath()).stringForKey("VersionNumber"), runningVersion);
+    QVERIFY(c.lifecycle().agreementAccepted());
 }
 
 void TestDocuments::acceptedVersionSkipsThePanel()
@@ -201,6 +206,31 @@ void TestDocuments::quittingWhileThePanelIsOpen()
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());   // shown again next time
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);
     f.c->controls().licensePanel->hide();
+}
+
+void TestDocuments::onlyAcceptAcceptsTheAgreement_data()
+{
+    QTest::addColumn<bool>("chooser");   // the keyboard type is asked (else the agreement is up, then hidden)
+    QTest::newRow("quit at the keyboard-type question") << true;
+    QTest::newRow("quit once the agreement went away") << false;
+}
+
+// A quit before the Accept (also one that saves every setting, as a quit while
+// busy does) leaves the agreement to be offered at the next start.
+void TestDocuments::onlyAcceptAcceptsTheAgreement()
+{
+    QFETCH(bool, chooser);
+    TestFixture f({{"VersionNumber", QString()}}, "us", chooser ? KeyboardType::undetermined : KeyboardType::iso);
+    f.start();
+    Controller &c = *f.c;
+    QCOMPARE(c.controls().panel->isVisible(), chooser);
+    c.controls().licensePanel->hide();
+    QVERIFY(!c.lifecycle().agreementAccepted());
+    QCOMPARE(c.applicationShouldTerminate(nullptr), TerminateReply::Now);
+    SettingsStore stored(SettingsStore::defaultFilePath());
+    QCOMPARE(stored.stringForKey("VersionNumber"), QString());
+    QCOMPARE(stored.boolForKey("ForcedQuit"), false);
+    c.controls().panel->hide();
 }
 
 void TestDocuments::saveWritesTheText()

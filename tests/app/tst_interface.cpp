@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "widgets/CloseRequests.h"
 #include "app/ControlWiring.h"
 #include "app/Interface.h"
 #include "app/MainWindow.h"
@@ -43,7 +44,7 @@ private slots:
     void stateAfterSetUp();
     void menusWaitForTheFirstLine();
     void typingLineAndPointers();
-    void chooserHasNoCloseControl();
+    void waitingPanelsQuitWhenClosed();
     void aPanelButtonSendsItsActionOnce();
     void picturesWhenAsked();
 
@@ -259,10 +260,16 @@ void TestInterface::typingLineAndPointers()
         QVERIFY(p->isHidden());
 }
 
-void TestInterface::chooserHasNoCloseControl()
+// The panels the start-up waits for: a window manager closes any window, so
+// theirs is a close button of their own, and a close request reaches the
+// controller (at the start-up it quits) instead of hiding the panel.
+void TestInterface::waitingPanelsQuitWhenClosed()
 {
-    QVERIFY(!(c->controls().panel->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(c->controls().panel->windowFlags() & Qt::CustomizeWindowHint);
+    for (QDialog *panel : {c->controls().panel, c->controls().licensePanel}) {
+        QVERIFY(panel->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(panel->windowFlags() & Qt::CustomizeWindowHint);
+        QVERIFY(ControlWiring::handlerOf(CloseRequests::of(panel)) == &Controller::closeWaitingPanel);
+    }
     QVERIFY(ControlWiring::handlerOf(c->controls().ansiButton) == &Controller::ansi);
     QVERIFY(ControlWiring::handlerOf(c->controls().isoButton) == &Controller::iso);
     QVERIFY(ControlWiring::handlerOf(c->controls().jisButton) == &Controller::jis);

@@ -77,6 +77,7 @@ private slots:
     void storedValuesReachFieldsAndControls();
     void initialDateTextRoundTrips();
     void crashFlagIsWrittenAndSyncedAtOnce();
+    void recoveryAfterAnAbnormalEndKeepsTheHistoryAside_data();
     void recoveryAfterAnAbnormalEndKeepsTheHistoryAside();
     void damagedValuesAreRepaired();
     void ruleValuesOffTheirPopUpsAreRepaired_data();
@@ -301,11 +302,24 @@ void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
     QVERIFY(!s.c->lifecycle().lastRunWasForcedToQuit());
 }
 
+void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside_data()
+{
+    QTest::addColumn<QString>("stored");     // "VersionNumber" before the crash
+    QTest::addColumn<QString>("recovered");  // after the recovery
+    const QString running = KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")";
+    // This version's agreement stays accepted; one never accepted is offered again.
+    QTest::newRow("agreement accepted") << running << running;
+    QTest::newRow("agreement of an older version") << "0.9 (1)" << QString();
+    QTest::newRow("agreement never accepted") << QString() << QString();
+}
+
 void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
 {
+    QFETCH(QString, stored);
+    QFETCH(QString, recovered);
     Started s;
     s.store({{"ForcedQuit", true}, {"TheLevel", 12}, {"TypingPriority", 2}, {"LayoutNumber", 7},
-             {"TheInitialDate", "2020-01-01 00:00:00 +0000"}, {"VersionNumber", "0.9 (1)"},
+             {"TheInitialDate", "2020-01-01 00:00:00 +0000"}, {"VersionNumber", stored},
              {"SoundFiles", QVariantList(8, "/home/u/a.wav")}});
     QDir().mkpath(s.supportFolder());
     auto write = [](const QString &path, const QByteArray &bytes) {
@@ -325,7 +339,7 @@ void TestSettingsLoad::recoveryAfterAnAbnormalEndKeepsTheHistoryAside()
     QVERIFY(qAbs(c.settings().initialDate.secsTo(QDateTime::currentDateTime())) < 60);
 
     const QJsonObject file = s.file();
-    QCOMPARE(file.value("VersionNumber").toString(), c.lifecycle().versionNumber());
+    QCOMPARE(file.value("VersionNumber").toString(), recovered);
     QVERIFY(!file.contains("TheInitialDate"));
     QCOMPARE(file.value("LayoutNumber").toInt(), 7);
     QCOMPARE(file.value("ForcedQuit").toBool(), true);

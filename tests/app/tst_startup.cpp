@@ -31,6 +31,8 @@ private slots:
     void updateCountdown();
     void appearanceColoursThePointers_data();
     void appearanceColoursThePointers();
+    void appearanceColoursTheKeys_data();
+    void appearanceColoursTheKeys();
     void everyTextReadsInEitherAppearance_data();
     void everyTextReadsInEitherAppearance();
     void appearanceChangeChangesThePalette();
@@ -303,6 +305,62 @@ void TestStartUp::appearanceColoursThePointers()
     QCOMPARE(f.c->lifecycle().darkAppearance(), appearance == "dark");
     for (QLabel *p : {f.c->controls().pointerBot, f.c->controls().pointerTop, f.c->controls().pointerBotSolid, f.c->controls().pointerTopSolid})
         QCOMPARE(p->palette().color(QPalette::WindowText), ink);
+}
+
+void TestStartUp::appearanceColoursTheKeys_data()
+{
+    QTest::addColumn<QByteArray>("atStart");
+    QTest::addColumn<QByteArray>("later");   // empty: no change while running
+    QTest::newRow("dark") << QByteArray("dark") << QByteArray();
+    QTest::newRow("light") << QByteArray("light") << QByteArray();
+    QTest::newRow("light, then dark") << QByteArray("light") << QByteArray("dark");
+    QTest::newRow("dark, then light") << QByteArray("dark") << QByteArray("light");
+}
+
+// The keys of both keyboards are drawn in the appearance: dark faces with
+// light labels under the dark one, light faces with dark labels under the light.
+void TestStartUp::appearanceColoursTheKeys()
+{
+    QFETCH(QByteArray, atStart);
+    QFETCH(QByteArray, later);
+    qputenv("KLAVOLO_APPEARANCE", atStart);
+    TestFixture f;
+    f.start();
+    if (!later.isEmpty()) {
+        qputenv("KLAVOLO_APPEARANCE", later);
+        f.c->watchAppearance();
+        f.settle();
+    }
+    qunsetenv("KLAVOLO_APPEARANCE");
+    const bool dark = (later.isEmpty() ? atStart : later) == "dark";
+    QCOMPARE(f.c->lifecycle().darkAppearance(), dark);
+
+    // Key A of the visual keyboard (not pushed, the finger digit "5") and a
+    // key cap of the level on the customisation keyboard.
+    KeyButton *keyCap = nullptr;
+    for (KeyButton *half : f.c->controls().selectionKeys)
+        if (!keyCap && half->isEnabled() && !half->styledTitle().text.trimmed().isEmpty() && !half->isPushed())
+            keyCap = half;
+    QVERIFY(keyCap);
+    for (KeyButton *key : {programState().visualKeys()[0], keyCap}) {
+        const QImage picture = key->grab().toImage();
+        const QColor face = picture.pixelColor(5, picture.height() - 6);
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+                lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+            }
+        const QString where = QStringLiteral("key %1: face %2, darkest %3, lightest %4")
+                                  .arg(key->objectName(), face.name()).arg(darkest).arg(lightest);
+        if (dark) {
+            QVERIFY2(face.lightness() < 128, qPrintable(where));
+            QVERIFY2(lightest > face.lightness() + 100, qPrintable(where));   // a light label
+        } else {
+            QVERIFY2(face.lightness() > 128, qPrintable(where));
+            QVERIFY2(darkest < face.lightness() - 100, qPrintable(where));    // a dark label
+        }
+    }
 }
 
 QTEST_MAIN(TestStartUp)

@@ -9,7 +9,9 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Drawer.h"
 #include "keyboard/KeyboardTypeCodes.h"
+#include "platform/KeyboardType.h"
 #include "platform/SettingsStore.h"
+#include "widgets/Alert.h"
 
 #include <QAction>
 #include <QDialog>
@@ -39,6 +41,7 @@ private slots:
     void customisationKeyboardHasTwoLayers();
     void undeterminedTypeAsksWithTheStoredDefault();
     void knownTypeNeverAsksAndWins();
+    void answerIsKeptForTheNextStarts();
     void heldKeyKeepsItsLabelAside();
     void picturesWhenAsked();
 };
@@ -161,6 +164,70 @@ void TestKeyboards::knownTypeNeverAsksAndWins()
     QCOMPARE(k.c->settings().keyboardType, KeyboardType::jis);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[Kana]->isHidden());
+}
+
+// The chooser's answer is kept apart from the settings, as the desktop's
+// answer: later starts ask no more, whatever the settings hold; a model that
+// names the type still wins; the menu command asks again.
+void TestKeyboards::answerIsKeptForTheNextStarts()
+{
+    QTemporaryDir kept;
+    const QString answer = kept.filePath("keyboard type");
+    auto startWith = [&answer](TestFixture &f) {
+        f.c->keyboardLayout().setAnswerPath(answer);
+        f.c->setUpInterface();
+        f.c->loadSettings();
+        f.c->detectKeyboardType();
+    };
+    {
+        TestFixture f({{"KeyboardType", KeyboardType::ansi}}, "us", KeyboardType::undetermined);
+        startWith(f);
+        QVERIFY(f.c->controls().panel->isVisible());
+        f.c->controls().isoButton->click();
+        QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::iso);
+        QCOMPARE(programState().visualKeys().size(), 71);
+    }
+    {
+        // Settings of another type (a restore of the defaults writes ANSI).
+        TestFixture f({{"KeyboardType", KeyboardType::jis}}, "us", KeyboardType::undetermined);
+        startWith(f);
+        QVERIFY(!f.c->controls().panel->isVisible());
+        QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
+        QCOMPARE(programState().visualKeys().size(), 71);
+
+        // The command: the chooser, the run's type as its default answer.
+        Alerts::clearLog();
+        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+        f.c->chooseKeyboardType(nullptr);
+        QVERIFY(f.c->controls().panel->isVisible());
+        QVERIFY(f.c->controls().isoButton->isDefault());
+        // Closed, it just goes: the program runs on.
+        f.c->controls().panel->close();
+        QVERIFY(!f.c->controls().panel->isVisible());
+        // The same answer changes nothing.
+        f.c->chooseKeyboardType(nullptr);
+        f.c->controls().isoButton->click();
+        QVERIFY(!f.c->controls().panel->isVisible());
+        QVERIFY(Alerts::log().isEmpty());
+        // Another is kept, and the keyboards take it at the next start.
+        f.c->chooseKeyboardType(nullptr);
+        f.c->controls().jisButton->click();
+        QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
+        QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
+        QCOMPARE(Alerts::log().size(), 1);
+        QVERIFY(Alerts::log().first().message.contains("after the next start"));
+        Alerts::setResponder({});
+    }
+    {
+        // The model names the type: it wins, and the command has nothing to ask.
+        TestFixture f({{"KeyboardType", KeyboardType::iso}}, "us", KeyboardType::ansi);
+        startWith(f);
+        QVERIFY(!f.c->controls().panel->isVisible());
+        QCOMPARE(f.c->settings().keyboardType, KeyboardType::ansi);
+        f.c->chooseKeyboardType(nullptr);
+        QVERIFY(!f.c->controls().panel->isVisible());
+        QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
+    }
 }
 
 void TestKeyboards::heldKeyKeepsItsLabelAside()

@@ -58,6 +58,8 @@ private slots:
     void releaseGivesTheLabelBack();
     void autoRepeatChangesNothing();
     void modifierPairsShowOneState();
+    void releasesSeenLateLeaveNoKeyLit_data();
+    void releasesSeenLateLeaveNoKeyLit();
     void capsLockDuringSelectionIsRefused();
     void focusKeysTypeInsteadOfMovingTheFocus();
     void keySignalsReachTheController();
@@ -200,6 +202,59 @@ void TestKeyEvents::modifierPairsShowOneState()
     send(t, QEvent::KeyPress, 66, {}, 0);
     QVERIFY(programState().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), QString());
+}
+
+void TestKeyEvents::releasesSeenLateLeaveNoKeyLit_data()
+{
+    QTest::addColumn<bool>("busyAtRelease");   // else the releases went to another window
+
+    QTest::newRow("let go while the program is busy") << true;
+    QTest::newRow("let go in another window, then the window is back") << false;
+}
+
+// Ctrl and Shift of a shortcut light their keys; whoever took the releases,
+// the keys do not stay lit: a release the window sees while busy clears its
+// pair, and the window's coming back clears the pairs no longer held.
+void TestKeyEvents::releasesSeenLateLeaveNoKeyLit()
+{
+    QFETCH(bool, busyAtRelease);
+    TestFixture f;
+    f.start();
+    enter(Mode::Typing);
+    using namespace KeyboardGeometry;
+    QWidget *t = f.c->controls().theTextField;
+    send(t, QEvent::KeyPress, 37, Qt::ControlModifier);                        // left Ctrl
+    send(t, QEvent::KeyPress, 50, Qt::ControlModifier | Qt::ShiftModifier);    // left Shift
+    for (int button : {int(LeftCommand), int(RightCommand), int(LeftShift), int(RightShift)})
+        QCOMPARE(title(button), KeyGuidance::bullet());
+    if (busyAtRelease) {
+        enter(Mode::Idle);
+        send(t, QEvent::KeyRelease, 50, Qt::ControlModifier | Qt::ShiftModifier);
+        send(t, QEvent::KeyRelease, 37, Qt::ControlModifier);
+    } else {
+        // A panel took the keyboard (and the releases); then the main window is back.
+        QWidget *window = f.c->controls().window;
+        window->show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        // The other window gets the releases, as from the keyboard (the
+        // application's idea of the modifiers held follows them).
+        QTest::keyRelease(&other, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyRelease(&other, Qt::Key_Control, Qt::NoModifier);
+        QCOMPARE(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier);
+        for (int button : {int(LeftCommand), int(LeftShift)})
+            QCOMPARE(title(button), KeyGuidance::bullet());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+    for (int button : {int(LeftCommand), int(RightCommand), int(LeftShift), int(RightShift)})
+        QVERIFY2(title(button) != KeyGuidance::bullet(), qPrintable(QString::number(button)));
+    // Held again, they light again.
+    enter(Mode::Typing);
+    send(t, QEvent::KeyPress, 37, Qt::ControlModifier);
+    QCOMPARE(title(LeftCommand), KeyGuidance::bullet());
 }
 
 void TestKeyEvents::capsLockDuringSelectionIsRefused()

@@ -88,6 +88,8 @@ private slots:
     void sourcesInOrder();
     void noDisplayMeansNoXServer();
     void namesFromARealXServer();
+    void answerIsKept_data();
+    void answerIsKept();
 };
 
 void TestKeyboardType::typeOfModel_data()
@@ -277,6 +279,51 @@ void TestKeyboardType::namesFromARealXServer()
     QCOMPARE(fields(*names), (QStringList{"evdev", "pc104", "de,us", "nodeadkeys,", "grp:alt_shift_toggle"}));
     QCOMPARE(names->source, Source::XServer);
     QCOMPARE(type, uint(ansi));
+}
+
+void TestKeyboardType::answerIsKept_data()
+{
+    QTest::addColumn<QByteArray>("contents");   // null: no file
+    QTest::addColumn<uint>("type");
+
+    QTest::newRow("none") << QByteArray() << uint(undetermined);
+    QTest::newRow("ANSI") << QByteArray("ANSI\n") << uint(ansi);
+    QTest::newRow("ISO") << QByteArray("ISO\n") << uint(KeyboardType::iso);
+    QTest::newRow("JIS without line end") << QByteArray("JIS") << uint(jis);
+    QTest::newRow("another word") << QByteArray("ISO 9995\n") << uint(undetermined);
+    QTest::newRow("empty") << QByteArray("") << uint(undetermined);
+    QTest::newRow("too long to be ours") << QByteArray("ISO").append(QByteArray(100, ' ')) << uint(undetermined);
+}
+
+// The user's answer to the chooser, kept apart from the settings: read back
+// only from a small regular file holding one of the three names.
+void TestKeyboardType::answerIsKept()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(uint, type);
+    const QString path = dir.filePath("answer/keyboard type");
+    QDir(dir.filePath("answer")).removeRecursively();
+    if (!contents.isNull()) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QCOMPARE(uint(KeyboardType::rememberedAnswer(path)), type);
+
+    // An answer kept is read back, over whatever was there; the folder is made.
+    QString error;
+    QVERIFY2(KeyboardType::rememberAnswer(jis, path, &error), qPrintable(error));
+    QCOMPARE(uint(KeyboardType::rememberedAnswer(path)), uint(jis));
+    QVERIFY(!KeyboardType::rememberAnswer(undetermined, path, &error));
+    QCOMPARE(uint(KeyboardType::rememberedAnswer(path)), uint(jis));
+
+    // A link in the answer's place is not followed.
+    const QString link = dir.filePath("answer/link");
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(uint(KeyboardType::rememberedAnswer(link)), uint(undetermined));
+    // A folder in its place is no answer.
+    QCOMPARE(uint(KeyboardType::rememberedAnswer(dir.filePath("answer"))), uint(undetermined));
 }
 
 QTEST_APPLESS_MAIN(TestKeyboardType)

@@ -65,6 +65,7 @@ struct Running {
         if (withKeyboards) {
             // This version's agreement counts as accepted: the keyboards are built at once.
             c->settingsStore()->setString("VersionNumber", c->lifecycle().versionNumber());
+            c->lifecycle().acceptAgreement();
             c->detectKeyboardType();
             c->lifecycle().stopAnimation();   // no start-up fade
         }

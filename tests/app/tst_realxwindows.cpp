@@ -1,0 +1,623 @@
+// The first start, the windows and the menus as a new user meets them on an X
+// server with a window manager: only the agreement's Accept accepts it, a
+// panel the start-up waits for quits when it is closed, the keyboard type is
+// asked once, the level pop-up stays open at level "OFF", the documents open
+// at their top with the scroll bar there too, Ctrl+Q quits from the file
+// panels, the customise mode's alerts end with it, and the modifier keys of
+// the on-screen keyboard go dark when their release went elsewhere.
+
+#include "tests/support/RealXScreen.h"
+
+#include "keyboard/KeyboardGeometry.h"
+#include "keyboard/KeyboardTypeCodes.h"
+
+class TestRealXWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void onlyAcceptAcceptsTheAgreement_data();
+    void onlyAcceptAcceptsTheAgreement();
+    void closingAWaitingPanelQuits_data();
+    void closingAWaitingPanelQuits();
+    void secondStartBringsTheWaitingPanel();
+    void keyboardTypeIsAskedOnce();
+    void levelPopUpStaysOpenAtLevelOff_data();
+    void levelPopUpStaysOpenAtLevelOff();
+    void documentsOpenAtTheirTop_data();
+    void documentsOpenAtTheirTop();
+    void quitShortcutInFilePanels_data();
+    void quitShortcutInFilePanels();
+    void customiseModeAlertEndsWithTheMode();
+    void modifierKeysGoDarkAfterShortcuts_data();
+    void modifierKeysGoDarkAfterShortcuts();
+
+private:
+    RealX::Server server;
+};
+
+namespace {
+
+using RealX::Program;
+
+const QString chooserTitle = QStringLiteral("Keyboard Type");
+const QString agreementTitle = QStringLiteral("License Agreement");
+
+// A user who accepted this version's agreement, with level 1 and every other
+// level made of Space and the key A (a line of lower-case a), no wall and the
+// drawer as asked, no update check, no report.
+QVariantMap typistSettings(bool drawerOpen = false)
+{
+    QVariantList levels;
+    for (int level = 0; level < 31; ++level)
+        levels << QVariant(QVariantList{49, 0});
+    return {{"VersionNumber", Program::versionText()},
+            {"ForcedQuit", false},
+            {"CurrentLevels", levels},
+            {"TheLevel", 2},
+            {"ShowBackground", false},
+            {"DrawerOpen", drawerOpen},
+            {"SUCheckAtStartup", false},
+            {"CreateReport", false}};
+}
+
+// The settings file with `changes` written over it.
+void changeSettings(const Program &program, const QVariantMap &changes)
+{
+    QVariantMap values = program.settings().toVariantMap();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        values.insert(it.key(), it.value());
+    program.storeSettings(values);
+}
+
+// The first visible window of the program whose title matches and that has
+// a window manager's frame (the wall, the drawer and pop-ups have none).
+QString framedWindow(const RealX::Server &server, const Program &program, const QString &title, int timeoutMs = 20000)
+{
+    QString found;
+    RealX::waitUntil([&] {
+        for (const QString &window : server.windows(program.pid(), title))
+            if (!server.frameless(window))
+                found = window;
+        return !found.isEmpty();
+    }, timeoutMs);
+    return found;
+}
+
+// A second start of klavolo for the same user as `first`: it hands over to
+// the running one and ends.
+bool startAgain(const RealX::Server &server, const Program &first, int *exitCode)
+{
+    QProcessEnvironment env = server.toolEnvironment();
+    const QDir home(first.homePath());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("KLAVOLO_SOUND_OUTPUT"), QStringLiteral("none"));
+    env.insert(QStringLiteral("KLAVOLO_APPEARANCE"), QStringLiteral("light"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(KLAVOLO_BINARY), {});
+    if (!second.waitForStarted(5000) || !second.waitForFinished(15000))
+        return false;
+    *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    return true;
+}
+
+// Where a window's content lies on the screen, as the X server says it
+// (xdotool's geometry counts a window manager's title bar twice).
+QRect contentRect(const RealX::Server &server, const QString &window)
+{
+    const QString out = QString::fromLatin1(server.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}));
+    auto value = [&out](const char *label) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label))).match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+}
+
+// The part of a screen picture that a window's content covers.
+QImage windowPicture(const QImage &screen, const RealX::Server &server, const QString &window)
+{
+    return screen.copy(contentRect(server, window));
+}
+
+// The darkest pixel's lightness (0..255) in a rectangle of a picture.
+int darkest(const QImage &picture, const QRect &area)
+{
+    int least = 255;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            least = std::min(least, qGray(picture.pixel(x, y)));
+    return least;
+}
+
+}
+
+void TestRealXWindows::initTestCase()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    QVERIFY2(server.start(), qPrintable(server.error()));
+}
+
+void TestRealXWindows::cleanupTestCase() { server.stop(); }
+
+// ---- the agreement --------------------------------------------------------------------
+
+void TestRealXWindows::onlyAcceptAcceptsTheAgreement_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("way");   // "ctrl+q", "signal" (SIGTERM) or "kill" (SIGKILL)
+
+    // pc105 cannot tell the keyboard's shape: the keyboard type is asked first.
+    QTest::newRow("Ctrl+Q at the keyboard-type question") << "pc105" << chooserTitle << "ctrl+q";
+    QTest::newRow("SIGTERM at the keyboard-type question") << "pc105" << chooserTitle << "signal";
+    QTest::newRow("Ctrl+Q at the agreement") << "pc104" << agreementTitle << "ctrl+q";
+    QTest::newRow("killed at the agreement") << "pc104" << agreementTitle << "kill";
+}
+
+void TestRealXWindows::onlyAcceptAcceptsTheAgreement()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, panel);
+    QFETCH(QString, way);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), model));
+    Program program(server);
+    QVERIFY(program.start());
+    const QString window = framedWindow(server, program, panel);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+    if (way == QLatin1String("ctrl+q")) {
+        QVERIFY(server.activate(window));
+        QVERIFY(server.typeKeys({QStringLiteral("ctrl+q")}));
+        QVERIFY2(program.waitForQuit(), qPrintable(program.standardError()));
+    } else if (way == QLatin1String("signal")) {
+        QVERIFY(program.terminate());
+    } else {
+        program.stop();
+    }
+    QVERIFY(program.settings().value(QStringLiteral("VersionNumber")).toString() != Program::versionText());
+
+    // The next start offers the agreement again (on a model that names the shape).
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    QVERIFY(program.start());
+    const QString again = framedWindow(server, program, agreementTitle);
+    RealX::keepScreen(server, QStringLiteral("agreement again ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(!again.isEmpty(), "the agreement did not come back");
+    QVERIFY(program.terminate());
+}
+
+// ---- closing a panel the start-up waits for ------------------------------------------
+
+void TestRealXWindows::closingAWaitingPanelQuits_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("keyboard-type question, the window manager's close") << "pc105" << chooserTitle << "alt+F4";
+    QTest::newRow("keyboard-type question, Escape") << "pc105" << chooserTitle << "Escape";
+    QTest::newRow("agreement, the window manager's close") << "pc104" << agreementTitle << "alt+F4";
+    QTest::newRow("agreement, Escape") << "pc104" << agreementTitle << "Escape";
+}
+
+void TestRealXWindows::closingAWaitingPanelQuits()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, panel);
+    QFETCH(QString, keys);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), model));
+    Program program(server);
+    QVERIFY(program.start());
+    const QString window = framedWindow(server, program, panel);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(window));
+    QVERIFY(server.typeKeys({keys}));
+    // The program ends by itself, as from its Quit command: no process is
+    // left without a window.
+    const bool quit = program.waitForQuit(10000);
+    if (!quit)
+        RealX::keepScreen(server, QStringLiteral("left running ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(quit, "Klavolo stays running after its panel was closed");
+    const QJsonObject after = program.settings();
+    QCOMPARE(after.value(QStringLiteral("ForcedQuit")).toBool(true), false);
+    QVERIFY(after.value(QStringLiteral("VersionNumber")).toString() != Program::versionText());
+}
+
+// A second start while the keyboard type is asked brings the question
+// forward, not the main window, which is not built yet.
+void TestRealXWindows::secondStartBringsTheWaitingPanel()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc105")));
+    Program program(server);
+    program.storeSettings({{"VersionNumber", Program::versionText()}, {"ForcedQuit", false}});
+    QVERIFY(program.start());
+    const QString chooser = framedWindow(server, program, chooserTitle);
+    QVERIFY2(!chooser.isEmpty(), qPrintable(program.standardError()));
+    const QStringList before = server.windows(program.pid());
+
+    int exitCode = -1;
+    QVERIFY(startAgain(server, program, &exitCode));
+    QCOMPARE(exitCode, 0);
+    QTest::qWait(500);
+    RealX::keepScreen(server, QStringLiteral("second start at the keyboard-type question"));
+    QCOMPARE(server.windows(program.pid()), before);
+    QVERIFY(program.running());
+    QVERIFY(program.terminate());
+}
+
+// ---- the keyboard type -----------------------------------------------------------------
+
+void TestRealXWindows::keyboardTypeIsAskedOnce()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc105")));
+    Program program(server);
+    program.storeSettings(typistSettings());
+    const QString answerFile = QDir(program.homePath()).filePath(QStringLiteral("config/Klavolo/keyboard type"));
+
+    // The first start asks; JIS is the answer.
+    QVERIFY(program.start());
+    const QString chooser = framedWindow(server, program, chooserTitle);
+    QVERIFY2(!chooser.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(chooser));
+    RealX::keepScreen(server, QStringLiteral("first start, keyboard-type question"));
+    QVERIFY(server.click(chooser, QPoint(358, 120)));   // "JIS"
+    QVERIFY(!program.waitForMainWindow().isEmpty());
+    QVERIFY(program.terminate());
+    QCOMPARE(program.settings().value(QStringLiteral("KeyboardType")).toInteger(), qint64(KeyboardType::jis));
+    QFile answer(answerFile);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(answer.readAll().trimmed(), QByteArray("JIS"));
+
+    // The recovery after a crash (it writes the factory settings, ANSI among
+    // them) asks no more: the answer is the desktop's.
+    changeSettings(program, {{"ForcedQuit", true}});
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForMainWindow().isEmpty());
+    QVERIFY(server.windows(program.pid(), chooserTitle).isEmpty());
+    QVERIFY(program.terminate());
+    QCOMPARE(program.settings().value(QStringLiteral("KeyboardType")).toInteger(), qint64(KeyboardType::jis));
+
+    // A model that names the shape wins over the answer.
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForMainWindow().isEmpty());
+    QVERIFY(server.windows(program.pid(), chooserTitle).isEmpty());
+    QVERIFY(program.terminate());
+    QCOMPARE(program.settings().value(QStringLiteral("KeyboardType")).toInteger(), qint64(KeyboardType::ansi));
+
+    // View > Keyboard Type… asks again; the new answer is kept, and the
+    // keyboards take it at the next start.
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc105")));
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+    QString again;
+    RealX::waitUntil([&] {
+        server.activate(window);
+        server.click(window, QPoint(30, 10));   // the first menu, then along to View's last item
+        QTest::qWait(300);
+        server.typeKeys({"Right", "Right", "Right", "Right", "Right", "Up", "Return"}, 150);
+        again = framedWindow(server, program, chooserTitle, 1000);
+        return !again.isEmpty();
+    }, 10000);
+    QVERIFY2(!again.isEmpty(), "the menu command shows no keyboard-type question");
+    QVERIFY(server.activate(again));
+    QVERIFY(server.click(again, QPoint(220, 120)));   // "ISO"
+    // The keyboards change at the next start: an alert says so and quits.
+    const QString alert = framedWindow(server, program, QStringLiteral("^Klavolo$"));
+    QVERIFY(!alert.isEmpty());
+    QVERIFY(server.activate(alert));
+    QVERIFY(server.typeKeys({QStringLiteral("Return")}));
+    QVERIFY(program.waitForQuit(10000));
+    QVERIFY(answer.seek(0) || (answer.close(), answer.open(QIODevice::ReadOnly)));
+    answer.close();
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    QCOMPARE(answer.readAll().trimmed(), QByteArray("ISO"));
+}
+
+// ---- the level pop-up ------------------------------------------------------------------
+
+void TestRealXWindows::levelPopUpStaysOpenAtLevelOff_data()
+{
+    QTest::addColumn<QStringList>("before");   // keys that bring the customise mode at level "OFF"
+
+    // Level "OFF", then the customise mode and the factory levels (which open the pop-up).
+    QTest::newRow("restore of the levels at level OFF") << QStringList{"ctrl+shift+q"};
+}
+
+void TestRealXWindows::levelPopUpStaysOpenAtLevelOff()
+{
+    QFETCH(QStringList, before);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings());
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+
+    // The pop-up's list: a window of the program's that no window manager
+    // manages (override-redirect), larger than a tool tip.
+    auto popUps = [&] {
+        QStringList lists;
+        for (const QString &w : server.windows(program.pid()))
+            if (server.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), w}).contains("Override Redirect State: yes")
+                && contentRect(server, w).height() > 200)
+                lists << w;
+        return lists;
+    };
+    QVERIFY(server.typeKeys(before, 300));
+    QTest::qWait(1500);
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+4")}));
+    QTest::qWait(2500);   // the customise mode comes in
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+shift+r")}));
+    // The next housekeeping tick opens the pop-up; it stays open.
+    QVERIFY(RealX::waitUntil([&] { return !popUps().isEmpty(); }, 3000));
+    QTest::qWait(1500);
+    RealX::keepScreen(server, QStringLiteral("level pop-up after the restore"));
+    QVERIFY2(!popUps().isEmpty(), "the level pop-up closed by itself");
+    QVERIFY(server.typeKeys({QStringLiteral("Escape")}));
+    QVERIFY(RealX::waitUntil([&] { return popUps().isEmpty(); }, 3000));
+
+    // Ctrl+Shift+M opens it again, for good.
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+shift+m")}));
+    QVERIFY(RealX::waitUntil([&] { return !popUps().isEmpty(); }, 3000));
+    QTest::qWait(1500);
+    QVERIFY2(!popUps().isEmpty(), "the level pop-up closed by itself");
+    QVERIFY(server.typeKeys({QStringLiteral("Escape")}));
+    QVERIFY(program.terminate());
+}
+
+// ---- the documents ------------------------------------------------------------------------
+
+namespace {
+
+// The rows of a scroll bar's track (between `top` and `bottom` of the
+// picture's column `x`) that its thumb covers: the darker part, under the
+// light appearance.  Returns the first and the last row, or (-1, -1).
+QPair<int, int> thumbRows(const QImage &picture, int x, int top, int bottom)
+{
+    int lightest = 0, darkest = 255;
+    for (int y = top; y <= bottom; ++y) {
+        lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+        darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    }
+    if (lightest - darkest < 24)
+        return {-1, -1};
+    const int middle = (lightest + darkest) / 2;
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y)
+        if (qGray(picture.pixel(x, y)) < middle) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return {first, last};
+}
+
+}
+
+void TestRealXWindows::documentsOpenAtTheirTop_data()
+{
+    QTest::addColumn<bool>("firstStart");   // the agreement panel, else the help panel
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QRect>("text");         // the text view in the panel
+
+    QTest::newRow("agreement") << true << agreementTitle << QRect(16, 16, 528, 400);
+    QTest::newRow("help") << false << "Klavolo Help" << QRect(16, 16, 528, 488);
+}
+
+// A document opens at its top, and its scroll bar says so: the thumb at the
+// top of the track; at the end of the text, at its bottom.
+void TestRealXWindows::documentsOpenAtTheirTop()
+{
+    QFETCH(bool, firstStart);
+    QFETCH(QString, title);
+    QFETCH(QRect, text);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    if (!firstStart)
+        program.storeSettings(typistSettings());
+    QVERIFY(program.start());
+    if (!firstStart) {
+        const QString window = program.waitForMainWindow();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(server.activate(window));
+        QVERIFY(program.waitForTypingLine(window));
+        // Help > Klavolo License: the first menu, along to the last, its second item.
+        QString help;
+        RealX::waitUntil([&] {
+            server.activate(window);
+            server.click(window, QPoint(30, 10));
+            QTest::qWait(500);
+            server.typeKeys({"Left", "Down", "Down", "Return"}, 200);
+            help = framedWindow(server, program, title, 1500);
+            return !help.isEmpty();
+        }, 15000);
+    }
+    const QString panel = framedWindow(server, program, title);
+    QVERIFY2(!panel.isEmpty(), qPrintable(program.standardError()));
+    QTest::qWait(500);
+
+    const QPoint origin = contentRect(server, panel).topLeft();
+    // The vertical scroll bar's middle column, inside the view's frame; the
+    // track leaves out the ends (where a style may draw its arrows).
+    const int x = origin.x() + text.right() - 8;
+    const int top = origin.y() + text.top() + 20, bottom = origin.y() + text.bottom() - 20;
+
+    QImage screen = RealX::grabScreen(server);
+    QVERIFY(!screen.isNull());
+    RealX::keepPicture(windowPicture(screen, server, panel), QStringLiteral("document at its top ") + QString::fromUtf8(QTest::currentDataTag()));
+    QPair<int, int> thumb = thumbRows(screen, x, top, bottom);
+    QVERIFY2(thumb.first >= 0, "no scroll bar");
+    QVERIFY2(thumb.first <= top + 4 && thumb.second < bottom - 10,
+             qPrintable(QStringLiteral("thumb at %1..%2 of %3..%4").arg(thumb.first).arg(thumb.second).arg(top).arg(bottom)));
+
+    // The end of the text: the wheel over the text, as far as it goes.
+    QVERIFY(server.xdotool({QStringLiteral("mousemove"), QString::number(origin.x() + text.center().x()),
+                            QString::number(origin.y() + text.center().y())}));
+    for (int turn = 0; turn < 8; ++turn)
+        QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("5"), QStringLiteral("5")}));
+    QTest::qWait(500);
+    screen = RealX::grabScreen(server);
+    RealX::keepPicture(windowPicture(screen, server, panel), QStringLiteral("document at its end ") + QString::fromUtf8(QTest::currentDataTag()));
+    thumb = thumbRows(screen, x, top, bottom);
+    QVERIFY2(thumb.second >= bottom - 4 && thumb.first > top + 10,
+             qPrintable(QStringLiteral("thumb at %1..%2 of %3..%4").arg(thumb.first).arg(thumb.second).arg(top).arg(bottom)));
+    QVERIFY(program.terminate());
+}
+
+// ---- Ctrl+Q in the file panels ------------------------------------------------------------
+
+void TestRealXWindows::quitShortcutInFilePanels_data()
+{
+    QTest::addColumn<bool>("firstStart");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("Import") << false << "Import a Text File";
+    QTest::newRow("Save License") << true << "Save License";
+}
+
+void TestRealXWindows::quitShortcutInFilePanels()
+{
+    QFETCH(bool, firstStart);
+    QFETCH(QString, title);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    if (!firstStart)
+        program.storeSettings(typistSettings());
+    QVERIFY(program.start());
+    if (firstStart) {
+        const QString agreement = framedWindow(server, program, agreementTitle);
+        QVERIFY(!agreement.isEmpty());
+        QVERIFY(server.activate(agreement));
+        QVERIFY(server.click(agreement, QPoint(70, 448)));   // "Save…"
+    } else {
+        const QString window = program.waitForMainWindow();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(server.activate(window));
+        QVERIFY(program.waitForTypingLine(window));
+        QVERIFY(server.typeKeys({QStringLiteral("ctrl+i")}));
+    }
+    const QString files = framedWindow(server, program, title);
+    QVERIFY2(!files.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(files));
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+q")}));
+    QVERIFY2(program.waitForQuit(10000), "Ctrl+Q does not quit from the file panel");
+    QCOMPARE(program.settings().value(QStringLiteral("ForcedQuit")).toBool(true), false);
+    if (firstStart)
+        QCOMPARE(program.settings().value(QStringLiteral("VersionNumber")).toString(), QString());
+}
+
+// ---- the customise mode's alerts ----------------------------------------------------------
+
+void TestRealXWindows::customiseModeAlertEndsWithTheMode()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings());
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+4")}));
+    // Space cannot be selected: the alert comes once the mode is in.
+    QString alert;
+    RealX::waitUntil([&] {
+        server.typeKeys({QStringLiteral("space")});
+        alert = framedWindow(server, program, QStringLiteral("^Klavolo$"), 500);
+        return !alert.isEmpty();
+    }, 10000);
+    QVERIFY2(!alert.isEmpty(), "no alert for Space in the customise mode");
+    QVERIFY(server.activate(alert));
+    RealX::keepScreen(server, QStringLiteral("alert of the customise mode"));
+    QVERIFY(server.typeKeys({QStringLiteral("ctrl+4")}));   // back to typing, from the alert
+    const bool gone = RealX::waitUntil([&] { return framedWindow(server, program, QStringLiteral("^Klavolo$"), 0).isEmpty(); }, 5000);
+    RealX::keepScreen(server, QStringLiteral("after the customise mode"));
+    QVERIFY2(gone, "the alert of the customise mode stays after it");
+    // Typing goes on: the line takes keys.
+    QVERIFY(program.waitForTypingLine(window));
+    QVERIFY(program.terminate());
+}
+
+// ---- the modifier keys of the on-screen keyboard ---------------------------------------------
+
+void TestRealXWindows::modifierKeysGoDarkAfterShortcuts_data()
+{
+    QTest::addColumn<QStringList>("keys");
+
+    // A level command: the program is busy when the keys are let go.
+    QTest::newRow("Ctrl+Shift+F") << QStringList{"ctrl+shift+f"};
+    // The Import panel takes the releases; Escape closes it.
+    QTest::newRow("Ctrl+I, then Escape in the Import panel") << QStringList{"ctrl+i"};
+}
+
+void TestRealXWindows::modifierKeysGoDarkAfterShortcuts()
+{
+    QFETCH(QStringList, keys);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings(true));
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+
+    QVERIFY(server.typeKeys(keys));
+    if (keys.first() == QLatin1String("ctrl+i")) {
+        const QString files = framedWindow(server, program, QStringLiteral("Import a Text File"));
+        QVERIFY(!files.isEmpty());
+        QVERIFY(server.activate(files));
+        QVERIFY(server.typeKeys({QStringLiteral("Escape")}));
+        QVERIFY(RealX::waitUntil([&] { return server.windows(program.pid(), QStringLiteral("Import")).isEmpty(); }, 5000));
+    }
+    QTest::qWait(2500);   // a new line has come in
+
+    // The drawer: the window of the keyboard's size without a frame.
+    QString drawer;
+    for (const QString &w : server.windows(program.pid()))
+        if (server.frameless(w) && server.geometry(w).size() == QSize(KeyboardGeometry::viewWidth, KeyboardGeometry::viewHeight))
+            drawer = w;
+    QVERIFY(!drawer.isEmpty());
+    const QImage screen = RealX::grabScreen(server);
+    QVERIFY(!screen.isNull());
+    const QImage keyboard = windowPicture(screen, server, drawer);
+    RealX::keepPicture(keyboard, QStringLiteral("modifiers after ") + QString::fromUtf8(QTest::currentDataTag()));
+    using namespace KeyboardGeometry;
+    for (int button : {int(LeftShift), int(RightShift), int(LeftCommand), int(RightCommand)}) {
+        const QRect key = widgetRect(QRectF(X[size_t(button)], Y[size_t(button)], W[size_t(button)], keyHeight)).toRect();
+        const QRect middle(key.center() - QPoint(8, 8), QSize(16, 16));
+        QVERIFY2(darkest(keyboard, middle) > 120, qPrintable(QStringLiteral("key %1 shows the bullet").arg(button)));
+    }
+    QVERIFY(program.terminate());
+}
+
+int main(int argc, char **argv)
+{
+    if (RealX::isScreenGrab(argc, argv))
+        return RealX::grabScreenMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestRealXWindows test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_realxwindows.moc"
