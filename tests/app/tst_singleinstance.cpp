@@ -520,7 +520,7 @@ void TestSingleInstance::aLockAndSocketLaidInTheTemporaryFolderAreNotUsed()
             QFile::remove(planted + ".lock");
         }
     } remove{planted};
-    const QString socket = SingleInstance(key).socketPath();
+    const QString socket = home.filePath("cache/Klavolo/runtime-%1/%2.socket").arg(QSysInfo::machineHostName(), key);
 
     OtherUsersProgram other({"listen", planted + ".socket", planted + ".lock"});
     QVERIFY(other.waitFor("ready"));
