@@ -43,6 +43,14 @@ int run(int argc, char **argv)
     case SingleInstance::Start::NoAnswer:
         std::fprintf(stderr, "klavolo: another Klavolo is running but does not answer.\n");
         return 1;
+    case SingleInstance::Start::NoLock:
+        std::fprintf(stderr, "klavolo: no private folder for the lock that keeps Klavolo to one per user (%s).\n",
+                     qPrintable(instance.problem()));
+        return 1;
+    case SingleInstance::Start::Foreign:
+        std::fprintf(stderr, "klavolo: %s belongs to another user; nothing was handed to it.\n",
+                     qPrintable(instance.socketPath()));
+        return 1;
     }
 
     StartupTrace::mark("main");

@@ -14,6 +14,7 @@
 //   bits 4..5  the width of a character: 100, 25, 4 or 0.5 (the width, the
 //              character count or the room of `keys` ends the line)
 
+#include "app/texts/ImportedText.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextImport.h"
 #include "exercises/TextLine.h"
@@ -170,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         FUZZ_CHECK(file.write(bytes) == bytes.size());
     }
-    const std::optional<QString> read = TextSource::readRtfFile(path);
+    const std::optional<QString> read = ImportedText::readRtfFile(path);
     takeAndType(read.value_or(QString()), false, options);
 
     // A pasted text, in the form kept as "last import.rtf".

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -174,6 +175,25 @@ QString asideName(const QString &path)
     return name;
 }
 
+// QSettings locks the file while it writes it (a QLockFile beside it).  A
+// program killed in the middle of a write leaves that lock behind; one killed
+// before it had written its process id into the lock leaves an empty one,
+// which QSettings takes for a live lock until it is half a minute old, and
+// every write waits for it so long.  Only one program runs on a settings file
+// (the single-instance lock sees to it), so a lock that nobody holds is taken
+// over at once: QLockFile's stale check, with no age to wait for, removes it
+// only when no process holds it (a live holder keeps it locked for as long as
+// it holds it).
+void takeOverLeftLock(const QString &lockPath)
+{
+    if (!QFileInfo::exists(lockPath))
+        return;
+    QLockFile left(lockPath);
+    left.setStaleLockTime(1);
+    if (left.tryLock(200))
+        left.unlock();
+}
+
 std::unique_ptr<SettingsStore> &standardStore()
 {
     static std::unique_ptr<SettingsStore> store;
@@ -191,6 +211,7 @@ QSettings::Format SettingsStore::jsonFormat()
 SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    takeOverLeftLock(path + QStringLiteral(".lock"));
     const QString problem = checkFile(path);
     if (!problem.isEmpty()) {
         const QString aside = asideName(path);

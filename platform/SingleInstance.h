@@ -5,6 +5,14 @@
 // then exits, so that it never reads the primary's crash flag as a crash.
 // The primary confirms every hand-over; one that is quitting does not, and
 // the later start waits for it to be gone and comes up itself.
+//
+// The lock and the socket lie in one folder of the user's that nobody else
+// may enter, chosen once before the lock: the user's runtime folder
+// ($XDG_RUNTIME_DIR, made when it is named but missing), else a folder of
+// the program's own in the user's cache folder (~/.cache/Klavolo/runtime-
+// <host>), made private.  Never a shared folder such as /tmp, where another
+// user could lay a lock or a socket in the way.  Both ends of a hand-over
+// check that the other one runs as the same user.
 
 #include <QObject>
 #include <QStringList>
@@ -22,6 +30,11 @@ public:
     ~SingleInstance() override;
 
     static QString defaultKey();
+
+    // The folder of the lock and the socket (see above); empty when there is
+    // none that is private, and then problem() says why.
+    QString folder() const { return folder_; }
+    QString problem() const { return problem_; }
 
     // Tries to become the primary instance (needs no application object).
     // False: another instance runs.
@@ -48,7 +61,10 @@ public:
     // a while on a slow machine) and becomes the primary instance.  One that
     // takes the connection but never answers is given up after `waitMs` of
     // silence.
-    enum class Start { Primary, HandedOver, NoAnswer };
+    // NoLock: no private folder, or the lock cannot be made there (problem()
+    // says why); Foreign: the socket is another user's, and nothing was
+    // handed to it.
+    enum class Start { Primary, HandedOver, NoAnswer, NoLock, Foreign };
     Start start(const QStringList &files, int waitMs = 10000, int quitWaitMs = 120000);
 
     QString socketPath() const;
@@ -63,10 +79,13 @@ private:
     // One attempt at a hand-over: confirmed; refused (nobody listens, or the
     // connection was closed unanswered: the primary is starting or
     // quitting); or silent (no answer within `timeoutMs`).
-    enum class Attempt { Confirmed, Refused, Silent };
+    // Foreign: the socket is another user's; nothing was sent.
+    enum class Attempt { Confirmed, Refused, Silent, Foreign };
     Attempt tryHandOver(const QStringList &files, int timeoutMs);
 
     QString key;
+    QString folder_;
+    QString problem_;
     std::unique_ptr<QLockFile> lock;
     QLocalServer *server = nullptr;
     bool accepting = true;

@@ -1,13 +1,24 @@
 #include "platform/SoundFileDecoder.h"
 
-#include <QFile>
+#include "platform/OutsideFile.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <sndfile.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+// A standard MIDI file ("MThd") or one wrapped in RIFF ("RIFF....RMID").
+bool startsAsMidi(int fd)
+{
+    char head[12] = {};
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    const QByteArray bytes(head, got > 0 ? qsizetype(got) : 0);
+    return bytes.startsWith("MThd") || (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "RMID");
+}
 
 SoundFileDecoder::Result refused(const QString &why)
 {
@@ -19,31 +30,34 @@ SoundFileDecoder::Result refused(const QString &why)
 
 } // namespace
 
-// A standard MIDI file ("MThd") or one wrapped in RIFF ("RIFF....RMID").
 bool SoundFileDecoder::isMidi(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened as any outside file: a pipe or a device is not waited on.
+    const int fd = OutsideFile::open(path, nullptr);
+    if (fd < 0)
         return false;
-    const QByteArray head = file.read(12);
-    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+    const bool midi = startsAsMidi(fd);
+    ::close(fd);
+    return midi;
 }
 
 SoundFileDecoder::Result SoundFileDecoder::decode(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return refused(QStringLiteral("The file \"%1\" does not exist.").arg(path));
-    if (!info.isFile() || !info.isReadable())
-        return refused(QStringLiteral("The file \"%1\" cannot be read.").arg(path));
-    if (isMidi(path)) {
+    // A regular file of a sensible size, checked on the opened file.
+    OutsideFile::Problem problem;
+    const int fd = OutsideFile::open(path, &problem);
+    if (fd < 0)
+        return refused(problem.reason);
+    if (startsAsMidi(fd)) {
+        ::close(fd);
         Result r;
         r.kind = Kind::Midi;
         return r;
     }
 
     SF_INFO format{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &format);
+    SNDFILE *file = sf_open_fd(fd, SFM_READ, &format, SF_TRUE);   // closes fd
     if (!file)
         return refused(QStringLiteral("\"%1\" is not a sound file that can be read: %2")
                            .arg(info.fileName(), QString::fromLocal8Bit(sf_strerror(nullptr))));

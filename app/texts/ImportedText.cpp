@@ -2,6 +2,7 @@
 
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
+#include "platform/OutsideFile.h"
 #include "settings/Settings.h"
 
 #include <utility>
@@ -66,20 +67,43 @@ void ImportedText::takePasted(const QString &text, bool scrollingHorizontally)
     });
 }
 
-TextSource::ReadText ImportedText::reader() const
+std::optional<QString> ImportedText::readRtfFile(const QString &path, QString *refusal)
 {
-    return readTextFile_ ? readTextFile_ : TextSource::ReadText(&TextSource::readRtfFile);
+    OutsideFile::Problem problem;
+    const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem);
+    if (refusal)
+        *refusal = problem.refused ? problem.reason : QString();
+    if (!bytes)
+        return std::nullopt;
+    return TextSource::rtfText(*bytes);
 }
 
-QString ImportedText::readFile(const QString &path) const
+TextSource::ReadText ImportedText::reader(Refusal *refused) const
 {
-    return path.isEmpty() ? QString() : reader()(path).value_or(QString());
+    if (readTextFile_)
+        return readTextFile_;
+    return [refused](const QString &path) {
+        QString reason;
+        std::optional<QString> text = readRtfFile(path, &reason);
+        if (refused && !reason.isEmpty())
+            *refused = {path, reason};
+        return text;
+    };
 }
 
-TextSource::Outcome ImportedText::lineStart()
+QString ImportedText::readFile(const QString &path, QString *refusal) const
+{
+    Refusal refused;
+    const QString text = path.isEmpty() ? QString() : reader(&refused)(path).value_or(QString());
+    if (refusal)
+        *refusal = refused.reason;
+    return text;
+}
+
+TextSource::Outcome ImportedText::lineStart(Refusal *refused)
 {
     const TextSource::Settings textSettings{settings_.repeatText, settings_.scrollingHorizontally};
-    const TextSource::ReadText read = reader();
+    const TextSource::ReadText read = reader(refused);
     const TextSource::Outcome outcome =
         withPlace([&](TextSource::State &s) { return TextSource::lineStart(s, textSettings, read); });
     if (outcome.emptyStringL)

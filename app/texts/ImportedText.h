@@ -96,8 +96,14 @@ public:
 
     // The plain text of a file to resume or open (tests may replace the reader).
     void setFileReader(TextSource::ReadText read) { readTextFile_ = std::move(read); }
-    // The plain text of the file at `path`; empty when there is none or it cannot be read.
-    QString readFile(const QString &path) const;
+    // The plain text of the file at `path`; empty when there is none or it
+    // cannot be read.  `refusal` says why a file was refused (see readRtfFile).
+    QString readFile(const QString &path, QString *refusal = nullptr) const;
+    // The program's reader: the plain text of an RTF file from outside;
+    // nothing when it cannot be read or is no RTF document.  A file that is
+    // not a regular file (a pipe, a device, a folder) or is larger than
+    // OutsideFile::largestSize is refused unread, and `refusal` says why.
+    static std::optional<QString> readRtfFile(const QString &path, QString *refusal = nullptr);
 
     // ---- the steps ---------------------------------------------------------------------------
     // The loader on a text read from its source, or on the text in memory.
@@ -105,8 +111,12 @@ public:
     // A text pasted into the source-text view, typed from its first character.
     void takePasted(const QString &text, bool scrollingHorizontally);
     // The text source stage of a line start: a file opened at launch, the
-    // resume, the repeat, a chosen start.
-    TextSource::Outcome lineStart();
+    // resume, the repeat, a chosen start.  A file that was refused unread
+    // is named in `refused` (its path, and why).
+    struct Refusal {
+        QString path, reason;
+    };
+    TextSource::Outcome lineStart(Refusal *refused = nullptr);
     // Builds the next text line into the renderer; the right context is kept.
     // A character the layout cannot produce is typed with the joker key.
     TextLine::Result buildLine(LineRenderer &renderer, LevelModel::TrainingSet &set, const TextLine::Setup &setup);
@@ -151,7 +161,7 @@ private:
     // changes (the text to resume, the level).
     template <typename Step>
     auto withPlace(Step step);
-    TextSource::ReadText reader() const;
+    TextSource::ReadText reader(Refusal *refused = nullptr) const;
 
     Settings &settings_;
     TextSource::State state_;

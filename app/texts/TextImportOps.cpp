@@ -129,8 +129,9 @@ void Controller::loadText(TextOrigin origin)
     // item; otherwise (the edit button during its first line) the text in
     // memory is taken again.
     QString text = importedText().fileContents();
+    QString refusal;   // a file that is no regular file or too large
     if (!importedText().isWeb()) {
-        text = importedText().readFile(importedText().importedFileName());
+        text = importedText().readFile(importedText().importedFileName(), &refusal);
     } else if (toolbar().selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
         toolbar().select(QString());
         text = TextImport::keptForm(Clipboard::text());
@@ -141,7 +142,9 @@ void Controller::loadText(TextOrigin origin)
     if (outcome.refusal != TextImport::Refusal::None) {
         sounds().play(SoundSlot::Wrong);
         AlertSpec alert;
-        alert.message = localized(TextImport::message(outcome.refusal));
+        alert.message = refusal.isEmpty() ? localized(TextImport::message(outcome.refusal))
+                                          : localized("The file cannot be imported.");
+        alert.informative = refusal;
         alert.critical = true;
         Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
         closeSourceText(ToolbarDuringResize::HiddenWhenShown);

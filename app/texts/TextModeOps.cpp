@@ -4,6 +4,7 @@
 // with the line selected, the keys of the text on the customisation keyboard.
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/SourceTextView.h"
@@ -26,7 +27,11 @@
 
 void Controller::runTextSteps()
 {
-    const TextSource::Outcome outcome = importedText().lineStart();
+    ImportedText::Refusal refused;
+    const TextSource::Outcome outcome = importedText().lineStart(&refused);
+    // A file opened at launch or resumed that is no regular file or too large.
+    if (!refused.path.isEmpty())
+        fileNotices().tell(refused.path, localized("The file cannot be imported."), refused.reason);
 
     if (outcome.levelOff)
         PopUp::selectItemWithTag(levelMenu, 0);

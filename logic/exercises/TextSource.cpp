@@ -2,8 +2,6 @@
 
 #include "text/Rtf.h"
 
-#include <QFile>
-
 namespace TextSource {
 
 namespace {
@@ -109,14 +107,8 @@ Outcome lineStart(State &s, const Settings &settings, const ReadText &read)
     return out;
 }
 
-std::optional<QString> readRtfFile(const QString &path)
+std::optional<QString> rtfText(const QByteArray &data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
     const Rtf::Document document = Rtf::read(data);
     // Not an RTF document at all: nothing was read.
     if (!document.ok() && document.text.isEmpty())

@@ -10,6 +10,7 @@
 // Files are read through an injected reader; no window is involved.  What the
 // window has to show of a step comes back as an Outcome.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -64,8 +65,9 @@ struct Outcome {
 // the resumed text resumes it at its start.
 Outcome lineStart(State &state, const Settings &settings, const ReadText &read);
 
-// The plain text of an RTF file; nothing when the file cannot be read or is
-// no RTF document.  A damaged document gives the text read up to the damage.
-std::optional<QString> readRtfFile(const QString &path);
+// The plain text of an RTF file's bytes; nothing when they are no RTF
+// document.  A damaged document gives the text read up to the damage.  (The
+// program reads the bytes with the checks of a file from outside.)
+std::optional<QString> rtfText(const QByteArray &data);
 
 }

@@ -1,11 +1,18 @@
 #include <QtTest>
 
 #include "platform/SingleInstance.h"
+#include "tests/support/OtherUser.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QProcess>
 #include <future>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -16,6 +23,12 @@ private slots:
     void aPrimaryThatNeverAnswersIsGivenUp();
     void realProgramHandsOverAndEndsOnSigterm();
     void aStartWhileTheRunningOneQuitsComesUp();
+    void theLockAndTheSocketLieInAPrivateFolder_data();
+    void theLockAndTheSocketLieInAPrivateFolder();
+    void aRuntimeFolderMadeAfterTheLockHoldsBoth();
+    void noHandOverFromAnotherUser();
+    void noFilesToAnotherUsersSocket();
+    void aLockAndSocketLaidInTheTemporaryFolderAreNotUsed();
 };
 
 // A later start, in a thread of its own while the primary instance's run
@@ -28,6 +41,150 @@ static std::future<SingleInstance::Start> startLater(const QString &key, const Q
 static bool ready(const std::future<SingleInstance::Start> &later)
 {
     return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+namespace {
+
+// Sets an environment variable for as long as it lives (unset: `value` null).
+struct Environment {
+    QByteArray name, before;
+    bool wasSet;
+    Environment(const char *n, const QByteArray &value) : name(n), before(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n))
+    {
+        if (value.isNull())
+            qunsetenv(n);
+        else
+            qputenv(n, value);
+    }
+    ~Environment()
+    {
+        if (wasSet)
+            qputenv(name, before);
+        else
+            qunsetenv(name);
+    }
+};
+
+// A program of another user's that lays a socket (and a lock) where it
+// likes, or connects to one and sends bytes: this test program, started again
+// (a copy that the other user may run) with these arguments:
+//   --other-user listen SOCKET [LOCK]: listens; prints "ready", then
+//     "data N" for the bytes every connection sends, until it is killed;
+//   --other-user send SOCKET HEX: connects, sends, prints "answer HEX" of
+//     what comes back before the connection closes.
+int otherUsersProgram(int argc, char **argv)
+{
+    if (argc < 4)
+        return 2;
+    const QByteArray mode = argv[2];
+    const char *path = argv[3];
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    if (mode == "listen") {
+        if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::chmod(path, 0777) != 0
+            || ::listen(s, 8) != 0)
+            return 1;
+        if (argc > 4) {
+            // A lock as QLockFile writes it, naming this running program.
+            char exe[4096] = {};
+            const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+            char host[256] = {};
+            ::gethostname(host, sizeof host - 1);
+            FILE *lock = std::fopen(argv[4], "w");
+            if (!lock || length <= 0)
+                return 1;
+            std::fprintf(lock, "%d\n%s\n%s\n", int(::getpid()), QFileInfo(QString::fromLocal8Bit(exe)).fileName().toLocal8Bit().constData(), host);
+            std::fclose(lock);
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;) {
+            const int c = ::accept(s, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            timeval wait {2, 0};
+            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::read(c, buffer, sizeof buffer)) > 0) {
+                std::printf("data %d\n", int(n));
+                std::fflush(stdout);
+            }
+            ::close(c);
+        }
+    }
+    if (argc < 5 || ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        return 1;
+    const QByteArray bytes = QByteArray::fromHex(argv[4]);
+    if (::write(s, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        return 1;
+    timeval wait {5, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(s, buffer, sizeof buffer)) > 0)
+        answer.append(buffer, n);
+    std::printf("answer %s\n", answer.toHex().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+struct OtherUsersProgram {
+    QTemporaryDir folder;
+    QProcess process;
+    QByteArray output;
+    explicit OtherUsersProgram(const QStringList &arguments)
+    {
+        // A copy of this program in a folder the other user may enter.
+        const QString copy = folder.filePath(QStringLiteral("other-user"));
+        QFile::copy(QCoreApplication::applicationFilePath(), copy);
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(copy).constData(), 0755);
+        process.setWorkingDirectory(QStringLiteral("/"));
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        OtherUser::start(process, copy, QStringList{QStringLiteral("--other-user")} + arguments);
+    }
+    ~OtherUsersProgram()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QByteArray read()
+    {
+        output += process.readAllStandardOutput();
+        return output;
+    }
+    bool waitFor(const QByteArray &text, int ms = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!read().contains(text) && clock.elapsed() < ms && process.state() != QProcess::NotRunning)
+            process.waitForReadyRead(100);
+        return read().contains(text);
+    }
+};
+
+bool canRunOtherUsersProgram() { return OtherUser::canRun(); }
+
+// A hand-over of `files`, as a start sends it.
+QByteArray handOverBytes(const QStringList &files)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << QByteArray("klavolo-handover-1") << files;
+    return bytes;
+}
+
+bool isPrivateFolderOfTheUser(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
 }
 
 void TestSingleInstance::secondInstanceHandsItsFilesOver()
@@ -197,5 +354,200 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     QCOMPARE(second.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+// The folder of the lock and the socket: the user's runtime folder when it is
+// one (missing: made), else a folder of the program's own in the user's cache
+// folder, never the temporary folder that all users share.
+void TestSingleInstance::theLockAndTheSocketLieInAPrivateFolder_data()
+{
+    QTest::addColumn<QString>("runtime");   // XDG_RUNTIME_DIR: "unset", "empty", or a folder in the test's folder
+    QTest::addColumn<bool>("used");
+    QTest::newRow("unset") << "unset" << false;
+    QTest::newRow("empty") << "empty" << false;
+    QTest::newRow("a relative name") << "relative" << false;
+    QTest::newRow("a private folder") << "private" << true;
+    QTest::newRow("a missing folder") << "missing" << true;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("a folder others may enter") << "open" << false;
+    QTest::newRow("a folder of another user") << "other's" << false;
+}
+
+void TestSingleInstance::theLockAndTheSocketLieInAPrivateFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, used);
+    if (runtime == "other's" && !OtherUser::available())
+        QSKIP("only root can give a folder to another user");
+    QTemporaryDir home;
+    Environment cache("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
+    QString folder = home.filePath("runtime");
+    if (runtime == "private" || runtime == "open" || runtime == "other's") {
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), runtime == "open" ? 0755 : 0700), 0);
+        if (runtime == "other's")
+            QVERIFY(OtherUser::own(folder));
+    } else if (runtime == "file") {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (runtime == "unset") {
+        folder = QString();
+    } else if (runtime == "empty") {
+        folder = "";
+    } else if (runtime == "relative") {
+        folder = "runtime";
+    }
+    Environment variable("XDG_RUNTIME_DIR", folder.isNull() ? QByteArray() : QFile::encodeName(folder));
+    const QString key = QStringLiteral("klavolo-test-folder-%1").arg(QCoreApplication::applicationPid());
+
+    SingleInstance instance(key);
+    QVERIFY(instance.becomePrimary());
+    const QString socketFolder = QFileInfo(instance.socketPath()).absolutePath();
+    QVERIFY2(isPrivateFolderOfTheUser(socketFolder), qPrintable(socketFolder));
+    QVERIFY(QFileInfo::exists(socketFolder + "/" + key + ".lock"));
+    QVERIFY(QFileInfo::exists(instance.socketPath()));
+    if (used)
+        QCOMPARE(socketFolder, folder);
+    else
+        QVERIFY2(socketFolder.startsWith(home.filePath("cache/Klavolo/runtime-")), qPrintable(socketFolder));
+    QVERIFY(QFileInfo(QDir::tempPath()) != QFileInfo(socketFolder));
+    // A folder that others may enter stays as it was.
+    if (runtime == "open")
+        QCOMPARE(QFileInfo(folder).permissions() & QFile::ExeOther, QFile::ExeOther);
+}
+
+// The runtime folder named but missing at the start (the program's windows
+// make it a moment later): the lock and the socket are in the same folder,
+// and a later start finds the running one there.
+void TestSingleInstance::aRuntimeFolderMadeAfterTheLockHoldsBoth()
+{
+    QTemporaryDir home;
+    const QString runtime = home.filePath("runtime");
+    Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const QString key = QStringLiteral("klavolo-test-late-runtime-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance primary(key);
+    QVERIFY(primary.acquire());
+    QDir().mkdir(runtime);   // as Qt makes a missing runtime folder
+    QVERIFY(primary.listen());
+    QSignalSpy spy(&primary, &SingleInstance::handedOver);
+
+    auto second = startLater(key, {"/home/u/one.rtf"}, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 15000);
+    QCOMPARE(second.get(), SingleInstance::Start::HandedOver);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(QFileInfo(primary.socketPath()).absolutePath(), runtime);
+}
+
+// A start of another user's reaching the running program's socket (were it
+// where others can reach it) hands it nothing: the program looks at who is
+// at the other end first.
+void TestSingleInstance::noHandOverFromAnotherUser()
+{
+    if (!canRunOtherUsersProgram())
+        QSKIP("needs root and setpriv to run a program as another user");
+    QTemporaryDir runtime;
+    Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString key = QStringLiteral("klavolo-test-other-start-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance primary(key);
+    QVERIFY(primary.becomePrimary());
+    QSignalSpy spy(&primary, &SingleInstance::handedOver);
+    // Open the way to the socket.
+    QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0711), 0);
+    QCOMPARE(::chmod(QFile::encodeName(primary.socketPath()).constData(), 0777), 0);
+
+    OtherUsersProgram other({"send", primary.socketPath(), QString::fromLatin1(handOverBytes({"/home/u/planted.rtf"}).toHex())});
+    QTRY_VERIFY_WITH_TIMEOUT(other.read().contains("answer"), 15000);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY2(other.read().trimmed() == "answer", other.output.constData());   // closed unanswered
+
+    // A start of the user's own is still taken (in the folder closed again:
+    // a start uses no folder that others may enter).
+    QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+    auto own = startLater(key, {"/home/u/own.rtf"}, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(own), 15000);
+    QCOMPARE(own.get(), SingleInstance::Start::HandedOver);
+    QCOMPARE(spy.count(), 1);
+}
+
+// A socket of another user's where the running program's should be (were its
+// folder open to others) gets no file names: the start looks at who listens.
+void TestSingleInstance::noFilesToAnotherUsersSocket()
+{
+    if (!canRunOtherUsersProgram())
+        QSKIP("needs root and setpriv to run a program as another user");
+    QTemporaryDir runtime, shared;
+    Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString key = QStringLiteral("klavolo-test-other-socket-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance running(key);
+    QVERIFY(running.acquire());   // the lock is held: a later start hands over
+
+    OtherUsersProgram other({"listen", shared.filePath("socket")});
+    QVERIFY(other.waitFor("ready"));
+    QVERIFY(QFile::rename(shared.filePath("socket"), running.socketPath()));
+
+    auto later = startLater(key, {"/home/u/secret plans.rtf"}, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 30000);
+    QVERIFY(later.get() != SingleInstance::Start::HandedOver);
+    QTest::qWait(300);
+    QVERIFY2(!other.read().contains("data"), other.output.constData());
+}
+
+// Another user lays a lock and a socket in the temporary folder under the
+// names a start used to look for there: the start neither waits for that
+// lock nor hands its files to that socket; it comes up with the files.
+void TestSingleInstance::aLockAndSocketLaidInTheTemporaryFolderAreNotUsed()
+{
+    if (!canRunOtherUsersProgram())
+        QSKIP("needs root and setpriv to run a program as another user");
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KLAVOLO_SOUND_OUTPUT", "none");
+    Environment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+    Environment cache("XDG_CACHE_HOME", QFile::encodeName(home.filePath("cache")));
+    Environment runtime("XDG_RUNTIME_DIR", QByteArray());
+    const QString key = SingleInstance::defaultKey();
+    const QString planted = QDir::tempPath() + "/" + key;
+    struct Remove {
+        QString planted;
+        ~Remove()
+        {
+            QFile::remove(planted + ".socket");
+            QFile::remove(planted + ".lock");
+        }
+    } remove{planted};
+    const QString socket = home.filePath("cache/Klavolo/runtime-%1/%2.socket").arg(QSysInfo::machineHostName(), key);
+
+    OtherUsersProgram other({"listen", planted + ".socket", planted + ".lock"});
+    QVERIFY(other.waitFor("ready"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {home.filePath("lesson.rtf")});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() != QProcess::Running, 20000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(QFileInfo::exists(socket));
+    QVERIFY2(!other.read().contains("data"), other.output.constData());
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!other.read().contains("data"), other.output.constData());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--other-user") == 0)
+        return otherUsersProgram(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSingleInstance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_singleinstance.moc"

@@ -10,6 +10,7 @@
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
 #include "app/ControlWiring.h"
+#include "app/FileNotices.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -208,6 +210,8 @@ private slots:
     void dragOverThePrompt();
     void refusedDropKeepsTheText_data();
     void refusedDropKeepsTheText();
+    void filesThatAreNoTextsAreRefusedUnread_data();
+    void filesThatAreNoTextsAreRefusedUnread();
     void clipboardWithoutTextUndoesThePaste_data();
     void clipboardWithoutTextUndoesThePaste();
     void editButtonDuringAPastedTextTakesItAgain();
@@ -242,7 +246,7 @@ void TestTextImport::loader_data()
     QTest::newRow("file, empty file") << false << "raw" << "" << "The text file is empty";
     QTest::newRow("file, no RTF document") << false << "raw" << "just plain words" << "The text file is empty";
     QTest::newRow("file, unreadable") << false << "none" << "" << "The text file is empty";
-    QTest::newRow("file, a folder") << false << "folder" << "" << "The text file is empty";
+    QTest::newRow("file, a folder") << false << "folder" << "" << "The file cannot be imported.";
     QTest::newRow("paste, 1 unit") << true << "" << "a" << "Nothing to paste";
     QTest::newRow("paste, 2 units") << true << "" << "ab" << "";
     QTest::newRow("paste, a text") << true << "" << foxText << "";
@@ -561,6 +565,89 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
+}
+
+// A file that is no regular file (a pipe nobody writes, a device, a folder)
+// or larger than 64 MB is refused unread, with a sheet that says why, by
+// every way a file comes in; the program does not stall on it and goes on
+// with the level it was typing.
+void TestTextImport::filesThatAreNoTextsAreRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("says");
+    for (const char *way : {"panel", "second start", "drop", "launch"})
+        QTest::addRow("a named pipe, %s", way) << "pipe" << QString(way) << "is a named pipe";
+    QTest::newRow("/dev/zero, second start") << "/dev/zero" << "second start" << "is a device";
+    QTest::newRow("a link to /dev/zero, drop") << "link" << "drop" << "is a device";
+    QTest::newRow("a folder, panel") << "folder" << "panel" << "is a folder";
+    QTest::newRow("above 64 MB, second start") << "huge" << "second start" << "is larger than 64 MB";
+    QTest::newRow("above 64 MB, launch") << "huge" << "launch" << "is larger than 64 MB";
+}
+
+void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QString path = dir.filePath("text.rtf");
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "link") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "huge") {
+        QVERIFY(!writeFile(path, Rtf::write(foxText)).isEmpty());
+        QVERIFY(QFile::resize(path, qint64(64) * 1024 * 1024 + 1));
+    } else {
+        path = kind;
+    }
+
+    if (way == "launch") {
+        // Named on the command line: the first line reads it, and the sheet
+        // waits for the window.
+        ControllerFixture f;
+        Controller &c = *f.c;
+        QVERIFY(c.application_openFile(nullptr, path));
+        c.applicationDidFinishLaunching();
+        c.startNextLine();
+        QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
+        QVERIFY(!c.engine().line().string.text.isEmpty());   // a level line
+        QCOMPARE(c.fileNotices().pending().size(), 1);
+        const FileNotices::Notice notice = c.fileNotices().pending().first();
+        QCOMPARE(notice.message, QStringLiteral("The file cannot be imported."));
+        QVERIFY2(notice.details.contains("\"text.rtf\" " + says), qPrintable(notice.details));
+        return;
+    }
+
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (way == "panel") {
+        f.panelAnswer = path;
+        c.openDocument(c.controls().menuImport);
+    } else if (way == "second start") {
+        c.handOver({path});
+    } else {
+        QVERIFY(f.enterCustomiseMode());
+        Drag drag({path}, Qt::CopyAction);
+        QVERIFY(drag.enter(c.controls().displayString));
+        QVERIFY(drag.drop(c.controls().displayString));
+    }
+    QVERIFY(until([] { return !Alerts::log().isEmpty(); }, 1));
+    QCOMPARE(Alerts::log().size(), 1);
+    const AlertSpec sheet = Alerts::log().first();
+    QCOMPARE(sheet.message, QStringLiteral("The file cannot be imported."));
+    QVERIFY2(sheet.informative.contains("\"" + QFileInfo(path).fileName() + "\" " + says), qPrintable(sheet.informative));
+    QVERIFY(sheet.critical);
+    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    // Back to the level.
+    QVERIFY(until(typing));
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
+    QCOMPARE(c.settings().level, 4);
+    QVERIFY(!c.engine().line().string.text.isEmpty());
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:

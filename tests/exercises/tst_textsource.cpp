@@ -307,20 +307,11 @@ void TestTextSource::outcomes()
 
 void TestTextSource::readsRtfFiles()
 {
-    QTemporaryDir dir;
-    const QString rtf = dir.filePath("text.rtf"), plain = dir.filePath("plain.txt");
-    {
-        QFile f(rtf);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Rtf::write(QStringLiteral("Grüße\nzwei")));
-        QFile p(plain);
-        QVERIFY(p.open(QIODevice::WriteOnly));
-        p.write("just text");
-    }
-    QCOMPARE(TextSource::readRtfFile(rtf), std::optional<QString>(QStringLiteral("Grüße\nzwei")));
-    QCOMPARE(TextSource::readRtfFile(plain), std::nullopt);
-    QCOMPARE(TextSource::readRtfFile(dir.filePath("missing.rtf")), std::nullopt);
-    QCOMPARE(TextSource::readRtfFile(dir.path()), std::nullopt);
+    // (Files themselves are read with the checks of an outside file: tst_outsidefile.)
+    QCOMPARE(TextSource::rtfText(Rtf::write(QStringLiteral("Grüße\nzwei"))),
+             std::optional<QString>(QStringLiteral("Grüße\nzwei")));
+    QCOMPARE(TextSource::rtfText("just text"), std::nullopt);
+    QCOMPARE(TextSource::rtfText(QByteArray()), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestTextSource)

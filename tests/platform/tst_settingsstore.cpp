@@ -2,6 +2,9 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QLockFile>
+#include <QProcess>
+
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private slots:
@@ -13,6 +16,8 @@ private slots:
     void damagedFileIsKeptAsideAndFactoryValuesServe_data();
     void damagedFileIsKeptAsideAndFactoryValuesServe();
     void defaultFileFollowsXdgConfigHome();
+    void aLockLeftByAKilledWriteIsTakenOver_data();
+    void aLockLeftByAKilledWriteIsTakenOver();
 
 private:
     QString path;
@@ -160,6 +165,55 @@ void TestSettingsStore::defaultFileFollowsXdgConfigHome()
 {
     qputenv("XDG_CONFIG_HOME", dir->path().toLocal8Bit());
     QCOMPARE(SettingsStore::defaultFilePath(), dir->path() + "/Klavolo/Klavolo.json");
+}
+
+// QSettings locks the settings file beside it ("Klavolo.json.lock") while it
+// writes.  A program killed in the middle of a write leaves the lock behind:
+// the next start takes it over (and writes at once) unless a running program
+// holds it.
+void TestSettingsStore::aLockLeftByAKilledWriteIsTakenOver_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::newRow("killed before it wrote into the lock") << "empty";
+    QTest::newRow("killed after it wrote into the lock") << "ended";
+    QTest::newRow("held by a running program") << "held";
+}
+
+void TestSettingsStore::aLockLeftByAKilledWriteIsTakenOver()
+{
+    QFETCH(QString, left);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString lockPath = path + ".lock";
+    QLockFile running(lockPath);
+    if (left == "held") {
+        QVERIFY(running.tryLock(0));
+    } else {
+        QByteArray contents;
+        if (left == "ended") {
+            // The process id, the program and the machine of a program that has ended.
+            QProcess ended;
+            ended.start("true", {});
+            QVERIFY(ended.waitForStarted());
+            const qint64 pid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+            contents = QByteArray::number(pid) + "\nklavolo\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                       + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+        }
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(lock.write(contents), contents.size());
+    }
+
+    {
+        SettingsStore store(path);
+        QCOMPARE(QFileInfo::exists(lockPath), left == "held");
+    }
+    running.unlock();
+    SettingsStore store(path);
+    store.setInteger("MemoPos", 120);
+    QVERIFY(store.sync());
+    QVERIFY(!QFileInfo::exists(lockPath));
+    QCOMPARE(SettingsStore(path).integerForKey("MemoPos"), 120);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

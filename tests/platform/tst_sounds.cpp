@@ -8,7 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/OutputMute.h"
 #include "platform/SoundOutput.h"
@@ -186,6 +189,8 @@ private slots:
     void unreadableFilesAreRefusedAndChangeNothing();
     void midiIsRefused_data();
     void midiIsRefused();
+    void pipesDevicesAndHugeFilesAreRefusedUnread_data();
+    void pipesDevicesAndHugeFilesAreRefusedUnread();
 
     void withoutADevicePlayingDoesNothingAndNeverWaits();
     void withoutAServerTheMuteIsLeftAlone();
@@ -608,6 +613,43 @@ void TestSounds::unreadableFilesAreRefusedAndChangeNothing()
     // Refused for a name that had no sound: the name stays free.
     QVERIFY(!player.registerFile("Custom6", path).isEmpty());
     QVERIFY(!player.contains("Custom6"));
+}
+
+// A custom sound file is read only when it is a regular file of at most
+// 64 MB, checked on the opened file: a pipe nobody writes must not stall the
+// start (the custom sounds are read then), /dev/zero not fill the memory.
+void TestSounds::pipesDevicesAndHugeFilesAreRefusedUnread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a named pipe nobody writes") << "pipe" << "is a named pipe";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "is a device";
+    QTest::newRow("a link to /dev/zero") << "link" << "is a device";
+    QTest::newRow("a sound file above 64 MB") << "huge" << "is larger than 64 MB";
+}
+
+void TestSounds::pipesDevicesAndHugeFilesAreRefusedUnread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QString path = scratch.filePath(QStringLiteral("outside-%1.wav").arg(kind).replace(QLatin1Char('/'), QLatin1Char('-')));
+    QFile::remove(path);
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "link") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "huge") {
+        // A good sound, with more than 64 MB after it.
+        QVERIFY(writeTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.1, 0.5));
+        QVERIFY(QFile::resize(path, qint64(64) * 1024 * 1024 + 1));
+    } else {
+        path = kind;
+    }
+    auto decoding = std::async(std::launch::async, [path] { return SoundFileDecoder::decode(path); });
+    QVERIFY2(decoding.wait_for(std::chrono::seconds(20)) == std::future_status::ready, "the read did not end");
+    const SoundFileDecoder::Result decoded = decoding.get();
+    QCOMPARE(decoded.kind, SoundFileDecoder::Kind::Unreadable);
+    QVERIFY2(decoded.error.contains(says), qPrintable(decoded.error));
 }
 
 void TestSounds::midiIsRefused_data()

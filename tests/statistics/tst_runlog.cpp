@@ -6,6 +6,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/PdfTools.h"
 
 #include "tests/support/CurrentProgramState.h"
@@ -22,6 +23,7 @@
 #include <QDirIterator>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +127,7 @@ private slots:
     void staleReportsStayOut();
     void failedReportIsLeftOut();
     void unwritableFolderKeepsTheOldRunLog();
+    void aLinkOfAnotherUserIsNotWrittenThrough();
     void chooser_data();
     void chooser();
     void chooserPanel();
@@ -298,6 +301,44 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     QCOMPARE(PdfTools::lines(SessionRecord::lastRunLogPath()).mid(0, 2),
              (QStringList{"2024-03-07 09:05", "Session started"}));
     QVERIFY(PdfTools::checksClean(SessionRecord::lastRunLogPath()));
+}
+
+// The run log chosen in a shared folder (sticky, open to everyone, like
+// /tmp), where another user has laid a link of that name to a file of the
+// user's: the quit does not write through it (the file stays as it was) and
+// keeps the run log in the support folder, as for any run log it cannot write.
+void TestRunLog::aLinkOfAnotherUserIsNotWrittenThrough()
+{
+    if (!OtherUser::available())
+        QSKIP("only root can give a file to another user");
+    Quitting f;
+    programState().setQuitFromOutside(true);
+    f.c->sessionRecord().startSessionLog();
+    const QString notes = f.home.filePath("notes.txt");
+    writeAll(notes, "the user's notes");
+    const QString shared = f.home.filePath("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    f.c->settings().runLogName = shared + "/Klavolo Run Log.pdf";
+    QVERIFY(QFile::link(notes, f.c->settings().runLogName));
+    QVERIFY(OtherUser::own(f.c->settings().runLogName));
+
+    const QString escapedLog = QRegularExpression::escape(f.c->settings().runLogName);
+    const QString escapedCopy = QRegularExpression::escape(SessionRecord::lastRunLogPath());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log could not be written to \"%1\" "
+                                                                         "\\(.*another user.*\\); it was saved as \"%2\"\\.$")
+                                                              .arg(escapedLog, escapedCopy)));
+    const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
+
+    QCOMPARE(reply, TerminateReply::Now);
+    QCOMPARE(readAll(notes), QByteArray("the user's notes"));
+    QVERIFY(QFileInfo(f.c->settings().runLogName).isSymLink());
+    QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Klavolo Run Log.pdf"});
+    QCOMPARE(PdfTools::lines(SessionRecord::lastRunLogPath()).mid(0, 2),
+             (QStringList{"2024-03-07 09:05", "Session started"}));
 }
 
 void TestRunLog::chooser_data()

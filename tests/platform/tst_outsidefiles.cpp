@@ -1,0 +1,184 @@
+// Files that are not the program's own: what comes in from outside is read
+// only when it is a regular file of a sensible size (a pipe or /dev/zero must
+// not stall the program or fill its memory), and a user file is never written
+// through a link that another user could have laid in its place.
+
+#include <QtTest>
+
+#include "app/texts/ImportedText.h"
+#include "platform/OutsideFile.h"
+#include "platform/UserFile.h"
+#include "tests/support/OtherUser.h"
+#include "text/Rtf.h"
+
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool makeLink(const QString &target, const QString &link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+}
+
+class TestOutsideFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+    void cleanup() { dir.reset(); }
+
+    void onlyRegularFilesOfASensibleSizeAreRead_data();
+    void onlyRegularFilesOfASensibleSizeAreRead();
+    void noLinkOfAnotherUserIsWrittenThrough_data();
+    void noLinkOfAnotherUserIsWrittenThrough();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestOutsideFiles::onlyRegularFilesOfASensibleSizeAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");      // in the reason; empty: the text is read
+    QTest::addColumn<bool>("refused");      // there, but not a file that is read
+
+    QTest::newRow("an RTF file") << "rtf" << "" << false;
+    QTest::newRow("a file of the largest size") << "largest" << "" << false;
+    QTest::newRow("a named pipe nobody writes") << "pipe" << "is a named pipe" << true;
+    QTest::newRow("/dev/zero") << "/dev/zero" << "is a device" << true;
+    QTest::newRow("a link to /dev/zero") << "link to /dev/zero" << "is a device" << true;
+    QTest::newRow("a folder") << "folder" << "is a folder" << true;
+    QTest::newRow("a file above the largest size") << "too large" << "is larger than 64 MB" << true;
+    QTest::newRow("a missing file") << "missing" << "cannot be read" << false;
+}
+
+void TestOutsideFiles::onlyRegularFilesOfASensibleSizeAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QFETCH(bool, refused);
+    QString path = dir->filePath("text.rtf");
+    const QByteArray rtf = Rtf::write(QStringLiteral("A text to type."));
+    if (kind == "rtf") {
+        QVERIFY(writeFile(path, rtf));
+    } else if (kind == "largest" || kind == "too large") {
+        // An RTF document with blanks after it, to the size (a sparse file).
+        QVERIFY(writeFile(path, rtf));
+        QVERIFY(QFile::resize(path, OutsideFile::largestSize + (kind == "too large" ? 1 : 0)));
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "link to /dev/zero") {
+        QVERIFY(makeLink("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind != "missing") {
+        path = kind;
+    }
+
+    // Away from the test's thread: a read that never ends fails the test
+    // instead of stalling it.
+    auto reading = std::async(std::launch::async, [path] {
+        OutsideFile::Problem problem;
+        const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem);
+        return std::make_pair(bytes, problem);
+    });
+    QVERIFY2(reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready, "the read did not end");
+    const auto [bytes, problem] = reading.get();
+    if (says.isEmpty()) {
+        QVERIFY(bytes && bytes->startsWith(rtf));
+        QCOMPARE(bytes->size(), QFileInfo(path).size());
+        QVERIFY(problem.reason.isEmpty());
+        if (kind == "largest")
+            return;
+    }
+    // The program's reader of an imported text.
+    QString refusal;
+    const std::optional<QString> text = ImportedText::readRtfFile(path, &refusal);
+    if (says.isEmpty()) {
+        QCOMPARE(text, std::optional<QString>(QStringLiteral("A text to type.")));
+        QVERIFY(refusal.isEmpty());
+        return;
+    }
+    QVERIFY(!text);
+    QVERIFY(!bytes);
+    QVERIFY2(problem.reason.contains(says), qPrintable(problem.reason));
+    QVERIFY2(problem.reason.contains(QFileInfo(path).fileName()), qPrintable(problem.reason));
+    QCOMPARE(problem.refused, refused);
+    QCOMPARE(refusal, refused ? problem.reason : QString());
+}
+
+// The user file at `path` is a link to a file of the user's; it lies in a
+// shared folder (sticky, everyone may write: /tmp) or in the user's own.
+void TestOutsideFiles::noLinkOfAnotherUserIsWrittenThrough_data()
+{
+    QTest::addColumn<bool>("linkOfOther");     // the link was made by another user
+    QTest::addColumn<bool>("folderOfOther");   // the folder holding it is another user's
+    QTest::addColumn<bool>("shared");          // the folder is sticky and open to all
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("another user's link in a shared folder") << true << false << true << false;
+    QTest::newRow("another user's link in a shared folder of theirs") << true << true << true << false;
+    QTest::newRow("the user's own link in a shared folder of another") << false << true << true << false;
+    QTest::newRow("another user's link in the user's folder") << true << false << false << false;
+    QTest::newRow("the user's own link in the user's folder") << false << false << false << true;
+}
+
+void TestOutsideFiles::noLinkOfAnotherUserIsWrittenThrough()
+{
+    QFETCH(bool, linkOfOther);
+    QFETCH(bool, folderOfOther);
+    QFETCH(bool, shared);
+    QFETCH(bool, followed);
+    if ((linkOfOther || folderOfOther) && !OtherUser::available())
+        QSKIP("only root can give a file to another user");
+
+    const QString mine = dir->filePath("mine");
+    QVERIFY(QDir().mkdir(mine));
+    const QString victim = mine + "/notes.txt";
+    QVERIFY(writeFile(victim, "the user's notes"));
+
+    const QString folder = dir->filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    if (shared)
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    if (folderOfOther)
+        QVERIFY(OtherUser::own(folder));
+    const QString runLog = folder + "/Klavolo Run Log.pdf";
+    QVERIFY(makeLink(victim, runLog));
+    if (linkOfOther)
+        QVERIFY(OtherUser::own(runLog));
+
+    QString error;
+    const bool written = UserFile::write(runLog, "%PDF the run log", &error);
+
+    QCOMPARE(written, followed);
+    QCOMPARE(readFile(victim), followed ? QByteArray("%PDF the run log") : QByteArray("the user's notes"));
+    QVERIFY(QFileInfo(runLog).isSymLink());   // the link itself stays
+    if (!followed)
+        QVERIFY2(error.contains("link") && error.contains("Klavolo does not write through it"), qPrintable(error));
+    // No temporary file is left anywhere.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Klavolo Run Log.pdf"});
+    QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+QTEST_MAIN(TestOutsideFiles)
+#include "tst_outsidefiles.moc"
