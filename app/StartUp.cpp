@@ -20,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "widgets/StartupTrace.h"
 #include "widgets/TickAnimation.h"
+#include "platform/Compositor.h"
 
 #include <QAction>
 #include <QTextBrowser>
@@ -37,6 +38,10 @@ namespace {
 // The wall and the main window fade in over a second each, in 30 ticks.
 constexpr int fadeTicks = 30;
 constexpr float fadeInterval = 1.0f / 30.0f;
+
+// A fade shows only where a compositing manager draws the windows' opacity;
+// elsewhere the window is at once as it ends.
+double fadeStep() { return Compositor::running() ? double(fadeInterval) : 0.0; }
 
 void centre(QWidget *w)
 {
@@ -111,7 +116,7 @@ void Controller::fadeIn()
 {
     StartupTrace::watchFirstPaint(wall, "wall first painted");
     StartupTrace::watchFirstPaint(window, "main window first painted");
-    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState().wallShown() && programState().firstBuild() ? 31 : 1) * 1000.0 * fadeInterval);
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState().wallShown() && programState().firstBuild() ? 31 : 1) * 1000.0 * fadeStep());
     if (!(programState().wallShown() && programState().firstBuild())) {
         wall->setWindowOpacity(screenColorWell->color().alphaF());
         fadeInWindow();
@@ -122,7 +127,7 @@ void Controller::fadeIn()
     if (documents().showsAboutAtStartUp())
         theAboutWindow->raise();
     window->raise();
-    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::fadeInWindow, Qt::SingleShotConnection);
 }
 
@@ -133,14 +138,19 @@ void Controller::openDrawerII(int tick)
 
 void Controller::fadeInWindow()
 {
-    TickAnimation *animation = lifecycle().startAnimation(fadeInterval, fadeTicks, [this](int tick) { openDrawerIII(tick); }, this);
+    // The window comes at the fade's first step, whichever tick that is.
+    TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this, shown = false](int tick) mutable {
+        if (!shown) {
+            shown = true;
+            showWindowForFadeIn();
+        }
+        openDrawerIII(tick);
+    }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::windowFadedIn, Qt::SingleShotConnection);
 }
 
 void Controller::openDrawerIII(int tick)
 {
-    if (tick == 1)
-        showWindowForFadeIn();
     window->setWindowOpacity(double(float(tick) / float(fadeTicks)));
 }
 

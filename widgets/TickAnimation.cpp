@@ -2,8 +2,11 @@
 
 #include "platform/Timer.h"
 
+#include <algorithm>
+#include <cmath>
+
 TickAnimation::TickAnimation(double interval, int count, Step step, QObject *owner)
-    : QObject(owner), seconds(interval), ticks(count), step(std::move(step))
+    : QObject(owner), seconds(interval), started(TimerDriver::now()), ticks(count), step(std::move(step))
 {
 }
 
@@ -17,7 +20,7 @@ TickAnimation *TickAnimation::start(double interval, int count, Step step, QObje
 {
     auto *animation = new TickAnimation(interval, count, std::move(step), owner);
     QPointer<TickAnimation> self(animation);
-    animation->timer = Timer::scheduled(interval, [self](Timer *t) {
+    animation->timer = Timer::scheduled(std::max(interval, 0.0), [self](Timer *t) {
         if (self)
             self->tick();
         else
@@ -40,7 +43,12 @@ void TickAnimation::tick()
 {
     if (!running)
         return;
-    ++done;
+    // The tick due now (a hair of rounding allowed for: the tests' clock
+    // moves by whole intervals), at least the next one.
+    int due = ticks;
+    if (seconds > 0)
+        due = int(std::floor((TimerDriver::now() - started) / seconds + 1e-6));
+    done = std::clamp(due, done + 1, std::max(ticks, done + 1));
     QPointer<TickAnimation> self(this);
     if (step)
         step(done);

@@ -2,11 +2,15 @@
 // A fade or a slide in counted ticks on the program's own Timer, so that the
 // tests' manual clock drives it like every other timer of the program.
 //
-// start() calls `step` with the tick number 1, 2, … `count`, one tick every
-// `interval` seconds (the first one interval after the start); after the last
-// step it emits finished().  A stopped animation steps no more and never
-// finishes.  The animation deletes itself once it has finished or stopped,
-// and ends at the latest with its owner.
+// start() calls `step` with tick numbers up to `count`, one every `interval`
+// seconds (the first one interval after the start); after the step with
+// `count` it emits finished().  The tick number is the time elapsed since the
+// start in intervals: a timer that fires late (a loaded machine) gives the
+// tick that is due then, skipping those it missed, so the animation keeps its
+// length.  An interval of 0 or less ends the animation at its first tick.
+// A stopped animation steps no more and never finishes.  The animation
+// deletes itself once it has finished or stopped, and ends at the latest with
+// its owner.
 
 #include <QObject>
 #include <QPointer>
@@ -36,6 +40,7 @@ private:
     void tick();
 
     double seconds;
+    double started;
     int ticks;
     int done = 0;
     Step step;

@@ -8,6 +8,7 @@
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/StyledTextField.h"
+#include "platform/Compositor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +25,7 @@ private slots:
     void init() { TimerDriver::setManual(true); }
     void cleanup() { TimerDriver::setManual(false); }
     void phasesRunInOrderToTheFirstLine();
+    void withoutACompositorTheWindowsComeAtOnce();
     void newVersionWaitsForTheAgreement();
     void sessionHeader_data();
     void sessionHeader();
@@ -214,6 +216,30 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY(qAbs(watch.requests[0] - 2.0) < 0.05);
     QCOMPARE(c.lifecycle().normalWindowFrame(), c.controls().window->geometry());
+}
+
+// Where no compositing manager draws the windows' opacity, nobody waits
+// for a fade that cannot be seen: the wall and the window are at once as the
+// fades would leave them, and the first line is asked for within a tick.
+void TestStartUp::withoutACompositorTheWindowsComeAtOnce()
+{
+    Compositor::assume(false);
+    struct Forget {
+        ~Forget() { Compositor::assume(std::nullopt); }
+    } forget;
+    TestFixture f({{"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}, {"DrawerOpen", false}});
+    FirstLineWatch watch(*f.c);
+    f.awake();
+    Controller &c = *f.c;
+    const double started = TimerDriver::now();
+    TimerDriver::advance(0.1);
+    QVERIFY(qAbs(c.controls().wall->windowOpacity() - 0.7) < 0.01);
+    QVERIFY(c.controls().window->isVisible());
+    QCOMPARE(c.controls().window->windowTitle(), QString("Language/Layout: English (US)"));
+    QCOMPARE(c.controls().window->windowOpacity(), 1.0);
+    f.settle();
+    QCOMPARE(watch.requests.size(), 1);
+    QVERIFY2(watch.requests[0] - started < 0.1, qPrintable(QString::number(watch.requests[0] - started)));
 }
 
 void TestStartUp::newVersionWaitsForTheAgreement()

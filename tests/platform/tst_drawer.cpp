@@ -76,6 +76,8 @@ private slots:
     void animationStepsThenFinishesOnce_data();
     void animationStepsThenFinishesOnce();
     void chainedAnimationFollowsAnIntervalLater();
+    void aLateTickTakesTheTickDueThen_data();
+    void aLateTickTakesTheTickDueThen();
 };
 
 void TestDrawer::opensAndClosesInCountedTicks()
@@ -369,6 +371,43 @@ void TestDrawer::chainedAnimationFollowsAnIntervalLater()
     }, Qt::SingleShotConnection);
     TimerDriver::runUntilIdle();
     QCOMPARE(times, (QList<double>{0.5, 1.0, 1.25, 1.5}));
+    TimerDriver::setManual(false);
+}
+
+void TestDrawer::aLateTickTakesTheTickDueThen_data()
+{
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<double>("stallAfterFirst");   // the event loop held up after the first tick
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<double>("finishedAt");
+
+    QTest::newRow("on time") << 0.25 << 0.0 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << 2.0;
+    QTest::newRow("held up for three ticks") << 0.25 << 0.8 << QList<int>{1, 4, 5, 6, 7, 8} << 2.05;
+    QTest::newRow("held up past the end") << 0.25 << 5.0 << QList<int>{1, 8} << 5.25;
+    QTest::newRow("no time to take") << 0.0 << 0.0 << QList<int>{8} << 0.0;
+}
+
+// An animation keeps its length on a loaded machine: a tick that comes late
+// steps to the tick due then (the later ticks keep their interval from it),
+// and the last one is always stepped.
+void TestDrawer::aLateTickTakesTheTickDueThen()
+{
+    QFETCH(double, interval);
+    QFETCH(double, stallAfterFirst);
+    QFETCH(QList<int>, steps);
+    QFETCH(double, finishedAt);
+    TimerDriver::setManual(true);
+    QObject owner;
+    QList<int> seen;
+    const double start = TimerDriver::now();
+    TickAnimation *animation = TickAnimation::start(interval, 8, [&](int tick) { seen << tick; }, &owner);
+    double finished = -1;
+    QObject::connect(animation, &TickAnimation::finished, &owner, [&] { finished = TimerDriver::now() - start; });
+    TimerDriver::advance(interval);   // the first tick
+    TimerDriver::stall(stallAfterFirst);
+    TimerDriver::runUntilIdle();
+    QCOMPARE(seen, steps);
+    QVERIFY2(qAbs(finished - finishedAt) < 1e-6, qPrintable(QString::number(finished)));
     TimerDriver::setManual(false);
 }
 
