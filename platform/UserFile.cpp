@@ -21,13 +21,18 @@ bool write(const QString &path, const QByteArray &data, QString *error)
     // flush inside commit(), which would still put the short file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    // A short write (the disk filled up on the way) reports no error of its own.
     const qint64 written = file.write(data);
-    if (written != data.size())
-        return fail(written > 0 ? QStringLiteral("Only %1 of %2 bytes could be written; the disk may be full.")
-                                      .arg(written)
-                                      .arg(data.size())
-                                : file.errorString());
+    if (written != data.size()) {
+        if (written < 0)
+            return fail(file.errorString());
+        // A write cut short (the disk filled up on the way) reports no error
+        // of its own: the rest, tried once more, fails with the reason itself.
+        const ssize_t more = ::write(file.handle(), data.constData() + written, size_t(data.size() - written));
+        return fail(more < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                             : QStringLiteral("Only %1 of %2 bytes could be written; the disk may be full.")
+                                   .arg(written)
+                                   .arg(data.size()));
+    }
     // commit() syncs too, but ignores a failure: a file system that only finds
     // out at the sync that the data has no room (delayed allocation, quotas,
     // network file systems) must not get the file renamed over the old one.
