@@ -49,7 +49,23 @@ int main(int argc, char **argv)
     RetrospectiveTable::append(text, table);
     const double buildMs = millis(clock);
     clock.restart();
-    const PdfPrinter::Result printed = PdfPrinter::print(text, {}, dir.filePath(QStringLiteral("report 2")));
+    const PdfPrinter::Result whole = PdfPrinter::print(text, {}, dir.filePath(QStringLiteral("whole table")));
+    const double wholeMs = millis(clock);
+    // As the quit prints it: a row at a time.
+    clock.restart();
+    int next = -1;
+    const PdfPrinter::Result printed = PdfPrinter::printPieces(
+        [&](StyledText &piece) {
+            if (next >= table.sessionCount())
+                return false;
+            if (next < 0)
+                RetrospectiveTable::appendHeading(piece);
+            else
+                RetrospectiveTable::appendRow(piece, table, next);
+            ++next;
+            return true;
+        },
+        dir.filePath(QStringLiteral("report 2")));
     const double printMs = millis(clock);
 
     const StatisticsHistory graph = longHistory(10000, 0);
@@ -58,7 +74,8 @@ int main(int argc, char **argv)
     surface.draw(SpeedGraph::draw(graph, SpeedGraph::Measure::AverageSpeed));
     const double graphMs = millis(clock);
 
-    std::printf("table_build_ms=%.1f pages=%d graph_ms=%.1f\n", buildMs, printed.manifest.pageCount(), graphMs);
+    std::printf("table_build_ms=%.1f whole_table_ms=%.1f pages=%d graph_ms=%.1f\n", buildMs, wholeMs,
+                printed.manifest.pageCount(), graphMs);
     std::printf("table_ms=%.1f\n", printMs);
-    return printed.printed ? 0 : 1;
+    return printed.printed && whole.printed && printed.manifest == whole.manifest ? 0 : 1;
 }

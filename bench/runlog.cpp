@@ -1,10 +1,15 @@
-// The quit-time report work with a history of 1,000 sessions: the session
+// The quit-time report work with histories of 1,000, 10,000 and 100,000
+// sessions (each written by the program's own history writer): the session
 // close, the history update, the report pages of the session log (a few
 // hundred lines), the retrospective table, the two speed graphs, the keyboard
 // images of four layers on which every key was typed, and the run-log
-// assembly and write.  Runs it eleven times offscreen, each on the same
-// session log, history and key counts, then the keyboard images alone as
-// often, and prints the median of the whole as its last line: "runlog_ms=412".
+// assembly and write.  Runs it offscreen on the same session log, history and
+// key counts (eleven times at 1,000 sessions, three at 10,000, once at
+// 100,000) and prints, per size, "sessions=N runlog_ms=<median>" with the
+// highest resident memory while it ran; then the keyboard images alone; and
+// last the median at 1,000 sessions: "runlog_ms=412".  Sizes given as
+// arguments replace the three (e.g. `runlog 1000 20000`); RUNLOG_KEEP=<folder>
+// keeps the run log of each size there.
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
@@ -16,6 +21,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +61,26 @@ StyledText sessionLog(int lines)
     return log;
 }
 
+// The highest resident memory of this process since the last reset, in MB.
+double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// Starts the peak over from the memory in use now.
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 }
 
 int main(int argc, char **argv)
@@ -63,9 +90,15 @@ int main(int argc, char **argv)
     qputenv("KLAVOLO_SOUND_OUTPUT", "none");
     QApplication app(argc, argv);
 
-    constexpr int runs = 11;
-    std::vector<double> ms, keyboardMs;
-    int pages = 0;
+    QList<int> sizes;
+    for (int a = 1; a < argc; ++a)
+        if (const int n = QByteArray(argv[a]).toInt(); n > 0)
+            sizes.append(n);
+    if (sizes.isEmpty())
+        sizes = {1000, 10000, 100000};
+
+    double thousandMs = -1;
+    std::vector<double> keyboardMs;
     {
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
@@ -73,13 +106,6 @@ int main(int argc, char **argv)
         c.settings().createReport = true;
         c.settings().runLogName = f.home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
-
-        StatisticsHistory history;
-        const QDateTime first(QDate(2020, 1, 1), QTime(8, 0));
-        for (int s = 0; s < 1000; ++s)
-            history.prepend(StatisticsHistory::makeEntry(first.addDays(s), first.addDays(s).addSecs(1800), 25,
-                                                         6000 + s, 90 + s % 40, 180 + s % 70));
-        const QByteArray stored = HistoryFile::toXml(history);
         const StyledText log = sessionLog(300);
         // Every key counted on every layer, with four- and five-digit counts.
         for (int row = 0; row < 4; ++row)
@@ -88,35 +114,64 @@ int main(int argc, char **argv)
                 c.engine().editKeyStatistics().misKey[size_t(row)][size_t(k)] = (k * 7 + row) % 23;
             }
 
-        for (int r = 0; r < runs; ++r) {
-            // The same quit every time: this session's log, the stored history
-            // and totals of a session too short to join it.
-            QFile file(c.sessionRecord().statAccuFileName());
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(stored) != stored.size()) {
-                std::fprintf(stderr, "cannot write the history\n");
+        for (const int sessions : sizes) {
+            QByteArray stored;
+            {
+                StatisticsHistory history;
+                const QDateTime first(QDate(2000, 1, 1), QTime(8, 0));
+                for (int s = 0; s < sessions; ++s) {
+                    const QDateTime started = first.addSecs(qint64(s) * 6 * 3600);
+                    history.prepend(StatisticsHistory::makeEntry(started, started.addSecs(1800), 25, 6000 + s % 5000,
+                                                                 90 + s % 40, 180 + s % 70));
+                }
+                stored = HistoryFile::toXml(history);
+            }
+            const int runs = sessions <= 1000 ? 11 : sessions <= 10000 ? 3 : 1;
+            std::vector<double> ms;
+            c.sessionRecord().setLog({});
+            resetPeakResident();
+            for (int r = 0; r < runs; ++r) {
+                // The same quit every time: this session's log, the stored history
+                // and totals of a session too short to join it.
+                QFile file(c.sessionRecord().statAccuFileName());
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(stored) != stored.size()) {
+                    std::fprintf(stderr, "cannot write the history\n");
+                    return 1;
+                }
+                file.close();
+                c.sessionRecord().setLog(log);
+                ExerciseCounters &k = c.engine().editCounters();
+                k = ExerciseCounters{};
+                k.characterSumTot = 14400, k.characterSpeedSumTot = 14100, k.brownSumTot = 420, k.clockSumTot = 480;
+
+                QElapsedTimer clock;
+                clock.start();
+                c.sessionRecord().runLogSteps(true);
+                ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+            }
+            const double peak = peakResidentMb();
+            if (c.sessionRecord().statisticsHistory().sessionCount() != sessions || !QFile::exists(c.settings().runLogName)) {
+                std::fprintf(stderr, "the quit did not do its work\n");
                 return 1;
             }
-            file.close();
-            c.sessionRecord().setLog(log);
-            ExerciseCounters &k = c.engine().editCounters();
-            k = ExerciseCounters{};
-            k.characterSumTot = 14400, k.characterSpeedSumTot = 14100, k.brownSumTot = 420, k.clockSumTot = 480;
-
-            QElapsedTimer clock;
-            clock.start();
-            c.sessionRecord().runLogSteps(true);
-            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (c.sessionRecord().reportManifests()[0].pageCount() != 4) {
+                std::fprintf(stderr, "the keyboard images did not make four pages\n");
+                return 1;
+            }
+            // RUNLOG_KEEP=<folder> keeps each size's run log there to be looked at.
+            if (const QString keep = qEnvironmentVariable("RUNLOG_KEEP"); !keep.isEmpty())
+                QFile::copy(c.settings().runLogName, QDir(keep).filePath(QStringLiteral("run log %1.pdf").arg(sessions)));
+            std::sort(ms.begin(), ms.end());
+            const double median = ms[ms.size() / 2];
+            if (sessions == 1000)
+                thousandMs = median;
+            std::printf("sessions=%d runlog_ms=%.0f (%d runs, fastest %.1f ms, slowest %.1f ms; session log on %d pages, "
+                        "table on %d pages; peak resident memory %.0f MB)\n",
+                        sessions, median, runs, ms.front(), ms.back(), c.sessionRecord().reportManifests()[1].pageCount(),
+                        c.sessionRecord().reportManifests()[2].pageCount(), peak);
+            std::fflush(stdout);
         }
-        if (c.sessionRecord().statisticsHistory().sessionCount() != 1000 || !QFile::exists(c.settings().runLogName)) {
-            std::fprintf(stderr, "the quit did not do its work\n");
-            return 1;
-        }
-        pages = c.sessionRecord().reportManifests()[1].pageCount();
-        if (c.sessionRecord().reportManifests()[0].pageCount() != 4) {
-            std::fprintf(stderr, "the keyboard images did not make four pages\n");
-            return 1;
-        }
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 0; r < 11; ++r) {
             c.sessionRecord().setLog({});
             QElapsedTimer clock;
             clock.start();
@@ -128,11 +183,8 @@ int main(int argc, char **argv)
         }
     }
     std::sort(keyboardMs.begin(), keyboardMs.end());
-    std::sort(ms.begin(), ms.end());
-    std::printf("%d runs, history of 1000 sessions, session log of 300 lines on %d pages; fastest %.1f ms, slowest %.1f ms\n",
-                runs, pages, ms.front(), ms.back());
-    std::printf("of which the four keyboard images and \"report 0\": %.1f ms (median alone)\n",
-                keyboardMs[keyboardMs.size() / 2]);
-    std::printf("runlog_ms=%.0f\n", ms[ms.size() / 2]);
+    std::printf("the four keyboard images and \"report 0\" alone: %.1f ms (median)\n", keyboardMs[keyboardMs.size() / 2]);
+    if (thousandMs >= 0)
+        std::printf("runlog_ms=%.0f\n", thousandMs);
     return 0;
 }

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace PdfPrinter {
@@ -54,7 +58,7 @@ QTextCharFormat charFormat(const TextStyle &style)
 {
     QTextCharFormat f;
     if (style.font.isValid())
-        f.setFont(style.font.toQFont());
+        f.setFont(Fonts::withoutLigatures(style.font.toQFont()));
     if (style.foreground.isValid())
         f.setForeground(style.foreground);
     if (style.background.isValid())
@@ -168,6 +172,311 @@ PageManifest measure(const QTextDocument &doc)
 
 }
 
+// ---- the text in pieces -----------------------------------------------------------------
+
+namespace {
+
+// A font of the monospace family whose printable ASCII characters all have
+// one advance: its glyphs, drawn without shaping at the places the text
+// engine gives them.
+struct MonospaceFont {
+    bool usable = false;
+    QRawFont raw;
+    std::array<quint32, 95> glyphs{};   // of ' ' to '~'
+};
+
+// What the first paragraph of a run structure was laid out as: one line, its
+// height, and where each run begins and how wide it is.
+struct LineShape {
+    bool oneLine = false;
+    qreal ascent = 0, height = 0;   // the line's
+    qreal advance = 0;              // the line's height in the page
+    qreal breakHeight = 0;          // the height that must fit on the page
+    QList<qreal> runX, runWidth, glyphAdvance;
+};
+
+// The text of `text` from `from` on, with its styles.
+StyledText tail(const StyledText &text, int from)
+{
+    StyledText rest;
+    rest.text = text.text.mid(from);
+    for (const StyledText::Run &r : text.runs)
+        if (r.start + r.length > from)
+            rest.runs.append({std::max(r.start, from) - from, r.start + r.length - std::max(r.start, from), r.style});
+    return rest;
+}
+
+// Lays paragraphs out one after the other, the way the text document lays
+// out its blocks (a line that does not fit goes to the next page), and draws
+// each line on its page at once.
+class Pager {
+public:
+    Pager(QPdfWriter &writer, QPainter &painter, PageManifest &manifest)
+        : writer_(writer), painter_(painter), manifest_(manifest),
+          page_(writer.pageLayout().paintRect(QPageLayout::Point).size()),
+          defaultFont_(Fonts::withoutLigatures(Fonts::font(Fonts::proportional, defaultFontSize)))
+    {
+        manifest_.pageHasContent = {false};
+        startPage();
+    }
+
+    // The paragraph [start, end) of `text` (without its line break); `block`
+    // is the style of the line break before it (the document's block format).
+    void paragraph(const StyledText &text, int start, int end, const TextStyle &block)
+    {
+        if (!drawnFromShape(text, start, end))
+            layOut(text, start, end, block);
+    }
+
+private:
+    void startPage()
+    {
+        painter_.setClipRect(QRectF(QPointF(0, 0), page_));
+        y_ = 0;
+    }
+    void newPage()
+    {
+        writer_.newPage();
+        manifest_.pageHasContent.append(false);
+        startPage();
+    }
+    // Where a line of these heights goes: on this page, or at the top of the next.
+    qreal place(qreal breakHeight, qreal advance)
+    {
+        const qreal pageHeight = fixed(page_.height());
+        if (y_ + breakHeight > pageHeight && pageHeight >= breakHeight)
+            newPage();
+        const qreal top = y_;
+        y_ += advance;
+        return top;
+    }
+    static qreal fixed(qreal value) { return std::round(value * 64) / 64; }
+
+    const MonospaceFont &monospace(const FontValue &font)
+    {
+        const QString key = font.family + QLatin1Char('/') + QString::number(font.size);
+        auto found = monospaceFonts_.find(key);
+        if (found != monospaceFonts_.end())
+            return *found;
+        MonospaceFont m;
+        if (Fonts::family(font.family) == Fonts::monospace && !font.family.endsWith(QStringLiteral(" Bold"))) {
+            const QFont qfont = Fonts::withoutLigatures(font.toQFont());
+            QString ascii;
+            for (char16_t c = 0x20; c < 0x7F; ++c)
+                ascii += QChar(c);
+            const qreal one = naturalWidth(QStringLiteral("0"), qfont);
+            m.raw = QRawFont::fromFont(qfont);
+            const QList<quint32> glyphs = m.raw.glyphIndexesForString(ascii);
+            m.usable = m.raw.isValid() && glyphs.size() == 95 && naturalWidth(ascii, qfont) == 95 * one
+                       && std::none_of(glyphs.begin() + 1, glyphs.end(), [](quint32 g) { return g == 0; });
+            for (int k = 0; m.usable && k < 95; ++k)
+                m.glyphs[size_t(k)] = glyphs[k];
+        }
+        return *monospaceFonts_.insert(key, m);
+    }
+    qreal naturalWidth(const QString &text, const QFont &font)
+    {
+        QTextLayout layout(text, font, &writer_);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        return line.naturalTextWidth();
+    }
+
+    // The runs of [start, end), all in a usable monospace font, of printable
+    // ASCII and without underline; their structure as a key.  False otherwise.
+    bool monospaceRuns(const StyledText &text, int start, int end, QList<StyledText::Run> &runs, QString &key)
+    {
+        for (int k = start; k < end; ++k)
+            if (text.text[k].unicode() < 0x20 || text.text[k].unicode() > 0x7E)
+                return false;
+        const auto first = std::partition_point(text.runs.begin(), text.runs.end(),
+                                                [start](const StyledText::Run &r) { return r.start + r.length <= start; });
+        int at = start;
+        for (auto r = first; r != text.runs.end() && at < end; ++r) {
+            if (r->start != at || r->style.underline || !monospace(r->style.font).usable)
+                return false;
+            const int length = std::min(r->start + r->length, end) - at;
+            runs.append({at, length, r->style});
+            key += QStringLiteral("%1:%2/%3 ").arg(length).arg(r->style.font.family).arg(r->style.font.size);
+            at += length;
+        }
+        return at == end && !runs.isEmpty();
+    }
+
+    bool drawnFromShape(const StyledText &text, int start, int end)
+    {
+        QList<StyledText::Run> runs;
+        QString key;
+        if (!monospaceRuns(text, start, end, runs, key))
+            return false;
+        const auto found = shapes_.constFind(key);
+        if (found == shapes_.cend()) {
+            // The first of its kind is laid out by the text engine, which
+            // tells where its runs go.
+            shapes_.insert(key, layOut(text, start, end, TextStyle(), &runs));
+            return true;
+        }
+        const LineShape &shape = *found;
+        if (!shape.oneLine)
+            return false;
+        const qreal top = place(shape.breakHeight, shape.advance);
+        bool ink = false;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const StyledText::Run &run = runs[r];
+            const qreal x = shape.runX[r];
+            if (run.style.background.isValid())
+                painter_.fillRect(QRectF(x, top, shape.runWidth[r], shape.height).toAlignedRect(), run.style.background);
+            const MonospaceFont &font = monospace(run.style.font);
+            QList<quint32> glyphs(run.length);
+            QList<QPointF> positions(run.length);
+            for (int j = 0; j < run.length; ++j) {
+                const char16_t c = text.text[run.start + j].unicode();
+                ink = ink || c != u' ';
+                glyphs[j] = font.glyphs[size_t(c - 0x20)];
+                positions[j] = QPointF(x + j * shape.glyphAdvance[r], top + shape.ascent);
+            }
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(font.raw);
+            glyphRun.setGlyphIndexes(glyphs);
+            glyphRun.setPositions(positions);
+            painter_.setPen(run.style.foreground.isValid() ? run.style.foreground : QColor(Qt::black));
+            painter_.drawGlyphRun(QPointF(0, 0), glyphRun);
+        }
+        if (ink)
+            manifest_.pageHasContent.last() = true;
+        return true;
+    }
+
+    // Lays out [start, end) as the text document lays out a block, and draws
+    // its lines; with `runs`, also says where they went.
+    LineShape layOut(const StyledText &text, int start, int end, const TextStyle &block,
+                     const QList<StyledText::Run> *runs = nullptr)
+    {
+        const QString paragraph = text.text.mid(start, end - start);
+        // An empty block takes its height from its own format.
+        QFont font = defaultFont_;
+        if (paragraph.isEmpty() && block.font.isValid())
+            font = Fonts::withoutLigatures(block.font.toQFont());
+        QTextLayout layout(paragraph, font, &writer_);
+        QList<QTextLayout::FormatRange> formats;
+        const auto first = std::partition_point(text.runs.begin(), text.runs.end(),
+                                                [start](const StyledText::Run &r) { return r.start + r.length <= start; });
+        for (auto r = first; r != text.runs.end() && r->start < end; ++r) {
+            const int from = std::max(r->start, start), to = std::min(r->start + r->length, end);
+            if (to > from)
+                formats.append({from - start, to - from, charFormat(r->style)});
+        }
+        layout.setFormats(formats);
+        layout.setCacheEnabled(true);
+        // Words wrap; a word wider than the page breaks anywhere.
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        const qreal width = page_.width();
+        QList<QTextLine> lines;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (fixed(line.naturalTextWidth()) > fixed(width)) {
+                option.setWrapMode(QTextOption::WrapAnywhere);
+                layout.setTextOption(option);
+                line.setLineWidth(std::max(line.naturalTextWidth(), width));
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
+            }
+            lines.append(line);
+        }
+        layout.endLayout();
+
+        LineShape shape;
+        shape.oneLine = lines.size() == 1;
+        for (QTextLine &line : lines) {
+            const qreal advance = std::ceil(line.ascent() + line.descent() + line.leading());
+            const qreal breakHeight = fixed(line.height());
+            const qreal top = place(breakHeight, advance);
+            line.setPosition(QPointF(0, top));
+            line.draw(&painter_, QPointF(0, 0));
+            const QString lineText = paragraph.mid(line.textStart(), line.textLength());
+            if (!std::all_of(lineText.begin(), lineText.end(), [](QChar c) { return c.isSpace(); }))
+                manifest_.pageHasContent.last() = true;
+            if (shape.oneLine) {
+                shape.ascent = line.ascent();
+                shape.height = line.height();
+                shape.advance = advance;
+                shape.breakHeight = breakHeight;
+            }
+        }
+        if (runs && shape.oneLine) {
+            const QTextLine &line = lines.first();
+            for (const StyledText::Run &run : *runs) {
+                const qreal x = line.cursorToX(run.start - start);
+                const qreal w = line.cursorToX(run.start - start + run.length) - x;
+                shape.runX.append(x);
+                shape.runWidth.append(w);
+                shape.glyphAdvance.append(w / run.length);
+            }
+        }
+        return shape;
+    }
+
+    QPdfWriter &writer_;
+    QPainter &painter_;
+    PageManifest &manifest_;
+    const QSizeF page_;
+    const QFont defaultFont_;
+    qreal y_ = 0;
+    QHash<QString, MonospaceFont> monospaceFonts_;
+    QHash<QString, LineShape> shapes_;
+};
+
+}
+
+QByteArray renderPieces(const Pieces &next, PageManifest *manifest, const QPageLayout &layout)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PageManifest pages;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageLayout(layout);
+        writer.setCreator(QStringLiteral("Klavolo"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        Pager pager(writer, painter, pages);
+        // A text document holds at least one block, and one after a last line break.
+        StyledText piece;
+        TextStyle block;
+        int from = 0;
+        for (bool more = next(piece); ; more = next(piece)) {
+            int end;
+            while ((end = int(piece.text.indexOf(u'\n', from))) >= 0) {
+                pager.paragraph(piece, from, end, block);
+                block = piece.styleAt(end);
+                from = end + 1;
+            }
+            if (!more) {
+                pager.paragraph(piece, from, piece.length(), block);
+                break;
+            }
+            // What is left of this piece joins the next.
+            piece = tail(piece, from);
+            from = 0;
+        }
+        painter.end();
+    }
+    if (manifest)
+        *manifest = pages;
+    return bytes;
+}
+
 QPageLayout pageLayout(const QLocale &locale)
 {
     const QPageSize paper(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
@@ -192,7 +501,7 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
         AttachmentHandler attachments;
         doc.documentLayout()->registerHandler(attachmentObject, &attachments);
         doc.setDocumentMargin(0);
-        doc.setDefaultFont(Fonts::font(Fonts::proportional, defaultFontSize));
+        doc.setDefaultFont(Fonts::withoutLigatures(Fonts::font(Fonts::proportional, defaultFontSize)));
         QTextOption option = doc.defaultTextOption();
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         doc.setDefaultTextOption(option);
@@ -227,14 +536,17 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
     return bytes;
 }
 
-Result print(const StyledText &text, Qt::Alignment alignment, const QString &path)
+namespace {
+
+// Writes the pages that `draw` renders to the file at `path`, replacing it.
+Result printTo(const QString &path, const std::function<QByteArray(PageManifest *)> &draw)
 {
     Result result;
     // The file of an earlier print must not pass for this one.
     if (QFile::exists(path) && !QFile::remove(path))
         result.error = QStringLiteral("the earlier file could not be removed");
     PageManifest manifest;
-    const QByteArray pdf = render(text, alignment, &manifest);
+    const QByteArray pdf = draw(&manifest);
     QString error;
     if (pdf.isEmpty())
         error = QStringLiteral("the pages could not be drawn");
@@ -249,6 +561,18 @@ Result print(const StyledText &text, Qt::Alignment alignment, const QString &pat
     result.error = result.error.isEmpty() ? error : result.error + QStringLiteral("; ") + error;
     qWarning().noquote() << QStringLiteral("Could not print \"%1\": %2").arg(path, result.error);
     return result;
+}
+
+}
+
+Result print(const StyledText &text, Qt::Alignment alignment, const QString &path)
+{
+    return printTo(path, [&](PageManifest *manifest) { return render(text, alignment, manifest); });
+}
+
+Result printPieces(const Pieces &next, const QString &path)
+{
+    return printTo(path, [&](PageManifest *manifest) { return renderPieces(next, manifest); });
 }
 
 }

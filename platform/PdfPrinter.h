@@ -6,13 +6,16 @@
 // feed (U+000C) ends its paragraph and starts the next one on a new page; a
 // form feed at the very start of the text is dropped (it would only add an
 // empty first page).  Runs without a font print in the default font, DejaVu
-// Sans at 12 points; runs without a colour print in black.
+// Sans at 12 points; runs without a colour print in black.  No font draws
+// ligatures of letters ("ff", "fi"): the PDF's text is the text printed.
 
 #include <QByteArray>
 #include <QList>
 #include <QLocale>
 #include <QPageLayout>
 #include <QString>
+
+#include <functional>
 
 #include "text/StyledText.h"
 
@@ -49,5 +52,18 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
 // first, so that a print that fails leaves no file at all rather than an older
 // one; the failure is also told on standard error.
 Result print(const StyledText &text, Qt::Alignment alignment, const QString &path);
+
+// ---- a text too long to hold whole ------------------------------------------------------
+// A text handed over in pieces, page after page, so that only a page's worth
+// of it is ever laid out: `next` appends the next piece (whole paragraphs, each
+// ended by a line break, the last one perhaps not) to its argument and says
+// whether there was one.  The pages are those render() makes of the whole text
+// without alignment; the pieces hold no image and no form feed.  A paragraph of
+// one line in the monospace family whose characters are printable ASCII is
+// drawn from the glyphs and places of the first paragraph laid out with the
+// same runs, so that a table of many such rows costs little per row.
+using Pieces = std::function<bool(StyledText &piece)>;
+QByteArray renderPieces(const Pieces &next, PageManifest *manifest = nullptr, const QPageLayout &layout = pageLayout());
+Result printPieces(const Pieces &next, const QString &path);
 
 }

@@ -22,10 +22,20 @@ bool SessionRecord::printReport(int number)
     if (number == 1)
         alignment = (layoutMap_.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const PdfPrinter::Result result = PdfPrinter::print(report_, alignment, reportFilePath(number));
-    if (number >= 0 && number < int(reportManifests_.size()))
-        reportManifests_[size_t(number)] = result.manifest;
+    takeReport(number, result);
     // The keyboard pages stay in the log when the quit ends.
     if (number != 0)
         report_.clear();
     return result.printed;
+}
+
+void SessionRecord::takeReport(int number, const PdfPrinter::Result &result)
+{
+    if (number >= 0 && number < int(reportManifests_.size()))
+        reportManifests_[size_t(number)] = result.manifest;
+    // The run log tells of the first report that could not be printed.
+    if (!result.printed && reportProblem_.isEmpty()) {
+        reportProblem_ = result.error;
+        reportProblemFile_ = reportFilePath(number);
+    }
 }

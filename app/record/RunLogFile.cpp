@@ -5,6 +5,7 @@
 #include "app/record/SessionRecord.h"
 
 #include "app/Controller.h"
+#include "app/FileNotices.h"
 
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
@@ -28,6 +29,8 @@
 
 void SessionRecord::removeReportFiles()
 {
+    reportProblem_.clear();
+    reportProblemFile_.clear();
     for (int n = 0; n < int(reportManifests_.size()); ++n) {
         reportManifests_[size_t(n)] = {};
         const QString path = reportFilePath(n);
@@ -50,36 +53,48 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
     for (const RunLogPlan::Page &page : RunLogPlan::plan(printed, keyboardImageCount))
         pages.append({reportFilePath(page.report), page.page, page.rotation});
 
+    const QString &runLog = settings_.runLogName;
+    const QString message = localized("Klavolo could not write the run log.");
+    const QString leftAsItWas = localized("\"%1\" was left as it was.").arg(runLog);
     // Whatever goes wrong, the file at runLogName keeps what it holds.
     if (pages.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("The run log was not written: no report page was printed; "
-                                               "\"%1\" is left as it was.").arg(settings_.runLogName);
+        const QString why = reportProblem_.isEmpty() ? localized("No page of it was printed.")
+                                                     : localized("Its pages could not be printed in \"%1\": %2")
+                                                           .arg(Paths::supportFolder(), reportProblem_);
+        controller_.fileNotices().tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
         return;
     }
     const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
     for (const QString &skipped : assembled.skipped)
         qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
     if (assembled.pdf.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("The run log could not be put together (%1); \"%2\" is left as it was.")
-                                    .arg(assembled.error, settings_.runLogName);
+        controller_.fileNotices().tell(runLog, message,
+                                       QStringLiteral("%1\n%2\n%3")
+                                           .arg(runLog, localized("Its pages could not be put together: %1")
+                                                            .arg(assembled.error), leftAsItWas));
         return;
     }
 
     QString reason;
-    if (!UserFile::write(settings_.runLogName, assembled.pdf, &reason)) {
+    if (!UserFile::write(runLog, assembled.pdf, &reason)) {
         // The run log of this quit is not lost: it is kept in the support folder.
         const QString copy = lastRunLogPath();
         QString copyReason;
-        if (UserFile::write(copy, assembled.pdf, &copyReason))
-            qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2); "
-                                                   "it was saved as \"%3\".").arg(settings_.runLogName, reason, copy);
-        else
-            qWarning().noquote() << QStringLiteral("The run log could not be written to \"%1\" (%2), "
-                                                   "nor saved as \"%3\" (%4).")
-                                        .arg(settings_.runLogName, reason, copy, copyReason);
+        const QString where =
+            UserFile::write(copy, assembled.pdf, &copyReason)
+                ? localized("The run log of this quit was saved as \"%1\".").arg(copy)
+                : localized("It could not be saved as \"%1\" either (%2). %3").arg(copy, copyReason, leftAsItWas);
+        controller_.fileNotices().tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));
+    } else if (!reportProblem_.isEmpty()) {
+        // Written, but without the pages of a report that could not be printed.
+        controller_.fileNotices().tell(runLog, localized("Klavolo could not print all of the run log."),
+                                       QStringLiteral("%1\n%2\n%3")
+                                           .arg(reportProblemFile_, reportProblem_,
+                                                localized("The run log \"%1\" was written without those pages.")
+                                                    .arg(runLog)));
     }
-    FileAttributes::setCustomIcon(settings_.runLogName, QStringLiteral("run-log"));
-    FileAttributes::setExtensionHidden(settings_.runLogName, true);
+    FileAttributes::setCustomIcon(runLog, QStringLiteral("run-log"));
+    FileAttributes::setExtensionHidden(runLog, true);
 }
 
 // ---- the chooser ---------------------------------------------------------------------

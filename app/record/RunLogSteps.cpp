@@ -50,14 +50,15 @@ int SessionRecord::closeSession()
 // or more, and the history file is written (also when nothing was added).
 void SessionRecord::updateHistory(int sessionAverageSpeed)
 {
-    const HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
-    StatisticsHistory history;
+    HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
+    // The stored sessions (six arrays, empty when there were none) with this
+    // session in front; a long history is not copied.
+    StatisticsHistory history = std::move(stored.history);
     const ExerciseCounters &k = controller_.engine().counters();
     const int mins = controller_.typingLine().clock().mins;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
                                                       k.brownSumTot, sessionAverageSpeed));
-    history.appendAll(stored.history);
     historyNotice_ = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
         controller_.fileNotices().tell(stored.keptAsidePath,
@@ -74,17 +75,30 @@ void SessionRecord::updateHistory(int sessionAverageSpeed)
                                         QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
                                                                         localized("The file keeps the sessions it held before.")));
     }
-    statisticsHistory_ = history;
+    statisticsHistory_ = std::move(history);
 }
 
 // The session log as it stands at quit, into "report 1".
 void SessionRecord::printSessionLog() { printReport(1); }
 
-// The sessions of the history, one row each, into "report 2".
+// The sessions of the history, one row each, into "report 2".  The rows go to
+// the printer one at a time: a long history never becomes one text.
 void SessionRecord::printRetrospectiveTable()
 {
-    RetrospectiveTable::append(report_, statisticsHistory_);
-    printReport(2);
+    report_.clear();
+    const int rows = statisticsHistory_.sessionCount();
+    int next = -1;   // the heading first
+    const PdfPrinter::Pieces pieces = [&](StyledText &piece) {
+        if (next >= rows)
+            return false;
+        if (next < 0)
+            RetrospectiveTable::appendHeading(piece);
+        else
+            RetrospectiveTable::appendRow(piece, statisticsHistory_, next);
+        ++next;
+        return true;
+    };
+    takeReport(2, PdfPrinter::printPieces(pieces, reportFilePath(2)));
 }
 
 namespace {

@@ -92,6 +92,8 @@ void SessionRecord::appendRunLogLine(RunLogLine::Input line)
     if (!runLogWidth_)
         runLogWidth_ = RunLogLine::cachedTextWidth();
     line.width = runLogWidth_;
+    // The rows fit the page the session log is printed on.
+    line.pageTextWidth = PdfPrinter::pageLayout().paintRect(QPageLayout::Point).width();
 
     RunLogLine::Headings headings{contentIsHeaded_, isHeaded_};
     report_.append(RunLogLine::entry(line, headings));

@@ -97,7 +97,9 @@ public:
     // The pages of each report file printed at this quit (none when it failed).
     const std::array<PdfPrinter::PageManifest, 5> &reportManifests() const { return reportManifests_; }
     // The run log from this quit's report pages, written atomically to
-    // runLogName; when that fails, to lastRunLogPath(), and standard error says so.
+    // runLogName; when that fails, to lastRunLogPath().  A run log that could
+    // not be written, or lacks the pages of a report that could not be
+    // printed, is told (FileNotices) with the reason and where it went.
     void assembleRunLog(int keyboardImageCount);
     // Removes the report files of an earlier quit (and forgets their pages),
     // so that only what this quit prints reaches the run log.
@@ -121,6 +123,9 @@ public:
     void setReportManifest(int number, const PdfPrinter::PageManifest &manifest);
 
 private:
+    // The pages (or the failure) of the print of report file `number`.
+    void takeReport(int number, const PdfPrinter::Result &result);
+
     Controller &controller_;
     Settings &settings_;
     const LayoutMap &layoutMap_;
@@ -136,4 +141,5 @@ private:
     StatisticsHistory statisticsHistory_;
     QString historyNotice_;
     std::array<PdfPrinter::PageManifest, 5> reportManifests_;
+    QString reportProblem_, reportProblemFile_;   // why the first report of this quit was not printed, and which
 };

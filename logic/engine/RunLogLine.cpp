@@ -71,35 +71,65 @@ StyledText line(const StyledText &string, int stringNum, int speed, const FontVa
     return l;
 }
 
-int breakPosition(const QString &text, int prefixLength)
+QList<int> breakPositions(const QString &text, int prefixLength, int rows)
 {
     const int length = int(text.size());
-    const int middle = std::clamp((length + prefixFontLength) / 2, 0, length);
+    const int first = std::clamp(prefixLength, 0, length);
+    const int shared = std::max(0, length - prefixFontLength);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(middle);
-    int m = middle;
-    if (!graphemes.isAtBoundary())
-        m = std::max(0, int(graphemes.toPreviousBoundary()));
-    return std::max(m, std::clamp(prefixLength, 0, length));
+    QList<int> breaks;
+    for (int k = 1; k < rows; ++k) {
+        int m = std::clamp(prefixFontLength + int(qint64(k) * shared / rows), 0, length);
+        graphemes.setPosition(m);
+        if (!graphemes.isAtBoundary())
+            m = std::max(0, int(graphemes.toPreviousBoundary()));
+        // Every row holds some of the line after the prefix.
+        if (m <= first || m >= length || (!breaks.isEmpty() && m <= breaks.last()))
+            continue;
+        breaks.append(m);
+    }
+    return breaks;
 }
 
-StyledText rows(const StyledText &line, int prefixLength, const LineLayout::TextWidth &width)
+StyledText rows(const StyledText &line, int prefixLength, const LineLayout::TextWidth &width, double pageTextWidth)
 {
     const LineLayout::TextWidth measure = width ? width : cachedTextWidth();
-    StyledText out;
-    if (LineLayout::styledWidth(line, measure) - prefixAllowance < rowLimit) {
-        out = line;
-        out.append(QStringLiteral("\n"), TextStyle());
-        return out;
-    }
-    const int m = breakPosition(line.text, prefixLength);
-    out = LineLayout::styledLeft(line, m);
+    const double limit = rowLimit(pageTextWidth);
+    auto fits = [&](const StyledText &row) { return LineLayout::styledWidth(row, measure) - prefixAllowance < limit; };
+    StyledText out = line;
     out.append(QStringLiteral("\n"), TextStyle());
+    if (pageTextWidth <= 0 || fits(line))
+        return out;
+
     TextStyle indentStyle;
     indentStyle.font = prefixFont();
-    out.append(indent, indentStyle);
-    out.append(LineLayout::styledMid(line, m, line.length() - m));
-    out.append(QStringLiteral("\n"), TextStyle());
+    // The fewest rows of which each fits; one character a row at most.
+    const int most = std::max(2, line.length() - std::max(prefixLength, 0));
+    QList<StyledText> candidate;
+    for (int n = 2; n <= most; ++n) {
+        const QList<int> breaks = breakPositions(line.text, prefixLength, n);
+        if (breaks.isEmpty())
+            continue;
+        candidate.clear();
+        candidate.append(LineLayout::styledLeft(line, breaks.first()));
+        for (qsizetype k = 0; k < breaks.size(); ++k) {
+            const int start = breaks[k];
+            const int end = k + 1 < breaks.size() ? breaks[k + 1] : line.length();
+            StyledText row;
+            row.append(indent, indentStyle);
+            row.append(LineLayout::styledMid(line, start, end - start));
+            candidate.append(row);
+        }
+        if (std::all_of(candidate.cbegin(), candidate.cend(), fits))
+            break;
+    }
+    if (candidate.isEmpty())
+        return out;
+    out.clear();
+    for (const StyledText &row : std::as_const(candidate)) {
+        out.append(row);
+        out.append(QStringLiteral("\n"), TextStyle());
+    }
     return out;
 }
 
@@ -193,7 +223,7 @@ StyledText entry(const Input &input, Headings &headings)
     }
     const FontValue font = lineFont(input.content.textLine(), input.isProportional, input.chalkboardUsable);
     const StyledText l = line(input.string, input.stringNum, input.speed, font);
-    out.append(rows(l, int(prefix(input.stringNum, input.speed).size()), measure));
+    out.append(rows(l, int(prefix(input.stringNum, input.speed).size()), measure, input.pageTextWidth));
     return out;
 }
 
@@ -205,7 +235,7 @@ LineLayout::TextWidth cachedTextWidth()
         const QString key = f.family + QLatin1Char('/') + QString::number(f.size);
         auto found = metrics->find(key);
         if (found == metrics->end())
-            found = metrics->insert(key, std::make_shared<QFontMetricsF>(f.toQFont()));
+            found = metrics->insert(key, std::make_shared<QFontMetricsF>(Fonts::withoutLigatures(f.toQFont())));
         return found.value()->horizontalAdvance(text);
     };
 }

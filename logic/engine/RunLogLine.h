@@ -4,7 +4,7 @@
 // text, or the level and its selected keys), the column header once per run,
 // a note after a promotion by the level rules, and the line itself with its
 // number, its speed and the colours it got while typed, in 17-pixel fonts,
-// broken once into two rows when it is too wide.
+// broken into rows that fit the printed page when it is too wide.
 //
 // Plain data in, styled text out: the controller gathers the state at the
 // line end, the session record appends what comes back to the session log
@@ -29,10 +29,12 @@ namespace RunLogLine {
 inline constexpr double fontSize = 17;
 // The prefix font covers this many characters, also of a longer prefix.
 inline constexpr int prefixFontLength = 12;
-// A line whose width less the prefix allowance reaches the row limit is
-// written as two rows; the second is indented by twelve blanks.
+// A row holds the prefix (or the indent of twelve blanks under it) and a
+// piece of the line: its width less the prefix allowance must stay below the
+// row limit, the printed page's text width less the allowance; a wider line
+// is broken into rows.
 inline constexpr double prefixAllowance = 122;
-inline constexpr double rowLimit = 500;
+inline constexpr double rowLimit(double pageTextWidth) { return pageTextWidth - prefixAllowance; }
 
 // The training content as the line end finds it.
 struct Content {
@@ -75,6 +77,7 @@ struct Input {
     bool chalkboardUsable = false;  // see chalkboardInstalled()
     StyledText contentHeader;       // the column header
     LineLayout::TextWidth width;    // empty: cachedTextWidth()
+    double pageTextWidth = 0;       // the printed page's text width in points
 };
 
 // What the session log already carries: the heading of the current content
@@ -104,16 +107,19 @@ bool chalkboardInstalled();
 // `font`, the first 12 characters in the prefix font.
 StyledText line(const StyledText &string, int stringNum, int speed, const FontValue &font);
 
-// Where a wide line breaks: (length + 12) / 2, moved back to the nearest
-// grapheme boundary at or before it (a surrogate pair or a letter with its
-// combining marks is never parted), and never into the first `prefixLength`
-// characters.
-int breakPosition(const QString &text, int prefixLength);
+// Where a wide line breaks into `rows` rows: the text after the first twelve
+// characters is shared out in equal numbers of characters, each break moved
+// back to the nearest grapheme boundary at or before it (a surrogate pair or
+// a letter with its combining marks is never parted) and never into the first
+// `prefixLength` characters.  Two rows break at (length + 12) / 2.  A break
+// that would leave a row empty is left out.
+QList<int> breakPositions(const QString &text, int prefixLength, int rows);
 
-// L and a line break; or, when its width less 122 is 500 or more, L broken
-// once at breakPosition() with the second row indented by twelve blanks in
-// the prefix font.
-StyledText rows(const StyledText &line, int prefixLength, const LineLayout::TextWidth &width);
+// L and a line break when its width less 122 is below the row limit of the
+// page; otherwise L broken into the fewest rows (from two on) of which each
+// stays below it, every row after the first indented by twelve blanks in the
+// prefix font and ended by a line break.
+StyledText rows(const StyledText &line, int prefixLength, const LineLayout::TextWidth &width, double pageTextWidth);
 
 // The selected keys: a blank and the character of each keystroke of the
 // training set after Space (a character without width, and SARA AM, shown
@@ -143,7 +149,8 @@ StyledText spacer();
 // or the spacer; then the rows of the run-log line.  Updates `headings`.
 StyledText entry(const Input &input, Headings &headings);
 
-// Text widths from font metrics kept per font (each copy shares one cache).
+// Text widths as the printed pages lay the text out (no ligatures), from font
+// metrics kept per font (each copy shares one cache).
 LineLayout::TextWidth cachedTextWidth();
 
 }

@@ -55,7 +55,7 @@ QStringList cells(const StatisticsHistory::Entry &e, int32_t number)
     };
 }
 
-void append(StyledText &text, const StatisticsHistory &history)
+void appendHeading(StyledText &text)
 {
     for (const char *line : heading)
         text.append(localized(line), TextStyle{});
@@ -64,28 +64,35 @@ void append(StyledText &text, const StatisticsHistory &history)
     text.append(columnHeader(), monospace(12));
     for (int blank : narrowBlanks())
         text.setStyle(headerStart + blank, 1, monospace(2));
+}
 
+void appendRow(StyledText &text, const StatisticsHistory &history, int32_t index)
+{
+    // The rows numbered 1, 3, 5, ... on grey, the others on light grey; the
+    // text colours swap every ten rows: band 0 (rows 1 to 10, 21 to 30, ...)
+    // has A, C, E and G black and B, D, F and H white, band 1 the other way round.
+    const bool shaded = index % 2 == 0;
+    const bool band = (index / 10) % 2 == 1;
+    static const TextStyle separator = monospace(2);
+    TextStyle cell = monospace(12);
+    cell.background = shaded ? Colors::gray() : Colors::lightGray();
     const QColor black = Colors::black(), white = Colors::white();
-    const QColor gray = Colors::gray(), lightGray = Colors::lightGray();
-    bool shaded = true;   // the row's background is grey, else light grey
-    bool band = true;     // flipped before every tenth row: swaps the text colours
-    const int rows = history.sessionCount();
-    for (int32_t i = 0; i < rows; ++i) {
-        if (i % 10 == 0)
-            band = !band;
-        const QStringList row = cells(history.entry(i), i + 1);
-        for (int column = 0; column < row.size(); ++column) {
-            TextStyle cell = monospace(12);
-            cell.background = shaded ? gray : lightGray;
-            // Band 0: A, C, E and G black, B, D, F and H white; band 1 the other way round.
-            cell.foreground = ((column % 2 == 0) != band) ? black : white;
-            text.append(row[column], cell);
-            if (column + 1 < row.size())
-                text.append(QStringLiteral(" "), monospace(2));
-        }
-        SummaryBlock::appendSpacerLine(text);
-        shaded = !shaded;
+    const QStringList row = cells(history.entry(index), index + 1);
+    for (int column = 0; column < row.size(); ++column) {
+        cell.foreground = ((column % 2 == 0) != band) ? black : white;
+        text.append(row[column], cell);
+        if (column + 1 < row.size())
+            text.append(QStringLiteral(" "), separator);
     }
+    SummaryBlock::appendSpacerLine(text);
+}
+
+void append(StyledText &text, const StatisticsHistory &history)
+{
+    appendHeading(text);
+    const int rows = history.sessionCount();
+    for (int32_t i = 0; i < rows; ++i)
+        appendRow(text, history, i);
 }
 
 }

@@ -27,4 +27,10 @@ QStringList cells(const StatisticsHistory::Entry &entry, int32_t number);
 // one row per session of `history` (counted by "SessionStarted").
 void append(StyledText &text, const StatisticsHistory &history);
 
+// The same in pieces, for a history too long to hold as one text: the
+// heading, note, legend and column header; then the row of the session at
+// `index` (from 0, the newest) with the spacer line that follows it.
+void appendHeading(StyledText &text);
+void appendRow(StyledText &text, const StatisticsHistory &history, int32_t index);
+
 }

@@ -57,6 +57,15 @@ QFont font(const QString &name, double size)
     return f;
 }
 
+QFont withoutLigatures(QFont font)
+{
+    // Qt 6.4 has no switch for a single font feature; a letter spacing of
+    // 100% changes no advance, and the text engine turns the ligatures off
+    // for any letter spacing set.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    return font;
+}
+
 }
 
 namespace Colors {

@@ -32,6 +32,11 @@ inline const QString monospace = QStringLiteral("DejaVu Sans Mono");
 QString family(const QString &name);
 // A QFont for `name` at `size` pixels; a name ending in " Bold" gives the bold face.
 QFont font(const QString &name, double size);
+// `font` as the printed pages use it: without the ligatures that only look
+// better ("ff", "fi", "fl" drawn as one glyph), so that what a reader of the
+// PDF finds, copies or searches is the text written.  Kerning stays, and the
+// scripts whose shaping needs its ligatures keep them.
+QFont withoutLigatures(QFont font);
 }
 
 namespace Colors {

@@ -396,37 +396,61 @@ void TestRunLogLine::keysText()
 
 void TestRunLogLine::rows_data()
 {
-    QTest::addColumn<double>("lineWidth");   // of the line after the prefix, which is 122 wide
-    QTest::addColumn<bool>("broken");
-    QTest::newRow("621.9 wide: one row") << 499.9 << false;
-    QTest::newRow("622 wide: two rows") << 500.0 << true;
-    QTest::newRow("700 wide") << 578.0 << true;
-    QTest::newRow("1500 wide: still two rows") << 1378.0 << true;
+    QTest::addColumn<double>("lineWidth");       // of the line after the prefix, which is 122 wide
+    QTest::addColumn<double>("pageTextWidth");   // the printed page's
+    QTest::addColumn<int>("rowCount");
+    // A4 with the report margins leaves 451 points; the rows' text has 329 of them.
+    QTest::newRow("A4: 450.9 wide, one row") << 328.9 << 451.0 << 1;
+    QTest::newRow("A4: 451 wide, two rows") << 329.0 << 451.0 << 2;
+    QTest::newRow("A4: 600 wide, two rows") << 478.0 << 451.0 << 2;
+    QTest::newRow("A4: halves that just fit") << 657.0 << 451.0 << 2;
+    QTest::newRow("A4: 822 wide, three rows") << 700.0 << 451.0 << 3;
+    QTest::newRow("A4: 1500 wide, five rows") << 1378.0 << 451.0 << 5;
+    QTest::newRow("Letter: 467.9 wide, one row") << 345.9 << 468.0 << 1;
+    QTest::newRow("Letter: 468 wide, two rows") << 346.0 << 468.0 << 2;
 }
 
 void TestRunLogLine::rows()
 {
     QFETCH(double, lineWidth);
-    QFETCH(bool, broken);
+    QFETCH(double, pageTextWidth);
+    QFETCH(int, rowCount);
     const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
     const StyledText l = RunLogLine::line(typedLine(text), 3, 200, lucida);
     // The prefix in Courier measures 122, the line in its font lineWidth.
     const LineLayout::TextWidth width = [lineWidth](const QString &t, const FontValue &font) {
         return font == courier ? 122 * t.size() / 12.0 : lineWidth * t.size() / 52.0;
     };
-    const StyledText out = RunLogLine::rows(l, 12, width);
-    if (!broken) {
+    const StyledText out = RunLogLine::rows(l, 12, width, pageTextWidth);
+    const QStringList rows = out.text.split(u'\n');
+    QCOMPARE(rows.size(), rowCount + 1);   // each row ends with a line break
+    QCOMPARE(rows.last(), QString());
+    if (rowCount == 1) {
         QCOMPARE(out.text, l.text + "\n");
         return;
     }
-    // Broken once in the middle: each row holds half the line's text, the
-    // second row indented by twelve blanks in Courier.
-    const int breakAt = (12 + 52 + 12) / 2;
-    QCOMPARE(out.text, l.text.left(breakAt) + "\n" + QString(12, u' ') + l.text.mid(breakAt) + "\n");
-    for (int k = 0; k < 12; ++k)
-        QCOMPARE(out.styleAt(breakAt + 1 + k).font, courier);
-    QCOMPARE(out.styleAt(breakAt), TextStyle());
-    QCOMPARE(out.styleAt(breakAt + 13), l.styleAt(breakAt));
+    // The line's text after the prefix in equal shares, every row after the
+    // first indented by twelve blanks in Courier; each fits the page.
+    const QList<int> breaks = RunLogLine::breakPositions(l.text, 12, rowCount);
+    QCOMPARE(breaks.size(), rowCount - 1);
+    if (rowCount == 2)
+        QCOMPARE(breaks, QList<int>{(12 + 52 + 12) / 2});
+    QString expected = l.text.left(breaks.first());
+    for (int k = 0; k < breaks.size(); ++k)
+        expected += "\n" + QString(12, u' ') + l.text.mid(breaks[k], (k + 1 < breaks.size() ? breaks[k + 1] : l.length()) - breaks[k]);
+    QCOMPARE(out.text, expected + "\n");
+    int at = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const StyledText row = LineLayout::styledMid(out, at, int(rows[r].size()));
+        QVERIFY2(LineLayout::styledWidth(row, width) < pageTextWidth, qPrintable(rows[r]));
+        if (r > 0) {
+            for (int k = 0; k < 12; ++k)
+                QCOMPARE(out.styleAt(at + k).font, courier);
+            QCOMPARE(out.styleAt(at + 12), l.styleAt(breaks[r - 1]));
+        }
+        QCOMPARE(out.styleAt(at + int(rows[r].size())), TextStyle());   // the line break
+        at += int(rows[r].size()) + 1;
+    }
     QCOMPARE(out.styleAt(out.length() - 2), l.styleAt(l.length() - 1));
 }
 
@@ -449,17 +473,38 @@ void TestRunLogLine::breakFallsOnAGraphemeBoundary()
 {
     QFETCH(QString, text);
     const StyledText l = RunLogLine::line(typedLine(text), 3, 200, lucida);
-    const StyledText out = RunLogLine::rows(l, 12, fixtureWidth);
-    const int m = int(out.text.indexOf(u'\n'));
-    QVERIFY(m < out.length() - 1);   // broken
-    QVERIFY(m >= 12);                // never inside the prefix
-    QVERIFY(m <= (l.length() + 12) / 2);
-    QVERIFY2(!splitsAGrapheme(l.text, m), qPrintable(QString::number(m)));
+    const StyledText out = RunLogLine::rows(l, 12, fixtureWidth, 451);
+    const QStringList rows = out.text.split(u'\n');
+    QVERIFY(rows.size() > 2);   // broken
     // Nothing lost or doubled: the rows put together are the line.
-    QCOMPARE(out.text.left(m) + out.text.mid(m + 13, l.length() - m), l.text);
-    // The nearest boundary: none lies between it and the middle.
-    for (int k = m + 1; k <= (l.length() + 12) / 2; ++k)
-        QVERIFY(splitsAGrapheme(l.text, k));
+    QString joined = rows[0];
+    QList<int> breaks;
+    for (qsizetype r = 1; r + 1 < rows.size(); ++r) {
+        QVERIFY(rows[r].startsWith(QString(12, u' ')));
+        breaks.append(int(joined.size()));
+        joined += rows[r].mid(12);
+    }
+    QCOMPARE(joined, l.text);
+    // The breaks of the line shared out among some number of rows (a break
+    // that would leave a row empty is left out, so there may be fewer rows).
+    int shares = 0;
+    for (int n = 2; n <= l.length() && !shares; ++n)
+        if (RunLogLine::breakPositions(l.text, 12, n) == breaks)
+            shares = n;
+    QVERIFY(shares >= int(rows.size()) - 1);
+    for (int m : breaks) {
+        QVERIFY(m > 12);   // never inside the prefix, and never a row of the prefix alone
+        QVERIFY2(!splitsAGrapheme(l.text, m), qPrintable(QString::number(m)));
+    }
+    // Each share of the line breaks at the nearest boundary at or before it
+    // (none lies between), unless that leaves a row without text.
+    for (int k = 1; k < shares; ++k) {
+        int boundary = 12 + (l.length() - 12) * k / shares;
+        while (splitsAGrapheme(l.text, boundary))
+            --boundary;
+        if (boundary > 12 && boundary < l.length())
+            QVERIFY2(breaks.contains(boundary), qPrintable(QString::number(boundary)));
+    }
 }
 
 // ---- bad input ---------------------------------------------------------------------------

@@ -56,7 +56,8 @@ private slots:
             FullDisk full(dir->path(), room);
             QVERIFY(!UserFile::write(path, QByteArray(size, 'x'), &error));
         }
-        QVERIFY(!error.isEmpty());
+        // The reason is the disk's own, also for a write cut short on the way.
+        QVERIFY2(error.contains("No space left on device"), qPrintable(error));
         QCOMPARE(readFile(path), QByteArray("months of typing"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"statAccu"});
 

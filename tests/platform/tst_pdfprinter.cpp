@@ -65,6 +65,8 @@ QList<bool> booleans(const QString &marks)
 
 }
 
+Q_DECLARE_METATYPE(FontValue)
+
 class TestPdfPrinter : public QObject {
     Q_OBJECT
 private slots:
@@ -72,6 +74,8 @@ private slots:
     void pageSetupFollowsTheLocale();
     void printedLinesReadBackInOrder_data();
     void printedLinesReadBackInOrder();
+    void textReadsBackAsWritten_data();
+    void textReadsBackAsWritten();
     void formFeedBeginsAPage_data();
     void formFeedBeginsAPage();
     void imageLandsWholeOnOnePage_data();
@@ -152,6 +156,35 @@ void TestPdfPrinter::printedLinesReadBackInOrder()
             if (!line.trimmed().isEmpty())
                 joined << line.trimmed();
     QCOMPARE(joined, expected);
+}
+
+// What a reader copies or searches is what was printed: letters that a font
+// could draw as one ligature glyph ("ff", "fi", "fl", "ffi") come back as
+// letters, in each font the reports print in.
+void TestPdfPrinter::textReadsBackAsWritten_data()
+{
+    QTest::addColumn<FontValue>("font");   // invalid: the default font
+    QTest::newRow("default font") << FontValue();
+    QTest::newRow("Lucida Grande 17 (text lines)") << FontValue{QStringLiteral("Lucida Grande"), 17};
+    QTest::newRow("Courier 17 (prefix)") << FontValue{QStringLiteral("Courier"), 17};
+    QTest::newRow("Monaco 12 (table)") << FontValue{QStringLiteral("Monaco"), 12};
+    QTest::newRow("bold") << FontValue{QStringLiteral("Lucida Grande Bold"), 12};
+}
+
+void TestPdfPrinter::textReadsBackAsWritten()
+{
+    QFETCH(FontValue, font);
+    const QStringList lines{QStringLiteral("Effective speed: 190 cpm"),
+                            QStringLiteral("Text imported from: ffion/flat affair.rtf"),
+                            QStringLiteral("** Effective Speed Progress **")};
+    StyledText text;
+    TextStyle style;
+    style.font = font;
+    for (const QString &line : lines)
+        text.append(line + QStringLiteral("\n"), style);
+    QTemporaryDir dir;
+    const QString path = saved(dir, PdfPrinter::render(text, {}));
+    QCOMPARE(PdfTools::lines(path), lines);
 }
 
 void TestPdfPrinter::formFeedBeginsAPage_data()

@@ -366,18 +366,68 @@ private slots:
             programState().setQuitFromOutside(false);   // the Quit command
             Application::instance()->terminate(r.c.get());
         }
-        // The answer waits for the user: the alert first, the closing animation after it.
+        // The answer waits for the user: the alerts first (the history, then
+        // the run log, whose pages had no room either), the closing animation after them.
         QCOMPARE(answers->size(), 1);
         QCOMPARE(answers->at(0).at(0).toBool(), false);
-        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().size(), 2);
         QCOMPARE(Alerts::log()[0].message, QString("Klavolo could not save the statistics history."));
         QVERIFY(Alerts::log()[0].informative.contains(r.history()));
         QVERIFY(Alerts::log()[0].informative.contains("No space left on device"));
+        QCOMPARE(Alerts::log()[1].message, QString("Klavolo could not write the run log."));
         QTRY_COMPARE(answers->size(), 2);
         QCOMPARE(animation.started, 1);
         QCOMPARE(answers->at(1).at(0).toBool(), true);
         QCOMPARE(readFile(r.history()), before);
-        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().size(), 2);
+    }
+
+    // The run log of a quit from the window: a full desktop sends it to the
+    // support folder, a full support folder leaves no page to put together;
+    // either is told in the window with its reason and where the run log went.
+    void aRunLogThatCannotBeWrittenIsTold_data()
+    {
+        QTest::addColumn<QString>("fullFolder");
+        QTest::addColumn<QStringList>("told");       // in the alert on the run log, besides its path
+        QTest::addColumn<bool>("copyKept");          // "last run log.pdf" in the support folder
+        QTest::newRow("a full desktop") << "Desktop"
+                                        << QStringList{"No space left on device", "last run log.pdf"} << true;
+        QTest::newRow("a full support folder")
+            << "data/Klavolo" << QStringList{"No space left on device", "data/Klavolo", "was left as it was"} << false;
+    }
+    void aRunLogThatCannotBeWrittenIsTold()
+    {
+        QFETCH(QString, fullFolder);
+        QFETCH(QStringList, told);
+        QFETCH(bool, copyKept);
+        Run r(home->path());
+        ClosingAnimationStandIn animation(*r.c);
+        QVERIFY(QDir().mkpath(home->filePath("Desktop")));
+        const QString runLog = home->filePath("Desktop/Klavolo Run Log.pdf");
+        writeFile(runLog, "the run log of the last quit");
+        r.c->settings().runLogName = runLog;
+        r.c->settings().createReport = true;
+        r.c->sessionRecord().startSessionLog();
+        {
+            FullDisk full(home->filePath(fullFolder), 100);
+            programState().setQuitFromOutside(false);   // the Quit command
+            Application::instance()->terminate(r.c.get());
+        }
+        QTRY_COMPARE(answers->size(), 2);
+        QCOMPARE(readFile(runLog), QByteArray("the run log of the last quit"));
+        const QString copy = SessionRecord::lastRunLogPath();
+        QCOMPARE(QFile::exists(copy), copyKept);
+        QList<AlertSpec> aboutTheRunLog;
+        for (const AlertSpec &alert : Alerts::log())
+            if (alert.message == QStringLiteral("Klavolo could not write the run log."))
+                aboutTheRunLog.append(alert);
+        QCOMPARE(aboutTheRunLog.size(), 1);
+        const QString details = aboutTheRunLog[0].informative;
+        QVERIFY2(details.contains(runLog), qPrintable(details));
+        for (const QString &text : told)
+            QVERIFY2(details.contains(text), qPrintable(details));
+        if (copyKept)
+            QVERIFY2(details.contains(copy), qPrintable(details));
     }
 
     void aQuitFromASignalTellsNoOne()
@@ -394,7 +444,8 @@ private slots:
         }
         QCOMPARE(answers->at(0).at(0).toBool(), true);   // at once, without waiting for anyone
         QCOMPARE(Alerts::log().size(), 0);
-        QCOMPARE(r.c->fileNotices().toldFiles(), QStringList{r.history()});   // said on standard error
+        // Said on standard error: the history, and the run log that had no room for its pages.
+        QCOMPARE(r.c->fileNotices().toldFiles(), (QStringList{r.history(), r.c->settings().runLogName}));
         QCOMPARE(readFile(r.history()), before);
     }
 
@@ -408,6 +459,8 @@ private:
 // window.  Says whether the start was a recovery and which files were told of.
 int oneRun(int argc, char **argv)
 {
+    // The run log goes to this home folder too, where the user may write.
+    qputenv("HOME", argv[2]);
     Application app(argc, argv);
     OrdinaryUser user;
     Run r(QString::fromLocal8Bit(argv[2]));

@@ -11,7 +11,9 @@
 #include "engine/TypingEngine.h"
 #include "platform/HistoryFile.h"
 #include "platform/Paths.h"
+#include "statistics/RetrospectiveTable.h"
 #include "statistics/SpeedGraph.h"
+#include "platform/PdfPrinter.h"
 
 #include <QImageReader>
 
@@ -67,11 +69,15 @@ QStringList tableLines(const QString &path)
 
 }
 
+Q_DECLARE_METATYPE(StatisticsHistory)
+
 class TestHistoryPages : public QObject {
     Q_OBJECT
 private slots:
     void tablePrintsHeadingLegendAndRows();
     void emptyTableIsOnePage();
+    void tableInPiecesLooksLikeTheWholeText_data();
+    void tableInPiecesLooksLikeTheWholeText();
     void graphPages_data();
     void graphPages();
     void failedImageWriteStillShowsThisQuitsGraph();
@@ -142,6 +148,74 @@ void TestHistoryPages::emptyTableIsOnePage()
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.last(), QStringLiteral("A B C D E F G H"));
     QCOMPARE(f.c->sessionRecord().reportManifests()[2].pageHasContent, QList<bool>{true});
+}
+
+// The table is printed a row at a time (a long history is never one text):
+// its pages look as those of the whole text printed at once, pixel for pixel,
+// and read back the same.
+void TestHistoryPages::tableInPiecesLooksLikeTheWholeText_data()
+{
+    QTest::addColumn<StatisticsHistory>("history");
+    QTest::newRow("no session") << StatisticsHistory();
+    StatisticsHistory pages;   // more than two pages, so rows cross to new pages
+    for (int k = 0; k < 110; ++k)
+        pages.prepend(session(" 2024-03-07 09:05 ", 10 + k % 50, 150 + k, 3000 + 37 * k, k % 40));
+    QTest::newRow("three pages") << pages;
+    StatisticsHistory unusual = threeSessions();
+    // Wider numbers, a text in other letters, one with a control of its own,
+    // a cell wide enough to wrap its row, and missing elements.
+    unusual.prepend(session(" 2024-03-07 09:05 ", 123456, 99999, 1234567890, 12));
+    unusual.prepend(session(" Übung am Morgen — 日本 ", 12, 200, 4000, 40));
+    unusual.prepend(session("\ttab", 12, 200, 4000, 40));
+    unusual.prepend(session(" a very long text that a foreign file might hold in place of a date and more ", 12, 200, 4000, 40));
+    unusual.prepend(session("", 0, 0, 0, 0));
+    for (int k = 0; k < 60; ++k)
+        unusual.prepend(session(" 2024-03-08 10:00 ", 10, 180, 3600, 36));
+    QTest::newRow("unusual rows") << unusual;
+}
+
+void TestHistoryPages::tableInPiecesLooksLikeTheWholeText()
+{
+    QFETCH(StatisticsHistory, history);
+    QTemporaryDir dir;
+    StyledText whole;
+    RetrospectiveTable::append(whole, history);
+    PdfPrinter::PageManifest wholePages;
+    const QString wholePath = dir.filePath("whole.pdf");
+    {
+        QFile f(wholePath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(PdfPrinter::render(whole, {}, &wholePages));
+    }
+    int next = -1;
+    PdfPrinter::PageManifest piecePages;
+    const QString piecesPath = dir.filePath("pieces.pdf");
+    {
+        QFile f(piecesPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(PdfPrinter::renderPieces(
+            [&](StyledText &piece) {
+                if (next >= history.sessionCount())
+                    return false;
+                if (next < 0)
+                    RetrospectiveTable::appendHeading(piece);
+                else
+                    RetrospectiveTable::appendRow(piece, history, next);
+                ++next;
+                return true;
+            },
+            &piecePages));
+    }
+    QCOMPARE(piecePages, wholePages);
+    const int pages = PdfTools::pageCount(wholePath);
+    QCOMPARE(PdfTools::pageCount(piecesPath), pages);
+    QCOMPARE(pages, int(wholePages.pageHasContent.size()));
+    for (int p = 1; p <= pages; ++p) {
+        QCOMPARE(PdfTools::text(piecesPath, p), PdfTools::text(wholePath, p));
+        const QImage a = PdfTools::pagePicture(wholePath, p), b = PdfTools::pagePicture(piecesPath, p);
+        QVERIFY(!a.isNull());
+        QVERIFY2(a == b, qPrintable(QStringLiteral("page %1 differs").arg(p)));
+    }
 }
 
 void TestHistoryPages::graphPages_data()

@@ -8,6 +8,9 @@
 #include "tests/support/PdfTools.h"
 
 #include "engine/TypingEngine.h"
+#include "engine/RunLogLine.h"
+#include "platform/PdfPrinter.h"
+#include "text/Values.h"
 #include "platform/Paths.h"
 
 #include <QCheckBox>
@@ -61,6 +64,8 @@ private slots:
     void reportFiles();
     void quitPrintsTheSessionLog();
     void failedPrintLeavesNoReportAndTheQuitGoesOn();
+    void wideRunLogLineFitsThePage_data();
+    void wideRunLogLineFitsThePage();
 };
 
 void TestReports::switchCombinations_data()
@@ -239,6 +244,76 @@ void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
     QVERIFY(!QFileInfo::exists(folder));   // not made up behind the user's back
     QCOMPARE(f.c->sessionRecord().reportManifests()[1].pageCount(), 0);
     QVERIFY(f.c->sessionRecord().report().text.isEmpty());
+}
+
+// A run-log line of an imported text, as the line end appends it, printed in
+// the session log: a line wider than the page's text is broken by the program
+// into rows of the page's width, each after the first indented under the
+// first row's text; the rows read back as the line.
+void TestReports::wideRunLogLineFitsThePage_data()
+{
+    QTest::addColumn<int>("words");   // of "typing " in Lucida Grande 17
+    QTest::addColumn<int>("rowCount");
+    QTest::newRow("one row") << 3 << 1;
+    QTest::newRow("wider than the page, narrower than 622 points") << 7 << 2;
+    QTest::newRow("more than twice the page") << 11 << 3;
+}
+
+void TestReports::wideRunLogLineFitsThePage()
+{
+    QFETCH(int, words);
+    QFETCH(int, rowCount);
+    Reporting f;
+    f.c->settings().createReport = true;
+    RunLogLine::Input in;
+    QString typed;
+    for (int w = 0; w < words; ++w)
+        typed += QStringLiteral("typing%1 ").arg(w % 10);
+    TextStyle style;
+    style.background = Colors::lightGray();
+    in.string.append(typed, style);
+    in.stringNum = 7;
+    in.speed = 123;
+    in.content.drop = true;
+    in.content.fileName = QStringLiteral("/home/user/lesson.txt");
+    f.c->sessionRecord().appendRunLogLine(in);
+    f.c->sessionRecord().printSessionLog();
+
+    const QString path = SessionRecord::reportFilePath(1);
+    // The words of the run-log line (the last thing in the log), by row.
+    const QList<PdfTools::Word> all = PdfTools::words(path);
+    const auto number = std::find_if(all.cbegin(), all.cend(), [](const PdfTools::Word &w) { return w.text == "007"; });
+    QVERIFY(number != all.cend());
+    QMap<int, QList<PdfTools::Word>> rows;
+    for (auto w = number; w != all.cend(); ++w)
+        if (w->page == number->page)
+            rows[qRound(w->box.top())].append(*w);
+    QCOMPARE(rows.size(), rowCount);
+    const QRectF page = PdfPrinter::pageLayout().paintRect(QPageLayout::Point);
+    const double left = PdfPrinter::pageLayout().paintRectPoints().left();
+    QString read;
+    double textStart = 0;   // of the first row's text after the prefix
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        QList<PdfTools::Word> line = row.value();
+        if (row == rows.cbegin()) {
+            QCOMPARE(line.mid(0, 3).size(), 3);
+            QCOMPARE(line[0].text + " " + line[1].text + " " + line[2].text, QStringLiteral("007 123/ 24"));
+            line = line.mid(3);
+            QVERIFY(!line.isEmpty());
+            textStart = line.first().box.left();
+            QVERIFY(textStart > left + 100);
+        } else {
+            // Under the first row's text, not at the margin.
+            QVERIFY2(std::abs(line.first().box.left() - textStart) < 3,
+                     qPrintable(QStringLiteral("%1 at %2, text at %3").arg(line.first().text).arg(line.first().box.left()).arg(textStart)));
+        }
+        QVERIFY2(line.last().box.right() <= left + page.width() + 0.5,
+                 qPrintable(QStringLiteral("%1 ends at %2").arg(line.last().text).arg(line.last().box.right())));
+        for (const PdfTools::Word &w : line)
+            read += w.text;
+    }
+    // Nothing lost or doubled (a row may break inside a word).
+    QCOMPARE(read, QString(typed).remove(u' '));
 }
 
 QTEST_MAIN(TestReports)

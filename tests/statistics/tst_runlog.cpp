@@ -7,6 +7,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
 #include "tests/support/OtherUser.h"
+#include "app/FileNotices.h"
 #include "tests/support/PdfTools.h"
 
 #include "tests/support/CurrentProgramState.h"
@@ -265,10 +266,12 @@ void TestRunLog::failedReportIsLeftOut()
     // Nothing printed at all: the run log of the last quit stays as it is.
     writeAll(f.c->settings().runLogName, "the run log of the last quit");
     f.c->sessionRecord().removeReportFiles();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log was not written: ")));
     f.c->sessionRecord().assembleRunLog(0);
     QCOMPARE(readAll(f.c->settings().runLogName), QByteArray("the run log of the last quit"));
     QVERIFY(!QFile::exists(SessionRecord::lastRunLogPath()));
+    QCOMPARE(f.c->fileNotices().toldFiles(), QStringList{f.c->settings().runLogName});
+    const QString details = f.c->fileNotices().pending().last().details;
+    QVERIFY2(details.contains(QStringLiteral("was left as it was")), qPrintable(details));
 }
 
 void TestRunLog::unwritableFolderKeepsTheOldRunLog()
@@ -288,12 +291,12 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     if (ordinary.root && !ordinary.active)
         QSKIP("file accesses cannot be checked as an ordinary user's here");
 
-    const QString escapedLog = QRegularExpression::escape(f.c->settings().runLogName);
-    const QString escapedCopy = QRegularExpression::escape(SessionRecord::lastRunLogPath());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log could not be written to \"%1\" "
-                                                                         "\\(.+\\); it was saved as \"%2\"\\.$")
-                                                              .arg(escapedLog, escapedCopy)));
     const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
+    // Told (on standard error: the quit came from outside) with the reason and where the run log went.
+    QCOMPARE(f.c->fileNotices().toldFiles(), QStringList{f.c->settings().runLogName});
+    const QString details = f.c->fileNotices().pending().last().details;
+    QVERIFY2(details.contains(QStringLiteral("ermission denied")), qPrintable(details));
+    QVERIFY2(details.contains(SessionRecord::lastRunLogPath()), qPrintable(details));
 
     QCOMPARE(reply, TerminateReply::Now);   // the quit goes on
     QCOMPARE(readAll(f.c->settings().runLogName), QByteArray("the run log of the last quit"));

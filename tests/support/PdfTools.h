@@ -55,16 +55,17 @@ inline bool checksClean(const QString &path)
         .contains(QStringLiteral("No syntax or stream encoding errors found"));
 }
 
-// The text of page `page` (from 1), or of the whole file for 0, without the
-// form feed pdftotext puts after every page; ligatures ("fi") come back as
-// their letters.
+// The text of page `page` (from 1), or of the whole file for 0, as a reader
+// would copy or search it: what pdftotext extracts, less the form feed it puts
+// after every page.  Nothing is normalised: a ligature glyph comes back as
+// its own character ("\uFB00" for "ff").
 inline QString text(const QString &path, int page = 0)
 {
     QStringList args;
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << path << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), args).remove(QChar(u'\f')).normalized(QString::NormalizationForm_KC);
+    return run(QStringLiteral("pdftotext"), args).remove(QChar(u'\f'));
 }
 
 // The non-empty lines of `text(path, page)`.
