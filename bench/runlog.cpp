@@ -6,6 +6,8 @@
 // session log, history and key counts, then the keyboard images alone as
 // often, and prints the median of the whole as its last line: "runlog_ms=412".
 
+#include "Workload.h"
+
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
 
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
     qputenv("KLAVOLO_SOUND_OUTPUT", "none");
     QApplication app(argc, argv);
 
-    constexpr int runs = 11;
+    const int runs = Workload::size(11, 1);
     std::vector<double> ms, keyboardMs;
     int pages = 0;
     {
