@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "Workload.h"
+
 #include "text/DrawingSurface.h"
 #include "platform/PdfPrinter.h"
 #include "statistics/RetrospectiveTable.h"
@@ -41,7 +43,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
 
-    const int rows = qEnvironmentVariableIsSet("ROWS") ? qEnvironmentVariableIntValue("ROWS") : 10000;
+    const int rows = qEnvironmentVariableIsSet("ROWS") ? qEnvironmentVariableIntValue("ROWS") : Workload::size(10000, 30);
     const StatisticsHistory table = longHistory(rows, 10);
     QElapsedTimer clock;
     clock.start();
@@ -68,7 +70,7 @@ int main(int argc, char **argv)
         dir.filePath(QStringLiteral("report 2")));
     const double printMs = millis(clock);
 
-    const StatisticsHistory graph = longHistory(10000, 0);
+    const StatisticsHistory graph = longHistory(Workload::size(10000, 30), 0);
     clock.restart();
     DrawingSurface surface(SpeedGraph::size());
     surface.draw(SpeedGraph::draw(graph, SpeedGraph::Measure::AverageSpeed));

@@ -7,6 +7,8 @@
 // what the event loop does next: every region the keystroke marked is drawn
 // (sendPostedEvents), and the typing line must be among them.
 
+#include "Workload.h"
+
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
@@ -80,9 +82,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Random::seed(2024);
 
-    constexpr int keystrokes = 2000;
+    const int keystrokes = Workload::size(2000, 100);
     std::vector<double> ms, handling, lineRepaint, lineEnds;
-    ms.reserve(keystrokes);
+    ms.reserve(size_t(keystrokes));
     {
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;

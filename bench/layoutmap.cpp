@@ -1,6 +1,8 @@
 // Builds the layout character map of one layout again and again and prints
 // the median time of one build.  Usage: bench_layoutmap [layout [model [runs]]]
 // (default: de pc105 200).  The last line reads "build_ms=<median>".
+#include "Workload.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -29,7 +31,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const QString layout = args.value(1, QStringLiteral("de"));
     const QString model = args.value(2, QStringLiteral("pc105"));
-    const int runs = std::max(1, args.value(3, QStringLiteral("200")).toInt());
+    const int runs = std::max(1, args.value(3, QString::number(Workload::size(200, 2))).toInt());
     uint32_t type = KeyboardType::fromModel(model);
     if (type == KeyboardType::undetermined)
         type = KeyboardType::iso;
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
     options.askXServer = !qEnvironmentVariableIsEmpty("DISPLAY");
     KeyboardLayouts layouts(options);
     std::vector<double> checks;
-    for (int run = 0; run < 200; ++run) {
+    for (int run = 0, checkRuns = Workload::size(200, 2); run < checkRuns; ++run) {
         clock.restart();
         const QString identifier = layouts.layoutIdentifier();
         checks.push_back(clock.nsecsElapsed() / 1e6);

@@ -1,6 +1,8 @@
 // Times the level-mode line generator: builds many lines at a full level with
 // mistyped keys and prints the median time of one line in microseconds.
 
+#include "Workload.h"
+
 #include "exercises/LineGenerator.h"
 #include "text/Random.h"
 
@@ -29,6 +31,7 @@ int main()
     std::vector<double> micros;
     double checksum = 0;
     int lines = 0;
+    const int linesEach = Workload::size(500, 2);
     for (int level : {1, 4, 16, 30}) {
         for (int levelInc : {0, 1, 2, 5}) {
             LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(levels[level]);
@@ -41,7 +44,7 @@ int main()
             situation.F = fingers;
             for (int k = 0; k < LevelModel::slotCount; k += 7)
                 situation.stati[k] = levelInc * 3;
-            for (int n = 0; n < 500; ++n) {
+            for (int n = 0; n < linesEach; ++n) {
                 int width = 0;
                 QElapsedTimer clock;
                 clock.start();

@@ -11,6 +11,8 @@
 // arguments replace the three (e.g. `runlog 1000 20000`); RUNLOG_KEEP=<folder>
 // keeps the run log of each size there.
 
+#include "Workload.h"
+
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
 
@@ -95,7 +97,7 @@ int main(int argc, char **argv)
         if (const int n = QByteArray(argv[a]).toInt(); n > 0)
             sizes.append(n);
     if (sizes.isEmpty())
-        sizes = {1000, 10000, 100000};
+        sizes = Workload::smoke() ? QList<int>{100} : QList<int>{1000, 10000, 100000};
 
     double thousandMs = -1;
     std::vector<double> keyboardMs;
@@ -126,7 +128,7 @@ int main(int argc, char **argv)
                 }
                 stored = HistoryFile::toXml(history);
             }
-            const int runs = sessions <= 1000 ? 11 : sessions <= 10000 ? 3 : 1;
+            const int runs = Workload::smoke() ? 1 : sessions <= 1000 ? 11 : sessions <= 10000 ? 3 : 1;
             std::vector<double> ms;
             c.sessionRecord().setLog({});
             resetPeakResident();
@@ -171,7 +173,7 @@ int main(int argc, char **argv)
                         c.sessionRecord().reportManifests()[2].pageCount(), peak);
             std::fflush(stdout);
         }
-        for (int r = 0; r < 11; ++r) {
+        for (int r = 0, runs = Workload::size(11, 1); r < runs; ++r) {
             c.sessionRecord().setLog({});
             QElapsedTimer clock;
             clock.start();

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Workload.h"
+
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 
@@ -34,9 +36,9 @@ int main(int argc, char **argv)
         std::printf("the sound was not in the server's cache after 2 s\n");
     const double readyMs = double(first.nsecsElapsed()) / 1e6;
 
-    constexpr int plays = 101;
+    const int plays = Workload::size(101, 3);
     std::vector<double> micros;
-    micros.reserve(plays);
+    micros.reserve(size_t(plays));
     for (int i = 0; i < plays; ++i) {
         QTest::qWait(10);                      // the sound's own events run in between
         QElapsedTimer timer;
@@ -48,6 +50,6 @@ int main(int argc, char **argv)
     std::printf("server=%s set_up_ms=%.2f first_call_us=%.1f first_ready_ms=%.1f\n", server ? "yes" : "no", setUpMs,
                 firstCallUs, readyMs);
     std::printf("plays=%d min_us=%.1f max_us=%.1f\n", plays, micros.front(), micros.back());
-    std::printf("play_us=%.1f\n", micros[plays / 2]);
+    std::printf("play_us=%.1f\n", micros[size_t(plays / 2)]);
     return 0;
 }

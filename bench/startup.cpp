@@ -6,6 +6,8 @@
 // the launch to the log line's arrival.  The last line is
 // "startup_ms=<median main-window first paint minus the fade> startup_cpu_ms=<median CPU until then>".
 
+#include "Workload.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,7 +112,7 @@ Run launch()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    constexpr int runs = 10;
+    const int runs = Workload::size(10, 1);
     std::vector<double> main, wall, cpu, wallCpu;
     for (int r = 0; r < runs; ++r) {
         const Run run = launch();

@@ -4,6 +4,8 @@
 // QFontMetricsF with kerning off so that the advances of the characters add
 // up.  Prints the median time of one line in microseconds.
 
+#include "Workload.h"
+
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
 #include "keyboard/LayoutMap.h"
@@ -91,7 +93,7 @@ int main(int argc, char **argv)
         std::vector<double> micros;
         double keystrokes = 0;
         int lines = 0;
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0, rounds = Workload::size(200, 1); round < rounds; ++round) {
             state.filePos = 0;
             state.drop = true;
             state.lastString = false;

@@ -277,9 +277,13 @@ Run runOnce(Display_ &x, const Options &o)
         for (const Mapped &m : mapped)
             std::fprintf(stderr, "mapped at %.1f ms, painted at %.1f ms: %dx%d \"%s\"\n", m.mapMs, m.paintMs, m.width,
                          m.height, windowTitle(dpy, m.window).c_str());
+    // The window itself, not the entry: windows mapped later grow `mapped`,
+    // which moves its entries.
+    Window mainWindow = None;
     if (main) {
         run.mainMap = main->mapMs;
         run.mainPaint = main->paintMs;
+        mainWindow = main->window;
     }
     // Idle: the program's CPU grows by less than 2 % of the time for `settleMs`.
     double last = threadCpuMs(pid), lastAt = nowMs();
@@ -296,8 +300,8 @@ Run runOnce(Display_ &x, const Options &o)
     run.idleRss = rssMib(pid);
     run.threads = threadCount(pid);
 
-    if (o.keys > 0 && main) {
-        XSetInputFocus(dpy, main->window, RevertToParent, CurrentTime);
+    if (o.keys > 0 && mainWindow != None) {
+        XSetInputFocus(dpy, mainWindow, RevertToParent, CurrentTime);
         XSync(dpy, False);
         const auto press = [&](KeySym sym, bool shift) {
             const KeyCode code = XKeysymToKeycode(dpy, sym);

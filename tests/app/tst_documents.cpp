@@ -89,7 +89,6 @@ private slots:
     void showRTFPicksTheDocument_data();
     void showRTFPicksTheDocument();
     void showAboutPlaysOnlyWhenHidden();
-    void picturesWhenAsked();
 };
 
 void TestDocuments::everyDocumentReadsCleanly_data()
@@ -359,38 +358,6 @@ void TestDocuments::showAboutPlaysOnlyWhenHidden()
     c.showAbout(nullptr);   // already visible: no sound
     QCOMPARE(int(played(c).size()), before + 1);
     c.controls().theAboutWindow->hide();
-}
-
-// With KLAVOLO_SCREENSHOT_DIR set, saves pictures of the agreement panel and
-// of the help panel with each document in both appearances.
-void TestDocuments::picturesWhenAsked()
-{
-    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    {
-        NewVersion f;
-        QVERIFY(f.c->controls().licensePanel->grab().save(dir + "/license-panel.png"));
-        f.c->controls().licensePanel->hide();
-    }
-    TestFixture f;
-    f.start();
-    for (int tag : {0, 1, 14})
-        for (bool dark : {false, true}) {
-            f.c->lifecycle().useDarkAppearance(dark);
-            QAction sender;
-            sender.setProperty("tag", tag);
-            f.c->showRTF(&sender);
-            if (dark) {
-                QPalette p = f.c->controls().showView->palette();
-                p.setColor(QPalette::Base, QColor(40, 40, 40));
-                f.c->controls().showView->setPalette(p);
-            }
-            QVERIFY(f.c->controls().showRTFPanel->grab().save(
-                QString("%1/help-%2%3.png").arg(dir).arg(tag).arg(dark ? "-dark" : "")));
-            f.c->controls().showView->setPalette(QPalette());
-        }
-    f.c->controls().showRTFPanel->hide();
 }
 
 QTEST_MAIN(TestDocuments)

@@ -46,7 +46,6 @@ private slots:
     void typingLineAndPointers();
     void waitingPanelsQuitWhenClosed();
     void aPanelButtonSendsItsActionOnce();
-    void picturesWhenAsked();
 
 private:
     QTemporaryDir home;
@@ -283,28 +282,6 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
     c->controls().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);
-}
-
-// With KLAVOLO_SCREENSHOT_DIR set, saves pictures of the windows for a person to look at.
-void TestInterface::picturesWhenAsked()
-{
-    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    c->controls().window->setWindowOpacity(1);
-    c->controls().window->show();
-    QVERIFY(c->controls().window->grab().save(dir + "/main.png"));
-    c->controls().prefsPanel->show();
-    for (int k = 0; k < c->controls().theTabView->count(); ++k) {
-        c->controls().theTabView->setCurrentIndex(k);
-        QVERIFY(c->controls().prefsPanel->grab().save(dir + QString("/prefs-%1.png").arg(k)));
-    }
-    c->controls().panel->show();
-    QVERIFY(c->controls().panel->grab().save(dir + "/chooser.png"));
-    c->controls().theAboutWindow->show();
-    QVERIFY(c->controls().theAboutWindow->grab().save(dir + "/about.png"));
-    c->controls().licensePanel->show();
-    QVERIFY(c->controls().licensePanel->grab().save(dir + "/license.png"));
 }
 
 QTEST_MAIN(TestInterface)

@@ -203,7 +203,6 @@ private slots:
     void busyPhaseOnlyClosesThePanels();
     void sourceTextClosesFirst();
     void changeModeClicksTheEditButton();
-    void picturesWhenAsked();
 };
 
 void TestMainWindow::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
@@ -859,40 +858,6 @@ void TestMainWindow::changeModeClicksTheEditButton()
     QSignalSpy clicks(c.controls().editButton, &QPushButton::clicked);
     c.changeMode(c.controls().modeMenuI);
     QCOMPARE(clicks.count(), 1);
-}
-
-// With KLAVOLO_SCREENSHOT_DIR set (and a real display), saves pictures of the
-// whole screen: the window with its drawer open, half open and closed, on the
-// wall and without it.
-void TestMainWindow::picturesWhenAsked()
-{
-    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    Frame f;
-    Controller &c = *f.c;
-    auto shoot = [&](const char *name) {
-        QTest::qWait(400);
-        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png"));
-    };
-    c.controls().viewScroll->setStyledText([] { StyledText t; t.append("<span style='font-size:40px'>asdf jkl; fjdk</span>", {}); return t; }());
-    // A wall colour that the black screen of a bare X server does not hide.
-    c.controls().screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
-    c.controls().wall->setColor(c.controls().screenColorWell->color());
-    shoot("drawer-open");
-    c.toggleDrawer(c.controls().drawerButton);
-    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
-    shoot("drawer-half");
-    Frame::ticks(drawerTick, Drawer::slideSteps / 2);
-    shoot("drawer-closed");
-    c.toggleWall(&c);
-    c.toggleDrawer(c.controls().drawerButton);
-    Frame::ticks(drawerTick, Drawer::slideSteps);
-    shoot("wall-hidden");
-    c.toggleWall(&c);
-    c.startClosingAnimation();
-    Frame::ticks(slideTick, 14);
-    shoot("closing-line-sliding");
 }
 
 int main(int argc, char **argv)

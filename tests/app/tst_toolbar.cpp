@@ -173,12 +173,6 @@ private slots:
             QVERIFY(button);
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
-        if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
-            programState().setBusy(false);
-            c.toolbar().validateVisibleItems();
-            bar->resize(640, 48);
-            bar->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar.png"));
-        }
         // The housekeeping tick finds the Paste item by its identifier.
         QCOMPARE(c.controls().window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
     }
@@ -531,11 +525,6 @@ private slots:
         QVERIFY(c.toolbar().item(DonateToolbarItemIdentifier));
         click(dialog, "done");
         QVERIFY(!dialog->isVisible());
-        if (qEnvironmentVariableIsSet("KLAVOLO_SCREENSHOT_DIR")) {
-            dialog->show();
-            dialog->grab().save(qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR") + QStringLiteral("/toolbar-customisation.png"));
-            dialog->hide();
-        }
     }
 
     void restoringTheDefaultsBringsBackTheDefaultSet()

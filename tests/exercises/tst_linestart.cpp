@@ -85,7 +85,6 @@ private slots:
     void forcedQuitNoticeOnce();
     void missingFirstCharacterAlert();
     void rightToLeftLayoutLeavesThePointers();
-    void picturesWhenAsked();
 };
 
 void TestLineStart::init()
@@ -446,31 +445,6 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     QCOMPARE(c.controls().pointerBot->pos(), at);
     QVERIFY(c.controls().pointerBot->isHidden());
     QVERIFY(c.controls().pointerTop->isHidden());
-}
-
-// With KLAVOLO_SCREENSHOT_DIR set, saves the main window with a level line in
-// place, and the keyboard with the first key's hint.
-void TestLineStart::picturesWhenAsked()
-{
-    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    ControllerFixture f;
-    Controller &c = *f.c;
-    c.controls().window->setWindowOpacity(1);
-    c.controls().window->show();
-    c.controls().drawer->show();
-    c.settings().level = 16;
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
-    c.levelBook().setTrainingSet(set);
-    postCloseSheet(c);
-    QVERIFY(c.controls().window->grab().save(dir + "/line-below.png"));
-    for (int t = 0; t < 15; ++t)
-        TimerDriver::advance(tick * 1.0001);
-    QVERIFY(c.controls().window->grab().save(dir + "/line-sliding.png"));
-    QVERIFY(ticksUntilTyping(c) > 0);
-    QVERIFY(c.controls().window->grab().save(dir + "/line-ready.png"));
-    QVERIFY(c.controls().drawer->grab().save(dir + "/line-keyboard.png"));
 }
 
 QTEST_MAIN(TestLineStart)

@@ -43,7 +43,6 @@ private slots:
     void knownTypeNeverAsksAndWins();
     void answerIsKeptForTheNextStarts();
     void heldKeyKeepsItsLabelAside();
-    void picturesWhenAsked();
 };
 
 void TestKeyboards::buttonsFollowTheGeometry_data()
@@ -246,23 +245,6 @@ void TestKeyboards::heldKeyKeepsItsLabelAside()
     c.homeLabelling();
     QCOMPARE(programState().visualKeys()[5]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
-}
-
-// With KLAVOLO_SCREENSHOT_DIR set, saves pictures of both keyboards per geometry.
-void TestKeyboards::picturesWhenAsked()
-{
-    const QString dir = qEnvironmentVariable("KLAVOLO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("KLAVOLO_SCREENSHOT_DIR is not set");
-    for (uint32_t type : {KeyboardType::ansi, KeyboardType::iso, KeyboardType::jis}) {
-        Keyboards k(type, type);
-        const QString name = QString(typeName(type)).trimmed().toLower();
-        k.c->controls().drawer->show();
-        QVERIFY(k.c->controls().drawer->grab().save(dir + "/keyboard-" + name + ".png"));
-        k.c->controls().view->hide();
-        k.c->controls().viewI->show();
-        QVERIFY(k.c->controls().drawer->grab().save(dir + "/customisation-" + name + ".png"));
-    }
 }
 
 QTEST_MAIN(TestKeyboards)

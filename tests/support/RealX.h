@@ -5,7 +5,10 @@
 //
 //   RealX::Server   an Xvfb of its own on a free display (-displayfd), with
 //                   openbox managing it, its keymap set with setxkbmap, driven
-//                   with xdotool and read with xprop;
+//                   with xdotool and read with xprop; the root window's
+//                   properties are followed (xprop -spy), so that a wait for
+//                   the window manager, a new window or the active window
+//                   wakes when they change rather than polling with tools;
 //   RealX::Program  one run of the klavolo binary on that server, with its own
 //                   home, settings and data folders and no sound output; its
 //                   settings file is written before the start and read after
@@ -90,6 +93,17 @@ public:
             return fail(QStringLiteral("Xvfb names no display: ") + QString::fromLocal8Bit(xvfb.readAllStandardError()));
         displayName = QStringLiteral(":%1").arg(n);
 
+        // The root window's properties, printed at once and at every change
+        // (all of them: a property named by the window manager does not
+        // exist before it starts, and xprop would never report it).
+        spy.setProgram(QStringLiteral("xprop"));
+        spy.setArguments({QStringLiteral("-root"), QStringLiteral("-spy")});
+        spy.setProcessEnvironment(toolEnvironment());
+        spy.setProcessChannelMode(QProcess::SeparateChannels);
+        spy.start();
+        if (!spy.waitForStarted(5000))
+            return fail(QStringLiteral("xprop does not start"));
+
         wm.setProgram(QStringLiteral("openbox"));
         wm.setArguments({QStringLiteral("--sm-disable")});
         wm.setProcessEnvironment(toolEnvironment());
@@ -98,16 +112,44 @@ public:
         if (!wm.waitForStarted(5000))
             return fail(QStringLiteral("openbox does not start"));
         // The window manager is in charge once it names itself on the root window.
-        if (!waitUntil([this] { return run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                                     QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                           .contains("window id"); }, 10000))
+        if (!waitForRootChange([this] { return rootProperties.contains(QLatin1String("_NET_SUPPORTING_WM_CHECK")); },
+                               10000))
             return fail(QStringLiteral("openbox does not manage the display"));
         return true;
     }
 
+    // Waits until `done` holds, checking it again whenever a followed property
+    // of the root window changes (a window is managed or unmanaged, another
+    // window is active) and at the latest every `recheckMs` (for what the root
+    // window does not tell: titles, sizes, visibility).
+    bool waitForRootChange(const std::function<bool()> &done, int timeoutMs, int recheckMs = 200) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            readRootChanges();
+            if (done())
+                return true;
+            const qint64 left = timeoutMs - clock.elapsed();
+            if (left <= 0)
+                return false;
+            if (spy.state() == QProcess::Running)
+                spy.waitForReadyRead(int(qMin<qint64>(left, recheckMs)));
+            else
+                QThread::msleep(50);
+        }
+    }
+
+    // The active window (as xdotool names windows: a decimal id), empty when none.
+    QString activeWindow() const
+    {
+        readRootChanges();
+        return rootProperties.value(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    }
+
     void stop()
     {
-        for (QProcess *p : {&wm, &xvfb}) {
+        for (QProcess *p : {&spy, &wm, &xvfb}) {
             if (p->state() == QProcess::NotRunning)
                 continue;
             p->terminate();
@@ -204,7 +246,7 @@ public:
     QString waitForWindow(qint64 pid, const QString &pattern, int timeoutMs = 15000) const
     {
         QString found;
-        waitUntil([&] {
+        waitForRootChange([&] {
             const QStringList all = windows(pid, pattern);
             found = all.value(0);
             return !found.isEmpty();
@@ -248,10 +290,7 @@ public:
     bool activate(const QString &window) const
     {
         xdotool({QStringLiteral("windowactivate"), window});
-        return waitUntil([&] {
-            return QString::fromLatin1(run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")})).trimmed()
-                   == window;
-        }, 3000);
+        return waitForRootChange([&] { return activeWindow() == window; }, 3000);
     }
 
     // Whether a window is drawn without a frame (the wall, the drawer).
@@ -286,8 +325,34 @@ private:
         return false;
     }
 
+    // Takes in what the spy printed: of the properties followed, lines
+    // "NAME(WINDOW): window id # 0x…" (the first id of a list; none, or 0x0,
+    // when there is no window).
+    void readRootChanges() const
+    {
+        spyText += spy.readAllStandardOutput();
+        qsizetype end;
+        while ((end = spyText.indexOf('\n')) >= 0) {
+            const QString line = QString::fromLatin1(spyText.left(end));
+            spyText.remove(0, end + 1);
+            static const QRegularExpression followed(QStringLiteral(
+                "^(_NET_SUPPORTING_WM_CHECK|_NET_CLIENT_LIST|_NET_ACTIVE_WINDOW)\\(WINDOW\\): window id #\\s*(0x[0-9a-f]+)?"));
+            const QRegularExpressionMatch m = followed.match(line);
+            if (!m.hasMatch())
+                continue;
+            const qulonglong id = m.captured(2).toULongLong(nullptr, 16);
+            if (id != 0)
+                rootProperties.insert(m.captured(1), QString::number(id));
+            else
+                rootProperties.remove(m.captured(1));
+        }
+    }
+
     QProcess xvfb;
     QProcess wm;
+    mutable QProcess spy;
+    mutable QByteArray spyText;
+    mutable QMap<QString, QString> rootProperties;
     QString displayName;
     QString lastError;
 };
