@@ -4,6 +4,8 @@
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 ImportedText::ImportedText(Settings &settings) : settings_(settings)
@@ -37,6 +39,13 @@ void ImportedText::fileOpenedWhileLaunching(const QString &path)
 {
     state_.fileName = path;
     state_.fileInDock = true;
+}
+
+void ImportedText::noteFileText(const QString &path, const QString &lastImport)
+{
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.absoluteFilePath() != QFileInfo(lastImport).absoluteFilePath())
+        lastFileFolder_ = file.absolutePath();
 }
 
 void ImportedText::clipboardChosen()

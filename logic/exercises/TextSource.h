@@ -68,4 +68,9 @@ Outcome lineStart(State &state, const Settings &settings, const ReadText &read);
 // no RTF document.  A damaged document gives the text read up to the damage.
 std::optional<QString> readRtfFile(const QString &path);
 
+// Whether the file at `path` holds something (more than blanks) that is no
+// RTF document: a plain text, say.  False for a file that cannot be read, an
+// empty one and an RTF document (damaged or not).  Reads its beginning only.
+bool holdsOtherThanRtf(const QString &path);
+
 }
