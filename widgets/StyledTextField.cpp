@@ -154,8 +154,10 @@ QRect StyledTextField::area(int from, int to)
     const QTextLine line = laid.lineAt(0);
     const qreal a = line.cursorToX(from), b = line.cursorToX(to);
     covered |= QRectF(std::min(a, b), line.y(), std::abs(b - a), line.height());
-    // A pixel more on every side for antialiasing.
-    return covered.translated(origin()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    // The field's whole height (a mark on a blank is drawn lowered into it),
+    // and a pixel more on either side for antialiasing.
+    const QRect across = covered.translated(origin()).toAlignedRect();
+    return QRect(across.left() - 2, 0, across.width() + 4, height());
 }
 
 void StyledTextField::paintEvent(QPaintEvent *)
@@ -186,11 +188,19 @@ void StyledTextField::paintEvent(QPaintEvent *)
         const QColor c = shown.styleAt(clusterEnd[k] - 1).foreground;
         return c.isValid() ? c : ink;
     };
+    // A mark standing on a blank (one being typed on a space of its own) has
+    // no letter to sit on, and a font may then put it as high as over an
+    // upper vowel, above the field: it is drawn on its own, lowered into the field.
+    const auto markOnBlank = [&](int k) {
+        if (clusterEnd[k] - k > 1 && shown.text.at(k).isSpace())
+            return true;   // the blank and its marks make one cluster
+        return k > 0 && shown.text.at(k - 1).isSpace() && shown.text.at(k).isMark();   // or two, in two fonts
+    };
     bool clipped = false;
     for (int from = 0; from < n;) {
         const QColor colour = colourAt(from);
         int to = clusterEnd[from];
-        while (to < n && colourAt(to) == colour)
+        while (to < n && !markOnBlank(from) && !markOnBlank(to) && colourAt(to) == colour)
             to = clusterEnd[to];
         if (colour.alpha() > 0) {
             // Where the stretch begins or ends inside a ligature, its glyph is
@@ -211,8 +221,21 @@ void StyledTextField::paintEvent(QPaintEvent *)
                 clipped = false;
             }
             painter.setPen(colour);
-            for (const QGlyphRun &run : laid.glyphRuns(from, to - from))
-                painter.drawGlyphRun(at, run);
+            const QList<QGlyphRun> runs = laid.glyphRuns(from, to - from);
+            qreal lower = 0;
+            if (markOnBlank(from)) {
+                for (const QGlyphRun &run : runs) {
+                    const QList<quint32> glyphs = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                        const QRectF ink = run.rawFont().boundingRect(glyphs[g]);
+                        if (!ink.isEmpty())
+                            lower = std::max(lower, field.top() + 1 - (at.y() + positions[g].y() + ink.top()));
+                    }
+                }
+            }
+            for (const QGlyphRun &run : runs)
+                painter.drawGlyphRun(at + QPointF(0, lower), run);
         }
         from = to;
     }

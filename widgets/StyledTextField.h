@@ -11,7 +11,9 @@
 // combining marks on it (a grapheme cluster) are drawn together, in the colour
 // of the cluster's last character, and a glyph that stands for characters of
 // different colours (a ligature such as "fi") is drawn in each colour over
-// its characters' stretch.
+// its characters' stretch.  A mark standing on a blank (a Thai tone mark
+// being typed on a space of its own) is lowered into the field where the
+// font would put it above the field's top.
 
 #include <QWidget>
 #include <memory>

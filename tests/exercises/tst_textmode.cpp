@@ -79,6 +79,7 @@ private slots:
     void unreadableRememberedTextKeepsTheLevel();
     void spaceUnderAThaiVowelWhileTyped();
     void finishedScrollingLineWaitsInSight();
+    void toneMarkShowsWhileItIsTyped();
 };
 
 void TestTextMode::init()
@@ -275,6 +276,55 @@ void TestTextMode::finishedScrollingLineWaitsInSight()
         press(c, 49);
         QVERIFY(untilTyping(c));
     }
+}
+
+// A Thai tone mark on the typing line, as drawn: while it is the character
+// to type (on a space of its own) and after it was typed, its ink is there;
+// the same line with the mark made transparent draws less.
+void TestTextMode::toneMarkShowsWhileItIsTyped()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("th", KeyboardType::iso, {{"MetronomeFrequence", 0}});
+    Controller &c = *f.c;
+    c.settings().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
+    c.controls().window->show();
+    postCloseSheet(c);
+    QVERIFY(untilTyping(c));
+    StyledTextField *field = c.controls().viewScroll;
+    const QChar maiTho(0x0E49);
+    auto markInk = [&](const char *when) {
+        const StyledText shown = field->styledText();
+        const int at = int(shown.text.indexOf(maiTho));
+        if (at < 0)
+            return QStringLiteral("%1: no mark in \"%2\"").arg(QLatin1String(when), shown.text);
+        const QImage drawn = field->grab().toImage();
+        StyledText without = shown;
+        TextStyle style = without.styleAt(at);
+        style.foreground = QColor(0, 0, 0, 0);
+        without.setStyle(at, 1, style);
+        field->setStyledText(without);
+        const QImage bare = field->grab().toImage();
+        field->setStyledText(shown);
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != bare.pixel(x, y);
+        if (differing > 20)
+            return QString();
+        drawn.save(QDir::temp().filePath(QStringLiteral("textmode-tone-mark.png")));
+        return QStringLiteral("%1: the mark draws %2 pixels in \"%3\"").arg(QLatin1String(when)).arg(differing).arg(shown.text);
+    };
+    const QString before = markInk("untyped");
+    QVERIFY2(before.isEmpty(), qPrintable(before));
+    // กิน, the blank and ข: the tone mark is next.
+    for (int k = 0; k < 5; ++k)
+        press(c, std::abs(c.typingLine().renderedLine().keys.at(k)));
+    QVERIFY(c.engine().line().string.text.contains(QStringLiteral(" ") + maiTho));
+    const QString current = markInk("to type");
+    QVERIFY2(current.isEmpty(), qPrintable(current));
+    press(c, std::abs(c.typingLine().renderedLine().keys.at(5)));
+    const QString typed = markInk("typed");
+    QVERIFY2(typed.isEmpty(), qPrintable(typed));
 }
 
 QTEST_MAIN(TestTextMode)

@@ -194,6 +194,8 @@ void TestStyledTextField::everyCombiningMarkIsDrawnInEveryState_data()
     QTest::addColumn<QString>("family");
     QTest::newRow("thai") << QString::fromUtf8("กิน ข้าว ได้ ปู่ เขา") << "Garuda";
     QTest::newRow("thai in the text font") << QString::fromUtf8("ข้าว กิน ได้") << "DejaVu Sans";
+    // A mark being typed stands on a space of its own.
+    QTest::newRow("thai, a tone mark on its space") << QString::fromUtf8("กิน ข \u0E49าว") << "DejaVu Sans";
     QTest::newRow("hebrew points") << QString::fromUtf8("שָׁלוֹם בְּרֵאשִׁית") << "DejaVu Sans";
     QTest::newRow("latin combining marks") << QStringLiteral("cafe\u0301 n\u0303o u\u0308ber a\u030Angstro\u0308m")
                                            << "DejaVu Sans";
