@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char *applicationName = "Klavolo";
 constexpr const char *applicationCommand = "klavolo %u";
+// Desktops trim the list to some hundred entries: a few hundred kilobytes.
+constexpr qint64 longestList = 32 * 1024 * 1024;
 
 struct FreeBookmarks {
     void operator()(GBookmarkFile *file) const { g_bookmark_file_free(file); }
@@ -58,8 +60,13 @@ bool note(const QString &path, QString *problem)
     const QString list = listPath();
     std::unique_ptr<GBookmarkFile, FreeBookmarks> bookmarks(g_bookmark_file_new());
     // A missing or empty list starts afresh; any other that cannot be read
-    // stays as it is, entries and all.
-    if (QFileInfo(list).size() > 0) {
+    // (no file, or far longer than any desktop keeps it) stays as it is,
+    // entries and all.
+    const QFileInfo listFile(list);
+    if (listFile.exists() && (!listFile.isFile() || listFile.size() > longestList))
+        return fail(QStringLiteral("the list of recent files \"%1\" is no file of a usable size; it is left as it is")
+                        .arg(list));
+    if (listFile.size() > 0) {
         GError *rawError = nullptr;
         const QByteArray name = QFile::encodeName(list);
         if (!g_bookmark_file_load_from_file(bookmarks.get(), name.constData(), &rawError)) {

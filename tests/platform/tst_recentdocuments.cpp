@@ -128,6 +128,7 @@ void TestRecentDocuments::damagedListIsLeftAlone_data()
     QTest::addColumn<QByteArray>("damaged");
     QTest::newRow("cut off") << otherEntry.left(otherEntry.size() / 2);
     QTest::newRow("no list at all") << QByteArray("recently used: letter.odt\n");
+    QTest::newRow("far too long") << otherEntry + QByteArray(33 * 1024 * 1024, ' ');
 }
 
 void TestRecentDocuments::damagedListIsLeftAlone()
@@ -144,6 +145,12 @@ void TestRecentDocuments::damagedListIsLeftAlone()
 
 void TestRecentDocuments::noFileNoEntry()
 {
+    // A folder where the list should be stays a folder.
+    QVERIFY(QDir().mkpath(RecentDocuments::listPath()));
+    QVERIFY(!RecentDocuments::note(write(texts.filePath("fox.rtf"), "{\\rtf1 The quick brown fox.}")));
+    QVERIFY(QFileInfo(RecentDocuments::listPath()).isDir());
+    QVERIFY(QDir().rmdir(RecentDocuments::listPath()));
+
     QVERIFY(!RecentDocuments::note(texts.filePath("gone.rtf")));
     QVERIFY(!RecentDocuments::note(QString()));
     QVERIFY(!QFile::exists(RecentDocuments::listPath()));
