@@ -400,6 +400,16 @@ public:
     static QString lastImportPath();
     // The end of the loader's sheets and of the drop refusal: the off sound.
     void alertDidEnd(int returnCode);
+    // A file of another kind than RTF (a plain text, say) is refused with the
+    // wrong sound and a sheet that says so, and nothing else changes: true
+    // then.  False for any other file, which goes on to the loader.
+    bool refuseOtherThanRtf(const QString &path);
+    // That refusal: the wrong sound and its sheet.
+    void showOtherThanRtfRefusal();
+    // An opened text's file noted in the desktop's list of recent files.
+    void noteRecentDocument(const QString &path);
+    // "Abandon Text" is there to use while a text is imported.
+    void updateAbandonTextItem();
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)

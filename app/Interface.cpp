@@ -177,6 +177,7 @@ void Interface::takeMenuItems(Controller &c)
         {&Controller::menuPasteboard, m.menuPasteboard},
         {&Controller::menuSource, m.menuSource},
         {&Controller::menuRepeatText, m.menuRepeatText},
+        {&Controller::menuAbandonText, m.menuAbandonText},
         {&Controller::modeMenuI, m.modeMenuI},
         {&Controller::modeMenuII, m.modeMenuII},
         {&Controller::menuQuantityMain, m.menuQuantityMain},

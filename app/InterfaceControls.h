@@ -59,7 +59,8 @@ struct InterfaceControls {
 
     // Menu items; a whole menu is its menu action.
     QAction *menuAbout = nullptr, *menuCheck = nullptr, *menuPreferences = nullptr, *menuImport = nullptr,
-            *menuPasteboard = nullptr, *menuSource = nullptr, *menuRepeatText = nullptr, *modeMenuI = nullptr,
+            *menuPasteboard = nullptr, *menuSource = nullptr, *menuRepeatText = nullptr, *menuAbandonText = nullptr,
+            *modeMenuI = nullptr,
             *modeMenuII = nullptr, *menuQuantityMain = nullptr, *menuQualityMain = nullptr,
             *menuAccuracyMain = nullptr, *menuPriority = nullptr, *menuFirst = nullptr, *menuPrev = nullptr,
             *menuNext = nullptr, *menuLast = nullptr, *menuOff = nullptr, *menuLev = nullptr, *menuSelect = nullptr,

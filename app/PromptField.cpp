@@ -91,9 +91,8 @@ void PromptField::dropEvent(QDropEvent *event)
     if (!files.isEmpty()) {
         playSlot(SoundSlot::Wrong);
         AlertSpec alert;
-        alert.message = localized("RTF-files are accepted only");
-        alert.informative =
-            localized("Save the text as RTF in a word processor, or copy it and use Paste Copied Text.");
+        alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
+        alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
         alert.critical = true;
         alert.mode = ProgramState::customiseModeAlerts();
         Alerts::beginSheet(window(), alert, [this](int code, bool) { alertDidEnd(code); });

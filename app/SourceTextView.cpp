@@ -75,18 +75,57 @@ void SourceTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextFie
 
 void SourceTextView::selectCurrentLine()
 {
+    selectTextRange(int(importedText_->textLineStart()), int(importedText_->textReadPosition()));
+}
+
+void SourceTextView::selectTextRange(int start, int end)
+{
+    const QString &text = importedText_->fileContents();
     const int length = std::max(0, int(document()->characterCount()) - 1);
-    const int start = std::clamp(int(importedText_->textLineStart()), 0, length);
-    const int end = std::clamp(int(importedText_->textReadPosition()), start, length);
-    // The line's end comes into sight, then its start (the cursor of the
+    const int from = std::clamp(viewPosition(text, start), 0, length);
+    const int to = std::clamp(viewPosition(text, end), from, length);
+    // The stretch's end comes into sight, then its start (the cursor of the
     // selection), so that a line over two rows shows whole where it can.
     QTextCursor cursor(document());
-    cursor.setPosition(end);
+    cursor.setPosition(to);
     setTextCursor(cursor);
     ensureCursorVisible();
-    cursor.setPosition(start, QTextCursor::KeepAnchor);
+    cursor.setPosition(from, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+std::optional<int> SourceTextView::markedTextStart() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return std::nullopt;
+    return textPosition(importedText_->fileContents(), cursor.selectionStart());
+}
+
+int SourceTextView::viewPosition(const QString &text, int textPosition)
+{
+    // Each pair wholly before the position shows one unit short; a position
+    // between CR and LF stands after the line end.
+    int pairs = 0;
+    const int end = std::min(textPosition, int(text.size()));
+    for (int k = 0; k + 1 < end; ++k)
+        if (text[k] == u'\r' && text[k + 1] == u'\n') {
+            ++pairs;
+            ++k;
+        }
+    return textPosition - pairs;
+}
+
+int SourceTextView::textPosition(const QString &text, int viewPosition)
+{
+    int at = 0;
+    for (int shown = 0; shown < viewPosition; ++shown) {
+        if (at >= text.size())
+            return at + (viewPosition - shown);
+        at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+    }
+    return at;
 }
 
 // ---- keys ----------------------------------------------------------------------------------------

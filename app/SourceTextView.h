@@ -10,6 +10,8 @@
 
 #include <QTextEdit>
 
+#include <optional>
+
 class ImportedText;
 class ProgramState;
 class Sounds;
@@ -36,6 +38,19 @@ public:
 
     // The line being typed (from memoPos to filePos) selected and in sight.
     void selectCurrentLine();
+    // The stretch [start, end) of the imported text (positions in the text)
+    // selected and in sight: its end first, then its start.
+    void selectTextRange(int start, int end);
+    // Where the marked passage begins, as a position in the imported text;
+    // nothing when no passage is marked.
+    std::optional<int> markedTextStart() const;
+
+    // The view shows a CR LF pair of the text as one line end, so that after
+    // each pair a position in the view is one less than in the text.  A
+    // position in the text in the view (one between CR and LF stands after
+    // the line end), and back (a line end's position is its CR's).
+    static int viewPosition(const QString &text, int textPosition);
+    static int textPosition(const QString &text, int viewPosition);
 
     // The end of the sheet of a refused key: "Continue selection" (1000)
     // leaves the focus here, any other answer gives it to the typing line.

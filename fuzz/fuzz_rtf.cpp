@@ -29,11 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(end <= rtf.text.size());
     QTextDocument document;
     Rtf::fill(document, rtf);
-    // The writer keeps every character but the control characters other than
-    // tab and line ends, and writes every line end as a paragraph.
+    // The writer keeps every character, writes every line end as a paragraph
+    // and every other control character but the tab as a blank.
     QString kept = rtf.text;
     kept.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    kept.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0x7F; });
+    for (QChar &c : kept)
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0x7F)
+            c = u' ';
     const Rtf::Document again = Rtf::read(Rtf::write(rtf.text));
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(again.text == kept);

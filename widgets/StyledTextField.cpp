@@ -1,7 +1,5 @@
 #include "widgets/StyledTextField.h"
 
-#include "widgets/StyledTextPainter.h"
-
 #include <QEvent>
 #include <QGlyphRun>
 #include <QPainter>
@@ -48,8 +46,6 @@ void StyledTextField::setStyledText(const StyledText &text)
     if (text.text == shown.text && text.runs == shown.runs)
         return;
     const bool sameLayout = laidOut && text.text == shown.text && fontRuns(text) == laidOutFonts;
-    // Drawn split or to be drawn split, the glyphs may move: all is redrawn.
-    const bool splitBefore = sameLayout && splitsAGlyph();
     if (!sameLayout) {
         shown = text;
         laidOut.reset();
@@ -67,9 +63,7 @@ void StyledTextField::setStyledText(const StyledText &text)
         last = k;
     }
     shown = text;
-    if (splitBefore || splitsAGlyph())
-        update();
-    else if (first >= 0)
+    if (first >= 0)
         update(area(first, last + 1));
 }
 
@@ -96,7 +90,6 @@ QTextLayout &StyledTextField::layout()
         return *laidOut;
     laidOut = std::make_unique<QTextLayout>(shown.text, font());
     laidOutFonts = fontRuns(shown);
-    sharedGlyph.clear();
     QList<QTextLayout::FormatRange> formats;
     for (const StyledText::Run &run : laidOutFonts) {
         QTextCharFormat f;
@@ -109,7 +102,36 @@ QTextLayout &StyledTextField::layout()
     QTextLine line = laidOut->createLine();
     line.setLineWidth(1e6);
     laidOut->endLayout();
+    findClusters();
     return *laidOut;
+}
+
+void StyledTextField::findClusters()
+{
+    const int n = shown.length();
+    clusterStart.resize(n);
+    clusterEnd.resize(n);
+    ligatureEdge.fill(false, n);
+    QList<QPair<quint32, QPointF>> before;   // the glyphs of the cluster before
+    for (int start = 0; start < n;) {
+        const int end = std::clamp(laidOut->nextCursorPosition(start), start + 1, n);
+        for (int k = start; k < end; ++k) {
+            clusterStart[k] = start;
+            clusterEnd[k] = end;
+        }
+        QList<QPair<quint32, QPointF>> glyphs;
+        for (const QGlyphRun &run : laidOut->glyphRuns(start, end - start)) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < indexes.size() && g < positions.size(); ++g)
+                glyphs.append({indexes[g], positions[g]});
+        }
+        for (const auto &glyph : glyphs)
+            if (before.contains(glyph))
+                ligatureEdge[start] = true;
+        before = std::move(glyphs);
+        start = end;
+    }
 }
 
 QPointF StyledTextField::origin()
@@ -122,43 +144,20 @@ QPointF StyledTextField::origin()
 
 QRect StyledTextField::area(int from, int to)
 {
+    QTextLayout &laid = layout();
+    // Whole clusters: a mark's colour is drawn with its character.
+    from = clusterStart.value(from, from);
+    to = to > 0 ? clusterEnd.value(to - 1, to) : to;
     QRectF covered;
-    for (const QGlyphRun &run : layout().glyphRuns(from, to - from))
+    for (const QGlyphRun &run : laid.glyphRuns(from, to - from))
         covered |= run.boundingRect();
-    const QTextLine line = layout().lineAt(0);
+    const QTextLine line = laid.lineAt(0);
     const qreal a = line.cursorToX(from), b = line.cursorToX(to);
     covered |= QRectF(std::min(a, b), line.y(), std::abs(b - a), line.height());
-    // A pixel more on every side for antialiasing.
-    return covered.translated(origin()).toAlignedRect().adjusted(-2, -2, 2, 2);
-}
-
-bool StyledTextField::splitsAGlyph()
-{
-    QTextLayout &laid = layout();
-    if (sharedGlyph.isEmpty() && shown.length() > 1) {
-        // Once for each layout: which neighbouring characters share a glyph.
-        QList<QList<QPair<quint32, QPointF>>> glyphs(shown.length());
-        for (int k = 0; k < shown.length(); ++k)
-            for (const QGlyphRun &run : laid.glyphRuns(k, 1)) {
-                const QList<quint32> indexes = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                for (qsizetype g = 0; g < indexes.size(); ++g)
-                    glyphs[k].append({indexes[g], positions[g]});
-            }
-        sharedGlyph.fill(false, shown.length());
-        for (int k = 1; k < shown.length(); ++k)
-            for (const auto &glyph : glyphs[k])
-                if (glyphs[k - 1].contains(glyph))
-                    sharedGlyph[k] = true;
-    }
-    if (!sharedGlyph.contains(true))
-        return false;
-    // A change of style where the characters on either side share a glyph.
-    for (const StyledText::Run &run : shown.runs)
-        for (const int edge : {run.start, run.start + run.length})
-            if (edge > 0 && edge < shown.length() && sharedGlyph[edge] && shown.styleAt(edge) != shown.styleAt(edge - 1))
-                return true;
-    return false;
+    // The field's whole height (a mark on a blank is drawn lowered into it),
+    // and a pixel more on either side for antialiasing.
+    const QRect across = covered.translated(origin()).toAlignedRect();
+    return QRect(across.left() - 2, 0, across.width() + 4, height());
 }
 
 void StyledTextField::paintEvent(QPaintEvent *)
@@ -169,16 +168,12 @@ void StyledTextField::paintEvent(QPaintEvent *)
     const QTextLine line = laid.lineAt(0);
     const QPointF at = origin();
     const QColor ink = palette().color(QPalette::WindowText);
+    const int n = shown.length();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setClipRect(rect());
+    const QRectF field = rect();
+    painter.setClipRect(field);
 
-    if (splitsAGlyph()) {
-        // A change of style inside a ligature: the glyph is split by laying
-        // the text out afresh in its stretches of one style.
-        StyledTextPainter::draw(painter, QRectF(at.x(), 0, width() - at.x(), height()), shown, font(), ink, false);
-        return;
-    }
     // Backgrounds first, then the characters, each stretch of one colour at once.
     for (const StyledText::Run &run : shown.runs) {
         if (!run.style.background.isValid() || run.length <= 0)
@@ -187,19 +182,60 @@ void StyledTextField::paintEvent(QPaintEvent *)
         painter.fillRect(QRectF(at.x() + std::min(a, b), at.y() + line.y(), std::abs(b - a), line.height()),
                          run.style.background);
     }
+    // A cluster is drawn whole, in the colour of its last character: a
+    // stretch of colour never ends inside one.
     const auto colourAt = [&](int k) {
-        const QColor c = shown.styleAt(k).foreground;
+        const QColor c = shown.styleAt(clusterEnd[k] - 1).foreground;
         return c.isValid() ? c : ink;
     };
-    for (int from = 0; from < shown.length();) {
+    // A mark standing on a blank (one being typed on a space of its own) has
+    // no letter to sit on, and a font may then put it as high as over an
+    // upper vowel, above the field: it is drawn on its own, lowered into the field.
+    const auto markOnBlank = [&](int k) {
+        if (clusterEnd[k] - k > 1 && shown.text.at(k).isSpace())
+            return true;   // the blank and its marks make one cluster
+        return k > 0 && shown.text.at(k - 1).isSpace() && shown.text.at(k).isMark();   // or two, in two fonts
+    };
+    bool clipped = false;
+    for (int from = 0; from < n;) {
         const QColor colour = colourAt(from);
-        int to = from + 1;
-        while (to < shown.length() && colourAt(to) == colour)
-            ++to;
+        int to = clusterEnd[from];
+        while (to < n && !markOnBlank(from) && !markOnBlank(to) && colourAt(to) == colour)
+            to = clusterEnd[to];
         if (colour.alpha() > 0) {
+            // Where the stretch begins or ends inside a ligature, its glyph is
+            // drawn in this colour over this stretch only.
+            const bool cutFrom = ligatureEdge[from], cutTo = to < n && ligatureEdge[to];
+            if (cutFrom || cutTo) {
+                qreal low = field.left(), high = field.right() + 1;
+                const qreal xFrom = at.x() + line.cursorToX(from), xTo = at.x() + line.cursorToX(to);
+                const bool leftToRight = xFrom <= xTo;
+                if (cutFrom)
+                    (leftToRight ? low : high) = xFrom;
+                if (cutTo)
+                    (leftToRight ? high : low) = xTo;
+                painter.setClipRect(QRectF(low, field.top(), std::max<qreal>(0, high - low), field.height()));
+                clipped = true;
+            } else if (clipped) {
+                painter.setClipRect(field);
+                clipped = false;
+            }
             painter.setPen(colour);
-            for (const QGlyphRun &run : laid.glyphRuns(from, to - from))
-                painter.drawGlyphRun(at, run);
+            const QList<QGlyphRun> runs = laid.glyphRuns(from, to - from);
+            qreal lower = 0;
+            if (markOnBlank(from)) {
+                for (const QGlyphRun &run : runs) {
+                    const QList<quint32> glyphs = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+                        const QRectF ink = run.rawFont().boundingRect(glyphs[g]);
+                        if (!ink.isEmpty())
+                            lower = std::max(lower, field.top() + 1 - (at.y() + positions[g].y() + ink.top()));
+                    }
+                }
+            }
+            for (const QGlyphRun &run : runs)
+                painter.drawGlyphRun(at + QPointF(0, lower), run);
         }
         from = to;
     }

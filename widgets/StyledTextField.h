@@ -7,8 +7,13 @@
 // The field keeps its text laid out (shaped) for as long as the characters
 // and their fonts stay the same: a keystroke only changes colours, so it only
 // re-colours, and only the characters whose colours changed are redrawn.
-// Where a change of colour falls inside a ligature the field lays the text out
-// in its stretches of one style, so that each character shows in its colour.
+// The text is drawn as laid out, whatever its colours: a character and the
+// combining marks on it (a grapheme cluster) are drawn together, in the colour
+// of the cluster's last character, and a glyph that stands for characters of
+// different colours (a ligature such as "fi") is drawn in each colour over
+// its characters' stretch.  A mark standing on a blank (a Thai tone mark
+// being typed on a space of its own) is lowered into the field where the
+// font would put it above the field's top.
 
 #include <QWidget>
 #include <memory>
@@ -43,9 +48,10 @@ private:
     QTextLayout &layout();
     // Where the layout is drawn in the field.
     QPointF origin();
-    // A change of style falls inside a glyph that stands for several
-    // characters (a ligature such as "fi"), which must then be split.
-    bool splitsAGlyph();
+    // The grapheme clusters of the layout: the start and the end of the
+    // cluster of each character, and whether a cluster shares a glyph with
+    // the one before it (a ligature over both).  Made with the layout.
+    void findClusters();
     // The part of the field that characters [from, to) cover.
     QRect area(int from, int to);
 
@@ -53,5 +59,6 @@ private:
     bool rightAligned = false;
     std::unique_ptr<QTextLayout> laidOut;
     QList<StyledText::Run> laidOutFonts;      // the runs' fonts the layout was made with
-    QList<bool> sharedGlyph;                  // character k shares a glyph with k - 1 (made when needed)
+    QList<int> clusterStart, clusterEnd;      // per character
+    QList<bool> ligatureEdge;                 // per character: a cluster starting here shares a glyph with the one before
 };

@@ -99,6 +99,7 @@ void Controller::startNextLine()
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
     engine().showLine(line, importedText().drop(), importedText().lastString(), renderer.colourPhase);
+    updateAbandonTextItem();
 
     bringLineIn();
 }
@@ -391,8 +392,9 @@ void Controller::showTypingStatus()
     menuDrawer->setChecked(drawerShown);
 }
 
-// One alert at most: the forced quit of the last session, or a text whose
-// first character the layout cannot type.
+// One alert at most: the forced quit of the last session, a file of another
+// kind than RTF named at launch (kept for a later line while the first
+// shows), or a text whose first character the layout cannot type.
 void Controller::showLineStartAlert()
 {
     if (lifecycle().takeForcedQuitNotice()) {
@@ -402,6 +404,8 @@ void Controller::showLineStartAlert()
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
+    } else if (!importedText().takeRefusalFromLaunch().isEmpty()) {
+        showOtherThanRtfRefusal();
     } else if (!settings().alertSuppress && importedText().drop()
                && importedText().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {

@@ -5,6 +5,8 @@
 #include "platform/OutsideFile.h"
 #include "settings/Settings.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 ImportedText::ImportedText(Settings &settings) : settings_(settings)
@@ -38,6 +40,13 @@ void ImportedText::fileOpenedWhileLaunching(const QString &path)
 {
     state_.fileName = path;
     state_.fileInDock = true;
+}
+
+void ImportedText::noteFileText(const QString &path, const QString &lastImport)
+{
+    const QFileInfo file(path);
+    if (!path.isEmpty() && file.absoluteFilePath() != QFileInfo(lastImport).absoluteFilePath())
+        lastFileFolder_ = file.absolutePath();
 }
 
 void ImportedText::clipboardChosen()

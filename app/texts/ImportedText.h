@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct Settings;
 
@@ -86,6 +87,15 @@ public:
     void pastedTextKeptIn(const QString &path) { state_.fileName = path; }
     // A file opened while launching, taken by the first line.
     void fileOpenedWhileLaunching(const QString &path);
+    // A file of another kind than RTF named while launching: refused when the
+    // first line starts (the text to resume stays).  The refused file, once.
+    void refusedWhileLaunching(const QString &path) { refusedWhileLaunching_ = path; }
+    QString takeRefusalFromLaunch() { return std::exchange(refusedWhileLaunching_, QString()); }
+    // A text was taken from the file at `path`; the folder of the last such
+    // file (not that of `lastImport`, which keeps a pasted text) is where the
+    // Import panel opens.  Empty until a file's text was taken.
+    void noteFileText(const QString &path, const QString &lastImport);
+    const QString &lastFileFolder() const { return lastFileFolder_; }
     // The command passes the text through customise mode, and the mode has taken it.
     void passThroughCustomiseMode() { inDock_ = true; }
     void passedThroughCustomiseMode() { inDock_ = false; }
@@ -169,5 +179,7 @@ private:
     StyledText stringL_, stringR_;
     TextMapping::Joker joker_;
     std::optional<PasteCommandState> pasteCommandState_;
+    QString refusedWhileLaunching_;
+    QString lastFileFolder_;
     TextSource::ReadText readTextFile_;
 };

@@ -174,12 +174,11 @@ void Controller::findApply(QObject *)
     // a line there: the button acts only while a text is being typed.
     if (programState().customiseMode() || programState().busy())
         return;
-    const QTextCursor cursor = findTextView->textCursor();
-    if (cursor.hasSelection() && importedText().fileEnd() > 0) {
+    const std::optional<int> marked = findTextView->markedTextStart();
+    if (marked && importedText().fileEnd() > 0) {
         sounds().play(SoundSlot::End);
         // The passage's first character; its end is of no use.
-        importedText().chooseStart(
-            std::clamp(int32_t(cursor.selectionStart()), 0, int32_t(importedText().fileEnd()) - 1));
+        importedText().chooseStart(std::clamp(int32_t(*marked), 0, int32_t(importedText().fileEnd()) - 1));
         homeLabelling();
         // The line being typed is given up: its time counts nowhere.
         abandonTypingLine();

@@ -22,6 +22,7 @@
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
 #include "platform/Paths.h"
+#include "platform/RecentDocuments.h"
 #include "text/Rtf.h"
 #include "platform/UserFile.h"
 
@@ -55,6 +56,10 @@ void Controller::openDocument(QObject *)
     panel.message = localized("Import an RTF file as external exercise:");
     panel.prompt = localized("Import");
     panel.types = {QStringLiteral("rtf")};
+    // The panel opens where the last text's file lies, else in the home folder.
+    panel.folder = importedText().lastFileFolder();
+    if (panel.folder.isEmpty())
+        panel.folder = Paths::homeFolder();
     if (!settings().windowIsTextured && windowColorWell)
         panel.background = windowColorWell->color();
     sounds().play(SoundSlot::On);
@@ -63,6 +68,8 @@ void Controller::openDocument(QObject *)
         sounds().play(SoundSlot::Off);
         return;
     }
+    if (refuseOtherThanRtf(path))
+        return;
 
     sounds().play(SoundSlot::End);
     importedText().fileChosen(path);
@@ -157,10 +164,46 @@ void Controller::loadText(TextOrigin origin)
         for (int b = 0; b < selectionKeys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
                 selectionKeys[b]->setEnabled(false);
-        // (A list of recent documents is the desktop's business here: nothing to note.)
+        noteRecentDocument(importedText().importedFileName());
     }
+    updateAbandonTextItem();
 
     switchCustomiseMode();
+}
+
+bool Controller::refuseOtherThanRtf(const QString &path)
+{
+    if (!TextSource::holdsOtherThanRtf(path))
+        return false;
+    showOtherThanRtfRefusal();
+    return true;
+}
+
+void Controller::showOtherThanRtfRefusal()
+{
+    sounds().play(SoundSlot::Wrong);
+    AlertSpec alert;
+    alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
+    alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
+    alert.critical = true;
+    Alerts::beginSheet(window, alert, [this](int code, bool) { alertDidEnd(code); });
+}
+
+void Controller::noteRecentDocument(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    importedText().noteFileText(path, lastImportPath());
+    QString problem;
+    if (!RecentDocuments::note(path, &problem))
+        std::fprintf(stderr, "klavolo: \"%s\" is not noted among the recent files: %s.\n", qPrintable(path),
+                     qPrintable(problem));
+}
+
+void Controller::updateAbandonTextItem()
+{
+    if (menuAbandonText)
+        menuAbandonText->setEnabled(importedText().typingTextLine());
 }
 
 void Controller::keepPastedText()
@@ -188,5 +231,6 @@ void Controller::ok(QObject *)
     sounds().play(SoundSlot::On);
     importedText().abandon();
     levelBook().restartCounting();
+    updateAbandonTextItem();
     switchCustomiseMode();
 }

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QTextCursor>
 
 #include <algorithm>
 
@@ -44,7 +43,8 @@ void Controller::runTextSteps()
             if (KeyboardGeometry::isKeyHalf(b))
                 selectionKeys[b]->setEnabled(false);
     }
-    // (A recent-documents list is the desktop's business here: nothing to note.)
+    if (outcome.noteRecentDocument)
+        noteRecentDocument(importedText().importedFileName());
     if (outcome.sourceControls) {
         showSourceTitle->setText(localized("Show source text ->"));
         QPalette p = showSourceTitle->palette();
@@ -79,13 +79,7 @@ bool Controller::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     line = renderer.line();
 
     // The line is selected in the source text.
-    const int length = int(findTextView->document()->characterCount()) - 1;
-    QTextCursor cursor(findTextView->document());
-    cursor.setPosition(std::clamp(result.selection.start, 0, std::max(length, 0)));
-    cursor.setPosition(std::clamp(result.selection.start + result.selection.length, 0, std::max(length, 0)),
-                       QTextCursor::KeepAnchor);
-    findTextView->setTextCursor(cursor);
-    findTextView->ensureCursorVisible();
+    findTextView->selectTextRange(result.selection.start, result.selection.start + result.selection.length);
     return true;
 }
 

@@ -210,22 +210,24 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     typingLine().setClock(TypingSpeed::minutesSeconds(engine().counters().clockSum));
     showClock(localized("Timing paused"), clockRed());
 
-    // The whole line is shown with its terminator slot in white, the solid pointers over that slot.
-    const StyledText &lineText = engine().line().string;
-    StyledText shown = lineText;
-    TextStyle slot = lineText.length() > 1 ? lineText.styleAt(1) : lineText.styleAt(0);
-    slot.background = QColor::fromRgbF(1, 1, 1, 1);
-    shown.append(QStringLiteral(" "), slot);
-    viewScroll->setStyledText(shown);
+    // The whole line is shown with its terminator slot in white, the solid
+    // pointers over that slot.  A horizontally scrolling line moves so that
+    // the slot stands where the next character would, its neighbours beside it.
+    LineLayout::PlaceContext context;
+    context.horizontalScrolling = textLineScrolls();
+    context.rightToLeft = keyboardLayout().map().rightToLeft;
+    context.stringL = importedText().stringL();
+    context.stringR = importedText().stringR();
+    const LineLayout::Placement placement =
+        LineLayout::placeFinishedLine(engine().line().string, context, settings().font, lineFrame(viewScroll));
+    setLineFrame(viewScroll, placement.frame);
+    viewScroll->setStyledText(placement.shown);
     if (!keyboardLayout().map().rightToLeft) {
-        const double w = LineLayout::styledWidth(shown, {});
-        StyledText blank;
-        blank.append(QStringLiteral(" "), slot);
-        const double b = LineLayout::styledWidth(blank, {});
         pointerBot->hide();
         pointerTop->hide();
         for (QLabel *marker : {pointerBotSolid, pointerTopSolid}) {
-            const std::optional<double> x = KeyGuidance::pointerX(w - b / 2, marker->width(), false, false);
+            const std::optional<double> x =
+                KeyGuidance::pointerX(placement.centre, marker->width(), context.horizontalScrolling, false);
             if (x)
                 marker->move(qRound(*x), marker->y());
             marker->show();

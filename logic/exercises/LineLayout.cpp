@@ -278,4 +278,43 @@ Placement placeLine(const StyledText &string, CharacterRange current, const Plac
     return placement;
 }
 
+Placement placeFinishedLine(const StyledText &string, const PlaceContext &context, const FontValue &textFont,
+                            const Frame &currentFrame)
+{
+    const TextWidth measure = context.width ? context.width : defaultTextWidth();
+    auto widthOf = [&](const StyledText &t) { return styledWidth(t, measure); };
+    const QColor white = QColor::fromRgbF(1, 1, 1, 1);
+
+    Placement placement;
+    placement.frame = currentFrame;
+    if (context.horizontalScrolling) {
+        StyledText right = context.stringR;
+        if (right.length() == 0) {
+            TextStyle blank;
+            blank.font = textFont;
+            right.append(QStringLiteral(" "), blank);
+        }
+        TextStyle slot = right.styleAt(0);
+        slot.background = white;
+        right.setStyle(0, 1, slot);
+        const double left = widthOf(context.stringL);
+        const double x = widthOf(string) + measure(QStringLiteral(" "), textFont) / 2;
+        placement.frame.x = 200 - x - left;
+        placement.frame.width = widthOf(string) + 4 + left + widthOf(right);
+        placement.shown = styledConcat(styledConcat(context.stringL, string), right);
+        placement.centre = 200;
+        return placement;
+    }
+    TextStyle slot;
+    if (string.length() > 0)
+        slot = string.styleAt(string.length() > 1 ? 1 : 0);
+    slot.background = white;
+    placement.shown = string;
+    placement.shown.append(QStringLiteral(" "), slot);
+    StyledText blank;
+    blank.append(QStringLiteral(" "), slot);
+    placement.centre = widthOf(placement.shown) - widthOf(blank) / 2;
+    return placement;
+}
+
 }

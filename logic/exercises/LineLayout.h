@@ -146,4 +146,19 @@ struct Placement {
 Placement placeLine(const StyledText &string, CharacterRange current, const PlaceContext &context,
                     const std::optional<Frame> &currentFrame = std::nullopt);
 
+// The finished line, waiting for its terminator, in the field's `currentFrame`.
+// The terminator slot has a white background; `centre` is the middle of the
+// slot, where the terminator markers go.
+//
+// Without horizontal scrolling the field keeps its frame and shows the line
+// followed by the slot, a blank in the styles of the line's second character
+// (of its only one); the centre is the line's width with the blank, less half
+// the blank.  With horizontal scrolling the field shows stringL, the line and
+// stringR, whose first character (its blank before the following line) is
+// the slot; the field moves so that the middle of the slot, the line's width
+// and half a blank of `textFont`, is at x = 200, which is the centre returned.
+// A stringR without characters gets a blank of `textFont` for the slot.
+Placement placeFinishedLine(const StyledText &string, const PlaceContext &context, const FontValue &textFont,
+                            const Frame &currentFrame);
+
 }

@@ -1,6 +1,9 @@
 #include "exercises/TextImport.h"
 
+#include "exercises/TextMapping.h"
 #include "text/Rtf.h"
+
+#include <algorithm>
 
 #include <QFileInfo>
 
@@ -17,9 +20,18 @@ const char *message(Refusal refusal)
         return "The text file is empty";
     case Refusal::NothingToPaste:
         return "Nothing to paste";
+    case Refusal::NotRtf:
+        return "RTF-files are accepted only";
     case Refusal::None:
         break;
     }
+    return "";
+}
+
+const char *informative(Refusal refusal)
+{
+    if (refusal == Refusal::NotRtf)
+        return "Save the text as RTF in a word processor, or copy it and use Paste Copied Text.";
     return "";
 }
 
@@ -29,7 +41,10 @@ Outcome take(TextSource::State &s, const QString &text, bool scrollingHorizontal
     s.fileContents = text;
     s.repeatContents.clear();
     s.fileEnd = uint32_t(s.fileContents.size());
-    if (s.fileContents.size() < shortestText) {
+    // A text of blanks alone (control characters and line ends are blanks
+    // too) has nothing to type either.
+    const bool blanksOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return TextMapping::isBlank(c.unicode()); });
+    if (s.fileContents.size() < shortestText || blanksOnly) {
         s.drop = false;
         out.refusal = s.isWeb ? Refusal::NothingToPaste : Refusal::EmptyFile;
         s.isWeb = false;

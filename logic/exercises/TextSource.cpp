@@ -116,4 +116,14 @@ std::optional<QString> rtfText(const QByteArray &data)
     return document.text;
 }
 
+bool holdsOtherThanRtf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Enough to see past the blanks a document may begin with.
+    const QByteArray head = file.read(4096).trimmed();
+    return !head.isEmpty() && !head.startsWith("{\\rtf");
+}
+
 }

@@ -70,4 +70,9 @@ Outcome lineStart(State &state, const Settings &settings, const ReadText &read);
 // program reads the bytes with the checks of a file from outside.)
 std::optional<QString> rtfText(const QByteArray &data);
 
+// Whether the file at `path` holds something (more than blanks) that is no
+// RTF document: a plain text, say.  False for a file that cannot be read, an
+// empty one and an RTF document (damaged or not).  Reads its beginning only.
+bool holdsOtherThanRtf(const QString &path);
+
 }

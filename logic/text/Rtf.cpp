@@ -232,6 +232,7 @@ private:
     int documentPage = 1252;
     CodePages codePages;
     int pendingSkip = 0;   // fallback characters still to skip after \uN
+    bool nestedRowEnded = false;   // a nested table's row has ended and no text has come since
     bool finished = false;
 
     void fail(const QString &message)
@@ -327,6 +328,8 @@ private:
     {
         if (s.isEmpty() || skipping())
             return;
+        if (s != QLatin1String("\n"))
+            nestedRowEnded = false;
         const int start = int(doc.text.size());
         doc.text += s;
         const Style &style = state().style;
@@ -528,7 +531,15 @@ private:
     // A word that stands for a character or a break.
     bool characterWord(const QByteArray &w)
     {
-        if (w == "par" || w == "line" || w == "cell" || w == "nestcell") put(QStringLiteral("\n"));
+        if (w == "nestrow") nestedRowEnded = true;
+        else if (nestedRowEnded && !skipping() && (w == "par" || w == "line" || w == "cell" || w == "row")) {
+            // The end of the cell that holds a nested table (and the empty
+            // paragraph before it) break no further: the nested row's last
+            // cell has ended the line, as the last cell of a plain row does.
+            breakLine();
+            if (w == "cell" || w == "row")
+                nestedRowEnded = false;
+        } else if (w == "par" || w == "line" || w == "cell" || w == "nestcell") put(QStringLiteral("\n"));
         else if (w == "row" || w == "page" || w == "sect" || w == "column") breakLine();
         else if (w == "tab") put(QStringLiteral("\t"));
         else if (w == "emdash") put(QString(QChar(0x2014)));
@@ -644,7 +655,9 @@ void writeText(QByteArray &out, QStringView text)
                 out += char(c);
             else if (c >= 0x80)   // RTF writes \u as a signed 16-bit number, with '?' as fallback
                 out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 65536 : int(c)) + '?';
-            break;   // other control characters are dropped
+            else   // any other control character (VT, FF, ...) is a blank, which keeps the words apart
+                out += ' ';
+            break;
         }
     }
 }

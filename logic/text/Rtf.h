@@ -14,7 +14,9 @@
 // (and their marks), list labels, index and contents entries, field
 // instructions, comments, and every \* group it does not know; a field's
 // result stays.  A table cell ends as a line; \row, \page, \sect and
-// \column begin a new line where the text is not on one already.  Damaged
+// \column begin a new line where the text is not on one already, and so
+// does the end of a cell that holds a nested table (its last row has ended
+// the line, as a plain table's does).  Damaged
 // input never crashes: the reader keeps the text it could read and names the
 // fault.
 //
@@ -22,7 +24,8 @@
 // QTextDocument with QTextCharFormats and fromTextDocument() takes them back
 // out.  The writer writes a text with its runs as RTF (ASCII, non-ASCII as
 // \uN, bold, italic and colours from its own colour table), which the reader
-// reads back to the same text and runs.
+// reads back to the same text and runs (line ends as '\n', and a blank for
+// each other control character but the tab).
 
 #include <QByteArray>
 #include <QColor>
@@ -65,8 +68,9 @@ void fill(QTextDocument &document, const Document &rtf);
 // last), the inverse of fill().
 Document fromTextDocument(const QTextDocument &document);
 
-// A text and its style runs as an RTF document (paragraphs from '\n', tabs,
-// \uN for everything beyond ASCII; each run a group with \b, \i and \cfN).
+// A text and its style runs as an RTF document (paragraphs from '\n', '\r'
+// and CR LF, tabs, \uN for everything beyond ASCII, any other control
+// character as a blank; each run a group with \b, \i and \cfN).
 // Runs that overlap or reach beyond the text are left out.
 QByteArray write(const Document &document);
 

@@ -122,7 +122,9 @@ struct TextRunning : ControllerFixture {
     QTemporaryDir files;
     bool ready = false;
 
-    explicit TextRunning(const QString &text = foxText)
+    // `rtf`: the document of the text as it is to be read, when not the
+    // program's own RTF of `text`.
+    explicit TextRunning(const QString &text = foxText, const QByteArray &rtf = {})
         : ControllerFixture("us", KeyboardType::ansi, {{"ScrollingHorizontally", false}, {"MetronomeFrequence", 0}})
     {
         c->applicationDidFinishLaunching();
@@ -133,7 +135,7 @@ struct TextRunning : ControllerFixture {
         c->settings().resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(Rtf::write(text)) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(rtf.isEmpty() ? Rtf::write(text) : rtf) < 0)
             return;
         f.close();
         c->settings().memoRTF = path;
@@ -210,6 +212,7 @@ private slots:
     void focusColours();
     void ctrlXReachesTheMenuItem_data();
     void ctrlXReachesTheMenuItem();
+    void windowsLineEndsSelectAndApplyInPlace();
     void pasteIntoTheView_data();
     void pasteIntoTheView();
     void editsElsewhereChangeNothing();
@@ -697,6 +700,62 @@ void TestSourceText::ctrlXReachesTheMenuItem()
     }
 }
 
+// A text whose lines end in CR LF (here from \\'0d\\'0a in its RTF): the view
+// shows each pair as one line end, and still selects exactly the line being
+// typed and starts the next line at the first character of a marked passage.
+void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
+{
+    const QStringList paragraphs = {
+        QStringLiteral("The quick brown fox jumps over the lazy dog."),
+        QStringLiteral("Five wizards box jumpy quail at dawn."),
+        QStringLiteral("Pack my box with five dozen liquor jugs."),
+        QStringLiteral("Sphinx of black quartz, judge my vow."),
+        QStringLiteral("How vexingly quick daft zebras jump.")};
+    const QString text = paragraphs.join(QStringLiteral("\r\n"));
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    rtf += paragraphs.join(QStringLiteral("\\'0d\\'0a")).toLatin1();
+    rtf += '}';
+    TextRunning f(text, rtf);
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QCOMPARE(c.importedText().fileContents(), text);
+    QCOMPARE(c.controls().findTextView->toPlainText(), paragraphs.join(QLatin1Char('\n')));
+
+    // The line selected in the view is the line being typed, after every line end.
+    // (A line that ends between CR and LF shows with the whole line end;
+    // the next one then begins after it.)
+    const auto shownLine = [&] {
+        int start = importedText().textLineStart(), end = importedText().textReadPosition();
+        if (start > 0 && text.mid(start - 1, 2) == QStringLiteral("\r\n"))
+            ++start;
+        if (end > 0 && text.mid(end - 1, 2) == QStringLiteral("\r\n"))
+            ++end;
+        return text.mid(start, end - start).replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    };
+    const int third = int(text.indexOf(QStringLiteral("Pack")));
+    for (int line = 0; line < 30 && c.importedText().drop() && importedText().textLineStart() <= third; ++line) {
+        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+        finishLine(c);
+        QVERIFY(until(typing));
+    }
+    QVERIFY(importedText().textLineStart() > third && c.importedText().drop());
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    // Opened again, the panel selects the same line.
+    c.sourceTextStart(c.controls().showSourceButton);
+    c.sourceTextStart(c.controls().showSourceButton);
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+
+    // A passage marked after three line ends starts the next line at its first character.
+    const int shown = int(c.controls().findTextView->toPlainText().indexOf(QStringLiteral("Sphinx")));
+    QVERIFY(f.focusView());
+    f.mark(shown, 6);
+    c.controls().theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(importedText().textLineStart(), int(text.indexOf(QStringLiteral("Sphinx"))));
+    QVERIFY2(c.engine().line().string.text.startsWith(QStringLiteral("Sphinx of")), qPrintable(c.engine().line().string.text));
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+}
+
 // A paste into the view makes the pasted text the imported text, typed from
 // its first character at the next line; the line being typed ends as it is.
 // Nothing changes for a paste of less than two characters, nor while busy.
@@ -706,14 +765,19 @@ void TestSourceText::pasteIntoTheView_data()
     QTest::addColumn<bool>("lastLine");
     QTest::addColumn<bool>("busy");
     QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("text");   // the text it becomes
 
     const QString shortText = QStringLiteral("Pack my box with five dozen liquor jugs.");
-    QTest::newRow("in the middle of a text") << shortText << false << false << true;
-    QTest::newRow("on the text's last line") << shortText << true << false << true;
-    QTest::newRow("a longer text") << foxText + QStringLiteral(" ") + foxText << false << false << true;
-    QTest::newRow("one character") << "x" << false << false << false;
-    QTest::newRow("nothing") << "" << false << false << false;
-    QTest::newRow("while busy") << shortText << false << true << false;
+    QTest::newRow("in the middle of a text") << shortText << false << false << true << shortText;
+    QTest::newRow("on the text's last line") << shortText << true << false << true << shortText;
+    QTest::newRow("a longer text") << foxText + QStringLiteral(" ") + foxText << false << false << true
+                                   << foxText + QStringLiteral(" ") + foxText;
+    // Each control character but a tab or a line end becomes a blank.
+    QTest::newRow("vertical tab and form feed") << "alpha\vbeta\fgamma delta" << false << false << true
+                                                << "alpha beta gamma delta";
+    QTest::newRow("one character") << "x" << false << false << false << "";
+    QTest::newRow("nothing") << "" << false << false << false << "";
+    QTest::newRow("while busy") << shortText << false << true << false << "";
 }
 
 void TestSourceText::pasteIntoTheView()
@@ -722,6 +786,7 @@ void TestSourceText::pasteIntoTheView()
     QFETCH(bool, lastLine);
     QFETCH(bool, busy);
     QFETCH(bool, taken);
+    QFETCH(QString, text);
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
@@ -743,9 +808,9 @@ void TestSourceText::pasteIntoTheView()
         return;
     }
     // The text and its positions, consistent at once.
-    QCOMPARE(c.importedText().fileContents(), pasted);
-    QCOMPARE(c.controls().findTextView->toPlainText(), pasted);
-    QCOMPARE(c.importedText().fileEnd(), uint32_t(pasted.size()));
+    QCOMPARE(c.importedText().fileContents(), text);
+    QCOMPARE(c.controls().findTextView->toPlainText(), text);
+    QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
     QCOMPARE(importedText().textReadPosition(), 0);
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isFound());
@@ -753,7 +818,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
     QFile kept(Controller::lastImportPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(Rtf::read(kept.readAll()).text, pasted);
+    QCOMPARE(Rtf::read(kept.readAll()).text, text);
     // The line being typed goes on as it was.
     QCOMPARE(c.engine().line().string.text, lineBefore);
     QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
@@ -762,9 +827,9 @@ void TestSourceText::pasteIntoTheView()
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().textLineStart(), 0);
-    QVERIFY2(pasted.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
+    QVERIFY2(text.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), pasted.mid(0, importedText().textReadPosition()));
+    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), text.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);

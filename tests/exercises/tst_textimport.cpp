@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -108,6 +110,27 @@ QList<int> litHalves(const Controller &c)
         if (KeyboardGeometry::isKeyHalf(b) && c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()))
             halves.append(b);
     return halves;
+}
+
+// The desktop's list of recent files: each file's address with the
+// applications that used it.
+QMap<QString, QStringList> recentFiles()
+{
+    QMap<QString, QStringList> out;
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/recently-used.xbel");
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString href;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("bookmark"))
+            out[href = xml.attributes().value(QLatin1String("href")).toString()];
+        else if (xml.qualifiedName() == QLatin1String("bookmark:application"))
+            out[href] << xml.attributes().value(QLatin1String("name")).toString();
+    }
+    return out;
 }
 
 QStringList messages()
@@ -215,8 +238,14 @@ private slots:
     void clipboardWithoutTextUndoesThePaste_data();
     void clipboardWithoutTextUndoesThePaste();
     void editButtonDuringAPastedTextTakesItAgain();
+    void otherKindOfFileIsRefused_data();
+    void otherKindOfFileIsRefused();
+    void otherKindOfFileNamedAtLaunch();
+    void pastedControlCharactersKeepWordsApart();
     void abandonText_data();
     void abandonText();
+    void abandonTextOnlyWithAText();
+    void importPanelOpensWhereTheLastTextLies();
     void unwritableLastImportIsTypedFromMemory();
     void pastedTextResumesAfterARestart();
 };
@@ -244,7 +273,7 @@ void TestTextImport::loader_data()
     QTest::newRow("file, 2 units") << false << "rtf" << "ab" << "";
     QTest::newRow("file, a text") << false << "rtf" << foxText << "";
     QTest::newRow("file, empty file") << false << "raw" << "" << "The text file is empty";
-    QTest::newRow("file, no RTF document") << false << "raw" << "just plain words" << "The text file is empty";
+    QTest::newRow("file, blanks only") << false << "rtf" << "  \n\t " << "The text file is empty";
     QTest::newRow("file, unreadable") << false << "none" << "" << "The text file is empty";
     QTest::newRow("file, a folder") << false << "folder" << "" << "The file cannot be imported.";
     QTest::newRow("paste, 1 unit") << true << "" << "a" << "Nothing to paste";
@@ -394,6 +423,11 @@ void TestTextImport::waysIn()
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
+
+    // The desktop's list of recent files names the text's file (a pasted
+    // text's is "last import.rtf"), used by Klavolo.
+    QCOMPARE(recentFiles().value(QUrl::fromLocalFile(paste ? Controller::lastImportPath() : path).toString(QUrl::FullyEncoded)),
+             QStringList{"Klavolo"});
 }
 
 void TestTextImport::importPanelAsksForAnRtfFile()
@@ -727,6 +761,125 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QVERIFY(foxText.startsWith(c.engine().line().string.text));
 }
 
+// A file of another kind than RTF (here a UTF-8 plain text), opened from the
+// desktop or chosen in the Import panel, in either mode: a sheet says that
+// RTF files are taken, and nothing else changes: the text being typed goes on
+// where it was and stays the one to resume.
+void TestTextImport::otherKindOfFileIsRefused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("customise");
+    for (const char *way : {"desktop", "panel"}) {
+        QTest::addRow("%s, typing", way) << QString(way) << false;
+        QTest::addRow("%s, customising", way) << QString(way) << true;
+    }
+}
+
+void TestTextImport::otherKindOfFileIsRefused()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, customise);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    const QString running = f.rtf("fox.rtf", longText + QStringLiteral(" ") + longText + QStringLiteral(" ") + longText);
+    QVERIFY(c.application_openFile(nullptr, running));
+    QVERIFY(until(typing));
+    typeLine(c);
+    press(c, 49);
+    QVERIFY(until(typing));
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    const TextSource::State before = c.importedText().state();
+    QVERIFY(before.drop && before.memoPos > 0);
+    const QString line = c.engine().line().string.text;
+    const uint32_t at = c.engine().keystrokeIndex();
+    Alerts::clearLog();
+    f.newSounds();
+
+    const QString notes = writeFile(f.files.filePath(QStringLiteral("notes.txt")),
+                                    QStringLiteral("Grüße aus Köln: ein ganz gewöhnlicher Text.\n").toUtf8());
+    if (way == "panel") {
+        f.panelAnswer = notes;
+        c.openDocument(c.controls().menuImport);
+    } else {
+        QVERIFY(c.application_openFile(nullptr, notes));
+    }
+
+    QCOMPARE(messages(), QStringList{"RTF-files are accepted only"});
+    QCOMPARE(Alerts::log().first().informative,
+             QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
+    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    const TextSource::State after = c.importedText().state();
+    QCOMPARE(after.fileName, running);
+    QCOMPARE(after.fileContents, before.fileContents);
+    QCOMPARE(after.memoPos, before.memoPos);
+    QCOMPARE(after.filePos, before.filePos);
+    QVERIFY(after.drop && !after.isWeb);
+    QCOMPARE(programState().customiseMode(), customise);
+    if (customise) {
+        QVERIFY(customising());
+        c.customize(c.controls().editButton);
+        QVERIFY(until(typing));
+    } else {
+        QVERIFY(typing());
+        QCOMPARE(c.engine().line().string.text, line);
+        QCOMPARE(c.engine().keystrokeIndex(), at);
+    }
+    // The text stays the one to resume at the next start.
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
+    c.saveSettings();
+    QCOMPARE(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")), running);
+    QCOMPARE(int(c.settingsStore()->integerForKey(QStringLiteral("MemoPos"))), importedText().textLineStart());
+}
+
+// A plain text named on the command line beside a remembered text: the
+// remembered text is resumed at its line, and the first line tells why the
+// named file was not taken.
+void TestTextImport::otherKindOfFileNamedAtLaunch()
+{
+    QTemporaryDir dir;
+    const QString remembered = writeFile(dir.filePath("fox.rtf"), Rtf::write(longText));
+    const QString notes = writeFile(dir.filePath("notes.txt"), QByteArray("Just a few plain words.\n"));
+    const int start = int(longText.indexOf(QStringLiteral("Five")));
+    ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", start}});
+    Controller &c = *f.c;
+    QVERIFY(c.lifecycle().launching());
+    QVERIFY(c.application_openFile(nullptr, notes));
+    QVERIFY(!c.importedText().fileInDock());
+    c.applicationDidFinishLaunching();
+    Alerts::clearLog();
+    c.controls().metronomeStepper->setValue(0);
+    c.startNextLine();
+    QVERIFY(until(typing));
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(importedText().importedFileName(), remembered);
+    QCOMPARE(importedText().textLineStart(), start);
+    QVERIFY2(c.engine().line().string.text.startsWith(QStringLiteral("Five wizards")), qPrintable(c.engine().line().string.text));
+    QCOMPARE(messages(), QStringList{"RTF-files are accepted only"});
+}
+
+// A pasted text keeps its words apart where the clipboard holds a vertical
+// tab or a form feed: each is a blank, in the text typed, in the source text
+// and in the file kept for a restart.
+void TestTextImport::pastedControlCharactersKeepWordsApart()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    setClipboard(QStringLiteral("alpha\vbeta\fgamma delta"));
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    const QString text = QStringLiteral("alpha beta gamma delta");
+    QCOMPARE(c.importedText().fileContents(), text);
+    QCOMPARE(c.controls().findTextView->toPlainText(), text);
+    QCOMPARE(readRtfText(Controller::lastImportPath()), text);
+    QCOMPARE(c.engine().line().string.text, text);
+    QCOMPARE(c.typingLine().renderedLine().keys.count(49), 3);
+}
+
 void TestTextImport::abandonText_data()
 {
     QTest::addColumn<bool>("customise");
@@ -774,6 +927,62 @@ void TestTextImport::abandonText()
     } else {
         QVERIFY(until(customising));
     }
+}
+
+// "Abandon Text" can be chosen only while a text is imported.
+void TestTextImport::abandonTextOnlyWithAText()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QAction *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
+    QVERIFY(item);
+    QVERIFY(!c.importedText().drop() && !item->isEnabled());   // a level line
+    setClipboard(longText);
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    QVERIFY(c.importedText().drop() && item->isEnabled());
+    item->trigger();
+    QVERIFY(until(customising));
+    QVERIFY(!item->isEnabled());
+    c.customize(c.controls().editButton);
+    QVERIFY(until(typing));
+    QVERIFY(!c.importedText().drop() && !item->isEnabled());
+    // A text's last line: still a text until its end.
+    QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
+    QVERIFY(until(typing));
+    QVERIFY(c.importedText().lastString() && item->isEnabled());
+    typeLine(c);
+    press(c, 49);
+    QVERIFY(until(typing));
+    QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !item->isEnabled());
+}
+
+// The Import panel opens in the folder of the last text taken from a file,
+// and in the home folder before there is one (a pasted text's file does not count).
+void TestTextImport::importPanelOpensWhereTheLastTextLies()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    c.openDocument(c.controls().menuImport);
+    QCOMPARE(f.panels.size(), 1);
+    QCOMPARE(f.panels.last().folder, QDir::homePath());
+
+    QVERIFY(QDir(f.files.path()).mkpath(QStringLiteral("texts")));
+    const QString fox = writeFile(f.files.filePath(QStringLiteral("texts/fox.rtf")), Rtf::write(longText));
+    QVERIFY(c.application_openFile(nullptr, fox));
+    QVERIFY(until(typing));
+    c.openDocument(c.controls().menuImport);
+    QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
+
+    setClipboard(foxText);
+    c.controls().menuPasteboard->setEnabled(true);
+    c.controls().menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    c.openDocument(c.controls().menuImport);
+    QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
 }
 
 // "last import.rtf" cannot be written: the pasted text is typed from memory

@@ -7,6 +7,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/lessons/LevelBook.h"
 
+#include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/TextLine.h"
@@ -16,6 +17,7 @@
 #include "widgets/StyledTextField.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTextCursor>
 
 namespace {
@@ -76,6 +78,8 @@ private slots:
     void lastLineLightsTheKeysOfTheText();
     void unreadableRememberedTextKeepsTheLevel();
     void spaceUnderAThaiVowelWhileTyped();
+    void finishedScrollingLineWaitsInSight();
+    void toneMarkShowsWhileItIsTyped();
 };
 
 void TestTextMode::init()
@@ -204,6 +208,123 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     QCOMPARE(c.engine().line().spaceInserted, 0);
     QCOMPARE(c.engine().keystrokeIndex(), 2u);
     QCOMPARE(c.engine().textIndex(), 2u);
+}
+
+// A horizontally scrolling text of several lines, typed through two line
+// ends.  While a finished line waits for its terminator the typing strip
+// shows, as drawn: the end of the line left of x = 200, the white terminator
+// slot around x = 200 and the following line right of it; the solid markers
+// stand over the slot.
+void TestTextMode::finishedScrollingLineWaitsInSight()
+{
+    QTemporaryDir dir;
+    const QString path = writeRtf(dir, "three.rtf",
+                                  longText + QStringLiteral("\nA second paragraph follows the first one here, ") +
+                                      QStringLiteral("and a third one ends the text with a few more words."));
+    ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", path}, {"ScrollingHorizontally", true}});
+    Controller &c = *f.c;
+    c.controls().window->show();
+    c.controls().metronomeStepper->setValue(0);
+    postCloseSheet(c);
+    QVERIFY(untilTyping(c));
+    QWidget *strip = c.controls().viewString;
+    const QColor white = QColor::fromRgbF(1, 1, 1, 1);
+
+    for (int line = 1; line <= 2; ++line) {
+        QVERIFY(c.importedText().drop() && c.textLineScrolls());
+        typeLine(c);
+        QVERIFY(c.engine().atLineEnd());
+        const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString name = QDir::temp().filePath(QStringLiteral("textmode-line-end-%1.png").arg(line));
+        QString where;
+        auto fail = [&](const char *what) {
+            shown.save(name);
+            return qPrintable(QStringLiteral("line %1: %2%3 (%4)").arg(line).arg(what, where, name));
+        };
+        // Ink (the characters) on both sides of the slot.
+        auto inkIn = [&](int from, int to) {
+            int ink = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = std::max(from, 0); x < std::min(to, shown.width()); ++x)
+                    ink += qGray(shown.pixel(x, y)) < 128;
+            return ink;
+        };
+        QVERIFY2(inkIn(0, 190) > 200, fail("no finished line left of the slot"));
+        QVERIFY2(inkIn(212, shown.width()) > 200, fail("no following line right of the slot"));
+        // The slot: the run of white around x = 200 in the strip's middle
+        // row, a blank wide and centred there.
+        const int y = shown.height() / 2;
+        QVERIFY2(shown.pixelColor(200, y) == white, fail("no white slot at 200"));
+        int left = 200, right = 200;
+        while (left > 0 && shown.pixelColor(left - 1, y) == white)
+            --left;
+        while (right + 1 < shown.width() && shown.pixelColor(right + 1, y) == white)
+            ++right;
+        const double blank = QFontMetricsF(c.settings().font.toQFont()).horizontalAdvance(u' ');
+        where = QStringLiteral(", white from %1 to %2, a blank %3 wide").arg(left).arg(right).arg(blank);
+        QVERIFY2(std::abs(right - left + 1 - blank) <= 3, fail("the white stretch is not one blank wide"));
+        // (Within a few pixels: the line is measured in pieces, and drawn whole.)
+        const double slot = (left + right) / 2.0;
+        QVERIFY2(std::abs(slot - 200) <= 4, fail("the slot is not centred at 200"));
+        // The terminator markers over the slot, the moving ones gone.
+        for (QLabel *marker : {c.controls().pointerBotSolid, c.controls().pointerTopSolid}) {
+            QVERIFY2(marker->isVisible(), fail("a terminator marker is hidden"));
+            const double centre = marker->x() + marker->width() / 2.0 - strip->x();
+            QVERIFY2(std::abs(centre - slot) <= 3, fail("a terminator marker is not over the slot"));
+        }
+        QVERIFY(c.controls().pointerBot->isHidden() && c.controls().pointerTop->isHidden());
+        press(c, 49);
+        QVERIFY(untilTyping(c));
+    }
+}
+
+// A Thai tone mark on the typing line, as drawn: while it is the character
+// to type (on a space of its own) and after it was typed, its ink is there;
+// the same line with the mark made transparent draws less.
+void TestTextMode::toneMarkShowsWhileItIsTyped()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("th", KeyboardType::iso, {{"MetronomeFrequence", 0}});
+    Controller &c = *f.c;
+    c.settings().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
+    c.controls().window->show();
+    postCloseSheet(c);
+    QVERIFY(untilTyping(c));
+    StyledTextField *field = c.controls().viewScroll;
+    const QChar maiTho(0x0E49);
+    auto markInk = [&](const char *when) {
+        const StyledText shown = field->styledText();
+        const int at = int(shown.text.indexOf(maiTho));
+        if (at < 0)
+            return QStringLiteral("%1: no mark in \"%2\"").arg(QLatin1String(when), shown.text);
+        const QImage drawn = field->grab().toImage();
+        StyledText without = shown;
+        TextStyle style = without.styleAt(at);
+        style.foreground = QColor(0, 0, 0, 0);
+        without.setStyle(at, 1, style);
+        field->setStyledText(without);
+        const QImage bare = field->grab().toImage();
+        field->setStyledText(shown);
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != bare.pixel(x, y);
+        if (differing > 20)
+            return QString();
+        drawn.save(QDir::temp().filePath(QStringLiteral("textmode-tone-mark.png")));
+        return QStringLiteral("%1: the mark draws %2 pixels in \"%3\"").arg(QLatin1String(when)).arg(differing).arg(shown.text);
+    };
+    const QString before = markInk("untyped");
+    QVERIFY2(before.isEmpty(), qPrintable(before));
+    // กิน, the blank and ข: the tone mark is next.
+    for (int k = 0; k < 5; ++k)
+        press(c, std::abs(c.typingLine().renderedLine().keys.at(k)));
+    QVERIFY(c.engine().line().string.text.contains(QStringLiteral(" ") + maiTho));
+    const QString current = markInk("to type");
+    QVERIFY2(current.isEmpty(), qPrintable(current));
+    press(c, std::abs(c.typingLine().renderedLine().keys.at(5)));
+    const QString typed = markInk("typed");
+    QVERIFY2(typed.isEmpty(), qPrintable(typed));
 }
 
 QTEST_MAIN(TestTextMode)

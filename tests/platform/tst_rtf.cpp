@@ -24,6 +24,8 @@ private slots:
     void damaged();
     void fillsDocument();
     void writes();
+    void controlCharactersBecomeBlanks_data();
+    void controlCharactersBecomeBlanks();
     void roundTrip_data();
     void roundTrip();
     void styledRoundTrip_data();
@@ -113,10 +115,29 @@ void TestRtf::readsWhatAReaderSees_data()
     QTest::newRow("cells and rows end as lines")
         << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\intbl A\\cell B\\cell\\row\\intbl C\\cell\\cell\\row After\\par}")
         << "A\nB\nC\n\nAfter\n";
+    // A nested table ends its outer cell as a plain row ends: one line end
+    // after its last cell, whatever the outer cell's and row's ends add.
     QTest::newRow("nested cells")
         << QByteArray("{\\rtf1\\intbl a\\cell b\\nestcell{\\nonesttables x}c\\nestcell{\\*\\nesttableprops\\nestrow}"
                       "{\\nonesttables\\par}\\cell\\row d}")
-        << "a\nb\nc\n\nd";
+        << "a\nb\nc\nd";
+    QTest::newRow("nested table, then the cell's empty paragraph")
+        << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops\\nestrow}"
+                      "\\pard\\intbl\\itap1\\par\\cell\\row d\\par}")
+        << "b\nc\nd\n";
+    QTest::newRow("nested table of two rows")
+        << QByteArray("{\\rtf1\\intbl a\\cell\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops\\nestrow}"
+                      "d\\nestcell e\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}\\itap1\\cell"
+                      "\\row After\\par}")
+        << "a\nb\nc\nd\ne\nAfter\n";
+    QTest::newRow("text after a nested table in its cell")
+        << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}"
+                      "\\itap1 more\\cell\\cell\\row d}")
+        << "b\nmore\n\nd";
+    QTest::newRow("an empty cell after the one with a nested table")
+        << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}"
+                      "\\itap1\\cell\\cell\\row d}")
+        << "b\n\nd";
     QTest::newRow("page, section, column and line breaks")
         << QByteArray("{\\rtf1 one\\page two\\sect three\\column four\\line five}") << "one\ntwo\nthree\nfour\nfive";
     QTest::newRow("a break after a paragraph adds no line")
@@ -328,6 +349,28 @@ void TestRtf::writes()
     QVERIFY(out.contains("\\par\nz}"));
     for (char c : out)
         QVERIFY(uchar(c) < 0x80);
+}
+
+// What RTF cannot hold of a plain text: line ends come back as '\n', and
+// every other control character but the tab as a blank, so that the words
+// on either side of it stay apart.
+void TestRtf::controlCharactersBecomeBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("vertical tab and form feed") << "alpha\vbeta\fgamma delta" << "alpha beta gamma delta";
+    QTest::newRow("other controls") << QStringLiteral("a\u0001b\u001Bc\u001Fd\u007Fe") << "a b c d e";
+    QTest::newRow("a null character") << QString("a") + QChar(0) + "b" << "a b";
+    QTest::newRow("line ends and tabs") << "a\r\nb\rc\nd\te" << "a\nb\nc\nd\te";
+}
+
+void TestRtf::controlCharactersBecomeBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    const Rtf::Document d = Rtf::read(Rtf::write(text));
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text, readBack);
 }
 
 void TestRtf::roundTrip_data()

@@ -1,10 +1,13 @@
 // The styled one-line field keeps its text laid out between changes of
 // colour and redraws only what changed: what is on the screen after a change
 // must be exactly what a field showing the new text from the start shows.
+// And whatever the colours, it draws every combining mark of its text.
 
 #include <QtTest>
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QTextLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -60,6 +63,57 @@ struct Window {
     }
 };
 
+// The colours of a character as the typing line gives them.
+struct State {
+    const char *name;
+    QColor foreground, background;
+};
+const State untypedA{"untyped", QColor(), QColor()};
+const State untypedB{"untyped, other phase", QColor::fromRgbF(0.001f, 0.001f, 0.001f, 1), QColor()};
+const State current{"current", QColor::fromRgbF(0, 0, 1, 1), QColor::fromRgbF(1, 1, 1, 1)};
+const State currentDead{"current dead key", QColor::fromRgbF(0, 0, 1, 1), QColor::fromRgbF(1, 1, 0, 1)};
+const State pending{"wrong key pending", QColor::fromRgbF(0, 0, 1, 1), QColor::fromRgbF(0, 1, 0, 1)};
+const State right{"typed right", QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1)};
+const State wrong{"typed wrong", QColor::fromRgbF(1, 1, 1, 1), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1)};
+
+bool isMark(QChar c)
+{
+    const QChar::Category k = c.category();
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+// `text` drawn black on white by a plain QTextLayout in `font`, where the
+// field draws it (left aligned, the line centred in the height).
+QImage laidOut(const QString &text, const QFont &font, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(0, (size.height() - line.height()) / 2));
+    return image;
+}
+
+// The field showing `text` drawn onto white.
+QImage fieldImage(const StyledText &text, const QSize &size)
+{
+    StyledTextField field;
+    field.resize(size);
+    QPalette p = field.palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    field.setPalette(p);
+    field.setStyledText(text);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    field.render(&image);
+    return image;
+}
+
 }
 
 class TestStyledTextField : public QObject {
@@ -67,6 +121,8 @@ class TestStyledTextField : public QObject {
 private slots:
     void aChangeOfColourShowsWhatAFreshFieldShows_data();
     void aChangeOfColourShowsWhatAFreshFieldShows();
+    void everyCombiningMarkIsDrawnInEveryState_data();
+    void everyCombiningMarkIsDrawnInEveryState();
 };
 
 void TestStyledTextField::aChangeOfColourShowsWhatAFreshFieldShows_data()
@@ -124,6 +180,91 @@ void TestStyledTextField::aChangeOfColourShowsWhatAFreshFieldShows()
             whole.save(QDir::temp().filePath("styledtextfield-unmarked.png"));
         QVERIFY(marked);
     }
+}
+
+// A line's colours as the cursor goes through it: the characters before the
+// cursor typed (right, or wrong), the one at the cursor current (or with a
+// wrong key pending, or a dead key to type), the rest in the two alternating
+// colours of the untyped text.  In every such state each combining mark
+// (Thai vowels and tone marks, Hebrew points, Latin accents written apart
+// from their letters) is drawn where a plain QTextLayout of the text draws it.
+void TestStyledTextField::everyCombiningMarkIsDrawnInEveryState_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("thai") << QString::fromUtf8("กิน ข้าว ได้ ปู่ เขา") << "Garuda";
+    QTest::newRow("thai in the text font") << QString::fromUtf8("ข้าว กิน ได้") << "DejaVu Sans";
+    // A mark being typed stands on a space of its own.
+    QTest::newRow("thai, a tone mark on its space") << QString::fromUtf8("กิน ข \u0E49าว") << "DejaVu Sans";
+    QTest::newRow("hebrew points") << QString::fromUtf8("שָׁלוֹם בְּרֵאשִׁית") << "DejaVu Sans";
+    QTest::newRow("latin combining marks") << QStringLiteral("cafe\u0301 n\u0303o u\u0308ber a\u030Angstro\u0308m")
+                                           << "DejaVu Sans";
+}
+
+void TestStyledTextField::everyCombiningMarkIsDrawnInEveryState()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    const QSize size(620, 60);
+    const FontValue fontValue{family, 40};
+    const QFont font = fontValue.toQFont();
+
+    // Where the marks are: what the text draws beyond the text without them.
+    QString bare;
+    for (QChar c : text)
+        if (!isMark(c))
+            bare += c;
+    QVERIFY(bare.size() < text.size());
+    const QImage with = laidOut(text, font, size), without = laidOut(bare, font, size);
+    QList<QPoint> markInk, allInk;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const bool ink = qGray(with.pixel(x, y)) < 128;
+            if (ink)
+                allInk << QPoint(x, y);
+            if (ink && qGray(without.pixel(x, y)) > 200)
+                markInk << QPoint(x, y);
+        }
+    QVERIFY2(markInk.size() > 20, "the marks draw nothing of their own in the plain layout");
+
+    const int n = int(text.size());
+    for (int cursor = 0; cursor <= n; ++cursor)
+        for (const State &typed : {right, wrong})
+            for (const State &here : {current, currentDead, pending}) {
+                StyledText line, backgroundOnly;
+                for (int k = 0; k < n; ++k) {
+                    const State &state = k < cursor ? typed : k == cursor ? here : (k % 2 ? untypedA : untypedB);
+                    TextStyle style;
+                    style.font = fontValue;
+                    style.foreground = state.foreground;
+                    style.background = state.background;
+                    line.append(text.mid(k, 1), style);
+                    style.foreground = QColor(0, 0, 0, 0);   // the same with every character transparent
+                    backgroundOnly.append(text.mid(k, 1), style);
+                }
+                const QImage drawn = fieldImage(line, size), ground = fieldImage(backgroundOnly, size);
+                auto inked = [&](const QPoint &p) {
+                    const QColor a = drawn.pixelColor(p), b = ground.pixelColor(p);
+                    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                     std::abs(a.blue() - b.blue())}) >= 40;
+                };
+                const auto share = [&](const QList<QPoint> &points) {
+                    return double(std::count_if(points.begin(), points.end(), inked)) / double(points.size());
+                };
+                const double marks = share(markInk), all = share(allInk);
+                if (marks < 0.8 || all < 0.9) {
+                    const QString name = QDir::temp().filePath(QStringLiteral("styledtextfield-marks.png"));
+                    drawn.save(name);
+                    with.save(QDir::temp().filePath(QStringLiteral("styledtextfield-marks-laid-out.png")));
+                    QFAIL(qPrintable(QStringLiteral("cursor at %1, typed %2, current %3: %4% of the marks and %5% "
+                                                    "of the text drawn (%6)")
+                                         .arg(cursor)
+                                         .arg(QLatin1String(typed.name), QLatin1String(here.name))
+                                         .arg(qRound(marks * 100))
+                                         .arg(qRound(all * 100))
+                                         .arg(name)));
+                }
+            }
 }
 
 QTEST_MAIN(TestStyledTextField)
