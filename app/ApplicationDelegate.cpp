@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "exercises/TextSource.h"
+#include "platform/OutsideFile.h"
 
 #include <QComboBox>
 
@@ -15,7 +16,7 @@
 bool Controller::application_openFile(Application *, const QString &path)
 {
     if (lifecycle().launching()) {
-        if (TextSource::holdsOtherThanRtf(path)) {
+        if (TextSource::holdsOtherThanRtf(OutsideFile::beginning(path, 4096))) {
             importedText().refusedWhileLaunching(path);
             return true;
         }

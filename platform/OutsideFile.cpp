@@ -121,4 +121,24 @@ std::optional<QByteArray> read(const QString &path, Problem *problem)
     return data;
 }
 
+QByteArray beginning(const QString &path, qsizetype bytes)
+{
+    const int fd = open(path, nullptr);
+    if (fd < 0)
+        return {};
+    QByteArray head(std::max<qsizetype>(bytes, 0), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < head.size()) {
+        const ssize_t got = ::read(fd, head.data() + done, size_t(head.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    head.truncate(done);
+    return head;
+}
+
 }

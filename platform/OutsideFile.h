@@ -33,4 +33,8 @@ int open(const QString &path, Problem *problem);
 // or is refused (also when it grew past largestSize while it was read).
 std::optional<QByteArray> read(const QString &path, Problem *problem);
 
+// At most the first `bytes` bytes of the file, read through open(); nothing
+// for a file that cannot be read or is refused.
+QByteArray beginning(const QString &path, qsizetype bytes);
+
 }

@@ -14,6 +14,7 @@
 #include "app/SourceTextView.h"
 #include "exercises/TextImport.h"
 #include "exercises/TextSource.h"
+#include "platform/OutsideFile.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
@@ -173,7 +174,7 @@ void Controller::loadText(TextOrigin origin)
 
 bool Controller::refuseOtherThanRtf(const QString &path)
 {
-    if (!TextSource::holdsOtherThanRtf(path))
+    if (!TextSource::holdsOtherThanRtf(OutsideFile::beginning(path, 4096)))
         return false;
     showOtherThanRtfRefusal();
     return true;

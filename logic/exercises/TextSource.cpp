@@ -116,14 +116,11 @@ std::optional<QString> rtfText(const QByteArray &data)
     return document.text;
 }
 
-bool holdsOtherThanRtf(const QString &path)
+bool holdsOtherThanRtf(const QByteArray &head)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Enough to see past the blanks a document may begin with.
-    const QByteArray head = file.read(4096).trimmed();
-    return !head.isEmpty() && !head.startsWith("{\\rtf");
+    // Blanks a document may begin with do not count.
+    const QByteArray start = head.trimmed();
+    return !start.isEmpty() && !start.startsWith("{\\rtf");
 }
 
 }

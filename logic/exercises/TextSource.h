@@ -70,9 +70,10 @@ Outcome lineStart(State &state, const Settings &settings, const ReadText &read);
 // program reads the bytes with the checks of a file from outside.)
 std::optional<QString> rtfText(const QByteArray &data);
 
-// Whether the file at `path` holds something (more than blanks) that is no
-// RTF document: a plain text, say.  False for a file that cannot be read, an
-// empty one and an RTF document (damaged or not).  Reads its beginning only.
-bool holdsOtherThanRtf(const QString &path);
+// Whether a file whose beginning is `head` (a few kilobytes) holds something
+// (more than blanks) that is no RTF document: a plain text, say.  False for
+// an empty one (or one that could not be read) and an RTF document, damaged
+// or not.
+bool holdsOtherThanRtf(const QByteArray &head);
 
 }
