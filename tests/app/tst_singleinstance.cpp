@@ -349,8 +349,8 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 20000);
     QTest::qWait(500);
     QCOMPARE(second.state(), QProcess::Running);
-    second.terminate();
-    QVERIFY(second.waitForFinished(20000));
+    second.terminate();   // its quit writes the same history: as long a wait as for the first
+    QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitCode(), 0);
 }
 

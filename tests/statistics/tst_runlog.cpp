@@ -329,14 +329,14 @@ void TestRunLog::aLinkOfAnotherUserIsNotWrittenThrough()
     QVERIFY(QFile::link(notes, f.c->settings().runLogName));
     QVERIFY(OtherUser::own(f.c->settings().runLogName));
 
-    const QString escapedLog = QRegularExpression::escape(f.c->settings().runLogName);
-    const QString escapedCopy = QRegularExpression::escape(SessionRecord::lastRunLogPath());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The run log could not be written to \"%1\" "
-                                                                         "\\(.*another user.*\\); it was saved as \"%2\"\\.$")
-                                                              .arg(escapedLog, escapedCopy)));
     const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
 
     QCOMPARE(reply, TerminateReply::Now);
+    // Told (on standard error: the quit came from outside) with the reason and where the run log went.
+    QCOMPARE(f.c->fileNotices().toldFiles(), QStringList{f.c->settings().runLogName});
+    const QString details = f.c->fileNotices().pending().last().details;
+    QVERIFY2(details.contains(QStringLiteral("another user")), qPrintable(details));
+    QVERIFY2(details.contains(SessionRecord::lastRunLogPath()), qPrintable(details));
     QCOMPARE(readAll(notes), QByteArray("the user's notes"));
     QVERIFY(QFileInfo(f.c->settings().runLogName).isSymLink());
     QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Klavolo Run Log.pdf"});
