@@ -7,6 +7,7 @@
 
 #include "app/texts/ImportedText.h"
 #include "platform/OutsideFile.h"
+#include "platform/SoundFileDecoder.h"
 #include "platform/UserFile.h"
 #include "tests/support/OtherUser.h"
 #include "text/Rtf.h"
@@ -96,13 +97,21 @@ void TestOutsideFiles::onlyRegularFilesOfASensibleSizeAreRead()
 
     // Away from the test's thread: a read that never ends fails the test
     // instead of stalling it.
-    auto reading = std::async(std::launch::async, [path] {
+    // The looks at a file's first bytes (is it an RTF document, a MIDI file?)
+    // go through the same checks.
+    QByteArray head;
+    bool midi = true;
+    auto reading = std::async(std::launch::async, [path, &head, &midi] {
         OutsideFile::Problem problem;
         const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem);
+        head = OutsideFile::beginning(path, 16);
+        midi = SoundFileDecoder::isMidi(path);
         return std::make_pair(bytes, problem);
     });
     QVERIFY2(reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready, "the read did not end");
     const auto [bytes, problem] = reading.get();
+    QCOMPARE(head, says.isEmpty() ? rtf.left(16) : QByteArray());
+    QVERIFY(!midi);
     if (says.isEmpty()) {
         QVERIFY(bytes && bytes->startsWith(rtf));
         QCOMPARE(bytes->size(), QFileInfo(path).size());
