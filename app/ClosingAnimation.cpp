@@ -43,10 +43,6 @@ constexpr double slideOutInterval = 0.5 / 116.0;
 constexpr int fadeTicks = 30;
 constexpr float fadeInterval = 1.0f / 30.0f;
 
-// A fade shows only where a compositing manager draws the windows' opacity;
-// elsewhere the window is at once as it ends.
-double fadeStep() { return Compositor::running() ? double(fadeInterval) : 0.0; }
-
 void askToTerminate(Controller *controller)
 {
     if (Application *application = Application::instance())
@@ -218,7 +214,7 @@ void Controller::closeDrawerIII()
         drawerButton->show();
         menuDrawer->setEnabled(true);
     }
-    TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this](int tick) { closeDrawerIV(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this](int tick) { closeDrawerIV(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::windowFadedOut, Qt::SingleShotConnection);
 }
 
@@ -232,7 +228,7 @@ void Controller::closeDrawerIV(int tick)
 void Controller::windowFadedOut()
 {
     if (programState().wallShown() && !lifecycle().restartPending()) {
-        TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
+        TickAnimation *animation = lifecycle().startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this](int tick) { closeDrawerV(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &Controller::terminateAfterAnimation,
                 Qt::SingleShotConnection);
     } else if (!lifecycle().restartPending()) {

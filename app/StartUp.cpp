@@ -39,10 +39,6 @@ namespace {
 constexpr int fadeTicks = 30;
 constexpr float fadeInterval = 1.0f / 30.0f;
 
-// A fade shows only where a compositing manager draws the windows' opacity;
-// elsewhere the window is at once as it ends.
-double fadeStep() { return Compositor::running() ? double(fadeInterval) : 0.0; }
-
 void centre(QWidget *w)
 {
     if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
@@ -116,7 +112,7 @@ void Controller::fadeIn()
 {
     StartupTrace::watchFirstPaint(wall, "wall first painted");
     StartupTrace::watchFirstPaint(window, "main window first painted");
-    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState().wallShown() && programState().firstBuild() ? 31 : 1) * 1000.0 * fadeStep());
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState().wallShown() && programState().firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
     if (!(programState().wallShown() && programState().firstBuild())) {
         wall->setWindowOpacity(screenColorWell->color().alphaF());
         fadeInWindow();
@@ -127,7 +123,7 @@ void Controller::fadeIn()
     if (documents().showsAboutAtStartUp())
         theAboutWindow->raise();
     window->raise();
-    TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
+    TickAnimation *animation = lifecycle().startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this](int tick) { openDrawerII(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &Controller::fadeInWindow, Qt::SingleShotConnection);
 }
 
@@ -139,7 +135,7 @@ void Controller::openDrawerII(int tick)
 void Controller::fadeInWindow()
 {
     // The window comes at the fade's first step, whichever tick that is.
-    TickAnimation *animation = lifecycle().startAnimation(fadeStep(), fadeTicks, [this, shown = false](int tick) mutable {
+    TickAnimation *animation = lifecycle().startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this, shown = false](int tick) mutable {
         if (!shown) {
             shown = true;
             showWindowForFadeIn();

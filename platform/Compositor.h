@@ -12,6 +12,11 @@ namespace Compositor {
 // true.
 bool running();
 
+// The interval of a fade's ticks: `interval` where a compositor shows the
+// windows' opacity; elsewhere 0, so that the fade ends at its first tick with
+// the window as the fade would leave it (nobody waits for a fade unseen).
+inline double fadeTickInterval(double interval) { return running() ? interval : 0.0; }
+
 // For tests: the answer `running()` gives from now on; nothing asks X again.
 void assume(std::optional<bool> answer);
 
