@@ -86,18 +86,9 @@ QString framedWindow(const RealX::Server &server, const Program &program, const 
 
 // A second start of klavolo for the same user as `first`: it hands over to
 // the running one and ends.
-bool startAgain(const RealX::Server &server, const Program &first, int *exitCode)
+bool startAgain(const Program &first, int *exitCode)
 {
-    QProcessEnvironment env = server.toolEnvironment();
-    const QDir home(first.homePath());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("KLAVOLO_SOUND_OUTPUT"), QStringLiteral("none"));
-    env.insert(QStringLiteral("KLAVOLO_APPEARANCE"), QStringLiteral("light"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment env = first.environment();
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(KLAVOLO_BINARY), {});
@@ -244,7 +235,7 @@ void TestRealXWindows::secondStartBringsTheWaitingPanel()
     const QStringList before = server.windows(program.pid());
 
     int exitCode = -1;
-    QVERIFY(startAgain(server, program, &exitCode));
+    QVERIFY(startAgain(program, &exitCode));
     QCOMPARE(exitCode, 0);
     QTest::qWait(500);
     RealX::keepScreen(server, QStringLiteral("second start at the keyboard-type question"));

@@ -396,9 +396,10 @@ public:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    // Starts the program.  `environment` adds to (or, with an empty value,
-    // removes from) the clean environment of the run.
-    bool start(const QMap<QString, QString> &environment = {}, const QStringList &arguments = {})
+    // The clean environment of a run of the program: its own home and
+    // folders, this server, nothing of the test's own session.  `environment`
+    // adds to it (or, with an empty value, removes from it).
+    QProcessEnvironment environment(const QMap<QString, QString> &environment = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // Nothing of the test's own session: no platform choice (the program
@@ -422,6 +423,13 @@ public:
             else
                 env.insert(it.key(), it.value());
         }
+        return env;
+    }
+
+    // Starts the program in environment(`environment`).
+    bool start(const QMap<QString, QString> &environment = {}, const QStringList &arguments = {})
+    {
+        const QProcessEnvironment env = this->environment(environment);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(KLAVOLO_BINARY), arguments);
