@@ -63,15 +63,16 @@ StyledText sessionLog(int lines)
     return log;
 }
 
-// The highest resident memory of this process since the last reset, in MB.
-double peakResidentMb()
+// A memory figure of this process from /proc/self/status, in MB: "VmHWM"
+// (the highest resident memory since the last reset) or "VmRSS" (now).
+double residentMb(const QByteArray &field = "VmHWM")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     return -1;
 }
 
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
             std::vector<double> ms;
             c.sessionRecord().setLog({});
             resetPeakResident();
+            const double before = residentMb("VmRSS");
             for (int r = 0; r < runs; ++r) {
                 // The same quit every time: this session's log, the stored history
                 // and totals of a session too short to join it.
@@ -151,7 +153,7 @@ int main(int argc, char **argv)
                 c.sessionRecord().runLogSteps(true);
                 ms.push_back(double(clock.nsecsElapsed()) / 1e6);
             }
-            const double peak = peakResidentMb();
+            const double peak = residentMb();
             if (c.sessionRecord().statisticsHistory().sessionCount() != sessions || !QFile::exists(c.settings().runLogName)) {
                 std::fprintf(stderr, "the quit did not do its work\n");
                 return 1;
@@ -168,9 +170,9 @@ int main(int argc, char **argv)
             if (sessions == 1000)
                 thousandMs = median;
             std::printf("sessions=%d runlog_ms=%.0f (%d runs, fastest %.1f ms, slowest %.1f ms; session log on %d pages, "
-                        "table on %d pages; peak resident memory %.0f MB)\n",
+                        "table on %d pages; peak resident memory %.0f MB, %.0f MB before)\n",
                         sessions, median, runs, ms.front(), ms.back(), c.sessionRecord().reportManifests()[1].pageCount(),
-                        c.sessionRecord().reportManifests()[2].pageCount(), peak);
+                        c.sessionRecord().reportManifests()[2].pageCount(), peak, before);
             std::fflush(stdout);
         }
         for (int r = 0, runs = Workload::size(11, 1); r < runs; ++r) {

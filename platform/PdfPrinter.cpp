@@ -176,23 +176,27 @@ PageManifest measure(const QTextDocument &doc)
 
 namespace {
 
-// A font of the monospace family whose printable ASCII characters all have
-// one advance: its glyphs, drawn without shaping at the places the text
-// engine gives them.
+// A font of the monospace family with a glyph for every printable ASCII
+// character: its glyphs, drawn without shaping at the places the text engine
+// gives them.  Where they all have one advance (`uniform`), a run of any
+// length is placed glyph by glyph; otherwise (a font so small that its
+// advances are rounded apart) only a run of one character.
 struct MonospaceFont {
     bool usable = false;
+    bool uniform = false;
     QRawFont raw;
     std::array<quint32, 95> glyphs{};   // of ' ' to '~'
 };
 
 // What the first paragraph of a run structure was laid out as: one line, its
-// height, and where each run begins and how wide it is.
+// height, where each run begins and how wide it is, and where each character
+// stands (in these fonts the same for any characters).
 struct LineShape {
     bool oneLine = false;
     qreal ascent = 0, height = 0;   // the line's
     qreal advance = 0;              // the line's height in the page
     qreal breakHeight = 0;          // the height that must fit on the page
-    QList<qreal> runX, runWidth, glyphAdvance;
+    QList<qreal> runX, runWidth, charX;
 };
 
 // The text of `text` from `from` on, with its styles.
@@ -208,7 +212,11 @@ StyledText tail(const StyledText &text, int from)
 
 // Lays paragraphs out one after the other, the way the text document lays
 // out its blocks (a line that does not fit goes to the next page), and draws
-// each line on its page at once.
+// them on their page.  The glyphs of the lines placed from a known shape are
+// drawn together when their page is done, those of one font and colour as one
+// run (the backgrounds at once, in their order): a page of a long table takes
+// a few text operations instead of one for every cell.  The lines of a page
+// do not overlap, so it looks as if each line had been drawn in its turn.
 class Pager {
 public:
     Pager(QPdfWriter &writer, QPainter &painter, PageManifest &manifest)
@@ -219,6 +227,9 @@ public:
         manifest_.pageHasContent = {false};
         startPage();
     }
+
+    // Draws what waits for the end of the last page.
+    void finish() { flush(); }
 
     // The paragraph [start, end) of `text` (without its line break); `block`
     // is the style of the line break before it (the document's block format).
@@ -236,6 +247,7 @@ private:
     }
     void newPage()
     {
+        flush();
         writer_.newPage();
         manifest_.pageHasContent.append(false);
         startPage();
@@ -252,12 +264,43 @@ private:
     }
     static qreal fixed(qreal value) { return std::round(value * 64) / 64; }
 
-    const MonospaceFont &monospace(const FontValue &font)
+    // The glyphs placed on this page and not yet drawn.
+    struct Glyphs {
+        int font = 0;
+        QColor colour;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    Glyphs &glyphs(int font, const QColor &colour)
     {
-        const QString key = font.family + QLatin1Char('/') + QString::number(font.size);
-        auto found = monospaceFonts_.find(key);
-        if (found != monospaceFonts_.end())
-            return *found;
+        for (Glyphs &g : glyphs_)
+            if (g.font == font && g.colour == colour)
+                return g;
+        glyphs_.append({font, colour, {}, {}});
+        return glyphs_.last();
+    }
+    void flush()
+    {
+        for (const Glyphs &g : std::as_const(glyphs_)) {
+            QGlyphRun run;
+            run.setRawFont(fonts_[g.font].second.raw);
+            run.setGlyphIndexes(g.indexes);
+            run.setPositions(g.positions);
+            painter_.setPen(g.colour);
+            painter_.drawGlyphRun(QPointF(0, 0), run);
+        }
+        // Text without a colour of its own is drawn in the pen's.
+        if (!glyphs_.isEmpty())
+            painter_.setPen(QColor(Qt::black));
+        glyphs_.clear();
+    }
+
+    // The font's place in `fonts_`, which is filled as fonts are first asked for.
+    int monospace(const FontValue &font)
+    {
+        for (qsizetype k = 0; k < fonts_.size(); ++k)
+            if (fonts_[k].first == font)
+                return int(k);
         MonospaceFont m;
         if (Fonts::family(font.family) == Fonts::monospace && !font.family.endsWith(QStringLiteral(" Bold"))) {
             const QFont qfont = Fonts::withoutLigatures(font.toQFont());
@@ -267,12 +310,14 @@ private:
             const qreal one = naturalWidth(QStringLiteral("0"), qfont);
             m.raw = QRawFont::fromFont(qfont);
             const QList<quint32> glyphs = m.raw.glyphIndexesForString(ascii);
-            m.usable = m.raw.isValid() && glyphs.size() == 95 && naturalWidth(ascii, qfont) == 95 * one
+            m.usable = m.raw.isValid() && glyphs.size() == 95
                        && std::none_of(glyphs.begin() + 1, glyphs.end(), [](quint32 g) { return g == 0; });
+            m.uniform = m.usable && naturalWidth(ascii, qfont) == 95 * one;
             for (int k = 0; m.usable && k < 95; ++k)
                 m.glyphs[size_t(k)] = glyphs[k];
         }
-        return *monospaceFonts_.insert(key, m);
+        fonts_.append({font, m});
+        return int(fonts_.size() - 1);
     }
     qreal naturalWidth(const QString &text, const QFont &font)
     {
@@ -286,7 +331,10 @@ private:
 
     // The runs of [start, end), all in a usable monospace font, of printable
     // ASCII and without underline; their structure as a key.  False otherwise.
-    bool monospaceRuns(const StyledText &text, int start, int end, QList<StyledText::Run> &runs, QString &key)
+    // A run of one character in a font of unequal advances is placed as its
+    // character was: the character is part of the key.
+    bool monospaceRuns(const StyledText &text, int start, int end, QList<StyledText::Run> &runs,
+                       QList<int> &runFonts, QByteArray &key)
     {
         for (int k = start; k < end; ++k)
             if (text.text[k].unicode() < 0x20 || text.text[k].unicode() > 0x7E)
@@ -295,11 +343,17 @@ private:
                                                 [start](const StyledText::Run &r) { return r.start + r.length <= start; });
         int at = start;
         for (auto r = first; r != text.runs.end() && at < end; ++r) {
-            if (r->start != at || r->style.underline || !monospace(r->style.font).usable)
+            if (r->start != at || r->style.underline)
                 return false;
+            const int fontIndex = monospace(r->style.font);
+            const MonospaceFont &font = fonts_[fontIndex].second;
             const int length = std::min(r->start + r->length, end) - at;
+            if (!font.usable || (!font.uniform && length != 1))
+                return false;
             runs.append({at, length, r->style});
-            key += QStringLiteral("%1:%2/%3 ").arg(length).arg(r->style.font.family).arg(r->style.font.size);
+            runFonts.append(fontIndex);
+            const int32_t part[3] = {length, fontIndex, font.uniform ? -1 : int32_t(text.text[at].unicode())};
+            key.append(reinterpret_cast<const char *>(part), sizeof part);
             at += length;
         }
         return at == end && !runs.isEmpty();
@@ -308,8 +362,9 @@ private:
     bool drawnFromShape(const StyledText &text, int start, int end)
     {
         QList<StyledText::Run> runs;
-        QString key;
-        if (!monospaceRuns(text, start, end, runs, key))
+        QList<int> runFonts;
+        QByteArray key;
+        if (!monospaceRuns(text, start, end, runs, runFonts, key))
             return false;
         const auto found = shapes_.constFind(key);
         if (found == shapes_.cend()) {
@@ -328,21 +383,14 @@ private:
             const qreal x = shape.runX[r];
             if (run.style.background.isValid())
                 painter_.fillRect(QRectF(x, top, shape.runWidth[r], shape.height).toAlignedRect(), run.style.background);
-            const MonospaceFont &font = monospace(run.style.font);
-            QList<quint32> glyphs(run.length);
-            QList<QPointF> positions(run.length);
+            const MonospaceFont &font = fonts_[runFonts[r]].second;
+            Glyphs &to = glyphs(runFonts[r], run.style.foreground.isValid() ? run.style.foreground : QColor(Qt::black));
             for (int j = 0; j < run.length; ++j) {
                 const char16_t c = text.text[run.start + j].unicode();
                 ink = ink || c != u' ';
-                glyphs[j] = font.glyphs[size_t(c - 0x20)];
-                positions[j] = QPointF(x + j * shape.glyphAdvance[r], top + shape.ascent);
+                to.indexes.append(font.glyphs[size_t(c - 0x20)]);
+                to.positions.append(QPointF(shape.charX[run.start - start + j], top + shape.ascent));
             }
-            QGlyphRun glyphRun;
-            glyphRun.setRawFont(font.raw);
-            glyphRun.setGlyphIndexes(glyphs);
-            glyphRun.setPositions(positions);
-            painter_.setPen(run.style.foreground.isValid() ? run.style.foreground : QColor(Qt::black));
-            painter_.drawGlyphRun(QPointF(0, 0), glyphRun);
         }
         if (ink)
             manifest_.pageHasContent.last() = true;
@@ -395,6 +443,8 @@ private:
 
         LineShape shape;
         shape.oneLine = lines.size() == 1;
+        // What came before is drawn first, as it is in the text.
+        flush();
         for (QTextLine &line : lines) {
             const qreal advance = std::ceil(line.ascent() + line.descent() + line.leading());
             const qreal breakHeight = fixed(line.height());
@@ -418,7 +468,8 @@ private:
                 const qreal w = line.cursorToX(run.start - start + run.length) - x;
                 shape.runX.append(x);
                 shape.runWidth.append(w);
-                shape.glyphAdvance.append(w / run.length);
+                for (int j = 0; j < run.length; ++j)
+                    shape.charX.append(line.cursorToX(run.start - start + j));
             }
         }
         return shape;
@@ -430,8 +481,9 @@ private:
     const QSizeF page_;
     const QFont defaultFont_;
     qreal y_ = 0;
-    QHash<QString, MonospaceFont> monospaceFonts_;
-    QHash<QString, LineShape> shapes_;
+    QList<std::pair<FontValue, MonospaceFont>> fonts_;
+    QHash<QByteArray, LineShape> shapes_;
+    QList<Glyphs> glyphs_;
 };
 
 }
@@ -464,6 +516,7 @@ QByteArray renderPieces(const Pieces &next, PageManifest *manifest, const QPageL
             }
             if (!more) {
                 pager.paragraph(piece, from, piece.length(), block);
+                pager.finish();
                 break;
             }
             // What is left of this piece joins the next.

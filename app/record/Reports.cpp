@@ -14,14 +14,18 @@ QString SessionRecord::reportFilePath(int number)
     return QDir(Paths::supportFolder()).filePath(QStringLiteral("report %1").arg(number));
 }
 
-bool SessionRecord::printReport(int number)
+Qt::Alignment SessionRecord::reportAlignment(int number) const
 {
     // Only the session log itself follows the layout's writing direction,
     // the layout at quit, also for lines written under another one.
-    Qt::Alignment alignment;
     if (number == 1)
-        alignment = (layoutMap_.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    const PdfPrinter::Result result = PdfPrinter::print(report_, alignment, reportFilePath(number));
+        return (layoutMap_.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    return {};
+}
+
+bool SessionRecord::printReport(int number)
+{
+    const PdfPrinter::Result result = PdfPrinter::print(report_, reportAlignment(number), reportFilePath(number));
     takeReport(number, result);
     // The keyboard pages stay in the log when the quit ends.
     if (number != 0)

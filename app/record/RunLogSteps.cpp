@@ -1,5 +1,7 @@
-// The run-log steps of the quit-time sequence.  Each is run in its place by
-// runLogSteps() while the report switch is on.
+// The run-log steps of the quit-time sequence, run by runLogSteps() while the
+// report switch is on.  The five report files do not depend on one another:
+// runLogSteps() prints them side by side, each from its own copy of what it
+// shows, and takes their results in the order of the steps.
 
 #include "app/record/SessionRecord.h"
 
@@ -21,18 +23,163 @@
 #include <QDebug>
 #include <QDir>
 
+#include <future>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Runs `jobs` side by side, the first on this thread, and returns when all
+// have ended.  (Text and images can be drawn on any thread.)  A job for which
+// no thread can be started runs on this one.
+void together(const std::vector<std::function<void()>> &jobs)
+{
+    std::vector<std::future<void>> running;
+    size_t inline_ = jobs.size();   // the jobs from here on run on this thread
+    for (size_t k = 1; k < jobs.size(); ++k) {
+        try {
+            running.push_back(std::async(std::launch::async, jobs[k]));
+        } catch (const std::system_error &) {
+            inline_ = k;
+            break;
+        }
+    }
+    if (!jobs.empty())
+        jobs[0]();
+    for (size_t k = std::max<size_t>(inline_, 1); k < jobs.size(); ++k)
+        jobs[k]();
+    for (std::future<void> &job : running)
+        job.get();
+}
+
+// The sessions of `history`, one row each, printed to `path`.  The rows go to
+// the printer one at a time: a long history never becomes one text.
+PdfPrinter::Result printRetrospectiveTableTo(const StatisticsHistory &history, const QString &path)
+{
+    const int rows = history.sessionCount();
+    int next = -1;   // the heading first
+    const PdfPrinter::Pieces pieces = [&](StyledText &piece) {
+        if (next >= rows)
+            return false;
+        if (next < 0)
+            RetrospectiveTable::appendHeading(piece);
+        else
+            RetrospectiveTable::appendRow(piece, history, next);
+        ++next;
+        return true;
+    };
+    return PdfPrinter::printPieces(pieces, path);
+}
+
+// Draws the graph of `history`, saves it as its TIFF file in `folder` and
+// returns its page.  The page shows the image drawn now, not the file read
+// back: a file that could not be written must not bring an earlier quit's
+// graph into this run log.
+StyledText speedGraphPage(const StatisticsHistory &history, SpeedGraph::Measure measure, const QString &folder)
+{
+    DrawingSurface surface(SpeedGraph::size());
+    surface.draw(SpeedGraph::draw(history, measure));
+    ImageFile::writeTiff(surface.image(), QDir(folder).filePath(SpeedGraph::imageFileName(measure)));
+    StyledText page;
+    SpeedGraph::appendPage(page, measure, surface.image());
+    return page;
+}
+
+// Writes `image` as the TIFF file `path` on a thread of its own, or on this
+// one when none can be started; `writes` holds the writes that are running.
+void writeTiffAside(const QImage &image, const QString &path, std::vector<std::future<void>> &writes)
+{
+    const auto write = [image, path] { ImageFile::writeTiff(image, path); };
+    try {
+        writes.push_back(std::async(std::launch::async, write));
+    } catch (const std::system_error &) {
+        write();
+    }
+}
+
+// The keyboard images of the shift layers `rows`, each put on a page of its
+// own and saved as "keyboard<row>.tiff" in `folder` (the files are written
+// while the next image is drawn: `writes`).  As with the graphs, a page shows
+// the image drawn now, not the file read back.
+StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, const QStringList &titles,
+                         KeyboardGeometry::Geometry geometry, const QString &folder,
+                         std::vector<std::future<void>> &writes)
+{
+    StyledText pages;
+    DrawingSurface keyboard(KeyboardImage::size());
+    DrawingSurface overlay(KeyboardImage::size());
+    overlay.setTransform(KeyboardImage::canvasTransform());
+    for (const int row : rows) {
+        overlay.clear(KeyboardImage::canvas());
+        overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
+        keyboard.setTransform(KeyboardImage::canvasTransform());
+        keyboard.draw(KeyboardImage::keyboard(row, titles, geometry));
+        // The numbers over the faint captions, in the image's own points.
+        keyboard.setTransform(QTransform());
+        keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
+        // Drawn in greys only, on white: kept as grey levels.
+        const QImage image = keyboard.greyLevels();
+        writeTiffAside(image, QDir(folder).filePath(KeyboardImage::imageFileName(row)), writes);
+        KeyboardImage::appendPage(pages, image);
+    }
+    return pages;
+}
+
+
+}
+
 void SessionRecord::runLogSteps(bool withHistoryUpdate)
 {
     removeReportFiles();
     const int sessionAverageSpeed = closeSession();
     if (withHistoryUpdate)
         updateHistory(sessionAverageSpeed);
-    printSessionLog();
-    printRetrospectiveTable();
-    printAverageSpeedGraph();
-    printEffectiveSpeedGraph();
-    const int keyboardImageCount = printKeyboardImages();
-    assembleRunLog(keyboardImageCount);
+
+    // What the reports show, taken now; the history is only read from here on.
+    const StyledText log = std::exchange(report_, StyledText());
+    const QString folder = Paths::supportFolder();
+    const KeyStatistics keys = controller_.engine().keyStatistics();
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
+    const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
+    const QStringList titles = layoutMap_.titles;
+    const Qt::Alignment logAlignment = reportAlignment(1);
+    std::array<QString, 5> paths;
+    for (int n = 0; n < 5; ++n)
+        paths[size_t(n)] = reportFilePath(n);
+
+    std::array<PdfPrinter::Result, 5> printed;
+    StyledText keyboards;
+    using SpeedGraph::Measure;
+    // Three lanes of about equal length with a small history (the images
+    // cost most); with a long one, the table's lane is the longest.  More
+    // lanes would hold more images in memory at once for little gain.
+    together({
+        [&] {
+            std::vector<std::future<void>> writes;
+            keyboards = keyboardPages(keys, rows, titles, geometry, folder, writes);
+            printed[0] = PdfPrinter::print(keyboards, {}, paths[0]);
+            for (std::future<void> &write : writes)
+                write.get();
+        },
+        [&] {
+            for (const Measure measure : {Measure::AverageSpeed, Measure::EffectiveSpeed}) {
+                const size_t n = size_t(SpeedGraph::reportNumber(measure));
+                printed[n] = PdfPrinter::print(speedGraphPage(statisticsHistory_, measure, folder), {}, paths[n]);
+            }
+        },
+        [&] {
+            printed[1] = PdfPrinter::print(log, logAlignment, paths[1]);
+            printed[2] = printRetrospectiveTableTo(statisticsHistory_, paths[2]);
+        },
+    });
+    // In the order of the steps: the first report that failed is the one told.
+    for (const int n : {1, 2, SpeedGraph::reportNumber(Measure::AverageSpeed),
+                         SpeedGraph::reportNumber(Measure::EffectiveSpeed), 0})
+        takeReport(n, printed[size_t(n)]);
+    // The keyboard pages stay in the log when the quit ends.
+    report_ = keyboards;
+    assembleRunLog(int(rows.size()));
 }
 
 // The summary of the lines since the last summary block (while `statistics`
@@ -81,84 +228,39 @@ void SessionRecord::updateHistory(int sessionAverageSpeed)
 // The session log as it stands at quit, into "report 1".
 void SessionRecord::printSessionLog() { printReport(1); }
 
-// The sessions of the history, one row each, into "report 2".  The rows go to
-// the printer one at a time: a long history never becomes one text.
+// The sessions of the history, one row each, into "report 2".
 void SessionRecord::printRetrospectiveTable()
 {
     report_.clear();
-    const int rows = statisticsHistory_.sessionCount();
-    int next = -1;   // the heading first
-    const PdfPrinter::Pieces pieces = [&](StyledText &piece) {
-        if (next >= rows)
-            return false;
-        if (next < 0)
-            RetrospectiveTable::appendHeading(piece);
-        else
-            RetrospectiveTable::appendRow(piece, statisticsHistory_, next);
-        ++next;
-        return true;
-    };
-    takeReport(2, PdfPrinter::printPieces(pieces, reportFilePath(2)));
-}
-
-namespace {
-
-// Draws the graph of `history`, saves it as its TIFF file in the support
-// folder and puts its page into `page`.  The page shows the image drawn now,
-// not the file read back: a file that could not be written must not bring an
-// earlier quit's graph into this run log.
-bool makeSpeedGraph(StyledText &page, const StatisticsHistory &history, SpeedGraph::Measure measure)
-{
-    DrawingSurface surface(SpeedGraph::size());
-    surface.draw(SpeedGraph::draw(history, measure));
-    const bool saved =
-        ImageFile::writeTiff(surface.image(), QDir(Paths::supportFolder()).filePath(SpeedGraph::imageFileName(measure)));
-    SpeedGraph::appendPage(page, measure, surface.image());
-    return saved;
-}
-
+    takeReport(2, printRetrospectiveTableTo(statisticsHistory_, reportFilePath(2)));
 }
 
 // The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".
 void SessionRecord::printAverageSpeedGraph()
 {
-    makeSpeedGraph(report_, statisticsHistory_, SpeedGraph::Measure::AverageSpeed);
+    report_.append(speedGraphPage(statisticsHistory_, SpeedGraph::Measure::AverageSpeed, Paths::supportFolder()));
     printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::AverageSpeed));
 }
 
 // The effective speed of the same minutes, "graph2.tiff" and "report 4".
 void SessionRecord::printEffectiveSpeedGraph()
 {
-    makeSpeedGraph(report_, statisticsHistory_, SpeedGraph::Measure::EffectiveSpeed);
+    report_.append(speedGraphPage(statisticsHistory_, SpeedGraph::Measure::EffectiveSpeed, Paths::supportFolder()));
     printReport(SpeedGraph::reportNumber(SpeedGraph::Measure::EffectiveSpeed));
 }
 
 // The keyboard images of the shift layers with counts, each saved as
 // "keyboard<row>.tiff" and put on a page of its own; "report 0" is printed
-// also when there is none.  Returns their number.  As with the graphs, a page
-// shows the image drawn now, not the file read back.
+// also when there is none.  Returns their number.
 int SessionRecord::printKeyboardImages()
 {
     const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
     const KeyStatistics &keys = controller_.engine().keyStatistics();
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
-    DrawingSurface keyboard(KeyboardImage::size());
-    DrawingSurface overlay(KeyboardImage::size());
-    overlay.setTransform(KeyboardImage::canvasTransform());
-    for (const int row : rows) {
-        overlay.clear(KeyboardImage::canvas());
-        overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
-        keyboard.setTransform(KeyboardImage::canvasTransform());
-        keyboard.draw(KeyboardImage::keyboard(row, layoutMap_.titles, geometry));
-        // The numbers over the faint captions, in the image's own points.
-        keyboard.setTransform(QTransform());
-        keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
-
-        // Drawn in greys only, on white: kept as grey levels.
-        const QImage image = keyboard.greyLevels();
-        ImageFile::writeTiff(image, QDir(Paths::supportFolder()).filePath(KeyboardImage::imageFileName(row)));
-        KeyboardImage::appendPage(report_, image);
-    }
+    std::vector<std::future<void>> writes;
+    report_.append(keyboardPages(keys, rows, layoutMap_.titles, geometry, Paths::supportFolder(), writes));
     printReport(0);
+    for (std::future<void> &write : writes)
+        write.get();
     return int(rows.size());
 }

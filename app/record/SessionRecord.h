@@ -125,6 +125,8 @@ public:
 private:
     // The pages (or the failure) of the print of report file `number`.
     void takeReport(int number, const PdfPrinter::Result &result);
+    // How report file `number` is aligned.
+    Qt::Alignment reportAlignment(int number) const;
 
     Controller &controller_;
     Settings &settings_;

@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QHash>
+#include <QMutex>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
@@ -32,14 +33,21 @@ QString faceOf(const QRawFont &font)
 // The outline of a glyph with its origin at (0, 0), y down.  Loading an
 // outline from the font file is what costs: the report images show the same
 // few digits and letters many times over, so each is loaded once per run.
-const QPainterPath &outline(const QRawFont &font, const QString &face, quint32 glyph)
+// The report images are drawn side by side: the outlines are shared under a lock.
+QPainterPath outline(const QRawFont &font, const QString &face, quint32 glyph)
 {
+    static QMutex lock;
     static QHash<GlyphKey, QPainterPath> outlines;
     const GlyphKey key{face, glyph};
-    auto found = outlines.constFind(key);
-    if (found == outlines.constEnd())
-        found = outlines.insert(key, font.pathForGlyph(glyph));
-    return *found;
+    {
+        const QMutexLocker locked(&lock);
+        if (const auto found = outlines.constFind(key); found != outlines.constEnd())
+            return *found;
+    }
+    const QPainterPath path = font.pathForGlyph(glyph);
+    const QMutexLocker locked(&lock);
+    outlines.insert(key, path);
+    return path;
 }
 
 }
