@@ -6,9 +6,10 @@
 #include "platform/PdfAssembly.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -50,6 +51,21 @@ Source open(const QString &path)
 
 }
 
+// The written document straight into the answer's bytes: a long run log is
+// not held twice.
+class IntoByteArray : public Pipeline {
+public:
+    explicit IntoByteArray(QByteArray &out) : Pipeline("run log", nullptr), out_(out) {}
+    void write(unsigned char const *data, size_t length) override
+    {
+        out_.append(reinterpret_cast<const char *>(data), qsizetype(length));
+    }
+    void finish() override {}
+
+private:
+    QByteArray &out_;
+};
+
 Result assembleWithQpdf(const QList<Page> &pages)
 {
     Result result;
@@ -87,11 +103,16 @@ Result assembleWithQpdf(const QList<Page> &pages)
             if (rotations[qsizetype(k)] != 0)
                 QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
 
+        // About as long as the report files together: reserved, the bytes are
+        // not copied over as they grow.
+        qint64 sourceBytes = 0;
+        for (auto s = sources.cbegin(); s != sources.cend(); ++s)
+            sourceBytes += QFileInfo(s.key()).size();
+        result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
+        IntoByteArray into(result.pdf);
         QPDFWriter writer(out);
-        writer.setOutputMemory();
+        writer.setOutputPipeline(&into);
         writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        result.pdf = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
         result.pageCount = int(added.size());
     } catch (const std::exception &e) {
         result.pdf.clear();

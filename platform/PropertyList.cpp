@@ -2,7 +2,13 @@
 
 #include "platform/PropertyList.h"
 
+#include <QBuffer>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
@@ -157,9 +163,187 @@ PlistPtr parseDictionary(const char *data, uint32_t size, bool xml)
     return root;
 }
 
+// ---- the history's own form, without building a tree ----------------------------------
+// A history of many sessions is a large file of a few arrays of strings and
+// integers.  Those are read and written here directly, in the very form the
+// library reads and writes them; anything else (another kind of value, a
+// binary file, an XML form this reader does not know for sure how the library
+// takes) goes the library's way.
+
+// The XML the library writes for a root dictionary whose values are all arrays
+// of strings and integers; nothing when another value stands in it.
+std::optional<QByteArray> arraysToXml(const QList<std::pair<QString, QVariant>> &root)
+{
+    auto escaped = [](const QString &text, QByteArray &out) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            // Control characters are left to the library, whatever it does with them.
+            if (u < 0x20 && u != u'\t' && u != u'\n')
+                return false;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        for (const char b : utf8) {
+            switch (b) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += b;
+            }
+        }
+        return true;
+    };
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n"
+           "<dict>\n";
+    QSet<QString> keys;
+    for (const auto &[key, value] : root) {
+        if (value.typeId() != QMetaType::QVariantList || keys.contains(key))
+            return std::nullopt;
+        keys.insert(key);
+        out += "\t<key>";
+        if (!escaped(key, out))
+            return std::nullopt;
+        out += "</key>\n";
+        const QVariantList items = value.toList();
+        if (items.isEmpty()) {
+            out += "\t<array/>\n";
+            continue;
+        }
+        out += "\t<array>\n";
+        for (const QVariant &item : items) {
+            switch (item.typeId()) {
+            case QMetaType::QString:
+                out += "\t\t<string>";
+                if (!escaped(item.toString(), out))
+                    return std::nullopt;
+                out += "</string>\n";
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                out += "\t\t<integer>";
+                out += QByteArray::number(item.toLongLong());
+                out += "</integer>\n";
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        out += "\t</array>\n";
+    }
+    out += "</dict>\n</plist>\n";
+    return out;
+}
+
+// The values under `keys` of an XML property list whose root dictionary holds
+// those keys only, each with an array of strings and decimal integers; nothing
+// for anything else.  Equal texts share their storage.
+std::optional<QVariantMap> arraysFromXml(const QByteArray &data, const QStringList &keys)
+{
+    // What this reader takes exactly as the library does: UTF-8 without
+    // carriage returns or CDATA sections.
+    if (!data.startsWith("<?xml") || data.contains('\r') || data.contains("<![CDATA[")
+        || !QByteArrayView(data).isValidUtf8())
+        return std::nullopt;
+    static const QRegularExpression decimal(QStringLiteral("^(0|-?[1-9][0-9]{0,18})$"));
+    // Read through a device, the text is decoded a piece at a time, not whole.
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
+    auto nextElement = [&xml]() {
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement)
+                return token;
+            if (token == QXmlStreamReader::Characters && !xml.isWhitespace())
+                return QXmlStreamReader::Invalid;
+        }
+        return QXmlStreamReader::Invalid;
+    };
+    auto starts = [&](const char *name) {
+        return nextElement() == QXmlStreamReader::StartElement && xml.name() == QLatin1String(name);
+    };
+    if (!starts("plist") || !starts("dict"))
+        return std::nullopt;
+    const QString encoding = xml.documentEncoding().toString();
+    if (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+
+    QVariantMap values;
+    QHash<QString, QString> shared;   // equal texts (the quit times) stored once
+    for (;;) {
+        const QXmlStreamReader::TokenType token = nextElement();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("dict"))
+            break;
+        if (token != QXmlStreamReader::StartElement || xml.name() != QLatin1String("key"))
+            return std::nullopt;
+        const QString key = xml.readElementText();
+        if (xml.hasError() || !keys.contains(key) || values.contains(key) || !starts("array"))
+            return std::nullopt;
+        QVariantList items;
+        for (;;) {
+            const QXmlStreamReader::TokenType item = nextElement();
+            if (item == QXmlStreamReader::EndElement && xml.name() == QLatin1String("array"))
+                break;
+            if (item != QXmlStreamReader::StartElement)
+                return std::nullopt;
+            const bool text = xml.name() == QLatin1String("string");
+            if (!text && xml.name() != QLatin1String("integer"))
+                return std::nullopt;
+            QString content = xml.readElementText();
+            if (xml.hasError())
+                return std::nullopt;
+            if (text) {
+                if (shared.size() < 4096) {
+                    const auto found = shared.constFind(content);
+                    if (found != shared.cend())
+                        content = *found;
+                    else
+                        shared.insert(content, content);
+                }
+                items.append(content);
+            } else {
+                bool ok = false;
+                const qint64 n = content.toLongLong(&ok);
+                if (!ok || !decimal.match(content).hasMatch())
+                    return std::nullopt;
+                items.append(QVariant::fromValue(n));
+            }
+        }
+        values.insert(key, items);
+    }
+    if (nextElement() != QXmlStreamReader::EndElement || xml.name() != QLatin1String("plist"))
+        return std::nullopt;
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return std::nullopt;
+    return values;
+}
+
 }
 
 namespace PropertyList {
+
+QByteArray toXml(const QList<std::pair<QString, QVariant>> &root)
+{
+    if (const std::optional<QByteArray> arrays = arraysToXml(root))
+        return *arrays;
+    return Library::toXml(root);
+}
+
+std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringList &keys)
+{
+    if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    if (std::optional<QVariantMap> arrays = arraysFromXml(data, keys))
+        return arrays;
+    return Library::readDictionary(data, keys);
+}
+
+namespace Library {
 
 QByteArray toXml(const QList<std::pair<QString, QVariant>> &root)
 {
@@ -199,6 +383,8 @@ std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringL
         if (plist_t value = plist_dict_get_item(root.get(), key.toUtf8().constData()))
             values.insert(key, toVariant(value));
     return values;
+}
+
 }
 
 }

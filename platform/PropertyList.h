@@ -28,4 +28,13 @@ QByteArray toXml(const QList<std::pair<QString, QVariant>> &root);
 // are taken out of every text and key: an XML property list cannot hold them.
 std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringList &keys);
 
+// A root dictionary of arrays of strings and integers (the statistics
+// history, which can hold a hundred thousand sessions) is written and read
+// directly, without the library's tree of every element, in the very form the
+// library gives; anything else goes the library's way, here:
+namespace Library {
+QByteArray toXml(const QList<std::pair<QString, QVariant>> &root);
+std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringList &keys);
+}
+
 }

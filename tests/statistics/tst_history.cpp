@@ -13,6 +13,7 @@
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/HistoryFile.h"
+#include "platform/PropertyList.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 
@@ -62,6 +63,29 @@ struct Quitting : TestFixture {
     ExerciseCounters &counters() { return c->engine().editCounters(); }
     QStringList played() { return static_cast<RecordingSoundOutput &>(c->sounds().player().output()).played(); }
 };
+
+// A dictionary read back, with the type of every element: an integer read as
+// a text, or a text as an integer, must not pass for the same.
+QString described(const std::optional<QVariantMap> &root)
+{
+    if (!root)
+        return QStringLiteral("(no dictionary)");
+    QString out;
+    QDebug(&out) << *root;
+    return out;
+}
+
+using Dictionary = QList<std::pair<QString, QVariant>>;
+
+// The six keys with these arrays; keys without an array get an empty one.
+Dictionary historyOf(const QList<QVariantList> &columns)
+{
+    Dictionary root;
+    const QStringList keys = StatisticsHistory::keys();
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        root.append({keys[k], columns.value(k)});
+    return root;
+}
 
 // The quit-time update of the pure unit, as the controller runs it.
 StatisticsHistory update(const QString &path, int mins, const StatisticsHistory::Entry &e)
@@ -193,6 +217,97 @@ private slots:
         QCOMPARE(h.column("WronglyTyped").size(), 1);
         QCOMPARE(h.entry(1).typingDuration, 12);
         QCOMPARE(h.entry(2).typingDuration, 0);   // missing element: 0
+    }
+
+    // A history is written and read without the library's tree of every
+    // element, so a long one costs little time and memory.  What is written is
+    // what the library writes, byte for byte, and what is read is what the
+    // library reads, for every dictionary and file the direct way takes.
+    void historyFormIsTheLibrarys_data()
+    {
+        QTest::addColumn<QList<QVariantList>>("columns");
+        const QVariantList noElement;
+        QTest::newRow("no session") << QList<QVariantList>{noElement, noElement, noElement, noElement, noElement, noElement};
+        QTest::newRow("sessions") << QList<QVariantList>{{" 2024-03-07 09:05 ", " 2024-03-06 20:00 "},
+                                                         {" 09:40 ", " 20:31 "},
+                                                         {qint64(25), qint64(10)},
+                                                         {qint64(6000), qint64(2400)},
+                                                         {qint64(90), qint64(0)},
+                                                         {qint64(240), qint64(233)}};
+        QTest::newRow("texts to escape") << QList<QVariantList>{
+            {QStringLiteral("a & b < c > d \" e ' f"), QStringLiteral("&amp; &lt;![CDATA[ ]]> <!-- -->"),
+             QStringLiteral("Übung — 日本語 😀"), QStringLiteral("tab\there\nline"), QString(), QStringLiteral("  ")},
+            {}, {}, {}, {}, {}};
+        QTest::newRow("integers") << QList<QVariantList>{
+            {}, {}, {qint64(0), qint64(-1), qint64(1), std::numeric_limits<qint64>::max(),
+                     std::numeric_limits<qint64>::min(), qint64(-4294967296)},
+            {}, {}, {}};
+        QTest::newRow("unequal arrays")
+            << QList<QVariantList>{{" 2024-03-07 09:05 "}, {}, {qint64(25), qint64(10), qint64(3)}, {}, {}, {}};
+    }
+    void historyFormIsTheLibrarys()
+    {
+        QFETCH(QList<QVariantList>, columns);
+        const Dictionary root = historyOf(columns);
+        const QByteArray xml = PropertyList::toXml(root);
+        QCOMPARE(xml, PropertyList::Library::toXml(root));
+        const QStringList keys = StatisticsHistory::keys();
+        QCOMPARE(described(PropertyList::readDictionary(xml, keys)),
+                 described(PropertyList::Library::readDictionary(xml, keys)));
+        // And back as written.
+        QVariantMap expected;
+        for (const auto &[key, value] : root)
+            expected.insert(key, value);
+        QCOMPARE(described(PropertyList::readDictionary(xml, keys)), described(expected));
+    }
+
+    // Files that a hand or another program may have written: the direct
+    // reader reads them as the library does, or leaves them to it.
+    void historyFilesReadAsTheLibraryReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("body");   // the root dictionary's content
+        QTest::newRow("other spacing") << QByteArray("<key>TypingDuration</key><array><integer>25</integer>\n\n  "
+                                                     "<integer>10</integer></array>");
+        QTest::newRow("empty forms") << QByteArray("<key>SessionStarted</key><array><string/><string></string></array>"
+                                                   "<key>TypingDuration</key><array/>");
+        QTest::newRow("character references")
+            << QByteArray("<key>SessionStarted</key><array><string>&#65;&#x42;&quot;&apos;&amp;&#x1F600;</string></array>");
+        QTest::newRow("control character references")
+            << QByteArray("<key>SessionStarted</key><array><string>a&#1;b&#x7;c&#0;d</string></array>");
+        QTest::newRow("spaces kept in texts")
+            << QByteArray("<key>SessionStarted</key><array><string>  a\tb \n </string></array>");
+        QTest::newRow("integer forms")
+            << QByteArray("<key>TypingDuration</key><array><integer>+5</integer><integer>007</integer>"
+                          "<integer>-0</integer><integer> 5 </integer><integer>0x1F</integer></array>");
+        QTest::newRow("integer too long") << QByteArray("<key>TypingDuration</key><array>"
+                                                        "<integer>99999999999999999999</integer></array>");
+        QTest::newRow("not an integer") << QByteArray("<key>TypingDuration</key><array><integer>12a</integer></array>");
+        QTest::newRow("other element types")
+            << QByteArray("<key>TypingDuration</key><array><real>2.5</real><true/><date>2024-03-07T09:05:00Z</date>"
+                          "<data>AAEC</data><array><integer>1</integer></array><dict/></array>");
+        QTest::newRow("another key") << QByteArray("<key>Other</key><string>x</string>"
+                                                   "<key>TypingDuration</key><array><integer>1</integer></array>");
+        QTest::newRow("a key twice") << QByteArray("<key>TypingDuration</key><array><integer>1</integer></array>"
+                                                   "<key>TypingDuration</key><array><integer>2</integer></array>");
+        QTest::newRow("a key without an array") << QByteArray("<key>TypingDuration</key><integer>1</integer>");
+        QTest::newRow("comment and CDATA")
+            << QByteArray("<!-- c --><key>SessionStarted</key><array><string><![CDATA[a<b]]></string></array>");
+        QTest::newRow("carriage returns")
+            << QByteArray("<key>SessionStarted</key>\r\n<array><string>a\r\nb</string></array>");
+        QTest::newRow("unclosed") << QByteArray("<key>SessionStarted</key><array><string>a</string>");
+    }
+    void historyFilesReadAsTheLibraryReadsThem()
+    {
+        QFETCH(QByteArray, body);
+        const QStringList keys = StatisticsHistory::keys();
+        for (const QByteArray &head : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
+                                                  "\"-//Apple//DTD PLIST 1.0//EN\" "
+                                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"),
+                                       QByteArray("<?xml version=\"1.0\"?>")}) {
+            const QByteArray file = head + "<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+            QCOMPARE(described(PropertyList::readDictionary(file, keys)),
+                     described(PropertyList::Library::readDictionary(file, keys)));
+        }
     }
 
     void damagedFileIsKeptAside_data()
