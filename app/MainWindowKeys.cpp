@@ -4,6 +4,7 @@
 #include "app/Controller.h"
 #include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
+#include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
@@ -136,10 +137,12 @@ void MainWindow::handleKeyEvent(QKeyEvent *event)
 {
     Controller *c = theController();
     const uint32_t type = c ? c->settings().keyboardType : 0;
-    std::optional<bool> caps;
+    std::function<std::optional<bool>()> askServer;
     if (c)
-        caps = c->keyboardLayout().capsLockOn();
-    const KeyEventData data = KeyEvents::read(event, type, caps.value_or(KeyEvents::capsLockInEvent(event)));
+        askServer = [c] { return c->keyboardLayout().capsLockOn(); };
+    const bool caps =
+        KeyEvents::capsLockAfter(event, KeyCodes::fromScanCode(event->nativeScanCode(), type), askServer);
+    const KeyEventData data = KeyEvents::read(event, type, caps);
     const bool modifierKey = data.keyCode >= 54 && data.keyCode <= 62;
     if (event->type() == QEvent::KeyPress) {
         if (modifierKey) {

@@ -8,6 +8,15 @@ namespace KeyEvents {
 
 bool capsLockInEvent(const QKeyEvent *event) { return (event->nativeModifiers() & x11Lock) != 0; }
 
+bool capsLockAfter(const QKeyEvent *event, int keyCode, const std::function<std::optional<bool>()> &askServer)
+{
+    constexpr int capsLockKey = 57;
+    const bool inEvent = capsLockInEvent(event);
+    if (keyCode != capsLockKey || !askServer)
+        return inEvent;
+    return askServer().value_or(inEvent);
+}
+
 uint32_t keyModifiersFromFlags(uint32_t flags)
 {
     uint32_t m = 0;

@@ -7,6 +7,8 @@
 
 #include <QtCore/qnamespace.h>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -42,6 +44,10 @@ inline constexpr uint32_t x11Shift = 0x1, x11Lock = 0x2, x11Control = 0x4, x11Mo
 KeyEventData read(const QKeyEvent *event, uint32_t keyboardType, bool capsLockOn);
 // Caps Lock as the event tells it (the X11 lock bit of its native modifiers).
 bool capsLockInEvent(const QKeyEvent *event);
+// Caps Lock after the event: as the event tells it, but for the Caps Lock key
+// itself (key code 57), whose event carries the state from before it: then
+// `askServer` tells, when it can.  No key but that one costs a round trip.
+bool capsLockAfter(const QKeyEvent *event, int keyCode, const std::function<std::optional<bool>()> &askServer);
 // Modifier flags and state from flags alone.
 uint32_t keyModifiersFromFlags(uint32_t modifierFlags);
 // The modifier flags (not Caps Lock) of Qt's modifiers, as an event or the

@@ -61,6 +61,8 @@ private slots:
     void releasesSeenLateLeaveNoKeyLit_data();
     void releasesSeenLateLeaveNoKeyLit();
     void capsLockDuringSelectionIsRefused();
+    void capsLockComesFromTheEventButForItsOwnKey_data();
+    void capsLockComesFromTheEventButForItsOwnKey();
     void focusKeysTypeInsteadOfMovingTheFocus();
     void keySignalsReachTheController();
 };
@@ -270,6 +272,40 @@ void TestKeyEvents::capsLockDuringSelectionIsRefused()
     QVERIFY(log.names.isEmpty());
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("Caps Lock Mode is not supported during selection - you must switch it off"));
+}
+
+// The X server is asked for Caps Lock only on the Caps Lock key, whose event
+// carries the state from before it; every other key's event tells it.
+void TestKeyEvents::capsLockComesFromTheEventButForItsOwnKey_data()
+{
+    QTest::addColumn<int>("keyCode");
+    QTest::addColumn<bool>("inEvent");
+    QTest::addColumn<int>("server");   // -1: the server cannot tell
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("a letter, lock in the event") << 0 << true << 0 << true << false;
+    QTest::newRow("a letter, no lock in the event") << 0 << false << 1 << false << false;
+    QTest::newRow("Space") << 49 << true << 0 << true << false;
+    QTest::newRow("Caps Lock turning on") << 57 << false << 1 << true << true;
+    QTest::newRow("Caps Lock turning off") << 57 << true << 0 << false << true;
+    QTest::newRow("Caps Lock, no server") << 57 << true << -1 << true << true;
+}
+
+void TestKeyEvents::capsLockComesFromTheEventButForItsOwnKey()
+{
+    QFETCH(int, keyCode);
+    QFETCH(bool, inEvent);
+    QFETCH(int, server);
+    QFETCH(bool, on);
+    QFETCH(bool, asked);
+    const QKeyEvent event(QEvent::KeyPress, 0, {}, 0, 0, inEvent ? KeyEvents::x11Lock : 0);
+    bool wasAsked = false;
+    const auto askServer = [&]() -> std::optional<bool> {
+        wasAsked = true;
+        return server < 0 ? std::nullopt : std::optional<bool>(server == 1);
+    };
+    QCOMPARE(KeyEvents::capsLockAfter(&event, keyCode, askServer), on);
+    QCOMPARE(wasAsked, asked);
 }
 
 void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
