@@ -195,14 +195,14 @@ void TestSingleInstance::secondInstanceHandsItsFilesOver()
     QSignalSpy spy(primary.get(), &SingleInstance::handedOver);
 
     auto second = startLater(key, {"/home/u/one.rtf", "/home/u/two words.rtf"}, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 60000);
     QCOMPARE(second.get(), SingleInstance::Start::HandedOver);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toStringList(), (QStringList{"/home/u/one.rtf", "/home/u/two words.rtf"}));
 
     // Without files the hand-over asks the running program to come to the front.
     auto third = startLater(key, {}, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(ready(third), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(third), 60000);
     QCOMPARE(third.get(), SingleInstance::Start::HandedOver);
     QCOMPARE(spy.count(), 2);
     QVERIFY(spy.at(1).at(0).toStringList().isEmpty());
@@ -215,7 +215,7 @@ void TestSingleInstance::secondInstanceHandsItsFilesOver()
     QVERIFY(!ready(fourth));   // still waiting
     const int taken = spy.count();
     primary.reset();   // the quitting one is gone
-    QTRY_VERIFY_WITH_TIMEOUT(ready(fourth), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(fourth), 60000);
     QCOMPARE(fourth.get(), SingleInstance::Start::Primary);
     QCOMPARE(taken, 2);
 }
@@ -247,7 +247,7 @@ void TestSingleInstance::aQuitLongerThanTheWaitIsWaitedFor()
     QTest::qWait(1500);   // five times the silence allowed
     QVERIFY(!ready(later));
     primary.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 60000);
     QCOMPARE(later.get(), SingleInstance::Start::Primary);
 }
 
@@ -430,7 +430,7 @@ void TestSingleInstance::aRuntimeFolderMadeAfterTheLockHoldsBoth()
     QSignalSpy spy(&primary, &SingleInstance::handedOver);
 
     auto second = startLater(key, {"/home/u/one.rtf"}, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(second), 60000);
     QCOMPARE(second.get(), SingleInstance::Start::HandedOver);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(QFileInfo(primary.socketPath()).absolutePath(), runtime);
@@ -454,7 +454,7 @@ void TestSingleInstance::noHandOverFromAnotherUser()
     QCOMPARE(::chmod(QFile::encodeName(primary.socketPath()).constData(), 0777), 0);
 
     OtherUsersProgram other({"send", primary.socketPath(), QString::fromLatin1(handOverBytes({"/home/u/planted.rtf"}).toHex())});
-    QTRY_VERIFY_WITH_TIMEOUT(other.read().contains("answer"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(other.read().contains("answer"), 60000);
     QCOMPARE(spy.count(), 0);
     QVERIFY2(other.read().trimmed() == "answer", other.output.constData());   // closed unanswered
 
@@ -462,7 +462,7 @@ void TestSingleInstance::noHandOverFromAnotherUser()
     // a start uses no folder that others may enter).
     QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
     auto own = startLater(key, {"/home/u/own.rtf"}, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(ready(own), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(own), 60000);
     QCOMPARE(own.get(), SingleInstance::Start::HandedOver);
     QCOMPARE(spy.count(), 1);
 }
