@@ -25,6 +25,9 @@
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
+#include "platform/StartupTrace.h"
+
+#include <utility>
 #include "widgets/StyledTextField.h"
 #include "widgets/TickAnimation.h"
 #include "platform/WebPages.h"
@@ -382,6 +385,10 @@ void Controller::showTypingStatus()
     speedBox->hide();
 
     lifecycle().restartDone();
+    // From here the line takes keys; the start-up log tells when the first did.
+    static bool firstLine = true;
+    if (std::exchange(firstLine, false))
+        StartupTrace::mark("first line takes keys");
 
     showClock(localized("Timing ready"), darkGreen());
     timing1->show();
