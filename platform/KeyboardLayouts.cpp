@@ -340,6 +340,60 @@ KeyboardLayouts::KeyboardLayouts(const Options &options) : m_options(options)
     m_root = screens.data->root;
     m_rulesAtom = atom->atom;
     free(atom);
+    followChanges();
+}
+
+// The server is asked to tell of a change of layout: another keymap, a group
+// locked (not merely held), the layout names' property on the root window.
+// Where it cannot, the layout is asked for at every look.
+void KeyboardLayouts::followChanges()
+{
+    const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(m_connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present)
+        return;
+    constexpr uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY
+                                | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP
+                                  | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS
+                                  | XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    xcb_xkb_select_events_details_t details{};
+    details.affectNewKeyboard = details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
+    details.affectState = details.stateDetails = XCB_XKB_STATE_PART_GROUP_LOCK;
+    const xcb_void_cookie_t selected = xcb_xkb_select_events_aux_checked(
+        m_connection, xcb_xkb_device_spec_t(m_deviceId), events, 0, 0, mapParts, mapParts, &details);
+    const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const xcb_void_cookie_t watched =
+        xcb_change_window_attributes_checked(m_connection, m_root, XCB_CW_EVENT_MASK, &propertyChanges);
+    xcb_generic_error_t *selectError = xcb_request_check(m_connection, selected);
+    xcb_generic_error_t *watchError = xcb_request_check(m_connection, watched);
+    m_followsChanges = !selectError && !watchError;
+    m_xkbEvent = xkb->first_event;
+    free(selectError);
+    free(watchError);
+}
+
+// Reads the events that have come, without waiting; true when one of them
+// tells of a change of layout.
+bool KeyboardLayouts::layoutChangedSinceLastLook()
+{
+    bool changed = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_PROPERTY_NOTIFY) {
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            changed = changed || (property->window == m_root && property->atom == m_rulesAtom);
+        } else if (type == m_xkbEvent) {
+            const uint8_t kind = reinterpret_cast<const uint8_t *>(event)[1];   // xkbType
+            if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY)
+                changed = true;
+            else if (kind == XCB_XKB_STATE_NOTIFY)
+                changed = changed
+                          || (reinterpret_cast<const xcb_xkb_state_notify_event_t *>(event)->changed
+                              & XCB_XKB_STATE_PART_GROUP_LOCK);
+        }
+        free(event);
+    }
+    return changed;
 }
 
 std::optional<bool> KeyboardLayouts::capsLockOn()
@@ -371,8 +425,16 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
         m_translator.reset();
         xcb_disconnect(m_connection);
         m_connection = nullptr;
+        m_serverLayout.reset();
         return std::nullopt;
     }
+    // Without a change told since the last look, the layout is the one seen then.
+    const bool changed = layoutChangedSinceLastLook();
+    if (m_followsChanges && !changed && m_serverLayout)
+        return m_serverLayout;
+    if (xcb_connection_has_error(m_connection))
+        return layoutFromXServer();   // gone while the events were read
+    ++m_serverQuestions;
     // Both requests go out together: one round trip.
     const xcb_get_property_cookie_t propertyCookie =
         xcb_get_property(m_connection, 0, m_root, m_rulesAtom, XCB_ATOM_STRING, 0, 1024);
@@ -394,6 +456,7 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
     const int count = current.names.layoutCount();
     if (count > 0 && current.group >= count)
         current.group %= count;
+    m_serverLayout = current;
     return current;
 }
 

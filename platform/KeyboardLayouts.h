@@ -114,8 +114,9 @@ public:
     // for a name given nowhere the built-in one (withBuiltInNames()).  The
     // source is where the layout came from.
     CurrentLayout currentLayout();
-    // currentLayout().identifier(), cheap enough for a periodic tick (one
-    // round trip to the X server, or a small file read).
+    // currentLayout().identifier(), cheap enough for a periodic tick: the X
+    // server tells of a change of layout, and is asked only after one (or a
+    // small file is read).
     QString layoutIdentifier() { return currentLayout().identifier(); }
     // The translator of the current layout.  The keymap is compiled again
     // only when the layout's identifier has changed since the last call.
@@ -125,6 +126,8 @@ public:
     QString layoutDisplayName();
     // Whether Caps Lock is locked on, asked of the X server; no answer without one.
     std::optional<bool> capsLockOn();
+    // How many times the X server has been asked for the layout.
+    int serverQuestions() const { return m_serverQuestions; }
 
     // evdev, pc105, us, no variant, no options.
     static LayoutNames builtInNames();
@@ -143,12 +146,18 @@ public:
 
 private:
     std::optional<CurrentLayout> layoutFromXServer();
+    void followChanges();
+    bool layoutChangedSinceLastLook();
 
     Options m_options;
     xcb_connection_t *m_connection = nullptr;
     int32_t m_deviceId = -1;
     uint32_t m_root = 0;
     uint32_t m_rulesAtom = 0;
+    bool m_followsChanges = false;     // the server tells of changes of layout
+    uint8_t m_xkbEvent = 0;            // the XKB extension's event number
+    std::optional<CurrentLayout> m_serverLayout;   // as last asked
+    int m_serverQuestions = 0;
     QString m_translatorIdentifier;
     std::shared_ptr<KeyTranslator> m_translator;
 };

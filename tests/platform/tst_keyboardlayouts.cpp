@@ -464,10 +464,16 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     const QString german = layouts.layoutIdentifier();
     QCOMPARE(layouts.layoutIdentifier(), german);
     QCOMPARE(layouts.translator(), translator);
+    // The server tells of changes: while there is none, it is not asked again.
+    const int questions = layouts.serverQuestions();
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(layouts.layoutIdentifier(), german);
+    QCOMPARE(layouts.serverQuestions(), questions);
 
     // A new layout list on the server.
     QVERIFY(setLayout({"-layout", "fr,us"}));
-    QVERIFY(layouts.layoutIdentifier() != german);
+    QTRY_VERIFY_WITH_TIMEOUT(layouts.layoutIdentifier() != german, 5000);
+    QVERIFY(layouts.serverQuestions() > questions);
     translator = layouts.translator();
     QCOMPARE(translator->layoutName(), QStringLiteral("French"));
     QCOMPARE(translator->translate(0, 0, KeyboardType::iso).text, QStringLiteral("q"));
@@ -479,6 +485,7 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     xcb_void_cookie_t lock = xcb_xkb_latch_lock_state_checked(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, 1, 0, 0, 0);
     xcb_generic_error_t *error = xcb_request_check(c, lock);
     QVERIFY(!error);
+    QTRY_COMPARE_WITH_TIMEOUT(layouts.currentLayout().group, 1, 5000);
     current = layouts.currentLayout();
     xcb_disconnect(c);
     QCOMPARE(current.group, 1);
