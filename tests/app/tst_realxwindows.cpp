@@ -31,6 +31,7 @@ private slots:
     void customiseModeAlertEndsWithTheMode();
     void modifierKeysGoDarkAfterShortcuts_data();
     void modifierKeysGoDarkAfterShortcuts();
+    void capsLockFrameFollowsTheLock();
 
 private:
     RealX::Server server;
@@ -598,6 +599,52 @@ void TestRealXWindows::modifierKeysGoDarkAfterShortcuts()
         const QRect middle(key.center() - QPoint(8, 8), QSize(16, 16));
         QVERIFY2(darkest(keyboard, middle) > 120, qPrintable(QStringLiteral("key %1 shows the bullet").arg(button)));
     }
+    QVERIFY(program.terminate());
+}
+
+// Caps Lock as the X server locks it: its own key's press (whose event still
+// carries the state from before it) shows and takes away the red frame on
+// the keyboard; a letter typed meanwhile, which takes the state from its own
+// event, leaves the frame as the lock is.
+void TestRealXWindows::capsLockFrameFollowsTheLock()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings(true));
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+    QTest::qWait(1000);   // the drawer has opened
+
+    QString drawer;
+    for (const QString &w : server.windows(program.pid()))
+        if (server.frameless(w) && server.geometry(w).size() == QSize(KeyboardGeometry::viewWidth, KeyboardGeometry::viewHeight))
+            drawer = w;
+    QVERIFY(!drawer.isEmpty());
+    // The red of the frame around the Caps Lock key, in pixels.
+    const auto redOnKeyboard = [&](const QString &when) {
+        const QImage keyboard = windowPicture(RealX::grabScreen(server), server, drawer);
+        RealX::keepPicture(keyboard, QStringLiteral("caps lock ") + when);
+        int red = 0;
+        for (int y = 0; y < keyboard.height(); ++y)
+            for (int x = 0; x < keyboard.width(); ++x) {
+                const QRgb p = keyboard.pixel(x, y);
+                red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+            }
+        return red;
+    };
+    QCOMPARE(redOnKeyboard(QStringLiteral("before")), 0);
+    QVERIFY(server.typeKeys({QStringLiteral("Caps_Lock")}));
+    QTest::qWait(500);
+    QVERIFY2(redOnKeyboard(QStringLiteral("locked")) > 50, "no frame with Caps Lock on");
+    QVERIFY(server.typeKeys({QStringLiteral("a")}));
+    QTest::qWait(500);
+    QVERIFY2(redOnKeyboard(QStringLiteral("locked, a letter typed")) > 50, "the frame went with a letter typed");
+    QVERIFY(server.typeKeys({QStringLiteral("Caps_Lock")}));
+    QTest::qWait(500);
+    QCOMPARE(redOnKeyboard(QStringLiteral("unlocked")), 0);
     QVERIFY(program.terminate());
 }
 
