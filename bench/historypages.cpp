@@ -55,19 +55,8 @@ int main(int argc, char **argv)
     const double wholeMs = millis(clock);
     // As the quit prints it: a row at a time.
     clock.restart();
-    int next = -1;
-    const PdfPrinter::Result printed = PdfPrinter::printPieces(
-        [&](StyledText &piece) {
-            if (next >= table.sessionCount())
-                return false;
-            if (next < 0)
-                RetrospectiveTable::appendHeading(piece);
-            else
-                RetrospectiveTable::appendRow(piece, table, next);
-            ++next;
-            return true;
-        },
-        dir.filePath(QStringLiteral("report 2")));
+    const PdfPrinter::Result printed =
+        PdfPrinter::printPieces(RetrospectiveTable::pieces(table), dir.filePath(QStringLiteral("report 2")));
     const double printMs = millis(clock);
 
     const StatisticsHistory graph = longHistory(Workload::size(10000, 30), 0);

@@ -420,6 +420,8 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
 {
     if (!m_connection)
         return std::nullopt;
+    // The events that have come (none from a connection that has broken).
+    const bool changed = layoutChangedSinceLastLook();
     if (xcb_connection_has_error(m_connection)) {
         // The server went away: from now on the other sources decide.
         m_translator.reset();
@@ -429,11 +431,8 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
         return std::nullopt;
     }
     // Without a change told since the last look, the layout is the one seen then.
-    const bool changed = layoutChangedSinceLastLook();
     if (m_followsChanges && !changed && m_serverLayout)
         return m_serverLayout;
-    if (xcb_connection_has_error(m_connection))
-        return layoutFromXServer();   // gone while the events were read
     ++m_serverQuestions;
     // Both requests go out together: one round trip.
     const xcb_get_property_cookie_t propertyCookie =

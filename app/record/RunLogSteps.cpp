@@ -36,40 +36,17 @@ namespace {
 void together(const std::vector<std::function<void()>> &jobs)
 {
     std::vector<std::future<void>> running;
-    size_t inline_ = jobs.size();   // the jobs from here on run on this thread
     for (size_t k = 1; k < jobs.size(); ++k) {
         try {
             running.push_back(std::async(std::launch::async, jobs[k]));
         } catch (const std::system_error &) {
-            inline_ = k;
-            break;
+            running.push_back(std::async(std::launch::deferred, jobs[k]));   // runs at get()
         }
     }
     if (!jobs.empty())
         jobs[0]();
-    for (size_t k = std::max<size_t>(inline_, 1); k < jobs.size(); ++k)
-        jobs[k]();
     for (std::future<void> &job : running)
         job.get();
-}
-
-// The sessions of `history`, one row each, printed to `path`.  The rows go to
-// the printer one at a time: a long history never becomes one text.
-PdfPrinter::Result printRetrospectiveTableTo(const StatisticsHistory &history, const QString &path)
-{
-    const int rows = history.sessionCount();
-    int next = -1;   // the heading first
-    const PdfPrinter::Pieces pieces = [&](StyledText &piece) {
-        if (next >= rows)
-            return false;
-        if (next < 0)
-            RetrospectiveTable::appendHeading(piece);
-        else
-            RetrospectiveTable::appendRow(piece, history, next);
-        ++next;
-        return true;
-    };
-    return PdfPrinter::printPieces(pieces, path);
 }
 
 // Draws the graph of `history`, saves it as its TIFF file in `folder` and
@@ -170,7 +147,7 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         },
         [&] {
             printed[1] = PdfPrinter::print(log, logAlignment, paths[1]);
-            printed[2] = printRetrospectiveTableTo(statisticsHistory_, paths[2]);
+            printed[2] = PdfPrinter::printPieces(RetrospectiveTable::pieces(statisticsHistory_), paths[2]);
         },
     });
     // In the order of the steps: the first report that failed is the one told.
@@ -232,7 +209,8 @@ void SessionRecord::printSessionLog() { printReport(1); }
 void SessionRecord::printRetrospectiveTable()
 {
     report_.clear();
-    takeReport(2, printRetrospectiveTableTo(statisticsHistory_, reportFilePath(2)));
+    // The rows go to the printer one at a time: a long history never becomes one text.
+    takeReport(2, PdfPrinter::printPieces(RetrospectiveTable::pieces(statisticsHistory_), reportFilePath(2)));
 }
 
 // The average speed of the newest 421 typing minutes, "graph.tiff" and "report 3".

@@ -87,6 +87,20 @@ void appendRow(StyledText &text, const StatisticsHistory &history, int32_t index
     SummaryBlock::appendSpacerLine(text);
 }
 
+std::function<bool(StyledText &piece)> pieces(const StatisticsHistory &history)
+{
+    return [&history, next = -1](StyledText &piece) mutable {
+        if (next >= history.sessionCount())
+            return false;
+        if (next < 0)
+            appendHeading(piece);
+        else
+            appendRow(piece, history, next);
+        ++next;
+        return true;
+    };
+}
+
 void append(StyledText &text, const StatisticsHistory &history)
 {
     appendHeading(text);

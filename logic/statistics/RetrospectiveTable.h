@@ -13,6 +13,8 @@
 #include "text/StyledText.h"
 #include "statistics/StatisticsHistory.h"
 
+#include <functional>
+
 namespace RetrospectiveTable {
 
 // The column header: 64 characters, the letters A to H at 3, 22, 30, 36, 42,
@@ -32,5 +34,10 @@ void append(StyledText &text, const StatisticsHistory &history);
 // `index` (from 0, the newest) with the spacer line that follows it.
 void appendHeading(StyledText &text);
 void appendRow(StyledText &text, const StatisticsHistory &history, int32_t index);
+
+// The pieces one after the other: each call appends the next (the heading
+// first, then a row) and returns true, or returns false after the last.
+// `history` must outlive it.
+std::function<bool(StyledText &piece)> pieces(const StatisticsHistory &history);
 
 }

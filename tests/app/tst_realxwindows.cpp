@@ -112,6 +112,16 @@ QRect contentRect(const RealX::Server &server, const QString &window)
     return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
+
+// The drawer: the program's window of the keyboard's size without a frame;
+// empty when there is none.
+QString drawerWindow(const RealX::Server &server, const Program &program)
+{
+    for (const QString &w : server.windows(program.pid()))
+        if (server.frameless(w) && server.geometry(w).size() == QSize(KeyboardGeometry::viewWidth, KeyboardGeometry::viewHeight))
+            return w;
+    return {};
+}
 // The part of a screen picture that a window's content covers.
 QImage windowPicture(const QImage &screen, const RealX::Server &server, const QString &window)
 {
@@ -583,11 +593,7 @@ void TestRealXWindows::modifierKeysGoDarkAfterShortcuts()
     }
     QTest::qWait(2500);   // a new line has come in
 
-    // The drawer: the window of the keyboard's size without a frame.
-    QString drawer;
-    for (const QString &w : server.windows(program.pid()))
-        if (server.frameless(w) && server.geometry(w).size() == QSize(KeyboardGeometry::viewWidth, KeyboardGeometry::viewHeight))
-            drawer = w;
+    const QString drawer = drawerWindow(server, program);
     QVERIFY(!drawer.isEmpty());
     const QImage screen = RealX::grabScreen(server);
     QVERIFY(!screen.isNull());
@@ -618,10 +624,7 @@ void TestRealXWindows::capsLockFrameFollowsTheLock()
     QVERIFY(program.waitForTypingLine(window));
     QTest::qWait(1000);   // the drawer has opened
 
-    QString drawer;
-    for (const QString &w : server.windows(program.pid()))
-        if (server.frameless(w) && server.geometry(w).size() == QSize(KeyboardGeometry::viewWidth, KeyboardGeometry::viewHeight))
-            drawer = w;
+    const QString drawer = drawerWindow(server, program);
     QVERIFY(!drawer.isEmpty());
     // The red of the frame around the Caps Lock key, in pixels.
     const auto redOnKeyboard = [&](const QString &when) {

@@ -187,24 +187,12 @@ void TestHistoryPages::tableInPiecesLooksLikeTheWholeText()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(PdfPrinter::render(whole, {}, &wholePages));
     }
-    int next = -1;
     PdfPrinter::PageManifest piecePages;
     const QString piecesPath = dir.filePath("pieces.pdf");
     {
         QFile f(piecesPath);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(PdfPrinter::renderPieces(
-            [&](StyledText &piece) {
-                if (next >= history.sessionCount())
-                    return false;
-                if (next < 0)
-                    RetrospectiveTable::appendHeading(piece);
-                else
-                    RetrospectiveTable::appendRow(piece, history, next);
-                ++next;
-                return true;
-            },
-            &piecePages));
+        f.write(PdfPrinter::renderPieces(RetrospectiveTable::pieces(history), &piecePages));
     }
     QCOMPARE(piecePages, wholePages);
     const int pages = PdfTools::pageCount(wholePath);
