@@ -1,6 +1,6 @@
 #pragma once
-// Puts pages of several PDF files together into one new document, with the
-// qpdf library.
+// Puts pages of several PDF files together into one new document, and puts
+// images into a printed document, with the qpdf library.
 
 #include <QByteArray>
 #include <QList>
@@ -28,5 +28,29 @@ struct Result {
 // PDF, or a page it does not have, adds nothing (it is named in `skipped`);
 // when no page at all can be taken there is no document.
 Result assemble(const QList<Page> &pages);
+
+// Loads the PDF module now (it is otherwise loaded when first needed), so
+// that a thread can do it while others draw.
+void load();
+
+// An image for a printed page: its samples of 8 bits, grey levels or red,
+// green, blue, row after row, and its alpha (none for an opaque image), each
+// compressed as a zlib stream.
+struct PageImage {
+    int width = 0;
+    int height = 0;
+    bool grey = false;
+    QByteArray samples;
+    QByteArray alpha;
+};
+
+// The stand-in that a page draws where image `k` of a list goes: one pixel
+// wide and k + 1 high, so that it costs nothing to print and names its image.
+inline int standInHeight(int k) { return k + 1; }
+
+// Puts `images` into the PDF `pdf` in place of their stand-ins, each drawn
+// where its stand-in was.  False, with `pdf` untouched and the reason in
+// `error`, when not every stand-in was found or the PDF could not be read.
+bool placeImages(QByteArray &pdf, const QList<PageImage> &images, QString *error);
 
 }

@@ -1,4 +1,4 @@
-// The run log's PDF assembly with qpdf, built as a module of its own
+// The run log's PDF assembly and the images of printed pages with qpdf, built as a module of its own
 // (libklavolo_pdf.so) that PdfAssembly loads when a run log is first written:
 // qpdf and the libraries it brings cost every start several milliseconds of
 // loading otherwise.
@@ -12,6 +12,7 @@
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
@@ -122,11 +123,99 @@ Result assembleWithQpdf(const QList<Page> &pages)
     return result;
 }
 
+namespace {
+
+QPDFObjectHandle zlibStream(QPDF &pdf, const QByteArray &deflated)
+{
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    return stream;
 }
 
-// The module's one entry point, found by name.
+// Makes `stream` the image `image`, with its alpha as a soft mask; what else
+// the stand-in's dictionary says (e.g. that it is smoothed when scaled) stays.
+void becomeImage(QPDF &pdf, QPDFObjectHandle stream, const PageImage &image)
+{
+    QPDFObjectHandle dict = stream.getDict();
+    for (const char *key : {"/SMask", "/Mask", "/Decode", "/DecodeParms", "/ImageMask"})
+        dict.removeKey(key);
+    stream.replaceStreamData(image.samples.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(image.grey ? "/DeviceGray" : "/DeviceRGB"));
+    if (!image.alpha.isEmpty()) {
+        QPDFObjectHandle mask = zlibStream(pdf, image.alpha);
+        QPDFObjectHandle maskDict = mask.getDict();
+        maskDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        maskDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
+        maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
+        maskDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        maskDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        dict.replaceKey("/SMask", pdf.makeIndirectObject(mask));
+    }
+}
+
+}
+
+bool placeImagesWithQpdf(QByteArray &out, const QList<PageImage> &images, QString &error)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("printed pages", out.constData(), size_t(out.size()));
+        QList<bool> placed(images.size(), false);
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            for (auto &named : page.getImages()) {
+                QPDFObjectHandle stream = named.second;
+                QPDFObjectHandle dict = stream.getDict();
+                if (!dict.getKey("/Width").isInteger() || dict.getKey("/Width").getIntValue() != 1
+                    || !dict.getKey("/Height").isInteger())
+                    continue;
+                const long long k = dict.getKey("/Height").getIntValue() - standInHeight(0);
+                if (k < 0 || k >= images.size() || placed[qsizetype(k)])
+                    continue;
+                becomeImage(pdf, stream, images[qsizetype(k)]);
+                placed[qsizetype(k)] = true;
+            }
+        }
+        if (placed.contains(false)) {
+            error = QStringLiteral("not every image's place was found on the pages");
+            return false;
+        }
+        QByteArray written;
+        written.reserve(out.size() + [&] {
+            qsizetype bytes = 4096;
+            for (const PageImage &image : images)
+                bytes += image.samples.size() + image.alpha.size();
+            return bytes;
+        }());
+        IntoByteArray into(written);
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&into);
+        writer.write();
+        out = std::move(written);
+        return true;
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+}
+
+// The module's entry points, found by name.
 extern "C" Q_DECL_EXPORT void klavolo_assemble_pdf(const QList<PdfAssembly::Page> *pages,
                                                    PdfAssembly::Result *result)
 {
     *result = PdfAssembly::assembleWithQpdf(*pages);
+}
+
+extern "C" Q_DECL_EXPORT bool klavolo_place_images(QByteArray *pdf, const QList<PdfAssembly::PageImage> *images,
+                                                   QString *error)
+{
+    return PdfAssembly::placeImagesWithQpdf(*pdf, *images, *error);
 }

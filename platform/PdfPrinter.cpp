@@ -1,5 +1,6 @@
 #include "platform/PdfPrinter.h"
 
+#include "platform/PdfAssembly.h"
 #include "platform/UserFile.h"
 #include "text/Values.h"
 
@@ -22,6 +23,8 @@
 #include <array>
 #include <cmath>
 
+#include <zlib.h>
+
 namespace PdfPrinter {
 
 namespace {
@@ -32,27 +35,121 @@ constexpr int attachmentObject = QTextFormat::UserObject + 1;
 
 // Draws the image attachments: each at its size in points, one point a unit.
 // (The text system's own image objects would scale a size given in points
-// by the ratio of the device's resolution to the screen's.)
+// by the ratio of the device's resolution to the screen's.)  With `images`,
+// it draws a stand-in for each and keeps the image in that list, to be put in
+// its place afterwards: the PDF writer would store every image as 8-bit red,
+// green and blue and compress it slowly, whatever the image.
 class AttachmentHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    using QObject::QObject;
+    explicit AttachmentHandler(QList<QImage> *images) : images_(images) {}
     QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
     {
         return {format.doubleProperty(QTextFormat::ImageWidth), format.doubleProperty(QTextFormat::ImageHeight)};
     }
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format) override
     {
-        const QVariant image =
-            doc->resource(QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::ImageName)));
+        QImage image = doc->resource(QTextDocument::ImageResource, QUrl(format.stringProperty(QTextFormat::ImageName)))
+                           .value<QImage>();
+        if (images_ && !image.isNull()) {
+            QImage standIn(1, PdfAssembly::standInHeight(int(images_->size())), QImage::Format_RGB32);
+            standIn.fill(Qt::white);
+            images_->append(image);
+            image = standIn;
+        }
         // The report images are line art with text: no lossy (JPEG) compression.
         painter->save();
         painter->setRenderHint(QPainter::LosslessImageRendering);
-        painter->drawImage(rect, image.value<QImage>());
+        painter->drawImage(rect, image);
         painter->restore();
     }
+
+private:
+    QList<QImage> *images_;
 };
+
+// `bytes` as a zlib stream that looks for runs of one byte only: about as
+// small as a full search for these images (white and grey in long runs), and
+// several times faster.
+QByteArray runsCompressed(const QByteArray &bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return qCompress(bytes, 1).mid(4);   // qCompress() puts the length before the stream
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return status == Z_STREAM_END ? out : qCompress(bytes, 1).mid(4);
+}
+
+// `image` for a PDF page: its grey levels alone where it has no colour, its
+// alpha where it is not opaque, each compressed.
+PdfAssembly::PageImage pageImage(const QImage &source)
+{
+    PdfAssembly::PageImage page;
+    page.width = source.width();
+    page.height = source.height();
+    const int width = page.width;
+    const qsizetype pixels = qsizetype(width) * page.height;
+    if (source.format() == QImage::Format_Grayscale8) {
+        page.grey = true;
+        if (source.bytesPerLine() == width) {
+            page.samples = runsCompressed(QByteArray::fromRawData(reinterpret_cast<const char *>(source.constBits()),
+                                                                  pixels));
+        } else {
+            QByteArray grey(pixels, Qt::Uninitialized);
+            for (int y = 0; y < page.height; ++y)
+                std::copy_n(source.constScanLine(y), width, grey.data() + qsizetype(y) * width);
+            page.samples = runsCompressed(grey);
+        }
+        return page;
+    }
+    // Straight (not premultiplied) colours, as a PDF image with a soft mask has them.
+    const bool premultiplied = source.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage image = premultiplied || source.format() == QImage::Format_ARGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32);
+    const auto straight = [premultiplied](QRgb p) { return premultiplied && qAlpha(p) != 255 ? qUnpremultiply(p) : p; };
+    // First only looked at, so that only what is needed is written.
+    bool opaque = true;
+    bool grey = true;
+    for (int y = 0; y < page.height && (opaque || grey); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = straight(row[x]);
+            opaque = opaque && qAlpha(p) == 255;
+            grey = grey && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+        }
+    }
+    QByteArray colour(pixels * (grey ? 1 : 3), Qt::Uninitialized);
+    QByteArray alpha(opaque ? 0 : pixels, Qt::Uninitialized);
+    char *c = colour.data();
+    char *a = alpha.data();
+    for (int y = 0; y < page.height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = straight(row[x]);
+            *c++ = char(qRed(p));
+            if (!grey) {
+                *c++ = char(qGreen(p));
+                *c++ = char(qBlue(p));
+            }
+            if (!opaque)
+                *a++ = char(qAlpha(p));
+        }
+    }
+    page.grey = grey;
+    page.samples = runsCompressed(colour);
+    if (!opaque)
+        page.alpha = runsCompressed(alpha);
+    return page;
+}
 
 QTextCharFormat charFormat(const TextStyle &style)
 {
@@ -537,7 +634,12 @@ QPageLayout pageLayout(const QLocale &locale)
     return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(72, 36, 72, 36), QPageLayout::Point);
 }
 
-QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest *manifest, const QPageLayout &layout)
+namespace {
+
+// The PDF of `text`, each image drawn by the PDF writer, or (with
+// `images`) a stand-in drawn in its place and the image kept in that list.
+QByteArray renderDrawn(const StyledText &text, Qt::Alignment alignment, PageManifest *manifest,
+                       const QPageLayout &layout, QList<QImage> *images)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -551,7 +653,7 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
 
         QTextDocument doc;
         doc.documentLayout()->setPaintDevice(&writer);
-        AttachmentHandler attachments;
+        AttachmentHandler attachments(images);
         doc.documentLayout()->registerHandler(attachmentObject, &attachments);
         doc.setDocumentMargin(0);
         doc.setDefaultFont(Fonts::withoutLigatures(Fonts::font(Fonts::proportional, defaultFontSize)));
@@ -587,6 +689,27 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
             *manifest = measure(doc);
     }
     return bytes;
+}
+
+}
+
+QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest *manifest, const QPageLayout &layout)
+{
+    if (text.attachments.isEmpty())
+        return renderDrawn(text, alignment, manifest, layout, nullptr);
+    QList<QImage> images;
+    QByteArray bytes = renderDrawn(text, alignment, manifest, layout, &images);
+    if (bytes.isEmpty() || images.isEmpty())
+        return bytes;
+    QList<PdfAssembly::PageImage> pageImages;
+    for (const QImage &image : images)
+        pageImages.append(pageImage(image));
+    QString error;
+    if (PdfAssembly::placeImages(bytes, pageImages, &error))
+        return bytes;
+    // Without the PDF module the writer draws the images itself.
+    qWarning().noquote() << QStringLiteral("The images were drawn the slow way: %1").arg(error);
+    return renderDrawn(text, alignment, manifest, layout, nullptr);
 }
 
 namespace {

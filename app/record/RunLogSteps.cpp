@@ -13,6 +13,7 @@
 #include "platform/ImageFile.h"
 #include "text/Localization.h"
 #include "platform/HistoryFile.h"
+#include "platform/PdfAssembly.h"
 #include "platform/Paths.h"
 #include "statistics/KeyboardImage.h"
 #include "statistics/RetrospectiveTable.h"
@@ -49,30 +50,45 @@ void together(const std::vector<std::function<void()>> &jobs)
         job.get();
 }
 
-// Draws the graph of `history`, saves it as its TIFF file in `folder` and
-// returns its page.  The page shows the image drawn now, not the file read
-// back: a file that could not be written must not bring an earlier quit's
-// graph into this run log.
-StyledText speedGraphPage(const StatisticsHistory &history, SpeedGraph::Measure measure, const QString &folder)
+// Runs `job` on a thread of its own, or on this one when none can be
+// started; `running` holds the jobs that are running.
+void aside(std::function<void()> job, std::vector<std::future<void>> &running)
+{
+    try {
+        running.push_back(std::async(std::launch::async, job));
+    } catch (const std::system_error &) {
+        job();
+    }
+}
+
+// Writes `image` as the TIFF file `path` aside (see aside()).
+void writeTiffAside(const QImage &image, const QString &path, std::vector<std::future<void>> &writes)
+{
+    aside([image, path] { ImageFile::writeTiff(image, path); }, writes);
+}
+
+// Draws the graph of `history`, saves it as its TIFF file in `folder` (while
+// the page is printed: `writes`) and returns its page.  The page shows the
+// image drawn now, not the file read back: a file that could not be written
+// must not bring an earlier quit's graph into this run log.
+StyledText speedGraphPage(const StatisticsHistory &history, SpeedGraph::Measure measure, const QString &folder,
+                          std::vector<std::future<void>> &writes)
 {
     DrawingSurface surface(SpeedGraph::size());
     surface.draw(SpeedGraph::draw(history, measure));
-    ImageFile::writeTiff(surface.image(), QDir(folder).filePath(SpeedGraph::imageFileName(measure)));
+    writeTiffAside(surface.image(), QDir(folder).filePath(SpeedGraph::imageFileName(measure)), writes);
     StyledText page;
     SpeedGraph::appendPage(page, measure, surface.image());
     return page;
 }
 
-// Writes `image` as the TIFF file `path` on a thread of its own, or on this
-// one when none can be started; `writes` holds the writes that are running.
-void writeTiffAside(const QImage &image, const QString &path, std::vector<std::future<void>> &writes)
+StyledText speedGraphPage(const StatisticsHistory &history, SpeedGraph::Measure measure, const QString &folder)
 {
-    const auto write = [image, path] { ImageFile::writeTiff(image, path); };
-    try {
-        writes.push_back(std::async(std::launch::async, write));
-    } catch (const std::system_error &) {
-        write();
-    }
+    std::vector<std::future<void>> writes;
+    StyledText page = speedGraphPage(history, measure, folder, writes);
+    for (std::future<void> &write : writes)
+        write.get();
+    return page;
 }
 
 // The keyboard images of the shift layers `rows`, each put on a page of its
@@ -85,16 +101,13 @@ StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, cons
 {
     StyledText pages;
     DrawingSurface keyboard(KeyboardImage::size());
-    DrawingSurface overlay(KeyboardImage::size());
-    overlay.setTransform(KeyboardImage::canvasTransform());
+    keyboard.setTransform(KeyboardImage::canvasTransform());
     for (const int row : rows) {
-        overlay.clear(KeyboardImage::canvas());
-        overlay.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
-        keyboard.setTransform(KeyboardImage::canvasTransform());
         keyboard.draw(KeyboardImage::keyboard(row, titles, geometry));
-        // The numbers over the faint captions, in the image's own points.
-        keyboard.setTransform(QTransform());
-        keyboard.drawImage(overlay.image(), QRectF(QPointF(0, 0), KeyboardImage::size()));
+        // The numbers over the faint captions: black laid over the keyboard
+        // directly, as a transparent layer of them would be (the keyboard
+        // fills the whole canvas, so the next row starts afresh).
+        keyboard.draw(KeyboardImage::counts(keys.sumKey, keys.misKey, row, geometry));
         // Drawn in greys only, on white: kept as grey levels.
         const QImage image = keyboard.greyLevels();
         writeTiffAside(image, QDir(folder).filePath(KeyboardImage::imageFileName(row)), writes);
@@ -108,10 +121,19 @@ StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, cons
 
 void SessionRecord::runLogSteps(bool withHistoryUpdate)
 {
+    // Loaded while the history is updated and the first pages are drawn.
+    std::vector<std::future<void>> pdfModule;
+    aside(PdfAssembly::load, pdfModule);
     removeReportFiles();
     const int sessionAverageSpeed = closeSession();
-    if (withHistoryUpdate)
-        updateHistory(sessionAverageSpeed);
+    // The history file is written while the pages are printed: they only
+    // read the history.
+    bool historySaved = true;
+    QString historySaveProblem;
+    std::vector<std::future<void>> historySave;
+    if (withHistoryUpdate && takeHistory(sessionAverageSpeed))
+        aside([&] { historySaved = HistoryFile::save(statisticsHistory_, statAccuFileName_, &historySaveProblem); },
+              historySave);
 
     // What the reports show, taken now; the history is only read from here on.
     const StyledText log = std::exchange(report_, StyledText());
@@ -127,29 +149,34 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 
     std::array<PdfPrinter::Result, 5> printed;
     StyledText keyboards;
+    // The image files of each image lane, written while the lanes go on and
+    // the run log is put together.
+    std::array<std::vector<std::future<void>>, 3> imageWrites;
     using SpeedGraph::Measure;
-    // Three lanes of about equal length with a small history (the images
-    // cost most); with a long one, the table's lane is the longest.  More
-    // lanes would hold more images in memory at once for little gain.
+    // Four lanes: with a small history the images cost most, and each image
+    // lane is about as long as the session log's; with a long history, the
+    // table's lane is the longest.
+    const auto graphLane = [&](Measure measure, std::vector<std::future<void>> &writes) {
+        return [&, measure] {
+            const size_t n = size_t(SpeedGraph::reportNumber(measure));
+            printed[n] = PdfPrinter::print(speedGraphPage(statisticsHistory_, measure, folder, writes), {}, paths[n]);
+        };
+    };
     together({
         [&] {
-            std::vector<std::future<void>> writes;
-            keyboards = keyboardPages(keys, rows, titles, geometry, folder, writes);
+            keyboards = keyboardPages(keys, rows, titles, geometry, folder, imageWrites[0]);
             printed[0] = PdfPrinter::print(keyboards, {}, paths[0]);
-            for (std::future<void> &write : writes)
-                write.get();
         },
-        [&] {
-            for (const Measure measure : {Measure::AverageSpeed, Measure::EffectiveSpeed}) {
-                const size_t n = size_t(SpeedGraph::reportNumber(measure));
-                printed[n] = PdfPrinter::print(speedGraphPage(statisticsHistory_, measure, folder), {}, paths[n]);
-            }
-        },
+        graphLane(Measure::AverageSpeed, imageWrites[1]),
+        graphLane(Measure::EffectiveSpeed, imageWrites[2]),
         [&] {
             printed[1] = PdfPrinter::print(log, logAlignment, paths[1]);
             printed[2] = PdfPrinter::printPieces(RetrospectiveTable::pieces(statisticsHistory_), paths[2]);
         },
     });
+    for (std::future<void> &save : historySave)
+        save.get();
+    tellHistorySave(historySaved, historySaveProblem);
     // In the order of the steps: the first report that failed is the one told.
     for (const int n : {1, 2, SpeedGraph::reportNumber(Measure::AverageSpeed),
                          SpeedGraph::reportNumber(Measure::EffectiveSpeed), 0})
@@ -157,6 +184,9 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
     // The keyboard pages stay in the log when the quit ends.
     report_ = keyboards;
     assembleRunLog(int(rows.size()));
+    for (std::vector<std::future<void>> &writes : imageWrites)
+        for (std::future<void> &write : writes)
+            write.get();
 }
 
 // The summary of the lines since the last summary block (while `statistics`
@@ -173,6 +203,18 @@ int SessionRecord::closeSession()
 // The session joins the statistics history when it lasted ten typing minutes
 // or more, and the history file is written (also when nothing was added).
 void SessionRecord::updateHistory(int sessionAverageSpeed)
+{
+    if (takeHistory(sessionAverageSpeed)) {
+        QString reason;
+        const bool saved = HistoryFile::save(statisticsHistory_, statAccuFileName_, &reason);
+        tellHistorySave(saved, reason);
+    }
+}
+
+// The stored history with this session in front, as the statistics history;
+// true when it is to be saved (a history that could not be read nor kept
+// aside is left untouched).
+bool SessionRecord::takeHistory(int sessionAverageSpeed)
 {
     HistoryFile::Load stored = HistoryFile::load(statAccuFileName_);
     // The stored sessions (six arrays, empty when there were none) with this
@@ -191,15 +233,16 @@ void SessionRecord::updateHistory(int sessionAverageSpeed)
     else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
         controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     historyNotice_);
-    // A history that could not be read nor kept aside is left untouched.
-    if (stored.status != HistoryFile::Status::CouldNotKeepAside) {
-        QString reason;
-        if (!HistoryFile::save(history, statAccuFileName_, &reason))
-            controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
-                                        QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
-                                                                        localized("The file keeps the sessions it held before.")));
-    }
     statisticsHistory_ = std::move(history);
+    return stored.status != HistoryFile::Status::CouldNotKeepAside;
+}
+
+void SessionRecord::tellHistorySave(bool saved, const QString &reason)
+{
+    if (!saved)
+        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+                                    QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
+                                                                    localized("The file keeps the sessions it held before.")));
 }
 
 // The session log as it stands at quit, into "report 1".

@@ -82,7 +82,7 @@ public:
     // The run-log steps of the quit-time sequence, in their order.
     void runLogSteps(bool withHistoryUpdate);
     int closeSession();                        // the session log's last blocks; the session average speed
-    void updateHistory(int sessionAverageSpeed);
+    void updateHistory(int sessionAverageSpeed);  // takeHistory() and the history file saved
     void printSessionLog();                    // "report 1"
     void printRetrospectiveTable();            // "report 2"
     void printAverageSpeedGraph();             // "report 3"
@@ -123,6 +123,11 @@ public:
     void setReportManifest(int number, const PdfPrinter::PageManifest &manifest);
 
 private:
+    // The stored history with this session in front, load problems told;
+    // whether it is to be saved.
+    bool takeHistory(int sessionAverageSpeed);
+    // Tells a history file that could not be saved, and why.
+    void tellHistorySave(bool saved, const QString &reason);
     // The pages (or the failure) of the print of report file `number`.
     void takeReport(int number, const PdfPrinter::Result &result);
     // How report file `number` is aligned.

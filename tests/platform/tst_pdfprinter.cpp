@@ -55,6 +55,65 @@ QString saved(const QTemporaryDir &folder, const QByteArray &pdf, const QString 
     return path;
 }
 
+// A grey keyboard-like picture: white, with grey keys and black marks.
+QImage greyPicture(const QSize &size, int shade)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(10, 10, size.width() / 2, size.height() / 3), QColor(shade, shade, shade));
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRect(size.width() / 2, size.height() / 2, 40, 30));
+    return image;
+}
+
+// A graph-like picture: grey bars and a coloured curve, smoothed, over nothing.
+QImage seeThroughPicture(const QSize &size, bool coloured)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(5, size.height() / 2, 20, size.height() / 2), QColor(128, 128, 128));
+    p.setPen(QPen(coloured ? QColor(200, 30, 60) : QColor(60, 60, 60), 3));
+    p.drawLine(QPointF(0, 0), QPointF(size.width(), size.height() * 0.7));
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawEllipse(QRect(size.width() / 3, 8, 30, 30));
+    return image;
+}
+
+// The images of the PDF at `path` as pdfimages extracts them, in their order
+// (a soft mask follows its image).
+QList<QImage> extractedImages(const QString &path, const QTemporaryDir &folder)
+{
+    const QString prefix = folder.filePath(QStringLiteral("extracted"));
+    PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, prefix});
+    QList<QImage> out;
+    for (int n = 0;; ++n) {
+        const QImage image(QStringLiteral("%1-%2.png").arg(prefix).arg(n, 3, 10, QChar(u'0')));
+        if (image.isNull())
+            break;
+        out.append(image);
+    }
+    return out;
+}
+
+// The colour kinds ("gray", "rgb") and types ("image", "smask") of the images
+// at `path`, as pdfimages lists them.
+QStringList imageKinds(const QString &path)
+{
+    QStringList out;
+    for (const QString &row : PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n')) {
+        const QStringList f = row.simplified().split(u' ');
+        bool number = false;
+        f.value(0).toInt(&number);
+        if (number && f.size() > 8)
+            out.append(f[2] + u' ' + f[5] + u' ' + f[7]);   // type, colour, bits per component
+    }
+    return out;
+}
+
 QList<bool> booleans(const QString &marks)
 {
     QList<bool> out;
@@ -80,6 +139,8 @@ private slots:
     void formFeedBeginsAPage();
     void imageLandsWholeOnOnePage_data();
     void imageLandsWholeOnOnePage();
+    void imagesKeepTheirPixels_data();
+    void imagesKeepTheirPixels();
     void alignmentAppliesToEveryParagraph_data();
     void alignmentAppliesToEveryParagraph();
     void failedPrintLeavesNoFile_data();
@@ -261,6 +322,65 @@ void TestPdfPrinter::imageLandsWholeOnOnePage()
         QCOMPARE(PdfTools::pageCount(path), page + 1);
         QCOMPARE(PdfTools::text(path, page + 1).trimmed(), QStringLiteral("after"));
         QCOMPARE(manifest.pageHasContent, booleans(content + "x"));
+    }
+}
+
+void TestPdfPrinter::imagesKeepTheirPixels_data()
+{
+    QTest::addColumn<QList<QImage>>("pictures");   // each on a page of its own
+    QTest::addColumn<QStringList>("kinds");
+    const QSize keyboard(426, 646);
+    QTest::newRow("grey keyboard") << QList<QImage>{greyPicture(keyboard, 200)} << QStringList{"image gray 8"};
+    QTest::newRow("two keyboards, each on its page")
+        << QList<QImage>{greyPicture(keyboard, 200), greyPicture(keyboard, 90)}
+        << QStringList{"image gray 8", "image gray 8"};
+    QTest::newRow("grey graph over nothing") << QList<QImage>{seeThroughPicture(QSize(421, 601), false)}
+                                             << QStringList{"image gray 8", "smask gray 8"};
+    QTest::newRow("coloured graph over nothing") << QList<QImage>{seeThroughPicture(QSize(421, 601), true)}
+                                                 << QStringList{"image rgb 8", "smask gray 8"};
+    QTest::newRow("coloured, opaque") << QList<QImage>{filledImage(QSize(100, 60))} << QStringList{"image rgb 8"};
+}
+
+// An image is stored as it is (grey levels as grey, colour as colour, a soft
+// mask only where it is not opaque) and reads back pixel for pixel.
+void TestPdfPrinter::imagesKeepTheirPixels()
+{
+    QFETCH(QList<QImage>, pictures);
+    QFETCH(QStringList, kinds);
+    StyledText text;
+    for (const QImage &picture : pictures) {
+        text.append(QStringLiteral("Caption\n"), {});
+        text.appendImage(picture, QSizeF(picture.size()));
+        text.append(QStringLiteral("\f"), {});
+    }
+    QTemporaryDir folder;
+    const QString path = saved(folder, PdfPrinter::render(text, {}));
+    QVERIFY(PdfTools::checksClean(path));
+    QCOMPARE(imageKinds(path), kinds);
+    const QList<PdfTools::Image> placed = PdfTools::images(path);
+    const QList<QImage> extracted = extractedImages(path, folder);
+    QCOMPARE(extracted.size(), kinds.size());
+    int e = 0;
+    for (qsizetype k = 0; k < pictures.size(); ++k) {
+        QCOMPARE(placed[e].page, int(k) + 1);
+        QCOMPARE(placed[e].points(), QSizeF(pictures[k].size()));
+        // Compared as shown: each colour times its alpha.
+        const QImage expected = pictures[k].convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage colour = extracted[e++].convertToFormat(QImage::Format_RGB32);
+        const bool masked = e < kinds.size() && kinds[e].startsWith(QStringLiteral("smask"));
+        const QImage alpha = masked ? extracted[e++].convertToFormat(QImage::Format_Grayscale8) : QImage();
+        QCOMPARE(colour.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb got = colour.pixel(x, y);
+                const int gotAlpha = masked ? qGray(alpha.pixel(x, y)) : 255;
+                differing += qPremultiply(qRgba(qRed(got), qGreen(got), qBlue(got), gotAlpha))
+                                     == QRgb(reinterpret_cast<const quint32 *>(expected.constScanLine(y))[x])
+                                 ? 0
+                                 : 1;
+            }
+        QCOMPARE(differing, 0);
     }
 }
 
