@@ -161,13 +161,8 @@ struct TextRunning : ControllerFixture {
         return c->controls().findTextView->hasFocus();
     }
 
-    void mark(int start, int length)
-    {
-        QTextCursor cursor(c->controls().findTextView->document());
-        cursor.setPosition(start);
-        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        c->controls().findTextView->setTextCursor(cursor);
-    }
+    // Marks [start, start + length) of the text, as a drag of the mouse does.
+    void mark(int start, int length) { c->controls().findTextView->setSelection(start, start + length); }
 
     struct Snapshot {
         QString fileContents, viewText, line;
@@ -239,7 +234,7 @@ void TestSourceText::openAndClose()
     QCOMPARE(f.height(), openHeight);
     QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
     QVERIFY(c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && c.controls().showSourceButton->isChecked());
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
@@ -277,7 +272,7 @@ void TestSourceText::openAndClose()
             QVERIFY2(w->geometry().top() >= c.controls().viewString->geometry().bottom(), qPrintable(w->objectName()));
         }
         QVERIFY(c.controls().findTextView->height() > 50);
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+        QCOMPARE(c.controls().findTextView->selectedText(),
                  foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
@@ -443,7 +438,7 @@ void TestSourceText::apply()
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(panelOpen(c));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
     QVERIFY(focused(c.controls().theTextField));
@@ -476,7 +471,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
@@ -572,7 +567,7 @@ void TestSourceText::keysInTheViewAreRefused()
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), foxText.mid(30, 6));
+        QCOMPARE(c.controls().findTextView->selectedText(), foxText.mid(30, 6));
         QVERIFY(focused(c.controls().findTextView));
         return;
     }
@@ -583,7 +578,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(focused(c.controls().findTextView), answer == 1000);
     QCOMPARE(focused(c.controls().theTextField), answer != 1000);
@@ -734,26 +729,25 @@ void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
     };
     const int third = int(text.indexOf(QStringLiteral("Pack")));
     for (int line = 0; line < 30 && c.importedText().drop() && importedText().textLineStart() <= third; ++line) {
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+        QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
         finishLine(c);
         QVERIFY(until(typing));
     }
     QVERIFY(importedText().textLineStart() > third && c.importedText().drop());
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
     // Opened again, the panel selects the same line.
     c.sourceTextStart(c.controls().showSourceButton);
     c.sourceTextStart(c.controls().showSourceButton);
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
 
     // A passage marked after three line ends starts the next line at its first character.
-    const int shown = int(c.controls().findTextView->toPlainText().indexOf(QStringLiteral("Sphinx")));
     QVERIFY(f.focusView());
-    f.mark(shown, 6);
+    f.mark(int(text.indexOf(QStringLiteral("Sphinx"))), 6);
     c.controls().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), int(text.indexOf(QStringLiteral("Sphinx"))));
     QVERIFY2(c.engine().line().string.text.startsWith(QStringLiteral("Sphinx of")), qPrintable(c.engine().line().string.text));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
 }
 
 // A paste into the view makes the pasted text the imported text, typed from
@@ -829,7 +823,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(text.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), text.mid(0, importedText().textReadPosition()));
+    QCOMPARE(c.controls().findTextView->selectedText(), text.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
@@ -877,7 +871,7 @@ void TestSourceText::textOfSomeMegabytes()
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
-    QCOMPARE(c.controls().findTextView->textCursor().selectionStart(), far);
+    QCOMPARE(c.controls().findTextView->selectionStart(), far);
 }
 
 QTEST_MAIN(TestSourceText)
