@@ -73,8 +73,17 @@ SourceTextView::SourceTextView(QWidget *parent) : QAbstractScrollArea(parent)
     pieceStarts.push_back(0);
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &SourceTextView::scrollBarAction);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
-        if (!updatingScrollBar)
+        if (updatingScrollBar)
+            return;
+        if (value > 0 && value >= verticalScrollBar()->maximum()) {
+            // At the bar's end the text's end shows whole.
+            topPiece = int(pieceStarts.size()) - 1;
+            topOffset = pieceHeight(topPiece);
+            normaliseTop();
+            viewport()->update();
+        } else {
             scrollToPosition(value);
+        }
     });
     // The focus can pass to another widget of the window while a sheet is in
     // front (its Cancel gives it to the typing line): the view hears of it

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QToolBar>
@@ -178,6 +180,40 @@ struct TextRunning : ControllerFixture {
     }
 };
 
+// The box of the view's picture drawn in the selection's colour, in the
+// viewport's coordinates (empty when nothing is drawn so).
+QRect highlighted(QAbstractScrollArea *view)
+{
+    const QImage shot = view->grab().toImage();
+    const QRect area = view->viewport()->geometry();
+    const QRgb active = view->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = view->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (pixel == active || pixel == inactive)
+                box |= QRect(x - area.left(), y - area.top(), 1, 1);
+        }
+    return box;
+}
+
+// How many pixels of `rect` (viewport coordinates) the view draws in another
+// colour than its background and the selection's: its text's ink.
+int inkIn(QAbstractScrollArea *view, const QRect &rect)
+{
+    const QImage shot = view->grab().toImage();
+    const QRect area = rect.translated(view->viewport()->geometry().topLeft()) & view->viewport()->geometry();
+    const QList<QRgb> plain = {view->palette().color(QPalette::Active, QPalette::Base).rgb(),
+                               view->palette().color(QPalette::Active, QPalette::Highlight).rgb(),
+                               view->palette().color(QPalette::Inactive, QPalette::Highlight).rgb()};
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += !plain.contains(shot.pixel(x, y));
+    return ink;
+}
+
 QStringList messages()
 {
     QStringList shown;
@@ -212,6 +248,11 @@ private slots:
     void pasteIntoTheView();
     void editsElsewhereChangeNothing();
     void textOfSomeMegabytes();
+    void theViewSharesTheTextsString();
+    void theViewDrawsTheTextAndMarksTheLine();
+    void aDragOfTheMouseMarksText_data();
+    void aDragOfTheMouseMarksText();
+    void aLongParagraphIsLaidOutWhereInSight();
 };
 
 void TestSourceText::init()
@@ -872,6 +913,146 @@ void TestSourceText::textOfSomeMegabytes()
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
     QCOMPARE(c.controls().findTextView->selectionStart(), far);
+}
+
+// The view shows the imported text's own string: no copy of the text is
+// made for it, while lines are selected, the view is drawn, a passage is
+// marked, nor for a text pasted into it.
+void TestSourceText::theViewSharesTheTextsString()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const auto shared = [&] { return view->toPlainText().constData() == c.importedText().fileContents().constData(); };
+    QVERIFY(shared());
+    view->grab();
+    finishLine(c);
+    QVERIFY(until(typing));
+    view->grab();
+    QVERIFY(shared());
+    QVERIFY(f.focusView());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    QVERIFY(shared());
+
+    const QString pasted = QStringLiteral("Pack my box with five dozen liquor jugs.");
+    QGuiApplication::clipboard()->setText(pasted);
+    view->paste();
+    QCOMPARE(c.importedText().fileContents(), pasted);
+    QVERIFY(shared());
+}
+
+// What the view draws: the text, and the line being typed in the selection's
+// colour, exactly as wide as its characters; the mark moves with the lines.
+void TestSourceText::theViewDrawsTheTextAndMarksTheLine()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const QFontMetrics metrics(view->font());
+    const int start = importedText().textLineStart(), end = importedText().textReadPosition();
+    QCOMPARE(start, 0);
+    const QRect line = highlighted(view);
+    QVERIFY(!line.isEmpty());
+    QVERIFY2(std::abs(line.left() - 4) <= 2, qPrintable(QString::number(line.left())));
+    const int width = metrics.horizontalAdvance(foxText.mid(start, end - start));
+    QVERIFY2(std::abs(line.width() - width) <= 3, qPrintable(QStringLiteral("%1 %2").arg(line.width()).arg(width)));
+    QVERIFY2(std::abs(line.height() - metrics.height()) <= 3, qPrintable(QString::number(line.height())));
+    // The rest of the text beside the line and below it.
+    const int viewWidth = view->viewport()->width();
+    QVERIFY(inkIn(view, QRect(line.right() + 2, line.top(), viewWidth - line.right() - 6, line.height())) > 50);
+    QVERIFY(inkIn(view, QRect(0, line.bottom() + 1, viewWidth, metrics.height())) > 50);
+    // The letters of the marked line are drawn too (in their own colour).
+    QVERIFY(inkIn(view, line.adjusted(1, 1, -1, -1)) > 50);
+
+    finishLine(c);
+    QVERIFY(until(typing));
+    const QRect next = highlighted(view);
+    QVERIFY(!next.isEmpty());
+    QVERIFY2(next.left() > line.left() + width - 4 || next.top() > line.top(),
+             qPrintable(QStringLiteral("%1,%2").arg(next.left()).arg(next.top())));
+}
+
+// A drag of the mouse over the text marks the characters it passes, either
+// way; a click marks nothing; the apply button starts the next line at the
+// marked passage's first character.
+void TestSourceText::aDragOfTheMouseMarksText_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("marked");   // -1: nothing
+    QTest::newRow("forwards") << 4 << 9 << 4;
+    QTest::newRow("backwards") << 19 << 10 << 10;
+    QTest::newRow("a click") << 16 << 16 << -1;
+}
+
+void TestSourceText::aDragOfTheMouseMarksText()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, marked);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const QFontMetrics metrics(view->font());
+    const int row = highlighted(view).top() + metrics.height() / 2;   // the first row: the line being typed
+    // Just right of the boundary before character k of the first row.
+    const auto at = [&](int k) { return QPoint(4 + metrics.horizontalAdvance(foxText.left(k)) + 1, row); };
+    QVERIFY(f.focusView());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(from));
+    QMouseEvent move(QEvent::MouseMove, at(to), view->viewport()->mapToGlobal(at(to)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(to));
+    if (marked < 0) {
+        QVERIFY(!view->markedTextStart());
+        return;
+    }
+    QCOMPARE(view->markedTextStart(), std::optional<int>(marked));
+    QCOMPARE(view->selectedText(), foxText.mid(std::min(from, to), std::abs(to - from)));
+    c.controls().theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(importedText().textLineStart(), marked);
+    QVERIFY2(foxText.mid(marked).startsWith(c.engine().line().string.text.left(4)), qPrintable(c.engine().line().string.text));
+}
+
+// A text of one paragraph of megabytes: the view knows it in pieces and lays
+// out only those in sight, at its top, at its end and where a start applied
+// far in it is marked.
+void TestSourceText::aLongParagraphIsLaidOutWhereInSight()
+{
+    QString big;
+    while (big.size() < 2 * 1024 * 1024)
+        big += foxText + QLatin1Char(' ');
+    TextRunning f(big);
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    QVERIFY(view->pieceCount() >= big.size() / SourceTextView::longestPiece);
+    constexpr int aFew = 20;
+    QVERIFY(!highlighted(view).isEmpty());
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // The bar at its end shows the text's last characters, whole.
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const std::optional<QRect> last = view->cursorRect(int(big.size()));
+    QVERIFY(last && last->bottom() < view->viewport()->height());
+    QVERIFY(inkIn(view, QRect(0, last->top(), view->viewport()->width(), last->height())) > 50);
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // A start applied far in the text: its line marked and in sight.
+    const int far = int(big.size()) - 5000;
+    QVERIFY(f.focusView());
+    f.mark(far, 10);
+    c.controls().theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(importedText().textLineStart(), far);
+    QVERIFY(view->cursorRect(far));
+    QVERIFY(!highlighted(view).isEmpty());
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 }
 
 QTEST_MAIN(TestSourceText)
