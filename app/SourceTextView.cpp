@@ -302,10 +302,11 @@ void SourceTextView::forgetLayouts()
 void SourceTextView::dropLayoutsOutOfSight() const
 {
     // The pieces in sight and a few around them stay laid out.
-    if (layouts.size() <= 16)
+    const int first = topPiece - 8, last = topPiece + viewport()->height() / lineHeight() + 8;
+    if (int(layouts.size()) <= last - first + 1)
         return;
     for (auto k = layouts.begin(); k != layouts.end();)
-        k = std::abs(k->first - topPiece) > 8 ? layouts.erase(k) : std::next(k);
+        k = k->first < first || k->first > last ? layouts.erase(k) : std::next(k);
 }
 
 // ---- scrolling -------------------------------------------------------------------------------------
@@ -350,6 +351,7 @@ void SourceTextView::scrollByPixels(int dy)
     normaliseTop();
     updateScrollBar();
     viewport()->update();
+    dropLayoutsOutOfSight();
 }
 
 void SourceTextView::scrollToPosition(int position)
@@ -363,6 +365,7 @@ void SourceTextView::scrollToPosition(int position)
     normaliseTop();
     updateScrollBar();
     viewport()->update();
+    dropLayoutsOutOfSight();
 }
 
 void SourceTextView::updateScrollBar()
@@ -467,6 +470,7 @@ void SourceTextView::ensureCursorVisible()
     normaliseTop();
     updateScrollBar();
     viewport()->update();
+    dropLayoutsOutOfSight();
 }
 
 int SourceTextView::hitPosition(const QPoint &point) const

@@ -252,7 +252,8 @@ private slots:
     void theViewDrawsTheTextAndMarksTheLine();
     void aDragOfTheMouseMarksText_data();
     void aDragOfTheMouseMarksText();
-    void aLongParagraphIsLaidOutWhereInSight();
+    void aTextOfMegabytesIsLaidOutWhereInSight_data();
+    void aTextOfMegabytesIsLaidOutWhereInSight();
 };
 
 void TestSourceText::init()
@@ -1018,33 +1019,42 @@ void TestSourceText::aDragOfTheMouseMarksText()
     QVERIFY2(foxText.mid(marked).startsWith(c.engine().line().string.text.left(4)), qPrintable(c.engine().line().string.text));
 }
 
-// A text of one paragraph of megabytes: the view knows it in pieces and lays
-// out only those in sight, at its top, at its end and where a start applied
-// far in it is marked.
-void TestSourceText::aLongParagraphIsLaidOutWhereInSight()
+// A text of megabytes, of one paragraph or of many short ones: the view
+// knows it in pieces and lays out only those in sight, at its top, at its
+// end, where a start applied far in it is marked, and while lines are typed
+// on from there.
+void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight_data()
 {
+    QTest::addColumn<QString>("paragraph");   // repeated to the text's size
+    QTest::newRow("one paragraph") << foxText + QLatin1Char(' ');
+    QTest::newRow("short paragraphs") << QStringLiteral("Pack my box.\n");
+}
+
+void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight()
+{
+    QFETCH(QString, paragraph);
     QString big;
     while (big.size() < 2 * 1024 * 1024)
-        big += foxText + QLatin1Char(' ');
+        big += paragraph;
     TextRunning f(big);
     QVERIFY(f.ready);
     Controller &c = *f.c;
     SourceTextView *view = c.controls().findTextView;
     QVERIFY(view->pieceCount() >= big.size() / SourceTextView::longestPiece);
-    constexpr int aFew = 20;
+    constexpr int aFew = 30;
     QVERIFY(!highlighted(view).isEmpty());
     QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 
     // The bar at its end shows the text's last characters, whole.
     QScrollBar *bar = view->verticalScrollBar();
     bar->setValue(bar->maximum());
-    const std::optional<QRect> last = view->cursorRect(int(big.size()));
+    const std::optional<QRect> last = view->cursorRect(int(big.size()) - 1);
     QVERIFY(last && last->bottom() < view->viewport()->height());
-    QVERIFY(inkIn(view, QRect(0, last->top(), view->viewport()->width(), last->height())) > 50);
+    QVERIFY(inkIn(view, QRect(0, last->top(), view->viewport()->width(), last->height())) > 30);
     QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 
     // A start applied far in the text: its line marked and in sight.
-    const int far = int(big.size()) - 5000;
+    const int far = int(big.lastIndexOf(paragraph, big.size() - 5000));
     QVERIFY(f.focusView());
     f.mark(far, 10);
     c.controls().theRoundButton->click();
@@ -1052,6 +1062,14 @@ void TestSourceText::aLongParagraphIsLaidOutWhereInSight()
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(view->cursorRect(far));
     QVERIFY(!highlighted(view).isEmpty());
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // Lines typed on from there.
+    for (int line = 0; line < 40; ++line) {
+        finishLine(c);
+        QVERIFY(until(typing));
+    }
+    QVERIFY(importedText().textLineStart() >= far + 40 * 12);
     QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 }
 
