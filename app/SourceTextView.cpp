@@ -297,6 +297,7 @@ int SourceTextView::pieceHeight(int piece) const
 void SourceTextView::forgetLayouts()
 {
     layouts.clear();
+    lastTop = -1;
 }
 
 void SourceTextView::dropLayoutsOutOfSight() const
@@ -373,14 +374,16 @@ void SourceTextView::updateScrollBar()
     QScrollBar *bar = verticalScrollBar();
     // The range counts characters: the bar's value is the first character of
     // the line at the top.  The last top is where the text's end fills the view.
-    const int savedPiece = topPiece, savedOffset = topOffset;
-    topPiece = int(pieceStarts.size()) - 1;
-    topOffset = pieceHeight(topPiece);
-    normaliseTop();
-    const bool fits = topPiece == 0 && topOffset == -margin;
-    const int lastTop = fits ? 0 : topPosition();
-    topPiece = savedPiece;
-    topOffset = savedOffset;
+    if (lastTop < 0) {
+        const int savedPiece = topPiece, savedOffset = topOffset;
+        topPiece = int(pieceStarts.size()) - 1;
+        topOffset = pieceHeight(topPiece);
+        normaliseTop();
+        const bool fits = topPiece == 0 && topOffset == -margin;
+        lastTop = fits ? 0 : topPosition();
+        topPiece = savedPiece;
+        topOffset = savedOffset;
+    }
 
     updatingScrollBar = true;
     bar->setRange(0, lastTop);
@@ -526,6 +529,7 @@ void SourceTextView::resizeEvent(QResizeEvent *event)
         forgetLayouts();
         scrollToPosition(top);
     } else {
+        lastTop = -1;
         normaliseTop();
         updateScrollBar();
     }

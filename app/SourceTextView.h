@@ -152,6 +152,7 @@ private:
     std::vector<int> pieceStarts;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts;
     int topPiece = 0, topOffset = 0;
+    int lastTop = -1;   // the bar's end: the first character of the top line with the text's end in sight
     int anchor_ = 0, cursor_ = 0;
     bool updatingScrollBar = false;
 
