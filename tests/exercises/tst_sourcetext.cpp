@@ -918,7 +918,7 @@ void TestSourceText::textOfSomeMegabytes()
 
 // The view shows the imported text's own string: no copy of the text is
 // made for it, while lines are selected, the view is drawn, a passage is
-// marked, nor for a text pasted into it.
+// marked, nor for a text pasted into it (also one whose plain form differs).
 void TestSourceText::theViewSharesTheTextsString()
 {
     TextRunning f;
@@ -941,6 +941,11 @@ void TestSourceText::theViewSharesTheTextsString()
     QGuiApplication::clipboard()->setText(pasted);
     view->paste();
     QCOMPARE(c.importedText().fileContents(), pasted);
+    QVERIFY(shared());
+    // A no-break space is taken as a blank: the view shows the text as taken.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Five wizards\u00a0box jumpy quail."));
+    view->paste();
+    QCOMPARE(c.importedText().fileContents(), QStringLiteral("Five wizards box jumpy quail."));
     QVERIFY(shared());
 }
 
