@@ -112,6 +112,8 @@ bool MainWindow::canCut(QObject *target)
         target = box->findChild<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(target))
         return !line->isReadOnly() && line->hasSelectedText();
+    if (qobject_cast<SourceTextView *>(target))
+        return false;   // it shows a text, it edits none
     if (auto *edit = qobject_cast<QTextEdit *>(target))
         return !edit->isReadOnly() && edit->textCursor().hasSelection();
     if (auto *edit = qobject_cast<QPlainTextEdit *>(target))

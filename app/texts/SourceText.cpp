@@ -227,5 +227,9 @@ void Controller::textDidChange()
         return;
     }
     importedText().takePasted(text, settings().scrollingHorizontally);
+    // The view shows the text as taken (one string for both), where its
+    // plain form differs from what was pasted (a no-break space as a blank).
+    if (text.constData() != findTextView->text().constData())
+        findTextView->setPlainText(importedText().fileContents());
     keepPastedText();
 }

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QToolBar>
@@ -161,13 +163,8 @@ struct TextRunning : ControllerFixture {
         return c->controls().findTextView->hasFocus();
     }
 
-    void mark(int start, int length)
-    {
-        QTextCursor cursor(c->controls().findTextView->document());
-        cursor.setPosition(start);
-        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        c->controls().findTextView->setTextCursor(cursor);
-    }
+    // Marks [start, start + length) of the text, as a drag of the mouse does.
+    void mark(int start, int length) { c->controls().findTextView->setSelection(start, start + length); }
 
     struct Snapshot {
         QString fileContents, viewText, line;
@@ -182,6 +179,40 @@ struct TextRunning : ControllerFixture {
                 importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
+
+// The box of the view's picture drawn in the selection's colour, in the
+// viewport's coordinates (empty when nothing is drawn so).
+QRect highlighted(QAbstractScrollArea *view)
+{
+    const QImage shot = view->grab().toImage();
+    const QRect area = view->viewport()->geometry();
+    const QRgb active = view->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = view->palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (pixel == active || pixel == inactive)
+                box |= QRect(x - area.left(), y - area.top(), 1, 1);
+        }
+    return box;
+}
+
+// How many pixels of `rect` (viewport coordinates) the view draws in another
+// colour than its background and the selection's: its text's ink.
+int inkIn(QAbstractScrollArea *view, const QRect &rect)
+{
+    const QImage shot = view->grab().toImage();
+    const QRect area = rect.translated(view->viewport()->geometry().topLeft()) & view->viewport()->geometry();
+    const QList<QRgb> plain = {view->palette().color(QPalette::Active, QPalette::Base).rgb(),
+                               view->palette().color(QPalette::Active, QPalette::Highlight).rgb(),
+                               view->palette().color(QPalette::Inactive, QPalette::Highlight).rgb()};
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += !plain.contains(shot.pixel(x, y));
+    return ink;
+}
 
 QStringList messages()
 {
@@ -217,6 +248,12 @@ private slots:
     void pasteIntoTheView();
     void editsElsewhereChangeNothing();
     void textOfSomeMegabytes();
+    void theViewSharesTheTextsString();
+    void theViewDrawsTheTextAndMarksTheLine();
+    void aDragOfTheMouseMarksText_data();
+    void aDragOfTheMouseMarksText();
+    void aTextOfMegabytesIsLaidOutWhereInSight_data();
+    void aTextOfMegabytesIsLaidOutWhereInSight();
 };
 
 void TestSourceText::init()
@@ -239,7 +276,7 @@ void TestSourceText::openAndClose()
     QCOMPARE(f.height(), openHeight);
     QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
     QVERIFY(c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && c.controls().showSourceButton->isChecked());
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
@@ -277,7 +314,7 @@ void TestSourceText::openAndClose()
             QVERIFY2(w->geometry().top() >= c.controls().viewString->geometry().bottom(), qPrintable(w->objectName()));
         }
         QVERIFY(c.controls().findTextView->height() > 50);
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+        QCOMPARE(c.controls().findTextView->selectedText(),
                  foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
@@ -443,7 +480,7 @@ void TestSourceText::apply()
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(panelOpen(c));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
     QVERIFY(focused(c.controls().theTextField));
@@ -476,7 +513,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
@@ -572,7 +609,7 @@ void TestSourceText::keysInTheViewAreRefused()
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), foxText.mid(30, 6));
+        QCOMPARE(c.controls().findTextView->selectedText(), foxText.mid(30, 6));
         QVERIFY(focused(c.controls().findTextView));
         return;
     }
@@ -583,7 +620,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(),
+    QCOMPARE(c.controls().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(focused(c.controls().findTextView), answer == 1000);
     QCOMPARE(focused(c.controls().theTextField), answer != 1000);
@@ -734,26 +771,25 @@ void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
     };
     const int third = int(text.indexOf(QStringLiteral("Pack")));
     for (int line = 0; line < 30 && c.importedText().drop() && importedText().textLineStart() <= third; ++line) {
-        QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+        QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
         finishLine(c);
         QVERIFY(until(typing));
     }
     QVERIFY(importedText().textLineStart() > third && c.importedText().drop());
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
     // Opened again, the panel selects the same line.
     c.sourceTextStart(c.controls().showSourceButton);
     c.sourceTextStart(c.controls().showSourceButton);
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
 
     // A passage marked after three line ends starts the next line at its first character.
-    const int shown = int(c.controls().findTextView->toPlainText().indexOf(QStringLiteral("Sphinx")));
     QVERIFY(f.focusView());
-    f.mark(shown, 6);
+    f.mark(int(text.indexOf(QStringLiteral("Sphinx"))), 6);
     c.controls().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), int(text.indexOf(QStringLiteral("Sphinx"))));
     QVERIFY2(c.engine().line().string.text.startsWith(QStringLiteral("Sphinx of")), qPrintable(c.engine().line().string.text));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), shownLine());
+    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
 }
 
 // A paste into the view makes the pasted text the imported text, typed from
@@ -829,7 +865,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(text.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.controls().findTextView->textCursor().selectedText(), text.mid(0, importedText().textReadPosition()));
+    QCOMPARE(c.controls().findTextView->selectedText(), text.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
@@ -877,7 +913,169 @@ void TestSourceText::textOfSomeMegabytes()
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
-    QCOMPARE(c.controls().findTextView->textCursor().selectionStart(), far);
+    QCOMPARE(c.controls().findTextView->selectionStart(), far);
+}
+
+// The view shows the imported text's own string: no copy of the text is
+// made for it, while lines are selected, the view is drawn, a passage is
+// marked, nor for a text pasted into it (also one whose plain form differs).
+void TestSourceText::theViewSharesTheTextsString()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const auto shared = [&] { return view->toPlainText().constData() == c.importedText().fileContents().constData(); };
+    QVERIFY(shared());
+    view->grab();
+    finishLine(c);
+    QVERIFY(until(typing));
+    view->grab();
+    QVERIFY(shared());
+    QVERIFY(f.focusView());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    QVERIFY(shared());
+
+    const QString pasted = QStringLiteral("Pack my box with five dozen liquor jugs.");
+    QGuiApplication::clipboard()->setText(pasted);
+    view->paste();
+    QCOMPARE(c.importedText().fileContents(), pasted);
+    QVERIFY(shared());
+    // A no-break space is taken as a blank: the view shows the text as taken.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Five wizards\u00a0box jumpy quail."));
+    view->paste();
+    QCOMPARE(c.importedText().fileContents(), QStringLiteral("Five wizards box jumpy quail."));
+    QVERIFY(shared());
+}
+
+// What the view draws: the text, and the line being typed in the selection's
+// colour, exactly as wide as its characters; the mark moves with the lines.
+void TestSourceText::theViewDrawsTheTextAndMarksTheLine()
+{
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const QFontMetrics metrics(view->font());
+    const int start = importedText().textLineStart(), end = importedText().textReadPosition();
+    QCOMPARE(start, 0);
+    const QRect line = highlighted(view);
+    QVERIFY(!line.isEmpty());
+    QVERIFY2(std::abs(line.left() - 4) <= 2, qPrintable(QString::number(line.left())));
+    const int width = metrics.horizontalAdvance(foxText.mid(start, end - start));
+    QVERIFY2(std::abs(line.width() - width) <= 3, qPrintable(QStringLiteral("%1 %2").arg(line.width()).arg(width)));
+    QVERIFY2(std::abs(line.height() - metrics.height()) <= 3, qPrintable(QString::number(line.height())));
+    // The rest of the text beside the line and below it.
+    const int viewWidth = view->viewport()->width();
+    QVERIFY(inkIn(view, QRect(line.right() + 2, line.top(), viewWidth - line.right() - 6, line.height())) > 50);
+    QVERIFY(inkIn(view, QRect(0, line.bottom() + 1, viewWidth, metrics.height())) > 50);
+    // The letters of the marked line are drawn too (in their own colour).
+    QVERIFY(inkIn(view, line.adjusted(1, 1, -1, -1)) > 50);
+
+    finishLine(c);
+    QVERIFY(until(typing));
+    const QRect next = highlighted(view);
+    QVERIFY(!next.isEmpty());
+    QVERIFY2(next.left() > line.left() + width - 4 || next.top() > line.top(),
+             qPrintable(QStringLiteral("%1,%2").arg(next.left()).arg(next.top())));
+}
+
+// A drag of the mouse over the text marks the characters it passes, either
+// way; a click marks nothing; the apply button starts the next line at the
+// marked passage's first character.
+void TestSourceText::aDragOfTheMouseMarksText_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("marked");   // -1: nothing
+    QTest::newRow("forwards") << 4 << 9 << 4;
+    QTest::newRow("backwards") << 19 << 10 << 10;
+    QTest::newRow("a click") << 16 << 16 << -1;
+}
+
+void TestSourceText::aDragOfTheMouseMarksText()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, marked);
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    const QFontMetrics metrics(view->font());
+    const int row = highlighted(view).top() + metrics.height() / 2;   // the first row: the line being typed
+    // Just right of the boundary before character k of the first row.
+    const auto at = [&](int k) { return QPoint(4 + metrics.horizontalAdvance(foxText.left(k)) + 1, row); };
+    QVERIFY(f.focusView());
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(from));
+    QMouseEvent move(QEvent::MouseMove, at(to), view->viewport()->mapToGlobal(at(to)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(to));
+    if (marked < 0) {
+        QVERIFY(!view->markedTextStart());
+        return;
+    }
+    QCOMPARE(view->markedTextStart(), std::optional<int>(marked));
+    QCOMPARE(view->selectedText(), foxText.mid(std::min(from, to), std::abs(to - from)));
+    c.controls().theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(importedText().textLineStart(), marked);
+    QVERIFY2(foxText.mid(marked).startsWith(c.engine().line().string.text.left(4)), qPrintable(c.engine().line().string.text));
+}
+
+// A text of megabytes, of one paragraph or of many short ones: the view
+// knows it in pieces and lays out only those in sight, at its top, at its
+// end, where a start applied far in it is marked, and while lines are typed
+// on from there.
+void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight_data()
+{
+    QTest::addColumn<QString>("paragraph");   // repeated to the text's size
+    QTest::newRow("one paragraph") << foxText + QLatin1Char(' ');
+    QTest::newRow("short paragraphs") << QStringLiteral("Pack my box.\n");
+}
+
+void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight()
+{
+    QFETCH(QString, paragraph);
+    QString big;
+    while (big.size() < 2 * 1024 * 1024)
+        big += paragraph;
+    TextRunning f(big);
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    SourceTextView *view = c.controls().findTextView;
+    QVERIFY(view->pieceCount() >= big.size() / SourceTextView::longestPiece);
+    constexpr int aFew = 30;
+    QVERIFY(!highlighted(view).isEmpty());
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // The bar at its end shows the text's last characters, whole.
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const std::optional<QRect> last = view->cursorRect(int(big.size()) - 1);
+    QVERIFY(last && last->bottom() < view->viewport()->height());
+    QVERIFY(inkIn(view, QRect(0, last->top(), view->viewport()->width(), last->height())) > 30);
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // A start applied far in the text: its line marked and in sight.
+    const int far = int(big.lastIndexOf(paragraph, big.size() - 5000));
+    QVERIFY(f.focusView());
+    f.mark(far, 10);
+    c.controls().theRoundButton->click();
+    QVERIFY(until(typing));
+    QCOMPARE(importedText().textLineStart(), far);
+    QVERIFY(view->cursorRect(far));
+    QVERIFY(!highlighted(view).isEmpty());
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
+
+    // Lines typed on from there.
+    for (int line = 0; line < 40; ++line) {
+        finishLine(c);
+        QVERIFY(until(typing));
+    }
+    QVERIFY(importedText().textLineStart() >= far + 40 * 12);
+    QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 }
 
 QTEST_MAIN(TestSourceText)

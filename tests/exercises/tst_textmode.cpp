@@ -63,7 +63,7 @@ void typeLine(Controller &c)
         press(c, std::abs(code));
 }
 
-QString selectedText(const Controller &c) { return c.controls().findTextView->textCursor().selectedText(); }
+QString selectedText(const Controller &c) { return c.controls().findTextView->selectedText(); }
 
 bool lit(const Controller &c, int button) { return c.controls().selectionKeys[button]->isEnabledTo(c.controls().selectionKeys[button]->parentWidget()); }
 
