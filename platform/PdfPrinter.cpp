@@ -69,45 +69,72 @@ private:
     QList<QImage> *images_;
 };
 
-// `bytes` as a zlib stream that looks for runs of one byte only: about as
-// small as a full search for these images (white and grey in long runs), and
-// several times faster.
-QByteArray runsCompressed(const QByteArray &bytes)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-        return qCompress(bytes, 1).mid(4);   // qCompress() puts the length before the stream
-    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
-    z.avail_in = uInt(bytes.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    const int status = deflate(&z, Z_FINISH);
-    out.truncate(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return status == Z_STREAM_END ? out : qCompress(bytes, 1).mid(4);
-}
+// A zlib stream that looks for runs of one byte only: about as small as a
+// full search for the report images (white and grey in long runs), and
+// several times faster.  Fed a row at a time, so that no whole second copy of
+// an image is ever made.
+class RunsCompressor {
+public:
+    RunsCompressor() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
+    ~RunsCompressor() { deflateEnd(&z_); }
+    RunsCompressor(const RunsCompressor &) = delete;
+    RunsCompressor &operator=(const RunsCompressor &) = delete;
+
+    void add(const char *bytes, qsizetype length) { run(bytes, length, Z_NO_FLUSH); }
+    // The stream; empty when it could not be made.
+    QByteArray finish()
+    {
+        run(nullptr, 0, Z_FINISH);
+        if (!ok_)
+            return {};
+        out_.truncate(qsizetype(z_.total_out));
+        return out_;
+    }
+
+private:
+    void run(const char *bytes, qsizetype length, int flush)
+    {
+        if (!ok_)
+            return;
+        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes));
+        z_.avail_in = uInt(length);
+        for (;;) {
+            if (qsizetype(z_.total_out) == out_.size())
+                out_.resize(std::max<qsizetype>(out_.size() * 2, 64 * 1024));
+            z_.next_out = reinterpret_cast<Bytef *>(out_.data()) + z_.total_out;
+            z_.avail_out = uInt(out_.size() - qsizetype(z_.total_out));
+            const int status = deflate(&z_, flush);
+            if (status == Z_STREAM_END)
+                return;
+            if (status != Z_OK && status != Z_BUF_ERROR) {
+                ok_ = false;
+                return;
+            }
+            if (z_.avail_in == 0 && z_.avail_out > 0 && flush == Z_NO_FLUSH)
+                return;
+        }
+    }
+
+    z_stream z_{};
+    QByteArray out_;
+    bool ok_ = false;
+};
 
 // `image` for a PDF page: its grey levels alone where it has no colour, its
-// alpha where it is not opaque, each compressed.
+// alpha where it is not opaque, each compressed; empty samples when it could
+// not be compressed.
 PdfAssembly::PageImage pageImage(const QImage &source)
 {
     PdfAssembly::PageImage page;
     page.width = source.width();
     page.height = source.height();
     const int width = page.width;
-    const qsizetype pixels = qsizetype(width) * page.height;
     if (source.format() == QImage::Format_Grayscale8) {
         page.grey = true;
-        if (source.bytesPerLine() == width) {
-            page.samples = runsCompressed(QByteArray::fromRawData(reinterpret_cast<const char *>(source.constBits()),
-                                                                  pixels));
-        } else {
-            QByteArray grey(pixels, Qt::Uninitialized);
-            for (int y = 0; y < page.height; ++y)
-                std::copy_n(source.constScanLine(y), width, grey.data() + qsizetype(y) * width);
-            page.samples = runsCompressed(grey);
-        }
+        RunsCompressor grey;
+        for (int y = 0; y < page.height; ++y)
+            grey.add(reinterpret_cast<const char *>(source.constScanLine(y)), width);
+        page.samples = grey.finish();
         return page;
     }
     // Straight (not premultiplied) colours, as a PDF image with a soft mask has them.
@@ -127,12 +154,14 @@ PdfAssembly::PageImage pageImage(const QImage &source)
             grey = grey && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
         }
     }
-    QByteArray colour(pixels * (grey ? 1 : 3), Qt::Uninitialized);
-    QByteArray alpha(opaque ? 0 : pixels, Qt::Uninitialized);
-    char *c = colour.data();
-    char *a = alpha.data();
+    RunsCompressor colour;
+    RunsCompressor alpha;
+    QByteArray colourRow(qsizetype(width) * (grey ? 1 : 3), Qt::Uninitialized);
+    QByteArray alphaRow(width, Qt::Uninitialized);
     for (int y = 0; y < page.height; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        char *c = colourRow.data();
+        char *a = alphaRow.data();
         for (int x = 0; x < width; ++x) {
             const QRgb p = straight(row[x]);
             *c++ = char(qRed(p));
@@ -140,14 +169,19 @@ PdfAssembly::PageImage pageImage(const QImage &source)
                 *c++ = char(qGreen(p));
                 *c++ = char(qBlue(p));
             }
-            if (!opaque)
-                *a++ = char(qAlpha(p));
+            *a++ = char(qAlpha(p));
         }
+        colour.add(colourRow.constData(), colourRow.size());
+        if (!opaque)
+            alpha.add(alphaRow.constData(), alphaRow.size());
     }
     page.grey = grey;
-    page.samples = runsCompressed(colour);
-    if (!opaque)
-        page.alpha = runsCompressed(alpha);
+    page.samples = colour.finish();
+    if (!opaque) {
+        page.alpha = alpha.finish();
+        if (page.alpha.isEmpty())
+            page.samples.clear();
+    }
     return page;
 }
 
@@ -702,8 +736,11 @@ QByteArray render(const StyledText &text, Qt::Alignment alignment, PageManifest 
     if (bytes.isEmpty() || images.isEmpty())
         return bytes;
     QList<PdfAssembly::PageImage> pageImages;
-    for (const QImage &image : images)
+    for (const QImage &image : images) {
         pageImages.append(pageImage(image));
+        if (pageImages.last().samples.isEmpty())
+            return renderDrawn(text, alignment, manifest, layout, nullptr);
+    }
     QString error;
     if (PdfAssembly::placeImages(bytes, pageImages, &error))
         return bytes;

@@ -125,6 +125,31 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
     std::vector<std::future<void>> pdfModule;
     aside(PdfAssembly::load, pdfModule);
     removeReportFiles();
+
+    const QString folder = Paths::supportFolder();
+    std::array<QString, 5> paths;
+    for (int n = 0; n < 5; ++n)
+        paths[size_t(n)] = reportFilePath(n);
+    std::array<PdfPrinter::Result, 5> printed;
+    // The image files of each image lane, written while the lanes go on and
+    // the run log is put together.
+    std::array<std::vector<std::future<void>>, 3> imageWrites;
+
+    // The keyboard pages, the longest lane with a small history, need neither
+    // the session's close nor the history: they are drawn from here on.
+    const KeyStatistics keys = controller_.engine().keyStatistics();
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
+    const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
+    const QStringList titles = layoutMap_.titles;
+    StyledText keyboards;
+    std::vector<std::future<void>> keyboardLane;
+    aside(
+        [&] {
+            keyboards = keyboardPages(keys, rows, titles, geometry, folder, imageWrites[0]);
+            printed[0] = PdfPrinter::print(keyboards, {}, paths[0]);
+        },
+        keyboardLane);
+
     const int sessionAverageSpeed = closeSession();
     // The history file is written while the pages are printed: they only
     // read the history.
@@ -135,27 +160,13 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         aside([&] { historySaved = HistoryFile::save(statisticsHistory_, statAccuFileName_, &historySaveProblem); },
               historySave);
 
-    // What the reports show, taken now; the history is only read from here on.
+    // What the other reports show, taken now; the history is only read from here on.
     const StyledText log = std::exchange(report_, StyledText());
-    const QString folder = Paths::supportFolder();
-    const KeyStatistics keys = controller_.engine().keyStatistics();
-    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
-    const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
-    const QStringList titles = layoutMap_.titles;
     const Qt::Alignment logAlignment = reportAlignment(1);
-    std::array<QString, 5> paths;
-    for (int n = 0; n < 5; ++n)
-        paths[size_t(n)] = reportFilePath(n);
-
-    std::array<PdfPrinter::Result, 5> printed;
-    StyledText keyboards;
-    // The image files of each image lane, written while the lanes go on and
-    // the run log is put together.
-    std::array<std::vector<std::future<void>>, 3> imageWrites;
     using SpeedGraph::Measure;
-    // Four lanes: with a small history the images cost most, and each image
-    // lane is about as long as the session log's; with a long history, the
-    // table's lane is the longest.
+    // Four lanes in all: with a small history the images cost most, and each
+    // image lane is about as long as the session log's; with a long history,
+    // the table's lane is the longest.
     const auto graphLane = [&](Measure measure, std::vector<std::future<void>> &writes) {
         return [&, measure] {
             const size_t n = size_t(SpeedGraph::reportNumber(measure));
@@ -164,16 +175,14 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
     };
     together({
         [&] {
-            keyboards = keyboardPages(keys, rows, titles, geometry, folder, imageWrites[0]);
-            printed[0] = PdfPrinter::print(keyboards, {}, paths[0]);
-        },
-        graphLane(Measure::AverageSpeed, imageWrites[1]),
-        graphLane(Measure::EffectiveSpeed, imageWrites[2]),
-        [&] {
             printed[1] = PdfPrinter::print(log, logAlignment, paths[1]);
             printed[2] = PdfPrinter::printPieces(RetrospectiveTable::pieces(statisticsHistory_), paths[2]);
         },
+        graphLane(Measure::AverageSpeed, imageWrites[1]),
+        graphLane(Measure::EffectiveSpeed, imageWrites[2]),
     });
+    for (std::future<void> &lane : keyboardLane)
+        lane.get();
     for (std::future<void> &save : historySave)
         save.get();
     tellHistorySave(historySaved, historySaveProblem);

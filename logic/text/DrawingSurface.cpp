@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace {
 
 // A painter on `image` that draws through `transform`, edges smoothed.
@@ -18,14 +20,41 @@ struct SurfacePainter : QPainter {
     }
 };
 
+// A transparent image of `pixels`: its memory taken from the system at once,
+// already zero (transparent), rather than page by page as it is first
+// drawn on, which costs several times as much in a virtual machine.
+QImage transparentImage(const QSize &pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
+    if (bytes > 0) {
+        void *memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory != MAP_FAILED) {
+            auto *mapping = new std::pair<void *, size_t>(memory, bytes);
+            const auto unmap = [](void *info) {
+                auto *m = static_cast<std::pair<void *, size_t> *>(info);
+                ::munmap(m->first, m->second);
+                delete m;
+            };
+            QImage image(static_cast<uchar *>(memory), pixels.width(), pixels.height(), bytesPerLine,
+                         QImage::Format_ARGB32_Premultiplied, unmap, mapping);
+            if (!image.isNull())
+                return image;
+            unmap(mapping);
+        }
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 }
 
 DrawingSurface::DrawingSurface(const QSizeF &points)
     : m_size(points),
-      m_image(QSize(int(std::ceil(points.width() * pixelsPerPoint)), int(std::ceil(points.height() * pixelsPerPoint))),
-              QImage::Format_ARGB32_Premultiplied)
+      m_image(transparentImage(
+          QSize(int(std::ceil(points.width() * pixelsPerPoint)), int(std::ceil(points.height() * pixelsPerPoint)))))
 {
-    m_image.fill(Qt::transparent);
     const int dotsPerMeter = int(std::lround(72.0 * pixelsPerPoint / 0.0254));
     m_image.setDotsPerMeterX(dotsPerMeter);
     m_image.setDotsPerMeterY(dotsPerMeter);
