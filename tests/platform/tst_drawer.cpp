@@ -6,6 +6,8 @@
 #include "widgets/TopLevelWindows.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
 
 // Watches a drawer: records its signals and what its guards are asked, and
 // answers as set.
@@ -62,6 +64,7 @@ class TestDrawer : public QObject {
 private slots:
     void initTestCase();
     void opensAndClosesInCountedTicks();
+    void slideMovesWhatWasPaintedOnce();
     void toggleFromEachState_data();
     void toggleFromEachState();
     void refusalsOfTheGuards();
@@ -92,10 +95,13 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QCOMPARE(a.drawer->state(), Drawer::Opening);
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
-        QCOMPARE(a.drawer->shownHeight(), full * k / Drawer::slideSteps);
-        QCOMPARE(a.drawer->height(), full * k / Drawer::slideSteps);
-        // The content hangs from the window's edge: its lower part shows first.
-        QCOMPARE(a.drawer->contentView()->y() + full, a.drawer->height());
+        const int shown = full * k / Drawer::slideSteps;
+        QCOMPARE(a.drawer->shownHeight(), shown);
+        // The content hangs from the window's edge: its lower part shows
+        // first, below that edge; the rest lies under the window, cut off.
+        QCOMPARE(a.drawer->geometry().bottom() + 1 - shown, a.window.frameGeometry().bottom() + 1);
+        QCOMPARE(a.drawer->windowHandle()->mask(), QRegion(0, full - shown, 685, shown));
+        QCOMPARE(a.drawer->contentView()->geometry(), QRect(QPoint(0, 0), Attached::content));
         QCOMPARE(a.drawer->state(), Drawer::Opening);
         QVERIFY(a.drawer->isVisible());
     }
@@ -104,6 +110,7 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QCOMPARE(a.drawer->state(), Drawer::Open);
     QCOMPARE(a.drawer->height(), full);
     QCOMPARE(a.drawer->contentView()->y(), 0);
+    QVERIFY(a.drawer->windowHandle()->mask().isEmpty());
     QCOMPARE(a.watcher.calls, (QStringList{"shouldOpen", "didOpen"}));
     // Attached under the window's lower edge, centred.
     QCOMPARE(a.drawer->y(), a.window.frameGeometry().bottom() + 1);
@@ -114,7 +121,10 @@ void TestDrawer::opensAndClosesInCountedTicks()
     a.drawer->close();
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
-        QCOMPARE(a.drawer->shownHeight(), full - full * k / Drawer::slideSteps);
+        const int shown = full - full * k / Drawer::slideSteps;
+        QCOMPARE(a.drawer->shownHeight(), shown);
+        QCOMPARE(a.drawer->geometry().bottom() + 1 - shown, a.window.frameGeometry().bottom() + 1);
+        QCOMPARE(a.drawer->windowHandle()->mask(), QRegion(0, full - shown, 685, shown));
         QCOMPARE(a.drawer->state(), Drawer::Closing);
     }
     a.tick();
@@ -122,6 +132,52 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QVERIFY(!a.drawer->isVisible());
     QCOMPARE(a.watcher.calls, (QStringList{"shouldClose", "didClose"}));
     QCOMPARE(TimerDriver::pendingCount(), 0);
+}
+
+// The keys drawn on the drawer's content: counts its paintings.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::darkCyan);
+    }
+};
+
+// A slide moves the drawer as it was painted at its showing: the content is
+// painted once as the drawer opens and not at all as it closes, whatever the
+// number of steps (a drawer that changes its size at every step is painted
+// afresh at every step).
+void TestDrawer::slideMovesWhatWasPaintedOnce()
+{
+    Attached a;
+    auto *keys = new PaintCounter(a.drawer->contentView());
+    keys->setGeometry(QRect(QPoint(0, 0), Attached::content));
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    a.drawer->open();
+    for (int k = 1; k <= Drawer::slideSteps; ++k) {
+        a.tick();
+        settle();
+    }
+    QCOMPARE(a.drawer->state(), Drawer::Open);
+    QCOMPARE(keys->paints, 1);
+    QCOMPARE(keys->size(), Attached::content);
+
+    a.drawer->close();
+    for (int k = 1; k <= Drawer::slideSteps; ++k) {
+        a.tick();
+        settle();
+    }
+    QCOMPARE(a.drawer->state(), Drawer::Closed);
+    QCOMPARE(keys->paints, 1);
 }
 
 void TestDrawer::toggleFromEachState_data()
