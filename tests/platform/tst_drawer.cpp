@@ -4,8 +4,11 @@
 #include "widgets/TickAnimation.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
+#include "tests/support/RealX.h"
 
 #include <QMouseEvent>
+#include <QScreen>
+#include <cstdio>
 #include <QPainter>
 #include <QWindow>
 
@@ -65,6 +68,7 @@ private slots:
     void initTestCase();
     void opensAndClosesInCountedTicks();
     void slideMovesWhatWasPaintedOnce();
+    void slideOnARealScreen();
     void toggleFromEachState_data();
     void toggleFromEachState();
     void refusalsOfTheGuards();
@@ -178,6 +182,131 @@ void TestDrawer::slideMovesWhatWasPaintedOnce()
     }
     QCOMPARE(a.drawer->state(), Drawer::Closed);
     QCOMPARE(keys->paints, 1);
+}
+
+// ---- the slide on a real X server with a window manager ----
+
+namespace {
+
+// A content whose every row and column has colours of its own, so that a
+// row drawn in the wrong place shows.
+QRgb stripe(int x, int y) { return qRgb(y % 256, 60 + 120 * (y / 256), x * 255 / 684); }
+
+class Stripes : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QImage picture(size(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                picture.setPixel(x, y, stripe(x, y));
+        QPainter(this).drawImage(0, 0, picture);
+    }
+};
+
+// As an X client on $DISPLAY: a window with its drawer, which opens and
+// closes on the manual clock; at some of the steps the screen is looked at.
+// Prints what it finds amiss and returns 1, or returns 0.
+int slideOnXMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TimerDriver::setManual(true);
+    QWidget window;
+    QPalette yellow = window.palette();
+    yellow.setColor(QPalette::Window, QColor(250, 250, 0));
+    window.setPalette(yellow);
+    window.setAutoFillBackground(true);
+    window.setGeometry(200, 120, 700, 300);
+    window.show();
+    auto *drawer = new Drawer(&window);
+    const QSize full(685, 275);
+    drawer->setFixedSize(full);
+    drawer->contentView()->setGeometry(QRect(QPoint(0, 0), full));
+    (new Stripes(drawer->contentView()))->setGeometry(QRect(QPoint(0, 0), full));
+    // The window manager has framed the window.
+    if (!QTest::qWaitForWindowExposed(&window) || !RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return window.frameGeometry() != window.geometry();
+        }, 10000)) {
+        std::puts("the window was not framed");
+        return 1;
+    }
+    QTest::qWait(200);
+    const QRect frame = window.frameGeometry();
+    const int edge = frame.bottom() + 1;
+    const int left = frame.x() + (frame.width() - full.width()) / 2;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage before = screen->grabWindow(0).toImage();
+
+    // What is wrong on the screen with `shown` rows of the drawer out (empty: nothing).
+    const auto amiss = [&](int shown) -> QString {
+        const QImage now = screen->grabWindow(0).toImage();
+        // The drawer's lower rows below the window's edge...
+        for (int r = 0; r < shown; ++r)
+            for (int x = 0; x < full.width(); x += 9)
+                if (now.pixel(left + x, edge + r) != stripe(x, full.height() - shown + r))
+                    return QStringLiteral("row %1 of %2 below the edge, column %3").arg(r).arg(shown).arg(x);
+        // ...and nothing of it over the window nor below those rows.
+        for (int r = 1; r <= 20; ++r)
+            for (int x = 0; x < full.width(); x += 9) {
+                if (now.pixel(left + x, edge - r) != before.pixel(left + x, edge - r))
+                    return QStringLiteral("the window's row %1 above its edge, column %2, with %3 rows out").arg(r).arg(x).arg(shown);
+                if (now.pixel(left + x, edge + shown + r - 1) != before.pixel(left + x, edge + shown + r - 1))
+                    return QStringLiteral("row %1 below the drawer, column %2, with %3 rows out").arg(r).arg(x).arg(shown);
+            }
+        return {};
+    };
+    const auto look = [&](int shown) {
+        QString found;
+        RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            found = amiss(shown);
+            return found.isEmpty();
+        }, 5000);
+        if (!found.isEmpty())
+            std::puts(qPrintable(found));
+        return found.isEmpty();
+    };
+
+    const QList<int> looks{1, 5, Drawer::slideSteps};
+    for (bool opening : {true, false}) {
+        opening ? drawer->open() : drawer->close();
+        for (int k = 1; k <= Drawer::slideSteps; ++k) {
+            TimerDriver::advance(Drawer::slideInterval);
+            const int shown = opening ? full.height() * k / Drawer::slideSteps : full.height() - full.height() * k / Drawer::slideSteps;
+            if (looks.contains(k) && !look(shown))
+                return 1;
+        }
+        if (opening && drawer->geometry() != QRect(QPoint(left, edge), full)) {
+            std::puts("the open drawer is not below the window's edge");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}
+
+// On a real screen with a window manager: as the drawer slides, its lower
+// rows show below the main window's edge, none over the window; open, it lies
+// below that edge in full, and shut, nothing of it is left.
+void TestDrawer::slideOnARealScreen()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    RealX::Server server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QProcessEnvironment env = server.toolEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--slide-on-x")});
+    QVERIFY(client.waitForFinished(90000));
+    const QByteArray said = client.readAll();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
 }
 
 void TestDrawer::toggleFromEachState_data()
@@ -478,5 +607,13 @@ static void quietAboutOffscreenLimits(QtMsgType type, const QMessageLogContext &
 
 void TestDrawer::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
 
-QTEST_MAIN(TestDrawer)
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--slide-on-x") == 0)
+        return slideOnXMain(argc, argv);
+    QApplication app(argc, argv);
+    TestDrawer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_drawer.moc"
