@@ -4,9 +4,11 @@
 #include "widgets/TickAnimation.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
+#include "views/Wall.h"
 #include "tests/support/RealX.h"
 
 #include <QMouseEvent>
+#include <QBackingStore>
 #include <QScreen>
 #include <cstdio>
 #include <QPainter>
@@ -69,6 +71,7 @@ private slots:
     void opensAndClosesInCountedTicks();
     void slideMovesWhatWasPaintedOnce();
     void slideOnARealScreen();
+    void wallIsAPlainFillOnARealScreen();
     void toggleFromEachState_data();
     void toggleFromEachState();
     void refusalsOfTheGuards();
@@ -288,6 +291,75 @@ int slideOnXMain(int argc, char **argv)
     return 0;
 }
 
+// As an X client on $DISPLAY: the wall over the screen in one colour, then
+// in another.  Prints what it finds amiss and returns 1, or returns 0.
+int wallOnXMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Wall wall;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    wall.setGeometry(screen->geometry());
+    // Samples of the screen all in `colour`, or what is not.
+    const auto amiss = [&](const QColor &colour) -> QString {
+        const QImage now = screen->grabWindow(0).toImage();
+        for (int y = 0; y < now.height(); y += 37)
+            for (int x = 0; x < now.width(); x += 41)
+                if (now.pixel(x, y) != colour.rgb())
+                    return QStringLiteral("(%1, %2) is %3, not %4").arg(x).arg(y).arg(QColor(now.pixel(x, y)).name(), colour.name());
+        return {};
+    };
+    const auto look = [&](const QColor &colour) {
+        QString found;
+        RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            found = amiss(colour);
+            return found.isEmpty();
+        }, 5000);
+        if (!found.isEmpty())
+            std::puts(qPrintable(found));
+        return found.isEmpty();
+    };
+    const QColor first(30, 140, 200), second(200, 60, 20);
+    wall.setColor(first);
+    wall.show();
+    if (!QTest::qWaitForWindowExposed(&wall) || !look(first))
+        return 1;
+    wall.setColor(second);
+    if (!look(second))
+        return 1;
+    // Its colour is the window system's: no picture of the screen's size in
+    // the program, nothing painted into one.
+    if (!wall.filledByWindowSystem()) {
+        std::puts("the wall is painted by the program");
+        return 1;
+    }
+    const QBackingStore *store = wall.backingStore();
+    if (store && !store->size().isEmpty()) {
+        std::printf("the wall keeps a picture of %dx%d\n", store->size().width(), store->size().height());
+        return 1;
+    }
+    return 0;
+}
+
+}
+
+// The wall on a real screen: the whole screen shows its colour, and its next
+// colour when it changes, and the program keeps no picture of the screen's
+// size for it (the X server fills the window).
+void TestDrawer::wallIsAPlainFillOnARealScreen()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    RealX::Server server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QProcessEnvironment env = server.toolEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--wall-on-x")});
+    QVERIFY(client.waitForFinished(90000));
+    const QByteArray said = client.readAll();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
 }
 
 // On a real screen with a window manager: as the drawer slides, its lower
@@ -611,6 +683,8 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && qstrcmp(argv[1], "--slide-on-x") == 0)
         return slideOnXMain(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--wall-on-x") == 0)
+        return wallOnXMain(argc, argv);
     QApplication app(argc, argv);
     TestDrawer test;
     QTEST_SET_MAIN_SOURCE_PATH
