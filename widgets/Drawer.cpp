@@ -135,7 +135,9 @@ void Drawer::showHeight(int height)
 // copied to the screen.
 void Drawer::showPart()
 {
-    winId();   // the native window, which holds the mask
+    // The native window, which holds the mask (made as showing makes it:
+    // winId() would make every other widget of the main window native too).
+    create();
     QWindow *native = windowHandle();
     if (!native)
         return;

@@ -162,6 +162,8 @@ protected:
 void TestDrawer::slideMovesWhatWasPaintedOnce()
 {
     Attached a;
+    auto *control = new QWidget(&a.window);
+    control->show();
     auto *keys = new PaintCounter(a.drawer->contentView());
     keys->setGeometry(QRect(QPoint(0, 0), Attached::content));
     const auto settle = [] {
@@ -185,6 +187,10 @@ void TestDrawer::slideMovesWhatWasPaintedOnce()
     }
     QCOMPARE(a.drawer->state(), Drawer::Closed);
     QCOMPARE(keys->paints, 1);
+    // The main window's own widgets are left as they were (no window of
+    // their own on the window system).
+    QVERIFY(!control->testAttribute(Qt::WA_NativeWindow));
+    QVERIFY(!control->internalWinId());
 }
 
 // ---- the slide on a real X server with a window manager ----

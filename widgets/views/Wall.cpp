@@ -56,7 +56,7 @@ void Wall::setColor(const QColor &color)
     p.setColor(QPalette::Window, opaque);
     setPalette(p);
     if (plainFill) {
-        winId();   // the native window, which holds the colour
+        create();   // the native window, which holds the colour
         if (!WindowBackground::setPlainColour(windowHandle(), opaque))
             paintByProgram();
     }
