@@ -4,6 +4,7 @@
 #include "widgets/TickAnimation.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
+#include "widgets/KeyButton.h"
 #include "views/Wall.h"
 #include "tests/support/RealX.h"
 
@@ -70,6 +71,7 @@ private slots:
     void initTestCase();
     void opensAndClosesInCountedTicks();
     void slideMovesWhatWasPaintedOnce();
+    void pointerOverTheKeysRepaintsNone();
     void slideOnARealScreen();
     void wallIsAPlainFillOnARealScreen();
     void toggleFromEachState_data();
@@ -191,6 +193,34 @@ void TestDrawer::slideMovesWhatWasPaintedOnce()
     // their own on the window system).
     QVERIFY(!control->testAttribute(Qt::WA_NativeWindow));
     QVERIFY(!control->internalWinId());
+}
+
+// The pointer that comes onto the keyboard and goes (or the drawer that
+// slides under it) repaints no key: keys look the same under the pointer,
+// the transparent one over the whole keyboard too.
+void TestDrawer::pointerOverTheKeysRepaintsNone()
+{
+    Attached a;
+    auto *keys = new PaintCounter(a.drawer->contentView());
+    keys->setGeometry(QRect(QPoint(0, 0), Attached::content));
+    auto *overlay = new KeyButton(a.drawer->contentView());
+    overlay->setTransparent(true);
+    overlay->setGeometry(keys->geometry());
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    a.drawer->open();
+    a.settle();
+    settle();
+    QVERIFY(overlay->testAttribute(Qt::WA_Hover));   // the style asks for them
+    const int before = keys->paints;
+    for (QEvent::Type type : {QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverLeave}) {
+        QHoverEvent hover(type, QPointF(40, 40), QPointF(40, 40), QPointF(-1, -1));
+        QApplication::sendEvent(overlay, &hover);
+        settle();
+    }
+    QCOMPARE(keys->paints, before);
 }
 
 // ---- the slide on a real X server with a window manager ----
