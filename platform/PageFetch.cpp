@@ -1,12 +1,10 @@
 #include "platform/PageFetch.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "platform/LoadableModule.h"
+
 #include <QMutex>
 #include <QObject>
-#include <QStringList>
 #include <QUrl>
-#include <dlfcn.h>
 
 namespace PageFetch {
 
@@ -28,38 +26,16 @@ Module &module()
     return m;
 }
 
-// The module with the network work, loaded once: beside the program, under
-// lib/klavolo of the prefix where it is installed, else where the build put it.
+// The module with the network work, loaded once (again after setModule()).
 Fetch loadModule(QString *problem)
 {
     Module &m = module();
     QMutexLocker locked(&m.mutex);
     if (!m.tried) {
         m.tried = true;
-        QStringList candidates;
-        if (!m.path.isEmpty()) {
-            candidates << m.path;
-        } else {
-            if (QCoreApplication::instance())
-                candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libklavolo_net.so")
-                           << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/klavolo/libklavolo_net.so");
-            candidates << QStringLiteral(KLAVOLO_NET_MODULE);
-        }
-        for (const QString &path : candidates) {
-            if (!QFile::exists(path))
-                continue;
-            void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                m.failure = QString::fromLocal8Bit(dlerror());
-                continue;
-            }
-            m.entry = reinterpret_cast<Fetch>(dlsym(handle, "klavolo_fetch_page"));
-            if (m.entry)
-                break;
-            m.failure = QStringLiteral("%1 has no entry point").arg(path);
-        }
-        if (!m.entry && m.failure.isEmpty())
-            m.failure = QStringLiteral("libklavolo_net.so was not found");
+        m.entry = reinterpret_cast<Fetch>(LoadableModule::entry(QStringLiteral("libklavolo_net.so"),
+                                                                QStringLiteral(KLAVOLO_NET_MODULE),
+                                                                "klavolo_fetch_page", &m.failure, m.path));
     }
     if (!m.entry)
         *problem = m.failure;
