@@ -11,14 +11,12 @@
 #include "program/UpdateCheck.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
+#include "platform/PageFetch.h"
 #include "platform/WebPages.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(Controller &controller) : controller(controller) {}
 
@@ -32,14 +30,11 @@ void UpdateCheckAndWebLinks::checkForUpdates()
     if (controller.controls().licensePanel && controller.controls().licensePanel->isVisible())
         return;
     if (!network)
-        network = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(checkAddress.isEmpty() ? WebLinks::updateCheckPage() : QUrl(checkAddress));
-    request.setTransferTimeout(60000);
-    QNetworkReply *reply = network->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, network.get(), [this, reply] {
-        reply->deleteLater();
-        checkFinished(reply->error() != QNetworkReply::NoError, reply->readAll());
-    });
+        network = std::make_unique<QObject>();
+    // The network module is loaded with the first check; one that cannot be
+    // loaded fails the check as a network that cannot be reached does.
+    PageFetch::get(checkAddress.isEmpty() ? WebLinks::updateCheckPage() : QUrl(checkAddress), 60000, network.get(),
+                   [this](bool failed, const QByteArray &page) { checkFinished(failed, page); });
 }
 
 void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)

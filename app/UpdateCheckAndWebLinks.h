@@ -9,7 +9,7 @@
 
 class Controller;
 class QByteArray;
-class QNetworkAccessManager;
+class QObject;
 
 class UpdateCheckAndWebLinks {
 public:
@@ -44,5 +44,6 @@ private:
 
     Controller &controller;
     QString checkAddress;
-    std::unique_ptr<QNetworkAccessManager> network;
+    // Holds the update check's connection (the network module's).
+    std::unique_ptr<QObject> network;
 };

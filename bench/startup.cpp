@@ -8,6 +8,8 @@
 // "typing_ms=<median launch to the first line taking keys>" (offscreen the
 // fades run, as under a compositing manager, so they are part of it) and
 // "startup_ms=<median main-window first paint minus the fade> startup_cpu_ms=<median CPU until then>".
+// KLAVOLO_STARTUP_BINARY names another build of the program to launch instead
+// of this build's (two builds measured in turns, on the same loaded machine).
 
 #include "Workload.h"
 
@@ -77,7 +79,9 @@ Run launch()
     program.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    program.start(QStringLiteral(KLAVOLO_BINARY), {});
+    const QString binary = qEnvironmentVariableIsEmpty("KLAVOLO_STARTUP_BINARY")
+        ? QStringLiteral(KLAVOLO_BINARY) : qEnvironmentVariable("KLAVOLO_STARTUP_BINARY");
+    program.start(binary, {});
     QByteArray pending;
     while (run.typingMs < 0 && clock.elapsed() < 20000 && program.state() != QProcess::NotRunning) {
         if (!program.waitForReadyRead(100))

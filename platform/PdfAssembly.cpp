@@ -1,8 +1,6 @@
 #include "platform/PdfAssembly.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <dlfcn.h>
+#include "platform/LoadableModule.h"
 
 namespace PdfAssembly {
 
@@ -18,36 +16,21 @@ struct Module {
 };
 
 // The module with the qpdf work, loaded once (reports are printed on several
-// threads at a time): beside the program, else where the build put it.
+// threads at a time).
 Module loadModule()
 {
     Module loaded;
-    QStringList candidates;
-    // Beside the program in the build, under lib/klavolo of the prefix where
-    // it is installed, else where it was built.
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/libklavolo_pdf.so")
-                   << QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/klavolo/libklavolo_pdf.so");
-    candidates << QStringLiteral(KLAVOLO_PDF_MODULE);
+    const QString file = QStringLiteral("libklavolo_pdf.so");
+    const QString builtAt = QStringLiteral(KLAVOLO_PDF_MODULE);
     QString failure;
-    for (const QString &path : candidates) {
-        if (!QFile::exists(path))
-            continue;
-        void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            failure = QString::fromLocal8Bit(dlerror());
-            continue;
-        }
-        loaded.assemble = reinterpret_cast<Assemble>(dlsym(module, "klavolo_assemble_pdf"));
-        loaded.placeImages = reinterpret_cast<PlaceImages>(dlsym(module, "klavolo_place_images"));
-        if (loaded.assemble && loaded.placeImages)
-            return loaded;
+    loaded.assemble = reinterpret_cast<Assemble>(LoadableModule::entry(file, builtAt, "klavolo_assemble_pdf", &failure));
+    if (loaded.assemble)
+        loaded.placeImages =
+            reinterpret_cast<PlaceImages>(LoadableModule::entry(file, builtAt, "klavolo_place_images", &failure));
+    if (!loaded.assemble || !loaded.placeImages) {
         loaded = Module();
-        failure = QStringLiteral("%1 has no entry point").arg(path);
+        loaded.failure = QStringLiteral("the PDF module could not be loaded: %1").arg(failure);
     }
-    if (failure.isEmpty())
-        failure = QStringLiteral("libklavolo_pdf.so was not found");
-    loaded.failure = QStringLiteral("the PDF module could not be loaded: %1").arg(failure);
     return loaded;
 }
 

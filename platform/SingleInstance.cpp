@@ -8,17 +8,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -61,17 +63,107 @@ bool isPrivateFolder(const QString &path, bool own, QString *why)
 }
 
 // Whether the other end of a local connection runs as this user.
-bool peerIsUser(qintptr descriptor)
+bool peerIsUser(int descriptor)
 {
     struct ucred peer {};
     socklen_t length = sizeof peer;
-    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0
+    return descriptor >= 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0
         && peer.uid == ::geteuid();
+}
+
+// The address of the socket at `path`; false when the path does not fit.
+bool socketAddress(const QByteArray &path, sockaddr_un *address)
+{
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads what has arrived on the non-blocking socket `fd` into `bytes`.
+// False once the other end has closed the connection (or it broke).
+bool readAvailable(int fd, QByteArray &bytes)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            bytes.append(buffer, qsizetype(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
+
+// Writes all of `bytes` to the non-blocking socket `fd`, waiting for room
+// until `deadline` (ms on `clock`).  1: written; 0: no room in time; -1: the
+// connection is closed.
+int writeAll(int fd, const QByteArray &bytes, const QElapsedTimer &clock, qint64 deadline)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n >= 0) {
+            done += n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        const qint64 left = deadline - clock.elapsed();
+        if (left <= 0)
+            return 0;
+        pollfd room {fd, POLLOUT, 0};
+        if (::poll(&room, 1, int(left)) < 0 && errno != EINTR)
+            return -1;
+    }
+    return 1;
 }
 
 const char magic[] = "klavolo-handover-1";
 const char confirmation[] = "klavolo-handover-taken";
+// Connections from later starts that may wait to be taken.
+const int backlog = 50;
 }
+
+// A connection from a later start: it sends its hand-over and waits for the
+// confirmation.
+class SingleInstance::Connection : public QObject {
+public:
+    Connection(int descriptor, QObject *parent)
+        : QObject(parent), fd(descriptor), readable(descriptor, QSocketNotifier::Read, this)
+    {
+    }
+    ~Connection() override { close(); }
+    void close()
+    {
+        readable.setEnabled(false);
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int fd;
+    QSocketNotifier readable;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(const QString &k, QObject *parent) : QObject(parent), key(k)
 {
@@ -90,11 +182,7 @@ SingleInstance::SingleInstance(const QString &k, QObject *parent) : QObject(pare
         folder_ = own;
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (server)
-        server->close();
-}
+SingleInstance::~SingleInstance() { closeListener(); }
 
 QString SingleInstance::defaultKey()
 {
@@ -122,56 +210,109 @@ bool SingleInstance::acquire()
 
 bool SingleInstance::listen()
 {
-    if (!lock)
+    if (!lock || listener >= 0)
         return false;
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(socketPath());   // left over by an earlier crash
-    connect(server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
-    return server->listen(socketPath());
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address;
+    if (!socketAddress(path, &address))
+        return false;
+    QFile::remove(socketPath());   // left over by an earlier crash
+    // The socket is made in a folder of its own and closed to other users
+    // before it takes the name that a later start looks for.
+    QByteArray made = QFile::encodeName(folder_) + "/XXXXXX";
+    if (!::mkdtemp(made.data()))
+        return false;
+    const QByteArray temporary = made + "/s";
+    sockaddr_un temporaryAddress;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool listens = fd >= 0 && socketAddress(temporary, &temporaryAddress)
+        && ::bind(fd, reinterpret_cast<sockaddr *>(&temporaryAddress), sizeof temporaryAddress) == 0
+        && ::listen(fd, backlog) == 0 && ::chmod(temporary.constData(), S_IRWXU) == 0
+        && ::rename(temporary.constData(), path.constData()) == 0;
+    if (!listens) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+    }
+    ::rmdir(made.constData());
+    if (!listens)
+        return false;
+    listener = fd;
+    listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::closeListener()
+{
+    if (listener < 0)
+        return;
+    // (This may run inside the notifier's own signal.)
+    listening->setEnabled(false);
+    listening->deleteLater();
+    listening = nullptr;
+    ::close(listener);
+    listener = -1;
+    QFile::remove(socketPath());
 }
 
 void SingleInstance::stopListening()
 {
     accepting = false;
-    if (server)
-        server->close();
+    closeListener();
 }
 
-void SingleInstance::readConnection()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    while (listener >= 0) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                closeListener();   // the socket broke: later starts find none
+            return;
+        }
         // Files only from a start of this user's (the folder keeps others
         // out; this holds even where it would not).
-        if (!peerIsUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+        if (!peerIsUser(fd)) {
+            ::close(fd);
             continue;
         }
-        auto consume = [this, socket] {
-            QDataStream in(socket);
-            in.startTransaction();
-            QByteArray tag;
-            QStringList files;
-            in >> tag >> files;
-            if (!in.commitTransaction())
-                return;   // wait for the rest
-            if (tag != magic || !accepting) {
-                socket->abort();
-                return;
-            }
-            QByteArray answer;
-            QDataStream out(&answer, QIODevice::WriteOnly);
-            out << QByteArray(confirmation);
-            socket->write(answer);
-            socket->disconnectFromServer();   // after the answer is written
-            emit handedOver(files);
-        };
-        connect(socket, &QLocalSocket::readyRead, this, consume);
-        if (socket->bytesAvailable() > 0)
-            consume();
+        auto *connection = new Connection(fd, this);
+        connect(&connection->readable, &QSocketNotifier::activated, this,
+                [this, connection] { readHandOver(connection); });
+        readHandOver(connection);
     }
+}
+
+void SingleInstance::readHandOver(Connection *connection)
+{
+    if (connection->fd < 0)
+        return;
+    const bool open = readAvailable(connection->fd, connection->received);
+    QDataStream in(connection->received);
+    QByteArray tag;
+    QStringList files;
+    in >> tag >> files;
+    const bool whole = in.status() == QDataStream::Ok;
+    if (!whole && open)
+        return;   // wait for the rest
+    // Gone before the whole hand-over, not ours, or this program is quitting:
+    // the connection is closed unanswered.
+    bool taken = whole && tag == magic && accepting;
+    if (taken) {
+        QByteArray answer;
+        QDataStream out(&answer, QIODevice::WriteOnly);
+        out << QByteArray(confirmation);
+        QElapsedTimer clock;
+        clock.start();
+        taken = writeAll(connection->fd, answer, clock, 3000) == 1;
+    }
+    connection->close();   // after the answer is written
+    connection->deleteLater();
+    if (taken)
+        emit handedOver(files);
 }
 
 bool SingleInstance::handOver(const QStringList &files, int timeoutMs)
@@ -183,36 +324,59 @@ SingleInstance::Attempt SingleInstance::tryHandOver(const QStringList &files, in
 {
     QElapsedTimer clock;
     clock.start();
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(std::min(timeoutMs, 200)))
-        return socket.state() == QLocalSocket::UnconnectedState ? Attempt::Refused : Attempt::Silent;
-    // The files go only to a program of this user's.
-    if (!peerIsUser(socket.socketDescriptor())) {
-        socket.abort();
-        return Attempt::Foreign;
+    sockaddr_un address;
+    if (!socketAddress(QFile::encodeName(socketPath()), &address))
+        return Attempt::Refused;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (socket.fd < 0)
+        return Attempt::Refused;
+    // A primary whose queue of connections is full is tried again for a
+    // moment; nobody listening refuses at once.
+    const int connectMs = std::min(timeoutMs, 200);
+    while (::connect(socket.fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        if (errno == EISCONN)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EINPROGRESS && errno != EALREADY)
+            return Attempt::Refused;
+        if (clock.elapsed() >= connectMs)
+            return Attempt::Silent;
+        QThread::msleep(5);
     }
+    // The files go only to a program of this user's.
+    if (!peerIsUser(socket.fd))
+        return Attempt::Foreign;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << QByteArray(magic) << files;
-    socket.write(bytes);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return socket.state() == QLocalSocket::UnconnectedState ? Attempt::Refused : Attempt::Silent;
+    QElapsedTimer writing;
+    writing.start();
+    switch (writeAll(socket.fd, bytes, writing, timeoutMs)) {
+    case -1:
+        return Attempt::Refused;
+    case 0:
+        return Attempt::Silent;
+    default:
+        break;
+    }
     // The primary confirms; one that is quitting closes the connection unread.
     QByteArray received;
     for (;;) {
-        received += socket.readAll();
-        QDataStream in(&received, QIODevice::ReadOnly);
+        const bool open = readAvailable(socket.fd, received);
+        QDataStream in(received);
         QByteArray answer;
         in >> answer;
         if (in.status() == QDataStream::Ok)
             return answer == confirmation ? Attempt::Confirmed : Attempt::Refused;
-        if (socket.state() == QLocalSocket::UnconnectedState)
+        if (!open)
             return Attempt::Refused;   // closed without a whole answer
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0)
             return Attempt::Silent;
-        if (!socket.waitForReadyRead(int(left)) && socket.state() != QLocalSocket::UnconnectedState)
+        pollfd ready {socket.fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, int(left));
+        if (polled == 0 || (polled < 0 && errno != EINTR))
             return Attempt::Silent;
     }
 }

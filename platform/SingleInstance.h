@@ -13,13 +13,17 @@
 // <host>), made private.  Never a shared folder such as /tmp, where another
 // user could lay a lock or a socket in the way.  Both ends of a hand-over
 // check that the other one runs as the same user.
+//
+// The socket is a plain Unix stream socket, open to its user only (made
+// under a temporary name, closed to others, then moved into place), served
+// from the run loop: the start needs no network library.
 
 #include <QObject>
 #include <QStringList>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -75,7 +79,10 @@ signals:
     void handedOver(const QStringList &files);
 
 private:
-    void readConnection();
+    class Connection;
+    void acceptConnections();
+    void readHandOver(Connection *connection);
+    void closeListener();
     // One attempt at a hand-over: confirmed; refused (nobody listens, or the
     // connection was closed unanswered: the primary is starting or
     // quitting); or silent (no answer within `timeoutMs`).
@@ -87,6 +94,7 @@ private:
     QString folder_;
     QString problem_;
     std::unique_ptr<QLockFile> lock;
-    QLocalServer *server = nullptr;
+    int listener = -1;   // the listening socket
+    QSocketNotifier *listening = nullptr;
     bool accepting = true;
 };

@@ -1,9 +1,10 @@
 #include "widgets/Drawer.h"
 
-#include "platform/Timer.h"
+#include "widgets/TickAnimation.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -53,7 +54,7 @@ Drawer::Drawer(QWidget *parentWindow)
 Drawer::~Drawer()
 {
     if (slide)
-        slide->invalidate();
+        slide->stop();
 }
 
 QSize Drawer::contentSize() const { return content->size(); }
@@ -88,27 +89,18 @@ void Drawer::startSlide(State direction)
 {
     dragging = false;
     if (slide)
-        slide->invalidate();
+        slide->stop();
     current = direction;
-    step = 0;
     slideFrom = shown;
-    QPointer<Drawer> self(this);
-    slide = Timer::scheduled(slideInterval, [self](Timer *t) {
-        if (self)
-            self->slideTick(t);
-        else
-            t->invalidate();
-    }, true, this);
+    slide = TickAnimation::start(slideInterval, slideSteps, [this](int tick) { slideTick(tick); }, this);
 }
 
-void Drawer::slideTick(Timer *timer)
+void Drawer::slideTick(int tick)
 {
-    ++step;
     const int target = current == Opening ? contentSize().height() : 0;
-    showHeight(slideFrom + (target - slideFrom) * step / slideSteps);
-    if (step < slideSteps)
+    showHeight(slideFrom + (target - slideFrom) * tick / slideSteps);
+    if (tick < slideSteps)
         return;
-    timer->invalidate();
     if (current == Opening) {
         current = Open;
         emit opened();
@@ -120,20 +112,38 @@ void Drawer::slideTick(Timer *timer)
 
 void Drawer::showHeight(int height)
 {
-    shown = std::max(0, height);
+    const QSize full = contentSize();
+    shown = std::clamp(height, 0, full.height());
     if (shown == 0) {
         hide();
         return;
     }
-    const QSize full = contentSize();
-    setFixedSize(full.width(), shown);
-    // The content hangs from the main window's edge: its lower part shows first.
-    content->move(0, shown - full.height());
-    edge->setGeometry(0, shown - edgeHeight, full.width(), edgeHeight);
-    edge->raise();
+    if (size() != full)
+        setFixedSize(full);
+    // The grip lies along the lower edge, above the content (made after it).
+    edge->setGeometry(0, full.height() - edgeHeight, full.width(), edgeHeight);
+    showPart();
     followParent();
     if (!isVisible())
         show();
+}
+
+// Only the part of the drawer below the main window's edge shows; the rest
+// is cut off by the window's mask.  The mask is the window's own (not the
+// widget's, which would leave the part cut off unpainted): the whole drawer
+// is painted at its showing, and the part that comes into sight is only
+// copied to the screen.
+void Drawer::showPart()
+{
+    // The native window, which holds the mask (made as showing makes it:
+    // winId() would make every other widget of the main window native too).
+    create();
+    QWindow *native = windowHandle();
+    if (!native)
+        return;
+    const QSize full = contentSize();
+    // A full mask is no mask (an empty region clears it).
+    native->setMask(shown < full.height() ? QRegion(0, full.height() - shown, full.width(), shown) : QRegion());
 }
 
 void Drawer::followParent()
@@ -141,7 +151,8 @@ void Drawer::followParent()
     if (!owner)
         return;
     const QRect frame = owner->frameGeometry();
-    move(frame.x() + (frame.width() - width()) / 2, frame.y() + frame.height());
+    // The part not yet shown lies under the main window.
+    move(frame.x() + (frame.width() - width()) / 2, frame.y() + frame.height() - (height() - shown));
 }
 
 void Drawer::beginEdgeDrag()

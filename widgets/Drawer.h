@@ -1,8 +1,10 @@
 #pragma once
 // The keyboard drawer: a frameless tool window attached below the main window
 // (its parent window), which it follows when that window moves.  It slides
-// open and shut by growing and shrinking its height on a repeating timer, the
-// content sliding out from under the main window's lower edge.  It signals
+// open and shut out from under the main window's lower edge: the window keeps
+// its full size and is moved, only its part below that edge shown (a window
+// mask), so that what is painted once at its showing is moved by the window
+// system rather than painted again at every step.  It signals
 // the end of each slide (opened(), closed()) and every size the user's drag
 // of its lower edge proposes (resizedByUser()).
 //
@@ -14,14 +16,15 @@
 #include <QWidget>
 #include <functional>
 
-class Timer;
+class TickAnimation;
 
 class Drawer : public QWidget {
     Q_OBJECT
 public:
     enum State { Closed, Opening, Open, Closing };
 
-    // The slide: this many ticks of slideInterval seconds, each a fraction of the height.
+    // The slide: this many ticks of slideInterval seconds, each a fraction of
+    // the height (on elapsed time: a late tick takes the height due then).
     static constexpr int slideSteps = 12;
     static constexpr double slideInterval = 1.0 / 60.0;
     // The height of the grip along the lower edge that the user drags.
@@ -75,19 +78,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void slideTick(Timer *timer);
+    void slideTick(int tick);
     void startSlide(State direction);
     void showHeight(int height);
+    void showPart();
 
     QWidget *owner;
     QWidget *content;
     QWidget *edge;
     Guard openGuard, closeGuard;
     SizeGuard sizeGuard;
-    QPointer<Timer> slide;
+    QPointer<TickAnimation> slide;
     State current = Closed;
     int shown = 0;
-    int step = 0;                 // ticks of the running slide so far
     int slideFrom = 0;            // height when the running slide began
     bool dragging = false;
     QSize sizeAtDragStart;

@@ -4,6 +4,7 @@
 #include "widgets/StyledTextPainter.h"
 #include "text/Values.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QCache>
@@ -111,6 +112,22 @@ struct CachedLabel {
     QPoint at;
 };
 
+}
+
+// A key looks the same under the pointer: the pointer's coming and going
+// (which the style asks to hear of) repaints nothing.  The transparent key
+// over the whole keyboard would repaint every key below it, whenever the
+// pointer crossed the keyboard or the sliding drawer passed under it.
+bool KeyButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+        return true;
+    default:
+        return QAbstractButton::event(event);
+    }
 }
 
 void KeyButton::paintEvent(QPaintEvent *)

@@ -40,6 +40,7 @@ public:
     static void setDarkAppearance(bool dark);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

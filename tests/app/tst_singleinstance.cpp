@@ -29,6 +29,9 @@ private slots:
     void noHandOverFromAnotherUser();
     void noFilesToAnotherUsersSocket();
     void aLockAndSocketLaidInTheTemporaryFolderAreNotUsed();
+    void theSocketIsOpenToItsUserOnly();
+    void aHandOverArrivingInPiecesIsTaken_data();
+    void aHandOverArrivingInPiecesIsTaken();
 };
 
 // A later start, in a thread of its own while the primary instance's run
@@ -539,6 +542,77 @@ void TestSingleInstance::aLockAndSocketLaidInTheTemporaryFolderAreNotUsed()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(!other.read().contains("data"), other.output.constData());
+}
+
+// The socket is the user's alone from the moment it has its name; nothing
+// else is left in the folder, and a quitting program takes it away.
+void TestSingleInstance::theSocketIsOpenToItsUserOnly()
+{
+    QTemporaryDir runtime;
+    Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString key = QStringLiteral("klavolo-test-socket-mode-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance primary(key);
+    QVERIFY(primary.becomePrimary());
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(primary.socketPath()).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_uid, ::geteuid());
+    QCOMPARE(int(info.st_mode & 0777), 0700);
+    QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             (QStringList{key + ".lock", key + ".socket"}));
+    primary.stopListening();
+    QVERIFY(!QFileInfo::exists(primary.socketPath()));
+    QVERIFY(!primary.handOver({}, 300));
+}
+
+// A start whose hand-over reaches the running program in pieces (a long list
+// of files, a busy machine) is answered once the whole of it is there; one
+// that goes away half-way hands nothing over and stops nobody.
+void TestSingleInstance::aHandOverArrivingInPiecesIsTaken_data()
+{
+    QTest::addColumn<int>("cut");   // bytes sent before the pause
+    QTest::addColumn<bool>("finished");   // false: the connection ends at the cut
+    QTest::newRow("tag cut") << 7 << true;
+    QTest::newRow("file list cut") << 40 << true;
+    QTest::newRow("gone in the tag") << 7 << false;
+    QTest::newRow("gone in the file list") << 40 << false;
+}
+
+void TestSingleInstance::aHandOverArrivingInPiecesIsTaken()
+{
+    QFETCH(int, cut);
+    QFETCH(bool, finished);
+    const QString key = QStringLiteral("klavolo-test-pieces-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance primary(key);
+    QVERIFY(primary.becomePrimary());
+    QSignalSpy spy(&primary, &SingleInstance::handedOver);
+    const QStringList files{"/home/u/one.rtf", "/home/u/two words.rtf"};
+    const QByteArray bytes = handOverBytes(files);
+    QVERIFY(bytes.size() > cut);
+
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(primary.socketPath()).constData(), sizeof address.sun_path - 1);
+    QCOMPARE(::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::write(s, bytes.constData(), size_t(cut)), ssize_t(cut));
+    QTest::qWait(200);
+    QCOMPARE(spy.count(), 0);
+    if (!finished) {
+        ::close(s);
+        QTest::qWait(200);
+        QCOMPARE(spy.count(), 0);
+    } else {
+        QCOMPARE(::write(s, bytes.constData() + cut, size_t(bytes.size() - cut)), ssize_t(bytes.size() - cut));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), files);
+        ::close(s);
+    }
+    // The program still takes the next start's files.
+    auto later = startLater(key, {"/home/u/three.rtf"}, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ready(later), 60000);
+    QCOMPARE(later.get(), SingleInstance::Start::HandedOver);
+    QCOMPARE(spy.last().at(0).toStringList(), QStringList{"/home/u/three.rtf"});
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,8 @@
 
 #include "program/UpdateCheck.h"
 #include "widgets/Alert.h"
+#include "platform/PageFetch.h"
+#include "platform/SingleInstance.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WebPages.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -49,6 +52,22 @@ struct PageServer {
     }
 };
 
+// The libraries mapped into the process `pid` (0: this one) whose file names
+// contain `name`.
+QStringList mapped(const QString &name, qint64 pid = 0)
+{
+    QFile maps(pid ? QStringLiteral("/proc/%1/maps").arg(pid) : QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(unreadable)")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString file = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && QFileInfo(file).fileName().contains(name) && !found.contains(file))
+            found << file;
+    }
+    return found;
+}
+
 // A port on which nothing listens.
 QString closedAddress()
 {
@@ -64,6 +83,9 @@ class TestUpdateCheck : public QObject {
     Q_OBJECT
     QList<QUrl> opened;
 private slots:
+    void theFirstCheckLoadsTheNetworkModule();
+    void theProgramStartsWithoutTheNetworkLibrary();
+
     void init()
     {
         TimerDriver::setManual(true);
@@ -76,6 +98,53 @@ private slots:
     {
         Alerts::setResponder({});
         WebPages::setOpener({});
+        PageFetch::setModule({});
+    }
+
+    // A network module that cannot be loaded fails the check as a network
+    // that cannot be reached does: an alert for a check asked for, nothing
+    // for the one at start-up.
+    void aNetworkModuleThatCannotBeLoadedFailsTheCheck_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("automatic");
+        const QString missing = QStringLiteral("/nonexistent/libklavolo_net.so");
+        // A library without the entry point: the PDF module.
+        const QString other = QFileInfo(QStringLiteral(KLAVOLO_BINARY)).absolutePath() + "/libklavolo_pdf.so";
+        QTest::newRow("missing, manual") << missing << false;
+        QTest::newRow("missing, automatic") << missing << true;
+        QTest::newRow("no entry point, manual") << other << false;
+        QTest::newRow("not a library, manual") << QStringLiteral(KLAVOLO_SOURCE_DIR "/CMakeLists.txt") << false;
+    }
+    void aNetworkModuleThatCannotBeLoadedFailsTheCheck()
+    {
+        QFETCH(QString, module);
+        QFETCH(bool, automatic);
+        PageServer server;
+        server.page = "<!-- release 099";
+        PageFetch::setModule(module);
+        TestFixture f;
+        f.awake();
+        Controller &c = *f.c;
+        c.controls().licensePanel->hide();
+        c.updateCheckAndWebLinks().setCheckAddress(server.address());
+        programState().setUpdateCheckFromStartUp(automatic);
+        Alerts::clearLog();
+        const int playedBefore = played(c).size();
+        c.checkForUpdates(nullptr);
+        QVERIFY(Alerts::log().isEmpty());   // told from the run loop, as a network failure is
+        QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp(), 5000);
+        QTest::qWait(50);
+        QCOMPARE(server.requests, 0);
+        if (automatic) {
+            QVERIFY(Alerts::log().isEmpty());
+            QCOMPARE(played(c).size(), playedBefore);
+            return;
+        }
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().first().message, QStringLiteral("Checking for Updates:"));
+        QCOMPARE(Alerts::log().first().informative, QStringLiteral("Internet access failed."));
+        QVERIFY(Alerts::log().first().critical);
     }
 
     void integerValue_data()
@@ -364,6 +433,60 @@ private slots:
         QCOMPARE(played(c).mid(playedBefore), (QStringList{c.sounds().popUp(SoundSlot::End)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
     }
 };
+
+// Qt's network library comes with the first update check, in the network
+// module (first in this program, before any other check has loaded it).
+void TestUpdateCheck::theFirstCheckLoadsTheNetworkModule()
+{
+    QCOMPARE(mapped("libklavolo_net"), QStringList());
+    PageServer server;
+    server.page = "<html><!-- release 014 --></html>";
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    c.controls().licensePanel->hide();
+    c.updateCheckAndWebLinks().setCheckAddress(server.address());
+    programState().setUpdateCheckFromStartUp(false);
+    Alerts::clearLog();
+    c.checkForUpdates(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(Alerts::log().size(), 1, 5000);
+    QCOMPARE(Alerts::log().first().informative, QStringLiteral("An update found."));
+    QCOMPARE(server.requests, 1);
+    QCOMPARE(mapped("libklavolo_net").size(), 1);
+}
+
+// The program at rest, its window up and its single-instance socket
+// listening, has mapped neither Qt's network library nor what that brings.
+void TestUpdateCheck::theProgramStartsWithoutTheNetworkLibrary()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KLAVOLO_SOUND_OUTPUT", "none");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    const QString socket = SingleInstance().socketPath();
+    qputenv("XDG_CONFIG_HOME", config);
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() != QProcess::Running, 20000);
+    QTest::qWait(500);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(!mapped("libQt6Core", program.processId()).isEmpty());   // the maps can be read
+    for (const char *library : {"libQt6Network", "libklavolo_net", "libssl", "libgssapi_krb5", "libproxy"})
+        QVERIFY2(mapped(library, program.processId()).isEmpty(), library);
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+}
 
 QTEST_MAIN(TestUpdateCheck)
 #include "tst_updatecheck.moc"

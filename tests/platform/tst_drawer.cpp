@@ -4,8 +4,16 @@
 #include "widgets/TickAnimation.h"
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
+#include "widgets/KeyButton.h"
+#include "views/Wall.h"
+#include "tests/support/RealX.h"
 
 #include <QMouseEvent>
+#include <QBackingStore>
+#include <QScreen>
+#include <cstdio>
+#include <QPainter>
+#include <QWindow>
 
 // Watches a drawer: records its signals and what its guards are asked, and
 // answers as set.
@@ -62,6 +70,10 @@ class TestDrawer : public QObject {
 private slots:
     void initTestCase();
     void opensAndClosesInCountedTicks();
+    void slideMovesWhatWasPaintedOnce();
+    void pointerOverTheKeysRepaintsNone();
+    void slideOnARealScreen();
+    void wallIsAPlainFillOnARealScreen();
     void toggleFromEachState_data();
     void toggleFromEachState();
     void refusalsOfTheGuards();
@@ -92,10 +104,13 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QCOMPARE(a.drawer->state(), Drawer::Opening);
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
-        QCOMPARE(a.drawer->shownHeight(), full * k / Drawer::slideSteps);
-        QCOMPARE(a.drawer->height(), full * k / Drawer::slideSteps);
-        // The content hangs from the window's edge: its lower part shows first.
-        QCOMPARE(a.drawer->contentView()->y() + full, a.drawer->height());
+        const int shown = full * k / Drawer::slideSteps;
+        QCOMPARE(a.drawer->shownHeight(), shown);
+        // The content hangs from the window's edge: its lower part shows
+        // first, below that edge; the rest lies under the window, cut off.
+        QCOMPARE(a.drawer->geometry().bottom() + 1 - shown, a.window.frameGeometry().bottom() + 1);
+        QCOMPARE(a.drawer->windowHandle()->mask(), QRegion(0, full - shown, 685, shown));
+        QCOMPARE(a.drawer->contentView()->geometry(), QRect(QPoint(0, 0), Attached::content));
         QCOMPARE(a.drawer->state(), Drawer::Opening);
         QVERIFY(a.drawer->isVisible());
     }
@@ -104,6 +119,7 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QCOMPARE(a.drawer->state(), Drawer::Open);
     QCOMPARE(a.drawer->height(), full);
     QCOMPARE(a.drawer->contentView()->y(), 0);
+    QVERIFY(a.drawer->windowHandle()->mask().isEmpty());
     QCOMPARE(a.watcher.calls, (QStringList{"shouldOpen", "didOpen"}));
     // Attached under the window's lower edge, centred.
     QCOMPARE(a.drawer->y(), a.window.frameGeometry().bottom() + 1);
@@ -114,7 +130,10 @@ void TestDrawer::opensAndClosesInCountedTicks()
     a.drawer->close();
     for (int k = 1; k < Drawer::slideSteps; ++k) {
         a.tick();
-        QCOMPARE(a.drawer->shownHeight(), full - full * k / Drawer::slideSteps);
+        const int shown = full - full * k / Drawer::slideSteps;
+        QCOMPARE(a.drawer->shownHeight(), shown);
+        QCOMPARE(a.drawer->geometry().bottom() + 1 - shown, a.window.frameGeometry().bottom() + 1);
+        QCOMPARE(a.drawer->windowHandle()->mask(), QRegion(0, full - shown, 685, shown));
         QCOMPARE(a.drawer->state(), Drawer::Closing);
     }
     a.tick();
@@ -122,6 +141,280 @@ void TestDrawer::opensAndClosesInCountedTicks()
     QVERIFY(!a.drawer->isVisible());
     QCOMPARE(a.watcher.calls, (QStringList{"shouldClose", "didClose"}));
     QCOMPARE(TimerDriver::pendingCount(), 0);
+}
+
+// The keys drawn on the drawer's content: counts its paintings.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::darkCyan);
+    }
+};
+
+// A slide moves the drawer as it was painted at its showing: the content is
+// painted once as the drawer opens and not at all as it closes, whatever the
+// number of steps (a drawer that changes its size at every step is painted
+// afresh at every step).
+void TestDrawer::slideMovesWhatWasPaintedOnce()
+{
+    Attached a;
+    auto *control = new QWidget(&a.window);
+    control->show();
+    auto *keys = new PaintCounter(a.drawer->contentView());
+    keys->setGeometry(QRect(QPoint(0, 0), Attached::content));
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    a.drawer->open();
+    for (int k = 1; k <= Drawer::slideSteps; ++k) {
+        a.tick();
+        settle();
+    }
+    QCOMPARE(a.drawer->state(), Drawer::Open);
+    QCOMPARE(keys->paints, 1);
+    QCOMPARE(keys->size(), Attached::content);
+
+    a.drawer->close();
+    for (int k = 1; k <= Drawer::slideSteps; ++k) {
+        a.tick();
+        settle();
+    }
+    QCOMPARE(a.drawer->state(), Drawer::Closed);
+    QCOMPARE(keys->paints, 1);
+    // The main window's own widgets are left as they were (no window of
+    // their own on the window system).
+    QVERIFY(!control->testAttribute(Qt::WA_NativeWindow));
+    QVERIFY(!control->internalWinId());
+}
+
+// The pointer that comes onto the keyboard and goes (or the drawer that
+// slides under it) repaints no key: keys look the same under the pointer,
+// the transparent one over the whole keyboard too.
+void TestDrawer::pointerOverTheKeysRepaintsNone()
+{
+    Attached a;
+    auto *keys = new PaintCounter(a.drawer->contentView());
+    keys->setGeometry(QRect(QPoint(0, 0), Attached::content));
+    auto *overlay = new KeyButton(a.drawer->contentView());
+    overlay->setTransparent(true);
+    overlay->setGeometry(keys->geometry());
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    a.drawer->open();
+    a.settle();
+    settle();
+    QVERIFY(overlay->testAttribute(Qt::WA_Hover));   // the style asks for them
+    const int before = keys->paints;
+    for (QEvent::Type type : {QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverLeave}) {
+        QHoverEvent hover(type, QPointF(40, 40), QPointF(40, 40), QPointF(-1, -1));
+        QApplication::sendEvent(overlay, &hover);
+        settle();
+    }
+    QCOMPARE(keys->paints, before);
+}
+
+// ---- the slide on a real X server with a window manager ----
+
+namespace {
+
+// A content whose every row and column has colours of its own, so that a
+// row drawn in the wrong place shows.
+QRgb stripe(int x, int y) { return qRgb(y % 256, 60 + 120 * (y / 256), x * 255 / 684); }
+
+class Stripes : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QImage picture(size(), QImage::Format_RGB32);
+        for (int y = 0; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                picture.setPixel(x, y, stripe(x, y));
+        QPainter(this).drawImage(0, 0, picture);
+    }
+};
+
+// As an X client on $DISPLAY: a window with its drawer, which opens and
+// closes on the manual clock; at some of the steps the screen is looked at.
+// Prints what it finds amiss and returns 1, or returns 0.
+int slideOnXMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TimerDriver::setManual(true);
+    QWidget window;
+    QPalette yellow = window.palette();
+    yellow.setColor(QPalette::Window, QColor(250, 250, 0));
+    window.setPalette(yellow);
+    window.setAutoFillBackground(true);
+    window.setGeometry(200, 120, 700, 300);
+    window.show();
+    auto *drawer = new Drawer(&window);
+    const QSize full(685, 275);
+    drawer->setFixedSize(full);
+    drawer->contentView()->setGeometry(QRect(QPoint(0, 0), full));
+    (new Stripes(drawer->contentView()))->setGeometry(QRect(QPoint(0, 0), full));
+    // The window manager has framed the window.
+    if (!QTest::qWaitForWindowExposed(&window) || !RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return window.frameGeometry() != window.geometry();
+        }, 10000)) {
+        std::puts("the window was not framed");
+        return 1;
+    }
+    QTest::qWait(200);
+    const QRect frame = window.frameGeometry();
+    const int edge = frame.bottom() + 1;
+    const int left = frame.x() + (frame.width() - full.width()) / 2;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage before = screen->grabWindow(0).toImage();
+
+    // What is wrong on the screen with `shown` rows of the drawer out (empty: nothing).
+    const auto amiss = [&](int shown) -> QString {
+        const QImage now = screen->grabWindow(0).toImage();
+        // The drawer's lower rows below the window's edge...
+        for (int r = 0; r < shown; ++r)
+            for (int x = 0; x < full.width(); x += 9)
+                if (now.pixel(left + x, edge + r) != stripe(x, full.height() - shown + r))
+                    return QStringLiteral("row %1 of %2 below the edge, column %3").arg(r).arg(shown).arg(x);
+        // ...and nothing of it over the window nor below those rows.
+        for (int r = 1; r <= 20; ++r)
+            for (int x = 0; x < full.width(); x += 9) {
+                if (now.pixel(left + x, edge - r) != before.pixel(left + x, edge - r))
+                    return QStringLiteral("the window's row %1 above its edge, column %2, with %3 rows out").arg(r).arg(x).arg(shown);
+                if (now.pixel(left + x, edge + shown + r - 1) != before.pixel(left + x, edge + shown + r - 1))
+                    return QStringLiteral("row %1 below the drawer, column %2, with %3 rows out").arg(r).arg(x).arg(shown);
+            }
+        return {};
+    };
+    const auto look = [&](int shown) {
+        QString found;
+        RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            found = amiss(shown);
+            return found.isEmpty();
+        }, 5000);
+        if (!found.isEmpty())
+            std::puts(qPrintable(found));
+        return found.isEmpty();
+    };
+
+    const QList<int> looks{1, 5, Drawer::slideSteps};
+    for (bool opening : {true, false}) {
+        opening ? drawer->open() : drawer->close();
+        for (int k = 1; k <= Drawer::slideSteps; ++k) {
+            TimerDriver::advance(Drawer::slideInterval);
+            const int shown = opening ? full.height() * k / Drawer::slideSteps : full.height() - full.height() * k / Drawer::slideSteps;
+            if (looks.contains(k) && !look(shown))
+                return 1;
+        }
+        if (opening && drawer->geometry() != QRect(QPoint(left, edge), full)) {
+            std::puts("the open drawer is not below the window's edge");
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// As an X client on $DISPLAY: the wall over the screen in one colour, then
+// in another.  Prints what it finds amiss and returns 1, or returns 0.
+int wallOnXMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Wall wall;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    wall.setGeometry(screen->geometry());
+    // Samples of the screen all in `colour`, or what is not.
+    const auto amiss = [&](const QColor &colour) -> QString {
+        const QImage now = screen->grabWindow(0).toImage();
+        for (int y = 0; y < now.height(); y += 37)
+            for (int x = 0; x < now.width(); x += 41)
+                if (now.pixel(x, y) != colour.rgb())
+                    return QStringLiteral("(%1, %2) is %3, not %4").arg(x).arg(y).arg(QColor(now.pixel(x, y)).name(), colour.name());
+        return {};
+    };
+    const auto look = [&](const QColor &colour) {
+        QString found;
+        RealX::waitUntil([&] {
+            QCoreApplication::processEvents();
+            found = amiss(colour);
+            return found.isEmpty();
+        }, 5000);
+        if (!found.isEmpty())
+            std::puts(qPrintable(found));
+        return found.isEmpty();
+    };
+    const QColor first(30, 140, 200), second(200, 60, 20);
+    wall.setColor(first);
+    wall.show();
+    if (!QTest::qWaitForWindowExposed(&wall) || !look(first))
+        return 1;
+    wall.setColor(second);
+    if (!look(second))
+        return 1;
+    // Its colour is the window system's: no picture of the screen's size in
+    // the program, nothing painted into one.
+    if (!wall.filledByWindowSystem()) {
+        std::puts("the wall is painted by the program");
+        return 1;
+    }
+    const QBackingStore *store = wall.backingStore();
+    if (store && !store->size().isEmpty()) {
+        std::printf("the wall keeps a picture of %dx%d\n", store->size().width(), store->size().height());
+        return 1;
+    }
+    return 0;
+}
+
+}
+
+// The wall on a real screen: the whole screen shows its colour, and its next
+// colour when it changes, and the program keeps no picture of the screen's
+// size for it (the X server fills the window).
+void TestDrawer::wallIsAPlainFillOnARealScreen()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    RealX::Server server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QProcessEnvironment env = server.toolEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--wall-on-x")});
+    QVERIFY(client.waitForFinished(90000));
+    const QByteArray said = client.readAll();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
+}
+
+// On a real screen with a window manager: as the drawer slides, its lower
+// rows show below the main window's edge, none over the window; open, it lies
+// below that edge in full, and shut, nothing of it is left.
+void TestDrawer::slideOnARealScreen()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    RealX::Server server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QProcessEnvironment env = server.toolEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--slide-on-x")});
+    QVERIFY(client.waitForFinished(90000));
+    const QByteArray said = client.readAll();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
 }
 
 void TestDrawer::toggleFromEachState_data()
@@ -422,5 +715,15 @@ static void quietAboutOffscreenLimits(QtMsgType type, const QMessageLogContext &
 
 void TestDrawer::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
 
-QTEST_MAIN(TestDrawer)
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--slide-on-x") == 0)
+        return slideOnXMain(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--wall-on-x") == 0)
+        return wallOnXMain(argc, argv);
+    QApplication app(argc, argv);
+    TestDrawer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_drawer.moc"
