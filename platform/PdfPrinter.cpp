@@ -1,6 +1,7 @@
 #include "platform/PdfPrinter.h"
 
 #include "platform/PdfAssembly.h"
+#include "platform/RunsCompressor.h"
 #include "platform/UserFile.h"
 #include "text/Values.h"
 
@@ -22,8 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <zlib.h>
 
 namespace PdfPrinter {
 
@@ -67,57 +66,6 @@ public:
 
 private:
     QList<QImage> *images_;
-};
-
-// A zlib stream that looks for runs of one byte only: about as small as a
-// full search for the report images (white and grey in long runs), and
-// several times faster.  Fed a row at a time, so that no whole second copy of
-// an image is ever made.
-class RunsCompressor {
-public:
-    RunsCompressor() { ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK; }
-    ~RunsCompressor() { deflateEnd(&z_); }
-    RunsCompressor(const RunsCompressor &) = delete;
-    RunsCompressor &operator=(const RunsCompressor &) = delete;
-
-    void add(const char *bytes, qsizetype length) { run(bytes, length, Z_NO_FLUSH); }
-    // The stream; empty when it could not be made.
-    QByteArray finish()
-    {
-        run(nullptr, 0, Z_FINISH);
-        if (!ok_)
-            return {};
-        out_.truncate(qsizetype(z_.total_out));
-        return out_;
-    }
-
-private:
-    void run(const char *bytes, qsizetype length, int flush)
-    {
-        if (!ok_)
-            return;
-        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes));
-        z_.avail_in = uInt(length);
-        for (;;) {
-            if (qsizetype(z_.total_out) == out_.size())
-                out_.resize(std::max<qsizetype>(out_.size() * 2, 64 * 1024));
-            z_.next_out = reinterpret_cast<Bytef *>(out_.data()) + z_.total_out;
-            z_.avail_out = uInt(out_.size() - qsizetype(z_.total_out));
-            const int status = deflate(&z_, flush);
-            if (status == Z_STREAM_END)
-                return;
-            if (status != Z_OK && status != Z_BUF_ERROR) {
-                ok_ = false;
-                return;
-            }
-            if (z_.avail_in == 0 && z_.avail_out > 0 && flush == Z_NO_FLUSH)
-                return;
-        }
-    }
-
-    z_stream z_{};
-    QByteArray out_;
-    bool ok_ = false;
 };
 
 // `image` for a PDF page: its grey levels alone where it has no colour, its

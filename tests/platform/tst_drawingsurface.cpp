@@ -86,6 +86,7 @@ private slots:
     void clearMakesTransparentAndFillsBlend();
     void imagesAreLaidUpright();
     void tiffKeepsAlphaAndResolution();
+    void tiffKeepsGreyLevels();
     void failedTiffWriteLeavesNoOlderFile_data();
     void failedTiffWriteLeavesNoOlderFile();
 };
@@ -357,6 +358,29 @@ void TestDrawingSurface::tiffKeepsAlphaAndResolution()
     QCOMPARE(qAlpha(back.pixel(400, 100)), 0);
     QCOMPARE(back.pixel(10, 1000), qRgba(128, 128, 128, 255));
     // 144 pixels an inch: 421 x 601 points.
+    QVERIFY(qAbs(back.dotsPerMeterX() - 5669) <= 1);
+    QVERIFY(qAbs(back.dotsPerMeterY() - 5669) <= 1);
+}
+
+// A keyboard image, opaque and in greys, is written and read back as the
+// grey levels it is, pixel for pixel, at its resolution.
+void TestDrawingSurface::tiffKeepsGreyLevels()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keyboard0.tiff"));
+    DrawingSurface surface(QSizeF(426, 646));
+    surface.draw({FilledRectangle{QRectF(0, 0, 426, 646), Colors::white()},
+                  FilledRectangle{QRectF(20, 20, 60, 40), Colors::lightGray()},
+                  TextLabel{QStringLiteral("97%"), FontValue{Fonts::monospace, 15}, QPointF(30, 30), Colors::black()}});
+    const QImage grey = surface.greyLevels();
+    QVERIFY(ImageFile::writeTiff(grey, path));
+
+    QImageReader reader(path);
+    const QImage back = reader.read();
+    QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(!back.hasAlphaChannel());
+    QVERIFY(back.isGrayscale());
+    QCOMPARE(back.convertToFormat(QImage::Format_Grayscale8), grey);
     QVERIFY(qAbs(back.dotsPerMeterX() - 5669) <= 1);
     QVERIFY(qAbs(back.dotsPerMeterY() - 5669) <= 1);
 }
