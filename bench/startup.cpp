@@ -11,6 +11,7 @@
 // KLAVOLO_STARTUP_BINARY names another build of the program to launch instead
 // of this build's (two builds measured in turns, on the same loaded machine).
 
+#include "FreshUser.h"
 #include "Workload.h"
 
 #include <QCoreApplication>
@@ -42,40 +43,15 @@ Run launch()
 {
     Run run;
     QTemporaryDir home;
-    if (!home.isValid())
+    const std::optional<QProcessEnvironment> env = FreshUser::environment(home);
+    if (!env)
         return run;
-    for (const char *folder : {"config/Klavolo", "data", "cache", "runtime"})
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile settings(home.filePath("config/Klavolo/Klavolo.json"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return run;
-    settings.write(QStringLiteral("{\"VersionNumber\": \"%1 (%2)\"}\n")
-                       .arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER))
-                       .toUtf8());
-    settings.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "klavolo.startup.info=true");
-    // A keyboard of known shape, so that nobody is asked; no sound server of
-    // the machine's.
-    env.insert("XKB_DEFAULT_MODEL", "pc104");
-    env.insert("XKB_DEFAULT_LAYOUT", "us");
-    env.insert("PULSE_SERVER", "unix:" + home.filePath("runtime/no-server"));
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
 
     static const QRegularExpression painted(R"(klavolo\.startup: (wall|main window) first painted: .* ([0-9.]+) ms CPU)");
     static const QRegularExpression fade(R"(after a fade of ([0-9.]+) ms)");
     static const QRegularExpression typing(R"(klavolo\.startup: first line takes keys:)");
     QProcess program;
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(*env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();

@@ -8,6 +8,7 @@
 // "text_rss_mib=<paragraphs at rest> text_peak_mib=<paragraphs at the peak>
 // one_paragraph_rss_mib=<...> one_paragraph_peak_mib=<...>".
 
+#include "FreshUser.h"
 #include "Workload.h"
 
 #include <QCoreApplication>
@@ -74,35 +75,12 @@ Memory launch(const QString &text, int restMs)
 {
     Memory memory;
     QTemporaryDir home;
-    if (!home.isValid())
+    const std::optional<QProcessEnvironment> env = FreshUser::environment(home);
+    if (!env)
         return memory;
-    for (const char *folder : {"config/Klavolo", "data", "cache", "runtime"})
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile settings(home.filePath("config/Klavolo/Klavolo.json"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return memory;
-    settings.write(QStringLiteral("{\"VersionNumber\": \"%1 (%2)\"}\n")
-                       .arg(QStringLiteral(KLAVOLO_VERSION), QStringLiteral(KLAVOLO_BUILD_NUMBER))
-                       .toUtf8());
-    settings.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "klavolo.startup.info=true");
-    env.insert("XKB_DEFAULT_MODEL", "pc104");
-    env.insert("XKB_DEFAULT_LAYOUT", "us");
-    env.insert("PULSE_SERVER", "unix:" + home.filePath("runtime/no-server"));
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
 
     QProcess program;
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(*env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(KLAVOLO_BINARY), text.isEmpty() ? QStringList() : QStringList{text});
     QElapsedTimer clock;

@@ -1,7 +1,7 @@
-// The run log's PDF assembly and the images of printed pages with qpdf, built as a module of its own
-// (libklavolo_pdf.so) that PdfAssembly loads when a run log is first written:
-// qpdf and the libraries it brings cost every start several milliseconds of
-// loading otherwise.
+// The run log's PDF assembly and the images of printed pages with qpdf,
+// built as a module of its own (libklavolo_pdf.so) that PdfAssembly loads when
+// a report is first printed: qpdf and the libraries it brings cost every start
+// several milliseconds of loading otherwise.
 
 #include "platform/PdfAssembly.h"
 
@@ -125,12 +125,20 @@ Result assembleWithQpdf(const QList<Page> &pages)
 
 namespace {
 
-QPDFObjectHandle zlibStream(QPDF &pdf, const QByteArray &deflated)
+// Makes `stream` an image of 8-bit samples in `colourSpace` whose data is the
+// zlib stream `deflated`.
+void describeImage(QPDFObjectHandle stream, const QByteArray &deflated, int width, int height,
+                   const char *colourSpace)
 {
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
     stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
                              QPDFObjectHandle::newNull());
-    return stream;
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
 }
 
 // Makes `stream` the image `image`, with its alpha as a soft mask; what else
@@ -140,21 +148,10 @@ void becomeImage(QPDF &pdf, QPDFObjectHandle stream, const PageImage &image)
     QPDFObjectHandle dict = stream.getDict();
     for (const char *key : {"/SMask", "/Mask", "/Decode", "/DecodeParms", "/ImageMask"})
         dict.removeKey(key);
-    stream.replaceStreamData(image.samples.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(image.grey ? "/DeviceGray" : "/DeviceRGB"));
+    describeImage(stream, image.samples, image.width, image.height, image.grey ? "/DeviceGray" : "/DeviceRGB");
     if (!image.alpha.isEmpty()) {
-        QPDFObjectHandle mask = zlibStream(pdf, image.alpha);
-        QPDFObjectHandle maskDict = mask.getDict();
-        maskDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        maskDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
-        maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
-        maskDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        maskDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        QPDFObjectHandle mask = QPDFObjectHandle::newStream(&pdf);
+        describeImage(mask, image.alpha, image.width, image.height, "/DeviceGray");
         dict.replaceKey("/SMask", pdf.makeIndirectObject(mask));
     }
 }

@@ -31,25 +31,6 @@
 
 namespace {
 
-// Runs `jobs` side by side, the first on this thread, and returns when all
-// have ended.  (Text and images can be drawn on any thread.)  A job for which
-// no thread can be started runs on this one.
-void together(const std::vector<std::function<void()>> &jobs)
-{
-    std::vector<std::future<void>> running;
-    for (size_t k = 1; k < jobs.size(); ++k) {
-        try {
-            running.push_back(std::async(std::launch::async, jobs[k]));
-        } catch (const std::system_error &) {
-            running.push_back(std::async(std::launch::deferred, jobs[k]));   // runs at get()
-        }
-    }
-    if (!jobs.empty())
-        jobs[0]();
-    for (std::future<void> &job : running)
-        job.get();
-}
-
 // Runs `job` on a thread of its own, or on this one when none can be
 // started; `running` holds the jobs that are running.
 void aside(std::function<void()> job, std::vector<std::future<void>> &running)
@@ -59,6 +40,25 @@ void aside(std::function<void()> job, std::vector<std::future<void>> &running)
     } catch (const std::system_error &) {
         job();
     }
+}
+
+// Returns when every job of `running` has ended.
+void waitFor(std::vector<std::future<void>> &running)
+{
+    for (std::future<void> &job : running)
+        job.get();
+}
+
+// Runs `jobs` side by side, the first on this thread, and returns when all
+// have ended.  (Text and images can be drawn on any thread.)
+void together(const std::vector<std::function<void()>> &jobs)
+{
+    std::vector<std::future<void>> running;
+    for (size_t k = 1; k < jobs.size(); ++k)
+        aside(jobs[k], running);
+    if (!jobs.empty())
+        jobs[0]();
+    waitFor(running);
 }
 
 // Writes `image` as the TIFF file `path` aside (see aside()).
@@ -86,8 +86,7 @@ StyledText speedGraphPage(const StatisticsHistory &history, SpeedGraph::Measure 
 {
     std::vector<std::future<void>> writes;
     StyledText page = speedGraphPage(history, measure, folder, writes);
-    for (std::future<void> &write : writes)
-        write.get();
+    waitFor(writes);
     return page;
 }
 
@@ -181,10 +180,8 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         graphLane(Measure::AverageSpeed, imageWrites[1]),
         graphLane(Measure::EffectiveSpeed, imageWrites[2]),
     });
-    for (std::future<void> &lane : keyboardLane)
-        lane.get();
-    for (std::future<void> &save : historySave)
-        save.get();
+    waitFor(keyboardLane);
+    waitFor(historySave);
     tellHistorySave(historySaved, historySaveProblem);
     // In the order of the steps: the first report that failed is the one told.
     for (const int n : {1, 2, SpeedGraph::reportNumber(Measure::AverageSpeed),
@@ -194,8 +191,7 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
     report_ = keyboards;
     assembleRunLog(int(rows.size()));
     for (std::vector<std::future<void>> &writes : imageWrites)
-        for (std::future<void> &write : writes)
-            write.get();
+        waitFor(writes);
 }
 
 // The summary of the lines since the last summary block (while `statistics`
@@ -290,7 +286,6 @@ int SessionRecord::printKeyboardImages()
     std::vector<std::future<void>> writes;
     report_.append(keyboardPages(keys, rows, layoutMap_.titles, geometry, Paths::supportFolder(), writes));
     printReport(0);
-    for (std::future<void> &write : writes)
-        write.get();
+    waitFor(writes);
     return int(rows.size());
 }

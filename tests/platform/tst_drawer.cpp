@@ -379,12 +379,13 @@ int wallOnXMain(int argc, char **argv)
 
 }
 
-// The wall on a real screen: the whole screen shows its colour, and its next
-// colour when it changes, and the program keeps no picture of the screen's
-// size for it (the X server fills the window).
-void TestDrawer::wallIsAPlainFillOnARealScreen()
+namespace {
+
+// Runs this test program as a client of a real X server with a window
+// manager, doing the part that `argument` names; it fails the test unless
+// the client ends well (what it said is shown then).
+void runOnX(const QString &argument)
 {
-    REALX_SKIP_UNLESS_AVAILABLE();
     RealX::Server server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     QProcessEnvironment env = server.toolEnvironment();
@@ -392,10 +393,21 @@ void TestDrawer::wallIsAPlainFillOnARealScreen()
     QProcess client;
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--wall-on-x")});
+    client.start(QCoreApplication::applicationFilePath(), {argument});
     QVERIFY(client.waitForFinished(90000));
     const QByteArray said = client.readAll();
     QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
+}
+
+}
+
+// The wall on a real screen: the whole screen shows its colour, and its next
+// colour when it changes, and the program keeps no picture of the screen's
+// size for it (the X server fills the window).
+void TestDrawer::wallIsAPlainFillOnARealScreen()
+{
+    REALX_SKIP_UNLESS_AVAILABLE();
+    runOnX(QStringLiteral("--wall-on-x"));
 }
 
 // On a real screen with a window manager: as the drawer slides, its lower
@@ -404,17 +416,7 @@ void TestDrawer::wallIsAPlainFillOnARealScreen()
 void TestDrawer::slideOnARealScreen()
 {
     REALX_SKIP_UNLESS_AVAILABLE();
-    RealX::Server server;
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    QProcessEnvironment env = server.toolEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess client;
-    client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--slide-on-x")});
-    QVERIFY(client.waitForFinished(90000));
-    const QByteArray said = client.readAll();
-    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
+    runOnX(QStringLiteral("--slide-on-x"));
 }
 
 void TestDrawer::toggleFromEachState_data()
