@@ -28,12 +28,12 @@ bool Controller::application_openFile(Application *, const QString &path)
         sounds().play(SoundSlot::Wrong);
         return true;
     }
-    if (refuseOtherThanRtf(path))
+    if (textImporter().refuseOtherThanRtf(path))
         return true;
     sounds().play(SoundSlot::End);
     importedText().fileChosen(path);
     if (programState().customiseMode()) {
-        loadText(TextOrigin::Desktop);
+        textImporter().loadText(TextOrigin::Desktop);
     } else {
         importedText().passThroughCustomiseMode();
         customize(this);

@@ -59,6 +59,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
 
+    // The imported text's operations: its source-text panel, its import, its lines.
+    sourceTextPanel_ = std::make_unique<SourceTextPanel>(
+        controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
+        SourceTextPanel::LineSteps{[this] { homeLabelling(); }, [this] { abandonTypingLine(); },
+                                   [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
+    connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
+    textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
+                                                   sounds(), toolbar(), sourceTextPanel(), [this] { customize(this); });
+    textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
+                                           engine(), sessionRecord(), fileNotices(), textImporter(),
+                                           [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();

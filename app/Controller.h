@@ -36,6 +36,9 @@
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
+#include "app/texts/SourceTextPanel.h"
+#include "app/texts/TextImporter.h"
+#include "app/texts/TextMode.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -59,15 +62,6 @@ class Documents;
 
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };
-
-// The way a text reached the text loader.
-enum class TextOrigin {
-    PassThrough,   // it came outside customise mode: the mode's entry passed it on
-    Dropped,       // a file dropped on the customise prompt
-    Clipboard,     // Paste Copied Text (menu or toolbar)
-    ImportPanel,   // the Import panel
-    Desktop,       // a file opened from the desktop
-};
 
 class Controller : public QObject, private InterfaceControls {
     Q_OBJECT
@@ -134,14 +128,6 @@ public:
     // The exercise font becomes `chosen` fitted to the typing line, when it is
     // another font or the fit setting changed.
     void takeChosenFont(const FontValue &chosen);
-    // The source-text panel closes (when it is open); whether the toolbar
-    // is hidden during the resize depends on who closes it.
-    enum class ToolbarDuringResize {
-        HiddenWhenShown,               // the loader after a refused text
-        HiddenOutsideCustomiseMode,    // the line builder, the prelude of customize:
-        Kept,                          // the closing animation (it has hidden the toolbar itself)
-    };
-    void closeSourceText(ToolbarDuringResize toolbar);
     void fadeIn();                             // shows the window after a (re)build
     // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
     void homeLabelling();
@@ -179,8 +165,6 @@ public:
     void enterKeystroke(const KeyPress &key);
     void selectPressedKey(const KeyPress &key);
     void refuseUnselectableKey();
-    void loadText(TextOrigin origin);
-    void textDidChange();                      // the user changed the source text
 
     // ---- application delegate ----------------------------------------------
     bool application_openFile(Application *application, const QString &path);
@@ -339,77 +323,26 @@ public:
     // keyboard settings (1001) or a help page on switching layouts (1002).
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
-    // ---- text mode: the lines of an imported text ----------------------------
-    // The text source stage of the line builder: a file opened at launch,
-    // the resume, the repeat, a chosen start; afterwards `importedText().drop()` tells.
-    void runTextSteps();
-    // Builds a text line into `line`; false when nothing of the text was left
-    // and a level line is to be built instead.
-    bool buildTextLine(class LineRenderer &renderer, RenderedLine &line);
-    // The keys of the training set lit on the customisation keyboard.
-    void lightTrainingSetKeys();
-    // The current line is a text line that scrolls horizontally.
-    bool textLineScrolls() const;
-
-    // ---- the source-text view ----------------------------------------------------
+    // ---- the imported text: text mode, the source-text view, text import ----------------
+    // The operations are the concerns' own (textMode(), sourceTextPanel(),
+    // textImporter()); the controls' handlers forward to them, and so do the
+    // operations the line start and the customise mode call.
 public slots:
-    // Opens the source-text panel when it is closed, closes it when it is open
-    // (the button beside the typing line, the menu item, every line start of a text).
-    void sourceTextStart(QObject *sender);
-    // The apply button: the marked passage's first character starts the next
-    // line, or a sheet asks for a mark.  Nothing in the customise mode or
-    // while the program is busy.
-    void findApply(QObject *sender);
+    void sourceTextStart(QObject *) { sourceTextPanel().sourceTextStart(); }
+    void findApply(QObject *) { sourceTextPanel().findApply(); }
+    void openDocument(QObject *) { textImporter().openDocument(); }
+    void pasteClipboardTextFromMenu(QObject *) { textImporter().pasteClipboardTextFromMenu(); }
+    void pasteClipboardText(QObject *) { textImporter().pasteClipboardText(); }
+    void abandonText(QObject *) { textImporter().abandonText(); }
 public:
-    // The end of the sheet of an apply without a mark: "Continue selection"
-    // (1000) gives the focus to the view, any other answer to the typing line.
-    void applyWithoutMarkAnswered(int returnCode);
-    // The main window's frame keeps its top-left corner and width and gets
-    // `height`, in an animated change that has ended when the call returns;
-    // the content grows downwards (the panel's room) and never shrinks below
-    // its closed height.  Input waits meanwhile (busy).
-    void animateWindowHeight(int height);
-    // The panel's controls placed in the room below the typing area, for
-    // a content of `contentHeight`.
-    void placeSourcePanel(int contentHeight);
-
-    // ---- text import and the end of an imported text ---------------------------
-public slots:
-    // The Import panel: an RTF file to type.
-    void openDocument(QObject *sender);
-    // The Paste menu item: selects the Paste toolbar item, then connectBrowser:.
-    void connectBrowserFromMenu(QObject *sender);
-    // Takes the clipboard's text to type; without text the command is undone
-    // and "Nothing to paste" says why.
-    void connectBrowser(QObject *sender);
-    // Abandons the imported text and switches the customise mode.
-    void ok(QObject *sender);
-public:
-    // The rest of the key press that finished a line (after the line
-    // completion and its run-log line): the summary where a text went round,
-    // the left context of a scrolling text, the mistyped words, the end of
-    // the text.
-    void endOfTextSteps();
-    // customize: for the loader and ok:; the edit button shows the new mode.
-    void switchCustomiseMode();
-    // A pasted text kept as "last import.rtf", so that it can be resumed after
-    // a restart (fileName names it); when it cannot be written it is typed all
-    // the same, fileName is emptied and standard error says so.
-    void keepPastedText();
-    // "last import.rtf" in the support folder: the last pasted text.
-    static QString lastImportPath();
-    // The end of the loader's sheets and of the drop refusal: the off sound.
-    void alertDidEnd(int returnCode);
-    // A file of another kind than RTF (a plain text, say) is refused with the
-    // wrong sound and a sheet that says so, and nothing else changes: true
-    // then.  False for any other file, which goes on to the loader.
-    bool refuseOtherThanRtf(const QString &path);
-    // That refusal: the wrong sound and its sheet.
-    void showOtherThanRtfRefusal();
-    // An opened text's file noted in the desktop's list of recent files.
-    void noteRecentDocument(const QString &path);
-    // "Abandon Text" is there to use while a text is imported.
-    void updateAbandonTextItem();
+    using ToolbarDuringResize = SourceTextPanel::ToolbarDuringResize;
+    void closeSourceText(ToolbarDuringResize toolbar) { sourceTextPanel().closeSourceText(toolbar); }
+    void loadText(TextOrigin origin) { textImporter().loadText(origin); }
+    void showOtherThanRtfRefusal() { textImporter().showOtherThanRtfRefusal(); }
+    void updateAbandonTextItem() { textImporter().updateAbandonTextItem(); }
+    void runTextSteps() { textMode().runTextSteps(); }
+    bool buildTextLine(class LineRenderer &renderer, RenderedLine &line) { return textMode().buildTextLine(renderer, line); }
+    bool textLineScrolls() const { return textMode().textLineScrolls(); }
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
@@ -638,10 +571,6 @@ public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
 
-signals:
-    // The text loader takes a text that came in from `origin`.
-    void textLoading(TextOrigin origin);
-
     // The session log, the reports, the statistics history and the run log.
 public:
     SessionRecord &sessionRecord() { return *sessionRecord_; }
@@ -674,9 +603,19 @@ public:
     // The imported text being typed: its text, its lines' source and context, where it came from.
     ImportedText &importedText() { return *importedText_; }
     const ImportedText &importedText() const { return *importedText_; }
+    // What is done with it: its import, its lines, its source-text panel.
+    TextImporter &textImporter() { return *textImporter_; }
+    const TextImporter &textImporter() const { return *textImporter_; }
+    TextMode &textMode() { return *textMode_; }
+    const TextMode &textMode() const { return *textMode_; }
+    SourceTextPanel &sourceTextPanel() { return *sourceTextPanel_; }
+    const SourceTextPanel &sourceTextPanel() const { return *sourceTextPanel_; }
 private:
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<ImportedText> importedText_;
+    std::unique_ptr<SourceTextPanel> sourceTextPanel_;
+    std::unique_ptr<TextImporter> textImporter_;
+    std::unique_ptr<TextMode> textMode_;
     std::unique_ptr<class Toolbar> toolbar_;
     std::unique_ptr<FileNotices> fileNotices_;
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;

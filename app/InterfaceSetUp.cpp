@@ -183,9 +183,9 @@ void Controller::setUpInterface()
     setMenuShortcuts(*this);
     setUpSourceTextView(*this);
     // Only the user's own changes of the source view's text reach its handler.
-    connect(findTextView, &SourceTextView::textDidChange, this, &Controller::textDidChange);
+    connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
     notePointerRestHeights(*this);
-    placeSourcePanel(int(contentHeight));
+    sourceTextPanel().placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
     theTabView->setCurrentIndex(0);   // the first tab is the one shown
     markRunLogSeparator(*this);

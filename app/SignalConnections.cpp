@@ -15,7 +15,7 @@ void Controller::connectSignals()
     connect(window, &MainWindow::keystroke, this, &Controller::enterKeystroke);
     connect(window, &MainWindow::keySelected, this, &Controller::selectPressedKey);
     connect(window, &MainWindow::keyRefused, this, &Controller::refuseUnselectableKey);
-    connect(displayString, &PromptField::fileDropped, this, [this] { loadText(TextOrigin::Dropped); });
+    connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
     // After the application delegate's own answer to the change (Application).
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Controller::bringBackWall);
 }

@@ -205,7 +205,7 @@ ControlWiring::Handler toolbarItemHandler(const QString &identifier)
 {
     static const struct { const QString &identifier; ControlWiring::Handler handler; } handlers[] = {
         {ToolbarModel::CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
-        {ToolbarModel::PasteToolbarItemIdentifier, &Controller::connectBrowser},
+        {ToolbarModel::PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
         {ToolbarModel::DonateToolbarItemIdentifier, &Controller::regIt},
         {ToolbarModel::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
         {ToolbarModel::TextToolbarItemIdentifier, &Controller::openDocument},

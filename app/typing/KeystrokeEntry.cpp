@@ -157,7 +157,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
         case TypingEvent::LineComplete:
             showLabels();
             showLineCompletion(r);
-            endOfTextSteps();
+            textMode().endOfTextSteps();
             lineShown = true;
             break;
         case TypingEvent::EndSound:
@@ -214,7 +214,7 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     // pointers over that slot.  A horizontally scrolling line moves so that
     // the slot stands where the next character would, its neighbours beside it.
     LineLayout::PlaceContext context;
-    context.horizontalScrolling = textLineScrolls();
+    context.horizontalScrolling = textMode().textLineScrolls();
     context.rightToLeft = keyboardLayout().map().rightToLeft;
     context.stringL = importedText().stringL();
     context.stringR = importedText().stringR();

@@ -187,7 +187,7 @@ void TestTextEnd::endOfLine()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/fox.rtf"); });
     const QString logBefore = c.sessionRecord().report().text;
 
-    c.endOfTextSteps();
+    c.textMode().endOfTextSteps();
 
     const QString added = c.sessionRecord().report().text.mid(logBefore.size());
     QCOMPARE(occurrences(added, "Characters typed, total: "), summary.isEmpty() ? 0 : 1);
@@ -280,7 +280,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     Controller &c = *f.c;
     c.controls().metronomeStepper->setValue(0);
     c.startNextLine();
-    QVERIFY(c.importedText().drop() && c.textLineScrolls());
+    QVERIFY(c.importedText().drop() && c.textMode().textLineScrolls());
     QVERIFY(c.importedText().stringL().text.isEmpty());
     QVERIFY(untilTyping());
     typeLine(c);

@@ -400,7 +400,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "loader") {
         importedText().setUpState([&](TextSource::State &st) { st.fileName = f.files.filePath(QStringLiteral("gone.rtf")); });
         c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = false; });
-        c.loadText(TextOrigin::ImportPanel);
+        c.textImporter().loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
         c.startClosingAnimation();
@@ -465,7 +465,7 @@ void TestSourceText::apply()
     QVERIFY(programState().busy() && !c.controls().theRoundButton->isEnabled() && !c.controls().menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.lifecycle().runningAnimation();
     QVERIFY(slide && slide->isRunning());
-    c.findApply(c.controls().theRoundButton);
+    c.sourceTextPanel().findApply();
     QCOMPARE(c.lifecycle().runningAnimation(), slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
@@ -547,7 +547,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QVERIFY(!c.controls().theRoundButton->isEnabled());
     f.mark(20, 4);
     const auto before = f.snapshot();
-    c.findApply(c.controls().theRoundButton);
+    c.sourceTextPanel().findApply();
     QCOMPARE(f.snapshot(), before);
     QVERIFY(f.newSounds().isEmpty());
     QVERIFY(Alerts::log().isEmpty());
@@ -778,8 +778,8 @@ void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
     QVERIFY(importedText().textLineStart() > third && c.importedText().drop());
     QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
     // Opened again, the panel selects the same line.
-    c.sourceTextStart(c.controls().showSourceButton);
-    c.sourceTextStart(c.controls().showSourceButton);
+    c.sourceTextPanel().sourceTextStart();
+    c.sourceTextPanel().sourceTextStart();
     QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
 
     // A passage marked after three line ends starts the next line at its first character.
@@ -851,8 +851,8 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isFound());
     // Kept for a restart.
-    QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
-    QFile kept(Controller::lastImportPath());
+    QCOMPARE(importedText().importedFileName(), TextImporter::lastImportPath());
+    QFile kept(TextImporter::lastImportPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(Rtf::read(kept.readAll()).text, text);
     // The line being typed goes on as it was.

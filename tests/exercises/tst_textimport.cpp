@@ -292,7 +292,7 @@ void TestTextImport::loader()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     // A text kept from an earlier paste is not lost by a refused one.
-    const QString older = writeFile(Controller::lastImportPath(), Rtf::write(QStringLiteral("older text")));
+    const QString older = writeFile(TextImporter::lastImportPath(), Rtf::write(QStringLiteral("older text")));
     QVERIFY(!older.isEmpty());
     QVERIFY(f.enterCustomiseMode());
     c.importedText().setUpState([&](TextSource::State &st) { st.repeatContents = QStringLiteral(" word word word"); });
@@ -326,10 +326,10 @@ void TestTextImport::loader()
         QCOMPARE(c.controls().findTextView->toPlainText(), text);
         QCOMPARE(c.levelBook().trainingSet().top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
-        QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
-        QCOMPARE(readRtfText(Controller::lastImportPath()), paste ? text : QStringLiteral("older text"));
+        QCOMPARE(importedText().importedFileName(), paste ? TextImporter::lastImportPath() : path);
+        QCOMPARE(readRtfText(TextImporter::lastImportPath()), paste ? text : QStringLiteral("older text"));
     } else {
-        QCOMPARE(readRtfText(Controller::lastImportPath()), QStringLiteral("older text"));
+        QCOMPARE(readRtfText(TextImporter::lastImportPath()), QStringLiteral("older text"));
         if (!paste)
             QCOMPARE(importedText().importedFileName(), path);
     }
@@ -378,11 +378,11 @@ void TestTextImport::waysIn()
     // Watch the way by which the loader is reached.
     QList<TextOrigin> posted;
     QObject watcher;
-    QObject::connect(&c, &Controller::textLoading, &watcher, [&posted](TextOrigin origin) { posted << origin; });
+    QObject::connect(&c.textImporter(), &TextImporter::textLoading, &watcher, [&posted](TextOrigin origin) { posted << origin; });
 
     if (way == "panel") {
         f.panelAnswer = path;
-        c.openDocument(c.controls().menuImport);
+        c.textImporter().openDocument();
     } else if (way == "desktop") {
         QVERIFY(c.application_openFile(nullptr, path));
     } else if (way == "menu paste") {
@@ -408,7 +408,7 @@ void TestTextImport::waysIn()
     QCOMPARE(posted.first(), customise ? expected : TextOrigin::PassThrough);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().isWeb(), paste);
-    QCOMPARE(importedText().importedFileName(), paste ? Controller::lastImportPath() : path);
+    QCOMPARE(importedText().importedFileName(), paste ? TextImporter::lastImportPath() : path);
     QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
     QVERIFY(!c.controls().editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
@@ -426,7 +426,7 @@ void TestTextImport::waysIn()
 
     // The desktop's list of recent files names the text's file (a pasted
     // text's is "last import.rtf"), used by Klavolo.
-    QCOMPARE(recentFiles().value(QUrl::fromLocalFile(paste ? Controller::lastImportPath() : path).toString(QUrl::FullyEncoded)),
+    QCOMPARE(recentFiles().value(QUrl::fromLocalFile(paste ? TextImporter::lastImportPath() : path).toString(QUrl::FullyEncoded)),
              QStringList{"Klavolo"});
 }
 
@@ -461,7 +461,7 @@ void TestTextImport::importPanelCancelled()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
-    c.openDocument(c.controls().menuImport);
+    c.textImporter().openDocument();
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && typing());
@@ -661,7 +661,7 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     Controller &c = *f.c;
     if (way == "panel") {
         f.panelAnswer = path;
-        c.openDocument(c.controls().menuImport);
+        c.textImporter().openDocument();
     } else if (way == "second start") {
         c.handOver({path});
     } else {
@@ -748,14 +748,14 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     c.controls().menuPasteboard->trigger();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().isWeb());
-    QFile::remove(Controller::lastImportPath());
+    QFile::remove(TextImporter::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
 
     c.customize(c.controls().editButton);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().fileContents(), foxText);
-    QCOMPARE(readRtfText(Controller::lastImportPath()), foxText);
+    QCOMPARE(readRtfText(TextImporter::lastImportPath()), foxText);
     QVERIFY(until(typing));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(foxText.startsWith(c.engine().line().string.text));
@@ -802,7 +802,7 @@ void TestTextImport::otherKindOfFileIsRefused()
                                     QStringLiteral("Grüße aus Köln: ein ganz gewöhnlicher Text.\n").toUtf8());
     if (way == "panel") {
         f.panelAnswer = notes;
-        c.openDocument(c.controls().menuImport);
+        c.textImporter().openDocument();
     } else {
         QVERIFY(c.application_openFile(nullptr, notes));
     }
@@ -875,7 +875,7 @@ void TestTextImport::pastedControlCharactersKeepWordsApart()
     const QString text = QStringLiteral("alpha beta gamma delta");
     QCOMPARE(c.importedText().fileContents(), text);
     QCOMPARE(c.controls().findTextView->toPlainText(), text);
-    QCOMPARE(readRtfText(Controller::lastImportPath()), text);
+    QCOMPARE(readRtfText(TextImporter::lastImportPath()), text);
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(c.typingLine().renderedLine().keys.count(49), 3);
 }
@@ -908,7 +908,7 @@ void TestTextImport::abandonText()
     f.newSounds();
 
     auto *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
-    QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::ok);
+    QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::abandonText);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());
@@ -966,7 +966,7 @@ void TestTextImport::importPanelOpensWhereTheLastTextLies()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    c.openDocument(c.controls().menuImport);
+    c.textImporter().openDocument();
     QCOMPARE(f.panels.size(), 1);
     QCOMPARE(f.panels.last().folder, QDir::homePath());
 
@@ -974,14 +974,14 @@ void TestTextImport::importPanelOpensWhereTheLastTextLies()
     const QString fox = writeFile(f.files.filePath(QStringLiteral("texts/fox.rtf")), Rtf::write(longText));
     QVERIFY(c.application_openFile(nullptr, fox));
     QVERIFY(until(typing));
-    c.openDocument(c.controls().menuImport);
+    c.textImporter().openDocument();
     QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
 
     setClipboard(foxText);
     c.controls().menuPasteboard->setEnabled(true);
     c.controls().menuPasteboard->trigger();
     QVERIFY(until(typing));
-    c.openDocument(c.controls().menuImport);
+    c.textImporter().openDocument();
     QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
 }
 
@@ -992,13 +992,13 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QVERIFY(QDir().mkpath(Controller::lastImportPath()));   // a folder stands in its place
+    QVERIFY(QDir().mkpath(TextImporter::lastImportPath()));   // a folder stands in its place
     setClipboard(longText);
     c.controls().menuPasteboard->setEnabled(true);
     c.controls().menuPasteboard->trigger();
     QVERIFY(c.importedText().drop() && c.importedText().isWeb());
     QVERIFY(importedText().importedFileName().isEmpty());
-    QVERIFY(QFileInfo(Controller::lastImportPath()).isDir());
+    QVERIFY(QFileInfo(TextImporter::lastImportPath()).isDir());
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
     c.saveSettings();
@@ -1024,7 +1024,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         c.controls().menuPasteboard->setEnabled(true);
         c.controls().menuPasteboard->trigger();
         QVERIFY(until(typing));
-        QCOMPARE(importedText().importedFileName(), Controller::lastImportPath());
+        QCOMPARE(importedText().importedFileName(), TextImporter::lastImportPath());
         typeLine(c);
         press(c, 49);
         QVERIFY(until(typing));
@@ -1034,7 +1034,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         c.settingsStore()->sync();
         memoRTF = c.settingsStore()->stringForKey(QStringLiteral("MemoRTF"));
         memoPos = int(c.settingsStore()->integerForKey(QStringLiteral("MemoPos")));
-        QCOMPARE(memoRTF, Controller::lastImportPath());
+        QCOMPARE(memoRTF, TextImporter::lastImportPath());
         QVERIFY(memoPos > 0);
         QCOMPARE(readRtfText(memoRTF), c.importedText().fileContents());
         // The support folder goes with the fixture; the next start reads a copy.

@@ -231,7 +231,7 @@ void TestTextMode::finishedScrollingLineWaitsInSight()
     const QColor white = QColor::fromRgbF(1, 1, 1, 1);
 
     for (int line = 1; line <= 2; ++line) {
-        QVERIFY(c.importedText().drop() && c.textLineScrolls());
+        QVERIFY(c.importedText().drop() && c.textMode().textLineScrolls());
         typeLine(c);
         QVERIFY(c.engine().atLineEnd());
         const QImage shown = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);

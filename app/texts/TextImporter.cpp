@@ -1,0 +1,290 @@
+// Text import: the Import panel, the clipboard by menu or toolbar, and the
+// loader behind every way a text comes in (these two, a file opened from the
+// desktop, a file dropped on the customise prompt); a text pasted into the
+// source-text view; Abandon Text.  The loader reads the text, refuses one
+// shorter than two characters, keeps a pasted text as "last import.rtf" and
+// hands over to the customise-mode switch, which leaves the mode towards the
+// text's first line.
+
+#include "app/texts/TextImporter.h"
+
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/lessons/LevelBook.h"
+#include "platform/Timer.h"
+#include "app/Toolbar.h"
+#include "app/texts/ImportedText.h"
+#include "app/texts/SourceTextPanel.h"
+#include "settings/Settings.h"
+#include "program/ToolbarModel.h"
+
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
+#include "exercises/TextImport.h"
+#include "exercises/TextSource.h"
+#include "platform/OutsideFile.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Alert.h"
+#include "platform/Clipboard.h"
+#include "widgets/Controls.h"
+#include "widgets/FileDialogs.h"
+#include "text/Localization.h"
+#include "platform/Paths.h"
+#include "platform/RecentDocuments.h"
+#include "text/Rtf.h"
+#include "platform/UserFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+TextImporter::TextImporter(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+                           ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
+                           SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent)
+    : QObject(parent),
+      controls_(controls),
+      settings_(settings),
+      programState_(programState),
+      importedText_(importedText),
+      levelBook_(levelBook),
+      sounds_(sounds),
+      toolbar_(toolbar),
+      sourceTextPanel_(sourceTextPanel),
+      customize_(std::move(customize))
+{
+}
+
+// The customise mode switches without a click on the edit button, which is
+// to show the mode it leads to all the same.
+void TextImporter::switchCustomiseMode()
+{
+    const InterfaceControls &c = controls_;
+    customize_();
+    c.editButton->setChecked(programState_.customiseMode());
+}
+
+QString TextImporter::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
+
+void TextImporter::alertDidEnd(int) { sounds_.play(SoundSlot::Off); }
+
+// ---- the Import panel ----------------------------------------------------------------
+
+void TextImporter::openDocument()
+{
+    const InterfaceControls &c = controls_;
+    toolbar_.validateVisibleItems();
+    toolbar_.select(QString());
+
+    FilePanelSpec panel;
+    panel.title = localized("Klavolo - Import a Text File");
+    panel.message = localized("Import an RTF file as external exercise:");
+    panel.prompt = localized("Import");
+    panel.types = {QStringLiteral("rtf")};
+    // The panel opens where the last text's file lies, else in the home folder.
+    panel.folder = importedText_.lastFileFolder();
+    if (panel.folder.isEmpty())
+        panel.folder = Paths::homeFolder();
+    if (!settings_.windowIsTextured && c.windowColorWell)
+        panel.background = c.windowColorWell->color();
+    sounds_.play(SoundSlot::On);
+    const QString path = FileDialogs::run(c.window, panel);
+    if (path.isEmpty()) {
+        sounds_.play(SoundSlot::Off);
+        return;
+    }
+    if (refuseOtherThanRtf(path))
+        return;
+
+    sounds_.play(SoundSlot::End);
+    importedText_.fileChosen(path);
+    if (programState_.customiseMode()) {
+        loadText(TextOrigin::ImportPanel);
+    } else {
+        importedText_.passThroughCustomiseMode();
+        customize_();
+    }
+}
+
+// ---- the clipboard -------------------------------------------------------------------------
+
+void TextImporter::pasteClipboardTextFromMenu()
+{
+    const InterfaceControls &c = controls_;
+    importedText_.notePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
+    c.menuPasteboard->setEnabled(false);
+    programState_.setBusy(true);
+    toolbar_.validateVisibleItems();
+    toolbar_.select(ToolbarModel::PasteToolbarItemIdentifier);
+    pasteClipboardText();
+}
+
+void TextImporter::pasteClipboardText()
+{
+    const InterfaceControls &c = controls_;
+    const ImportedText::PasteCommandState before =
+        importedText_.takePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
+    c.menuPasteboard->setEnabled(false);
+    programState_.setBusy(true);
+    toolbar_.validateVisibleItems();
+
+    if (Clipboard::text().isEmpty()) {
+        // The clipboard lost its text since the housekeeping tick saw it: the
+        // command is undone (busy for good, every key would go unheard).
+        programState_.setBusy(before.busy);
+        c.menuPasteboard->setEnabled(before.menuPasteboardEnabled);
+        if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
+            toolbar_.select(QString());
+        toolbar_.validateVisibleItems();
+        sounds_.play(SoundSlot::Wrong);
+        AlertSpec alert;
+        alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
+        alert.critical = true;
+        Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+        return;
+    }
+
+    importedText_.clipboardChosen();
+    sounds_.play(SoundSlot::End);
+    if (programState_.customiseMode()) {
+        loadText(TextOrigin::Clipboard);
+    } else {
+        importedText_.passThroughCustomiseMode();
+        customize_();
+    }
+}
+
+// ---- the loader -------------------------------------------------------------------------------
+
+void TextImporter::loadText(TextOrigin origin)
+{
+    const InterfaceControls &c = controls_;
+    emit textLoading(origin);
+    // A pasted text is read again only when this paste selected the Paste
+    // item; otherwise (the edit button during its first line) the text in
+    // memory is taken again.
+    QString text = importedText_.fileContents();
+    QString refusal;   // a file that is no regular file or too large
+    if (!importedText_.isWeb()) {
+        text = importedText_.readFile(importedText_.importedFileName(), &refusal);
+    } else if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
+        toolbar_.select(QString());
+        text = TextImport::keptForm(Clipboard::text());
+    }
+
+    const TextImport::Outcome outcome = importedText_.take(text, settings_.scrollingHorizontally);
+
+    if (outcome.refusal != TextImport::Refusal::None) {
+        sounds_.play(SoundSlot::Wrong);
+        AlertSpec alert;
+        alert.message = refusal.isEmpty() ? localized(TextImport::message(outcome.refusal))
+                                          : localized("The file cannot be imported.");
+        alert.informative = refusal;
+        alert.critical = true;
+        Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+        sourceTextPanel_.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenWhenShown);
+    } else {
+        c.findTextView->setPlainText(importedText_.fileContents());
+        if (outcome.keepAsLastImport)
+            keepPastedText();
+        // Space alone, until the text adds its keys.
+        levelBook_.resetTrainingSet();
+        for (int b = 0; b < c.selectionKeys.size(); ++b)
+            if (KeyboardGeometry::isKeyHalf(b))
+                c.selectionKeys[b]->setEnabled(false);
+        noteRecentDocument(importedText_.importedFileName());
+    }
+    updateAbandonTextItem();
+
+    switchCustomiseMode();
+}
+
+bool TextImporter::refuseOtherThanRtf(const QString &path)
+{
+    if (!TextSource::holdsOtherThanRtf(OutsideFile::beginning(path, 4096)))
+        return false;
+    showOtherThanRtfRefusal();
+    return true;
+}
+
+void TextImporter::showOtherThanRtfRefusal()
+{
+    const InterfaceControls &c = controls_;
+    sounds_.play(SoundSlot::Wrong);
+    AlertSpec alert;
+    alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
+    alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
+    alert.critical = true;
+    Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+}
+
+void TextImporter::noteRecentDocument(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    importedText_.noteFileText(path, lastImportPath());
+    QString problem;
+    if (!RecentDocuments::note(path, &problem))
+        std::fprintf(stderr, "klavolo: \"%s\" is not noted among the recent files: %s.\n", qPrintable(path),
+                     qPrintable(problem));
+}
+
+void TextImporter::updateAbandonTextItem()
+{
+    const InterfaceControls &c = controls_;
+    if (c.menuAbandonText)
+        c.menuAbandonText->setEnabled(importedText_.typingTextLine());
+}
+
+void TextImporter::keepPastedText()
+{
+    // Kept for a restart; a text that cannot be kept is typed from memory and
+    // not resumed (an empty fileName is stored).
+    const QString path = lastImportPath();
+    QString reason;
+    Paths::createSupportFolder();
+    if (UserFile::write(path, Rtf::write(importedText_.fileContents()), &reason)) {
+        importedText_.pastedTextKeptIn(path);
+    } else {
+        importedText_.pastedTextKeptIn(QString());
+        std::fprintf(stderr,
+                     "klavolo: the pasted text could not be kept in \"%s\" (%s); it is typed all the same "
+                     "but cannot be resumed after a restart.\n",
+                     qPrintable(path), qPrintable(reason));
+    }
+}
+
+// ---- a change of the text by the user ------------------------------------------------------------
+
+void TextImporter::textDidChange()
+{
+    const InterfaceControls &c = controls_;
+    // A paste into the view: the pasted text becomes the imported text, typed
+    // from its first character at the next line (the line being typed ends as
+    // it is).
+    const QString text = c.findTextView->toPlainText();
+    if (text.size() < TextImport::shortestText) {
+        c.findTextView->setPlainText(importedText_.fileContents());
+        return;
+    }
+    importedText_.takePasted(text, settings_.scrollingHorizontally);
+    // The view shows the text as taken (one string for both), where its
+    // plain form differs from what was pasted (a no-break space as a blank).
+    if (text.constData() != c.findTextView->text().constData())
+        c.findTextView->setPlainText(importedText_.fileContents());
+    keepPastedText();
+}
+
+// ---- abandoning the text ---------------------------------------------------------------------
+
+void TextImporter::abandonText()
+{
+    sounds_.play(SoundSlot::On);
+    importedText_.abandon();
+    levelBook_.restartCounting();
+    updateAbandonTextItem();
+    switchCustomiseMode();
+}

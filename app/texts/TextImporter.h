@@ -1,0 +1,93 @@
+#pragma once
+// Text import: the Import panel, the clipboard by menu or toolbar, a text
+// pasted into the source-text view, and the loader behind every way a text
+// comes in (these, a file opened from the desktop, a file dropped on the
+// customise prompt); the Abandon Text command.  The loader reads the text,
+// refuses one shorter than two characters, keeps a pasted text as
+// "last import.rtf" and hands over to the customise-mode switch, which leaves
+// the mode towards the text's first line.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class ImportedText;
+class LevelBook;
+class ProgramState;
+class Sounds;
+class SourceTextPanel;
+class Toolbar;
+
+// The way a text reached the text loader.
+enum class TextOrigin {
+    PassThrough,   // it came outside customise mode: the mode's entry passed it on
+    Dropped,       // a file dropped on the customise prompt
+    Clipboard,     // Paste Copied Text (menu or toolbar)
+    ImportPanel,   // the Import panel
+    Desktop,       // a file opened from the desktop
+};
+
+class TextImporter : public QObject {
+    Q_OBJECT
+public:
+    // `controls`: the window's controls as the interface fills them in (read
+    // at each use, so the importer may be made before the interface).
+    // `customize`: the edit button's operation, which enters the customise
+    // mode or leaves it; a text taken outside the mode passes through it.
+    TextImporter(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+                 ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
+                 SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent = nullptr);
+
+    // The Import panel: an RTF file to type.
+    void openDocument();
+    // The Paste menu item: selects the Paste toolbar item, then pasteClipboardText().
+    void pasteClipboardTextFromMenu();
+    // Takes the clipboard's text to type; without text the command is undone
+    // and "Nothing to paste" says why.
+    void pasteClipboardText();
+    // The text loader on the text that came in from `origin`.
+    void loadText(TextOrigin origin);
+    // The user changed the source text: a text pasted into the view.
+    void textDidChange();
+    // Abandons the imported text and switches the customise mode.
+    void abandonText();
+
+    // customize for the loader and abandonText(); the edit button shows the new mode.
+    void switchCustomiseMode();
+    // A pasted text kept as "last import.rtf", so that it can be resumed after
+    // a restart (fileName names it); when it cannot be written it is typed all
+    // the same, fileName is emptied and standard error says so.
+    void keepPastedText();
+    // "last import.rtf" in the support folder: the last pasted text.
+    static QString lastImportPath();
+    // The end of the loader's sheets and of the drop refusal: the off sound.
+    void alertDidEnd(int returnCode);
+    // A file of another kind than RTF (a plain text, say) is refused with the
+    // wrong sound and a sheet that says so, and nothing else changes: true
+    // then.  False for any other file, which goes on to the loader.
+    bool refuseOtherThanRtf(const QString &path);
+    // That refusal: the wrong sound and its sheet.
+    void showOtherThanRtfRefusal();
+    // An opened text's file noted in the desktop's list of recent files.
+    void noteRecentDocument(const QString &path);
+    // "Abandon Text" is there to use while a text is imported.
+    void updateAbandonTextItem();
+
+signals:
+    // The text loader takes a text that came in from `origin`.
+    void textLoading(TextOrigin origin);
+
+private:
+    const InterfaceControls &controls_;
+    Settings &settings_;
+    ProgramState &programState_;
+    ImportedText &importedText_;
+    LevelBook &levelBook_;
+    Sounds &sounds_;
+    Toolbar &toolbar_;
+    SourceTextPanel &sourceTextPanel_;
+    std::function<void()> customize_;
+};
