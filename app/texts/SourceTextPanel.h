@@ -51,14 +51,6 @@ public:
     // line, or a sheet asks for a mark.  Nothing in the customise mode or
     // while the program is busy.
     void findApply();
-    // The end of the sheet of an apply without a mark: "Continue selection"
-    // (1000) gives the focus to the view, any other answer to the typing line.
-    void applyWithoutMarkAnswered(int returnCode);
-    // The main window's frame keeps its top-left corner and width and gets
-    // `height`, in an animated change that has ended when the call returns;
-    // the content grows downwards (the panel's room) and never shrinks below
-    // its closed height.  Input waits meanwhile (busy).
-    void animateWindowHeight(int height);
     // The panel's controls placed in the room below the typing area, for
     // a content of `contentHeight`.
     void placeSourcePanel(int contentHeight);
@@ -68,6 +60,15 @@ signals:
     void nextLineRequested();
 
 private:
+    // The end of the sheet of an apply without a mark: "Continue selection"
+    // (1000) gives the focus to the view, any other answer to the typing line.
+    void applyWithoutMarkAnswered(int returnCode);
+    // The main window's frame keeps its top-left corner and width and gets
+    // `height`, in an animated change that has ended when the call returns;
+    // the content grows downwards (the panel's room) and never shrinks below
+    // its closed height.  Input waits meanwhile (busy).
+    void animateWindowHeight(int height);
+
     const InterfaceControls &controls_;
     Settings &settings_;
     ProgramState &programState_;

@@ -55,16 +55,8 @@ public:
     // Abandons the imported text and switches the customise mode.
     void abandonText();
 
-    // customize for the loader and abandonText(); the edit button shows the new mode.
-    void switchCustomiseMode();
-    // A pasted text kept as "last import.rtf", so that it can be resumed after
-    // a restart (fileName names it); when it cannot be written it is typed all
-    // the same, fileName is emptied and standard error says so.
-    void keepPastedText();
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();
-    // The end of the loader's sheets and of the drop refusal: the off sound.
-    void alertDidEnd(int returnCode);
     // A file of another kind than RTF (a plain text, say) is refused with the
     // wrong sound and a sheet that says so, and nothing else changes: true
     // then.  False for any other file, which goes on to the loader.
@@ -81,6 +73,15 @@ signals:
     void textLoading(TextOrigin origin);
 
 private:
+    // customize for the loader and abandonText(); the edit button shows the new mode.
+    void switchCustomiseMode();
+    // A pasted text kept as "last import.rtf", so that it can be resumed after
+    // a restart (fileName names it); when it cannot be written it is typed all
+    // the same, fileName is emptied and standard error says so.
+    void keepPastedText();
+    // The end of the loader's sheets and of the refusal: the off sound.
+    void alertDidEnd(int returnCode);
+
     const InterfaceControls &controls_;
     Settings &settings_;
     ProgramState &programState_;

@@ -40,8 +40,6 @@ public:
     // Builds a text line into `line`; false when nothing of the text was left
     // and a level line is to be built instead.
     bool buildTextLine(LineRenderer &renderer, RenderedLine &line);
-    // The keys of the training set lit on the customisation keyboard.
-    void lightTrainingSetKeys();
     // The current line is a text line that scrolls horizontally.
     bool textLineScrolls() const;
     // The rest of the key press that finished a line (after the line
@@ -51,6 +49,9 @@ public:
     void endOfTextSteps();
 
 private:
+    // The keys of the training set lit on the customisation keyboard.
+    void lightTrainingSetKeys();
+
     const InterfaceControls &controls_;
     const Settings &settings_;
     ImportedText &importedText_;
