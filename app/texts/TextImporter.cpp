@@ -1,6 +1,6 @@
-// Text import: the Import panel, the clipboard by menu or toolbar, and the
-// loader behind every way a text comes in (these two, a file opened from the
-// desktop, a file dropped on the customise prompt); a text pasted into the
+// Text import: the Import panel, a file opened from the desktop, the
+// clipboard by menu or toolbar, and the loader behind every way a text comes
+// in (these, a file dropped on the customise prompt); a text pasted into the
 // source-text view; Abandon Text.  The loader reads the text, refuses one
 // shorter than two characters, keeps a pasted text as "last import.rtf" and
 // hands over to the customise-mode switch, which leaves the mode towards the
@@ -100,9 +100,37 @@ void TextImporter::openDocument()
         return;
 
     sounds_.play(SoundSlot::End);
+    takeChosenFile(path, TextOrigin::ImportPanel);
+}
+
+// ---- a file from the desktop ----------------------------------------------------------------
+
+void TextImporter::openFromDesktop(const QString &path, bool launching)
+{
+    if (launching) {
+        if (TextSource::holdsOtherThanRtf(OutsideFile::beginning(path, 4096))) {
+            importedText_.refusedWhileLaunching(path);
+            return;
+        }
+        sounds_.play(SoundSlot::End);
+        importedText_.fileOpenedWhileLaunching(path);
+        return;
+    }
+    if (programState_.busy()) {
+        sounds_.play(SoundSlot::Wrong);
+        return;
+    }
+    if (refuseOtherThanRtf(path))
+        return;
+    sounds_.play(SoundSlot::End);
+    takeChosenFile(path, TextOrigin::Desktop);
+}
+
+void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
+{
     importedText_.fileChosen(path);
     if (programState_.customiseMode()) {
-        loadText(TextOrigin::ImportPanel);
+        loadText(origin);
     } else {
         importedText_.passThroughCustomiseMode();
         customize_();

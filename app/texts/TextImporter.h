@@ -1,7 +1,7 @@
 #pragma once
-// Text import: the Import panel, the clipboard by menu or toolbar, a text
-// pasted into the source-text view, and the loader behind every way a text
-// comes in (these, a file opened from the desktop, a file dropped on the
+// Text import: the Import panel, a file opened from the desktop, the
+// clipboard by menu or toolbar, a text pasted into the source-text view, and
+// the loader behind every way a text comes in (these, a file dropped on the
 // customise prompt); the Abandon Text command.  The loader reads the text,
 // refuses one shorter than two characters, keeps a pasted text as
 // "last import.rtf" and hands over to the customise-mode switch, which leaves
@@ -43,6 +43,14 @@ public:
 
     // The Import panel: an RTF file to type.
     void openDocument();
+    // A file opened from the desktop (a file manager, the command line, a
+    // second start).  While `launching` it is only remembered: the first line
+    // loads it.  Later it is loaded at once, unless the program is busy.  A
+    // file of another kind (a plain text) is refused and changes nothing, the
+    // text being typed and the one to resume stay; named at launch, it is
+    // refused when the first line starts.  Any other file is passed on: one
+    // that cannot be read, or holds no text, reads as empty.
+    void openFromDesktop(const QString &path, bool launching);
     // The Paste menu item: selects the Paste toolbar item, then pasteClipboardText().
     void pasteClipboardTextFromMenu();
     // Takes the clipboard's text to type; without text the command is undone
@@ -57,11 +65,7 @@ public:
 
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();
-    // A file of another kind than RTF (a plain text, say) is refused with the
-    // wrong sound and a sheet that says so, and nothing else changes: true
-    // then.  False for any other file, which goes on to the loader.
-    bool refuseOtherThanRtf(const QString &path);
-    // That refusal: the wrong sound and its sheet.
+    // The refusal of a file of another kind than RTF: the wrong sound and its sheet.
     void showOtherThanRtfRefusal();
     // An opened text's file noted in the desktop's list of recent files.
     void noteRecentDocument(const QString &path);
@@ -73,6 +77,13 @@ signals:
     void textLoading(TextOrigin origin);
 
 private:
+    // A file of another kind than RTF (a plain text, say) is refused with the
+    // wrong sound and a sheet that says so, and nothing else changes: true
+    // then.  False for any other file, which goes on to the loader.
+    bool refuseOtherThanRtf(const QString &path);
+    // A file chosen in the Import panel or opened from the desktop becomes the
+    // text: loaded in customise mode, passed through the mode outside it.
+    void takeChosenFile(const QString &path, TextOrigin origin);
     // customize for the loader and abandonText(); the edit button shows the new mode.
     void switchCustomiseMode();
     // A pasted text kept as "last import.rtf", so that it can be resumed after
