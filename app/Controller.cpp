@@ -51,7 +51,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
 
-    sessionRecord_ = std::make_unique<SessionRecord>(*this, settings(), keyboardLayout().map());
+    sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
+        settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
+        programState(), keyboardLayout()});
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     levelBook_ = std::make_unique<LevelBook>(settings());
@@ -87,3 +89,11 @@ Controller::~Controller()
     if (current == this)
         current = nullptr;
 }
+
+// ---- the record's controls: the clear-history button, the report switch and the run-log chooser
+
+void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
+
+void Controller::changeReport(QObject *) { sessionRecord_->changeReport(reportCreate); }
+
+void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }

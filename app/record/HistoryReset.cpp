@@ -4,8 +4,9 @@
 #include "app/Sounds.h"
 #include "app/FileNotices.h"
 #include "app/record/SessionRecord.h"
+#include "settings/Settings.h"
+#include "app/InterfaceControls.h"
 
-#include "app/Controller.h"
 
 #include "widgets/Alert.h"
 #include "platform/HistoryBackup.h"
@@ -15,32 +16,31 @@
 
 #include <QDialog>
 
-void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
 
 void SessionRecord::resetHistory()
 {
-    if (controller_.controls().prefsPanel)
-        controller_.controls().prefsPanel->hide();
-    controller_.sounds().play(SoundSlot::On);
+    if (controls_.prefsPanel)
+        controls_.prefsPanel->hide();
+    sounds_.play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controller_.controls().window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
+    Alerts::beginSheet(controls_.window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
 void SessionRecord::clearHistoryAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
-        controller_.sounds().play(SoundSlot::Off);
+        sounds_.play(SoundSlot::Off);
         return;
     }
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
     keepHistoryAside();
-    controller_.sounds().play(SoundSlot::End);
+    sounds_.play(SoundSlot::End);
 }
 
 bool SessionRecord::keepHistoryAside()
@@ -49,7 +49,7 @@ bool SessionRecord::keepHistoryAside()
     // and no backup that holds sessions is ever replaced.
     const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName_);
     if (!kept.error.isEmpty())
-        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
+        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
                                     kept.error);
     return kept.keptAside || kept.removed;
 }

@@ -1,13 +1,13 @@
 // The report switch and the printing of the session log into the report files.
 
 #include "app/record/SessionRecord.h"
+#include "keyboard/LayoutMap.h"
+#include "settings/Settings.h"
 
-#include "app/Controller.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 
-void Controller::changeReport(QObject *) { sessionRecord_->changeReport(reportCreate); }
 
 QString SessionRecord::reportFilePath(int number)
 {

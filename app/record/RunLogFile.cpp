@@ -3,8 +3,9 @@
 
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
+#include "settings/Settings.h"
+#include "app/InterfaceControls.h"
 
-#include "app/Controller.h"
 #include "app/FileNotices.h"
 
 #include "settings/SettingsFormats.h"
@@ -61,14 +62,14 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
         const QString why = reportProblem_.isEmpty() ? localized("No page of it was printed.")
                                                      : localized("Its pages could not be printed in \"%1\": %2")
                                                            .arg(Paths::supportFolder(), reportProblem_);
-        controller_.fileNotices().tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
+        fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
         return;
     }
     const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
     for (const QString &skipped : assembled.skipped)
         qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
     if (assembled.pdf.isEmpty()) {
-        controller_.fileNotices().tell(runLog, message,
+        fileNotices_.tell(runLog, message,
                                        QStringLiteral("%1\n%2\n%3")
                                            .arg(runLog, localized("Its pages could not be put together: %1")
                                                             .arg(assembled.error), leftAsItWas));
@@ -84,10 +85,10 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
             UserFile::write(copy, assembled.pdf, &copyReason)
                 ? localized("The run log of this quit was saved as \"%1\".").arg(copy)
                 : localized("It could not be saved as \"%1\" either (%2). %3").arg(copy, copyReason, leftAsItWas);
-        controller_.fileNotices().tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));
+        fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));
     } else if (!reportProblem_.isEmpty()) {
         // Written, but without the pages of a report that could not be printed.
-        controller_.fileNotices().tell(runLog, localized("Klavolo could not print all of the run log."),
+        fileNotices_.tell(runLog, localized("Klavolo could not print all of the run log."),
                                        QStringLiteral("%1\n%2\n%3")
                                            .arg(reportProblemFile_, reportProblem_,
                                                 localized("The run log \"%1\" was written without those pages.")
@@ -99,11 +100,10 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
 
 // ---- the chooser ---------------------------------------------------------------------
 
-void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }
 
 void SessionRecord::showRunLogName()
 {
-    QComboBox *const runLogPath = controller_.controls().runLogPath;
+    QComboBox *const runLogPath = controls_.runLogPath;
     if (!runLogPath)
         return;
     if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
@@ -131,18 +131,18 @@ void SessionRecord::customizeRunLogName(QObject *sender)
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings_.windowIsTextured && controller_.controls().windowColorWell)
-        panel.background = controller_.controls().windowColorWell->color();
+    if (!settings_.windowIsTextured && controls_.windowColorWell)
+        panel.background = controls_.windowColorWell->color();
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
-    controller_.sounds().play(SoundSlot::On);
+    sounds_.play(SoundSlot::On);
     panel.folder = QFileInfo(settings_.runLogName).absolutePath();
     const QString chosen = FileDialogs::run(popUp->window(), panel);
 
     QPointer<QComboBox> guarded(popUp);
     auto cancelled = [this, guarded] {
-        controller_.sounds().play(SoundSlot::Off);
+        sounds_.play(SoundSlot::Off);
         if (guarded)
             PopUp::selectItemWithTag(guarded, 0);
     };

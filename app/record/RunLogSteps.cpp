@@ -4,8 +4,10 @@
 // shows, and takes their results in the order of the steps.
 
 #include "app/record/SessionRecord.h"
+#include "settings/Settings.h"
+#include "keyboard/LayoutMap.h"
+#include "app/typing/TypingLine.h"
 
-#include "app/Controller.h"
 #include "app/FileNotices.h"
 
 #include "engine/TypingEngine.h"
@@ -136,7 +138,7 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 
     // The keyboard pages, the longest lane with a small history, need neither
     // the session's close nor the history: they are drawn from here on.
-    const KeyStatistics keys = controller_.engine().keyStatistics();
+    const KeyStatistics keys = engine_.keyStatistics();
     const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     const QStringList titles = layoutMap_.titles;
@@ -199,9 +201,9 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 // session average speed in characters per minute.
 int SessionRecord::closeSession()
 {
-    ExerciseCounters &k = controller_.engine().editCounters();
+    ExerciseCounters &k = engine_.editCounters();
     const TypingSpeed::Summary session = SessionClose::close(report_, k, currentDate_());
-    controller_.typingLine().setClock(session.duration);
+    typingLine_.setClock(session.duration);
     return session.averageSpeed;
 }
 
@@ -225,18 +227,18 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
     // The stored sessions (six arrays, empty when there were none) with this
     // session in front; a long history is not copied.
     StatisticsHistory history = std::move(stored.history);
-    const ExerciseCounters &k = controller_.engine().counters();
-    const int mins = controller_.typingLine().clock().mins;
+    const ExerciseCounters &k = engine_.counters();
+    const int mins = typingLine_.clock().mins;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
                                                       k.brownSumTot, sessionAverageSpeed));
     historyNotice_ = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
-        controller_.fileNotices().tell(stored.keptAsidePath,
+        fileNotices_.tell(stored.keptAsidePath,
                                     localized("The statistics history was damaged and has been set aside."),
                                     historyNotice_);
     else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
-        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     historyNotice_);
     statisticsHistory_ = std::move(history);
     return stored.status != HistoryFile::Status::CouldNotKeepAside;
@@ -245,7 +247,7 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
 void SessionRecord::tellHistorySave(bool saved, const QString &reason)
 {
     if (!saved)
-        controller_.fileNotices().tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
                                                                     localized("The file keeps the sessions it held before.")));
 }
@@ -281,7 +283,7 @@ void SessionRecord::printEffectiveSpeedGraph()
 int SessionRecord::printKeyboardImages()
 {
     const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
-    const KeyStatistics &keys = controller_.engine().keyStatistics();
+    const KeyStatistics &keys = engine_.keyStatistics();
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     std::vector<std::future<void>> writes;
     report_.append(keyboardPages(keys, rows, layoutMap_.titles, geometry, Paths::supportFolder(), writes));

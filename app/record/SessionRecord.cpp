@@ -3,8 +3,12 @@
 
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
+#include "settings/Settings.h"
+#include "keyboard/LayoutMap.h"
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
+#include "app/typing/TypingLine.h"
 
-#include "app/Controller.h"
 #include "engine/SummaryBlock.h"
 #include "engine/TypingEngine.h"
 #include "platform/KeyboardLayouts.h"
@@ -20,8 +24,10 @@ const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
 
 }
 
-SessionRecord::SessionRecord(Controller &controller, Settings &settings, const LayoutMap &layoutMap)
-    : controller_(controller), settings_(settings), layoutMap_(layoutMap),
+SessionRecord::SessionRecord(const Parts &parts)
+    : settings_(parts.settings), layoutMap_(parts.layoutMap), controls_(parts.controls),
+      fileNotices_(parts.fileNotices), sounds_(parts.sounds), engine_(parts.engine), typingLine_(parts.typingLine),
+      programState_(parts.programState), keyboardLayout_(parts.keyboardLayout),
       statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
 {
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
@@ -35,10 +41,10 @@ void SessionRecord::startSessionLog()
     report_.clear();
     report_.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
     report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"),
-                                                 controller_.keyboardLayout().service().layoutDisplayName()),
+                                                 keyboardLayout_.service().layoutDisplayName()),
                    TextStyle{});
     report_.append(localized("Typing priority: "), TextStyle{});
-    const int priority = controller_.programState().typingPriority();
+    const int priority = programState_.typingPriority();
     if (priority >= 0 && priority <= 2)
         report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[priority])), TextStyle{});
 }
@@ -80,10 +86,10 @@ void SessionRecord::noteTypingPriority(int tag)
 void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
 {
     const TypingSpeed::MinutesSeconds duration =
-        SummaryBlock::appendExerciseSummary(report_, controller_.engine().counters(),
+        SummaryBlock::appendExerciseSummary(report_, engine_.counters(),
                                             endOfText ? SummaryBlock::Variant::EndOfText
                                                       : SummaryBlock::Variant::Standard);
-    controller_.typingLine().setClock(duration);
+    typingLine_.setClock(duration);
 }
 
 void SessionRecord::appendRunLogLine(RunLogLine::Input line)

@@ -3,8 +3,9 @@
 // print at quit), the statistics history and the run log put together from
 // the report files.  It owns the log, the history read and written at quit,
 // the pages each report file printed and the heading state of the run-log
-// lines; the controller hands it the settings and the layout map when it is
-// made, and the typing engine's counters are read through the controller.
+// lines.  It is made with what it works with: the settings, the layout map,
+// the controls, the file notices, the sounds, the typing engine and line, the
+// program state and the keyboard layout.
 
 #include <QDateTime>
 #include <QString>
@@ -17,7 +18,13 @@
 #include "statistics/StatisticsHistory.h"
 #include "text/StyledText.h"
 
-class Controller;
+class FileNotices;
+class KeyboardLayout;
+class ProgramState;
+class Sounds;
+class TypingEngine;
+class TypingLine;
+struct InterfaceControls;
 class LayoutMap;
 struct Settings;
 class QCheckBox;
@@ -25,7 +32,19 @@ class QObject;
 
 class SessionRecord {
 public:
-    SessionRecord(Controller &controller, Settings &settings, const LayoutMap &layoutMap);
+    // What the record works with; every part outlives it.
+    struct Parts {
+        Settings &settings;
+        const LayoutMap &layoutMap;
+        const InterfaceControls &controls;
+        FileNotices &fileNotices;
+        Sounds &sounds;
+        TypingEngine &engine;
+        TypingLine &typingLine;
+        const ProgramState &programState;
+        KeyboardLayout &keyboardLayout;
+    };
+    explicit SessionRecord(const Parts &parts);
     SessionRecord(const SessionRecord &) = delete;
     SessionRecord &operator=(const SessionRecord &) = delete;
 
@@ -133,9 +152,15 @@ private:
     // How report file `number` is aligned.
     Qt::Alignment reportAlignment(int number) const;
 
-    Controller &controller_;
     Settings &settings_;
     const LayoutMap &layoutMap_;
+    const InterfaceControls &controls_;
+    FileNotices &fileNotices_;
+    Sounds &sounds_;
+    TypingEngine &engine_;
+    TypingLine &typingLine_;
+    const ProgramState &programState_;
+    KeyboardLayout &keyboardLayout_;
 
     StyledText report_;                        // the session log
     QDateTime sessionStartedDate_;
