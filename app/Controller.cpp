@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
+#include "app/lessons/Lessons.h"
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
@@ -55,6 +56,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     levelBook_ = std::make_unique<LevelBook>(settings());
+    lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
+                                         keyboardLayout(), controls(), [this] { customize(this); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());

@@ -95,6 +95,10 @@ public:
     // training set.
     class LevelBook &levelBook() { return *levelBook_; }
     const class LevelBook &levelBook() const { return *levelBook_; }
+    // The lessons' operations: the level change and commands, copy and paste
+    // of a level, the factory levels, the rule pop-ups, the key selection.
+    class Lessons &lessons() { return *lessons_; }
+    const class Lessons &lessons() const { return *lessons_; }
 
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
@@ -177,8 +181,6 @@ public:
     void wallClickedAway();
     void keyboardTypeKnown();
     void enterKeystroke(const KeyPress &key);
-    void selectPressedKey(const KeyPress &key);
-    void refuseUnselectableKey();
     void loadText(TextOrigin origin);
     void textDidChange();                      // the user changed the source text
 
@@ -274,28 +276,6 @@ signals:
     // ---- levels, line generation and the line on screen ----------------------------
     // (levels)
 public slots:
-    // Level selection: the one place the level changes (sender: the level
-    // pop-up for a user's pick, the controller for the commands, the paste and
-    // the level rules).
-    void changeLevel(QObject *sender);
-    void levelFirst(QObject *sender);
-    void levelLast(QObject *sender);
-    void levelNext(QObject *sender);
-    void levelPrevious(QObject *sender);
-    void levelOff(QObject *sender);
-    void levelMenuOpen(QObject *sender);          // pops the level pop-up open
-    // Copy and paste of a level in customise mode, each with its 0.1 s blink.
-    void levelCopy(QObject *sender);
-    void levelPaste(QObject *sender);
-    void blinkCopy(QObject *sender);
-    void blinkPaste(QObject *sender);
-    void restoreDefaultLevels(QObject *sender);
-    // The five level-advance rule pop-ups (sender: the pop-up).
-    void changeTheRule_1(QObject *sender);
-    void changeTheRule_2(QObject *sender);
-    void changeTheRule_3(QObject *sender);
-    void changeTheRule_4(QObject *sender);
-    void changeTheRule_5(QObject *sender);
     // The start of typing once a new line is in place.
     void beginTyping(QObject *sender);
 
@@ -566,15 +546,6 @@ public:
 public slots:
     // The edit button: enters the customise mode, or leaves it.
     void customize(QObject *sender);
-    // A click on a key half of the customisation keyboard (sender: the click
-    // button, whose title is its index): the half is selected or deselected.
-    void switchOnOff(QObject *sender);
-    // Selects every half the layout produces, or, when all are, deselects all.
-    void selectAll(QObject *sender);
-    // The two keyboard notices (critical sheets ending in haveSeen:).
-    void thisKeyIsNotSelectable(QObject *sender);
-    void keyboardClicked(QObject *sender);
-    void haveSeen(QObject *sender);            // the end of a notice: the off sound
 public:
     void customizeI(int tick);                 // a tick of the line's slide-out
     void showCustomisePrompt();                // after the slide
@@ -682,6 +653,7 @@ private:
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<class LevelBook> levelBook_;
+    std::unique_ptr<class Lessons> lessons_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
 
 public:

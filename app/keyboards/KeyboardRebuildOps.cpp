@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/ControlWiring.h"
@@ -84,8 +85,8 @@ void Controller::rebuildLayoutMap()
         selectionKeys[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = selectionClickAreas[b];
         click->setEnabled(half.clickEnabled);
-        ControlWiring::wire(click, &QAbstractButton::clicked, *this,
-                            half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
+        ControlWiring::wire(click, &QAbstractButton::clicked, lessons(),
+                            half.selectable ? &Lessons::switchOnOff : &Lessons::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = keyboardLayout().map().applyScriptSettings(settings().scrollingHorizontally, settings().mixedStringFont);

@@ -8,6 +8,7 @@
 
 #include "app/typing/Housekeeping.h"
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/FileNotices.h"
@@ -220,7 +221,7 @@ void Controller::takeEditedLevel()
         menuLevel->setEnabled(true);
     }
     if (book.finishTakingEdit())
-        levelMenuOpen(this);
+        lessons().levelMenuOpen();
 }
 
 // The paste commands as the clipboard's change signal last left it (its text

@@ -3,6 +3,7 @@
 // controller operation it calls, once, and a menu item acts only while its
 // menus are enabled.
 #include "tests/TestFixture.h"
+#include "app/lessons/Lessons.h"
 #include "app/Toolbar.h"
 
 #include "app/ControlWiring.h"
@@ -200,9 +201,9 @@ private slots:
         Controller &c = *f.c;
         Alerts::clearLog();
         QPushButton button;
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::keyboardClicked);
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::thisKeyIsNotSelectable);
-        QVERIFY(handlerOf(&button) == &Controller::thisKeyIsNotSelectable);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::keyboardClicked);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::thisKeyIsNotSelectable);
+        QVERIFY(handlerOf(&button) == &Lessons::thisKeyIsNotSelectable);
         button.click();
         QCOMPARE(Alerts::log().size(), 1);
         QCOMPARE(Alerts::log().at(0).message, QStringLiteral("This key is not selectable"));
@@ -218,7 +219,7 @@ private slots:
         c.rebuildLayoutMap();
         c.rebuildLayoutMap();
         KeyButton *returnHalf = c.controls().selectionClickAreas[36];
-        QVERIFY(handlerOf(returnHalf) == &Controller::thisKeyIsNotSelectable);
+        QVERIFY(handlerOf(returnHalf) == &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();
         returnHalf->setEnabled(true);
         returnHalf->click();
