@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "exercises/TextSource.h"
@@ -36,7 +37,7 @@ bool Controller::application_openFile(Application *, const QString &path)
         loadText(TextOrigin::Desktop);
     } else {
         importedText().passThroughCustomiseMode();
-        customize(this);
+        customiseMode().customize();
     }
     return true;
 }

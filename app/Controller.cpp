@@ -6,6 +6,10 @@
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
 #include "app/lessons/Lessons.h"
+#include "app/lessons/CustomiseMode.h"
+#include "widgets/Controls.h"
+
+#include <utility>
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
@@ -56,8 +60,29 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     levelBook_ = std::make_unique<LevelBook>(settings());
+    customiseMode_ = std::make_unique<CustomiseMode>(
+        settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
+        housekeeping(), lifecycle(), controls(),
+        CustomiseMode::Steps{
+            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+            .closeSourceText = [this] { closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode); },
+            .abandonTypingLine = [this] { abandonTypingLine(); },
+            .foldExerciseCounters = [this] { foldExerciseCounters(true); },
+            .homeLabelling = [this] { homeLabelling(); },
+            .startHousekeeping = [this] { startHousekeeping(); },
+            .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
+            .loadPassedText = [this] { loadText(TextOrigin::PassThrough); },
+            .takePendingFactor =
+                [this] {
+                    if (std::exchange(factorChangePending_, false))
+                        settings().factor = PopUp::selectedTag(factor);
+                },
+            .takeChosenFont = [this](const FontValue &chosen) { takeChosenFont(chosen); },
+        });
+    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), controls(), [this] { customize(this); });
+                                         keyboardLayout(), controls(), [this] { customiseMode().customize(); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());

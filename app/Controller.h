@@ -99,6 +99,9 @@ public:
     // of a level, the factory levels, the rule pop-ups, the key selection.
     class Lessons &lessons() { return *lessons_; }
     const class Lessons &lessons() const { return *lessons_; }
+    // The customise mode: its entry and leave with their stages.
+    class CustomiseMode &customiseMode() { return *customiseMode_; }
+    const class CustomiseMode &customiseMode() const { return *customiseMode_; }
 
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
@@ -541,29 +544,8 @@ public:
     void connectColourWells();
     void applyActiveColourWell();
 
-    // ---- customise mode and key selection ---------------------------------------------
-    // (customise)
-public slots:
-    // The edit button: enters the customise mode, or leaves it.
-    void customize(QObject *sender);
+    // ---- customise mode ----------------------------------------------------------------
 public:
-    void customizeI(int tick);                 // a tick of the line's slide-out
-    void showCustomisePrompt();                // after the slide
-    void hideButton();                         // a moment later: the drawer closes or not
-    // The drawer swaps to the customisation keyboard and back, the mode's
-    // stages in their order.
-    void customizeII();
-    void customizeIIa();
-    void customizeIII();
-    void customizeIV();
-    // The steps of customize: shared by both directions, then the entry and
-    // the leave.
-    void customisePrelude();
-    void enterCustomiseMode();
-    void leaveCustomiseMode();
-    // The exercise font after the leave: the selected font, fitted to the
-    // typing line when it is too small or too large (or always with FitFont).
-    void fitExerciseFont();
     // The height of the typing line's one-space string in a font (tests may
     // replace the measurement).
     std::function<double(const FontValue &)> measureSpaceHeight;
@@ -653,6 +635,7 @@ private:
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<class LevelBook> levelBook_;
+    std::unique_ptr<class CustomiseMode> customiseMode_;
     std::unique_ptr<class Lessons> lessons_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
 

@@ -3,6 +3,7 @@
 #include "views/AboutWindow.h"
 #include "app/ControlWiring.h"
 #include "app/Controller.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -307,7 +308,6 @@ void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.main.editButton, &Controller::customize},
         {f.main.drawerButton, &Controller::toggleDrawer},
         {f.main.muteButton, &Controller::switchLocalSound},
         {f.main.theSwitch, &Controller::changeLayout},
@@ -331,6 +331,7 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,

@@ -6,6 +6,7 @@
 // customise-mode switch, which leaves the mode towards the text's first line.
 
 #include "app/Controller.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
@@ -37,7 +38,7 @@
 // to show the mode it leads to all the same.
 void Controller::switchCustomiseMode()
 {
-    customize(this);
+    customiseMode().customize();
     editButton->setChecked(programState().customiseMode());
 }
 
@@ -78,7 +79,7 @@ void Controller::openDocument(QObject *)
         loadText(TextOrigin::ImportPanel);
     } else {
         importedText().passThroughCustomiseMode();
-        customize(this);
+        customiseMode().customize();
     }
 }
 
@@ -124,7 +125,7 @@ void Controller::connectBrowser(QObject *)
         loadText(TextOrigin::Clipboard);
     } else {
         importedText().passThroughCustomiseMode();
-        customize(this);
+        customiseMode().customize();
     }
 }
 

@@ -5,6 +5,7 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
@@ -91,7 +92,7 @@ struct Typing : ControllerFixture {
         c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         newSounds();
     }
-    void editButton() { c->customize(c->controls().editButton); }
+    void editButton() { c->customiseMode().customize(c->controls().editButton); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {
