@@ -136,8 +136,6 @@ public:
     void showKeyboardTypeChooser();            // the chooser in front, the last type its default
     void buildCustomisationKeyboard();
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
-    void takeTrainingSet(const LevelModel::TrainingSet &set);
-    void updateLevelMenuTitles();
     // The exercise font becomes `chosen` fitted to the typing line, when it is
     // another font or the fit setting changed.
     void takeChosenFont(const FontValue &chosen);
@@ -406,7 +404,6 @@ public:
     void runClock();                           // the typing clock and its field
     void tidyColourAndFontPanels();
     void watchLayout();                        // the switch box offers a layout the keyboard was not built for
-    void takeEditedLevel();                    // the customisation keyboard's toggles into the level
     void showPasteState();                     // the paste commands follow the clipboard (not while busy)
     void watchAppearance();                    // a change of light and dark rebuilds
     // The signals the controller follows: the main window's keys, the wall's

@@ -1,8 +1,10 @@
-// Level selection: the level pop-up, the level commands, copy and paste of a
-// level in customise mode, the restore of the factory levels and the five
-// level-advance rule pop-ups.  Key selection on the customisation keyboard:
-// a key press becomes a click on its key half, a click toggles the half (the
-// level's working copy), select all; and the two notices of the keyboards.
+// Level selection: the level pop-up and its titles, the level commands, copy
+// and paste of a level in customise mode, the restore of the factory levels
+// and the five level-advance rule pop-ups; the training set and the level
+// edit on the customisation keyboard.  Key selection on the customisation
+// keyboard: a key press becomes a click on its key half, a click toggles the
+// half (the level's working copy), select all; and the two notices of the
+// keyboards.
 
 #include "app/lessons/Lessons.h"
 
@@ -16,12 +18,14 @@
 #include "app/texts/ImportedText.h"
 #include "engine/KeyPress.h"
 #include "keyboard/KeyboardGeometry.h"
+#include "keyboard/KeyboardRebuild.h"
 #include "platform/Timer.h"
 #include "settings/Settings.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyButton.h"
+#include "widgets/StyledTextPainter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -115,6 +119,63 @@ void Lessons::changeLevel(Origin origin)
     importedText.leaveForLevel();
     levelBook.markLevelChanged();
     customize();
+}
+
+// ---- the training set and the level edit ----------------------------------------------------
+
+void Lessons::takeTrainingSet(const LevelModel::TrainingSet &set)
+{
+    darkenCustomisationKeyboard(controls.selectionKeys);
+    const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
+    for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+        if (lit[size_t(b)])
+            controls.selectionKeys[b]->setEnabled(true);
+    levelBook.setTrainingSet(set);
+}
+
+void Lessons::takeEditedLevel()
+{
+    if (!levelBook.startTakingEdit())
+        return;
+    // At level "OFF" the edit stays pending and every tick comes here: the
+    // level controls are left alone unless something changes (disabling the
+    // pop-up would close its open list at every tick).
+    const bool changes = levelBook.levelTakesEdit() || levelBook.titlesOutdated();
+    if (changes) {
+        controls.levelMenu->setEnabled(false);
+        controls.menuLevel->setEnabled(false);
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+        levelBook.takeEditedLevel(lit);
+        // The titles are built again only when a level list changed.
+        if (levelBook.titlesOutdated()) {
+            updateLevelMenuTitles();
+            levelBook.titlesShown();
+        }
+        controls.levelMenu->setEnabled(true);
+        controls.menuLevel->setEnabled(true);
+    }
+    if (levelBook.finishTakingEdit())
+        levelMenuOpen();
+}
+
+void Lessons::updateLevelMenuTitles()
+{
+    QComboBox *levelMenu = controls.levelMenu;
+    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
+        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
+    QStringList current;
+    for (int k = 0; k < levelMenu->count(); ++k)
+        current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
+    const QList<KeyboardRebuild::LevelMenuTitle> made =
+        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook.increments(), keyboardLayout.map());
+    for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
+        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
+        const StyledText &title = made[t - 1].title;
+        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
+        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
+    }
 }
 
 // ---- the level commands --------------------------------------------------------------

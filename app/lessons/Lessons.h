@@ -55,6 +55,17 @@ public:
     // Pops the level pop-up open.
     void levelMenuOpen(QObject *sender = nullptr);
 
+    // ---- the training set and the level edit -------------------------------------------
+    // The training set's key halves lit on the customisation keyboard (the
+    // others dark), and the set kept for the lines.
+    void takeTrainingSet(const LevelModel::TrainingSet &set);
+    // The level edited on the customisation keyboard goes into the level
+    // list (the housekeeping tick asks); the pop-up's titles follow, and a
+    // pop-up asked for meanwhile opens.
+    void takeEditedLevel();
+    // The level pop-up's titles show the keys each level introduces.
+    void updateLevelMenuTitles();
+
     // ---- copy and paste of a level, the factory levels --------------------------------
     // Each with its 0.1 s blink of the customisation keyboard.
     void levelCopy(QObject *sender = nullptr);

@@ -591,7 +591,7 @@ void startAtLevel(Controller &c, int level)
     c.settings().level = level;
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
-    c.takeTrainingSet(set);
+    c.lessons().takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.controls().metronomeStepper->setValue(0);
     c.startNextLine();

@@ -97,7 +97,7 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     c.settings().currentLevels[2] = c.settings().currentLevels[1];
     c.settings().currentLevels[3] = {c.settings().currentLevels[1].value(0)};
     c.levelBook().countIncrements();
-    c.updateLevelMenuTitles();
+    c.lessons().updateLevelMenuTitles();
 
     QComboBox *menu = c.controls().levelMenu;
     QAbstractItemView *view = menu->view();
