@@ -1,10 +1,11 @@
 #pragma once
 // The central controller: it makes the program's parts (the concerns that own
-// their state: program state, sounds, toolbar, levels, imported text, keyboard
-// layout, session record, file notices, update check, documents, lifecycle),
-// connects them, keeps the controls' handlers and the state not yet given to
-// an owner.  Its operations are defined under app/, in the folder of their
-// concern (typing/, lessons/, texts/, keyboards/, record/, quit/).
+// their state: program state, sounds, toolbar, levels, the lessons and the
+// customise mode, imported text, keyboard layout, session record, file
+// notices, update check, documents, lifecycle), connects them, keeps the
+// controls' handlers and the state not yet given to an owner.  Its operations
+// are defined under app/, in the folder of their concern (typing/, lessons/,
+// texts/, keyboards/, record/, quit/).
 //
 // A flag whose name is also an operation's carries the suffix Flag
 // (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
@@ -274,8 +275,7 @@ signals:
     void nextLineRequested();
 
 
-    // ---- levels, line generation and the line on screen ----------------------------
-    // (levels)
+    // ---- line generation and the line on screen (the levels: Lessons) -------------
 public slots:
     // The start of typing once a new line is in place.
     void beginTyping(QObject *sender);
@@ -541,7 +541,7 @@ public:
     void connectColourWells();
     void applyActiveColourWell();
 
-    // ---- customise mode ----------------------------------------------------------------
+    // ---- the exercise font's fit (the customise mode: CustomiseMode) ------------------
 public:
     // The height of the typing line's one-space string in a font (tests may
     // replace the measurement).
