@@ -142,7 +142,7 @@ void Controller::emptyInterfaceForClosing()
     if (!showSourceButton->isHidden()) {
         showSourceButton->hide();
         showSourceTitle->hide();
-        sourceTextPanel().closeSourceText(ToolbarDuringResize::Kept);
+        sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::Kept);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "app/ControlWiring.h"
 
-#include "app/Controller.h"
-
 namespace ControlWiring {
 
 Link *Link::of(const QObject *control)
@@ -9,9 +7,9 @@ Link *Link::of(const QObject *control)
     return control ? control->findChild<Link *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void Link::set(Controller &to, Handler handler, QObject *from, std::function<bool()> when)
+void Link::set(std::function<void(QObject *)> to, HandlerId handler, QObject *from, std::function<bool()> when)
 {
-    controller = &to;
+    call = std::move(to);
     calls = handler;
     sender = from;
     mayAct = std::move(when);
@@ -19,8 +17,8 @@ void Link::set(Controller &to, Handler handler, QObject *from, std::function<boo
 
 void Link::act()
 {
-    if (controller && calls && (!mayAct || mayAct()))
-        (controller->*calls)(sender);
+    if (call && (!mayAct || mayAct()))
+        call(sender);
 }
 
 }

@@ -5,6 +5,11 @@
 
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
+#include "app/lessons/Lessons.h"
+#include "app/lessons/CustomiseMode.h"
+#include "widgets/Controls.h"
+
+#include <utility>
 #include "app/Toolbar.h"
 #include "app/record/SessionRecord.h"
 #include "engine/TypingEngine.h"
@@ -57,6 +62,30 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     levelBook_ = std::make_unique<LevelBook>(settings());
+    customiseMode_ = std::make_unique<CustomiseMode>(
+        settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
+        housekeeping(), lifecycle(), controls(),
+        CustomiseMode::Steps{
+            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+            .closeSourceText =
+                [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
+            .abandonTypingLine = [this] { abandonTypingLine(); },
+            .foldExerciseCounters = [this] { foldExerciseCounters(true); },
+            .homeLabelling = [this] { homeLabelling(); },
+            .startHousekeeping = [this] { startHousekeeping(); },
+            .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
+            .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
+            .takePendingFactor =
+                [this] {
+                    if (std::exchange(factorChangePending_, false))
+                        settings().factor = PopUp::selectedTag(factor);
+                },
+            .takeChosenFont = [this](const FontValue &chosen) { takeChosenFont(chosen); },
+        });
+    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
+    lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
+                                         keyboardLayout(), controls(), [this] { customiseMode().customize(); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
@@ -68,7 +97,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                    [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
-                                                   sounds(), toolbar(), sourceTextPanel(), [this] { customize(this); });
+                                                   sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });

@@ -1,10 +1,11 @@
 #pragma once
 // The central controller: it makes the program's parts (the concerns that own
-// their state: program state, sounds, toolbar, levels, imported text, keyboard
-// layout, session record, file notices, update check, documents, lifecycle),
-// connects them, keeps the controls' handlers and the state not yet given to
-// an owner.  Its operations are defined under app/, in the folder of their
-// concern (typing/, lessons/, texts/, keyboards/, record/, quit/).
+// their state: program state, sounds, toolbar, levels, the lessons and the
+// customise mode, imported text, keyboard layout, session record, file
+// notices, update check, documents, lifecycle), connects them, keeps the
+// controls' handlers and the state not yet given to an owner.  Its operations
+// are defined under app/, in the folder of their concern (typing/, lessons/,
+// texts/, keyboards/, record/, quit/).
 //
 // A flag whose name is also an operation's carries the suffix Flag
 // (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
@@ -89,6 +90,13 @@ public:
     // training set.
     class LevelBook &levelBook() { return *levelBook_; }
     const class LevelBook &levelBook() const { return *levelBook_; }
+    // The lessons' operations: the level change and commands, copy and paste
+    // of a level, the factory levels, the rule pop-ups, the key selection.
+    class Lessons &lessons() { return *lessons_; }
+    const class Lessons &lessons() const { return *lessons_; }
+    // The customise mode: its entry and leave with their stages.
+    class CustomiseMode &customiseMode() { return *customiseMode_; }
+    const class CustomiseMode &customiseMode() const { return *customiseMode_; }
 
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
@@ -123,8 +131,6 @@ public:
     void showKeyboardTypeChooser();            // the chooser in front, the last type its default
     void buildCustomisationKeyboard();
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
-    void takeTrainingSet(const LevelModel::TrainingSet &set);
-    void updateLevelMenuTitles();
     // The exercise font becomes `chosen` fitted to the typing line, when it is
     // another font or the fit setting changed.
     void takeChosenFont(const FontValue &chosen);
@@ -163,8 +169,6 @@ public:
     void wallClickedAway();
     void keyboardTypeKnown();
     void enterKeystroke(const KeyPress &key);
-    void selectPressedKey(const KeyPress &key);
-    void refuseUnselectableKey();
 
     // ---- application delegate ----------------------------------------------
     bool application_openFile(Application *application, const QString &path);
@@ -255,31 +259,8 @@ signals:
     void nextLineRequested();
 
 
-    // ---- levels, line generation and the line on screen ----------------------------
-    // (levels)
+    // ---- line generation and the line on screen (the levels: Lessons) -------------
 public slots:
-    // Level selection: the one place the level changes (sender: the level
-    // pop-up for a user's pick, the controller for the commands, the paste and
-    // the level rules).
-    void changeLevel(QObject *sender);
-    void levelFirst(QObject *sender);
-    void levelLast(QObject *sender);
-    void levelNext(QObject *sender);
-    void levelPrevious(QObject *sender);
-    void levelOff(QObject *sender);
-    void levelMenuOpen(QObject *sender);          // pops the level pop-up open
-    // Copy and paste of a level in customise mode, each with its 0.1 s blink.
-    void levelCopy(QObject *sender);
-    void levelPaste(QObject *sender);
-    void blinkCopy(QObject *sender);
-    void blinkPaste(QObject *sender);
-    void restoreDefaultLevels(QObject *sender);
-    // The five level-advance rule pop-ups (sender: the pop-up).
-    void changeTheRule_1(QObject *sender);
-    void changeTheRule_2(QObject *sender);
-    void changeTheRule_3(QObject *sender);
-    void changeTheRule_4(QObject *sender);
-    void changeTheRule_5(QObject *sender);
     // The start of typing once a new line is in place.
     void beginTyping(QObject *sender);
 
@@ -325,8 +306,7 @@ public:
 
     // ---- the imported text: text mode, the source-text view, text import ----------------
     // The operations are the concerns' own (textMode(), sourceTextPanel(),
-    // textImporter()); the controls' handlers forward to them, and so do the
-    // operations the line start and the customise mode call.
+    // textImporter()); the controls' handlers forward to them.
 public slots:
     void sourceTextStart(QObject *) { sourceTextPanel().sourceTextStart(); }
     void findApply(QObject *) { sourceTextPanel().findApply(); }
@@ -334,15 +314,6 @@ public slots:
     void pasteClipboardTextFromMenu(QObject *) { textImporter().pasteClipboardTextFromMenu(); }
     void pasteClipboardText(QObject *) { textImporter().pasteClipboardText(); }
     void abandonText(QObject *) { textImporter().abandonText(); }
-public:
-    using ToolbarDuringResize = SourceTextPanel::ToolbarDuringResize;
-    void closeSourceText(ToolbarDuringResize toolbar) { sourceTextPanel().closeSourceText(toolbar); }
-    void loadText(TextOrigin origin) { textImporter().loadText(origin); }
-    void showOtherThanRtfRefusal() { textImporter().showOtherThanRtfRefusal(); }
-    void updateAbandonTextItem() { textImporter().updateAbandonTextItem(); }
-    void runTextSteps() { textMode().runTextSteps(); }
-    bool buildTextLine(class LineRenderer &renderer, RenderedLine &line) { return textMode().buildTextLine(renderer, line); }
-    bool textLineScrolls() const { return textMode().textLineScrolls(); }
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
@@ -356,7 +327,6 @@ public:
     void runClock();                           // the typing clock and its field
     void tidyColourAndFontPanels();
     void watchLayout();                        // the switch box offers a layout the keyboard was not built for
-    void takeEditedLevel();                    // the customisation keyboard's toggles into the level
     void showPasteState();                     // the paste commands follow the clipboard (not while busy)
     void watchAppearance();                    // a change of light and dark rebuilds
     // The signals the controller follows: the main window's keys, the wall's
@@ -494,38 +464,8 @@ public:
     void connectColourWells();
     void applyActiveColourWell();
 
-    // ---- customise mode and key selection ---------------------------------------------
-    // (customise)
-public slots:
-    // The edit button: enters the customise mode, or leaves it.
-    void customize(QObject *sender);
-    // A click on a key half of the customisation keyboard (sender: the click
-    // button, whose title is its index): the half is selected or deselected.
-    void switchOnOff(QObject *sender);
-    // Selects every half the layout produces, or, when all are, deselects all.
-    void selectAll(QObject *sender);
-    // The two keyboard notices (critical sheets ending in haveSeen:).
-    void thisKeyIsNotSelectable(QObject *sender);
-    void keyboardClicked(QObject *sender);
-    void haveSeen(QObject *sender);            // the end of a notice: the off sound
+    // ---- the exercise font's fit (the customise mode: CustomiseMode) ------------------
 public:
-    void customizeI(int tick);                 // a tick of the line's slide-out
-    void showCustomisePrompt();                // after the slide
-    void hideButton();                         // a moment later: the drawer closes or not
-    // The drawer swaps to the customisation keyboard and back, the mode's
-    // stages in their order.
-    void customizeII();
-    void customizeIIa();
-    void customizeIII();
-    void customizeIV();
-    // The steps of customize: shared by both directions, then the entry and
-    // the leave.
-    void customisePrelude();
-    void enterCustomiseMode();
-    void leaveCustomiseMode();
-    // The exercise font after the leave: the selected font, fitted to the
-    // typing line when it is too small or too large (or always with FitFont).
-    void fitExerciseFont();
     // The height of the typing line's one-space string in a font (tests may
     // replace the measurement).
     std::function<double(const FontValue &)> measureSpaceHeight;
@@ -621,6 +561,8 @@ private:
     std::unique_ptr<UpdateCheckAndWebLinks> updateCheckAndWebLinks_;
     std::unique_ptr<Documents> documents_;
     std::unique_ptr<class LevelBook> levelBook_;
+    std::unique_ptr<class CustomiseMode> customiseMode_;
+    std::unique_ptr<class Lessons> lessons_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
 
 public:

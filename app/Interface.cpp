@@ -3,6 +3,8 @@
 #include "views/AboutWindow.h"
 #include "app/ControlWiring.h"
 #include "app/Controller.h"
+#include "app/lessons/CustomiseMode.h"
+#include "app/lessons/Lessons.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -306,7 +308,6 @@ void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.main.editButton, &Controller::customize},
         {f.main.drawerButton, &Controller::toggleDrawer},
         {f.main.muteButton, &Controller::switchLocalSound},
         {f.main.theSwitch, &Controller::changeLayout},
@@ -330,6 +331,7 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
@@ -344,14 +346,8 @@ void Interface::wirePopUps(Controller &c)
 {
     Forms &f = *forms;
     const struct { QComboBox *popUp; Handler handler; } popUps[] = {
-        {f.main.levelMenu, &Controller::changeLevel},
         {f.main.priorityMenu, &Controller::changeTypingPriority},
         {f.prefs.factor, &Controller::changeFactor},
-        {f.prefs.rule_1, &Controller::changeTheRule_1},
-        {f.prefs.rule_2, &Controller::changeTheRule_2},
-        {f.prefs.rule_3, &Controller::changeTheRule_3},
-        {f.prefs.rule_4, &Controller::changeTheRule_4},
-        {f.prefs.rule_5, &Controller::changeTheRule_5},
         {f.prefs.runLogPath, &Controller::customizeRunLogName},
         {f.prefs.popStepperIncrement, &Controller::tuneTheStepperIncrementValue},
         {f.prefs.soundMetronome, &Controller::playTheSound},
@@ -366,6 +362,18 @@ void Interface::wirePopUps(Controller &c)
     for (const auto &p : popUps) {
         PopUp::takeTagsFromProperty(p.popUp);
         ControlWiring::wire(p.popUp, &QComboBox::activated, c, p.handler);
+    }
+    const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
+        {f.main.levelMenu, &Lessons::changeLevel},
+        {f.prefs.rule_1, &Lessons::changeTheRule_1},
+        {f.prefs.rule_2, &Lessons::changeTheRule_2},
+        {f.prefs.rule_3, &Lessons::changeTheRule_3},
+        {f.prefs.rule_4, &Lessons::changeTheRule_4},
+        {f.prefs.rule_5, &Lessons::changeTheRule_5},
+    };
+    for (const auto &p : lessonPopUps) {
+        PopUp::takeTagsFromProperty(p.popUp);
+        ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler);
     }
 }
 
@@ -392,16 +400,6 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuQualityMain, &Controller::changeTypingPriority},
         {m.menuAccuracyMain, &Controller::changeTypingPriority},
         {m.menuPriority, &Controller::priorityMenuOpen},
-        {m.menuFirst, &Controller::levelFirst},
-        {m.menuPrev, &Controller::levelPrevious},
-        {m.menuNext, &Controller::levelNext},
-        {m.menuLast, &Controller::levelLast},
-        {m.menuOff, &Controller::levelOff},
-        {m.menuLev, &Controller::levelMenuOpen},
-        {m.menuSelect, &Controller::selectAll},
-        {m.menuCopy, &Controller::levelCopy},
-        {m.menuPaste, &Controller::levelPaste},
-        {m.menuRestore, &Controller::restoreDefaultLevels},
         {m.menuTermSpace, &Controller::changeStringTerminator},
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
@@ -421,13 +419,28 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuCatalogue, &Controller::goToProductPage},
         {m.menuMail, &Controller::sendMail},
     };
+    const struct { QAction *item; void (Lessons::*handler)(QObject *); } lessonItems[] = {
+        {m.menuFirst, &Lessons::levelFirst},
+        {m.menuPrev, &Lessons::levelPrevious},
+        {m.menuNext, &Lessons::levelNext},
+        {m.menuLast, &Lessons::levelLast},
+        {m.menuOff, &Lessons::levelOff},
+        {m.menuLev, &Lessons::levelMenuOpen},
+        {m.menuSelect, &Lessons::selectAll},
+        {m.menuCopy, &Lessons::levelCopy},
+        {m.menuPaste, &Lessons::levelPaste},
+        {m.menuRestore, &Lessons::restoreDefaultLevels},
+    };
     QList<QAction *> menuItems;
-    for (const auto &i : items) {
-        i.item->setShortcutContext(Qt::ApplicationShortcut);
-        ControlWiring::wire(i.item, &QAction::triggered, c, i.handler, nullptr,
-                            [item = i.item] { return isReachable(item); });
-        menuItems.append(i.item);
-    }
+    const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, [item] { return isReachable(item); });
+        menuItems.append(item);
+    };
+    for (const auto &i : items)
+        wireItem(i.item, c, i.handler);
+    for (const auto &i : lessonItems)
+        wireItem(i.item, c.lessons(), i.handler);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

@@ -4,6 +4,7 @@
 // the controller's creation.)
 
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -13,8 +14,8 @@
 void Controller::connectSignals()
 {
     connect(window, &MainWindow::keystroke, this, &Controller::enterKeystroke);
-    connect(window, &MainWindow::keySelected, this, &Controller::selectPressedKey);
-    connect(window, &MainWindow::keyRefused, this, &Controller::refuseUnselectableKey);
+    connect(window, &MainWindow::keySelected, lessons_.get(), &Lessons::selectPressedKey);
+    connect(window, &MainWindow::keyRefused, lessons_.get(), &Lessons::refuseUnselectableKey);
     connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
     // After the application delegate's own answer to the change (Application).
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Controller::bringBackWall);

@@ -5,6 +5,7 @@
 #include "app/UpdateCheckAndWebLinks.h"
 
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 #include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -114,8 +115,8 @@ void UpdateCheckAndWebLinks::copySupportAddress()
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
-    Controller &c = controller;
-    Alerts::beginSheet(controller.controls().window, alert, [&c](int, bool) { c.haveSeen(&c); });
+    Lessons &lessons = controller.lessons();
+    Alerts::beginSheet(controller.controls().window, alert, [&lessons](int, bool) { lessons.haveSeen(); });
 }
 
 // The controls' handlers.

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 
 #include "app/ControlWiring.h"
 #include "views/Wall.h"
@@ -34,13 +35,14 @@ QLabel *bar(QWidget *parent, const QRectF &frame, const QColor &color)
 
 // The operation a key of the keyboard tables calls when clicked, or nullptr
 // for a key that takes no clicks.
-ControlWiring::Handler handlerOf(ButtonAction action)
+using LessonsHandler = void (Lessons::*)(QObject *sender);
+LessonsHandler handlerOf(ButtonAction action)
 {
     switch (action) {
     case ButtonAction::KeyboardClicked:
-        return &Controller::keyboardClicked;
+        return &Lessons::keyboardClicked;
     case ButtonAction::ThisKeyIsNotSelectable:
-        return &Controller::thisKeyIsNotSelectable;
+        return &Lessons::thisKeyIsNotSelectable;
     default:
         return nullptr;
     }
@@ -91,8 +93,8 @@ void makeVisualKeyboard(Controller &c, const Geometry &geometry)
         button->setTitleSize(table.titleSize);
         button->setTitle(table.title);
         button->setHidden(table.hidden);
-        if (const ControlWiring::Handler handler = handlerOf(table.action))
-            ControlWiring::wire(button, &QAbstractButton::clicked, c, handler);
+        if (const LessonsHandler handler = handlerOf(table.action))
+            ControlWiring::wire(button, &QAbstractButton::clicked, c.lessons(), handler);
         else
             button->setAttribute(Qt::WA_TransparentForMouseEvents);
         c.programState().largeKeyTitles()[size_t(i)] = true;
@@ -205,8 +207,8 @@ void Controller::buildCustomisationKeyboard()
         click->setToolTip(localized(table.tooltip.toUtf8().constData()));
         click->setHidden(table.hidden);
         // A key half calls the handler its layout gives it (KeyboardRebuildOps.cpp).
-        if (const ControlWiring::Handler handler = handlerOf(table.clickAction))
-            ControlWiring::wire(click, &QAbstractButton::clicked, *this, handler);
+        if (const LessonsHandler handler = handlerOf(table.clickAction))
+            ControlWiring::wire(click, &QAbstractButton::clicked, lessons(), handler);
         selectionClickAreas.append(click);
     }
     viewI->hide();

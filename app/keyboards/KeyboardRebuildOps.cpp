@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/ControlWiring.h"
@@ -7,7 +8,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "widgets/Controls.h"
-#include "widgets/StyledTextPainter.h"
 #include "engine/TypingEngine.h"
 
 #include <QButtonGroup>
@@ -51,10 +51,10 @@ void Controller::restart(QObject *)
     levelBook().countIncrements();
 
     // The training set of the current level.
-    takeTrainingSet(LevelModel::trainingSetFromLevel(settings().currentLevels.value(settings().level)));
+    lessons().takeTrainingSet(LevelModel::trainingSetFromLevel(settings().currentLevels.value(settings().level)));
 
     // The level menu's titles show the keys each level introduces.
-    updateLevelMenuTitles();
+    lessons().updateLevelMenuTitles();
 
     // The main window fades in (with the wall, at the first start in full screen).
     fadeIn();
@@ -84,8 +84,8 @@ void Controller::rebuildLayoutMap()
         selectionKeys[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = selectionClickAreas[b];
         click->setEnabled(half.clickEnabled);
-        ControlWiring::wire(click, &QAbstractButton::clicked, *this,
-                            half.selectable ? &Controller::switchOnOff : &Controller::thisKeyIsNotSelectable);
+        ControlWiring::wire(click, &QAbstractButton::clicked, lessons(),
+                            half.selectable ? &Lessons::switchOnOff : &Lessons::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = keyboardLayout().map().applyScriptSettings(settings().scrollingHorizontally, settings().mixedStringFont);
@@ -95,33 +95,4 @@ void Controller::rebuildLayoutMap()
     Matrix::setEnabled(theMixedStringFont, locks.mixedStringFontEnabled);
     if (!locks.mixedStringFontEnabled)
         Matrix::selectCellWithTag(theMixedStringFont, settings().mixedStringFont ? 1 : 0);
-}
-
-void Controller::takeTrainingSet(const LevelModel::TrainingSet &set)
-{
-    for (int b = 0; b < selectionKeys.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b))
-            selectionKeys[b]->setEnabled(false);
-    const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
-    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
-        if (lit[size_t(b)])
-            selectionKeys[b]->setEnabled(true);
-    levelBook().setTrainingSet(set);
-}
-
-void Controller::updateLevelMenuTitles()
-{
-    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
-        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
-    QStringList current;
-    for (int k = 0; k < levelMenu->count(); ++k)
-        current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
-    const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, settings().currentLevels, levelBook().increments(), keyboardLayout().map());
-    for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
-        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
-        const StyledText &title = made[t - 1].title;
-        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
-        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
-    }
 }

@@ -4,9 +4,17 @@
 // back, the training set from the key halves, the next line).  A level chosen
 // or a text imported in typing mode passes through the mode in one call.
 
-#include "app/Controller.h"
-#include "app/record/SessionRecord.h"
+#include "app/lessons/CustomiseMode.h"
+
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/LevelBook.h"
+#include "app/record/SessionRecord.h"
+#include "app/texts/ImportedText.h"
+#include "app/typing/Housekeeping.h"
+#include "settings/Settings.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -53,104 +61,122 @@ void setMatrixEnabled(QButtonGroup *matrix, bool on)
         cell->setEnabled(on);
 }
 
+// A stage that waits for a signal continues at its next emission only, and
+// asking for it twice makes it once.
+constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
+
+}
+
+CustomiseMode::CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook,
+                             ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
+                             const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
+                             const InterfaceControls &controls, Steps steps, QObject *parent)
+    : QObject(parent), settings(settings), programState(programState), levelBook(levelBook),
+      importedText(importedText), sessionRecord(sessionRecord), engine(engine), keyboardLayout(keyboardLayout),
+      housekeeping(housekeeping), lifecycle(lifecycle), controls(controls), steps(std::move(steps))
+{
 }
 
 // ---- customize: -----------------------------------------------------------------------
 
-void Controller::customize(QObject *)
+void CustomiseMode::customize(QObject *)
 {
     customisePrelude();
-    if (programState().customiseMode())
+    if (programState.customiseMode())
         leaveCustomiseMode();
     else
         enterCustomiseMode();
 }
 
-void Controller::customisePrelude()
+void CustomiseMode::customisePrelude()
 {
     // A level line has no source text: its panel closes.
-    if (!importedText().drop() && !importedText().lastString()) {
-        menuSource->setEnabled(false);
-        menuSource->setChecked(false);
-        showSourceButton->hide();
-        showSourceTitle->hide();
-        closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);
+    if (!importedText.drop() && !importedText.lastString()) {
+        controls.menuSource->setEnabled(false);
+        controls.menuSource->setChecked(false);
+        controls.showSourceButton->hide();
+        controls.showSourceTitle->hide();
+        steps.closeSourceText();
     }
 
     // The busy interface (the source text's apply button too: no new start
     // in the middle of the switch).
-    setBusy(true, BusyControls::WorkingAndApplyButton);
+    steps.setBusy(true, BusyControls::WorkingAndApplyButton);
 
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
-    if (engine().clockArmed()) {
-        abandonTypingLine();
-        setMatrixEnabled(metronome, false);
-        menuMetronomeOff->setEnabled(false);
+    if (engine.clockArmed()) {
+        steps.abandonTypingLine();
+        setMatrixEnabled(controls.metronome, false);
+        controls.menuMetronomeOff->setEnabled(false);
     }
 
     // A new text starts its counting afresh.
-    if (importedText().inDock() || importedText().isWeb()) {
-        sessionRecord().headNextContent();
-        levelBook().restartCounting();
+    if (importedText.inDock() || importedText.isWeb()) {
+        sessionRecord.headNextContent();
+        levelBook.restartCounting();
     }
 
     // The speed and the clock go, and the menus rest.
-    for (QWidget *field : std::initializer_list<QWidget *>{speedField, speedBox, timing1, timing2})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{controls.speedField, controls.speedBox, controls.timing1, controls.timing2})
         field->hide();
 
-    setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
-                modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuPaste, menuRestore,
-                menuPasteboard},
+    const InterfaceControls &c = controls;
+    setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
+                c.menuHandling, c.modeMenuI, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc, c.menuSelect, c.menuCopy,
+                c.menuPaste, c.menuRestore, c.menuPasteboard},
                false);
 }
 
-void Controller::enterCustomiseMode()
+void CustomiseMode::enterCustomiseMode()
 {
-    programState().setCustomiseMode(true);
-    importedText().forgetMistypedWords();
+    programState.setCustomiseMode(true);
+    importedText.forgetMistypedWords();
 
     // The next run-log line writes a new header.
-    if (!levelBook().incLevel())
-        sessionRecord().headNextContent();
+    if (!levelBook.incLevel())
+        sessionRecord.headNextContent();
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!levelBook().incLevel() && settings().createReport && engine().counters().statistics) {
-        sessionRecord().appendExerciseSummaryBlock();
-        foldExerciseCounters(true);
+    if (!levelBook.incLevel() && settings.createReport && engine.counters().statistics) {
+        sessionRecord.appendExerciseSummaryBlock();
+        steps.foldExerciseCounters();
     }
 
     // The menu shows the mode; the pointers go and the keyboard rests.
-    modeMenuI->setChecked(false);
-    modeMenuII->setChecked(true);
-    if (!keyboardLayout().map().rightToLeft)
-        for (QLabel *pointer : {pointerBot, pointerTop, pointerBotSolid, pointerTopSolid})
+    controls.modeMenuI->setChecked(false);
+    controls.modeMenuII->setChecked(true);
+    if (!keyboardLayout.map().rightToLeft)
+        for (QLabel *pointer :
+             {controls.pointerBot, controls.pointerTop, controls.pointerBotSolid, controls.pointerTopSolid})
             pointer->hide();
-    homeLabelling();
+    steps.homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
-    if (!levelBook().incLevel())
-        engine().clearWrongKeyWeights();
+    if (!levelBook.incLevel())
+        engine.clearWrongKeyWeights();
 
     // A full entry: the line slides out.
-    if (!importedText().inDock() && !levelBook().levelChanged() && !importedText().isWeb()) {
-        housekeeping().stop();
-        TickAnimation *animation = lifecycle().startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
-        connect(animation, &TickAnimation::finished, this, &Controller::showCustomisePrompt, Qt::SingleShotConnection);
+    if (!importedText.inDock() && !levelBook.levelChanged() && !importedText.isWeb()) {
+        housekeeping.stop();
+        TickAnimation *animation =
+            lifecycle.startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
+        connect(animation, &TickAnimation::finished, this, &CustomiseMode::showCustomisePrompt, Qt::SingleShotConnection);
         return;
     }
 
     // A pass-through: the line goes without a slide.
-    if (!engine().atLineEnd()) {
-        viewScrollPlus->setGeometry(viewScroll->geometry());
-        viewScrollPlus->setStyledText(viewScroll->styledText());
+    if (!engine.atLineEnd()) {
+        controls.viewScrollPlus->setGeometry(controls.viewScroll->geometry());
+        controls.viewScrollPlus->setStyledText(controls.viewScroll->styledText());
     }
-    engine().clearText();
-    importedText().clearContext();
-    if (importedText().inDock() || importedText().isWeb()) {
+    engine.clearText();
+    importedText.clearContext();
+    if (importedText.inDock() || importedText.isWeb()) {
         // The text loader takes over and leaves the mode again.
-        loadText(TextOrigin::PassThrough);
+        steps.loadPassedText();
         return;
     }
     leaveCustomiseMode();
@@ -158,153 +184,152 @@ void Controller::enterCustomiseMode()
 
 // ---- the slide-out ---------------------------------------------------------------------
 
-void Controller::customizeI(int tick)
+void CustomiseMode::customizeI(int tick)
 {
-    StyledTextField *field = !engine().atLineEnd() || keyboardLayout().map().rightToLeft ? viewScroll : viewScrollPlus;
-    LineLayout::Frame frame = lineFrame(field);
+    StyledTextField *field =
+        !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? controls.viewScroll : controls.viewScrollPlus;
+    LineLayout::Frame frame = steps.lineFrame(field);
     frame.y = 2 * tick;
-    setLineFrame(field, frame);
+    steps.setLineFrame(field, frame);
     if (tick < slideOutTicks)
-        viewString->update();
+        controls.viewString->update();
 }
 
 // After the slide: the housekeeping timer runs again, the typing line gives
 // way to the prompt, and a moment later the drawer swaps its keyboards.
-void Controller::showCustomisePrompt()
+void CustomiseMode::showCustomisePrompt()
 {
-    startHousekeeping();
-    engine().clearText();
-    importedText().clearContext();
-    viewScroll->clear();
-    viewString->hide();
-    displayString->setAlignment(Qt::AlignCenter);
-    displayString->setText(QStringLiteral("%1\n%2\n%3")
+    steps.startHousekeeping();
+    engine.clearText();
+    importedText.clearContext();
+    controls.viewScroll->clear();
+    controls.viewString->hide();
+    controls.displayString->setAlignment(Qt::AlignCenter);
+    controls.displayString->setText(QStringLiteral("%1\n%2\n%3")
                                .arg(localized("To prepare your next exercise,"),
                                     localized("customize training levels clicking virtual keyboard keys below "
                                               "or pressing real keys on your keyboard"),
                                     localized("or paste some copied (using Ctrl+C) text here (Ctrl+V) or drag some "
                                               "RTF-file and drop it here")));
-    displayString->show();
-    menuDrawer->setEnabled(false);
-    TickAnimation *animation = lifecycle().startAnimation(0.05, 1, {}, this);
-    connect(animation, &TickAnimation::finished, this, &Controller::hideButton, Qt::SingleShotConnection);
+    controls.displayString->show();
+    controls.menuDrawer->setEnabled(false);
+    TickAnimation *animation = lifecycle.startAnimation(0.05, 1, {}, this);
+    connect(animation, &TickAnimation::finished, this, &CustomiseMode::hideButton, Qt::SingleShotConnection);
 }
 
 // ---- the drawer into the customise mode ---------------------------------------------------
 
 // An open drawer closes before it shows the customisation keyboard.
-void Controller::hideButton()
+void CustomiseMode::hideButton()
 {
-    if (settings().drawerOpen && drawer->state() != Drawer::Closed) {
-        connect(drawer, &Drawer::closed, this, &Controller::customizeII, continuation);
-        drawer->toggle();
+    if (settings.drawerOpen && controls.drawer->state() != Drawer::Closed) {
+        connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::customizeII, continuation);
+        controls.drawer->toggle();
     } else {
         customizeII();
     }
 }
 
-void Controller::customizeII()
+void CustomiseMode::customizeII()
 {
-    view->hide();
-    viewI->show();
-    viewI->setToolTip(localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
+    controls.view->hide();
+    controls.viewI->show();
+    controls.viewI->setToolTip(localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
                                 "select/deselect corresponding keys"));
-    connect(drawer, &Drawer::opened, this, &Controller::customizeIIa, continuation);
-    drawer->toggle();
+    connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customizeIIa, continuation);
+    controls.drawer->toggle();
 }
 
 // The drawer is open with the customisation keyboard: the interface is at
 // the user's disposal again.
-void Controller::customizeIIa()
+void CustomiseMode::customizeIIa()
 {
-    setEnabled({modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout, menuHandling,
-                modeMenuI, windowMenu, menuMini, menuMisc, menuSelect, menuCopy, menuRestore},
+    const InterfaceControls &c = controls;
+    setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
+                c.menuHandling, c.modeMenuI, c.windowMenu, c.menuMini, c.menuMisc, c.menuSelect, c.menuCopy, c.menuRestore},
                true);
-    menuPaste->setEnabled(levelBook().hasCopiedLevel());
-    setBusy(false, BusyControls::WorkingButDrawerButton);
-    if (!showSourceButton->isHidden()) {
-        showSourceButton->setEnabled(true);
-        menuSource->setEnabled(true);
-        if (!findTextView->isHidden())
-            menuSource->setChecked(true);
+    controls.menuPaste->setEnabled(levelBook.hasCopiedLevel());
+    steps.setBusy(false, BusyControls::WorkingButDrawerButton);
+    if (!controls.showSourceButton->isHidden()) {
+        controls.showSourceButton->setEnabled(true);
+        controls.menuSource->setEnabled(true);
+        if (!controls.findTextView->isHidden())
+            controls.menuSource->setChecked(true);
     }
 }
 
 // ---- leaving --------------------------------------------------------------------------
 
-void Controller::leaveCustomiseMode()
+void CustomiseMode::leaveCustomiseMode()
 {
     // An imported text is typed at no level.
-    if (importedText().drop()) {
-        settings().level = 0;
-        PopUp::selectItemWithTag(levelMenu, 0);
+    if (importedText.drop()) {
+        settings.level = 0;
+        PopUp::selectItemWithTag(controls.levelMenu, 0);
     }
 
     // A changed level factor takes effect now.
-    if (factorChangePending_) {
-        factorChangePending_ = false;
-        settings().factor = PopUp::selectedTag(factor);
-    }
+    steps.takePendingFactor();
 
     fitExerciseFont();
 
     // The copied level is forgotten, and the mode's alerts end with it.
-    programState().setCustomiseMode(false);
-    Alerts::endSheets(window, ProgramState::customiseModeAlerts());
-    levelBook().forgetCopiedLevel();
-    modeMenuI->setChecked(true);
-    modeMenuII->setChecked(false);
+    programState.setCustomiseMode(false);
+    Alerts::endSheets(controls.window, ProgramState::customiseModeAlerts());
+    levelBook.forgetCopiedLevel();
+    controls.modeMenuI->setChecked(true);
+    controls.modeMenuII->setChecked(false);
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.
-    if (importedText().inDock() || levelBook().levelChanged()) {
-        importedText().passedThroughCustomiseMode();
-        levelBook().clearLevelChanged();
+    if (importedText.inDock() || levelBook.levelChanged()) {
+        importedText.passedThroughCustomiseMode();
+        levelBook.clearLevelChanged();
         emit nextLineRequested();
         return;
     }
-    if (drawer->state() == Drawer::Closed) {
+    if (controls.drawer->state() == Drawer::Closed) {
         // The drawer was left closed (an import entered from the pasteboard
         // text): there is nothing to close.
         customizeIII();
         return;
     }
-    connect(drawer, &Drawer::closed, this, &Controller::customizeIII, continuation);
-    drawer->toggle();
+    connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::customizeIII, continuation);
+    controls.drawer->toggle();
 }
 
-void Controller::fitExerciseFont()
+void CustomiseMode::fitExerciseFont()
 {
     // The Thai layouts read best in a Thai face, the others in the program's own.
     const FontValue selected = FontPanel::selectedFont();
-    FontValue chosen = selected.isValid() ? selected : settings().font;
+    FontValue chosen = selected.isValid() ? selected : settings.font;
     const QString thaiFamily = QStringLiteral("Garuda");
     const QString lucida = QStringLiteral("Lucida Grande");
-    const bool proportionalFace = settings().font.family == lucida || settings().font.family == Fonts::proportional;
-    if (keyboardLayout().map().thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
-        settings().font = FontValue{thaiFamily, 35.9};
-        FontPanel::setSelectedFont(settings().font);
-        chosen = settings().font;
-    } else if (!keyboardLayout().map().thai && settings().font.family == thaiFamily) {
-        settings().font = FontValue{lucida, 50.1};
-        FontPanel::setSelectedFont(settings().font);
-        chosen = settings().font;
+    const bool proportionalFace = settings.font.family == lucida || settings.font.family == Fonts::proportional;
+    if (keyboardLayout.map().thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
+        settings.font = FontValue{thaiFamily, 35.9};
+        FontPanel::setSelectedFont(settings.font);
+        chosen = settings.font;
+    } else if (!keyboardLayout.map().thai && settings.font.family == thaiFamily) {
+        settings.font = FontValue{lucida, 50.1};
+        FontPanel::setSelectedFont(settings.font);
+        chosen = settings.font;
     }
 
-    takeChosenFont(chosen);
+    steps.takeChosenFont(chosen);
 }
 
 // ---- the drawer out of the customise mode ---------------------------------------------------
 
-void Controller::customizeIII()
+void CustomiseMode::customizeIII()
 {
-    view->show();
-    viewI->hide();
-    view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
+    controls.view->show();
+    controls.viewI->hide();
+    controls.view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
                                "its own zone of buttons"));
-    if (settings().drawerOpen) {
-        connect(drawer, &Drawer::opened, this, &Controller::customizeIV, continuation);
-        drawer->toggle();
+    if (settings.drawerOpen) {
+        connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customizeIV, continuation);
+        controls.drawer->toggle();
     } else {
         customizeIV();
     }
@@ -312,20 +337,20 @@ void Controller::customizeIII()
 
 // The visual keyboard is back: the training set is taken from the selected
 // key halves and the next line is asked for.
-void Controller::customizeIV()
+void CustomiseMode::customizeIV()
 {
-    drawerButton->setEnabled(true);
-    menuDrawer->setEnabled(true);
-    viewString->show();
-    displayString->hide();
+    controls.drawerButton->setEnabled(true);
+    controls.menuDrawer->setEnabled(true);
+    controls.viewString->show();
+    controls.displayString->hide();
 
     // The training set: the selected plain keys, then the selected Shift keys.
     LevelModel::Buttons lit{};
-    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-    const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, importedText().drop());
-    levelBook().setTrainingSet(set);
+    for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+    const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, importedText.drop());
+    levelBook.setTrainingSet(set);
 
-    viewScrollPlus->clear();
+    controls.viewScrollPlus->clear();
     emit nextLineRequested();
 }

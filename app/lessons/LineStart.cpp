@@ -72,10 +72,10 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 void Controller::startNextLine()
 {
     if (!importedText().isFound() && !importedText().drop() && !importedText().lastString())
-        closeSourceText(ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
+        sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
 
     // Where the line comes from: an imported text (drop) or the level.
-    runTextSteps();
+    textMode().runTextSteps();
 
     LineRenderer renderer = newLineRenderer();
     renderer.colourPhase = engine().colourPhase();
@@ -84,7 +84,7 @@ void Controller::startNextLine()
     // A text line: the characters of the text mapped to keystrokes, cut at a
     // word boundary and cleaned of surplus blanks.
     RenderedLine line;
-    const bool textLine = importedText().drop() && buildTextLine(renderer, line);
+    const bool textLine = importedText().drop() && textMode().buildTextLine(renderer, line);
     if (!textLine)
         line = renderLevelLine(renderer);
     // The text may have ended inside the line (its last line).
@@ -102,7 +102,7 @@ void Controller::startNextLine()
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
     engine().showLine(line, importedText().drop(), importedText().lastString(), renderer.colourPhase);
-    updateAbandonTextItem();
+    textImporter().updateAbandonTextItem();
 
     bringLineIn();
 }
@@ -155,7 +155,7 @@ void Controller::bringLineIn()
         placePointers(centre);
     if (!lifecycle().restartPending())
         housekeeping().stop();
-    if (textLineScrolls() && !importedText().first()) {
+    if (textMode().textLineScrolls() && !importedText().first()) {
         LineLayout::Frame frame = lineFrame(viewScroll);
         frame.y = 0;
         setLineFrame(viewScroll, frame);
@@ -194,7 +194,7 @@ double Controller::placeLine(const StyledText &line, CharacterRange current, boo
 {
     LineLayout::PlaceContext context;
     // A text line may scroll horizontally; a level line never does.
-    context.horizontalScrolling = textLineScrolls();
+    context.horizontalScrolling = textMode().textLineScrolls();
     context.rightToLeft = keyboardLayout().map().rightToLeft;
     context.stringL = importedText().stringL();
     context.stringR = importedText().stringR();
@@ -412,7 +412,7 @@ void Controller::showLineStartAlert()
         alert.critical = true;
         Alerts::beginSheet(window, alert, {});
     } else if (!importedText().takeRefusalFromLaunch().isEmpty()) {
-        showOtherThanRtfRefusal();
+        textImporter().showOtherThanRtfRefusal();
     } else if (!settings().alertSuppress && importedText().drop()
                && importedText().textLineStart() == 0 && engine().line().string.length() > 0
                && engine().line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {

@@ -4,6 +4,7 @@
 // blinks.  And `blink:`, the end of the 0.1 s wrong-key blink.
 
 #include "app/Controller.h"
+#include "app/lessons/Lessons.h"
 #include "app/lessons/LevelBook.h"
 
 #include "engine/LevelRules.h"
@@ -50,7 +51,7 @@ void Controller::rightTerminator()
     const LevelRules::Decision decision = levelBook().applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
         PopUp::selectItemWithTag(levelMenu, decision.newLevel);
-        changeLevel(this);
+        lessons().changeLevel(Lessons::Origin::Program);
         return;
     }
     emit nextLineRequested();

@@ -8,7 +8,7 @@
 
 #include "app/typing/Housekeeping.h"
 #include "app/Controller.h"
-#include "app/lessons/LevelBook.h"
+#include "app/lessons/Lessons.h"
 #include "app/Toolbar.h"
 #include "app/FileNotices.h"
 #include "program/ToolbarModel.h"
@@ -112,7 +112,7 @@ void Controller::housekeepingTick(QObject *)
     housekeeping().forgetDrawerDrag();
     tidyColourAndFontPanels();
     watchLayout();
-    takeEditedLevel();
+    lessons().takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
     if (!programState().busy() && fileNotices().readyToShow()
@@ -191,36 +191,6 @@ void Controller::watchLayout()
         alternativeLayout->setText(*offered);
     if (switchBox && switchBox->isHidden())
         switchBox->show();
-}
-
-// The level edited on the customisation keyboard goes into the level list;
-// the pop-up's titles follow, and a pop-up asked for meanwhile opens.
-void Controller::takeEditedLevel()
-{
-    LevelBook &book = levelBook();
-    if (!book.startTakingEdit())
-        return;
-    // At level "OFF" the edit stays pending and every tick comes here: the
-    // level controls are left alone unless something changes (disabling the
-    // pop-up would close its open list at every tick).
-    const bool changes = book.levelTakesEdit() || book.titlesOutdated();
-    if (changes) {
-        levelMenu->setEnabled(false);
-        menuLevel->setEnabled(false);
-        LevelModel::Buttons lit{};
-        for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
-            lit[size_t(b)] = selectionKeys[b]->isEnabledTo(selectionKeys[b]->parentWidget());
-        book.takeEditedLevel(lit);
-        // The titles are built again only when a level list changed.
-        if (book.titlesOutdated()) {
-            updateLevelMenuTitles();
-            book.titlesShown();
-        }
-        levelMenu->setEnabled(true);
-        menuLevel->setEnabled(true);
-    }
-    if (book.finishTakingEdit())
-        levelMenuOpen(this);
 }
 
 // The paste commands as the clipboard's change signal last left it (its text

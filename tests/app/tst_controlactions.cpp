@@ -3,6 +3,7 @@
 // controller operation it calls, once, and a menu item acts only while its
 // menus are enabled.
 #include "tests/TestFixture.h"
+#include "app/lessons/Lessons.h"
 #include "app/Toolbar.h"
 
 #include "app/ControlWiring.h"
@@ -192,6 +193,31 @@ private slots:
         QVERIFY(halves > 90);
     }
 
+    // A control names the operation it calls together with its owner: the
+    // controller's and a concern's operations are told apart, the control
+    // calls the operation on the owner it was wired to, and a control never
+    // wired names none.
+    void theHandlerNamesItsOwner()
+    {
+        TestFixture f;
+        f.start();
+        Controller &c = *f.c;
+        QPushButton button;
+        QVERIFY(!handlerOf(&button));
+        QVERIFY(handlerOf(&button) == nullptr);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::showAbout);
+        QVERIFY(handlerOf(&button) == &Controller::showAbout);
+        QVERIFY(handlerOf(&button) != &Lessons::keyboardClicked);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::keyboardClicked);
+        QVERIFY(handlerOf(&button) == &Lessons::keyboardClicked);
+        QVERIFY(handlerOf(&button) != &Controller::showAbout);
+        QVERIFY(handlerOf(&button) != &Lessons::thisKeyIsNotSelectable);
+        Alerts::clearLog();
+        button.click();
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().at(0).message, QStringLiteral("This keyboard is suited for visual orientation"));
+    }
+
     // A control wired again calls its new handler, and once.
     void wiringAgainReplacesTheHandler()
     {
@@ -200,9 +226,9 @@ private slots:
         Controller &c = *f.c;
         Alerts::clearLog();
         QPushButton button;
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::keyboardClicked);
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::thisKeyIsNotSelectable);
-        QVERIFY(handlerOf(&button) == &Controller::thisKeyIsNotSelectable);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::keyboardClicked);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::thisKeyIsNotSelectable);
+        QVERIFY(handlerOf(&button) == &Lessons::thisKeyIsNotSelectable);
         button.click();
         QCOMPARE(Alerts::log().size(), 1);
         QCOMPARE(Alerts::log().at(0).message, QStringLiteral("This key is not selectable"));
@@ -218,7 +244,7 @@ private slots:
         c.rebuildLayoutMap();
         c.rebuildLayoutMap();
         KeyButton *returnHalf = c.controls().selectionClickAreas[36];
-        QVERIFY(handlerOf(returnHalf) == &Controller::thisKeyIsNotSelectable);
+        QVERIFY(handlerOf(returnHalf) == &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();
         returnHalf->setEnabled(true);
         returnHalf->click();

@@ -2,6 +2,7 @@
 // animation, driven through the controller on the manual clock.
 
 #include "engine/TypingEngine.h"
+#include "app/lessons/CustomiseMode.h"
 #include "tests/support/TypingLines.h"
 #include <QtTest>
 
@@ -409,13 +410,13 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         c.windowFadedIn();
         break;
     case 1:
-        c.customizeIII();
+        c.customiseMode().customizeIII();
         break;
     case 2:
         c.closeDrawerII(&c);
         break;
     default:
-        c.hideButton();
+        c.customiseMode().hideButton();
         break;
     }
     QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);

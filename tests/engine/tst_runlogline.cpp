@@ -5,6 +5,7 @@
 // that typed lines leave in the controller's session log.
 
 #include <QtTest>
+#include "app/lessons/Lessons.h"
 
 #include "engine/RunLogLine.h"
 #include "keyboard/LayoutMap.h"
@@ -590,7 +591,7 @@ void startAtLevel(Controller &c, int level)
     c.settings().level = level;
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
-    c.takeTrainingSet(set);
+    c.lessons().takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.controls().metronomeStepper->setValue(0);
     c.startNextLine();
@@ -637,7 +638,7 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
 
     // A level chosen by the user: a full heading, no second column header.
     PopUp::selectItemWithTag(c.controls().levelMenu, 4);
-    c.changeLevel(c.controls().levelMenu);
+    c.lessons().changeLevel(c.controls().levelMenu);
     QVERIFY(untilTyping());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     typeLine(c);

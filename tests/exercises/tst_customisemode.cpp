@@ -5,6 +5,8 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/CustomiseMode.h"
+#include "app/lessons/Lessons.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
 #include "tests/support/TypingLines.h"
@@ -90,7 +92,7 @@ struct Typing : ControllerFixture {
         c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         newSounds();
     }
-    void editButton() { c->customize(c->controls().editButton); }
+    void editButton() { c->customiseMode().customize(c->controls().editButton); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {
@@ -248,7 +250,7 @@ void TestCustomiseMode::levelPassThrough()
     Controller &c = *f.c;
     LineRequests requests(&c);
     PopUp::selectItemWithTag(c.controls().levelMenu, 7);
-    c.changeLevel(c.controls().levelMenu);
+    c.lessons().changeLevel(c.controls().levelMenu);
     QCOMPARE(requests.count(), 1);
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
@@ -309,10 +311,10 @@ void TestCustomiseMode::toggleByKeyPress()
     f.enter();
     darken(c);
     const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
-    c.selectPressedKey(press);
+    c.lessons().selectPressedKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    c.selectPressedKey(press);
+    c.lessons().selectPressedKey(press);
     QVERIFY(litHalves(c).isEmpty());
 }
 
@@ -334,10 +336,10 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[clicked]) == &Controller::thisKeyIsNotSelectable);
+        QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[clicked]) == &Lessons::thisKeyIsNotSelectable);
         c.controls().selectionClickAreas[clicked]->click();
     } else {
-        c.refuseUnselectableKey();
+        c.lessons().refuseUnselectableKey();
     }
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
@@ -354,14 +356,14 @@ void TestCustomiseMode::visualKeyboardNotice()
     Typing f;
     Controller &c = *f.c;
     Alerts::clearLog();
-    c.keyboardClicked(&c);
+    c.lessons().keyboardClicked();
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log().first().message, QString("This keyboard is suited for visual orientation"));
     QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
 
     // With sounds off the notice comes silently.
     c.sounds().setOn(false);
-    c.keyboardClicked(&c);
+    c.lessons().keyboardClicked();
     QCOMPARE(Alerts::log().size(), 2);
     QVERIFY(f.newSounds().isEmpty());
     c.sounds().setOn(true);
@@ -377,7 +379,7 @@ void TestCustomiseMode::selectAll()
     c.levelBook().forgetCopiedLevel();
     c.levelBook().forgetEdit();
 
-    c.selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(c.controls().menuSelect);
     // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
@@ -396,7 +398,7 @@ void TestCustomiseMode::selectAll()
 
     // Everything producible is selected: select all deselects every half.
     c.levelBook().copyLevel();
-    c.selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(c.controls().menuSelect);
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     QVERIFY(c.controls().menuPaste->isEnabled());
@@ -412,7 +414,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     LineRequests requests(&c);
     f.enter();
     darken(c);
-    c.selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(c.controls().menuSelect);
     QVERIFY(c.levelBook().edited());
     c.housekeepingTick(c.housekeeping().timer());
     QVERIFY(!c.levelBook().edited());

@@ -4,6 +4,7 @@
 // constraint.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/Lessons.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
 
@@ -43,12 +44,12 @@ QList<int> trainingSet(const Controller &c)
 void pick(Controller &c, int level)
 {
     PopUp::selectItemWithTag(c.controls().levelMenu, level);
-    c.changeLevel(c.controls().levelMenu);
+    c.lessons().changeLevel(c.controls().levelMenu);
 }
 
 // A level command of the controller, as a data-table column.
 struct LevelCommand {
-    void (Controller::*run)(QObject *sender) = nullptr;
+    void (Lessons::*run)(QObject *sender) = nullptr;
 };
 
 QList<int> disabledRuleFourTags(const Controller &c)
@@ -120,7 +121,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     // The controller as sender keeps the counters.
     c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
     PopUp::selectItemWithTag(c.controls().levelMenu, 8);
-    c.changeLevel(&c);
+    c.lessons().changeLevel(Lessons::Origin::Program);
     QCOMPARE(c.settings().level, 8);
     QCOMPARE(c.levelBook().levelInc(), 2);
     programState().setCustomiseMode(false);
@@ -187,18 +188,18 @@ void TestLevelSelection::levelCommands_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("wrongSound");
-    QTest::newRow("first") << LevelCommand{&Controller::levelFirst} << 9 << 1 << false;
-    QTest::newRow("first at first") << LevelCommand{&Controller::levelFirst} << 1 << 1 << false;
-    QTest::newRow("last") << LevelCommand{&Controller::levelLast} << 9 << 30 << false;
-    QTest::newRow("last at last") << LevelCommand{&Controller::levelLast} << 30 << 30 << false;
-    QTest::newRow("next") << LevelCommand{&Controller::levelNext} << 9 << 10 << false;
-    QTest::newRow("next from off") << LevelCommand{&Controller::levelNext} << 0 << 1 << false;
-    QTest::newRow("next at last") << LevelCommand{&Controller::levelNext} << 30 << 30 << true;
-    QTest::newRow("previous") << LevelCommand{&Controller::levelPrevious} << 9 << 8 << false;
-    QTest::newRow("previous at first") << LevelCommand{&Controller::levelPrevious} << 1 << 1 << true;
-    QTest::newRow("previous at off") << LevelCommand{&Controller::levelPrevious} << 0 << 0 << true;
-    QTest::newRow("off") << LevelCommand{&Controller::levelOff} << 9 << 0 << false;
-    QTest::newRow("off at off") << LevelCommand{&Controller::levelOff} << 0 << 0 << false;
+    QTest::newRow("first") << LevelCommand{&Lessons::levelFirst} << 9 << 1 << false;
+    QTest::newRow("first at first") << LevelCommand{&Lessons::levelFirst} << 1 << 1 << false;
+    QTest::newRow("last") << LevelCommand{&Lessons::levelLast} << 9 << 30 << false;
+    QTest::newRow("last at last") << LevelCommand{&Lessons::levelLast} << 30 << 30 << false;
+    QTest::newRow("next") << LevelCommand{&Lessons::levelNext} << 9 << 10 << false;
+    QTest::newRow("next from off") << LevelCommand{&Lessons::levelNext} << 0 << 1 << false;
+    QTest::newRow("next at last") << LevelCommand{&Lessons::levelNext} << 30 << 30 << true;
+    QTest::newRow("previous") << LevelCommand{&Lessons::levelPrevious} << 9 << 8 << false;
+    QTest::newRow("previous at first") << LevelCommand{&Lessons::levelPrevious} << 1 << 1 << true;
+    QTest::newRow("previous at off") << LevelCommand{&Lessons::levelPrevious} << 0 << 0 << true;
+    QTest::newRow("off") << LevelCommand{&Lessons::levelOff} << 9 << 0 << false;
+    QTest::newRow("off at off") << LevelCommand{&Lessons::levelOff} << 0 << 0 << false;
 }
 
 void TestLevelSelection::levelCommands()
@@ -215,7 +216,7 @@ void TestLevelSelection::levelCommands()
     c.levelBook().forgetEdit();
     f.newSounds();
 
-    (c.*command.run)(&c);
+    (c.lessons().*command.run)(nullptr);
     QCOMPARE(c.settings().level, to);
     QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), to);
     // Every command clears the level counters, refused or not.
@@ -274,7 +275,7 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
     c.controls().window->show();
     c.controls().levelMenu->setEnabled(true);
     f.newSounds();
-    c.levelMenuOpen(&c);
+    c.lessons().levelMenuOpen();
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QTRY_VERIFY(c.controls().levelMenu->view()->isVisible());
     c.controls().levelMenu->hidePopup();
@@ -290,7 +291,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     f.newSounds();
     c.controls().menuPaste->setEnabled(false);
 
-    c.levelCopy(&c);
+    c.lessons().levelCopy();
     QCOMPARE(c.levelBook().copiedLevel(), c.settings().currentLevels[3]);
     QVERIFY(c.levelBook().hasCopiedLevel());
     QVERIFY(c.controls().menuPaste->isEnabled());
@@ -307,7 +308,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     pick(c, 9);
     c.levelBook().forgetEdit();
     f.newSounds();
-    c.levelPaste(&c);
+    c.lessons().levelPaste();
     QCOMPARE(c.settings().currentLevels[9], c.settings().currentLevels[3]);
     QVERIFY(litButtons(c).isEmpty());
     QVERIFY(!c.controls().levelMenu->isEnabled());
@@ -332,9 +333,9 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     programState().setCustomiseMode(true);
     pick(c, 12);
     const Level before = c.settings().currentLevels[12];
-    c.levelCopy(&c);
+    c.lessons().levelCopy();
     TimerDriver::advance(0.11);
-    c.levelPaste(&c);
+    c.lessons().levelPaste();
     TimerDriver::advance(0.11);
     QCOMPARE(c.settings().currentLevels[12], before);
     programState().setCustomiseMode(false);
@@ -346,10 +347,10 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
     pick(c, 4);
-    c.levelCopy(&c);
+    c.lessons().levelCopy();
     TimerDriver::advance(0.11);
     pick(c, 0);
-    c.levelPaste(&c);
+    c.lessons().levelPaste();
     TimerDriver::advance(0.11);
     QCOMPARE(c.settings().level, 0);
     QCOMPARE(c.settings().currentLevels[0], c.settings().currentLevels[4]);
@@ -367,7 +368,7 @@ void TestLevelSelection::restoreDefaultLevels()
     c.settings().currentLevels[20].removeLast();
     c.levelBook().setCounting(5, c.levelBook().ruleInc(), c.levelBook().incLevel());
     f.newSounds();
-    c.restoreDefaultLevels(&c);
+    c.lessons().restoreDefaultLevels();
     QCOMPARE(c.settings().currentLevels, TrainingLevels::factoryLevels());
     QCOMPARE(c.levelBook().increments()[16], (Level{73, 108, 72, 110, 71, 107, 70, 111, 75, 74, 87, 86, 85, 102, 84,
                                       104, 83, 101, 82, 105, 81, 115, 79, 116, 78, 113, 77, 117, 76, 114}));

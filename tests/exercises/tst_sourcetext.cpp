@@ -9,6 +9,7 @@
 // a few megabytes.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/Toolbar.h"
 
 #include "app/MainWindow.h"
@@ -396,7 +397,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     } else if (closer == "builder") {
         c.startNextLine();
     } else if (closer == "prelude") {
-        c.customisePrelude();
+        c.customiseMode().customisePrelude();
     } else if (closer == "loader") {
         importedText().setUpState([&](TextSource::State &st) { st.fileName = f.files.filePath(QStringLiteral("gone.rtf")); });
         c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = false; });
@@ -559,7 +560,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     c.controls().findTextView->clearFocus();
     QVERIFY(f.focusView());
     QVERIFY(c.controls().theRoundButton->isEnabled());
-    c.customisePrelude();
+    c.customiseMode().customisePrelude();
     QVERIFY(!c.controls().theRoundButton->isEnabled());
 }
 

@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/lessons/CustomiseMode.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "program/ToolbarModel.h"
@@ -595,7 +596,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
-    c.customize(c.controls().editButton);
+    c.customiseMode().customize(c.controls().editButton);
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
@@ -752,7 +753,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
 
-    c.customize(c.controls().editButton);
+    c.customiseMode().customize(c.controls().editButton);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(TextImporter::lastImportPath()), foxText);
@@ -820,7 +821,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     QCOMPARE(programState().customiseMode(), customise);
     if (customise) {
         QVERIFY(customising());
-        c.customize(c.controls().editButton);
+        c.customiseMode().customize(c.controls().editButton);
         QVERIFY(until(typing));
     } else {
         QVERIFY(typing());
@@ -946,7 +947,7 @@ void TestTextImport::abandonTextOnlyWithAText()
     item->trigger();
     QVERIFY(until(customising));
     QVERIFY(!item->isEnabled());
-    c.customize(c.controls().editButton);
+    c.customiseMode().customize(c.controls().editButton);
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !item->isEnabled());
     // A text's last line: still a text until its end.

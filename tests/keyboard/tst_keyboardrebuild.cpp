@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/lessons/Lessons.h"
 #include "engine/TypingEngine.h"
 #include "app/ControlWiring.h"
 
@@ -60,7 +61,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.c->keyboardLayout().currentName(), QString("English (US)"));
     QVERIFY(!r.c->keyboardLayout().map().hebrew && !r.c->keyboardLayout().map().arabic && !r.c->keyboardLayout().map().thai);
     QCOMPARE(r.c->keyboardLayout().map().letU[3], uint16_t('f'));
-    QVERIFY(ControlWiring::handlerOf(r.c->controls().selectionClickAreas[3]) == &Controller::switchOnOff);
+    QVERIFY(ControlWiring::handlerOf(r.c->controls().selectionClickAreas[3]) == &Lessons::switchOnOff);
 }
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
@@ -96,7 +97,7 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     c.settings().currentLevels[2] = c.settings().currentLevels[1];
     c.settings().currentLevels[3] = {c.settings().currentLevels[1].value(0)};
     c.levelBook().countIncrements();
-    c.updateLevelMenuTitles();
+    c.lessons().updateLevelMenuTitles();
 
     QComboBox *menu = c.controls().levelMenu;
     QAbstractItemView *view = menu->view();

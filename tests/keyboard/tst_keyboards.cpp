@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/lessons/Lessons.h"
 #include "app/ControlWiring.h"
 
 #include "app/Controller.h"
@@ -90,7 +91,7 @@ void TestKeyboards::buttonsFollowTheGeometry()
     // The overlay lies above every key and alone takes clicks.
     KeyButton *overlay = programState().visualKeys()[70];
     QVERIFY(overlay->isTransparent());
-    QVERIFY(ControlWiring::handlerOf(overlay) == &Controller::keyboardClicked);
+    QVERIFY(ControlWiring::handlerOf(overlay) == &Lessons::keyboardClicked);
     QCOMPARE(c.controls().view->childAt(expectedRect(table[3].frame).center()), overlay);
     QVERIFY(programState().capsLockOverlay() && programState().capsLockOverlay()->isHidden());
     QVERIFY(!c.controls().view->isHidden());
@@ -119,7 +120,7 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
     // The click layer lies above the display layer.
     const QPoint a = c.controls().selectionKeys[0]->geometry().center();
     QCOMPARE(c.controls().viewI->childAt(a), c.controls().selectionClickAreas[0]);
-    QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[51]) == &Controller::thisKeyIsNotSelectable);
+    QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[51]) == &Lessons::thisKeyIsNotSelectable);
     QVERIFY(c.controls().selectionClickAreas[51]->toolTip().contains("not selectable"));
     // The rebuild shows the keys of the current level (4: the home row) as selected.
     QVERIFY(c.controls().selectionKeys[0]->isEnabled());

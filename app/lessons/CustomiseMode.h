@@ -1,0 +1,101 @@
+#pragma once
+// The customise mode: the edit button's customize: enters it (busy interface,
+// resting labels, the line slides out, the prompt, the drawer swaps to the
+// customisation keyboard) and leaves it again (font fit, the drawer swaps
+// back, the training set from the key halves, the next line).  A level chosen
+// or a text imported in typing mode passes through the mode in one call.
+
+#include "app/views/BusyControls.h"
+#include "exercises/LineLayout.h"
+#include "text/Values.h"
+
+#include <QObject>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class Housekeeping;
+class ImportedText;
+class KeyboardLayout;
+class LevelBook;
+class Lifecycle;
+class ProgramState;
+class SessionRecord;
+class TypingEngine;
+class QWidget;
+
+class CustomiseMode : public QObject {
+    Q_OBJECT
+public:
+    // What the mode asks of the rest of the program on its way (the
+    // controller hands in its operations).
+    struct Steps {
+        // Busy, key presses go unheard and the main window shows it.
+        std::function<void(bool busy, BusyControls controls)> setBusy;
+        // The source-text panel closes (the toolbar hidden outside the mode).
+        std::function<void()> closeSourceText;
+        // The shown line is given up: its clock is disarmed, its time counts nowhere.
+        std::function<void()> abandonTypingLine;
+        // The exercise counters folded into the session's (brownString reset too).
+        std::function<void()> foldExerciseCounters;
+        // The resting labels of the visual keyboard.
+        std::function<void()> homeLabelling;
+        // The housekeeping timer anew.
+        std::function<void()> startHousekeeping;
+        // The typing line's frame in its container, origin bottom left.
+        std::function<LineLayout::Frame(const QWidget *field)> lineFrame;
+        std::function<void(QWidget *field, const LineLayout::Frame &frame)> setLineFrame;
+        // The text loader takes the text passed on by the mode's entry.
+        std::function<void()> loadPassedText;
+        // A changed line-width factor waiting in the preferences takes effect.
+        std::function<void()> takePendingFactor;
+        // The exercise font becomes the chosen one fitted to the typing line.
+        std::function<void(const FontValue &chosen)> takeChosenFont;
+    };
+
+    // `controls` are read as the interface fills them in.
+    CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
+                  SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
+                  Housekeeping &housekeeping, Lifecycle &lifecycle, const InterfaceControls &controls, Steps steps,
+                  QObject *parent = nullptr);
+
+    // The edit button: enters the customise mode, or leaves it.
+    void customize(QObject *sender = nullptr);
+
+    // The steps of customize: shared by both directions, then the entry and
+    // the leave.
+    void customisePrelude();
+    void enterCustomiseMode();
+    void leaveCustomiseMode();
+    // A tick of the line's slide-out, then the prompt.
+    void customizeI(int tick);
+    void showCustomisePrompt();
+    // A moment later: the drawer closes or not.
+    void hideButton();
+    // The drawer swaps to the customisation keyboard and back, the mode's
+    // stages in their order.
+    void customizeII();
+    void customizeIIa();
+    void customizeIII();
+    void customizeIV();
+    // The exercise font after the leave: the selected font, fitted to the
+    // typing line when it is too small or too large (or always with FitFont).
+    void fitExerciseFont();
+
+signals:
+    // The mode is over (or passed through): the next exercise line.
+    void nextLineRequested();
+
+private:
+    Settings &settings;
+    ProgramState &programState;
+    LevelBook &levelBook;
+    ImportedText &importedText;
+    SessionRecord &sessionRecord;
+    TypingEngine &engine;
+    const KeyboardLayout &keyboardLayout;
+    Housekeeping &housekeeping;
+    Lifecycle &lifecycle;
+    const InterfaceControls &controls;
+    Steps steps;
+};

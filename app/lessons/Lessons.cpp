@@ -1,0 +1,390 @@
+// Level selection: the level pop-up and its titles, the level commands, copy
+// and paste of a level in customise mode, the restore of the factory levels
+// and the five level-advance rule pop-ups; the training set and the level
+// edit on the customisation keyboard.  Key selection on the customisation
+// keyboard: a key press becomes a click on its key half, a click toggles the
+// half (the level's working copy), select all; and the two notices of the
+// keyboards.
+
+#include "app/lessons/Lessons.h"
+
+#include "app/InterfaceControls.h"
+#include "app/MainWindow.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "app/lessons/LevelBook.h"
+#include "app/record/SessionRecord.h"
+#include "app/texts/ImportedText.h"
+#include "engine/KeyPress.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "keyboard/KeyboardRebuild.h"
+#include "platform/Timer.h"
+#include "settings/Settings.h"
+#include "text/Localization.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/KeyButton.h"
+#include "widgets/StyledTextPainter.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+constexpr double blinkSeconds = 0.1;
+
+constexpr int keyCount = 51;      // key codes 0..50
+constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
+constexpr int spaceKey = 49;
+
+bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWidget()); }
+
+// Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
+void darkenCustomisationKeyboard(const QList<KeyButton *> &selectionKeys)
+{
+    for (int b = 0; b < selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            selectionKeys[b]->setEnabled(false);
+}
+
+// The key halves take the lit state given; the other buttons stay as they are.
+void lightCustomisationKeyboard(const QList<KeyButton *> &selectionKeys, const LevelModel::Buttons &lit)
+{
+    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            selectionKeys[b]->setEnabled(lit[size_t(b)]);
+}
+
+QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
+{
+    if (auto *popUp = qobject_cast<QComboBox *>(sender))
+        return popUp;
+    return fallback;
+}
+
+}
+
+Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
+                 Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
+                 const InterfaceControls &controls, std::function<void()> customize, QObject *parent)
+    : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
+      sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
+      controls(controls), customize(std::move(customize))
+{
+}
+
+// ---- the level change ---------------------------------------------------------------
+
+void Lessons::changeLevel(Origin origin)
+{
+    // An imported text is given up.
+    importedText.giveUp();
+
+    // A pick in the pop-up starts the level's counters afresh; the program's
+    // own changes cleared what they need themselves.
+    if (origin == Origin::Pick) {
+        sessionRecord.headNextContent();
+        levelBook.restartCounting();
+    }
+
+    // The level controls rest while the change is made.
+    controls.menuLevel->setEnabled(false);
+    controls.levelMenu->setEnabled(false);
+
+    // The level is the one the pop-up shows.
+    settings.level = PopUp::selectedTag(controls.levelMenu);
+
+    // Level "OFF" keeps the keyboard and the training set as they are.
+    if (settings.level != 0) {
+        const Level &level = settings.currentLevels.value(settings.level);
+        lightCustomisationKeyboard(controls.selectionKeys, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+        levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
+    }
+
+    // A pending pop-up opening after a restore silences the change.
+    if (!levelBook.levelMenuOpenRequested())
+        sounds.play(SoundSlot::On);
+
+    if (programState.customiseMode()) {
+        // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
+        levelBook.markEdited();
+        controls.levelMenu->setEnabled(true);
+        controls.menuLevel->setEnabled(true);
+        return;
+    }
+
+    // The stretch of exercise ends; the first line of the new level follows.
+    controls.window->setWindowTitle(keyboardLayout.title());
+    importedText.leaveForLevel();
+    levelBook.markLevelChanged();
+    customize();
+}
+
+// ---- the training set and the level edit ----------------------------------------------------
+
+void Lessons::takeTrainingSet(const LevelModel::TrainingSet &set)
+{
+    darkenCustomisationKeyboard(controls.selectionKeys);
+    const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
+    for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+        if (lit[size_t(b)])
+            controls.selectionKeys[b]->setEnabled(true);
+    levelBook.setTrainingSet(set);
+}
+
+void Lessons::takeEditedLevel()
+{
+    if (!levelBook.startTakingEdit())
+        return;
+    // At level "OFF" the edit stays pending and every tick comes here: the
+    // level controls are left alone unless something changes (disabling the
+    // pop-up would close its open list at every tick).
+    const bool changes = levelBook.levelTakesEdit() || levelBook.titlesOutdated();
+    if (changes) {
+        controls.levelMenu->setEnabled(false);
+        controls.menuLevel->setEnabled(false);
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+        levelBook.takeEditedLevel(lit);
+        // The titles are built again only when a level list changed.
+        if (levelBook.titlesOutdated()) {
+            updateLevelMenuTitles();
+            levelBook.titlesShown();
+        }
+        controls.levelMenu->setEnabled(true);
+        controls.menuLevel->setEnabled(true);
+    }
+    if (levelBook.finishTakingEdit())
+        levelMenuOpen();
+}
+
+void Lessons::updateLevelMenuTitles()
+{
+    QComboBox *levelMenu = controls.levelMenu;
+    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
+        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
+    QStringList current;
+    for (int k = 0; k < levelMenu->count(); ++k)
+        current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
+    const QList<KeyboardRebuild::LevelMenuTitle> made =
+        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook.increments(), keyboardLayout.map());
+    for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
+        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
+        const StyledText &title = made[t - 1].title;
+        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
+        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
+    }
+}
+
+// ---- the level commands --------------------------------------------------------------
+
+void Lessons::runLevelCommand(LevelModel::LevelCommand command)
+{
+    controls.menuLevel->setEnabled(false);
+    controls.levelMenu->setEnabled(false);
+    levelBook.restartCounting();
+    sessionRecord.setContentIsHeaded(false);
+    const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, settings.level);
+    if (result.refused) {
+        controls.levelMenu->setEnabled(true);
+        controls.menuLevel->setEnabled(true);
+        if (result.wrongSound)
+            sounds.playAfresh(SoundSlot::Wrong);
+        return;
+    }
+    PopUp::selectItemWithTag(controls.levelMenu, result.target);
+    changeLevel(Origin::Program);
+}
+
+void Lessons::levelFirst(QObject *) { runLevelCommand(LevelModel::LevelCommand::First); }
+void Lessons::levelLast(QObject *) { runLevelCommand(LevelModel::LevelCommand::Last); }
+void Lessons::levelNext(QObject *) { runLevelCommand(LevelModel::LevelCommand::Next); }
+void Lessons::levelPrevious(QObject *) { runLevelCommand(LevelModel::LevelCommand::Previous); }
+void Lessons::levelOff(QObject *) { runLevelCommand(LevelModel::LevelCommand::Off); }
+
+void Lessons::levelMenuOpen(QObject *)
+{
+    sounds.play(SoundSlot::On);
+    // The user's pick then arrives as the pop-up's changeLevel:.
+    controls.levelMenu->showPopup();
+}
+
+// ---- copy and paste of a level ------------------------------------------------------------
+
+void Lessons::levelCopy(QObject *)
+{
+    levelBook.copyLevel();
+    controls.menuPaste->setEnabled(true);
+    darkenCustomisationKeyboard(controls.selectionKeys);
+    sounds.play(SoundSlot::Begin);
+    // Only the latest blink is kept; an earlier one still fires.
+    levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkCopy(); }, false, this));
+}
+
+void Lessons::blinkCopy()
+{
+    // Every entry lights up again, Space included (unlike a level change).
+    lightCustomisationKeyboard(controls.selectionKeys, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+}
+
+void Lessons::levelPaste(QObject *)
+{
+    controls.menuLevel->setEnabled(false);
+    controls.levelMenu->setEnabled(false);
+    levelBook.pasteLevel();
+    darkenCustomisationKeyboard(controls.selectionKeys);
+    levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkPaste(); }, false, this));
+}
+
+void Lessons::blinkPaste()
+{
+    // Lights the pasted keys, rebuilds the training set, marks the level edited
+    // and gives the level controls back.
+    changeLevel(Origin::Program);
+}
+
+// ---- the factory levels -------------------------------------------------------------------
+
+void Lessons::restoreDefaultLevels(QObject *)
+{
+    controls.menuLevel->setEnabled(false);
+    controls.levelMenu->setEnabled(false);
+    // The housekeeping tick opens the pop-up afterwards; the change stays silent.
+    levelBook.restoreDefaultLevels([this](int slot) { return keyboardLayout.map().hasCharacter(slot); });
+    changeLevel(Origin::Pick);
+}
+
+// ---- the level-advance rules -----------------------------------------------------------------
+
+void Lessons::changeTheRule_1(QObject *sender)
+{
+    QComboBox *rule_4 = controls.rule_4;
+    QList<int> tags;
+    QList<bool> enabled;
+    for (int k = 0; k < rule_4->count(); ++k) {
+        tags.append(PopUp::tagOfItem(rule_4, k));
+        enabled.append(PopUp::isItemEnabled(rule_4, k));
+    }
+    const LevelModel::RuleFourPopup r = LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, controls.rule_1)),
+                                                                    settings.rule1, settings.rule4, tags, enabled);
+    if (!r.changed)
+        return;
+    settings.rule1 = r.theRule_1;
+    for (int k = 0; k < rule_4->count() && k < r.enabled.size(); ++k)
+        PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
+    settings.rule4 = r.theRule_4;
+    if (r.selectedIndex != rule_4->currentIndex())
+        rule_4->setCurrentIndex(r.selectedIndex);
+}
+
+void Lessons::changeTheRule_2(QObject *sender) { settings.rule2 = PopUp::selectedTag(popUpOf(sender, controls.rule_2)); }
+void Lessons::changeTheRule_3(QObject *sender) { settings.rule3 = PopUp::selectedTag(popUpOf(sender, controls.rule_3)); }
+void Lessons::changeTheRule_4(QObject *sender) { settings.rule4 = PopUp::selectedTag(popUpOf(sender, controls.rule_4)); }
+void Lessons::changeTheRule_5(QObject *sender) { settings.rule5 = PopUp::selectedTag(popUpOf(sender, controls.rule_5)); }
+
+// ---- key selection ---------------------------------------------------------------------------
+
+// The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
+void Lessons::selectPressedKey(const KeyPress &key)
+{
+    const int index = key.keyval + (key.shift ? upperHalf : 0);
+    if (index < 0 || index >= controls.selectionClickAreas.size())
+        return;
+    controls.selectionClickAreas[index]->click();
+}
+
+void Lessons::refuseUnselectableKey()
+{
+    thisKeyIsNotSelectable();
+}
+
+void Lessons::notice(const char *message, const QString &mode)
+{
+    sounds.play(SoundSlot::Wrong);
+    AlertSpec alert;
+    alert.mode = mode;
+    alert.message = localized(message);
+    alert.buttons = QStringList{localized("OK")};
+    alert.critical = true;
+    Alerts::beginSheet(controls.window, alert, [this](int, bool) { haveSeen(); });
+}
+
+void Lessons::thisKeyIsNotSelectable(QObject *)
+{
+    notice("This key is not selectable", ProgramState::customiseModeAlerts());
+}
+
+void Lessons::keyboardClicked(QObject *) { notice("This keyboard is suited for visual orientation", QString()); }
+
+void Lessons::haveSeen(QObject *) { sounds.play(SoundSlot::Off); }
+
+// ---- the toggles --------------------------------------------------------------------------
+
+void Lessons::switchOnOff(QObject *sender)
+{
+    auto *click = qobject_cast<KeyButton *>(sender);
+    if (!click)
+        return;
+    bool isNumber = false;
+    const int index = click->title().toInt(&isNumber);
+    if (!isNumber || index < 0 || index >= controls.selectionKeys.size())
+        return;
+    click->setEnabled(false);
+    KeyButton *half = controls.selectionKeys[index];
+    if (!lit(half)) {
+        sounds.play(SoundSlot::On);
+        half->setEnabled(true);
+    } else {
+        sounds.play(SoundSlot::Off);
+        half->setEnabled(false);
+    }
+    click->setEnabled(true);
+    // The housekeeping tick writes the toggles back into the level.
+    if (PopUp::selectedTag(controls.levelMenu) != 0)
+        levelBook.markEdited();
+}
+
+void Lessons::selectAll(QObject *)
+{
+    for (QAction *item : {controls.menuSelect, controls.menuCopy, controls.menuPaste, controls.menuRestore})
+        item->setEnabled(false);
+
+    // Space is no key of a level's own (every line has it): neither of its
+    // halves takes part.
+    auto producible = [this](int k, int plane) {
+        return k != spaceKey && keyboardLayout.map().letU[size_t(k + keyCount * plane)] != 0;
+    };
+    auto button = [this](int k, int plane) -> KeyButton * {
+        const int index = k + upperHalf * plane;
+        return index < controls.selectionKeys.size() ? controls.selectionKeys[index] : nullptr;
+    };
+
+    bool found = false;
+    for (int plane = 0; plane < 2 && !found; ++plane)
+        for (int k = 0; k < keyCount && !found; ++k)
+            if (KeyButton *b = button(k, plane); b && producible(k, plane) && !lit(b))
+                found = true;
+
+    if (found) {
+        for (int plane = 0; plane < 2; ++plane)
+            for (int k = 0; k < keyCount; ++k)
+                if (KeyButton *b = button(k, plane); b && producible(k, plane))
+                    b->setEnabled(true);
+        sounds.play(SoundSlot::On);
+    } else {
+        for (int plane = 0; plane < 2; ++plane)
+            for (int k = 0; k < keyCount; ++k)
+                if (KeyButton *b = button(k, plane))
+                    b->setEnabled(false);
+        sounds.play(SoundSlot::Off);
+    }
+
+    controls.menuSelect->setEnabled(true);
+    controls.menuCopy->setEnabled(true);
+    controls.menuRestore->setEnabled(true);
+    controls.menuPaste->setEnabled(levelBook.hasCopiedLevel());
+    if (PopUp::selectedTag(controls.levelMenu) != 0)
+        levelBook.markEdited();
+}
