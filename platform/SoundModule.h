@@ -5,7 +5,8 @@
 // would cost every start memory and relocation time even when no sound ever
 // plays, so only the module links them.  The program loads it when a device
 // output, an output mute or a sound file's samples are first wanted; a
-// program that runs silent (KLAVOLO_SOUND_OUTPUT=none) never maps it.
+// program that runs silent (KLAVOLO_SOUND_OUTPUT=none) maps it only when it
+// reads a custom sound file.
 //
 // Everything the module shares with the program is declared here and needs
 // nothing of the program's own code: the module resolves no symbol of the
