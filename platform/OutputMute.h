@@ -1,8 +1,9 @@
 #pragma once
 // Clearing the mute state of the default audio output, which picking a sound
 // in the preferences does before it plays the sound.  PulseOutputMute talks to
-// the PulseAudio server (or PipeWire's pulse server); RecordingOutputMute only
-// counts, so that tests never touch the machine's audio.
+// the PulseAudio server (or PipeWire's pulse server) through the sound module
+// (see platform/SoundModule.h); RecordingOutputMute only counts, so that tests
+// never touch the machine's audio.
 
 #include <QString>
 

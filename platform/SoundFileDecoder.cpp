@@ -1,13 +1,10 @@
 #include "platform/SoundFileDecoder.h"
 
 #include "platform/OutsideFile.h"
+#include "platform/SoundModule.h"
 
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
-#include <sndfile.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -56,55 +53,17 @@ SoundFileDecoder::Result SoundFileDecoder::decode(const QString &path)
         return r;
     }
 
-    SF_INFO format{};
-    SNDFILE *file = sf_open_fd(fd, SFM_READ, &format, SF_TRUE);   // closes fd
-    if (!file)
-        return refused(QStringLiteral("\"%1\" is not a sound file that can be read: %2")
-                           .arg(info.fileName(), QString::fromLocal8Bit(sf_strerror(nullptr))));
-    if (format.channels <= 0 || format.samplerate <= 0) {
-        sf_close(file);
-        return refused(QStringLiteral("\"%1\" holds no sound.").arg(info.fileName()));
-    }
-    if (format.channels > mostChannels || format.samplerate > highestRate) {
-        sf_close(file);
-        return refused(QStringLiteral("\"%1\" has %2 channels at %3 samples a second; a sound may have at most %4 "
-                                      "channels at %5 samples a second.")
-                           .arg(info.fileName())
-                           .arg(format.channels)
-                           .arg(format.samplerate)
-                           .arg(mostChannels)
-                           .arg(highestRate));
+    // The samples are read in the sound module (libsndfile), loaded now
+    // when it is not yet.
+    QString failure;
+    const SoundModule::Entries module = SoundModule::entries(&failure);
+    if (!module) {
+        ::close(fd);
+        return refused(QStringLiteral("\"%1\" could not be read: the sound module could not be loaded (%2).")
+                           .arg(info.fileName(), failure));
     }
     Result r;
-    r.kind = Kind::Audio;
-    r.sound.sampleRate = format.samplerate;
-    r.sound.channels = format.channels;
-    // Read as floating point in [-1, 1] (libsndfile scales every format so;
-    // reading floating-point files as integers directly would not scale them)
-    // and convert to 16 bits, clipping what lies beyond full scale.  Read in
-    // blocks: the frame count of compressed formats is only an estimate.
-    // Reading stops after the longest sound's frames.
-    const sf_count_t mostFrames = sf_count_t(longestSeconds) * format.samplerate;
-    constexpr sf_count_t block = 8192;
-    std::vector<float> buffer(size_t(block) * size_t(format.channels));
-    r.sound.samples.reserve(size_t(std::clamp<sf_count_t>(format.frames, 0, mostFrames)) * size_t(format.channels));
-    sf_count_t frames = 0;
-    while (frames < mostFrames) {
-        const sf_count_t got = sf_readf_float(file, buffer.data(), std::min(block, mostFrames - frames));
-        if (got <= 0)
-            break;
-        frames += got;
-        const size_t values = size_t(got) * size_t(format.channels);
-        for (size_t i = 0; i < values; ++i) {
-            // NaN (a damaged floating-point file) is silence.
-            const double v = std::isfinite(buffer[i]) ? double(buffer[i]) * 32768.0 : 0.0;
-            r.sound.samples.push_back(qint16(std::lround(std::clamp(v, -32768.0, 32767.0))));
-        }
-    }
-    // Whether anything follows the frames read.
-    r.cut = frames >= mostFrames && sf_readf_float(file, buffer.data(), 1) > 0;
-    sf_close(file);
-    if (r.sound.samples.empty())
-        return refused(QStringLiteral("\"%1\" holds no sound.").arg(info.fileName()));
+    const QString fileName = info.fileName();
+    module.decode(fd, &fileName, &r);   // closes fd
     return r;
 }

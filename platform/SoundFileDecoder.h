@@ -1,7 +1,9 @@
 #pragma once
 // Reads a custom sound file (AIFF, WAV, AU, MP3 and whatever else libsndfile
 // reads) into 16-bit PCM.  MIDI files are recognised; they hold notes, not
-// samples, and are not played.
+// samples, and are not played.  The file is opened and checked here; its
+// samples are read in the sound module (libklavolo_sound.so, see
+// platform/SoundModule.h), loaded with the first file that is not MIDI.
 // A custom sound stands for an event (a key, a line end), so only what such a
 // sound needs is read: its first `longestSeconds` seconds, in at most
 // `mostChannels` channels at no more than `highestRate` samples a second.

@@ -7,7 +7,9 @@
 // DeviceSoundOutput plays through the PulseAudio server (or PipeWire's pulse
 // server): each sound is uploaded once into the server's sample cache and
 // played there by name, as desktop event sounds are.  Nothing is written to
-// disk.  RecordingSoundOutput only writes down what it was asked, for tests
+// disk.  The connection itself is made in the sound module
+// (libklavolo_sound.so, see platform/SoundModule.h), which a DeviceSoundOutput
+// loads when it is made.  RecordingSoundOutput only writes down what it was asked, for tests
 // and for running silent.
 
 #include <QHash>
@@ -18,6 +20,10 @@
 #include <memory>
 
 #include "text/WavFile.h"
+
+namespace SoundModule {
+class Device;
+}
 
 // Makes the samples of a sound; may be called on another thread than the one
 // that handed it over, and more than once.
@@ -62,10 +68,8 @@ public:
     // The name the sound has in the server's sample cache.
     static QString cacheName(const QString &name);
 
-    struct Connection;
-
 private:
-    std::unique_ptr<Connection> pulse;
+    std::unique_ptr<SoundModule::Device> device;   // null without the sound module
 };
 
 class RecordingSoundOutput : public SoundOutput {

@@ -1,9 +1,11 @@
 #include "tests/TestFixture.h"
+#include "tests/support/MappedLibraries.h"
 
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "platform/OutputMute.h"
+#include "platform/SingleInstance.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
@@ -12,7 +14,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 static QStringList played(Controller &c)
 {
@@ -40,6 +44,8 @@ private slots:
     void refusedFileKeepsTheSlot();
     void cancelReturnsToTheConfirmedSelection();
     void freeSoundsSearch();
+    void theSoundLibrariesComeWithASoundOutput_data();
+    void theSoundLibrariesComeWithASoundOutput();
 };
 
 void TestSoundSlots::slotsAfterStartUp_data()
@@ -247,6 +253,63 @@ void TestSoundSlots::freeSoundsSearch()
     QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
     QVERIFY(opened.query().contains("ie=UTF-8"));
     QVERIFY(opened.query().contains("sourceid="));
+}
+
+// The sound server's client and the sound file reader, and the codecs and
+// other libraries they bring, are in the sound module.  The program at rest,
+// its window up and its single-instance socket listening, has them mapped
+// only when it plays through the sound server: then they came with its sounds
+// at the start, so that the first keystroke's sound waits for no loading.
+// Without a sound output none of them is there.
+void TestSoundSlots::theSoundLibrariesComeWithASoundOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("none") << QStringLiteral("none") << false;
+    QTest::newRow("the sound server") << QString() << true;
+}
+
+void TestSoundSlots::theSoundLibrariesComeWithASoundOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, loaded);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // A server address where none listens: the machine's own is never reached.
+    env.insert("PULSE_SERVER", "unix:" + home.filePath("no-server"));
+    if (output.isEmpty())
+        env.remove("KLAVOLO_SOUND_OUTPUT");
+    else
+        env.insert("KLAVOLO_SOUND_OUTPUT", output);
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    const QString socket = SingleInstance().socketPath();
+    qputenv("XDG_CONFIG_HOME", config);
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() != QProcess::Running, 20000);
+    QTest::qWait(500);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(!mapped("libQt6Core", program.processId()).isEmpty());   // the maps can be read
+    for (const char *library : {"libklavolo_sound", "libpulse.so", "libsndfile"})
+        QVERIFY2(mapped(library, program.processId()).isEmpty() != loaded, library);
+    // What the two bring with them.
+    if (!loaded)
+        for (const char *library : {"libpulsecommon", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame",
+                                    "libasyncns"})
+            QVERIFY2(mapped(library, program.processId()).isEmpty(), library);
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(TestSoundSlots)

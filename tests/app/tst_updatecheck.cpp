@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "tests/support/MappedLibraries.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
 #include "program/UpdateCheck.h"
@@ -51,22 +52,6 @@ struct PageServer {
         return QStringLiteral("http://127.0.0.1:%1/p/download-page-klavolo.html").arg(server.serverPort());
     }
 };
-
-// The libraries mapped into the process `pid` (0: this one) whose file names
-// contain `name`.
-QStringList mapped(const QString &name, qint64 pid = 0)
-{
-    QFile maps(pid ? QStringLiteral("/proc/%1/maps").arg(pid) : QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(unreadable)")};
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QString file = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-        if (line.contains('/') && QFileInfo(file).fileName().contains(name) && !found.contains(file))
-            found << file;
-    }
-    return found;
-}
 
 // A port on which nothing listens.
 QString closedAddress()

@@ -16,6 +16,7 @@
 #include "platform/OutputMute.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundFileDecoder.h"
+#include "platform/SoundModule.h"
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 #include "text/WavFile.h"
@@ -194,6 +195,8 @@ private slots:
 
     void withoutADevicePlayingDoesNothingAndNeverWaits();
     void withoutAServerTheMuteIsLeftAlone();
+    void aSoundModuleThatCannotBeLoadedIsSilence_data();
+    void aSoundModuleThatCannotBeLoadedIsSilence();
     void machineCheckThroughAPrivateSoundServer();
 
 private:
@@ -730,6 +733,55 @@ void TestSounds::withoutAServerTheMuteIsLeftAlone()
     fake.answer = OutputMute::Result::Unmuted;
     QCOMPARE(fake.clearDefaultOutputMute(), OutputMute::Result::Unmuted);
     QCOMPARE(fake.calls, 1);
+}
+
+// The sound server's client and the file reader live in the sound module.  A
+// module that cannot be loaded (a broken installation) leaves the program as
+// a missing sound server does: silent, the mute untouched, a sound file
+// refused with the reason, and nothing waits or crashes.  MIDI is still told
+// apart (that needs no module), and the module named again works at once.
+void TestSounds::aSoundModuleThatCannotBeLoadedIsSilence_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/libklavolo_sound.so");
+    // A library without the entry points: the PDF module.
+    QTest::newRow("no entry point") << QFileInfo(QStringLiteral(KLAVOLO_BINARY)).absolutePath() + "/libklavolo_pdf.so";
+    QTest::newRow("not a library") << QStringLiteral(KLAVOLO_SOURCE_DIR "/CMakeLists.txt");
+}
+
+void TestSounds::aSoundModuleThatCannotBeLoadedIsSilence()
+{
+    QFETCH(QString, module);
+    const QString tone = scratch.filePath("module.wav");
+    QVERIFY(writeTone(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0.1, 0.5));
+    const QString midi = scratch.filePath("module.mid");
+    QVERIFY(writeFile(midi, midiFile()));
+    SoundModule::setModule(module);
+    const auto named = qScopeGuard([] { SoundModule::setModule({}); });
+
+    QString failure;
+    QVERIFY(!SoundModule::entries(&failure));
+    QVERIFY(!failure.isEmpty());
+
+    SoundPlayer player;
+    auto &device = static_cast<DeviceSoundOutput &>(player.output());
+    QVERIFY(!device.hasDevice(5000));
+    QVERIFY(player.play("Chime"));
+    QVERIFY(!player.isPlaying("Chime"));
+    QVERIFY(!device.isReady("Chime"));
+    player.stop("Chime");
+    QCOMPARE(PulseOutputMute().clearDefaultOutputMute(), OutputMute::Result::NoServer);
+
+    const QString error = player.registerFile("Custom1", tone);
+    QVERIFY2(error.contains("module.wav") && error.contains("sound module"), qPrintable(error));
+    QVERIFY(!player.contains("Custom1"));
+    QCOMPARE(SoundFileDecoder::decode(midi).kind, SoundFileDecoder::Kind::Midi);
+
+    SoundModule::setModule({});
+    const SoundFileDecoder::Result decoded = SoundFileDecoder::decode(tone);
+    QCOMPARE(decoded.kind, SoundFileDecoder::Kind::Audio);
+    QCOMPARE(decoded.sound.frames(), qint64(4410));
+    QCOMPARE(player.registerFile("Custom1", tone), QString());
 }
 
 // A private PulseAudio server with a null sink: one of our sounds is played
