@@ -23,29 +23,44 @@ namespace PdfAssembly {
 
 namespace {
 
-// A source file, opened once however many of its pages are taken.
+// A source file, opened once however many of its pages are taken.  It is
+// read whole and parsed from memory: qpdf reading a file seeks before every
+// read, and the system calls cost more than the parsing.
 struct Source {
+    QByteArray bytes;   // what `pdf` reads; it lives as long as `pdf`
     std::unique_ptr<QPDF> pdf;
     std::vector<QPDFPageObjectHelper> pages;
     QString problem;   // why it could not be opened
 };
 
-Source open(const QString &path)
+std::shared_ptr<Source> open(const QString &path)
 {
-    Source source;
-    if (!QFile::exists(path)) {
-        source.problem = QStringLiteral("there is no such file");
+    auto source = std::make_shared<Source>();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        source->problem = QStringLiteral("there is no such file");
+        return source;
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        source->problem = info.isFile() ? file.errorString() : QStringLiteral("it is not a file");
+        return source;
+    }
+    source->bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        source->problem = file.errorString();
         return source;
     }
     try {
         auto pdf = std::make_unique<QPDF>();
         pdf->setSuppressWarnings(true);
-        pdf->processFile(QFile::encodeName(path).constData());
-        source.pages = QPDFPageDocumentHelper(*pdf).getAllPages();
-        source.pdf = std::move(pdf);
+        pdf->processMemoryFile(QFile::encodeName(path).constData(), source->bytes.constData(),
+                               size_t(source->bytes.size()));
+        source->pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+        source->pdf = std::move(pdf);
     } catch (const std::exception &e) {
-        source.problem = QString::fromLocal8Bit(e.what());
-        source.pages.clear();
+        source->problem = QString::fromLocal8Bit(e.what());
+        source->pages.clear();
     }
     return source;
 }
@@ -80,7 +95,7 @@ Result assembleWithQpdf(const QList<Page> &pages)
         for (const Page &page : pages) {
             std::shared_ptr<Source> &source = sources[page.file];
             if (!source)
-                source = std::make_shared<Source>(open(page.file));
+                source = open(page.file);
             if (!source->pdf) {
                 result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
                 continue;
@@ -107,8 +122,8 @@ Result assembleWithQpdf(const QList<Page> &pages)
         // About as long as the report files together: reserved, the bytes are
         // not copied over as they grow.
         qint64 sourceBytes = 0;
-        for (auto s = sources.cbegin(); s != sources.cend(); ++s)
-            sourceBytes += QFileInfo(s.key()).size();
+        for (const std::shared_ptr<Source> &source : std::as_const(sources))
+            sourceBytes += source->bytes.size();
         result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
         IntoByteArray into(result.pdf);
         QPDFWriter writer(out);
