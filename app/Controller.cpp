@@ -7,6 +7,7 @@
 #include "app/lessons/LevelBook.h"
 #include "app/lessons/Lessons.h"
 #include "app/lessons/CustomiseMode.h"
+#include "app/PreferencesPanel.h"
 #include "widgets/Controls.h"
 
 #include <utility>
@@ -61,6 +62,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
         programState(), keyboardLayout()});
     settings().font = FontValue{Fonts::proportional, 50.1};
 
+    preferencesPanel_ = std::make_unique<PreferencesPanel>(
+        controls(), settings(), programState(), sounds(),
+        PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
+                                .syncSettings = [this] { syncSettings(); },
+                                .quit = [this] { qui(this); }});
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
@@ -76,11 +82,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
             .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
-            .takePendingFactor =
-                [this] {
-                    if (std::exchange(factorChangePending_, false))
-                        settings().factor = PopUp::selectedTag(factor);
-                },
+            .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
             .takeChosenFont = [this](const FontValue &chosen) { takeChosenFont(chosen); },
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
@@ -126,3 +128,23 @@ void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
 void Controller::changeReport(QObject *) { sessionRecord_->changeReport(reportCreate); }
 
 void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }
+
+// ---- the preferences' controls (the wiring tables' handlers)
+
+void Controller::setPrefs(QObject *sender) { preferencesPanel_->setPrefs(sender); }
+void Controller::selectLevelTab(QObject *sender) { preferencesPanel_->selectLevelTab(sender); }
+void Controller::selectSoundTab(QObject *sender) { preferencesPanel_->selectSoundTab(sender); }
+void Controller::changeFontType(QObject *sender) { preferencesPanel_->changeFontType(sender); }
+void Controller::changeStringChange(QObject *sender) { preferencesPanel_->changeStringChange(sender); }
+void Controller::changeScrollingDirection(QObject *sender) { preferencesPanel_->changeScrollingDirection(sender); }
+void Controller::changeResmart(QObject *sender) { preferencesPanel_->changeResmart(sender); }
+void Controller::changeCheckAtStartup(QObject *sender) { preferencesPanel_->changeCheckAtStartup(sender); }
+void Controller::changeFitFont(QObject *sender) { preferencesPanel_->changeFitFont(sender); }
+void Controller::changeFactor(QObject *sender) { preferencesPanel_->changeFactor(sender); }
+void Controller::changeRepeatText(QObject *sender) { preferencesPanel_->changeRepeatText(sender); }
+void Controller::priorityMenuOpen(QObject *sender) { preferencesPanel_->priorityMenuOpen(sender); }
+void Controller::setTerminatorColorDefault(QObject *sender) { preferencesPanel_->setTerminatorColorDefault(sender); }
+void Controller::setFullscreenColorDefault(QObject *sender) { preferencesPanel_->setFullscreenColorDefault(sender); }
+void Controller::makeWindowTextured(QObject *sender) { preferencesPanel_->makeWindowTextured(sender); }
+void Controller::orderFrontTheFontPanel(QObject *sender) { preferencesPanel_->orderFrontTheFontPanel(sender); }
+void Controller::restoreDefaultFont(QObject *sender) { preferencesPanel_->restoreDefaultFont(sender); }

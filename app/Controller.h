@@ -97,6 +97,10 @@ public:
     // The customise mode: its entry and leave with their stages.
     class CustomiseMode &customiseMode() { return *customiseMode_; }
     const class CustomiseMode &customiseMode() const { return *customiseMode_; }
+    // The preferences panel: its options, colours and font, and the font
+    // refit and line-width factor that wait for the next rebuild.
+    class PreferencesPanel &preferencesPanel() { return *preferencesPanel_; }
+    const class PreferencesPanel &preferencesPanel() const { return *preferencesPanel_; }
 
     // ---- creation ---------------------------------------------------------
     void registerFactorySettings();            // the fifty keys and their factory values
@@ -429,40 +433,25 @@ public:
     // The housekeeping timer anew with its period (a running one is replaced).
     void startHousekeeping();
 
-    // ---- preferences ------------------------------------------------------------------
-    // (preferences)
+    // ---- preferences (the wiring tables' handlers: PreferencesPanel) -----------------
 public slots:
-    void setPrefs(QObject *sender);                // shows the preferences panel
-    void selectLevelTab(QObject *sender);          // the panel on its level tab
-    void selectSoundTab(QObject *sender);          // the panel on its sound tab
-    // The option matrices (sender: the matrix; cell tag 1 is on, any other off).
+    void setPrefs(QObject *sender);
+    void selectLevelTab(QObject *sender);
+    void selectSoundTab(QObject *sender);
     void changeFontType(QObject *sender);
     void changeStringChange(QObject *sender);
     void changeScrollingDirection(QObject *sender);
     void changeResmart(QObject *sender);
-    void changeCheckAtStartup(QObject *sender);    // also stored at once
+    void changeCheckAtStartup(QObject *sender);
     void changeFitFont(QObject *sender);
-    void changeFactor(QObject *sender);            // sender: the factor pop-up
+    void changeFactor(QObject *sender);
     void changeRepeatText(QObject *sender);
-    void priorityMenuOpen(QObject *sender);        // pops the typing-priority pop-up open
-    // The colour wells' handlers (called for the active well, see applyActiveColourWell).
-    void changeWindowColor(QObject *sender);
-    void changeFullscreenColor(QObject *sender);
-    void changeTerminatorColor(QObject *sender);
+    void priorityMenuOpen(QObject *sender);
     void setTerminatorColorDefault(QObject *sender);
     void setFullscreenColorDefault(QObject *sender);
-    // Texture off at once, or on after a restart (an alert, then the quit).
     void makeWindowTextured(QObject *sender);
     void orderFrontTheFontPanel(QObject *sender);
     void restoreDefaultFont(QObject *sender);
-public:
-    // Shows the wall directly below the main window when it is not shown.
-    void showWallBelowWindow();
-    // While the preferences are shown, the well that becomes active and every
-    // colour picked for it in the colour panel are applied at once by the
-    // well's handler.
-    void connectColourWells();
-    void applyActiveColourWell();
 
     // ---- the exercise font's fit (the customise mode: CustomiseMode) ------------------
 public:
@@ -563,6 +552,7 @@ private:
     std::unique_ptr<class LevelBook> levelBook_;
     std::unique_ptr<class CustomiseMode> customiseMode_;
     std::unique_ptr<class Lessons> lessons_;
+    std::unique_ptr<class PreferencesPanel> preferencesPanel_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
 
 public:
@@ -584,16 +574,9 @@ public:
     QSize drawerSize() const { return drawerSize_; }
     // The desktop asked the program to hide and it has not become active since.
     bool hideRequested() const { return hideRequested_; }
-    // Preference changes that wait for the next rebuild or the leave of the
-    // customise mode: the exercise font is fitted anew (the font or the fit
-    // setting changed), the line-width factor's pop-up is taken.
-    bool refitPending() const { return refitPending_; }
-    bool factorChangePending() const { return factorChangePending_; }
 private:
     QSize drawerSize_;
     bool hideRequested_ = false;
-    bool refitPending_ = true;
-    bool factorChangePending_ = false;
 
 public:
     // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.

@@ -1,4 +1,5 @@
 #include "app/Controller.h"
+#include "app/PreferencesPanel.h"
 #include "app/Toolbar.h"
 
 #include "app/MainWindow.h"
@@ -192,7 +193,7 @@ void Controller::setUpInterface()
     hidePointers(*this);
     setUpSounds(*this);
     setUpColourPanel(*this);
-    connectColourWells();
+    preferencesPanel().connectColourWells();
     createTypingLine(*this);
     disableMenusUntilFirstLine(*this);
     hideSpeedDisplay(*this);

@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/lessons/Lessons.h"
 #include "app/lessons/LevelBook.h"
+#include "app/PreferencesPanel.h"
 
 #include "app/ControlWiring.h"
 #include "exercises/LevelModel.h"
@@ -27,7 +28,7 @@ double spaceHeight(const QString &family, double size)
 void Controller::restart(QObject *)
 {
     // The line-width factor chosen in the preferences.
-    settings().factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings().factor, PopUp::selectedTag(factor));
+    preferencesPanel().takePendingFactor();
 
     // The exercise font, fitted to the typing line.
     takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings().font);
@@ -62,9 +63,9 @@ void Controller::restart(QObject *)
 
 void Controller::takeChosenFont(const FontValue &chosen)
 {
-    if (settings().font == chosen && !refitPending_)
+    if (settings().font == chosen && !preferencesPanel().refitPending())
         return;
-    refitPending_ = false;
+    preferencesPanel().refitTaken();
     const double size = KeyboardRebuild::fittedFontSize(settings().fitFont, chosen.size, [&](double s) {
         const FontValue sized{chosen.family, s};
         return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);

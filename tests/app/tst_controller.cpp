@@ -4,6 +4,7 @@
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
+#include "app/PreferencesPanel.h"
 #include "tests/support/CurrentProgramState.h"
 #include "program/ToolbarModel.h"
 #include "program/UpdateCheck.h"
@@ -44,7 +45,7 @@ void TestController::startValues()
     QCOMPARE(KeyGuidance::bullet(), QString(QChar(0x2022)));
     QCOMPARE(c.importedText().joker().jokerK, 49);
     QCOMPARE(c.settings().countDown, 10);
-    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().colourPhase() && c.settings().checkAtStartup && c.refitPending() && c.housekeeping().metronomeSwitch());
+    QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().colourPhase() && c.settings().checkAtStartup && c.preferencesPanel().refitPending() && c.housekeeping().metronomeSwitch());
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().textIndex(), 0u);
     QCOMPARE(c.engine().counters().characterSum, 0);

@@ -2,6 +2,7 @@
 // the font commands and the tab shortcuts, driven through the real interface.
 
 #include "tests/TestFixture.h"
+#include "app/PreferencesPanel.h"
 
 #include "views/AboutWindow.h"
 #include "app/Application.h"
@@ -239,10 +240,10 @@ void TestPreferences::fitFont()
     for (bool checked : {false, true}) {
         c.settings().fitFont = !checked;
         c.takeChosenFont(c.settings().font);       // a pending refit is taken
-        QVERIFY(!c.refitPending());
+        QVERIFY(!c.preferencesPanel().refitPending());
         c.controls().fitFont->setChecked(checked);
         c.changeFitFont(nullptr);
-        QVERIFY(c.refitPending());
+        QVERIFY(c.preferencesPanel().refitPending());
         QCOMPARE(c.settings().fitFont, checked);
     }
 }
@@ -253,16 +254,16 @@ void TestPreferences::factorChangeIsMarked()
     f.awake();
     Controller &c = *f.c;
     c.settings().factor = 2;
-    QVERIFY(!c.factorChangePending());
+    QVERIFY(!c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
-    QVERIFY(!c.factorChangePending());                     // the factor in effect
+    QVERIFY(!c.preferencesPanel().factorChangePending()); // the factor in effect
     PopUp::selectItemWithTag(c.controls().factor, 1);
     c.changeFactor(c.controls().factor);
-    QVERIFY(c.factorChangePending());
+    QVERIFY(c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
     c.changeFactor(c.controls().factor);
-    QVERIFY(c.factorChangePending());                      // kept until the next rebuild takes the tag
+    QVERIFY(c.preferencesPanel().factorChangePending()); // kept until the next rebuild takes the tag
     QCOMPARE(c.settings().factor, 2);
 }
 
@@ -345,7 +346,7 @@ void TestPreferences::wallColour()
     c.controls().screenColorWell->activate();
     ColorPanel::showOpacity(false);
     const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
-    c.changeFullscreenColor(nullptr);
+    c.preferencesPanel().changeFullscreenColor(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
     QVERIFY(programState().wallShown());
     QVERIFY(c.controls().menuBackground->isChecked());
@@ -389,7 +390,7 @@ void TestPreferences::terminatorColour()
     Controller &c = p.c;
     const QColor colour = QColor::fromRgbF(0.9f, 0.5f, 0.1f, 0.5f);
     c.controls().terminatorColorWell->activate();
-    c.changeTerminatorColor(nullptr);
+    c.preferencesPanel().changeTerminatorColor(nullptr);
     p.pick(colour);
     c.housekeepingTick(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
@@ -469,7 +470,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     c.controls().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     c.controls().windowColorWell->setColor(colour);
-    c.changeWindowColor(nullptr);
+    c.preferencesPanel().changeWindowColor(nullptr);
     const QColor windowColour = background(c.controls().window);
 
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);

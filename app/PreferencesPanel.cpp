@@ -1,0 +1,288 @@
+#include "app/PreferencesPanel.h"
+
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "keyboard/KeyboardRebuild.h"
+#include "settings/Settings.h"
+
+#include "views/AboutWindow.h"
+#include "app/MainWindow.h"
+#include "views/Wall.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "text/Localization.h"
+#include "platform/SettingsStore.h"
+#include "widgets/TopLevelWindows.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTabWidget>
+#include <utility>
+
+namespace {
+
+// The tabs of the panel that the menu shortcuts open.
+constexpr int levelTab = 2;
+constexpr int soundTab = 5;
+
+// The selected cell's tag of a matrix sender; -1 (off) for anything else.
+int selectedCellTag(QObject *sender)
+{
+    if (auto *matrix = qobject_cast<QButtonGroup *>(sender))
+        return Matrix::selectedTag(matrix);
+    return -1;
+}
+
+bool isOn(QObject *sender) { return selectedCellTag(sender) == 1; }
+
+// The modal-panel level: above the program's ordinary windows.  The flag is
+// set only when missing, since changing it hides a shown window.
+void raiseToPanelLevel(QWidget *w)
+{
+    if (w && !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+// The colour panel becomes the key window.
+void makeColorPanelKey(QColorDialog *panel) { TopLevelWindows::makeKeyAndOrderFront(panel); }
+
+// Shows the opacity slider when it is hidden.
+void showOpacitySlider(QColorDialog *panel)
+{
+    if (!panel->testOption(QColorDialog::ShowAlphaChannel))
+        ColorPanel::showOpacity(true);
+}
+
+QColorDialog *colorPanel(QColorDialog *field) { return field ? field : ColorPanel::shared(); }
+
+}
+
+PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+                                   Sounds &sounds, Steps steps, QObject *parent)
+    : QObject(parent), controls(controls), settings(settings), programState(programState), sounds(sounds),
+      steps(std::move(steps))
+{
+}
+
+// ---- the panel ----------------------------------------------------------------------
+
+void PreferencesPanel::setPrefs(QObject *)
+{
+    if (QScreen *screen = controls.prefsPanel->screen() ? controls.prefsPanel->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        controls.prefsPanel->move(area.center() - QPoint(controls.prefsPanel->width() / 2, controls.prefsPanel->height() / 2));
+    }
+    raiseToPanelLevel(controls.prefsPanel);
+    TopLevelWindows::makeKeyAndOrderFront(controls.prefsPanel);
+    sounds.play(SoundSlot::On);
+}
+
+void PreferencesPanel::selectLevelTab(QObject *)
+{
+    controls.theTabView->setCurrentIndex(levelTab);
+    setPrefs(this);
+}
+
+void PreferencesPanel::selectSoundTab(QObject *)
+{
+    controls.theTabView->setCurrentIndex(soundTab);
+    setPrefs(this);
+}
+
+// ---- options that set a flag ---------------------------------------------------------
+
+void PreferencesPanel::changeFontType(QObject *sender) { settings.mixedStringFont = isOn(sender); }
+
+void PreferencesPanel::changeStringChange(QObject *sender) { settings.scrolling = isOn(sender); }
+
+void PreferencesPanel::changeScrollingDirection(QObject *sender) { settings.scrollingHorizontally = isOn(sender); }
+
+void PreferencesPanel::changeResmart(QObject *sender) { settings.resmart = isOn(sender); }
+
+void PreferencesPanel::changeCheckAtStartup(QObject *sender)
+{
+    const int tag = selectedCellTag(sender);
+    settings.checkAtStartup = tag == 1;
+    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
+    steps.syncSettings();
+    if (sender != controls.checkAtStartup)
+        Matrix::selectCellWithTag(controls.checkAtStartup, tag);
+}
+
+void PreferencesPanel::changeFitFont(QObject *)
+{
+    refitPending_ = true;
+    settings.fitFont = controls.fitFont->isChecked();
+}
+
+void PreferencesPanel::changeFactor(QObject *sender)
+{
+    // The rebuild and the change of customise mode take the selected factor.
+    if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != settings.factor)
+        factorChangePending_ = true;
+}
+
+void PreferencesPanel::takePendingFactor()
+{
+    settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, PopUp::selectedTag(controls.factor));
+}
+
+void PreferencesPanel::changeRepeatText(QObject *)
+{
+    settings.repeatText = !settings.repeatText;
+    controls.menuRepeatText->setChecked(settings.repeatText);
+}
+
+void PreferencesPanel::priorityMenuOpen(QObject *)
+{
+    sounds.play(SoundSlot::On);
+    // The user's pick then arrives as the pop-up's changeTypingPriority:.
+    controls.priorityMenu->showPopup();
+}
+
+// ---- colours --------------------------------------------------------------------------
+
+void PreferencesPanel::connectColourWells()
+{
+    for (ColorWell *well : {controls.windowColorWell, controls.screenColorWell, controls.terminatorColorWell})
+        connect(well, &ColorWell::activated, this, &PreferencesPanel::applyActiveColourWell);
+    // The panel hands the colour to the active well first (its own connection
+    // is the older one), then the well's handler applies it.
+    connect(controls.theColorPanel, &QColorDialog::currentColorChanged, this, &PreferencesPanel::applyActiveColourWell);
+}
+
+void PreferencesPanel::applyActiveColourWell()
+{
+    if (!controls.prefsPanel || !controls.prefsPanel->isVisible())
+        return;
+    ColorWell *well = ColorWell::activeWell();
+    if (well && well == controls.screenColorWell)
+        changeFullscreenColor(this);
+    else if (well && well == controls.windowColorWell)
+        changeWindowColor(this);
+    else if (well && well == controls.terminatorColorWell)
+        changeTerminatorColor(this);
+}
+
+void PreferencesPanel::changeWindowColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
+    makeColorPanelKey(colours);
+
+    settings.windowIsTextured = false;
+    controls.windowIsTextured->setChecked(false);
+
+    const QColor chosen = colours->currentColor();
+    paintBackground(controls.drawerColor, chosen);
+    if (controls.drawerView)
+        controls.drawerView->update();
+    paintBackground(controls.window, chosen);
+
+    const QColor wellColor = controls.windowColorWell->color();
+    for (QWidget *w : std::initializer_list<QWidget *>{controls.prefsPanel, controls.theAboutWindow, controls.showRTFPanel, colours})
+        paintBackground(w, wellColor);
+}
+
+void PreferencesPanel::makeWindowTextured(QObject *)
+{
+    if (settings.windowIsTextured) {
+        settings.windowIsTextured = false;
+        const QColor color = controls.windowColorWell->color();
+        paintBackground(controls.window, color);
+        paintBackground(controls.drawerColor, color);
+        if (controls.drawerView)
+            controls.drawerView->update();
+        for (ColorWell *well : {controls.windowColorWell, controls.screenColorWell, controls.terminatorColorWell})
+            well->deactivate();
+        TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
+        paintBackground(controls.prefsPanel, color);
+        return;
+    }
+
+    // The textured window comes with the next start.
+    settings.windowIsTextured = true;
+    TopLevelWindows::orderOut(controls.prefsPanel);
+    sounds.play(SoundSlot::On);
+    AlertSpec alert;
+    alert.critical = true;
+    alert.message = QStringLiteral("%1\n%2\n\n%3")
+                        .arg(localized("The main window will be made default"), localized("after the next start"),
+                             localized("Application will be terminated"));
+    Alerts::beginSheet(controls.window, alert, [this](int, bool) { steps.quit(); });
+}
+
+void PreferencesPanel::showWallBelowWindow()
+{
+    if (programState.wallShown())
+        return;
+    TopLevelWindows::orderFront(controls.wall);
+    TopLevelWindows::orderBelow(controls.wall, controls.window);
+    programState.setWallShown(true);
+    controls.menuBackground->setChecked(true);
+}
+
+void PreferencesPanel::changeFullscreenColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
+    makeColorPanelKey(colours);
+
+    const QColor chosen = colours->currentColor();
+    TopLevelWindows::setAlphaValue(controls.wall, chosen.alphaF());
+    controls.wall->setColor(chosen);
+    controls.wall->update();
+    showWallBelowWindow();
+}
+
+void PreferencesPanel::setFullscreenColorDefault(QObject *)
+{
+    controls.screenColorWell->setColor(QColor::fromRgbF(0, 0, 0, 0.7f));
+    TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
+    // The wall keeps its window opacity.
+    controls.wall->setColor(controls.screenColorWell->color());
+    controls.wall->update();
+    showWallBelowWindow();
+}
+
+void PreferencesPanel::changeTerminatorColor(QObject *)
+{
+    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
+    makeColorPanelKey(colours);
+    // The typing line takes it when it next draws the terminator mark.
+    settings.terminatorColor = colours->currentColor();
+}
+
+void PreferencesPanel::setTerminatorColorDefault(QObject *)
+{
+    controls.terminatorColorWell->setColor(Qt::white);
+    settings.terminatorColor = Qt::white;
+    TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
+}
+
+// ---- the exercise font ----------------------------------------------------------------
+
+void PreferencesPanel::orderFrontTheFontPanel(QObject *)
+{
+    QFontDialog *fonts = FontPanel::shared();
+    raiseToPanelLevel(fonts);
+    TopLevelWindows::orderFront(fonts);
+    if (!settings.windowIsTextured)
+        paintBackground(fonts, controls.windowColorWell->color());
+}
+
+void PreferencesPanel::restoreDefaultFont(QObject *)
+{
+    // The exercise font follows at the next rebuild or change of customise mode.
+    FontPanel::setSelectedFont(FontValue{Fonts::family(QStringLiteral("Lucida Grande")), 50.1});
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The preferences panel and the options it sets.  Most options only set a
+// settings field that its readers apply at their next use and the quit saves;
+// the update-check option is stored at once, the window and wall colours apply
+// at once, and switching the texture on takes a restart.  The exercise font
+// and the line-width factor wait for the next rebuild or the leave of the
+// customise mode: the panel keeps what is pending.
+
+#include <QObject>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class ProgramState;
+class SettingsStore;
+class Sounds;
+
+class PreferencesPanel : public QObject {
+    Q_OBJECT
+public:
+    // What the panel asks of the rest of the program (the controller hands
+    // in its operations).
+    struct Steps {
+        // The store that the update-check option is written to at once.
+        std::function<SettingsStore &()> settingsStore;
+        // The stored settings written out.
+        std::function<void()> syncSettings;
+        // The program quits (switching the texture on takes a restart).
+        std::function<void()> quit;
+    };
+
+    // `controls` are read as the interface fills them in.
+    PreferencesPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState, Sounds &sounds,
+                     Steps steps, QObject *parent = nullptr);
+
+    // Shows the panel, or the panel on its level or sound tab.
+    void setPrefs(QObject *sender);
+    void selectLevelTab(QObject *sender);
+    void selectSoundTab(QObject *sender);
+    // The option matrices (sender: the matrix; cell tag 1 is on, any other off).
+    void changeFontType(QObject *sender);
+    void changeStringChange(QObject *sender);
+    void changeScrollingDirection(QObject *sender);
+    void changeResmart(QObject *sender);
+    void changeCheckAtStartup(QObject *sender);    // also stored at once
+    void changeFitFont(QObject *sender);
+    void changeFactor(QObject *sender);            // sender: the factor pop-up
+    void changeRepeatText(QObject *sender);
+    void priorityMenuOpen(QObject *sender);        // pops the typing-priority pop-up open
+    // The colour wells' handlers (called for the active well, see applyActiveColourWell).
+    void changeWindowColor(QObject *sender);
+    void changeFullscreenColor(QObject *sender);
+    void changeTerminatorColor(QObject *sender);
+    void setTerminatorColorDefault(QObject *sender);
+    void setFullscreenColorDefault(QObject *sender);
+    // Texture off at once, or on after a restart (an alert, then the quit).
+    void makeWindowTextured(QObject *sender);
+    void orderFrontTheFontPanel(QObject *sender);
+    void restoreDefaultFont(QObject *sender);
+
+    // Shows the wall directly below the main window when it is not shown.
+    void showWallBelowWindow();
+    // While the preferences are shown, the well that becomes active and every
+    // colour picked for it in the colour panel are applied at once by the
+    // well's handler.
+    void connectColourWells();
+    void applyActiveColourWell();
+
+    // Preference changes that wait for the next rebuild or the leave of the
+    // customise mode: the exercise font is fitted anew (the font or the fit
+    // setting changed), the line-width factor's pop-up is taken.
+    bool refitPending() const { return refitPending_; }
+    bool factorChangePending() const { return factorChangePending_; }
+    // The font has been fitted: no refit waits.
+    void refitTaken() { refitPending_ = false; }
+    // A changed factor waiting in the pop-up becomes the setting.
+    void takePendingFactor();
+
+private:
+    const InterfaceControls &controls;
+    Settings &settings;
+    ProgramState &programState;
+    Sounds &sounds;
+    Steps steps;
+    bool refitPending_ = true;
+    bool factorChangePending_ = false;
+};
