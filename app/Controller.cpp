@@ -7,6 +7,8 @@
 #include "app/lessons/LevelBook.h"
 #include "app/lessons/Lessons.h"
 #include "app/lessons/CustomiseMode.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
+#include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
 #include <utility>
@@ -87,6 +89,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), controls(), [this] { customiseMode().customize(); });
 
+    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
+        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
+        KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
+                                   .quit = [this] { qui(this); }});
+
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
 
@@ -126,3 +133,11 @@ void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
 void Controller::changeReport(QObject *) { sessionRecord_->changeReport(reportCreate); }
 
 void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }
+
+// ---- the keyboard-type chooser's buttons, its menu command, the waiting panels' close requests
+
+void Controller::ansi(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::ansi); }
+void Controller::iso(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::iso); }
+void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::jis); }
+void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
+void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
