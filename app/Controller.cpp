@@ -93,6 +93,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { qui(this); }});
+    lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
+                                                       [this](int terminator) { labelTerminator(terminator); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
@@ -141,3 +143,4 @@ void Controller::iso(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType:
 void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::jis); }
 void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
 void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
+void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }

@@ -36,6 +36,7 @@
 #include "app/typing/Housekeeping.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/keyboards/LineTerminator.h"
 #include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
@@ -531,6 +532,8 @@ public:
     const KeyboardLayout &keyboardLayout() const { return *keyboardLayout_; }
     // The keyboard-type chooser: the start-up's detection, the question, the answer kept.
     KeyboardTypeChooser &keyboardTypeChooser() { return *keyboardTypeChooser_; }
+    // The key that accepts a finished line, chosen from its menu.
+    LineTerminator &lineTerminator() { return *lineTerminator_; }
     // Problems with the user's files, told and waiting to be shown.
     FileNotices &fileNotices() { return *fileNotices_; }
     const FileNotices &fileNotices() const { return *fileNotices_; }
@@ -566,6 +569,7 @@ private:
     std::unique_ptr<class Lessons> lessons_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
     std::unique_ptr<KeyboardTypeChooser> keyboardTypeChooser_;
+    std::unique_ptr<LineTerminator> lineTerminator_;
 
 public:
     // The program's life: the version, the rebuild, the start-up's About
