@@ -8,6 +8,8 @@
 #include "app/lessons/Lessons.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/PreferencesPanel.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
+#include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
 #include <utility>
@@ -89,6 +91,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), controls(), [this] { customiseMode().customize(); });
 
+    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
+        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
+        KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
+                                   .quit = [this] { qui(this); }});
+    lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
+                                                       [this](int terminator) { labelTerminator(terminator); });
+
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
 
@@ -148,3 +157,12 @@ void Controller::setFullscreenColorDefault(QObject *sender) { preferencesPanel_-
 void Controller::makeWindowTextured(QObject *sender) { preferencesPanel_->makeWindowTextured(sender); }
 void Controller::orderFrontTheFontPanel(QObject *sender) { preferencesPanel_->orderFrontTheFontPanel(sender); }
 void Controller::restoreDefaultFont(QObject *sender) { preferencesPanel_->restoreDefaultFont(sender); }
+
+// ---- the keyboard-type chooser's buttons, its menu command, the waiting panels' close requests
+
+void Controller::ansi(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::ansi); }
+void Controller::iso(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::iso); }
+void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::jis); }
+void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
+void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
+void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }

@@ -35,6 +35,8 @@
 #include "app/Sounds.h"
 #include "app/typing/Housekeeping.h"
 #include "app/keyboards/KeyboardLayout.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/keyboards/LineTerminator.h"
 #include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
@@ -131,8 +133,6 @@ private:
 public:
 
     // ---- keyboards -------------------------------------------------------------
-    void detectKeyboardType();                 // detection step of the start-up
-    void showKeyboardTypeChooser();            // the chooser in front, the last type its default
     void buildCustomisationKeyboard();
     void rebuildLayoutMap();                   // the map and the key caps for the current layout
     // The exercise font becomes `chosen` fitted to the typing line, when it is
@@ -519,6 +519,10 @@ public:
     // names, the layout watch.
     KeyboardLayout &keyboardLayout() { return *keyboardLayout_; }
     const KeyboardLayout &keyboardLayout() const { return *keyboardLayout_; }
+    // The keyboard-type chooser: the start-up's detection, the question, the answer kept.
+    KeyboardTypeChooser &keyboardTypeChooser() { return *keyboardTypeChooser_; }
+    // The key that accepts a finished line, chosen from its menu.
+    LineTerminator &lineTerminator() { return *lineTerminator_; }
     // Problems with the user's files, told and waiting to be shown.
     FileNotices &fileNotices() { return *fileNotices_; }
     const FileNotices &fileNotices() const { return *fileNotices_; }
@@ -554,6 +558,8 @@ private:
     std::unique_ptr<class Lessons> lessons_;
     std::unique_ptr<class PreferencesPanel> preferencesPanel_;
     std::unique_ptr<KeyboardLayout> keyboardLayout_;
+    std::unique_ptr<KeyboardTypeChooser> keyboardTypeChooser_;
+    std::unique_ptr<LineTerminator> lineTerminator_;
 
 public:
     // The program's life: the version, the rebuild, the start-up's About

@@ -55,7 +55,7 @@ void Controller::startUp()
     setUpInterface();
     loadSettings();
     beginStartUp();
-    detectKeyboardType();
+    keyboardTypeChooser().detectKeyboardType();
     takeAppearance();
 }
 

@@ -1,8 +1,13 @@
-#include "app/Controller.h"
-#include "app/FileNotices.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
 
+#include "app/FileNotices.h"
+#include "app/InterfaceControls.h"
 #include "app/MainWindow.h"
+#include "app/Lifecycle.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "platform/KeyboardType.h"
+#include "settings/Settings.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 
@@ -12,31 +17,41 @@
 #include <QPushButton>
 #include <QScreen>
 
-void Controller::detectKeyboardType()
+KeyboardTypeChooser::KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
+                                         Sounds &sounds, FileNotices &fileNotices, const InterfaceControls &controls,
+                                         Steps steps)
+    : settings_(settings), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
+      fileNotices_(fileNotices), controls_(controls), steps_(std::move(steps))
+{
+}
+
+void KeyboardTypeChooser::detectKeyboardType()
 {
     // The desktop's answer: the model's type, or the user's answer of an earlier start.
-    const uint32_t type = keyboardLayout().hardwareType();
+    const uint32_t type = keyboardLayout_.hardwareType();
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
-        settings().keyboardType = type;
-        keyboardTypeKnown();
+        settings_.keyboardType = type;
+        steps_.keyboardTypeKnown();
         return;
     }
     // Ask: the start-up waits for one of the chooser's buttons.
-    lifecycle().askKeyboardTypeAtStartUp(true);
-    for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
-                          menuHandling, menuMisc})
+    lifecycle_.askKeyboardTypeAtStartUp(true);
+    const InterfaceControls &c = controls_;
+    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
+                          c.menuAbout, c.menuHandling, c.menuMisc})
         item->setEnabled(false);
     showKeyboardTypeChooser();
 }
 
 // The chooser in front, its button of the type last chosen as the default
 // (Return presses it).
-void Controller::showKeyboardTypeChooser()
+void KeyboardTypeChooser::showKeyboardTypeChooser()
 {
-    ansiButton->setDefault(settings().keyboardType == KeyboardType::ansi);
-    isoButton->setDefault(settings().keyboardType == KeyboardType::iso);
-    jisButton->setDefault(settings().keyboardType == KeyboardType::jis);
+    controls_.ansiButton->setDefault(settings_.keyboardType == KeyboardType::ansi);
+    controls_.isoButton->setDefault(settings_.keyboardType == KeyboardType::iso);
+    controls_.jisButton->setDefault(settings_.keyboardType == KeyboardType::jis);
+    QDialog *panel = controls_.panel;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         panel->move(screen->availableGeometry().center() - QPoint(panel->width() / 2, panel->height() / 2));
     panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -47,56 +62,52 @@ void Controller::showKeyboardTypeChooser()
 
 // The menu command: the chooser asks again.  Where the model names the
 // type there is nothing to answer, and the command is off.
-void Controller::chooseKeyboardType(QObject *)
+void KeyboardTypeChooser::chooseKeyboardType()
 {
-    if (keyboardLayout().typeNamedByModel() || panel->isVisible())
+    if (keyboardLayout_.typeNamedByModel() || controls_.panel->isVisible())
         return;
-    sounds().play(SoundSlot::On);
+    sounds_.play(SoundSlot::On);
     showKeyboardTypeChooser();
 }
 
-static void chooseType(Controller &c, uint32_t type)
+void KeyboardTypeChooser::chooseType(uint32_t type)
 {
-    c.controls().panel->hide();
+    controls_.panel->hide();
     // The answer is the desktop's from now on: the next starts ask no more.
     QString reason;
-    if (!c.keyboardLayout().rememberAnswer(type, &reason))
-        c.fileNotices().tell(c.keyboardLayout().answerPath(),
-                             localized("The keyboard type could not be kept; Klavolo will ask again at the next start."),
-                             reason);
-    if (c.lifecycle().keyboardTypeAskedAtStartUp()) {
-        c.lifecycle().askKeyboardTypeAtStartUp(false);
-        c.settings().keyboardType = type;
-        c.keyboardTypeKnown();
+    if (!keyboardLayout_.rememberAnswer(type, &reason))
+        fileNotices_.tell(keyboardLayout_.answerPath(),
+                          localized("The keyboard type could not be kept; Klavolo will ask again at the next start."),
+                          reason);
+    if (lifecycle_.keyboardTypeAskedAtStartUp()) {
+        lifecycle_.askKeyboardTypeAtStartUp(false);
+        settings_.keyboardType = type;
+        steps_.keyboardTypeKnown();
         return;
     }
     // Asked again by its command: the keyboards of this run keep their shape.
-    if (type == c.settings().keyboardType) {
-        c.sounds().play(SoundSlot::Off);
+    if (type == settings_.keyboardType) {
+        sounds_.play(SoundSlot::Off);
         return;
     }
-    c.sounds().play(SoundSlot::On);
+    sounds_.play(SoundSlot::On);
     AlertSpec alert;
     alert.critical = true;
     alert.message = QStringLiteral("%1\n%2\n\n%3")
                         .arg(localized("The keyboard will take the new shape"), localized("after the next start"),
                              localized("Application will be terminated"));
-    Alerts::beginSheet(c.controls().window, alert, [&c](int, bool) { c.qui(&c); });
+    Alerts::beginSheet(controls_.window, alert, [quit = steps_.quit](int, bool) { quit(); });
 }
-
-void Controller::ansi(QObject *) { chooseType(*this, KeyboardType::ansi); }
-void Controller::iso(QObject *) { chooseType(*this, KeyboardType::iso); }
-void Controller::jis(QObject *) { chooseType(*this, KeyboardType::jis); }
 
 // A close request on a panel that waits for an answer (the window manager's
 // close, Escape): at the start-up it is the Quit command of that window, as
 // Ctrl+Q there is; the chooser opened later by its command just goes.
-void Controller::closeWaitingPanel(QObject *sender)
+void KeyboardTypeChooser::closeWaitingPanel(QObject *sender)
 {
-    if (sender == panel && !lifecycle().keyboardTypeAskedAtStartUp()) {
-        panel->hide();
-        sounds().play(SoundSlot::Off);
+    if (sender == controls_.panel && !lifecycle_.keyboardTypeAskedAtStartUp()) {
+        controls_.panel->hide();
+        sounds_.play(SoundSlot::Off);
         return;
     }
-    term(this);
+    steps_.quit();
 }

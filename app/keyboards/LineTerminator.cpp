@@ -1,28 +1,33 @@
 // The line terminator: the key (Space, Return or Tab) that accepts a finished
 // line.
 
-#include "app/Controller.h"
+#include "app/keyboards/LineTerminator.h"
 
+#include "app/InterfaceControls.h"
 #include "engine/TypingEngine.h"
-#include "widgets/KeyButton.h"
-#include "keyboard/KeyboardGeometry.h"
+#include "settings/Settings.h"
 
 #include <QAction>
+#include <QVariant>
 
-using namespace KeyboardGeometry;
+LineTerminator::LineTerminator(Settings &settings, const TypingEngine &engine, const InterfaceControls &controls,
+                               std::function<void(int)> labelTerminator)
+    : settings_(settings), engine_(engine), controls_(controls), labelTerminator_(std::move(labelTerminator))
+{
+}
 
-void Controller::changeStringTerminator(QObject *sender)
+void LineTerminator::changeStringTerminator(QObject *sender)
 {
     const int tag = sender ? sender->property("tag").toInt() : -1;
     if (tag < 0 || tag > 2)
         return;
-    menuTermSpace->setChecked(tag == 0);
-    menuTermLF->setChecked(tag == 1);
-    menuTermTab->setChecked(tag == 2);
-    settings().stringTerminator = uint32_t(tag);
-    if (!engine().atLineEnd())
+    controls_.menuTermSpace->setChecked(tag == 0);
+    controls_.menuTermLF->setChecked(tag == 1);
+    controls_.menuTermTab->setChecked(tag == 2);
+    settings_.stringTerminator = uint32_t(tag);
+    if (!engine_.atLineEnd())
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.
-    labelTerminator(tag);
+    labelTerminator_(tag);
 }

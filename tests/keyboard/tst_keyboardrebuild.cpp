@@ -28,7 +28,7 @@ struct Rebuilt : TestFixture {
     {
         c->setUpInterface();
         c->loadSettings();
-        c->detectKeyboardType();
+        c->keyboardTypeChooser().detectKeyboardType();
     }
     static QVariantMap withVersion(QVariantMap stored)
     {

@@ -28,7 +28,7 @@ struct Keyboards : TestFixture {
     {
         c->setUpInterface();
         c->loadSettings();
-        c->detectKeyboardType();
+        c->keyboardTypeChooser().detectKeyboardType();
     }
 };
 
@@ -177,7 +177,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         f.c->keyboardLayout().setAnswerPath(answer);
         f.c->setUpInterface();
         f.c->loadSettings();
-        f.c->detectKeyboardType();
+        f.c->keyboardTypeChooser().detectKeyboardType();
     };
     {
         TestFixture f({{"KeyboardType", KeyboardType::ansi}}, "us", KeyboardType::undetermined);

@@ -66,7 +66,7 @@ struct Running {
             // This version's agreement counts as accepted: the keyboards are built at once.
             c->settingsStore()->setString("VersionNumber", c->lifecycle().versionNumber());
             c->lifecycle().acceptAgreement();
-            c->detectKeyboardType();
+            c->keyboardTypeChooser().detectKeyboardType();
             c->lifecycle().stopAnimation();   // no start-up fade
         }
         c->controls().window->show();

@@ -20,7 +20,7 @@ struct ControllerFixture : TestFixture {
         Alerts::clearLog();
         c->setUpInterface();
         c->loadSettings();
-        c->detectKeyboardType();   // builds the keyboards and the layout map at once
+        c->keyboardTypeChooser().detectKeyboardType();   // builds the keyboards and the layout map at once
         c->lifecycle().stopAnimation();
         c->sounds().setOn(true);
         c->programState().setCustomiseMode(false);

@@ -1,0 +1,55 @@
+#pragma once
+// The keyboard-type chooser: the start-up asks for the hardware type when the
+// desktop cannot tell it, the menu command asks again, and the answer is kept
+// for the next starts.
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class FileNotices;
+class KeyboardLayout;
+class Lifecycle;
+class Sounds;
+
+class KeyboardTypeChooser {
+public:
+    // What the chooser asks of the rest of the program (the controller hands
+    // in its operations).
+    struct Steps {
+        // The type is known: the start-up goes on (the keyboards are built).
+        std::function<void()> keyboardTypeKnown;
+        // The program quits, with its closing animation (a new type takes
+        // effect at the next start; a close request at the start-up quits).
+        std::function<void()> quit;
+    };
+
+    // `controls` are read as the interface fills them in.
+    KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
+                        FileNotices &fileNotices, const InterfaceControls &controls, Steps steps);
+    KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
+    KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
+
+    // The detection step of the start-up: the desktop's type, or the chooser
+    // asks (the menus wait for its answer).
+    void detectKeyboardType();
+    // The chooser in front, its button of the type last chosen the default.
+    void showKeyboardTypeChooser();
+    // The menu command: the chooser asks again (not where the model names the type).
+    void chooseKeyboardType();
+    // One of the chooser's buttons: KeyboardType::ansi, iso or jis.
+    void chooseType(uint32_t type);
+    // A close request on a panel that waits for an answer.
+    void closeWaitingPanel(QObject *sender);
+
+private:
+    Settings &settings_;
+    KeyboardLayout &keyboardLayout_;
+    Lifecycle &lifecycle_;
+    Sounds &sounds_;
+    FileNotices &fileNotices_;
+    const InterfaceControls &controls_;
+    Steps steps_;
+};
