@@ -214,11 +214,11 @@ struct Connection {
     // Lock held.  Sends the samples into the server's cache under the sound's name.
     void upload(const QString &name, Sound &sound, const Pcm16 &pcm)
     {
-        pa_sample_spec spec;
-        spec.format = PA_SAMPLE_S16NE;
-        spec.rate = uint32_t(pcm.sampleRate);
-        spec.channels = uint8_t(pcm.channels);
-        if (pcm.samples.empty() || pcm.channels <= 0 || pcm.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec)) {
+        pa_sample_spec format;
+        format.format = PA_SAMPLE_S16NE;
+        format.rate = uint32_t(pcm.sampleRate);
+        format.channels = uint8_t(pcm.channels);
+        if (pcm.samples.empty() || pcm.channels <= 0 || pcm.channels > int(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format)) {
             unwanted(sound);
             return;
         }
@@ -229,7 +229,7 @@ struct Connection {
         }
         sound.data = QByteArray(reinterpret_cast<const char *>(pcm.samples.data()),
                                 qsizetype(pcm.samples.size() * sizeof(qint16)));
-        sound.upload = pa_stream_new(context, cacheName(name).toUtf8().constData(), &spec, nullptr);
+        sound.upload = pa_stream_new(context, cacheName(name).toUtf8().constData(), &format, nullptr);
         sound.uploading = sound.making;
         if (!sound.upload) {
             unwanted(sound);

@@ -5,7 +5,6 @@
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "platform/OutputMute.h"
-#include "platform/SingleInstance.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
@@ -274,31 +273,15 @@ void TestSoundSlots::theSoundLibrariesComeWithASoundOutput()
     QFETCH(QString, output);
     QFETCH(bool, loaded);
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = newUserEnvironment(home);
     // A server address where none listens: the machine's own is never reached.
     env.insert("PULSE_SERVER", "unix:" + home.filePath("no-server"));
     if (output.isEmpty())
         env.remove("KLAVOLO_SOUND_OUTPUT");
     else
         env.insert("KLAVOLO_SOUND_OUTPUT", output);
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    const QString socket = SingleInstance().socketPath();
-    qputenv("XDG_CONFIG_HOME", config);
-
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(KLAVOLO_BINARY, {});
-    QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() != QProcess::Running, 20000);
-    QTest::qWait(500);
-    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(startedAtRest(program, KLAVOLO_BINARY, env, home));
     QVERIFY(!mapped("libQt6Core", program.processId()).isEmpty());   // the maps can be read
     for (const char *library : {"libklavolo_sound", "libpulse.so", "libsndfile"})
         QVERIFY2(mapped(library, program.processId()).isEmpty() != loaded, library);

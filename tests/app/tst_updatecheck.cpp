@@ -5,7 +5,6 @@
 #include "program/UpdateCheck.h"
 #include "widgets/Alert.h"
 #include "platform/PageFetch.h"
-#include "platform/SingleInstance.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WebPages.h"
@@ -445,26 +444,10 @@ void TestUpdateCheck::theFirstCheckLoadsTheNetworkModule()
 void TestUpdateCheck::theProgramStartsWithoutTheNetworkLibrary()
 {
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = newUserEnvironment(home);
     env.insert("KLAVOLO_SOUND_OUTPUT", "none");
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    const QString socket = SingleInstance().socketPath();
-    qputenv("XDG_CONFIG_HOME", config);
-
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(KLAVOLO_BINARY, {});
-    QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket) || program.state() != QProcess::Running, 20000);
-    QTest::qWait(500);
-    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(startedAtRest(program, KLAVOLO_BINARY, env, home));
     QVERIFY(!mapped("libQt6Core", program.processId()).isEmpty());   // the maps can be read
     for (const char *library : {"libQt6Network", "libklavolo_net", "libssl", "libgssapi_krb5", "libproxy"})
         QVERIFY2(mapped(library, program.processId()).isEmpty(), library);
