@@ -78,7 +78,7 @@ void Controller::startClosingAnimation()
 
     // A confirmed restore of the default settings shows the default sounds and toolbar again.
     if (lifecycle().defaultsRestoredAtQuit()) {
-        restoreDefaultSounds(this);
+        sounds().restoreDefaults();
         toolbar().resetToDefaultSet();
     }
     emptyInterfaceForClosing();
@@ -249,7 +249,7 @@ void Controller::rebuildAfterClosing()
     settings().memoRTF = importedText().importedFileName();
     viewScrollPlus->clear();
     viewScroll->clear();
-    restart(this);
+    visualKeyboards().restart();
 }
 
 // ---- the wall fades out ----------------------------------------------------------

@@ -79,13 +79,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
             .abandonTypingLine = [this] { abandonTypingLine(); },
             .foldExerciseCounters = [this] { foldExerciseCounters(true); },
-            .homeLabelling = [this] { homeLabelling(); },
+            .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
             .startHousekeeping = [this] { startHousekeeping(); },
             .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
             .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
             .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
-            .takeChosenFont = [this](const FontValue &chosen) { takeChosenFont(chosen); },
+            .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
@@ -101,10 +101,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
 
+    // The drawer's keyboards and the wall; the build fills in their controls.
+    visualKeyboards_ = std::make_unique<VisualKeyboards>(
+        settings(), programState(), static_cast<InterfaceControls &>(*this), keyboardLayout(), engine(),
+        importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
+        VisualKeyboards::Steps{.fadeIn = [this] { fadeIn(); },
+                               .wallClickedAway = [this] { wallClickedAway(); },
+                               .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
+
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
         controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        SourceTextPanel::LineSteps{[this] { homeLabelling(); }, [this] { abandonTypingLine(); },
+        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),

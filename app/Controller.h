@@ -37,6 +37,7 @@
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
 #include "app/keyboards/LineTerminator.h"
+#include "app/keyboards/VisualKeyboards.h"
 #include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
@@ -133,31 +134,22 @@ private:
 public:
 
     // ---- keyboards -------------------------------------------------------------
-    void buildCustomisationKeyboard();
-    void rebuildLayoutMap();                   // the map and the key caps for the current layout
-    // The exercise font becomes `chosen` fitted to the typing line, when it is
-    // another font or the fit setting changed.
-    void takeChosenFont(const FontValue &chosen);
+    // The drawer's keyboards and the wall: their build and rebuild for the
+    // current layout, the visual keyboard's labels, the exercise font's fit,
+    // the drawer's size, the toolbar's Add Language/Layout.
+    VisualKeyboards &visualKeyboards() { return *visualKeyboards_; }
+    const VisualKeyboards &visualKeyboards() const { return *visualKeyboards_; }
+private:
+    std::unique_ptr<VisualKeyboards> visualKeyboards_;
+public:
     void fadeIn();                             // shows the window after a (re)build
-    // The resting labels of the visual keyboard: every title empty, finger digits on the home keys.
-    void homeLabelling();
-    // Labels a visual-keyboard button, or its alternate title while its key is held.
-    void setButtonLabel(int index, const QString &title, int size);
 
     // ---- alerts -------------------------------------------------------------
     void restoreDefaultsAnswered(int returnCode);       // the restore-defaults confirmation
 
 public slots:
     // ---- actions (called with their sender) --------------------------------
-    void restoreDefaultSounds(QObject *sender);
-    void switchLocalSound(QObject *sender);
-    void changeSound(QObject *sender);
-    void playTheSound(QObject *sender);
-    void customSound(QObject *sender);
-    void goToSoundPage(QObject *sender);
     void restoreDefaultSettings(QObject *sender);
-    void buildKeyboards(QObject *sender);              // builds the keyboards and the wall
-    void restart(QObject *sender);             // rebuilds for the current layout
     void ansi(QObject *sender);                // the keyboard-type chooser
     void iso(QObject *sender);
     void jis(QObject *sender);
@@ -453,12 +445,6 @@ public slots:
     void orderFrontTheFontPanel(QObject *sender);
     void restoreDefaultFont(QObject *sender);
 
-    // ---- the exercise font's fit (the customise mode: CustomiseMode) ------------------
-public:
-    // The height of the typing line's one-space string in a font (tests may
-    // replace the measurement).
-    std::function<double(const FontValue &)> measureSpaceHeight;
-
     // ---- toolbar, update check, web links and layout alerts --------------------------
     // (toolbar)
 public:
@@ -469,7 +455,6 @@ public slots:
     // The menu command and the customise items of the toolbar (forwards to it).
     void toggleToolbar(QObject *sender);
     void runToolbarCustomizationPalette(QObject *sender);
-    void toAddLayout(QObject *sender);
     void checkForUpdates(QObject *sender);
     void goToProductPage(QObject *sender);
     void regIt(QObject *sender);
@@ -576,12 +561,9 @@ private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 
 public:
-    // The drawer's content size, kept when the keyboards are built.
-    QSize drawerSize() const { return drawerSize_; }
     // The desktop asked the program to hide and it has not become active since.
     bool hideRequested() const { return hideRequested_; }
 private:
-    QSize drawerSize_;
     bool hideRequested_ = false;
 
 public:

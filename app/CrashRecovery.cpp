@@ -71,7 +71,7 @@ void Controller::restoreDefaultsAnswered(int returnCode)
     if (returnCode != Alerts::firstButton)
         return;
     lifecycle().restoreDefaultsAtQuit();
-    restoreDefaultSounds(this);
+    sounds().restoreDefaults();
     toolbar().resetToDefaultSet();
     if (auto *app = Application::instance())
         app->terminate(this);

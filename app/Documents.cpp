@@ -123,7 +123,7 @@ void Documents::acceptAgreement()
         TopLevelWindows::makeKeyAndOrderFront(c.controls().theAboutWindow);
         c.controls().theAboutWindow->repaint();
     }
-    c.buildKeyboards(&c);
+    c.visualKeyboards().buildKeyboards();
 }
 
 void Documents::saveAgreement()

@@ -239,7 +239,7 @@ void Interface::takePanelControls(Controller &c)
     c.theTabView = p.theTabView;
     c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,
                                 p.soundWrong, p.soundOn, p.soundOff},
-                               f.main.menuSoundSetOFF, f.mainView->window());
+                               f.main.menuSoundSetOFF, f.main.muteButton, f.mainView->window());
     c.factor = p.factor;
     c.popStepperIncrement = p.popStepperIncrement;
     c.rule_1 = p.rule_1;
@@ -309,7 +309,6 @@ void Interface::wireButtons(Controller &c)
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
         {f.main.drawerButton, &Controller::toggleDrawer},
-        {f.main.muteButton, &Controller::switchLocalSound},
         {f.main.theSwitch, &Controller::changeLayout},
         {f.main.theRoundButton, &Controller::findApply},
         {f.main.showSourceButton, &Controller::sourceTextStart},
@@ -327,10 +326,15 @@ void Interface::wireButtons(Controller &c)
         {f.prefs.fitFont, &Controller::changeFitFont},
         {f.prefs.reportCreate, &Controller::changeReport},
         {f.prefs.resetHistoryButton, &Controller::resetHistory},
-        {f.prefs.soundPageButton, &Controller::goToSoundPage},
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    const struct { QAbstractButton *button; void (Sounds::*handler)(QObject *); } soundButtons[] = {
+        {f.main.muteButton, &Sounds::switchOnOrOff},
+        {f.prefs.soundPageButton, &Sounds::openSoundSearch},
+    };
+    for (const auto &b : soundButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sounds(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
@@ -350,14 +354,6 @@ void Interface::wirePopUps(Controller &c)
         {f.prefs.factor, &Controller::changeFactor},
         {f.prefs.runLogPath, &Controller::customizeRunLogName},
         {f.prefs.popStepperIncrement, &Controller::tuneTheStepperIncrementValue},
-        {f.prefs.soundMetronome, &Controller::playTheSound},
-        {f.prefs.soundSmile, &Controller::playTheSound},
-        {f.prefs.soundBegin, &Controller::playTheSound},
-        {f.prefs.soundEnd, &Controller::playTheSound},
-        {f.prefs.soundRight, &Controller::playTheSound},
-        {f.prefs.soundWrong, &Controller::playTheSound},
-        {f.prefs.soundOn, &Controller::playTheSound},
-        {f.prefs.soundOff, &Controller::playTheSound},
     };
     for (const auto &p : popUps) {
         PopUp::takeTagsFromProperty(p.popUp);
@@ -374,6 +370,21 @@ void Interface::wirePopUps(Controller &c)
     for (const auto &p : lessonPopUps) {
         PopUp::takeTagsFromProperty(p.popUp);
         ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler);
+    }
+    // The sound slots' pop-ups, in slot order.
+    const struct { QComboBox *popUp; void (Sounds::*handler)(QObject *); } soundPopUps[] = {
+        {f.prefs.soundMetronome, &Sounds::choose},
+        {f.prefs.soundSmile, &Sounds::choose},
+        {f.prefs.soundBegin, &Sounds::choose},
+        {f.prefs.soundEnd, &Sounds::choose},
+        {f.prefs.soundRight, &Sounds::choose},
+        {f.prefs.soundWrong, &Sounds::choose},
+        {f.prefs.soundOn, &Sounds::choose},
+        {f.prefs.soundOff, &Sounds::choose},
+    };
+    for (const auto &p : soundPopUps) {
+        PopUp::takeTagsFromProperty(p.popUp);
+        ControlWiring::wire(p.popUp, &QComboBox::activated, c.sounds(), p.handler);
     }
 }
 
@@ -404,7 +415,6 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
         {m.menuMetronomeOff, &Controller::setMetronomeOff},
-        {m.menuSoundSetOFF, &Controller::changeSound},
         {m.menuBackground, &Controller::toggleWall},
         {m.menuDrawer, &Controller::toggleDrawer},
         {m.menuShowToolbar, &Controller::toggleToolbar},
@@ -431,6 +441,9 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuPaste, &Lessons::levelPaste},
         {m.menuRestore, &Lessons::restoreDefaultLevels},
     };
+    const struct { QAction *item; void (Sounds::*handler)(QObject *); } soundItems[] = {
+        {m.menuSoundSetOFF, &Sounds::switchFromMenu},
+    };
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
         item->setShortcutContext(Qt::ApplicationShortcut);
@@ -441,6 +454,8 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(i.item, c, i.handler);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
+    for (const auto &i : soundItems)
+        wireItem(i.item, c.sounds(), i.handler);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

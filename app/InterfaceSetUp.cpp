@@ -127,7 +127,7 @@ void setUpSounds(Controller &c)
     c.sounds().fillPopUps();
     // From here on the controller follows its signals (the copies among them).
     c.connectSignals();
-    c.restoreDefaultSounds(&c);
+    c.sounds().restoreDefaults();
 }
 
 // The shared colour panel.

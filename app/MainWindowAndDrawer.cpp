@@ -119,7 +119,7 @@ void Controller::toggleDrawer(QObject *)
 void Controller::connectDrawer()
 {
     // The drawer keeps its size whatever the user's drag proposes.
-    drawer->setSizeGuard([this](QSize) { return drawerSize_; });
+    drawer->setSizeGuard([this](QSize) { return visualKeyboards().drawerSize(); });
     drawer->setCloseGuard([this] { return drawerShouldClose(drawer); });
     connect(drawer, &Drawer::resizedByUser, this, &Controller::drawerWillResizeContents);
     connect(drawer, &Drawer::opened, this, &Controller::drawerDidOpen);

@@ -3,7 +3,6 @@
 
 #include "app/Sounds.h"
 
-#include "app/Controller.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -17,10 +16,10 @@
 #include "program/UpdateCheck.h"
 #include "settings/Settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QPushButton>
 
 namespace {
 
@@ -50,10 +49,12 @@ Sounds::Sounds(Settings &settings) : settings(settings) {}
 
 Sounds::~Sounds() = default;
 
-void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QWidget *window)
+void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem,
+                             QAbstractButton *muteButton, QWidget *window)
 {
     popUps_ = popUps;
     this->soundsOffItem = soundsOffItem;
+    this->muteButton = muteButton;
     this->window = window;
 }
 
@@ -122,7 +123,7 @@ bool Sounds::registerCustom(int slot, const QString &path)
     return player().registerFile(SoundPlayer::customSoundName(slot), path).isEmpty();
 }
 
-void Sounds::switchOnOrOff()
+void Sounds::switchOnOrOff(QObject *)
 {
     if (on_) {
         soundsOffItem->setChecked(true);
@@ -134,8 +135,12 @@ void Sounds::switchOnOrOff()
     }
 }
 
-void Sounds::choose(QComboBox *popUp)
+// A click on the button, so that its checked state and the switch change together.
+void Sounds::switchFromMenu(QObject *) { muteButton->click(); }
+
+void Sounds::choose(QObject *sender)
 {
+    auto *popUp = qobject_cast<QComboBox *>(sender);
     if (!popUp)
         return;
     // The last item assigns a sound file of the user's.
@@ -252,18 +257,4 @@ void Sounds::storeChoices(Settings &saved) const
         saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
 }
 
-void Sounds::openSoundSearch() { WebPages::open(WebLinks::freeSoundSearch()); }
-
-// ---- the controller's sound handlers -------------------------------------------------------
-
-void Controller::restoreDefaultSounds(QObject *) { sounds().restoreDefaults(); }
-
-void Controller::switchLocalSound(QObject *) { sounds().switchOnOrOff(); }
-
-void Controller::changeSound(QObject *) { muteButton->click(); }
-
-void Controller::playTheSound(QObject *sender) { sounds().choose(qobject_cast<QComboBox *>(sender)); }
-
-void Controller::customSound(QObject *sender) { sounds().assignFile(qobject_cast<QComboBox *>(sender)); }
-
-void Controller::goToSoundPage(QObject *) { Sounds::openSoundSearch(); }
+void Sounds::openSoundSearch(QObject *) { WebPages::open(WebLinks::freeSoundSearch()); }

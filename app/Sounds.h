@@ -2,6 +2,9 @@
 // The program's sounds: the eight slots whose pop-ups in the preferences name
 // the sound each event plays, the sounds switch, the player of named sounds,
 // the custom sound files assigned to the slots and the default sounds.
+//
+// The controls' handlers take their sender (the pop-up, the button, the menu
+// item); a handler that does not read it may be called without.
 
 #include <QList>
 #include <QString>
@@ -11,8 +14,10 @@
 
 class OutputMute;
 class ProgramState;
+class QAbstractButton;
 class QAction;
 class QComboBox;
+class QObject;
 class QWidget;
 class SoundPlayer;
 struct Settings;
@@ -38,9 +43,10 @@ public:
     Sounds &operator=(const Sounds &) = delete;
 
     // The interface hands over the slots' pop-ups (in slot order), the menu
-    // item that shows the sounds switch and the window its panels and alerts
-    // belong to.
-    void connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QWidget *window);
+    // item that shows the sounds switch, the main window's mute button and the
+    // window its panels and alerts belong to.
+    void connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QAbstractButton *muteButton,
+                         QWidget *window);
 
     // The registry and player of named sounds, and the default output's mute;
     // made on first use.  With KLAVOLO_SOUND_OUTPUT=none they record instead
@@ -52,8 +58,10 @@ public:
     // Sounds are on: the slots play.
     bool on() const { return on_; }
     void setOn(bool on) { on_ = on; }
-    // The switch flips; switched on, the slot On sounds.
-    void switchOnOrOff();
+    // The switch flips; switched on, the slot On sounds (the mute button's handler).
+    void switchOnOrOff(QObject *sender = nullptr);
+    // The menu's Sounds Off command: it clicks the mute button.
+    void switchFromMenu(QObject *sender = nullptr);
 
     // ---- playing --------------------------------------------------------------------------
     // Plays the sound that a slot's pop-up names, while sounds are on.
@@ -71,10 +79,10 @@ public:
     // Each pop-up offers the program's sounds, the slot's custom sound and the
     // command that assigns a file.
     void fillPopUps();
-    // A pop-up's choice: its sound plays (sounds are switched on and the
-    // output unmuted for it) and becomes the slot's confirmed choice; the
-    // last item assigns a sound file instead.
-    void choose(QComboBox *popUp);
+    // A pop-up's choice (sender: the pop-up): its sound plays (sounds are
+    // switched on and the output unmuted for it) and becomes the slot's
+    // confirmed choice; the last item assigns a sound file instead.
+    void choose(QObject *sender);
     // Asks for a sound file for the pop-up's slot; a readable one becomes the
     // slot's custom sound and its choice, otherwise the slot keeps its sound.
     void assignFile(QComboBox *popUp);
@@ -94,8 +102,8 @@ public:
     const std::array<int32_t, 9> &confirmedChoices() const { return confirmed; }
     void setConfirmedChoice(SoundSlot slot, int index) { confirmed[size_t(slot) + 1] = index; }
 
-    // Opens a web search for free sound files.
-    static void openSoundSearch();
+    // Opens a web search for free sound files (the preferences' button).
+    void openSoundSearch(QObject *sender = nullptr);
 
 private:
     Settings &settings;
@@ -103,6 +111,7 @@ private:
     std::unique_ptr<OutputMute> mute;
     std::array<QComboBox *, 8> popUps_{};
     QAction *soundsOffItem = nullptr;
+    QAbstractButton *muteButton = nullptr;
     QWidget *window = nullptr;
     std::array<int32_t, 9> confirmed{};
     bool on_ = true;

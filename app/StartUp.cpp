@@ -96,7 +96,7 @@ void Controller::showAppearance()
 void Controller::keyboardTypeKnown()
 {
     if (lifecycle().agreementAccepted()) {
-        buildKeyboards(this);
+        visualKeyboards().buildKeyboards();
         return;
     }
     // A new version: its agreement must be accepted first.
@@ -165,7 +165,7 @@ void Controller::showWindowForFadeIn()
     centre(window);
     if (QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        const int block = window->frameGeometry().height() + drawerSize_.height();
+        const int block = window->frameGeometry().height() + visualKeyboards().drawerSize().height();
         window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
     }
     lifecycle().rememberNormalWindowFrame(window->geometry());

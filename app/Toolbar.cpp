@@ -200,11 +200,11 @@ int Toolbar::heightToComeBack() const
 // ---- items ------------------------------------------------------------------------------------
 
 namespace {
-// The operation each of the five items calls.
+// The operation each of the four items of the controller calls (Add
+// Language/Layout calls the keyboards', see makeItem).
 ControlWiring::Handler toolbarItemHandler(const QString &identifier)
 {
     static const struct { const QString &identifier; ControlWiring::Handler handler; } handlers[] = {
-        {ToolbarModel::CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
         {ToolbarModel::PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
         {ToolbarModel::DonateToolbarItemIdentifier, &Controller::regIt},
         {ToolbarModel::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
@@ -235,7 +235,10 @@ QAction *Toolbar::makeItem(const QString &identifier)
         selection->addAction(made);
     // The clicked item is selected before its operation runs.
     connect(made, &QAction::triggered, this, [made] { made->setChecked(true); });
-    ControlWiring::wire(made, &QAction::triggered, handlers, toolbarItemHandler(entry->identifier));
+    if (entry->identifier == ToolbarModel::CheckInBoxToolbarItemIdentifier)
+        ControlWiring::wire(made, &QAction::triggered, handlers.visualKeyboards(), &VisualKeyboards::toAddLayout);
+    else
+        ControlWiring::wire(made, &QAction::triggered, handlers, toolbarItemHandler(entry->identifier));
     return made;
 }
 

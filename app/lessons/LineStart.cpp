@@ -294,7 +294,7 @@ void Controller::beginTyping(QObject *)
 
     // After a forced quit the default sounds and the default toolbar come back.
     if (lifecycle().lastRunWasForcedToQuit()) {
-        restoreDefaultSounds(this);
+        sounds().restoreDefaults();
         toolbar().resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.

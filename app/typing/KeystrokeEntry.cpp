@@ -256,11 +256,11 @@ void Controller::labelTerminator(int terminator)
     auto label = [this](int button, const char *text) {
         if (button < 0 || button >= programState().visualKeys().size())
             return;
-        setButtonLabel(button, QString::fromLatin1(text), programState().visualKeys()[button]->titleSize());
+        visualKeyboards().setButtonLabel(button, QString::fromLatin1(text), programState().visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            setButtonLabel(b, QStringLiteral("1"), size);
+            visualKeyboards().setButtonLabel(b, QStringLiteral("1"), size);
     };
     const int a = fi[10], semicolon = fi[0];
     switch (LevelRules::terminatorOf(terminator)) {
@@ -296,15 +296,15 @@ void Controller::unlabelTerminator(int terminator)
     switch (LevelRules::terminatorOf(terminator)) {
     case 0:
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
+            visualKeyboards().setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        setButtonLabel(ReturnKey, QString(), programState().visualKeys().value(ReturnKey)->titleSize());
-        setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
+        visualKeyboards().setButtonLabel(ReturnKey, QString(), programState().visualKeys().value(ReturnKey)->titleSize());
+        visualKeyboards().setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        setButtonLabel(TabKey, QString(), programState().visualKeys().value(TabKey)->titleSize());
-        setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
+        visualKeyboards().setButtonLabel(TabKey, QString(), programState().visualKeys().value(TabKey)->titleSize());
+        visualKeyboards().setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }
 }

@@ -241,8 +241,8 @@ private slots:
         TestFixture f;
         f.start();
         Controller &c = *f.c;
-        c.rebuildLayoutMap();
-        c.rebuildLayoutMap();
+        c.visualKeyboards().rebuildLayoutMap();
+        c.visualKeyboards().rebuildLayoutMap();
         KeyButton *returnHalf = c.controls().selectionClickAreas[36];
         QVERIFY(handlerOf(returnHalf) == &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();

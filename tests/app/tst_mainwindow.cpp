@@ -84,7 +84,7 @@ struct Frame {
         c->setUpInterface();
         c->loadSettings();
         c->settings().keyboardType = KeyboardType::ansi;
-        c->buildKeyboards(c.get());
+        c->visualKeyboards().buildKeyboards();
         // Whatever the build started (the start-up fade) is not under test.
         c->lifecycle().stopAnimation();
         c->housekeeping().stop();
@@ -453,7 +453,7 @@ void TestMainWindow::userDragsTheDrawer()
     Controller &c = *f.c;
     programState().setCustomiseMode(customise);
     const QSize size = c.controls().drawer->contentSize();
-    QCOMPARE(size, c.drawerSize());
+    QCOMPARE(size, c.visualKeyboards().drawerSize());
     c.controls().drawer->beginEdgeDrag();
     c.controls().drawer->dragEdgeBy(40);
     QVERIFY(c.housekeeping().drawerTouched());

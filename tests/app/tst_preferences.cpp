@@ -239,7 +239,7 @@ void TestPreferences::fitFont()
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
         c.settings().fitFont = !checked;
-        c.takeChosenFont(c.settings().font);       // a pending refit is taken
+        c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
         c.controls().fitFont->setChecked(checked);
         c.changeFitFont(nullptr);

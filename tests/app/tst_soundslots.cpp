@@ -1,6 +1,7 @@
 #include "tests/TestFixture.h"
 #include "tests/support/MappedLibraries.h"
 
+#include "app/ControlWiring.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -43,6 +44,7 @@ private slots:
     void refusedFileKeepsTheSlot();
     void cancelReturnsToTheConfirmedSelection();
     void freeSoundsSearch();
+    void soundControlsCallTheSounds();
     void theSoundLibrariesComeWithASoundOutput_data();
     void theSoundLibrariesComeWithASoundOutput();
 };
@@ -81,7 +83,7 @@ void TestSoundSlots::restoreSelectsTheDefaultSounds()
     f.start();
     Controller &c = *f.c;
     QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentIndex(), 3);
-    c.restoreDefaultSounds(nullptr);
+    c.sounds().restoreDefaults();
     QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
     QCOMPARE(c.sounds().popUp(SoundSlot::Wrong)->currentText(), QString("Thud"));
     QCOMPARE(c.sounds().popUp(SoundSlot::Smile)->currentText(), QString("Sonar"));
@@ -97,7 +99,7 @@ void TestSoundSlots::previewWithSoundsOff()
     auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
     QVERIFY(c.controls().muteButton->isChecked());
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
-    c.playTheSound(c.sounds().popUp(SoundSlot::End));
+    c.sounds().choose(c.sounds().popUp(SoundSlot::End));
     QVERIFY(c.sounds().on());
     QVERIFY(!c.controls().menuSoundSetOFF->isChecked());
     QVERIFY(c.controls().muteButton->isChecked());   // the mute button keeps its state
@@ -117,7 +119,7 @@ void TestSoundSlots::soundsSwitch()
     const int before = int(played(c).size());
     c.sounds().play(SoundSlot::Wrong);
     QCOMPARE(played(c).size(), before);   // nothing sounds while off
-    c.changeSound(nullptr);               // the command clicks the button
+    c.sounds().switchFromMenu();          // the command clicks the button
     QVERIFY(c.sounds().on());
     QVERIFY(!c.controls().muteButton->isChecked());
     QCOMPARE(played(c).last(), QString("Bubble"));
@@ -133,7 +135,7 @@ void TestSoundSlots::customFileIsAssigned()
     FilePanelSpec asked;
     FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return wav; });
     c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);   // the assign command
-    c.playTheSound(c.sounds().popUp(SoundSlot::Right));
+    c.sounds().choose(c.sounds().popUp(SoundSlot::Right));
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
     QCOMPARE(asked.prompt, QString("Assign"));
     QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au"}));
@@ -146,7 +148,7 @@ void TestSoundSlots::customFileIsAssigned()
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
     c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);
-    c.playTheSound(c.sounds().popUp(SoundSlot::Right));
+    c.sounds().choose(c.sounds().popUp(SoundSlot::Right));
     QCOMPARE(asked.folder, f.home.path());
 }
 
@@ -162,7 +164,7 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
-    c.playTheSound(c.sounds().popUp(SoundSlot::End));
+    c.sounds().choose(c.sounds().popUp(SoundSlot::End));
     QCOMPARE(c.settings().soundFiles[3], wav);
     QCOMPARE(c.sounds().player().durationMs("Custom4"), 10000);
     QCOMPARE(Alerts::log().size(), 1);
@@ -210,7 +212,7 @@ void TestSoundSlots::refusedFileKeepsTheSlot()
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
     popUp->setCurrentIndex(popUp->count() - 1);
-    c.playTheSound(popUp);
+    c.sounds().choose(popUp);
     // The panel offers no MIDI files.
     QVERIFY(!asked.types.contains("mid"));
     QVERIFY(!asked.message.contains("MIDI"));
@@ -234,7 +236,7 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     Controller &c = *f.c;
     FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
     c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(c.sounds().popUp(SoundSlot::Off)->count() - 1);
-    c.playTheSound(c.sounds().popUp(SoundSlot::Off));
+    c.sounds().choose(c.sounds().popUp(SoundSlot::Off));
     QCOMPARE(c.sounds().popUp(SoundSlot::Off)->currentIndex(), 9);
     QCOMPARE(played(c).last(), QString("Dots"));
 }
@@ -245,7 +247,7 @@ void TestSoundSlots::freeSoundsSearch()
     f.start();
     QUrl opened;
     WebPages::setOpener([&](const QUrl &url) { opened = url; return true; });
-    f.c->goToSoundPage(nullptr);
+    f.c->sounds().openSoundSearch();
     WebPages::setOpener({});
     QCOMPARE(opened.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
     QCOMPARE(opened.path(), QString("/search"));
@@ -293,6 +295,31 @@ void TestSoundSlots::theSoundLibrariesComeWithASoundOutput()
     program.terminate();
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Each sound control calls the sounds' own operation, once a use.
+void TestSoundSlots::soundControlsCallTheSounds()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    auto *page = c.controls().prefsPanel->findChild<QPushButton *>("soundPageButton");
+    QVERIFY(page);
+    const QList<std::pair<const QObject *, ControlWiring::HandlerId>> table{
+        {c.controls().muteButton, &Sounds::switchOnOrOff},
+        {c.controls().menuSoundSetOFF, &Sounds::switchFromMenu},
+        {page, &Sounds::openSoundSearch},
+    };
+    for (const auto &[control, handler] : table)
+        QVERIFY2(ControlWiring::handlerOf(control) == handler, qPrintable(control->objectName()));
+    for (QComboBox *popUp : c.sounds().popUps())
+        QVERIFY2(ControlWiring::handlerOf(popUp) == &Sounds::choose, qPrintable(popUp->objectName()));
+
+    int opened = 0;
+    WebPages::setOpener([&](const QUrl &) { ++opened; return true; });
+    page->click();
+    WebPages::setOpener({});
+    QCOMPARE(opened, 1);
 }
 
 QTEST_MAIN(TestSoundSlots)

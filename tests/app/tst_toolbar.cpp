@@ -154,9 +154,9 @@ private slots:
         QCOMPARE(c.controls().window->findChildren<QToolBar *>().size(), 1);
 
         // The items: fields, labels, tool tips, tags, actions and icons.
-        const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::Handler>> table{
+        const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::HandlerId>> table{
             {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
-            {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &Controller::toAddLayout},
+            {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &VisualKeyboards::toAddLayout},
             {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
             {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::pasteClipboardText},
             {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &Controller::regIt},

@@ -965,7 +965,7 @@ void TestTypingController::restartClearsTheStatistics()
     press(c, 7);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 1);
     programState().setBusy(true);
-    c.restart(&c);
+    c.visualKeyboards().restart();
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics().stati[0], 0);

@@ -182,7 +182,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     r.c->engine().editKeyStatistics().stati[5] = 9;
     QCOMPARE(r.cap(16), QString("y"));
     TestFixture::useLayout("de");
-    r.c->restart(nullptr);
+    r.c->visualKeyboards().restart();
     QCOMPARE(r.cap(16), QString("z"));
     QCOMPARE(r.cap(6), QString("y"));
     QCOMPARE(r.c->keyboardLayout().currentName(), QString("German"));
@@ -191,7 +191,7 @@ void TestKeyboardRebuild::rebuildForAnotherLayout()
     // A second rebuild with the same layout changes nothing.
     const Levels levels = r.c->settings().currentLevels;
     const QString title = r.levelTitle(7);
-    r.c->restart(nullptr);
+    r.c->visualKeyboards().restart();
     QCOMPARE(r.c->settings().currentLevels, levels);
     QCOMPARE(r.levelTitle(7), title);
 }

@@ -235,15 +235,15 @@ void TestKeyboards::heldKeyKeepsItsLabelAside()
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
     programState().visualKeys()[3]->setTitle(KeyGuidance::bullet());
-    c.setButtonLabel(3, "2", 30);
+    c.visualKeyboards().setButtonLabel(3, "2", 30);
     QCOMPARE(programState().visualKeys()[3]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[3]->alternateTitle(), QString("2"));
     QVERIFY(programState().largeKeyTitles()[3]);
-    c.setButtonLabel(3, "2", 14);
+    c.visualKeyboards().setButtonLabel(3, "2", 14);
     QVERIFY(!programState().largeKeyTitles()[3]);
-    c.setButtonLabel(5, "X", 14);
+    c.visualKeyboards().setButtonLabel(5, "X", 14);
     QCOMPARE(programState().visualKeys()[5]->title(), QString("X"));
-    c.homeLabelling();
+    c.visualKeyboards().homeLabelling();
     QCOMPARE(programState().visualKeys()[5]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
 }

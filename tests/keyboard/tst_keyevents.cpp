@@ -142,7 +142,7 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     send(f.c->controls().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
     QCOMPARE(title(3), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
-    f.c->setButtonLabel(3, "X", 14);   // a hint written while the key is held
+    f.c->visualKeyboards().setButtonLabel(3, "X", 14);   // a hint written while the key is held
     send(f.c->controls().theTextField, QEvent::KeyRelease, 41);
     QCOMPARE(title(3), QString("X"));
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
@@ -155,7 +155,7 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
 
     // A release without a lit press leaves the current label alone.
-    f.c->setButtonLabel(5, "2", 14);
+    f.c->visualKeyboards().setButtonLabel(5, "2", 14);
     send(f.c->controls().theTextField, QEvent::KeyRelease, 42);   // G
     QCOMPARE(title(5), QString("2"));
 

@@ -1,0 +1,373 @@
+// The drawer's keyboards and the wall: their build, the visual keyboard's
+// labels, the rebuild for the current layout with the exercise font's fit,
+// and the toolbar's Add Language/Layout.
+
+#include "app/keyboards/VisualKeyboards.h"
+
+#include "app/ControlWiring.h"
+#include "app/Documents.h"
+#include "app/InterfaceControls.h"
+#include "app/PreferencesPanel.h"
+#include "app/ProgramState.h"
+#include "app/SourceTextView.h"
+#include "app/Toolbar.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "app/lessons/Lessons.h"
+#include "app/lessons/LevelBook.h"
+#include "app/texts/ImportedText.h"
+#include "engine/KeyGuidance.h"
+#include "engine/TypingEngine.h"
+#include "exercises/LevelModel.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "keyboard/KeyboardRebuild.h"
+#include "platform/Timer.h"
+#include "settings/Settings.h"
+#include "text/Localization.h"
+#include "views/Wall.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+using namespace KeyboardGeometry;
+
+namespace {
+
+const QColor darkGreen = QColor::fromRgbF(0, 0.5f, 0, 1);
+
+// A filled rectangle on a keyboard (separation line, Caps Lock bar, bump).
+QLabel *bar(QWidget *parent, const QRectF &frame, const QColor &color)
+{
+    auto *field = new QLabel(parent);
+    field->setGeometry(widgetRect(frame).toRect());
+    QPalette p = field->palette();
+    p.setColor(QPalette::Window, color);
+    field->setPalette(p);
+    field->setAutoFillBackground(true);
+    field->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return field;
+}
+
+// The operation a key of the keyboard tables calls when clicked, or nullptr
+// for a key that takes no clicks.
+using LessonsHandler = void (Lessons::*)(QObject *sender);
+LessonsHandler handlerOf(ButtonAction action)
+{
+    switch (action) {
+    case ButtonAction::KeyboardClicked:
+        return &Lessons::keyboardClicked;
+    case ButtonAction::ThisKeyIsNotSelectable:
+        return &Lessons::thisKeyIsNotSelectable;
+    default:
+        return nullptr;
+    }
+}
+
+// The height of a single space set in `family` at `size` pixels.
+double spaceHeight(const QString &family, double size)
+{
+    return QFontMetricsF(Fonts::font(family, size)).height();
+}
+
+// The visual keyboard's buttons, from its table; only the overlay on top of
+// the keys takes clicks.
+void makeVisualKeyboard(const InterfaceControls &controls, ProgramState &programState, Lessons &lessons,
+                        const Geometry &geometry)
+{
+    controls.view->setFixedSize(viewWidth, viewHeight);
+    const auto visual = visualKeyboard(geometry);
+    programState.visualKeys().clear();
+    for (int i = 0; i < buttonCount; ++i) {
+        const VisualButton &table = visual[size_t(i)];
+        auto *button = new KeyButton(controls.view);
+        button->setObjectName(QStringLiteral("key%1").arg(i));
+        button->setKeyFrame(table.frame);
+        button->setPushed(table.pushed);
+        button->setBordered(table.bordered);
+        button->setTransparent(table.transparent);
+        button->setTitleSize(table.titleSize);
+        button->setTitle(table.title);
+        button->setHidden(table.hidden);
+        if (const LessonsHandler handler = handlerOf(table.action))
+            ControlWiring::wire(button, &QAbstractButton::clicked, lessons, handler);
+        else
+            button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        programState.largeKeyTitles()[size_t(i)] = true;
+        programState.visualKeys().append(button);
+    }
+}
+
+// The drawer's colour field, behind both keyboards.
+void paintDrawerColourField(const InterfaceControls &controls, const Settings &settings)
+{
+    controls.drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
+    QPalette fieldPalette = controls.drawerColor->palette();
+    fieldPalette.setColor(QPalette::Window, controls.windowColorWell->color());
+    controls.drawerColor->setPalette(fieldPalette);
+    controls.drawerColor->setAutoFillBackground(!settings.windowIsTextured);
+    controls.drawerColor->lower();
+}
+
+// Stacking inside the visual keyboard's view: the keys in index order, the
+// separation line, the Caps Lock frame, the bumps, then the overlay on top.
+void stackVisualKeyboard(const InterfaceControls &controls, ProgramState &programState, const Geometry &geometry)
+{
+    for (int i = 0; i < 70; ++i)
+        programState.visualKeys()[i]->raise();
+    for (const QRectF &r : separationLine(geometry))
+        bar(controls.view, r, darkGreen)->raise();
+    auto *capsLock = new QWidget(controls.view);
+    capsLock->setObjectName(QStringLiteral("theCapsLock"));
+    capsLock->setGeometry(0, 0, viewWidth, viewHeight);
+    capsLock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (const QRectF &r : capsLockFrame())
+        bar(capsLock, r, Qt::red);
+    capsLock->hide();
+    capsLock->raise();
+    programState.setCapsLockOverlay(capsLock);
+    for (const QRectF &r : homeKeyBumps())
+        bar(controls.view, r, darkGreen)->raise();
+    programState.visualKeys()[KeyboardOverlay]->raise();
+    controls.view->setToolTip(localized(visualKeyboardTooltip));
+}
+
+// The background wall: ordered out and invisible.  A click on it calls
+// `clickedAway` (while `context` lives).
+Wall *makeWall(const InterfaceControls &controls, QObject *context, const std::function<void()> &clickedAway)
+{
+    auto *wall = new Wall;
+    QObject::connect(wall, &Wall::removedByClick, context, clickedAway);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        wall->setGeometry(screen->geometry());
+    wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
+                               "the background anywhere to remove it. In Preferences -> Colours, you can tune the "
+                               "colour appearance and the opacity of the background"));
+    // Painted opaque, as every later change of its colour paints it: the
+    // colour's alpha is the opacity its fades give the window.
+    wall->setColor(controls.screenColorWell->color());
+    wall->setWindowOpacity(0);
+    return wall;
+}
+
+}
+
+VisualKeyboards::VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls,
+                                 KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
+                                 LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel,
+                                 Toolbar &toolbar, Documents &documents, Steps steps, QObject *parent)
+    : QObject(parent), settings_(settings), programState_(programState), controls_(controls),
+      keyboardLayout_(keyboardLayout), engine_(engine), importedText_(importedText), levelBook_(levelBook),
+      lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents),
+      steps_(std::move(steps))
+{
+}
+
+// ---- the visual keyboard's labels ----------------------------------------------------------
+
+void VisualKeyboards::homeLabelling()
+{
+    for (int k = 0; k < 70 && k < programState_.visualKeys().size(); ++k)
+        setButtonLabel(k, QString(), largeTitleSize);
+    for (const RestingLabel &label : restingLabels)
+        setButtonLabel(label.button, QString::fromLatin1(label.title), smallTitleSize);
+}
+
+void VisualKeyboards::setButtonLabel(int index, const QString &title, int size)
+{
+    if (index < 0 || index >= programState_.visualKeys().size())
+        return;
+    KeyButton *button = programState_.visualKeys()[index];
+    // A key held down shows the bullet; its label waits in the alternate title.
+    if (button->title() == KeyGuidance::bullet()) {
+        button->setAlternateTitle(title);
+        programState_.largeKeyTitles()[size_t(index)] = size == largeTitleSize;
+        return;
+    }
+    button->setTitleSize(size);
+    button->setTitle(title);
+}
+
+// ---- the build -----------------------------------------------------------------------------
+
+void VisualKeyboards::buildKeyboards()
+{
+    const Geometry geometry = geometryOf(settings_.keyboardType);
+    setFingersForGeometry(geometry);
+
+    InterfaceControls &c = controls_;
+    c.modeMenuI->setChecked(true);
+    c.modeMenuII->setChecked(false);
+    drawerSize_ = c.drawerView->size();
+
+    makeVisualKeyboard(c, programState_, lessons_, geometry);
+    buildCustomisationKeyboard();
+    paintDrawerColourField(c, settings_);
+    stackVisualKeyboard(c, programState_, geometry);
+    c.view->show();
+    c.viewI->hide();
+    if (!c.wall)   // made once
+        c.wall = makeWall(c, this, steps_.wallClickedAway);
+
+    // The labels and the level follow the current layout.
+    restart();
+}
+
+void VisualKeyboards::buildCustomisationKeyboard()
+{
+    InterfaceControls &c = controls_;
+    const Geometry geometry = geometryOf(settings_.keyboardType);
+    const auto halves = customisationKeyboard(geometry);
+    c.viewI->setFixedSize(viewWidth, viewHeight);
+    c.selectionKeys.clear();
+    c.selectionClickAreas.clear();
+    for (int i = 0; i < customisationButtonCount; ++i) {
+        const CustomisationButton &table = halves[size_t(i)];
+        auto *display = new KeyButton(c.viewI);
+        display->setKeyFrame(table.frame);
+        display->setPushed(table.pushed);
+        display->setBordered(table.bordered);
+        display->setTitleSize(smallTitleSize);
+        display->setEnabled(table.displayEnabled);
+        display->setHidden(table.hidden);
+        display->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c.selectionKeys.append(display);
+    }
+    for (const QRectF &r : separationLine(geometry))
+        bar(c.viewI, r, Qt::red);
+    for (int i = 0; i < customisationButtonCount; ++i) {
+        const CustomisationButton &table = halves[size_t(i)];
+        auto *click = new KeyButton(c.viewI);
+        click->setKeyFrame(table.frame);
+        click->setTransparent(true);
+        click->setTitle(table.clickTitle);
+        click->setToolTip(localized(table.tooltip.toUtf8().constData()));
+        click->setHidden(table.hidden);
+        // A key half calls the handler its layout gives it (rebuildLayoutMap).
+        if (const LessonsHandler handler = handlerOf(table.clickAction))
+            ControlWiring::wire(click, &QAbstractButton::clicked, lessons_, handler);
+        c.selectionClickAreas.append(click);
+    }
+    c.viewI->hide();
+}
+
+// ---- the rebuild for the current layout ----------------------------------------------------
+
+void VisualKeyboards::restart()
+{
+    // The line-width factor chosen in the preferences.
+    preferencesPanel_.takePendingFactor();
+
+    // The exercise font, fitted to the typing line.
+    takeChosenFont(FontPanel::selectedFont().isValid() ? FontPanel::selectedFont() : settings_.font);
+
+    // What depends on the layout starts afresh.
+    engine_.clearKeyStatistics();
+    importedText_.forgetJoker();
+    levelBook_.forgetCopiedLevel();
+
+    // The layout character map and the key caps of the customisation keyboard.
+    rebuildLayoutMap();
+
+    // The ISO key left of 1 does not exist on ANSI keyboards.
+    LevelModel::cleanLevelsForKeyboard(settings_.currentLevels, settings_.keyboardType);
+    // A layout chosen during the run also takes from the levels the keys it
+    // cannot type (the first build of a run leaves the stored levels alone).
+    if (keyboardLayout_.replacedEarlierLayout())
+        LevelModel::removeUntypableEntries(settings_.currentLevels, [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); });
+
+    // What each level adds to the one below it.
+    levelBook_.countIncrements();
+
+    // The training set of the current level.
+    lessons_.takeTrainingSet(LevelModel::trainingSetFromLevel(settings_.currentLevels.value(settings_.level)));
+
+    // The level menu's titles show the keys each level introduces.
+    lessons_.updateLevelMenuTitles();
+
+    // The main window fades in (with the wall, at the first start in full screen).
+    steps_.fadeIn();
+}
+
+void VisualKeyboards::takeChosenFont(const FontValue &chosen)
+{
+    if (settings_.font == chosen && !preferencesPanel_.refitPending())
+        return;
+    preferencesPanel_.refitTaken();
+    const double size = KeyboardRebuild::fittedFontSize(settings_.fitFont, chosen.size, [&](double s) {
+        const FontValue sized{chosen.family, s};
+        return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);
+    });
+    settings_.font = FontValue{chosen.family, size};
+    FontPanel::setSelectedFont(settings_.font);
+}
+
+void VisualKeyboards::rebuildLayoutMap()
+{
+    const InterfaceControls &c = controls_;
+    keyboardLayout_.rebuild(settings_.keyboardType);
+
+    for (int b = 0; b < c.selectionKeys.size(); ++b) {
+        if (!KeyboardGeometry::isKeyHalf(b))
+            continue;
+        const LayoutMap::KeyHalf &half = keyboardLayout_.map().halves[size_t(b)];
+        c.selectionKeys[b]->setStyledTitle(half.title, half.centred);
+        KeyButton *click = c.selectionClickAreas[b];
+        click->setEnabled(half.clickEnabled);
+        ControlWiring::wire(click, &QAbstractButton::clicked, lessons_,
+                            half.selectable ? &Lessons::switchOnOff : &Lessons::thisKeyIsNotSelectable);
+        click->setToolTip(half.toolTip);
+    }
+    const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(settings_.scrollingHorizontally, settings_.mixedStringFont);
+    Matrix::setEnabled(c.scrollingDirection, locks.scrollingDirectionEnabled);
+    if (!locks.scrollingDirectionEnabled)
+        Matrix::selectCellWithTag(c.scrollingDirection, settings_.scrollingHorizontally ? 1 : 0);
+    Matrix::setEnabled(c.theMixedStringFont, locks.mixedStringFontEnabled);
+    if (!locks.mixedStringFontEnabled)
+        Matrix::selectCellWithTag(c.theMixedStringFont, settings_.mixedStringFont ? 1 : 0);
+}
+
+// ---- the toolbar's Add Language/Layout -----------------------------------------------------
+// The desktop's keyboard-layout settings open while the interface is marked
+// busy.  A desktop without a settings program we know gets the program's
+// guide to adding a layout instead.
+
+void VisualKeyboards::toAddLayout(QObject *)
+{
+    const InterfaceControls &c = controls_;
+    // The controls are given back as they were: one that waited for something
+    // (the level pop-up in customise mode, say) keeps waiting.
+    const QList<QWidget *> working{c.levelMenu, c.drawerButton, c.editButton, c.priorityMenu,
+                                   c.theSwitch, c.metronomeInput, c.metronomeStepper};
+    QList<bool> wasEnabled;
+    for (QWidget *control : working)
+        wasEnabled.append(control->isEnabled());
+    steps_.setBusy(true, BusyControls::Working);
+
+    const bool opened = keyboardLayout_.openSettings();
+
+    steps_.setBusy(false, BusyControls::Working);
+    for (int k = 0; k < working.size(); ++k)
+        working[k]->setEnabled(wasEnabled[k]);
+    if (!c.showSourceButton->isHidden()) {
+        c.showSourceButton->setEnabled(true);
+        c.menuSource->setEnabled(true);
+        if (!c.findTextView->isHidden())
+            c.menuSource->setChecked(true);
+    }
+    toolbar_.validateVisibleItems();
+    toolbar_.select({});
+
+    // No settings program: a click that did nothing would look like success.
+    if (!opened) {
+        documents_.showHelp(Documents::Help::HowTo);
+    }
+}

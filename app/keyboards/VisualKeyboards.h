@@ -1,0 +1,101 @@
+#pragma once
+// The drawer's two keyboards and the background wall: the visual keyboard of
+// the hardware's geometry (its keys' labels: the resting finger digits, a
+// label written while its key is held) and the customisation keyboard of key
+// halves, built once the keyboard type is known; their rebuild for the
+// current layout (the layout map and the key caps, the exercise font fitted
+// to the typing line, what depends on the layout started afresh); and the
+// toolbar's Add Language/Layout, which opens the desktop's layout settings.
+//
+// The keyboards' buttons go into the controls (the customisation keyboard's
+// keys and click areas, the wall) and the program state (the visual keys).
+
+#include "app/views/BusyControls.h"
+#include "text/Values.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class Documents;
+class ImportedText;
+class KeyboardLayout;
+class Lessons;
+class LevelBook;
+class PreferencesPanel;
+class ProgramState;
+class Toolbar;
+class TypingEngine;
+
+class VisualKeyboards : public QObject {
+    Q_OBJECT
+public:
+    // What the keyboards ask of the rest of the program (the controller hands
+    // in its operations).
+    struct Steps {
+        // The main window fades in after a build or a rebuild (with the wall,
+        // at the first start in full screen).
+        std::function<void()> fadeIn;
+        // A click on the wall took it off the screen.
+        std::function<void()> wallClickedAway;
+        // Busy, key presses go unheard and the main window shows it.
+        std::function<void(bool busy, BusyControls controls)> setBusy;
+    };
+
+    // `controls` are read as the interface fills them in; the build fills in
+    // the customisation keyboard's keys and click areas and the wall.
+    VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls,
+                    KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
+                    LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
+                    Documents &documents, Steps steps, QObject *parent = nullptr);
+
+    // ---- the build --------------------------------------------------------------------
+    // Builds the keyboards for the keyboard type (and the wall, once), then
+    // rebuilds for the current layout.
+    void buildKeyboards();
+    void buildCustomisationKeyboard();
+    // The drawer's content size, kept when the keyboards are built.
+    QSize drawerSize() const { return drawerSize_; }
+
+    // ---- the rebuild for the current layout --------------------------------------------
+    // The map, the labels and the levels follow the current layout; the
+    // main window fades in.
+    void restart();
+    // The layout map and the key caps of the customisation keyboard for the current layout.
+    void rebuildLayoutMap();
+    // The exercise font becomes `chosen` fitted to the typing line, when it is
+    // another font or the fit setting changed.
+    void takeChosenFont(const FontValue &chosen);
+    // The height of the typing line's one-space string in a font (tests may
+    // replace the measurement).
+    std::function<double(const FontValue &)> measureSpaceHeight;
+
+    // ---- the visual keyboard's labels ---------------------------------------------------
+    // The resting labels: every title empty, finger digits on the home keys.
+    void homeLabelling();
+    // Labels a button, or its alternate title while its key is held.
+    void setButtonLabel(int index, const QString &title, int size);
+
+    // ---- the toolbar's Add Language/Layout ----------------------------------------------
+    // The desktop's keyboard-layout settings open while the interface is
+    // busy; without a settings program the guide to adding a layout shows.
+    void toAddLayout(QObject *sender = nullptr);
+
+private:
+    Settings &settings_;
+    ProgramState &programState_;
+    InterfaceControls &controls_;
+    KeyboardLayout &keyboardLayout_;
+    TypingEngine &engine_;
+    ImportedText &importedText_;
+    LevelBook &levelBook_;
+    Lessons &lessons_;
+    PreferencesPanel &preferencesPanel_;
+    Toolbar &toolbar_;
+    Documents &documents_;
+    Steps steps_;
+    QSize drawerSize_;
+};
