@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Controller.h"
+#include "app/window/WindowAndDrawer.h"
 #include "platform/SignalBridge.h"
 #include "text/Values.h"
 
@@ -55,7 +56,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
             return;
         for (QWidget *w : topLevelWidgets())
             if (w->windowHandle() == focused)
-                delegate->windowDidBecomeKey(w);
+                delegate->windowAndDrawer().windowDidBecomeKey(w);
     });
 }
 

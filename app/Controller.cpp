@@ -9,6 +9,8 @@
 #include "app/lessons/CustomiseMode.h"
 #include "app/PreferencesPanel.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/window/WindowAndDrawer.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -43,9 +45,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
     housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
+                                                         controls(), [this] { return drawerSize(); });
 
     connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
-    connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
     Random::seed(uint32_t(std::time(nullptr)));
 
     settings().stringTerminator = 0;
@@ -68,7 +71,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         controls(), settings(), programState(), sounds(),
         PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                                 .syncSettings = [this] { syncSettings(); },
-                                .quit = [this] { qui(this); }});
+                                .quit = [this] { closingAnimation().quit(); }});
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
@@ -94,7 +97,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
-                                   .quit = [this] { qui(this); }});
+                                   .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
                                                        [this](int terminator) { labelTerminator(terminator); });
 
@@ -112,6 +115,16 @@ Controller::Controller(QObject *parent) : QObject(parent)
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+
+    // The quit commands and the closing animation, which the quit's answer and
+    // the session interruption ask for.
+    closingAnimation_ = std::make_unique<ClosingAnimation>(
+        settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
+        ClosingAnimation::Steps{.abandonTypingLine = [this] { abandonTypingLine(); },
+                                .restart = [this] { restart(this); },
+                                .terminateAfterAnimation = [this] { terminateAfterAnimation(); }});
+    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -166,3 +179,7 @@ void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType:
 void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
 void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
 void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }
+
+// ---- the main window's busy state, which the operations still here set
+
+void Controller::setBusy(bool busy, BusyControls controls) { windowAndDrawer_->setBusy(busy, controls); }

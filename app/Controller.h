@@ -62,6 +62,8 @@ class SessionRecord;
 class FileNotices;
 class UpdateCheckAndWebLinks;
 class Documents;
+class WindowAndDrawer;
+class ClosingAnimation;
 
 // The answer to a terminate request.
 enum class TerminateReply { Cancel, Now, Later };
@@ -170,7 +172,6 @@ public:
     TerminateReply applicationShouldTerminate(Application *application);
 
     // ---- handlers of the windows' signals and of the loader ------------------
-    void wallClickedAway();
     void keyboardTypeKnown();
     void enterKeystroke(const KeyPress &key);
 
@@ -195,8 +196,8 @@ public slots:
     void changeStringTerminator(QObject *sender);
 public:
     void beginStartUp();                       // busy state, About window, session header
-    // Busy, key presses go unheard and the main window shows it (see
-    // MainWindowView::setBusy); no longer busy, they are heard again.
+    // The main window's busy state (WindowAndDrawer::setBusy), for the
+    // operations still on the controller.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
     void takeAppearance();                     // pointer colours for the light or dark appearance
     void showAppearance();                     // the pointers and keys in the appearance's colours
@@ -208,32 +209,16 @@ public:
     void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
 
     // ---- main window, wall, drawer and the closing animation -----------------------
-    // (drawer)
-public slots:
-    void toggleWall(QObject *sender);    // shows or hides the wall
-    void toggleDrawer(QObject *sender);        // the drawer button and menu item
-    void changeDrawerClose(QObject *sender);   // the two drawer preferences (radio matrices)
-    void changeDrawerOpen(QObject *sender);
-    void openWindow(QObject *sender);          // brings the main window back
-    void miniaturize(QObject *sender);         // the Window menu's Minimize: the main window
-    void term(QObject *sender);                // the Quit command: quit with the closing animation
-    void qui(QObject *sender);                 // the second quit command, the same
-    void changeMode(QObject *sender);          // clicks the edit button
-    void closeDrawerII(QObject *sender);       // closing animation: closes the drawer or goes on
-
 public:
-    // The main window's delegate (MainWindow calls these).
-    bool windowShouldZoom(QWidget *sender, const QRect &proposedFrame);   // toggles the wall; false
-    bool windowShouldClose(QWidget *sender);                             // asks to terminate; false
-    void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
-
-    // The drawer's guards and signals reach the controller (the interface
-    // calls this once it has made the drawer).
-    void connectDrawer();
-    bool drawerShouldClose(QObject *sender);
-    void drawerWillResizeContents(QSize proposedSize);
-    void drawerDidOpen();
-    void drawerDidClose();
+    // The main window's busy state and requests, the wall, the Window menu, the
+    // drawer's toggle, guards and preferences.
+    WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
+    // The quit commands and the closing animation with its stages.
+    ClosingAnimation &closingAnimation() { return *closingAnimation_; }
+private:
+    std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
+    std::unique_ptr<ClosingAnimation> closingAnimation_;
+public:
 
     // The application's delegate (Application and the main window call these).
     void applicationWillResignActive();
@@ -241,19 +226,6 @@ public:
     void applicationDidUnhide();
     void applicationWillBecomeActive();
     bool applicationShouldHandleReopen(Application *application, bool hasVisibleWindows);   // false
-
-    // The closing animation and its stages, in their order.
-    void startClosingAnimation();
-    void closePanelsForClosing();
-    void emptyInterfaceForClosing();
-    void showFingerNumbersOnly();
-    void closeDrawerI(int tick);               // a tick of the line's slide-out
-    void lineSlidOutForClosing();
-    void closeDrawerIII();                     // the drawer is shut: the main window fades out
-    void closeDrawerIV(int tick);              // a tick of the main window's fade-out
-    void windowFadedOut();
-    void rebuildAfterClosing();
-    void closeDrawerV(int tick);               // a tick of the wall's fade-out
 
 signals:
     // Asks for the closing animation (the quit and the session interruption).

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPointer>
@@ -28,10 +29,11 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The window never closes: the controller decides how the program quits.
+    // The window never closes: whoever follows its close requests decides how
+    // the program quits; without one the application is asked to terminate.
     event->ignore();
-    if (Controller *controller = theController())
-        controller->windowShouldClose(this);
+    if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::closeRequested)))
+        emit closeRequested();
     else if (auto *app = Application::instance())
         app->terminate(this);
 }
@@ -50,12 +52,10 @@ void MainWindow::changeEvent(QEvent *event)
 
     // The zoom button: the wall comes or goes, the window keeps its size.
     if (now & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QRect proposed = geometry();
         setWindowState(now & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         if (minimumSize() == maximumSize())
             resize(minimumSize());
-        if (controller)
-            controller->windowShouldZoom(this, proposed);
+        emit zoomRequested();
         return;
     }
 

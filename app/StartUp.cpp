@@ -2,6 +2,7 @@
 // first exercise line.
 
 #include "app/Controller.h"
+#include "app/window/WindowAndDrawer.h"
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 #include "app/UpdateCheckAndWebLinks.h"
@@ -61,7 +62,7 @@ void Controller::startUp()
 
 void Controller::beginStartUp()
 {
-    setBusy(true, BusyControls::WorkingAndApplyButton);
+    windowAndDrawer().setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(theAboutWindow);
     versionNumber->setText(lifecycle().versionNumber());
     if (settings().createReport)
@@ -193,7 +194,7 @@ void Controller::windowFadedIn()
     }
     if (settings().drawerOpen) {
         connect(drawer, &Drawer::opened, this, &Controller::nextLineRequested, continuation);
-        toggleDrawer(this);
+        windowAndDrawer().toggleDrawer();
         return;
     }
     emit nextLineRequested();

@@ -2,6 +2,7 @@
 #include "app/lessons/Lessons.h"
 
 #include "app/ControlWiring.h"
+#include "app/window/WindowAndDrawer.h"
 #include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -140,7 +141,7 @@ void stackVisualKeyboard(Controller &c, const Geometry &geometry)
 Wall *makeWall(Controller &c)
 {
     auto *wall = new Wall;
-    QObject::connect(wall, &Wall::removedByClick, &c, &Controller::wallClickedAway);
+    QObject::connect(wall, &Wall::removedByClick, &c.windowAndDrawer(), &WindowAndDrawer::wallClickedAway);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         wall->setGeometry(screen->geometry());
     wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "

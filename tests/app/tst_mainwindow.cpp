@@ -12,6 +12,9 @@
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
+#include "app/ControlWiring.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/window/WindowAndDrawer.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -177,6 +180,7 @@ private slots:
     void closeButtonAsksToTerminateWithoutAnimation();
     void windowKeepsItsSize();
     void aboutWindowStaysInFront();
+    void controlsCallTheirOwners();
     // the drawer
     void toggleDrawer_data();
     void toggleDrawer();
@@ -227,7 +231,7 @@ void TestMainWindow::wallComesAndGoes()
         if (byZoom)
             c.controls().window->showMaximized();
         else
-            c.toggleWall(c.controls().menuBackground);
+            c.windowAndDrawer().toggleWall(c.controls().menuBackground);
     };
     toggle();
     QVERIFY(!programState().wallShown());
@@ -300,11 +304,37 @@ void TestMainWindow::aboutWindowStaysInFront()
     emit qApp->focusWindowChanged(c.controls().window->windowHandle());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
     // Once the About window is key it stays so.
-    c.windowDidBecomeKey(c.controls().theAboutWindow);
+    c.windowAndDrawer().windowDidBecomeKey(c.controls().theAboutWindow);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
     c.controls().theAboutWindow->hide();
-    c.windowDidBecomeKey(c.controls().window);
+    c.windowAndDrawer().windowDidBecomeKey(c.controls().window);
     QVERIFY(!c.controls().theAboutWindow->isVisible());
+}
+
+// The window's, the wall's and the drawer's controls call the operations of
+// the object that owns them, and the mode menu's items the customise mode's.
+void TestMainWindow::controlsCallTheirOwners()
+{
+    Frame f;
+    const struct { const char *name; ControlWiring::HandlerId handler; } controls[] = {
+        {"drawerButton", &WindowAndDrawer::toggleDrawer},
+        {"menuDrawer", &WindowAndDrawer::toggleDrawer},
+        {"menuBackground", &WindowAndDrawer::toggleWall},
+        {"menuMini", &WindowAndDrawer::miniaturize},
+        {"menuOpenWindow", &WindowAndDrawer::openWindow},
+        {"drawerClose", &WindowAndDrawer::changeDrawerClose},
+        {"drawerDown", &WindowAndDrawer::changeDrawerOpen},
+        {"modeMenuI", &CustomiseMode::changeMode},
+        {"modeMenuII", &CustomiseMode::changeMode},
+    };
+    for (const auto &control : controls) {
+        QObject *found = nullptr;
+        for (QWidget *window : f.ui->windows())
+            if (!found)
+                found = window->findChild<QObject *>(QLatin1String(control.name));
+        QVERIFY2(found, control.name);
+        QVERIFY2(ControlWiring::handlerOf(found) == control.handler, control.name);
+    }
 }
 
 // ---- the drawer --------------------------------------------------------------------
@@ -362,9 +392,9 @@ void TestMainWindow::drawerSoundStartsAfresh()
     Frame f;
     Controller &c = *f.c;
     const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
-    c.toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
     TimerDriver::runUntilIdle(1);
-    c.toggleDrawer(c.controls().menuDrawer);
+    c.windowAndDrawer().toggleDrawer(c.controls().menuDrawer);
     // The first sound still plays: it is stopped and played again.
     QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
     QCOMPARE(c.controls().drawer->state(), Drawer::Opening);
@@ -413,7 +443,7 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         c.customiseMode().customizeIII();
         break;
     case 2:
-        c.closeDrawerII(&c);
+        c.closingAnimation().closeDrawer();
         break;
     default:
         c.customiseMode().hideButton();
@@ -584,28 +614,26 @@ void TestMainWindow::secondStartReopens()
 
 // ---- quitting -------------------------------------------------------------------
 
-namespace {
-// A quit command of the controller, as a data-table column.
-struct QuitCommand {
-    void (Controller::*run)(QObject *sender) = nullptr;
-};
-}
-
-Q_DECLARE_METATYPE(QuitCommand)
-
 void TestMainWindow::quitCommandsAskToTerminate_data()
 {
-    QTest::addColumn<QuitCommand>("action");
-    QTest::newRow("term:") << QuitCommand{&Controller::term};
-    QTest::newRow("qui:") << QuitCommand{&Controller::qui};
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Quit") << "menuQuit";
+    QTest::newRow("Close") << "menuClose";
 }
 
+// Both menu items are the one quit command.
 void TestMainWindow::quitCommandsAskToTerminate()
 {
-    QFETCH(QuitCommand, action);
+    QFETCH(QString, item);
     Frame f;
+    Controller &c = *f.c;
+    QAction *command = c.controls().window->findChild<QAction *>(item);
+    QVERIFY(command);
+    QVERIFY(ControlWiring::handlerOf(command) == &ClosingAnimation::quit);
+    c.controls().windowMenu->setEnabled(true);
+    programState().setQuitFromOutside(true);
     programState().setBusy(true);   // the answer quits at once
-    (f.c.get()->*action.run)(f.c.get());
+    command->trigger();
     QVERIFY(!programState().quitFromOutside());
     QVERIFY(programState().terminateRequested());
 }
@@ -615,7 +643,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     Frame f;
     Controller &c = *f.c;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
-    c.startClosingAnimation();
+    c.closingAnimation().start();
 
     // The interface is emptied.
     QVERIFY(programState().busy());
@@ -678,9 +706,9 @@ void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
 {
     Frame f;
     Controller &c = *f.c;
-    c.toggleWall(&c);
+    c.windowAndDrawer().toggleWall();
     QVERIFY(!programState().wallShown());
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
@@ -696,7 +724,7 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
 {
     Frame f(false);
     Controller &c = *f.c;
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     Frame::ticks(slideTick, 29);
     QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));   // the fade, waiting for no drawer
@@ -719,7 +747,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
         titles << programState().visualKeys()[k]->title();
     const QRect line = c.controls().viewScroll->geometry();
 
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
     QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
     QCOMPARE(c.controls().viewScroll->geometry(), line);
@@ -761,7 +789,7 @@ void TestMainWindow::theLineThatSlidesOut()
     c.keyboardLayout().setRightToLeft(rightToLeft);
     c.controls().viewScrollPlus->move(0, 0);
     const int rest = 0;
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QCOMPARE(c.controls().pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
     StyledTextField *moving = plusMoves ? c.controls().viewScrollPlus : c.controls().viewScroll;
@@ -788,7 +816,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.controls().displayString->show();
     c.engine().editKeyStatistics().sumKey[0][3] = 7;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
@@ -819,7 +847,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     c.controls().prefsPanel->show();
     c.controls().windowColorWell->activate();
     QVERIFY(c.controls().theColorPanel->isVisible());
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(!c.controls().theAboutWindow->isVisible());
     QVERIFY(!c.controls().prefsPanel->isVisible());
     QVERIFY(!c.controls().theColorPanel->isVisible());
@@ -843,7 +871,7 @@ void TestMainWindow::sourceTextClosesFirst()
     c.controls().findTextView->show();
     c.controls().menuSource->setEnabled(true);
     c.controls().menuSource->setChecked(true);
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(c.controls().showSourceButton->isHidden() && c.controls().showSourceTitle->isHidden() && c.controls().findTextView->isHidden());
     QVERIFY(!c.controls().menuSource->isEnabled() && !c.controls().menuSource->isChecked());
     QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height());
@@ -857,7 +885,7 @@ void TestMainWindow::changeModeClicksTheEditButton()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy clicks(c.controls().editButton, &QPushButton::clicked);
-    c.changeMode(c.controls().modeMenuI);
+    c.customiseMode().changeMode(c.controls().modeMenuI);
     QCOMPARE(clicks.count(), 1);
 }
 

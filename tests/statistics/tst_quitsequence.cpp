@@ -243,7 +243,7 @@ enum class Path { QuitCommand, CloseWindow, Sigterm };
 void quitBy(Path path, Controller &c)
 {
     switch (path) {
-    case Path::QuitCommand:   // term: clears quitFromOutside, then asks
+    case Path::QuitCommand:   // the Quit command: clears quitFromOutside, then asks
         programState().setQuitFromOutside(false);
         Application::instance()->terminate(&c);
         break;
