@@ -10,6 +10,8 @@
 #include "app/PreferencesPanel.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
 #include "app/quit/ClosingAnimation.h"
+#include "app/quit/QuitSequence.h"
+#include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
@@ -116,15 +118,26 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
 
-    // The quit commands and the closing animation, which the quit's answer and
-    // the session interruption ask for.
+    // The answer to a terminate request; the quit commands and the closing
+    // animation, which the quit's answer and the session interruption ask for.
+    quitSequence_ = std::make_unique<QuitSequence>(
+        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(),
+        QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
+                            .saveSettings = [this] { saveSettings(); },
+                            .restoreFactorySettingsAtQuit = [this] { restoreFactorySettingsAtQuit(); },
+                            .syncSettings = [this] { syncSettings(); }});
+    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
         housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { abandonTypingLine(); },
                                 .restart = [this] { restart(this); },
-                                .terminateAfterAnimation = [this] { terminateAfterAnimation(); }});
+                                .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
+    startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
+                                                     documents(), updateCheckAndWebLinks(), sessionRecord(),
+                                                     windowAndDrawer(), controls(), [this] { return drawerSize(); });
+    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

@@ -64,9 +64,8 @@ class UpdateCheckAndWebLinks;
 class Documents;
 class WindowAndDrawer;
 class ClosingAnimation;
-
-// The answer to a terminate request.
-enum class TerminateReply { Cancel, Now, Later };
+class StartUpStages;
+class QuitSequence;
 
 class Controller : public QObject, private InterfaceControls {
     Q_OBJECT
@@ -168,9 +167,6 @@ public slots:
     void closeWaitingPanel(QObject *sender);
 
 public:
-    // ---- quit -------------------------------------------------------------
-    TerminateReply applicationShouldTerminate(Application *application);
-
     // ---- handlers of the windows' signals and of the loader ------------------
     void keyboardTypeKnown();
     void enterKeystroke(const KeyPress &key);
@@ -195,37 +191,28 @@ public slots:
     void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
-    void beginStartUp();                       // busy state, About window, session header
-    // The main window's busy state (WindowAndDrawer::setBusy), for the
-    // operations still on the controller.
+    // The main window's busy state (WindowAndDrawer::setBusy) and the
+    // appearance's colours (StartUpStages::showAppearance), for the operations
+    // still on the controller.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
-    void takeAppearance();                     // pointer colours for the light or dark appearance
-    void showAppearance();                     // the pointers and keys in the appearance's colours
-    void showAgreementAfterFade();
-    void openDrawerII(int tick);               // one tick of the wall fade
-    void fadeInWindow();
-    void openDrawerIII(int tick);              // one tick of the window fade
-    void showWindowForFadeIn();
-    void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
+    void showAppearance();
+    // The start-up's stages: the busy beginning, the appearance, the agreement,
+    // the fades and the first line at their end.
+    StartUpStages &startUpStages() { return *startUpStages_; }
+private:
+    std::unique_ptr<StartUpStages> startUpStages_;
 
     // ---- main window, wall, drawer and the closing animation -----------------------
 public:
     // The main window's busy state and requests, the wall, the Window menu, the
-    // drawer's toggle, guards and preferences.
+    // drawer's toggle, guards and preferences, the windows as the application
+    // is activated, hidden and reopened.
     WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
     // The quit commands and the closing animation with its stages.
     ClosingAnimation &closingAnimation() { return *closingAnimation_; }
 private:
     std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
     std::unique_ptr<ClosingAnimation> closingAnimation_;
-public:
-
-    // The application's delegate (Application and the main window call these).
-    void applicationWillResignActive();
-    void applicationWillHide();
-    void applicationDidUnhide();
-    void applicationWillBecomeActive();
-    bool applicationShouldHandleReopen(Application *application, bool hasVisibleWindows);   // false
 
 signals:
     // Asks for the closing animation (the quit and the session interruption).
@@ -359,20 +346,16 @@ public:
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
 public:
-    // The closing animation's last stage asks to terminate through this call: the
-    // request is marked, so that its answer quits at once and repeats no work.
-    void terminateAfterAnimation();
-    // The application counts as hidden while the main window is minimised or not shown.
-    bool applicationIsHidden() const;
+    // The answer to a terminate request and the quit-time sequence.
+    QuitSequence &quitSequence() { return *quitSequence_; }
+private:
+    std::unique_ptr<QuitSequence> quitSequence_;
+public:
     // The settings save: every key from its field, global or control (the mirror of the load).
     void saveSettings();
     // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
     void restoreFactorySettingsAtQuit();
-    // "ForcedQuit" := NO, synced: the next start is an ordinary one.
-    void markOrderlyQuit();
-    // Holds the answer while the end sound plays, at most three seconds.
-    void waitForEndSound();
 
     // ---- the run-log file ----------------------------------------------------------------
     // (run log)
@@ -550,11 +533,8 @@ private:
 public:
     // The drawer's content size, kept when the keyboards are built.
     QSize drawerSize() const { return drawerSize_; }
-    // The desktop asked the program to hide and it has not become active since.
-    bool hideRequested() const { return hideRequested_; }
 private:
     QSize drawerSize_;
-    bool hideRequested_ = false;
 
 public:
     // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.

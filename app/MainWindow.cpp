@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/Controller.h"
 #include "app/Application.h"
 #include "app/SourceTextView.h"
 #include "widgets/Drawer.h"
@@ -48,7 +47,6 @@ void MainWindow::changeEvent(QEvent *event)
         return;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
     const Qt::WindowStates now = windowState();
-    Controller *controller = theController();
 
     // The zoom button: the wall comes or goes, the window keeps its size.
     if (now & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
@@ -62,8 +60,7 @@ void MainWindow::changeEvent(QEvent *event)
     // Minimising hides the program: its other windows (the wall) go with it
     // and come back when the window does.
     if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) {
-        if (controller)
-            controller->applicationWillHide();
+        emit minimised();
         hiddenWithWindow.clear();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible()) {
@@ -78,8 +75,7 @@ void MainWindow::changeEvent(QEvent *event)
                 w->raise();
             }
         raise();
-        if (controller)
-            controller->applicationDidUnhide();
+        emit restored();
     }
 }
 

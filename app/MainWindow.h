@@ -6,7 +6,7 @@
 // (closeRequested; the application is asked to terminate when nobody follows
 // it); a maximise request leaves the window at its fixed size and is passed on
 // (zoomRequested: the background wall comes or goes); minimising the window
-// hides the application.
+// hides the application (minimised, restored).
 // A key press that reaches the typing engine or the key selection leaves the
 // window as one of its key signals, carrying the whole press.
 
@@ -58,6 +58,10 @@ signals:
     void closeRequested();
     // The zoom button was used (the window has kept its size).
     void zoomRequested();
+    // The window was minimised (the program's other windows go next), or came
+    // back from it (they are back).
+    void minimised();
+    void restored();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

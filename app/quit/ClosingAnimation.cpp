@@ -232,11 +232,11 @@ void ClosingAnimation::fadeOutWindow()
         c.menuDrawer->setEnabled(true);
     }
     TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
-                                                        [this](int tick) { windowFadeStep(tick); }, this);
+                                                        [this](int tick) { windowFadeOutStep(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &ClosingAnimation::windowFadedOut, Qt::SingleShotConnection);
 }
 
-void ClosingAnimation::windowFadeStep(int tick)
+void ClosingAnimation::windowFadeOutStep(int tick)
 {
     TopLevelWindows::setAlphaValue(controls.window, (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }
@@ -247,7 +247,7 @@ void ClosingAnimation::windowFadedOut()
 {
     if (programState.wallShown() && !lifecycle.restartPending()) {
         TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
-                                                            [this](int tick) { wallFadeStep(tick); }, this);
+                                                            [this](int tick) { wallFadeOutStep(tick); }, this);
         connect(animation, &TickAnimation::finished, this, [this] { steps.terminateAfterAnimation(); },
                 Qt::SingleShotConnection);
     } else if (!lifecycle.restartPending()) {
@@ -274,7 +274,7 @@ void ClosingAnimation::rebuildAfterClosing()
 
 // ---- the wall fades out ----------------------------------------------------------
 
-void ClosingAnimation::wallFadeStep(int tick)
+void ClosingAnimation::wallFadeOutStep(int tick)
 {
     const double full = controls.screenColorWell->color().alphaF();
     TopLevelWindows::setAlphaValue(controls.wall, full * (float(fadeTicks) - float(tick)) / float(fadeTicks));

@@ -57,10 +57,10 @@ public:
     void lineSlidOut();
     void closeDrawer();                // the drawer closes, or the fade follows at once
     void fadeOutWindow();              // the drawer is shut: the main window fades out
-    void windowFadeStep(int tick);     // a tick of the main window's fade-out
+    void windowFadeOutStep(int tick);  // a tick of the main window's fade-out
     void windowFadedOut();
     void rebuildAfterClosing();
-    void wallFadeStep(int tick);       // a tick of the wall's fade-out
+    void wallFadeOutStep(int tick);    // a tick of the wall's fade-out
 
 private:
     Settings &settings;

@@ -1,5 +1,6 @@
 // The main window's rules, the background wall and the keyboard drawer: the
-// main window's requests, the Window menu, and the drawer's guards and signals.
+// main window's requests, the Window menu, the drawer's guards and signals,
+// and the windows as the application is activated, hidden and reopened.
 
 #include "app/window/WindowAndDrawer.h"
 
@@ -10,11 +11,14 @@
 #include "app/Sounds.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/MainWindowView.h"
+#include "engine/KeyGuidance.h"
 #include "settings/Settings.h"
 #include "views/AboutWindow.h"
 #include "views/Wall.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -128,6 +132,8 @@ void WindowAndDrawer::connectWindowAndDrawer()
 {
     connect(controls.window, &MainWindow::zoomRequested, this, &WindowAndDrawer::windowShouldZoom);
     connect(controls.window, &MainWindow::closeRequested, this, &WindowAndDrawer::windowShouldClose);
+    connect(controls.window, &MainWindow::minimised, this, &WindowAndDrawer::applicationWillHide);
+    connect(controls.window, &MainWindow::restored, this, &WindowAndDrawer::applicationDidUnhide);
     Drawer *drawer = controls.drawer;
     // The drawer keeps its size whatever the user's drag proposes.
     drawer->setSizeGuard([this](QSize) { return drawerSize(); });
@@ -194,4 +200,74 @@ void WindowAndDrawer::changeDrawerOpen(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
     settings.drawerDown = Matrix::selectedTag(matrix ? matrix : controls.drawerDown) == 1;
+}
+
+// ---- the application's activation, hiding and reopening --------------------------
+
+namespace {
+
+// The main window in front, with the typing field taking the keys.
+bool bringBackMainWindow(QWidget *window, QLineEdit *field)
+{
+    TopLevelWindows::makeKeyAndOrderFront(window);
+    if (!field)
+        return false;
+    field->setFocus();
+    return field->hasFocus();
+}
+
+// What comes forward when the program is brought to the front: a panel that
+// waits for the user's answer (the keyboard type, the agreement) keeps the
+// keyboard, and the main window stays out of sight until the start-up fade
+// shows it.
+void bringForward(const InterfaceControls &c, const ProgramState &state)
+{
+    if (c.panel && c.panel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(c.panel);
+    else if (c.licensePanel && c.licensePanel->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(c.licensePanel);
+    else if (!(state.firstBuild() && c.window->isHidden()))
+        bringBackMainWindow(c.window, c.theTextField);
+}
+
+}
+
+void WindowAndDrawer::applicationWillResignActive()
+{
+    if (!hideRequested_ && programState.wallShown())
+        TopLevelWindows::orderOut(controls.wall);
+    if (controls.prefsPanel && controls.prefsPanel->isVisible())
+        controls.prefsPanel->hide();
+    // A key held while the program loses the keyboard never sees its release:
+    // its label comes back now.
+    for (int k = 0; k < 70 && k < programState.visualKeys().size(); ++k) {
+        KeyButton *button = programState.visualKeys()[k];
+        if (button->title() != KeyGuidance::bullet())
+            continue;
+        button->setTitleSize(programState.largeKeyTitles()[size_t(k)] ? KeyboardGeometry::largeTitleSize
+                                                                      : KeyboardGeometry::smallTitleSize);
+        button->setTitle(button->alternateTitle());
+    }
+    if (programState.capsLockOverlay())
+        programState.capsLockOverlay()->hide();
+}
+
+void WindowAndDrawer::applicationWillHide() { hideRequested_ = true; }
+
+void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(controls.window, controls.theTextField); }
+
+bool WindowAndDrawer::applicationShouldHandleReopen(Application *, bool)
+{
+    bringForward(controls, programState);
+    return false;
+}
+
+void WindowAndDrawer::applicationWillBecomeActive()
+{
+    bringForward(controls, programState);
+    if (!hideRequested_ && programState.wallShown()) {
+        TopLevelWindows::orderFront(controls.wall);
+        TopLevelWindows::orderBelow(controls.wall, controls.window);
+    }
+    hideRequested_ = false;
 }

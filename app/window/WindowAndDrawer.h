@@ -3,7 +3,8 @@
 // moves them: the busy state of the main window, the wall shown and hidden
 // (its menu item, the zoom button, a click on it), the close button, the
 // Window menu, the drawer's toggle with its guards and the end of its slides,
-// and the two drawer preferences.
+// and the two drawer preferences; and the windows as the program is activated,
+// left, hidden (the main window minimised) and reopened.
 
 #include "app/views/BusyControls.h"
 
@@ -14,6 +15,7 @@
 struct InterfaceControls;
 struct Settings;
 class Housekeeping;
+class Application;
 class ProgramState;
 class Sounds;
 class QWidget;
@@ -59,6 +61,17 @@ public:
     void changeDrawerClose(QObject *sender);
     void changeDrawerOpen(QObject *sender);
 
+    // The application's activation (Application calls these), its hiding and
+    // its return (the main window minimised and restored), and a reopen (a
+    // second start of the program).
+    void applicationWillResignActive();
+    void applicationWillHide();
+    void applicationDidUnhide();
+    void applicationWillBecomeActive();
+    bool applicationShouldHandleReopen(Application *application, bool hasVisibleWindows);   // false
+    // The desktop asked the program to hide and it has not become active since.
+    bool hideRequested() const { return hideRequested_; }
+
 private:
     Settings &settings;
     ProgramState &programState;
@@ -66,4 +79,5 @@ private:
     Housekeeping &housekeeping;
     const InterfaceControls &controls;
     std::function<QSize()> drawerSize;
+    bool hideRequested_ = false;
 };

@@ -14,6 +14,7 @@
 #include "app/lessons/LevelBook.h"
 #include "app/ControlWiring.h"
 #include "app/quit/ClosingAnimation.h"
+#include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
@@ -437,7 +438,7 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
     c.settings().drawerOpen = true;
     switch (stage) {
     case 0:
-        c.windowFadedIn();
+        c.startUpStages().windowFadedIn();
         break;
     case 1:
         c.customiseMode().customizeIII();
@@ -562,7 +563,7 @@ void TestMainWindow::leavingTheApplication()
     // Hidden, the wall is left to the hiding.
     TopLevelWindows::orderBelow(c.controls().wall, c.controls().window);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    c.applicationWillHide();
+    c.windowAndDrawer().applicationWillHide();
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(c.controls().wall->isVisible());
 }
@@ -577,7 +578,7 @@ void TestMainWindow::comingBackToTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(c.controls().wall->isVisible());
     QVERIFY(c.controls().window->isVisible());
-    QVERIFY(!c.hideRequested());
+    QVERIFY(!c.windowAndDrawer().hideRequested());
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     programState().setWallShown(false);
@@ -590,7 +591,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     Frame f;
     Controller &c = *f.c;
     c.controls().window->showMinimized();
-    QVERIFY(c.hideRequested());
+    QVERIFY(c.windowAndDrawer().hideRequested());
     QVERIFY(!c.controls().wall->isVisible());
     c.controls().window->showNormal();
     QVERIFY(c.controls().wall->isVisible());
@@ -599,7 +600,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(c.controls().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(!c.hideRequested());
+    QVERIFY(!c.windowAndDrawer().hideRequested());
 }
 
 void TestMainWindow::secondStartReopens()
@@ -609,7 +610,7 @@ void TestMainWindow::secondStartReopens()
     c.controls().window->hide();
     c.handOver({});
     QVERIFY(c.controls().window->isVisible());
-    QVERIFY(!c.applicationShouldHandleReopen(Application::instance(), true));
+    QVERIFY(!c.windowAndDrawer().applicationShouldHandleReopen(Application::instance(), true));
 }
 
 // ---- quitting -------------------------------------------------------------------
