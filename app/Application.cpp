@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/Controller.h"
+#include "app/quit/QuitSequence.h"
+#include "app/window/WindowAndDrawer.h"
 #include "platform/SignalBridge.h"
 #include "text/Values.h"
 
@@ -46,16 +48,16 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
                 if (!delegate || state == before)
                     return;
                 if (state == Qt::ApplicationActive)
-                    delegate->applicationWillBecomeActive();
+                    delegate->windowAndDrawer().applicationWillBecomeActive();
                 else if (before == Qt::ApplicationActive)
-                    delegate->applicationWillResignActive();
+                    delegate->windowAndDrawer().applicationWillResignActive();
             });
     connect(this, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
         if (!delegate || !focused)
             return;
         for (QWidget *w : topLevelWidgets())
             if (w->windowHandle() == focused)
-                delegate->windowDidBecomeKey(w);
+                delegate->windowAndDrawer().windowDidBecomeKey(w);
     });
 }
 
@@ -169,7 +171,7 @@ void Application::terminate(QObject *)
     if (delegate)
         delegate->programState().setTerminateRequested(true);
     emit terminateRequested();
-    const TerminateReply reply = delegate ? delegate->applicationShouldTerminate(this) : TerminateReply::Now;
+    const TerminateReply reply = delegate ? delegate->quitSequence().applicationShouldTerminate(this) : TerminateReply::Now;
     emit terminateAnswered(reply == TerminateReply::Now);
     if (reply != TerminateReply::Now)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // The application object.  Every quit path goes through terminate(), which
-// marks the request and asks the controller whether to quit now.
+// marks the request and asks the quit sequence whether to quit now.
 
 #include <QApplication>
 
@@ -39,8 +39,8 @@ public:
     bool answeringOutsideRequest() const { return outsideRequest; }
 
 public slots:
-    // Marks the request in the controller's program state and asks the
-    // controller; ends the event loop when it answers "now".  The windows are
+    // Marks the request in the controller's program state and asks its quit
+    // sequence; ends the event loop when it answers "now".  The windows are
     // not asked to close: the answer decides.
     void terminate(QObject *sender);
     // A quit from outside the program (a signal, the session manager).

@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/window/WindowAndDrawer.h"
 
 #include <QComboBox>
 
@@ -18,5 +19,5 @@ void Controller::handOver(const QStringList &files)
     for (const QString &path : files)
         application_openFile(nullptr, path);
     // A second start reopens the running program: its main window comes forward.
-    applicationShouldHandleReopen(Application::instance(), window && window->isVisible());
+    windowAndDrawer().applicationShouldHandleReopen(Application::instance(), window && window->isVisible());
 }

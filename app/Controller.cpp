@@ -9,6 +9,10 @@
 #include "app/lessons/CustomiseMode.h"
 #include "app/PreferencesPanel.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/quit/QuitSequence.h"
+#include "app/startup/StartUpStages.h"
+#include "app/window/WindowAndDrawer.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -43,9 +47,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
     housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
+                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
 
     connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
-    connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
     Random::seed(uint32_t(std::time(nullptr)));
 
     settings().stringTerminator = 0;
@@ -68,7 +73,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         controls(), settings(), programState(), sounds(),
         PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                                 .syncSettings = [this] { syncSettings(); },
-                                .quit = [this] { qui(this); }});
+                                .quit = [this] { closingAnimation().quit(); }});
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
@@ -94,7 +99,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
-                                   .quit = [this] { qui(this); }});
+                                   .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
                                                        [this](int terminator) { labelTerminator(terminator); });
 
@@ -105,8 +110,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
         settings(), programState(), static_cast<InterfaceControls &>(*this), keyboardLayout(), engine(),
         importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
-        VisualKeyboards::Steps{.fadeIn = [this] { fadeIn(); },
-                               .wallClickedAway = [this] { wallClickedAway(); },
+        VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
+                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
                                .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
@@ -120,6 +125,27 @@ Controller::Controller(QObject *parent) : QObject(parent)
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+
+    // The answer to a terminate request; the quit commands and the closing
+    // animation, which the quit's answer and the session interruption ask for.
+    quitSequence_ = std::make_unique<QuitSequence>(
+        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(),
+        QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
+                            .saveSettings = [this] { saveSettings(); },
+                            .restoreFactorySettingsAtQuit = [this] { restoreFactorySettingsAtQuit(); },
+                            .syncSettings = [this] { syncSettings(); }});
+    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
+    closingAnimation_ = std::make_unique<ClosingAnimation>(
+        settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
+        ClosingAnimation::Steps{.abandonTypingLine = [this] { abandonTypingLine(); },
+                                .restart = [this] { visualKeyboards().restart(); },
+                                .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
+    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
+    startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
+                                                     documents(), updateCheckAndWebLinks(), sessionRecord(),
+                                                     windowAndDrawer(), controls(), [this] { return visualKeyboards().drawerSize(); });
+    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -174,3 +200,7 @@ void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType:
 void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
 void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
 void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }
+
+// ---- the main window's busy state, which the operations still here set
+
+void Controller::setBusy(bool busy, BusyControls controls) { windowAndDrawer_->setBusy(busy, controls); }

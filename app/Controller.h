@@ -63,9 +63,10 @@ class SessionRecord;
 class FileNotices;
 class UpdateCheckAndWebLinks;
 class Documents;
-
-// The answer to a terminate request.
-enum class TerminateReply { Cancel, Now, Later };
+class WindowAndDrawer;
+class ClosingAnimation;
+class StartUpStages;
+class QuitSequence;
 
 class Controller : public QObject, private InterfaceControls {
     Q_OBJECT
@@ -142,7 +143,6 @@ public:
 private:
     std::unique_ptr<VisualKeyboards> visualKeyboards_;
 public:
-    void fadeIn();                             // shows the window after a (re)build
 
     // ---- alerts -------------------------------------------------------------
     void restoreDefaultsAnswered(int returnCode);       // the restore-defaults confirmation
@@ -158,11 +158,7 @@ public slots:
     void closeWaitingPanel(QObject *sender);
 
 public:
-    // ---- quit -------------------------------------------------------------
-    TerminateReply applicationShouldTerminate(Application *application);
-
     // ---- handlers of the windows' signals and of the loader ------------------
-    void wallClickedAway();
     void keyboardTypeKnown();
     void enterKeystroke(const KeyPress &key);
 
@@ -186,66 +182,28 @@ public slots:
     void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
-    void beginStartUp();                       // busy state, About window, session header
-    // Busy, key presses go unheard and the main window shows it (see
-    // MainWindowView::setBusy); no longer busy, they are heard again.
+    // The main window's busy state (WindowAndDrawer::setBusy) and the
+    // appearance's colours (StartUpStages::showAppearance), for the operations
+    // still on the controller.
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
-    void takeAppearance();                     // pointer colours for the light or dark appearance
-    void showAppearance();                     // the pointers and keys in the appearance's colours
-    void showAgreementAfterFade();
-    void openDrawerII(int tick);               // one tick of the wall fade
-    void fadeInWindow();
-    void openDrawerIII(int tick);              // one tick of the window fade
-    void showWindowForFadeIn();
-    void windowFadedIn();                      // the end of the fades: the drawer opens, the first line
+    void showAppearance();
+    // The start-up's stages: the busy beginning, the appearance, the agreement,
+    // the fades and the first line at their end.
+    StartUpStages &startUpStages() { return *startUpStages_; }
+private:
+    std::unique_ptr<StartUpStages> startUpStages_;
 
     // ---- main window, wall, drawer and the closing animation -----------------------
-    // (drawer)
-public slots:
-    void toggleWall(QObject *sender);    // shows or hides the wall
-    void toggleDrawer(QObject *sender);        // the drawer button and menu item
-    void changeDrawerClose(QObject *sender);   // the two drawer preferences (radio matrices)
-    void changeDrawerOpen(QObject *sender);
-    void openWindow(QObject *sender);          // brings the main window back
-    void miniaturize(QObject *sender);         // the Window menu's Minimize: the main window
-    void term(QObject *sender);                // the Quit command: quit with the closing animation
-    void qui(QObject *sender);                 // the second quit command, the same
-    void changeMode(QObject *sender);          // clicks the edit button
-    void closeDrawerII(QObject *sender);       // closing animation: closes the drawer or goes on
-
 public:
-    // The main window's delegate (MainWindow calls these).
-    bool windowShouldZoom(QWidget *sender, const QRect &proposedFrame);   // toggles the wall; false
-    bool windowShouldClose(QWidget *sender);                             // asks to terminate; false
-    void windowDidBecomeKey(QWidget *keyWindow);                         // keeps the About window in front
-
-    // The drawer's guards and signals reach the controller (the interface
-    // calls this once it has made the drawer).
-    void connectDrawer();
-    bool drawerShouldClose(QObject *sender);
-    void drawerWillResizeContents(QSize proposedSize);
-    void drawerDidOpen();
-    void drawerDidClose();
-
-    // The application's delegate (Application and the main window call these).
-    void applicationWillResignActive();
-    void applicationWillHide();
-    void applicationDidUnhide();
-    void applicationWillBecomeActive();
-    bool applicationShouldHandleReopen(Application *application, bool hasVisibleWindows);   // false
-
-    // The closing animation and its stages, in their order.
-    void startClosingAnimation();
-    void closePanelsForClosing();
-    void emptyInterfaceForClosing();
-    void showFingerNumbersOnly();
-    void closeDrawerI(int tick);               // a tick of the line's slide-out
-    void lineSlidOutForClosing();
-    void closeDrawerIII();                     // the drawer is shut: the main window fades out
-    void closeDrawerIV(int tick);              // a tick of the main window's fade-out
-    void windowFadedOut();
-    void rebuildAfterClosing();
-    void closeDrawerV(int tick);               // a tick of the wall's fade-out
+    // The main window's busy state and requests, the wall, the Window menu, the
+    // drawer's toggle, guards and preferences, the windows as the application
+    // is activated, hidden and reopened.
+    WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
+    // The quit commands and the closing animation with its stages.
+    ClosingAnimation &closingAnimation() { return *closingAnimation_; }
+private:
+    std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
+    std::unique_ptr<ClosingAnimation> closingAnimation_;
 
 signals:
     // Asks for the closing animation (the quit and the session interruption).
@@ -379,20 +337,16 @@ public:
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
 public:
-    // The closing animation's last stage asks to terminate through this call: the
-    // request is marked, so that its answer quits at once and repeats no work.
-    void terminateAfterAnimation();
-    // The application counts as hidden while the main window is minimised or not shown.
-    bool applicationIsHidden() const;
+    // The answer to a terminate request and the quit-time sequence.
+    QuitSequence &quitSequence() { return *quitSequence_; }
+private:
+    std::unique_ptr<QuitSequence> quitSequence_;
+public:
     // The settings save: every key from its field, global or control (the mirror of the load).
     void saveSettings();
     // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
     void restoreFactorySettingsAtQuit();
-    // "ForcedQuit" := NO, synced: the next start is an ordinary one.
-    void markOrderlyQuit();
-    // Holds the answer while the end sound plays, at most three seconds.
-    void waitForEndSound();
 
     // ---- the run-log file ----------------------------------------------------------------
     // (run log)
@@ -561,10 +515,6 @@ private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 
 public:
-    // The desktop asked the program to hide and it has not become active since.
-    bool hideRequested() const { return hideRequested_; }
-private:
-    bool hideRequested_ = false;
 
 public:
     // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.

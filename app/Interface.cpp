@@ -5,6 +5,8 @@
 #include "app/Controller.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/window/WindowAndDrawer.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -265,7 +267,7 @@ void Interface::takeDrawer(Controller &c)
     c.drawerColor = f.drawerColor;
     c.view = f.visualKeyboard;
     c.viewI = f.customisationKeyboard;
-    c.connectDrawer();
+    c.windowAndDrawer().connectWindowAndDrawer();
 }
 
 // Matrices: the cells' "tag" properties become the group's ids; a click on a
@@ -288,17 +290,22 @@ void Interface::takeMatrices(Controller &c)
         {c.stringChange, "stringChange", &Controller::changeStringChange},
         {c.scrollingDirection, "scrollingDirection", &Controller::changeScrollingDirection},
         {c.resmarting, "resmarting", &Controller::changeResmart},
-        {c.checkAtStartup, "checkAtStartup", &Controller::changeCheckAtStartup},
-        {c.drawerClose, "drawerClose", &Controller::changeDrawerClose},
-        {c.drawerDown, "drawerDown", &Controller::changeDrawerOpen}};
-    for (const auto &m : matrices) {
-        m.group->setObjectName(QLatin1String(m.name));
-        for (QAbstractButton *cell : m.group->buttons())
-            m.group->setId(cell, cell->property("tag").toInt());
-        f.matrices.append(m.group);
-        if (m.handler)
-            ControlWiring::wire(m.group, &QButtonGroup::idClicked, c, m.handler);
-    }
+        {c.checkAtStartup, "checkAtStartup", &Controller::changeCheckAtStartup}};
+    const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(QObject *); } drawerMatrices[] = {
+        {c.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose},
+        {c.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen}};
+    const auto takeMatrix = [&f](QButtonGroup *group, const char *name, auto &owner, auto handler) {
+        group->setObjectName(QLatin1String(name));
+        for (QAbstractButton *cell : group->buttons())
+            group->setId(cell, cell->property("tag").toInt());
+        f.matrices.append(group);
+        if (handler)
+            ControlWiring::wire(group, &QButtonGroup::idClicked, owner, handler);
+    };
+    for (const auto &m : matrices)
+        takeMatrix(m.group, m.name, c, m.handler);
+    for (const auto &m : drawerMatrices)
+        takeMatrix(m.group, m.name, c.windowAndDrawer(), m.handler);
 }
 
 // Buttons and check boxes, and the metronome's stepper and field.  The colour
@@ -308,7 +315,6 @@ void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.main.drawerButton, &Controller::toggleDrawer},
         {f.main.theSwitch, &Controller::changeLayout},
         {f.main.theRoundButton, &Controller::findApply},
         {f.main.showSourceButton, &Controller::sourceTextStart},
@@ -336,6 +342,7 @@ void Interface::wireButtons(Controller &c)
     for (const auto &b : soundButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sounds(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
+    ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
@@ -399,14 +406,11 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuPreferences, &Controller::setPrefs},
         {m.menuLevelTab, &Controller::selectLevelTab},
         {m.menuSoundTab, &Controller::selectSoundTab},
-        {m.menuQuit, &Controller::term},
         {m.menuImport, &Controller::openDocument},
         {m.menuPasteboard, &Controller::pasteClipboardTextFromMenu},
         {m.menuAbandonText, &Controller::abandonText},
         {m.menuSource, &Controller::sourceTextStart},
         {m.menuRepeatText, &Controller::changeRepeatText},
-        {m.modeMenuI, &Controller::changeMode},
-        {m.modeMenuII, &Controller::changeMode},
         {m.menuQuantityMain, &Controller::changeTypingPriority},
         {m.menuQualityMain, &Controller::changeTypingPriority},
         {m.menuAccuracyMain, &Controller::changeTypingPriority},
@@ -415,13 +419,8 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
         {m.menuMetronomeOff, &Controller::setMetronomeOff},
-        {m.menuBackground, &Controller::toggleWall},
-        {m.menuDrawer, &Controller::toggleDrawer},
         {m.menuShowToolbar, &Controller::toggleToolbar},
         {m.menuKeyboardType, &Controller::chooseKeyboardType},
-        {m.menuMini, &Controller::miniaturize},
-        {m.menuOpenWindow, &Controller::openWindow},
-        {m.menuClose, &Controller::qui},
         {m.menuHowTo, &Controller::showRTF},
         {m.menuLicense, &Controller::showRTF},
         {m.menuAcknowledgements, &Controller::showRTF},
@@ -444,6 +443,16 @@ void Interface::wireMenuItems(Controller &c)
     const struct { QAction *item; void (Sounds::*handler)(QObject *); } soundItems[] = {
         {m.menuSoundSetOFF, &Sounds::switchFromMenu},
     };
+    const struct { QAction *item; void (WindowAndDrawer::*handler)(QObject *); } windowItems[] = {
+        {m.menuBackground, &WindowAndDrawer::toggleWall},
+        {m.menuDrawer, &WindowAndDrawer::toggleDrawer},
+        {m.menuMini, &WindowAndDrawer::miniaturize},
+        {m.menuOpenWindow, &WindowAndDrawer::openWindow},
+    };
+    // The Quit and Close commands are the same command.
+    QAction *const quitItems[] = {m.menuQuit, m.menuClose};
+    // The mode menu's items click the edit button.
+    QAction *const modeItems[] = {m.modeMenuI, m.modeMenuII};
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
         item->setShortcutContext(Qt::ApplicationShortcut);
@@ -456,6 +465,12 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(i.item, c.lessons(), i.handler);
     for (const auto &i : soundItems)
         wireItem(i.item, c.sounds(), i.handler);
+    for (const auto &i : windowItems)
+        wireItem(i.item, c.windowAndDrawer(), i.handler);
+    for (QAction *item : quitItems)
+        wireItem(item, c.closingAnimation(), &ClosingAnimation::quit);
+    for (QAction *item : modeItems)
+        wireItem(item, c.customiseMode(), &CustomiseMode::changeMode);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

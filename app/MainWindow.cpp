@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/Controller.h"
 #include "app/Application.h"
 #include "app/SourceTextView.h"
 #include "widgets/Drawer.h"
@@ -10,6 +9,7 @@
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPointer>
@@ -28,10 +28,11 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The window never closes: the controller decides how the program quits.
+    // The window never closes: whoever follows its close requests decides how
+    // the program quits; without one the application is asked to terminate.
     event->ignore();
-    if (Controller *controller = theController())
-        controller->windowShouldClose(this);
+    if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::closeRequested)))
+        emit closeRequested();
     else if (auto *app = Application::instance())
         app->terminate(this);
 }
@@ -46,24 +47,20 @@ void MainWindow::changeEvent(QEvent *event)
         return;
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
     const Qt::WindowStates now = windowState();
-    Controller *controller = theController();
 
     // The zoom button: the wall comes or goes, the window keeps its size.
     if (now & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QRect proposed = geometry();
         setWindowState(now & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         if (minimumSize() == maximumSize())
             resize(minimumSize());
-        if (controller)
-            controller->windowShouldZoom(this, proposed);
+        emit zoomRequested();
         return;
     }
 
     // Minimising hides the program: its other windows (the wall) go with it
     // and come back when the window does.
     if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized)) {
-        if (controller)
-            controller->applicationWillHide();
+        emit minimised();
         hiddenWithWindow.clear();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible()) {
@@ -78,8 +75,7 @@ void MainWindow::changeEvent(QEvent *event)
                 w->raise();
             }
         raise();
-        if (controller)
-            controller->applicationDidUnhide();
+        emit restored();
     }
 }
 

@@ -2,9 +2,11 @@
 // The main window.  Every key event of the main window and its drawer comes
 // here (unless a text field being edited takes it): the window records the key
 // press, lights the key on the visual keyboard and hands the press to the
-// typing engine or the key selection.  Closing the window asks the application
-// to terminate; a maximise request toggles the background wall instead (the
-// window keeps its fixed size); minimising the window hides the application.
+// typing engine or the key selection.  Closing the window is a request
+// (closeRequested; the application is asked to terminate when nobody follows
+// it); a maximise request leaves the window at its fixed size and is passed on
+// (zoomRequested: the background wall comes or goes); minimising the window
+// hides the application (minimised, restored).
 // A key press that reaches the typing engine or the key selection leaves the
 // window as one of its key signals, carrying the whole press.
 
@@ -51,6 +53,15 @@ signals:
     void keySelected(const KeyPress &key);
     // A key press in customise mode whose key cannot be selected.
     void keyRefused(const KeyPress &key);
+    // The close button was used (the window stays: the answer decides how
+    // the program quits).
+    void closeRequested();
+    // The zoom button was used (the window has kept its size).
+    void zoomRequested();
+    // The window was minimised (the program's other windows go next), or came
+    // back from it (they are back).
+    void minimised();
+    void restored();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

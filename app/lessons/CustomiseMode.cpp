@@ -88,6 +88,8 @@ void CustomiseMode::customize(QObject *)
         enterCustomiseMode();
 }
 
+void CustomiseMode::changeMode(QObject *) { controls.editButton->click(); }
+
 void CustomiseMode::customisePrelude()
 {
     // A level line has no source text: its panel closes.

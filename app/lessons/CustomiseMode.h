@@ -61,6 +61,8 @@ public:
 
     // The edit button: enters the customise mode, or leaves it.
     void customize(QObject *sender = nullptr);
+    // The menu items of the mode click the edit button (which acts only while enabled).
+    void changeMode(QObject *sender = nullptr);
 
     // The steps of customize: shared by both directions, then the entry and
     // the leave.

@@ -1,8 +1,14 @@
 // The answer to a terminate request and the quit-time sequence.
 
-#include "app/Controller.h"
+#include "app/quit/QuitSequence.h"
+
 #include "app/FileNotices.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
+#include "settings/Settings.h"
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -16,46 +22,46 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
-
-QuitDecision::Request describeRequest(const Controller &c)
+QuitSequence::QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+                           SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
+                           const InterfaceControls &controls, Steps steps, QObject *parent)
+    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
+      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), controls(controls),
+      steps(std::move(steps))
 {
-    QuitDecision::Request r;
-    r.agreementPending = c.controls().licensePanel && c.controls().licensePanel->isVisible();
-    r.busy = c.programState().busy();
-    r.animationEnd = c.lifecycle().answeringAnimationEnd();
-    r.workDone = c.lifecycle().quitTimeWorkDone();
-    r.restoreDefaults = c.lifecycle().defaultsRestoredAtQuit();
-    r.reportOn = c.settings().createReport;
-    r.hidden = c.applicationIsHidden();
-    r.fromOutside = c.programState().quitFromOutside();
-    r.selfTerminated = c.programState().terminateRequested();
-    return r;
 }
 
-}
-
-TerminateReply Controller::applicationShouldTerminate(Application *)
+TerminateReply QuitSequence::applicationShouldTerminate(Application *)
 {
-    const QuitDecision::Answer answer = QuitDecision::decide(describeRequest(*this));
+    QuitDecision::Request request;
+    request.agreementPending = controls.licensePanel && controls.licensePanel->isVisible();
+    request.busy = programState.busy();
+    request.animationEnd = lifecycle.answeringAnimationEnd();
+    request.workDone = lifecycle.quitTimeWorkDone();
+    request.restoreDefaults = lifecycle.defaultsRestoredAtQuit();
+    request.reportOn = settings.createReport;
+    request.hidden = applicationIsHidden();
+    request.fromOutside = programState.quitFromOutside();
+    request.selfTerminated = programState.terminateRequested();
+    const QuitDecision::Answer answer = QuitDecision::decide(request);
 
     if (answer.clearVersionNumber)
-        settingsStore()->setString(QStringLiteral("VersionNumber"), QString());
+        steps.settingsStore().setString(QStringLiteral("VersionNumber"), QString());
 
     switch (answer.settings) {
     case QuitDecision::Settings::Save:
-        saveSettings();
+        steps.saveSettings();
         break;
     case QuitDecision::Settings::FactoryRestore:
-        restoreFactorySettingsAtQuit();
+        steps.restoreFactorySettingsAtQuit();
         break;
     case QuitDecision::Settings::None:
         break;
     }
     if (answer.runLogSteps)
-        sessionRecord().runLogSteps(answer.historyUpdate);
+        sessionRecord.runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
-        lifecycle().markQuitTimeWorkDone();
+        lifecycle.markQuitTimeWorkDone();
 
     // On disk before anything else can happen: a process ended during the
     // closing animation or the end-sound wait is not a crash.
@@ -65,13 +71,13 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
     // A file that could not be written is told before the program leaves,
     // when the quit was asked from the interface; the quit then goes on as
     // it would have (its work is done, so the next request quits at once).
-    if (fileNotices().readyToShow()) {
+    if (fileNotices.readyToShow()) {
         const bool animate = answer.postAnimated;
-        fileNotices().show([this, animate] {
+        fileNotices.show([this, animate] {
             QTimer::singleShot(0, this, [this, animate] {
                 if (animate)
                     emit closingAnimationRequested();
-                if (animate && programState().busy())
+                if (animate && programState.busy())
                     return;   // the closing animation asks again at its end
                 if (auto *app = Application::instance())
                     app->terminate(this);
@@ -84,7 +90,7 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
         emit closingAnimationRequested();
         // The closing animation sets busy when it starts and asks again at its
         // end.  When it did not start, nothing would ever ask again: quit now.
-        if (programState().busy())
+        if (programState.busy())
             return TerminateReply::Cancel;
     }
     if (answer.waitForEndSound)
@@ -92,9 +98,9 @@ TerminateReply Controller::applicationShouldTerminate(Application *)
     return TerminateReply::Now;
 }
 
-void Controller::terminateAfterAnimation()
+void QuitSequence::terminateAfterAnimation()
 {
-    lifecycle().quitRequestedByAnimation([this] {
+    lifecycle.quitRequestedByAnimation([this] {
         if (auto *app = Application::instance())
             app->terminate(this);
         else
@@ -102,25 +108,26 @@ void Controller::terminateAfterAnimation()
     });
 }
 
-bool Controller::applicationIsHidden() const
+bool QuitSequence::applicationIsHidden() const
 {
+    const QWidget *window = controls.window;
     return window && (window->isMinimized() || !window->isVisible());
 }
 
-void Controller::markOrderlyQuit()
+void QuitSequence::markOrderlyQuit()
 {
-    settingsStore()->setBool(QStringLiteral("ForcedQuit"), false);
-    syncSettings();
+    steps.settingsStore().setBool(QStringLiteral("ForcedQuit"), false);
+    steps.syncSettings();
 }
 
-void Controller::waitForEndSound()
+void QuitSequence::waitForEndSound()
 {
-    if (!sounds().on() || !sounds().popUp(SoundSlot::End))
+    if (!sounds.on() || !sounds.popUp(SoundSlot::End))
         return;
     QElapsedTimer clock;
     clock.start();
     // The sound is looked up by the pop-up's title at every check.
-    QuitDecision::waitWhilePlaying([this] { return sounds().isPlaying(SoundSlot::End); },
+    QuitDecision::waitWhilePlaying([this] { return sounds.isPlaying(SoundSlot::End); },
                                    [](int ms) { QThread::msleep(ulong(ms)); },
                                    [&clock] { return clock.elapsed(); });
 }

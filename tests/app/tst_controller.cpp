@@ -5,6 +5,7 @@
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
 #include "app/PreferencesPanel.h"
+#include "app/quit/ClosingAnimation.h"
 #include "tests/support/CurrentProgramState.h"
 #include "program/ToolbarModel.h"
 #include "program/UpdateCheck.h"
@@ -194,7 +195,7 @@ void TestController::answersItsOwnRequests()
         Controller c;
         QCOMPARE(theController(), &c);
         QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::startNextLine));
-        QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c, &Controller::startClosingAnimation));
+        QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c.closingAnimation(), &ClosingAnimation::start));
     }
     QCOMPARE(theController(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The agreement panel, the help documents and the About window.
 #include "tests/TestFixture.h"
 #include "app/Documents.h"
+#include "app/quit/QuitSequence.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -200,7 +201,7 @@ void TestDocuments::quittingWhileThePanelIsOpen()
 {
     NewVersion f;
     QVERIFY(f.c->controls().licensePanel->isVisible());
-    QCOMPARE(f.c->applicationShouldTerminate(nullptr), TerminateReply::Now);
+    QCOMPARE(f.c->quitSequence().applicationShouldTerminate(nullptr), TerminateReply::Now);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());   // shown again next time
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);
@@ -225,7 +226,7 @@ void TestDocuments::onlyAcceptAcceptsTheAgreement()
     QCOMPARE(c.controls().panel->isVisible(), chooser);
     c.controls().licensePanel->hide();
     QVERIFY(!c.lifecycle().agreementAccepted());
-    QCOMPARE(c.applicationShouldTerminate(nullptr), TerminateReply::Now);
+    QCOMPARE(c.quitSequence().applicationShouldTerminate(nullptr), TerminateReply::Now);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);

@@ -12,6 +12,10 @@
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
+#include "app/ControlWiring.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/startup/StartUpStages.h"
+#include "app/window/WindowAndDrawer.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -177,6 +181,7 @@ private slots:
     void closeButtonAsksToTerminateWithoutAnimation();
     void windowKeepsItsSize();
     void aboutWindowStaysInFront();
+    void controlsCallTheirOwners();
     // the drawer
     void toggleDrawer_data();
     void toggleDrawer();
@@ -227,7 +232,7 @@ void TestMainWindow::wallComesAndGoes()
         if (byZoom)
             c.controls().window->showMaximized();
         else
-            c.toggleWall(c.controls().menuBackground);
+            c.windowAndDrawer().toggleWall(c.controls().menuBackground);
     };
     toggle();
     QVERIFY(!programState().wallShown());
@@ -300,11 +305,37 @@ void TestMainWindow::aboutWindowStaysInFront()
     emit qApp->focusWindowChanged(c.controls().window->windowHandle());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
     // Once the About window is key it stays so.
-    c.windowDidBecomeKey(c.controls().theAboutWindow);
+    c.windowAndDrawer().windowDidBecomeKey(c.controls().theAboutWindow);
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
     c.controls().theAboutWindow->hide();
-    c.windowDidBecomeKey(c.controls().window);
+    c.windowAndDrawer().windowDidBecomeKey(c.controls().window);
     QVERIFY(!c.controls().theAboutWindow->isVisible());
+}
+
+// The window's, the wall's and the drawer's controls call the operations of
+// the object that owns them, and the mode menu's items the customise mode's.
+void TestMainWindow::controlsCallTheirOwners()
+{
+    Frame f;
+    const struct { const char *name; ControlWiring::HandlerId handler; } controls[] = {
+        {"drawerButton", &WindowAndDrawer::toggleDrawer},
+        {"menuDrawer", &WindowAndDrawer::toggleDrawer},
+        {"menuBackground", &WindowAndDrawer::toggleWall},
+        {"menuMini", &WindowAndDrawer::miniaturize},
+        {"menuOpenWindow", &WindowAndDrawer::openWindow},
+        {"drawerClose", &WindowAndDrawer::changeDrawerClose},
+        {"drawerDown", &WindowAndDrawer::changeDrawerOpen},
+        {"modeMenuI", &CustomiseMode::changeMode},
+        {"modeMenuII", &CustomiseMode::changeMode},
+    };
+    for (const auto &control : controls) {
+        QObject *found = nullptr;
+        for (QWidget *window : f.ui->windows())
+            if (!found)
+                found = window->findChild<QObject *>(QLatin1String(control.name));
+        QVERIFY2(found, control.name);
+        QVERIFY2(ControlWiring::handlerOf(found) == control.handler, control.name);
+    }
 }
 
 // ---- the drawer --------------------------------------------------------------------
@@ -362,9 +393,9 @@ void TestMainWindow::drawerSoundStartsAfresh()
     Frame f;
     Controller &c = *f.c;
     const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
-    c.toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
     TimerDriver::runUntilIdle(1);
-    c.toggleDrawer(c.controls().menuDrawer);
+    c.windowAndDrawer().toggleDrawer(c.controls().menuDrawer);
     // The first sound still plays: it is stopped and played again.
     QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
     QCOMPARE(c.controls().drawer->state(), Drawer::Opening);
@@ -407,13 +438,13 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
     c.settings().drawerOpen = true;
     switch (stage) {
     case 0:
-        c.windowFadedIn();
+        c.startUpStages().windowFadedIn();
         break;
     case 1:
         c.customiseMode().customizeIII();
         break;
     case 2:
-        c.closeDrawerII(&c);
+        c.closingAnimation().closeDrawer();
         break;
     default:
         c.customiseMode().hideButton();
@@ -532,7 +563,7 @@ void TestMainWindow::leavingTheApplication()
     // Hidden, the wall is left to the hiding.
     TopLevelWindows::orderBelow(c.controls().wall, c.controls().window);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    c.applicationWillHide();
+    c.windowAndDrawer().applicationWillHide();
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(c.controls().wall->isVisible());
 }
@@ -547,7 +578,7 @@ void TestMainWindow::comingBackToTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(c.controls().wall->isVisible());
     QVERIFY(c.controls().window->isVisible());
-    QVERIFY(!c.hideRequested());
+    QVERIFY(!c.windowAndDrawer().hideRequested());
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     programState().setWallShown(false);
@@ -560,7 +591,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     Frame f;
     Controller &c = *f.c;
     c.controls().window->showMinimized();
-    QVERIFY(c.hideRequested());
+    QVERIFY(c.windowAndDrawer().hideRequested());
     QVERIFY(!c.controls().wall->isVisible());
     c.controls().window->showNormal();
     QVERIFY(c.controls().wall->isVisible());
@@ -569,7 +600,7 @@ void TestMainWindow::minimisingHidesTheApplication()
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(c.controls().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(!c.hideRequested());
+    QVERIFY(!c.windowAndDrawer().hideRequested());
 }
 
 void TestMainWindow::secondStartReopens()
@@ -579,33 +610,31 @@ void TestMainWindow::secondStartReopens()
     c.controls().window->hide();
     c.handOver({});
     QVERIFY(c.controls().window->isVisible());
-    QVERIFY(!c.applicationShouldHandleReopen(Application::instance(), true));
+    QVERIFY(!c.windowAndDrawer().applicationShouldHandleReopen(Application::instance(), true));
 }
 
 // ---- quitting -------------------------------------------------------------------
 
-namespace {
-// A quit command of the controller, as a data-table column.
-struct QuitCommand {
-    void (Controller::*run)(QObject *sender) = nullptr;
-};
-}
-
-Q_DECLARE_METATYPE(QuitCommand)
-
 void TestMainWindow::quitCommandsAskToTerminate_data()
 {
-    QTest::addColumn<QuitCommand>("action");
-    QTest::newRow("term:") << QuitCommand{&Controller::term};
-    QTest::newRow("qui:") << QuitCommand{&Controller::qui};
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Quit") << "menuQuit";
+    QTest::newRow("Close") << "menuClose";
 }
 
+// Both menu items are the one quit command.
 void TestMainWindow::quitCommandsAskToTerminate()
 {
-    QFETCH(QuitCommand, action);
+    QFETCH(QString, item);
     Frame f;
+    Controller &c = *f.c;
+    QAction *command = c.controls().window->findChild<QAction *>(item);
+    QVERIFY(command);
+    QVERIFY(ControlWiring::handlerOf(command) == &ClosingAnimation::quit);
+    c.controls().windowMenu->setEnabled(true);
+    programState().setQuitFromOutside(true);
     programState().setBusy(true);   // the answer quits at once
-    (f.c.get()->*action.run)(f.c.get());
+    command->trigger();
     QVERIFY(!programState().quitFromOutside());
     QVERIFY(programState().terminateRequested());
 }
@@ -615,7 +644,7 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     Frame f;
     Controller &c = *f.c;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
-    c.startClosingAnimation();
+    c.closingAnimation().start();
 
     // The interface is emptied.
     QVERIFY(programState().busy());
@@ -678,9 +707,9 @@ void TestMainWindow::withoutWallItEndsAfterTheWindowFade()
 {
     Frame f;
     Controller &c = *f.c;
-    c.toggleWall(&c);
+    c.windowAndDrawer().toggleWall();
     QVERIFY(!programState().wallShown());
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     Frame::ticks(fadeTick, 29);
@@ -696,7 +725,7 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
 {
     Frame f(false);
     Controller &c = *f.c;
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     Frame::ticks(slideTick, 29);
     QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));   // the fade, waiting for no drawer
@@ -719,7 +748,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
         titles << programState().visualKeys()[k]->title();
     const QRect line = c.controls().viewScroll->geometry();
 
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
     QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
     QCOMPARE(c.controls().viewScroll->geometry(), line);
@@ -761,7 +790,7 @@ void TestMainWindow::theLineThatSlidesOut()
     c.keyboardLayout().setRightToLeft(rightToLeft);
     c.controls().viewScrollPlus->move(0, 0);
     const int rest = 0;
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QCOMPARE(c.controls().pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
     StyledTextField *moving = plusMoves ? c.controls().viewScrollPlus : c.controls().viewScroll;
@@ -788,7 +817,7 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     c.controls().displayString->show();
     c.engine().editKeyStatistics().sumKey[0][3] = 7;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());   // the interruption has seen to it
     Frame::ticks(slideTick, 29);
     Frame::ticks(drawerTick, Drawer::slideSteps);
@@ -819,7 +848,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     c.controls().prefsPanel->show();
     c.controls().windowColorWell->activate();
     QVERIFY(c.controls().theColorPanel->isVisible());
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(!c.controls().theAboutWindow->isVisible());
     QVERIFY(!c.controls().prefsPanel->isVisible());
     QVERIFY(!c.controls().theColorPanel->isVisible());
@@ -843,7 +872,7 @@ void TestMainWindow::sourceTextClosesFirst()
     c.controls().findTextView->show();
     c.controls().menuSource->setEnabled(true);
     c.controls().menuSource->setChecked(true);
-    c.startClosingAnimation();
+    c.closingAnimation().start();
     QVERIFY(c.controls().showSourceButton->isHidden() && c.controls().showSourceTitle->isHidden() && c.controls().findTextView->isHidden());
     QVERIFY(!c.controls().menuSource->isEnabled() && !c.controls().menuSource->isChecked());
     QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height());
@@ -857,7 +886,7 @@ void TestMainWindow::changeModeClicksTheEditButton()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy clicks(c.controls().editButton, &QPushButton::clicked);
-    c.changeMode(c.controls().modeMenuI);
+    c.customiseMode().changeMode(c.controls().modeMenuI);
     QCOMPARE(clicks.count(), 1);
 }
 

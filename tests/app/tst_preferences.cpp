@@ -485,7 +485,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QCOMPARE(alert.message, QString("The main window will be made default\nafter the next start\n\n"
                                     "Application will be terminated"));
-    QCOMPARE(answered.size(), 1);                       // qui: asked to terminate
+    QCOMPARE(answered.size(), 1);                       // the quit command: asked to terminate
     QCOMPARE(background(c.controls().window), windowColour);       // colours stay until then
 
     c.saveSettings();

@@ -11,6 +11,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/Toolbar.h"
+#include "app/quit/ClosingAnimation.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -404,7 +405,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
         c.textImporter().loadText(TextOrigin::ImportPanel);
         QCOMPARE(messages(), QStringList{"The text file is empty"});
     } else if (closer == "closing") {
-        c.startClosingAnimation();
+        c.closingAnimation().start();
     }
     QCOMPARE(panelOpen(c), closer == "open");
     // What the operation did around the resize (a loader goes on into the

@@ -8,6 +8,8 @@
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
+#include "app/quit/ClosingAnimation.h"
+#include "app/window/WindowAndDrawer.h"
 
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
@@ -151,17 +153,17 @@ void Screenshots::screenWithDrawerAndWall()
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir.filePath(QLatin1String(name) + ".png")));
     };
     shoot("drawer-open");
-    c.toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-half");
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-closed");
-    c.toggleWall(&c);
-    c.toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleWall();
+    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
     ticks(Drawer::slideInterval, Drawer::slideSteps);
     shoot("wall-hidden");
-    c.toggleWall(&c);
-    c.startClosingAnimation();
+    c.windowAndDrawer().toggleWall();
+    c.closingAnimation().start();
     ticks(slideTick, 14);
     shoot("closing-line-sliding");
     c.lifecycle().stopAnimation();

@@ -7,6 +7,7 @@
 #include "app/Controller.h"
 #include "app/FileNotices.h"
 #include "app/record/SessionRecord.h"
+#include "app/quit/QuitSequence.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -158,7 +159,7 @@ struct ClosingAnimationStandIn {
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
             programState().setBusy(true);
-            QTimer::singleShot(0, &observer, [&c] { c.terminateAfterAnimation(); });
+            QTimer::singleShot(0, &observer, [&c] { c.quitSequence().terminateAfterAnimation(); });
         });
     }
 };

@@ -2,6 +2,7 @@
 
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
+#include "app/quit/QuitSequence.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -228,7 +229,7 @@ struct ClosingAnimationStandIn {
     std::function<void()> atEnd;
     explicit ClosingAnimationStandIn(Controller &c)
     {
-        atEnd = [&c] { c.terminateAfterAnimation(); };
+        atEnd = [&c] { c.quitSequence().terminateAfterAnimation(); };
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this] {
             ++started;
             programState().setBusy(true);
@@ -243,7 +244,7 @@ enum class Path { QuitCommand, CloseWindow, Sigterm };
 void quitBy(Path path, Controller &c)
 {
     switch (path) {
-    case Path::QuitCommand:   // term: clears quitFromOutside, then asks
+    case Path::QuitCommand:   // the Quit command: clears quitFromOutside, then asks
         programState().setQuitFromOutside(false);
         Application::instance()->terminate(&c);
         break;
@@ -376,7 +377,7 @@ void TestQuitSequence::theQuitCommandSavesOnceAndLeavesAfterTheAnimation()
     animation.atEnd = [&] {
         // While the animation ran, the settings and the orderly-quit mark were on disk already.
         levelOnDiskAtTheEnd = r.file().value("TheLevel").toInt() == 12 && !r.file().value("ForcedQuit").toBool(true);
-        r.c->terminateAfterAnimation();
+        r.c->quitSequence().terminateAfterAnimation();
     };
     changeEverySetting(*r.c);
     quitBy(Path::QuitCommand, *r.c);

@@ -6,6 +6,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
+#include "app/quit/QuitSequence.h"
 #include "tests/support/OtherUser.h"
 #include "app/FileNotices.h"
 #include "tests/support/PdfTools.h"
@@ -291,7 +292,7 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     if (ordinary.root && !ordinary.active)
         QSKIP("file accesses cannot be checked as an ordinary user's here");
 
-    const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
+    const TerminateReply reply = f.c->quitSequence().applicationShouldTerminate(nullptr);
     // Told (on standard error: the quit came from outside) with the reason and where the run log went.
     QCOMPARE(f.c->fileNotices().toldFiles(), QStringList{f.c->settings().runLogName});
     const QString details = f.c->fileNotices().pending().last().details;
@@ -329,7 +330,7 @@ void TestRunLog::aLinkOfAnotherUserIsNotWrittenThrough()
     QVERIFY(QFile::link(notes, f.c->settings().runLogName));
     QVERIFY(OtherUser::own(f.c->settings().runLogName));
 
-    const TerminateReply reply = f.c->applicationShouldTerminate(nullptr);
+    const TerminateReply reply = f.c->quitSequence().applicationShouldTerminate(nullptr);
 
     QCOMPARE(reply, TerminateReply::Now);
     // Told (on standard error: the quit came from outside) with the reason and where the run log went.

@@ -1,0 +1,69 @@
+#pragma once
+// The answer to a terminate request and the quit-time sequence: the settings
+// saved (or the factory values written after a confirmed restore), the run
+// log's steps, the orderly quit marked, a file notice told first, the closing
+// animation asked for, the end sound waited for.
+
+#include <QObject>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class Application;
+class FileNotices;
+class Lifecycle;
+class ProgramState;
+class SessionRecord;
+class SettingsStore;
+class Sounds;
+
+// The answer to a terminate request.
+enum class TerminateReply { Cancel, Now, Later };
+
+class QuitSequence : public QObject {
+    Q_OBJECT
+public:
+    // What the quit asks of the rest of the program (the controller hands in
+    // its operations).
+    struct Steps {
+        // The store the settings are saved to.
+        std::function<SettingsStore &()> settingsStore;
+        // The settings save: every key from its field, global or control.
+        std::function<void()> saveSettings;
+        // After a confirmed restore: every key's factory value.
+        std::function<void()> restoreFactorySettingsAtQuit;
+        // The settings to disk; a failure is told as a file notice.
+        std::function<void()> syncSettings;
+    };
+
+    // `controls` are read as the interface fills them in.
+    QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
+                 FileNotices &fileNotices, Sounds &sounds, const InterfaceControls &controls, Steps steps,
+                 QObject *parent = nullptr);
+
+    // The answer to a terminate request (the application asks).
+    TerminateReply applicationShouldTerminate(Application *application);
+    // The closing animation's last stage asks to terminate through this call: the
+    // request is marked, so that its answer quits at once and repeats no work.
+    void terminateAfterAnimation();
+    // The application counts as hidden while the main window is minimised or not shown.
+    bool applicationIsHidden() const;
+    // "ForcedQuit" := NO, synced: the next start is an ordinary one.
+    void markOrderlyQuit();
+    // Holds the answer while the end sound plays, at most three seconds.
+    void waitForEndSound();
+
+signals:
+    // The answer runs the closing animation before the program goes.
+    void closingAnimationRequested();
+
+private:
+    Settings &settings;
+    ProgramState &programState;
+    Lifecycle &lifecycle;
+    SessionRecord &sessionRecord;
+    FileNotices &fileNotices;
+    Sounds &sounds;
+    const InterfaceControls &controls;
+    Steps steps;
+};

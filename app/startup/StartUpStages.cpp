@@ -1,0 +1,197 @@
+// The start-up's stages: the busy beginning, the appearance, the agreement
+// after its fade, the wall's and the main window's fade-in, and the drawer and
+// the first line at their end.
+
+#include "app/startup/StartUpStages.h"
+
+#include "app/Documents.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Toolbar.h"
+#include "app/UpdateCheckAndWebLinks.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "app/record/SessionRecord.h"
+#include "app/window/WindowAndDrawer.h"
+#include "settings/Settings.h"
+
+#include "views/AboutWindow.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
+#include "views/Wall.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
+#include "widgets/StartupTrace.h"
+#include "widgets/TickAnimation.h"
+#include "platform/Compositor.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTextBrowser>
+
+namespace {
+
+// The wall and the main window fade in over a second each, in 30 ticks.
+constexpr int fadeTicks = 30;
+constexpr float fadeInterval = 1.0f / 30.0f;
+
+// A stage that waits for a signal continues at its next emission only, and
+// asking for it twice makes it once.
+constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
+
+void centre(QWidget *w)
+{
+    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+}
+}
+
+StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+                             KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
+                             UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
+                             WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
+                             std::function<QSize()> drawerSize, QObject *parent)
+    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
+      keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
+      updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
+      controls(controls), drawerSize(std::move(drawerSize))
+{
+}
+
+void StartUpStages::beginStartUp()
+{
+    windowAndDrawer.setBusy(true, BusyControls::WorkingAndApplyButton);
+    centre(controls.theAboutWindow);
+    controls.versionNumber->setText(lifecycle.versionNumber());
+    if (settings.createReport)
+        sessionRecord.startSessionLog();
+}
+
+void StartUpStages::takeAppearance()
+{
+    lifecycle.useDarkAppearance(Appearance::isDark());
+    Appearance::usePalette(lifecycle.darkAppearance());
+    showAppearance();
+}
+
+// The pointers and the keys of both keyboards in the colours of the appearance.
+void StartUpStages::showAppearance()
+{
+    const InterfaceControls &c = controls;
+    const bool dark = lifecycle.darkAppearance();
+    const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
+    for (QLabel *pointer : {c.pointerBot, c.pointerTop, c.pointerBotSolid, c.pointerTopSolid}) {
+        QPalette p = pointer->palette();
+        p.setColor(QPalette::WindowText, ink);
+        pointer->setPalette(p);
+    }
+    for (QAbstractScrollArea *view :
+         std::initializer_list<QAbstractScrollArea *>{c.scrollTextView, c.showView, c.findTextView})
+        Appearance::showScrollThumbs(view);
+    KeyButton::setDarkAppearance(dark);
+    for (const QList<KeyButton *> &keys : {programState.visualKeys(), c.selectionKeys})
+        for (KeyButton *key : keys)
+            key->update();
+}
+
+void StartUpStages::showAgreementAfterFade() { documents.showAgreement(); }
+
+void StartUpStages::fadeIn()
+{
+    const InterfaceControls &c = controls;
+    StartupTrace::watchFirstPaint(c.wall, "wall first painted");
+    StartupTrace::watchFirstPaint(c.window, "main window first painted");
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
+    if (!(programState.wallShown() && programState.firstBuild())) {
+        c.wall->setWindowOpacity(c.screenColorWell->color().alphaF());
+        fadeInWindow();
+        return;
+    }
+    // At the first start the wall fades in first, the window after it.
+    c.wall->show();
+    if (documents.showsAboutAtStartUp())
+        c.theAboutWindow->raise();
+    c.window->raise();
+    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
+                                                        [this](int tick) { wallFadeInStep(tick); }, this);
+    connect(animation, &TickAnimation::finished, this, &StartUpStages::fadeInWindow, Qt::SingleShotConnection);
+}
+
+void StartUpStages::wallFadeInStep(int tick)
+{
+    controls.wall->setWindowOpacity(controls.screenColorWell->color().alphaF() * double(tick) / double(fadeTicks));
+}
+
+void StartUpStages::fadeInWindow()
+{
+    // The window comes at the fade's first step, whichever tick that is.
+    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this, shown = false](int tick) mutable {
+        if (!shown) {
+            shown = true;
+            showWindowForFadeIn();
+        }
+        windowFadeInStep(tick);
+    }, this);
+    connect(animation, &TickAnimation::finished, this, &StartUpStages::windowFadedIn, Qt::SingleShotConnection);
+}
+
+void StartUpStages::windowFadeInStep(int tick)
+{
+    controls.window->setWindowOpacity(double(float(tick) / float(fadeTicks)));
+}
+
+// The main window comes transparent, titled with the layout, without its
+// toolbar, centred with room for the drawer below it.
+void StartUpStages::showWindowForFadeIn()
+{
+    QWidget *window = controls.window;
+    keyboardLayout.readCurrentName();
+    window->setWindowOpacity(0.0);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    controls.theTextField->setFocus();
+    window->setWindowTitle(keyboardLayout.title());
+    toolbar.hide();
+    centre(window);
+    if (QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int block = window->frameGeometry().height() + drawerSize().height();
+        window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
+    }
+    lifecycle.rememberNormalWindowFrame(window->geometry());
+}
+
+// The About window shown during the start goes, the update check runs when
+// its count-down is over, and the first line is asked for: once the drawer
+// has opened, when it is to be open.
+void StartUpStages::windowFadedIn()
+{
+    if (documents.showsAboutAtStartUp()) {
+        controls.theAboutWindow->hide();
+        if (programState.wallShown()) {
+            controls.wall->show();
+            controls.window->raise();
+        }
+    }
+    if (settings.checkAtStartup) {
+        if (settings.countDown <= 0) {
+            programState.setUpdateCheckFromStartUp(true);
+            updateCheckAndWebLinks.checkForUpdates();
+        } else {
+            --settings.countDown;
+        }
+    }
+    if (settings.drawerOpen) {
+        connect(controls.drawer, &Drawer::opened, this, &StartUpStages::nextLineRequested, continuation);
+        windowAndDrawer.toggleDrawer();
+        return;
+    }
+    emit nextLineRequested();
+}
