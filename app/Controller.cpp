@@ -9,6 +9,9 @@
 #include "app/lessons/CustomiseMode.h"
 #include "app/PreferencesPanel.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/LineStart.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -44,7 +47,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settings().countDown = 10;
     housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
 
-    connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
     Random::seed(uint32_t(std::time(nullptr)));
 
@@ -81,8 +83,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .foldExerciseCounters = [this] { foldExerciseCounters(true); },
             .homeLabelling = [this] { homeLabelling(); },
             .startHousekeeping = [this] { startHousekeeping(); },
-            .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
-            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
+            .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
             .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
             .takeChosenFont = [this](const FontValue &chosen) { takeChosenFont(chosen); },
@@ -112,6 +114,20 @@ Controller::Controller(QObject *parent) : QObject(parent)
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+
+    // The line start, the typing line's placing and the finger hints.
+    linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());
+    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
+    lineStart_ = std::make_unique<LineStart>(
+        LineStart::Parts{controls(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
+                         sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
+        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+                         .startTypingLine = [this] { startTypingLine(); },
+                         .showClock = [this](const QString &status, const QColor &colour) { showClock(status, colour); },
+                         .settingsStore = [this] { return settingsStore(); },
+                         .syncSettings = [this] { syncSettings(); }});
+    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

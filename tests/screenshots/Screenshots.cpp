@@ -5,6 +5,7 @@
 // fails the run.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
@@ -143,7 +144,7 @@ void Screenshots::screenWithDrawerAndWall()
     TimerDriver::runUntilIdle();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(untilTyping());
 
     auto shoot = [&](const char *name) {
@@ -192,7 +193,7 @@ void Screenshots::levelLine()
     c.controls().drawer->show();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(!save(c.controls().window, "line-below").isEmpty());
     ticks(lineTick * 1.0001, 15);
     QVERIFY(!save(c.controls().window, "line-sliding").isEmpty());
