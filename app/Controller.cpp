@@ -4,6 +4,7 @@
 #include "app/Documents.h"
 
 #include "app/Application.h"
+#include "app/Interface.h"
 #include "app/lessons/LevelBook.h"
 #include "app/lessons/Lessons.h"
 #include "app/lessons/CustomiseMode.h"
@@ -41,8 +42,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     current = this;
     sounds_ = std::make_unique<Sounds>(settings());
     fileNotices_ = std::make_unique<FileNotices>(*this);
-    updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
-    documents_ = std::make_unique<Documents>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
     housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
@@ -101,7 +100,17 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                        [this](int terminator) { labelTerminator(terminator); });
 
     registerFactorySettings();
-    toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
+    toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
+                                         [this](QAction *item, const QString &identifier) {
+                                             Interface::wireToolbarItem(*this, item, identifier);
+                                         });
+    updateCheckAndWebLinks_ =
+        std::make_unique<UpdateCheckAndWebLinks>(controls(), settings(), programState(), sounds(), toolbar(), lessons());
+    documents_ = std::make_unique<Documents>(
+        controls(), settings(), lifecycle(), sounds(), toolbar(),
+        Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
+                         .syncSettings = [this] { syncSettings(); },
+                         .buildKeyboards = [this] { buildKeyboards(this); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -144,6 +153,13 @@ Controller::~Controller()
     lifecycle().stopAnimation();
     if (current == this)
         current = nullptr;
+}
+
+// The end of launching: the main window gets its toolbar.
+void Controller::applicationDidFinishLaunching()
+{
+    lifecycle().launchingFinished();
+    toolbar().build();
 }
 
 // ---- the record's controls: the clear-history button, the report switch and the run-log chooser

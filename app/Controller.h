@@ -191,7 +191,6 @@ public:
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
 public slots:
-    void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
     void beginStartUp();                       // busy state, About window, session header
@@ -434,22 +433,7 @@ public:
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
 public slots:
-    // The menu command and the customise items of the toolbar (forwards to it).
-    void toggleToolbar(QObject *sender);
-    void runToolbarCustomizationPalette(QObject *sender);
     void toAddLayout(QObject *sender);
-    void checkForUpdates(QObject *sender);
-    void goToProductPage(QObject *sender);
-    void regIt(QObject *sender);
-    void sendMail(QObject *sender);
-public:
-
-    // ---- agreement text, help documents and the About window --------------------------
-    // (documents)
-public slots:
-    void licenseSave(QObject *sender);         // saves the agreement text as RTF
-    void showRTF(QObject *sender);             // the help panel; the sender's "tag" picks the document
-    void showAbout(QObject *sender);
 public:
 
     // ---- statistics history and session close -----------------------------------------

@@ -3,6 +3,9 @@
 #include "views/AboutWindow.h"
 #include "app/ControlWiring.h"
 #include "app/Controller.h"
+#include "app/Documents.h"
+#include "app/Toolbar.h"
+#include "app/UpdateCheckAndWebLinks.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
 #include "app/Application.h"
@@ -17,6 +20,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
+#include "program/ToolbarModel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -316,8 +320,6 @@ void Interface::wireButtons(Controller &c)
         {f.chooser.ansiButton, &Controller::ansi},
         {f.chooser.isoButton, &Controller::iso},
         {f.chooser.jisButton, &Controller::jis},
-        {f.license.licenseSaveButton, &Controller::licenseSave},
-        {f.license.licenseAcceptButton, &Controller::licenseAccept},
         {f.prefs.windowIsTextured, &Controller::makeWindowTextured},
         {f.prefs.screenColorDefault, &Controller::setFullscreenColorDefault},
         {f.prefs.terminatorColorDefault, &Controller::setTerminatorColorDefault},
@@ -331,6 +333,12 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    const struct { QAbstractButton *button; void (Documents::*handler)(QObject *); } documentButtons[] = {
+        {f.license.licenseSaveButton, &Documents::saveAgreement},
+        {f.license.licenseAcceptButton, &Documents::acceptAgreement},
+    };
+    for (const auto &b : documentButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.documents(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
@@ -383,8 +391,6 @@ void Interface::wireMenuItems(Controller &c)
 {
     const Ui::MainWindow &m = forms->main;
     const struct { QAction *item; Handler handler; } items[] = {
-        {m.menuAbout, &Controller::showAbout},
-        {m.menuCheck, &Controller::checkForUpdates},
         {m.menuPreferences, &Controller::setPrefs},
         {m.menuLevelTab, &Controller::selectLevelTab},
         {m.menuSoundTab, &Controller::selectSoundTab},
@@ -407,17 +413,22 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuSoundSetOFF, &Controller::changeSound},
         {m.menuBackground, &Controller::toggleWall},
         {m.menuDrawer, &Controller::toggleDrawer},
-        {m.menuShowToolbar, &Controller::toggleToolbar},
         {m.menuKeyboardType, &Controller::chooseKeyboardType},
         {m.menuMini, &Controller::miniaturize},
         {m.menuOpenWindow, &Controller::openWindow},
         {m.menuClose, &Controller::qui},
-        {m.menuHowTo, &Controller::showRTF},
-        {m.menuLicense, &Controller::showRTF},
-        {m.menuAcknowledgements, &Controller::showRTF},
-        {m.menuProductPage, &Controller::goToProductPage},
-        {m.menuCatalogue, &Controller::goToProductPage},
-        {m.menuMail, &Controller::sendMail},
+    };
+    const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
+        {m.menuAbout, &Documents::showAbout},
+        {m.menuHowTo, &Documents::showRTF},
+        {m.menuLicense, &Documents::showRTF},
+        {m.menuAcknowledgements, &Documents::showRTF},
+    };
+    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+        {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
+        {m.menuProductPage, &UpdateCheckAndWebLinks::goToProductPage},
+        {m.menuCatalogue, &UpdateCheckAndWebLinks::goToProductPage},
+        {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
     };
     const struct { QAction *item; void (Lessons::*handler)(QObject *); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
@@ -441,11 +452,43 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(i.item, c, i.handler);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
+    for (const auto &i : documentItems)
+        wireItem(i.item, c.documents(), i.handler);
+    for (const auto &i : linkItems)
+        wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
+    wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.
     QObject::connect(m.menuShowHideMenu, &QMenu::aboutToShow, m.menuKeyboardType,
                      [&c, item = m.menuKeyboardType] { item->setEnabled(!c.keyboardLayout().typeNamedByModel()); });
+}
+
+// The toolbar's items, made when the toolbar is built or rearranged.
+void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &identifier)
+{
+    using namespace ToolbarModel;
+    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler) {
+        if (itemIdentifier == identifier)
+            ControlWiring::wire(item, &QAction::triggered, owner, handler);
+    };
+    const struct { const QString &identifier; Handler handler; } items[] = {
+        {CheckInBoxToolbarItemIdentifier, &Controller::toAddLayout},
+        {PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
+        {TextToolbarItemIdentifier, &Controller::openDocument},
+    };
+    const struct { const QString &identifier; void (Documents::*handler)(QObject *); } documentItems[] = {
+        {CheckMarkToolbarItemIdentifier, &Documents::showRTF},
+    };
+    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+        {DonateToolbarItemIdentifier, &UpdateCheckAndWebLinks::offerDonation},
+    };
+    for (const auto &i : items)
+        wireIf(i.identifier, c, i.handler);
+    for (const auto &i : documentItems)
+        wireIf(i.identifier, c.documents(), i.handler);
+    for (const auto &i : linkItems)
+        wireIf(i.identifier, c.updateCheckAndWebLinks(), i.handler);
 }
 
 Interface::~Interface() = default;

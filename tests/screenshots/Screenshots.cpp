@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
+#include "app/Documents.h"
 
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
@@ -219,7 +220,7 @@ void Screenshots::documents()
             f.c->lifecycle().useDarkAppearance(dark);
             QAction sender;
             sender.setProperty("tag", tag);
-            f.c->showRTF(&sender);
+            f.c->documents().showRTF(&sender);
             if (dark) {
                 QPalette p = f.c->controls().showView->palette();
                 p.setColor(QPalette::Base, QColor(40, 40, 40));
