@@ -4,6 +4,7 @@
 #include "app/Documents.h"
 
 #include "app/Application.h"
+#include "app/Interface.h"
 #include "app/lessons/LevelBook.h"
 #include "app/lessons/Lessons.h"
 #include "app/lessons/CustomiseMode.h"
@@ -13,6 +14,9 @@
 #include "app/quit/QuitSequence.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/LineStart.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -42,15 +46,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
     current = this;
     sounds_ = std::make_unique<Sounds>(settings());
     fileNotices_ = std::make_unique<FileNotices>(*this);
-    updateCheckAndWebLinks_ = std::make_unique<UpdateCheckAndWebLinks>(*this);
-    documents_ = std::make_unique<Documents>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
     housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
                                                          controls(), [this] { return visualKeyboards().drawerSize(); });
 
-    connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
     Random::seed(uint32_t(std::time(nullptr)));
 
     settings().stringTerminator = 0;
@@ -86,8 +87,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .foldExerciseCounters = [this] { foldExerciseCounters(true); },
             .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
             .startHousekeeping = [this] { startHousekeeping(); },
-            .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
-            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
+            .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
             .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
             .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
@@ -104,7 +105,17 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                        [this](int terminator) { labelTerminator(terminator); });
 
     registerFactorySettings();
-    toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
+    toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
+                                         [this](QAction *item, const QString &identifier) {
+                                             Interface::wireToolbarItem(*this, item, identifier);
+                                         });
+    updateCheckAndWebLinks_ =
+        std::make_unique<UpdateCheckAndWebLinks>(controls(), settings(), programState(), sounds(), toolbar(), lessons());
+    documents_ = std::make_unique<Documents>(
+        controls(), settings(), lifecycle(), sounds(), toolbar(),
+        Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
+                         .syncSettings = [this] { syncSettings(); },
+                         .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
@@ -146,6 +157,19 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), controls(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
+    // The line start, the typing line's placing and the finger hints.
+    linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());
+    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
+    lineStart_ = std::make_unique<LineStart>(
+        LineStart::Parts{controls(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
+                         sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
+        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+                         .startTypingLine = [this] { startTypingLine(); },
+                         .showClock = [this](const QString &status, const QColor &colour) { showClock(status, colour); },
+                         .settingsStore = [this] { return settingsStore(); },
+                         .syncSettings = [this] { syncSettings(); }});
+    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -162,6 +186,13 @@ Controller::~Controller()
     lifecycle().stopAnimation();
     if (current == this)
         current = nullptr;
+}
+
+// The end of launching: the main window gets its toolbar.
+void Controller::applicationDidFinishLaunching()
+{
+    lifecycle().launchingFinished();
+    toolbar().build();
 }
 
 // ---- the record's controls: the clear-history button, the report switch and the run-log chooser

@@ -179,7 +179,6 @@ public:
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
 public slots:
-    void licenseAccept(QObject *sender);
     void changeStringTerminator(QObject *sender);
 public:
     // The main window's busy state (WindowAndDrawer::setBusy) and the
@@ -213,50 +212,18 @@ signals:
     void nextLineRequested();
 
 
-    // ---- line generation and the line on screen (the levels: Lessons) -------------
-public slots:
-    // The start of typing once a new line is in place.
-    void beginTyping(QObject *sender);
-
+    // ---- line generation and the line on screen -----------------------------------------
 public:
-    // The line builder: the next line rendered, shown below the typing strip
-    // and brought in.
-    void startNextLine();
-    class LineRenderer newLineRenderer() const;    // for the layout, the font and the mode
-    RenderedLine renderLevelLine(class LineRenderer &renderer);
-    void bringLineIn();
-    // A step of the slide-in of a new line: it has risen `risen` pixels.
-    void scrollIn(int risen);
-    void lineSlidIn();
-    // The start of typing, part by part.
-    void showSourceTextControls();
-    void enableTypingInterface();
-    void openSourceTextOfImport();
-    void showTypingStatus();
-    void showLineStartAlert();
-    // The finger hint of a keystroke on the visual keyboard, by the held-key
-    // rule; sets the blinking buttons.  `lostCharacter`: the character to type is
-    // lost (red background) and is guided as Space.
-    void guideKeystroke(int code, bool lostCharacter);
-    // Places the typing line `viewScroll` for the character `current` of
-    // `line`: at the line start (`lineStart`) below the visible strip, after a
-    // keystroke in its current frame.  Returns the x of the character's
-    // centre for placePointers.
-    double placeLine(const StyledText &line, CharacterRange current, bool lineStart);
-    // Moves the moving pointers above and below the typing line to the centre
-    // x and shows them (they stay put with a right-to-left layout).
-    void placePointers(double centre);
-    // The labels of the visual keyboard as the key guidance sees them, and
-    // their display (only buttons that change are touched).
-    KeyGuidance::LabelState labelState() const;
-    void showLabelState(const KeyGuidance::LabelState &state);
-    // The typing line's frame in its container, origin bottom left.
-    LineLayout::Frame lineFrame(const QWidget *field) const;
-    void setLineFrame(QWidget *field, const LineLayout::Frame &frame);
-    // End of the sheet about a first character missing from the layout:
-    // keeps the suppression, plays the off sound (1000), opens the desktop's
-    // keyboard settings (1001) or a help page on switching layouts (1002).
-    void missingCharacterAnswered(int returnCode, bool suppressed);
+    // The line start: the next line built and brought in, the start of typing.
+    class LineStart &lineStart() { return *lineStart_; }
+    // The typing line's placing and the pointers over it.
+    class LinePlacement &linePlacement() { return *linePlacement_; }
+    // The finger hints on the visual keyboard.
+    class FingerGuide &fingerGuide() { return *fingerGuide_; }
+private:
+    std::unique_ptr<class LinePlacement> linePlacement_;
+    std::unique_ptr<class FingerGuide> fingerGuide_;
+    std::unique_ptr<class LineStart> lineStart_;
 
     // ---- the imported text: text mode, the source-text view, text import ----------------
     // The operations are the concerns' own (textMode(), sourceTextPanel(),
@@ -406,21 +373,6 @@ public:
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
 public slots:
-    // The menu command and the customise items of the toolbar (forwards to it).
-    void toggleToolbar(QObject *sender);
-    void runToolbarCustomizationPalette(QObject *sender);
-    void checkForUpdates(QObject *sender);
-    void goToProductPage(QObject *sender);
-    void regIt(QObject *sender);
-    void sendMail(QObject *sender);
-public:
-
-    // ---- agreement text, help documents and the About window --------------------------
-    // (documents)
-public slots:
-    void licenseSave(QObject *sender);         // saves the agreement text as RTF
-    void showRTF(QObject *sender);             // the help panel; the sender's "tag" picks the document
-    void showAbout(QObject *sender);
 public:
 
     // ---- statistics history and session close -----------------------------------------

@@ -3,7 +3,9 @@
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 
-#include "app/Controller.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "settings/Settings.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -13,6 +15,9 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QVariant>
+
+#include <utility>
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -51,7 +56,12 @@ void centre(QWidget *window)
 
 }
 
-Documents::Documents(Controller &controller) : controller(controller) {}
+Documents::Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
+                     Toolbar &toolbar, Steps steps)
+    : controls(controls), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
+      steps(std::move(steps))
+{
+}
 
 Documents::Help Documents::helpOfTag(int tag)
 {
@@ -74,7 +84,7 @@ bool Documents::load(QTextBrowser *view, const QString &name)
     registerDocuments();
     if (!view)
         return false;
-    QFile file(documentPath(name, controller.lifecycle().darkAppearance()));
+    QFile file(documentPath(name, lifecycle.darkAppearance()));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const Rtf::Document rtf = Rtf::read(file.readAll());
@@ -90,62 +100,59 @@ bool Documents::load(QTextBrowser *view, const QString &name)
 
 void Documents::showAgreement()
 {
-    Controller &c = controller;
     aboutAtStartUp = true;
-    load(c.controls().scrollTextView, QStringLiteral("Klavolo_license"));
-    c.sounds().play(SoundSlot::On);
+    load(controls.scrollTextView, QStringLiteral("Klavolo_license"));
+    sounds.play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
-    c.settings().checkAtStartup = true;
-    if (c.controls().checkAtStartup)
-        Matrix::selectCellWithTag(c.controls().checkAtStartup, 1);
-    c.settingsStore()->setBool(QStringLiteral("SUCheckAtStartup"), true);
-    c.syncSettings();
-    TopLevelWindows::orderOut(c.controls().window);
-    if (c.controls().licensePanel) {
-        c.controls().licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        centre(c.controls().licensePanel);
-        TopLevelWindows::makeKeyAndOrderFront(c.controls().licensePanel);
+    settings.checkAtStartup = true;
+    if (controls.checkAtStartup)
+        Matrix::selectCellWithTag(controls.checkAtStartup, 1);
+    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
+    steps.syncSettings();
+    TopLevelWindows::orderOut(controls.window);
+    if (controls.licensePanel) {
+        controls.licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        centre(controls.licensePanel);
+        TopLevelWindows::makeKeyAndOrderFront(controls.licensePanel);
     }
 }
 
-void Documents::acceptAgreement()
+void Documents::acceptAgreement(QObject *)
 {
-    Controller &c = controller;
-    c.sounds().play(SoundSlot::Off);
+    sounds.play(SoundSlot::Off);
     // The acceptance is kept at once: a run that does not end in an orderly
     // quit after it keeps it all the same.
-    c.lifecycle().acceptAgreement();
-    c.settingsStore()->setString(QStringLiteral("VersionNumber"), c.lifecycle().versionNumber());
-    c.syncSettings();
-    TopLevelWindows::orderOut(c.controls().licensePanel);
-    TopLevelWindows::orderFront(c.controls().window);
-    if (c.controls().theAboutWindow) {
-        TopLevelWindows::makeKeyAndOrderFront(c.controls().theAboutWindow);
-        c.controls().theAboutWindow->repaint();
+    lifecycle.acceptAgreement();
+    steps.settingsStore().setString(QStringLiteral("VersionNumber"), lifecycle.versionNumber());
+    steps.syncSettings();
+    TopLevelWindows::orderOut(controls.licensePanel);
+    TopLevelWindows::orderFront(controls.window);
+    if (controls.theAboutWindow) {
+        TopLevelWindows::makeKeyAndOrderFront(controls.theAboutWindow);
+        controls.theAboutWindow->repaint();
     }
-    c.visualKeyboards().buildKeyboards();
+    steps.buildKeyboards();
 }
 
-void Documents::saveAgreement()
+void Documents::saveAgreement(QObject *)
 {
-    Controller &c = controller;
     FilePanelSpec panel;
     panel.save = true;
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
     panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    c.sounds().play(SoundSlot::On);
-    const QString path = FileDialogs::run(c.controls().licensePanel, panel);
+    sounds.play(SoundSlot::On);
+    const QString path = FileDialogs::run(controls.licensePanel, panel);
     if (path.isEmpty()) {
-        c.sounds().play(SoundSlot::Off);
+        sounds.play(SoundSlot::Off);
         return;
     }
     // The styled text as the panel shows it: headings stay bold.
-    const QByteArray data = c.controls().scrollTextView ? Rtf::write(Rtf::fromTextDocument(*c.controls().scrollTextView->document()))
+    const QByteArray data = controls.scrollTextView ? Rtf::write(Rtf::fromTextDocument(*controls.scrollTextView->document()))
                                              : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
-        c.sounds().play(SoundSlot::End);
+        sounds.play(SoundSlot::End);
         return;
     }
     AlertSpec alert;
@@ -153,48 +160,35 @@ void Documents::saveAgreement()
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
                         .arg(path, reason);
-    Alerts::beginSheet(c.controls().licensePanel, alert, [&c](int, bool) { c.sounds().play(SoundSlot::Wrong); });
+    Alerts::beginSheet(controls.licensePanel, alert, [this](int, bool) { sounds.play(SoundSlot::Wrong); });
 }
 
 void Documents::showHelp(Help document)
 {
-    Controller &c = controller;
-    TopLevelWindows::orderOut(c.controls().theAboutWindow);
+    TopLevelWindows::orderOut(controls.theAboutWindow);
     switch (document) {
-    case Help::Agreement: load(c.controls().showView, QStringLiteral("Klavolo_license")); break;
-    case Help::Acknowledgements: load(c.controls().showView, QStringLiteral("Acknowledgements")); break;
+    case Help::Agreement: load(controls.showView, QStringLiteral("Klavolo_license")); break;
+    case Help::Acknowledgements: load(controls.showView, QStringLiteral("Acknowledgements")); break;
     case Help::HowTo:
         // The toolbar item that asked for it does not stay selected.
-        c.toolbar().select(QString());
-        load(c.controls().showView, QStringLiteral("how to"));
+        toolbar.select(QString());
+        load(controls.showView, QStringLiteral("how to"));
         break;
     case Help::AsBefore: break;
     }
-    if (c.controls().showRTFPanel) {
-        centre(c.controls().showRTFPanel);
-        TopLevelWindows::makeKeyAndOrderFront(c.controls().showRTFPanel);
+    if (controls.showRTFPanel) {
+        centre(controls.showRTFPanel);
+        TopLevelWindows::makeKeyAndOrderFront(controls.showRTFPanel);
     }
-    c.sounds().play(SoundSlot::On);
+    sounds.play(SoundSlot::On);
 }
 
-void Documents::showAbout()
+void Documents::showRTF(QObject *sender) { showHelp(helpOfTag(sender ? sender->property("tag").toInt() : -1)); }
+
+void Documents::showAbout(QObject *)
 {
-    Controller &c = controller;
-    if (!c.controls().theAboutWindow || c.controls().theAboutWindow->isVisible())
+    if (!controls.theAboutWindow || controls.theAboutWindow->isVisible())
         return;
-    c.sounds().playNamed(SoundSynth::aboutSoundName());
-    TopLevelWindows::makeKeyAndOrderFront(c.controls().theAboutWindow);
+    sounds.playNamed(SoundSynth::aboutSoundName());
+    TopLevelWindows::makeKeyAndOrderFront(controls.theAboutWindow);
 }
-
-// The controls' handlers.
-
-void Controller::licenseAccept(QObject *) { documents().acceptAgreement(); }
-
-void Controller::licenseSave(QObject *) { documents().saveAgreement(); }
-
-void Controller::showRTF(QObject *sender)
-{
-    documents().showHelp(Documents::helpOfTag(sender ? sender->property("tag").toInt() : -1));
-}
-
-void Controller::showAbout(QObject *) { documents().showAbout(); }

@@ -4,9 +4,16 @@
 // panel and the About window.
 
 #include <QString>
+#include <functional>
 
-class Controller;
+struct InterfaceControls;
+struct Settings;
+class Lifecycle;
+class QObject;
 class QTextBrowser;
+class SettingsStore;
+class Sounds;
+class Toolbar;
 
 class Documents {
 public:
@@ -21,8 +28,22 @@ public:
     // agreement, 1 the acknowledgements, 14 the guide; any other the panel as it was.
     static Help helpOfTag(int tag);
 
-    // The panels are the controller's, and so is the dark appearance.
-    explicit Documents(Controller &controller);
+    // What the documents ask of the rest of the program (the controller
+    // hands in its operations).
+    struct Steps {
+        // The store the settings are saved to, and their sync to disk.
+        std::function<SettingsStore &()> settingsStore;
+        std::function<void()> syncSettings;
+        // The start-up goes on: the keyboards and the wall are built.
+        std::function<void()> buildKeyboards;
+    };
+
+    // The panels are among `controls` (read as the interface fills them in);
+    // the dark appearance and the agreement's acceptance are the lifecycle's.
+    Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
+              Toolbar &toolbar, Steps steps);
+    Documents(const Documents &) = delete;
+    Documents &operator=(const Documents &) = delete;
 
     // The resource of a bundled document: ":/documents/<name>.rtf", or its
     // "<name> dark.rtf" variant.
@@ -34,14 +55,17 @@ public:
     // The agreement panel alone on screen, the update check at start-up
     // switched on again and stored; the start-up waits for acceptAgreement().
     void showAgreement();
-    // The agreement accepted: the main window and the About window come, and
-    // the start-up goes on to build the keyboards.
-    void acceptAgreement();
-    // Saves the agreement's text as RTF where a save panel says.
-    void saveAgreement();
+    // The agreement accepted (its accept button): the main window and the
+    // About window come, and the start-up goes on to build the keyboards.
+    void acceptAgreement(QObject *sender = nullptr);
+    // Saves the agreement's text as RTF where a save panel says (its save button).
+    void saveAgreement(QObject *sender = nullptr);
     void showHelp(Help document);
+    // The help menu's items and the toolbar's item: the help panel with the
+    // document of the sender's tag (see helpOfTag).
+    void showRTF(QObject *sender);
     // The About window, with its sound, when it is not on screen.
-    void showAbout();
+    void showAbout(QObject *sender = nullptr);
 
     // Whether this start-up showed the agreement: the About window then stays
     // until the main window has faded in, and the first line brings the toolbar.
@@ -50,6 +74,11 @@ public:
     void startUpOver() { aboutAtStartUp = false; }
 
 private:
-    Controller &controller;
+    const InterfaceControls &controls;
+    Settings &settings;
+    Lifecycle &lifecycle;
+    Sounds &sounds;
+    Toolbar &toolbar;
+    Steps steps;
     bool aboutAtStartUp = false;
 };

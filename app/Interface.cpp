@@ -3,8 +3,12 @@
 #include "views/AboutWindow.h"
 #include "app/ControlWiring.h"
 #include "app/Controller.h"
+#include "app/Documents.h"
+#include "app/Toolbar.h"
+#include "app/UpdateCheckAndWebLinks.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
+#include "app/keyboards/VisualKeyboards.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
 #include "app/Application.h"
@@ -19,6 +23,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
+#include "program/ToolbarModel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -321,8 +326,6 @@ void Interface::wireButtons(Controller &c)
         {f.chooser.ansiButton, &Controller::ansi},
         {f.chooser.isoButton, &Controller::iso},
         {f.chooser.jisButton, &Controller::jis},
-        {f.license.licenseSaveButton, &Controller::licenseSave},
-        {f.license.licenseAcceptButton, &Controller::licenseAccept},
         {f.prefs.windowIsTextured, &Controller::makeWindowTextured},
         {f.prefs.screenColorDefault, &Controller::setFullscreenColorDefault},
         {f.prefs.terminatorColorDefault, &Controller::setTerminatorColorDefault},
@@ -341,6 +344,12 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : soundButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sounds(), b.handler);
+    const struct { QAbstractButton *button; void (Documents::*handler)(QObject *); } documentButtons[] = {
+        {f.license.licenseSaveButton, &Documents::saveAgreement},
+        {f.license.licenseAcceptButton, &Documents::acceptAgreement},
+    };
+    for (const auto &b : documentButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.documents(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
     // A close request on a panel the start-up waits for.
@@ -401,8 +410,6 @@ void Interface::wireMenuItems(Controller &c)
 {
     const Ui::MainWindow &m = forms->main;
     const struct { QAction *item; Handler handler; } items[] = {
-        {m.menuAbout, &Controller::showAbout},
-        {m.menuCheck, &Controller::checkForUpdates},
         {m.menuPreferences, &Controller::setPrefs},
         {m.menuLevelTab, &Controller::selectLevelTab},
         {m.menuSoundTab, &Controller::selectSoundTab},
@@ -419,14 +426,19 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
         {m.menuMetronomeOff, &Controller::setMetronomeOff},
-        {m.menuShowToolbar, &Controller::toggleToolbar},
         {m.menuKeyboardType, &Controller::chooseKeyboardType},
-        {m.menuHowTo, &Controller::showRTF},
-        {m.menuLicense, &Controller::showRTF},
-        {m.menuAcknowledgements, &Controller::showRTF},
-        {m.menuProductPage, &Controller::goToProductPage},
-        {m.menuCatalogue, &Controller::goToProductPage},
-        {m.menuMail, &Controller::sendMail},
+    };
+    const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
+        {m.menuAbout, &Documents::showAbout},
+        {m.menuHowTo, &Documents::showRTF},
+        {m.menuLicense, &Documents::showRTF},
+        {m.menuAcknowledgements, &Documents::showRTF},
+    };
+    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+        {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
+        {m.menuProductPage, &UpdateCheckAndWebLinks::goToProductPage},
+        {m.menuCatalogue, &UpdateCheckAndWebLinks::goToProductPage},
+        {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
     };
     const struct { QAction *item; void (Lessons::*handler)(QObject *); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
@@ -471,11 +483,43 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(item, c.closingAnimation(), &ClosingAnimation::quit);
     for (QAction *item : modeItems)
         wireItem(item, c.customiseMode(), &CustomiseMode::changeMode);
+    for (const auto &i : documentItems)
+        wireItem(i.item, c.documents(), i.handler);
+    for (const auto &i : linkItems)
+        wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
+    wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.
     QObject::connect(m.menuShowHideMenu, &QMenu::aboutToShow, m.menuKeyboardType,
                      [&c, item = m.menuKeyboardType] { item->setEnabled(!c.keyboardLayout().typeNamedByModel()); });
+}
+
+// The toolbar's items, made when the toolbar is built or rearranged.
+void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &identifier)
+{
+    using namespace ToolbarModel;
+    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler) {
+        if (itemIdentifier == identifier)
+            ControlWiring::wire(item, &QAction::triggered, owner, handler);
+    };
+    const struct { const QString &identifier; Handler handler; } items[] = {
+        {PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
+        {TextToolbarItemIdentifier, &Controller::openDocument},
+    };
+    const struct { const QString &identifier; void (Documents::*handler)(QObject *); } documentItems[] = {
+        {CheckMarkToolbarItemIdentifier, &Documents::showRTF},
+    };
+    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+        {DonateToolbarItemIdentifier, &UpdateCheckAndWebLinks::offerDonation},
+    };
+    for (const auto &i : items)
+        wireIf(i.identifier, c, i.handler);
+    for (const auto &i : documentItems)
+        wireIf(i.identifier, c.documents(), i.handler);
+    for (const auto &i : linkItems)
+        wireIf(i.identifier, c.updateCheckAndWebLinks(), i.handler);
+    wireIf(CheckInBoxToolbarItemIdentifier, c.visualKeyboards(), &VisualKeyboards::toAddLayout);
 }
 
 Interface::~Interface() = default;

@@ -9,6 +9,8 @@
 #include <memory>
 
 class Controller;
+class QAction;
+class QString;
 class QWidget;
 
 class Interface {
@@ -21,6 +23,9 @@ public:
 
     // Whether a menu item can act now: it and every menu above it are enabled.
     static bool isReachable(const class QAction *item);
+    // Connects a toolbar item made for one of the five item identifiers to
+    // the operation it calls.
+    static void wireToolbarItem(Controller &c, QAction *item, const QString &identifier);
 
 private:
     struct Forms;

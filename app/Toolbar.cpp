@@ -5,7 +5,6 @@
 
 #include "app/Toolbar.h"
 
-#include "app/Controller.h"
 #include "app/ControlWiring.h"
 #include "app/ProgramState.h"
 #include "views/ToolbarCustomisationDialog.h"
@@ -28,6 +27,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -66,8 +66,9 @@ protected:
 
 }
 
-Toolbar::Toolbar(Controller &handlers, SettingsStore &store, Settings &settings, const ProgramState &state)
-    : handlers(handlers), store(store), settings(settings), state(state)
+Toolbar::Toolbar(SettingsStore &store, Settings &settings, const ProgramState &state,
+                 std::function<void(QAction *, const QString &)> wireItem)
+    : wireItem(std::move(wireItem)), store(store), settings(settings), state(state)
 {
 }
 
@@ -97,7 +98,7 @@ void Toolbar::build()
     contextMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
     QAction *customise = contextMenu->addAction(localized("Customise Toolbar\u2026"));
     customise->setObjectName(QStringLiteral("customiseToolbar"));
-    connect(customise, &QAction::triggered, this, &Toolbar::openCustomisationDialog);
+    connect(customise, &QAction::triggered, this, [this] { openCustomisationDialog(); });
     bar_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { contextMenu->popup(bar_->mapToGlobal(at)); });
@@ -144,7 +145,7 @@ bool Toolbar::isVisible() const { return bar_ && bar_->isVisible(); }
 
 bool Toolbar::shownForNextStart() const { return bar_ ? isShown() : settings.resetToolbar; }
 
-void Toolbar::toggle()
+void Toolbar::toggle(QObject *)
 {
     if (!bar_)
         return;
@@ -199,24 +200,6 @@ int Toolbar::heightToComeBack() const
 
 // ---- items ------------------------------------------------------------------------------------
 
-namespace {
-// The operation each of the four items of the controller calls (Add
-// Language/Layout calls the keyboards', see makeItem).
-ControlWiring::Handler toolbarItemHandler(const QString &identifier)
-{
-    static const struct { const QString &identifier; ControlWiring::Handler handler; } handlers[] = {
-        {ToolbarModel::PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
-        {ToolbarModel::DonateToolbarItemIdentifier, &Controller::regIt},
-        {ToolbarModel::CheckMarkToolbarItemIdentifier, &Controller::showRTF},
-        {ToolbarModel::TextToolbarItemIdentifier, &Controller::openDocument},
-    };
-    for (const auto &h : handlers)
-        if (h.identifier == identifier)
-            return h.handler;
-    return nullptr;
-}
-}
-
 QAction *Toolbar::makeItem(const QString &identifier)
 {
     const ToolbarModel::ItemSpec *entry = ToolbarModel::item(identifier);
@@ -235,10 +218,8 @@ QAction *Toolbar::makeItem(const QString &identifier)
         selection->addAction(made);
     // The clicked item is selected before its operation runs.
     connect(made, &QAction::triggered, this, [made] { made->setChecked(true); });
-    if (entry->identifier == ToolbarModel::CheckInBoxToolbarItemIdentifier)
-        ControlWiring::wire(made, &QAction::triggered, handlers.visualKeyboards(), &VisualKeyboards::toAddLayout);
-    else
-        ControlWiring::wire(made, &QAction::triggered, handlers, toolbarItemHandler(entry->identifier));
+    if (wireItem)
+        wireItem(made, entry->identifier);
     return made;
 }
 
@@ -263,7 +244,7 @@ QAction *Toolbar::insertItem(const QString &identifier, QAction *before)
         inserted->setIconText(label);
         inserted->setToolTip(label);
         inserted->setIcon(ToolbarIcons::icon(identifier));
-        ControlWiring::wire(inserted, &QAction::triggered, handlers, &Controller::runToolbarCustomizationPalette);
+        ControlWiring::wire(inserted, &QAction::triggered, *this, &Toolbar::openCustomisationDialog);
         bar_->insertAction(before, inserted);
     } else if ((inserted = makeItem(identifier))) {
         bar_->insertAction(before, inserted);
@@ -368,7 +349,7 @@ void Toolbar::saveArrangement()
     store.setObject(ToolbarModel::configurationKey, ToolbarModel::settingFromArrangement(arrangement()));
 }
 
-void Toolbar::openCustomisationDialog()
+void Toolbar::openCustomisationDialog(QObject *)
 {
     if (!bar_ || !window)
         return;
@@ -388,15 +369,3 @@ void Toolbar::openCustomisationDialog()
 }
 
 ToolbarCustomisationDialog *Toolbar::customisationDialog() const { return customisation; }
-
-// ---- the controller's toolbar operations ------------------------------------------------------
-
-void Controller::applicationDidFinishLaunching()
-{
-    lifecycle().launchingFinished();
-    toolbar().build();
-}
-
-void Controller::toggleToolbar(QObject *) { toolbar().toggle(); }
-
-void Controller::runToolbarCustomizationPalette(QObject *) { toolbar().openCustomisationDialog(); }

@@ -2,7 +2,8 @@
 // The main window's toolbar: its items, the selected item, showing and
 // hiding (with the menu command that follows it), the user's arrangement (its
 // context menu opens the customisation dialog) and the reset to the default
-// set.  The items call the controller's operations.
+// set.  The items call the operations of their owners (the wiring hands each
+// item its operation).
 //
 // The arrangement is kept with the settings under "ToolbarConfiguration" (the
 // identifiers from left to right) and comes back at the next start; the
@@ -14,8 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <QToolBar>
+#include <functional>
 
-class Controller;
 class ProgramState;
 class SettingsStore;
 struct Settings;
@@ -29,10 +30,12 @@ class ToolbarCustomisationDialog;
 class Toolbar : public QObject {
     Q_OBJECT
 public:
-    // The items call the operations of `handlers`; the arrangement is kept in
-    // `store`, the pending return of a hidden toolbar in `settings`; the items
-    // are off while `state` is busy.
-    Toolbar(Controller &handlers, SettingsStore &store, Settings &settings, const ProgramState &state);
+    // `wireItem` connects an item made for one of the five item identifiers
+    // to the operation it calls; the arrangement is kept in `store`, the
+    // pending return of a hidden toolbar in `settings`; the items are off
+    // while `state` is busy.
+    Toolbar(SettingsStore &store, Settings &settings, const ProgramState &state,
+            std::function<void(QAction *item, const QString &identifier)> wireItem);
     ~Toolbar() override;
 
     // The window that gets the toolbar and the menu command that shows and
@@ -58,7 +61,7 @@ public:
     // shown, or without a toolbar the loaded value.
     bool shownForNextStart() const;
     // The menu command's toggle: hides a shown toolbar, shows a hidden one.
-    void toggle();
+    void toggle(QObject *sender = nullptr);
     // Shows the toolbar (once built) and checks the menu command; a pending
     // return is done.
     void show();
@@ -101,7 +104,7 @@ public:
     // default set is kept as the arrangement.
     void resetToDefaultSet();
     // Opens the customisation dialog (the context menu and the customise item).
-    void openCustomisationDialog();
+    void openCustomisationDialog(QObject *sender = nullptr);
     // The customisation dialog, once it has been opened.
     ToolbarCustomisationDialog *customisationDialog() const;
 
@@ -114,7 +117,7 @@ private:
     // Removes every item, and the items made for them.
     void empty();
 
-    Controller &handlers;
+    std::function<void(QAction *, const QString &)> wireItem;
     SettingsStore &store;
     Settings &settings;
     const ProgramState &state;

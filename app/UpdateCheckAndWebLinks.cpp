@@ -4,8 +4,10 @@
 #include "app/Toolbar.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
-#include "app/Controller.h"
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
 #include "app/lessons/Lessons.h"
+#include "settings/Settings.h"
 #include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -18,17 +20,24 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QVariant>
 
-UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(Controller &controller) : controller(controller) {}
+UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const InterfaceControls &controls, Settings &settings,
+                                               ProgramState &programState, Sounds &sounds, Toolbar &toolbar,
+                                               Lessons &lessons)
+    : controls(controls), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
+      lessons(lessons)
+{
+}
 
 UpdateCheckAndWebLinks::~UpdateCheckAndWebLinks() = default;
 
 void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddress = address; }
 
-void UpdateCheckAndWebLinks::checkForUpdates()
+void UpdateCheckAndWebLinks::checkForUpdates(QObject *)
 {
-    controller.settings().countDown = 10;
-    if (controller.controls().licensePanel && controller.controls().licensePanel->isVisible())
+    settings.countDown = 10;
+    if (controls.licensePanel && controls.licensePanel->isVisible())
         return;
     if (!network)
         network = std::make_unique<QObject>();
@@ -41,16 +50,16 @@ void UpdateCheckAndWebLinks::checkForUpdates()
 void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
 {
     const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, UpdateCheck::programRelease);
-    ProgramState &state = controller.programState();
+    ProgramState &state = programState;
     AlertSpec alert;
     alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
     if (outcome == UpdateCheck::Outcome::Update) {
-        controller.sounds().play(SoundSlot::On);
+        sounds.play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(controller.controls().window, alert, [this](int code, bool) { updateAnswered(code); });
+        Alerts::beginSheet(controls.window, alert, [this](int code, bool) { updateAnswered(code); });
     } else if (!state.updateCheckFromStartUp()) {
-        controller.sounds().play(SoundSlot::On);
+        sounds.play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
             alert.informative = localized("No updates found.");
         } else {
@@ -58,7 +67,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
             alert.critical = true;
         }
         alert.buttons = {localized("OK")};
-        Alerts::beginSheet(controller.controls().window, alert, {});
+        Alerts::beginSheet(controls.window, alert, {});
     }
     state.setUpdateCheckFromStartUp(false);
 }
@@ -67,11 +76,13 @@ void UpdateCheckAndWebLinks::updateAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton)
         return;
-    controller.sounds().play(SoundSlot::Off);
+    sounds.play(SoundSlot::Off);
     WebPages::open(WebLinks::downloadPage());
     if (auto *app = Application::instance())
-        app->terminate(&controller);
+        app->terminate(nullptr);
 }
+
+void UpdateCheckAndWebLinks::goToProductPage(QObject *sender) { openProductPage(sender ? sender->property("tag").toInt() : 0); }
 
 void UpdateCheckAndWebLinks::openProductPage(int tag)
 {
@@ -81,19 +92,19 @@ void UpdateCheckAndWebLinks::openProductPage(int tag)
         WebPages::open(WebLinks::productPage());
 }
 
-void UpdateCheckAndWebLinks::offerDonation()
+void UpdateCheckAndWebLinks::offerDonation(QObject *)
 {
-    controller.toolbar().select({});
-    if (controller.controls().theAboutWindow)
-        controller.controls().theAboutWindow->hide();
-    controller.sounds().play(SoundSlot::On);
+    toolbar.select({});
+    if (controls.theAboutWindow)
+        controls.theAboutWindow->hide();
+    sounds.play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
                                                        localized("Donate web page will be opened in your default web browser"),
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controller.controls().window, alert, [this](int code, bool) { donationAnswered(code); });
+    Alerts::beginSheet(controls.window, alert, [this](int code, bool) { donationAnswered(code); });
 }
 
 void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
@@ -102,32 +113,18 @@ void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
         return;
     WebPages::open(WebLinks::donationPage());
     if (auto *app = Application::instance())
-        app->terminate(&controller);
+        app->terminate(nullptr);
 }
 
-void UpdateCheckAndWebLinks::copySupportAddress()
+void UpdateCheckAndWebLinks::copySupportAddress(QObject *)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(WebLinks::supportAddress());
     }
-    controller.sounds().play(SoundSlot::End);
+    sounds.play(SoundSlot::End);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
-    Lessons &lessons = controller.lessons();
-    Alerts::beginSheet(controller.controls().window, alert, [&lessons](int, bool) { lessons.haveSeen(); });
+    Alerts::beginSheet(controls.window, alert, [this](int, bool) { lessons.haveSeen(); });
 }
-
-// The controls' handlers.
-
-void Controller::checkForUpdates(QObject *) { updateCheckAndWebLinks().checkForUpdates(); }
-
-void Controller::goToProductPage(QObject *sender)
-{
-    updateCheckAndWebLinks().openProductPage(sender ? sender->property("tag").toInt() : 0);
-}
-
-void Controller::regIt(QObject *) { updateCheckAndWebLinks().offerDonation(); }
-
-void Controller::sendMail(QObject *) { updateCheckAndWebLinks().copySupportAddress(); }

@@ -7,15 +7,24 @@
 #include <QString>
 #include <memory>
 
-class Controller;
+struct InterfaceControls;
+struct Settings;
+class Lessons;
+class ProgramState;
 class QByteArray;
 class QObject;
+class Sounds;
+class Toolbar;
 
 class UpdateCheckAndWebLinks {
 public:
-    // The alerts go on the controller's main window; the count-down to the
-    // next check at start-up is a setting.
-    explicit UpdateCheckAndWebLinks(Controller &controller);
+    // The alerts go on the main window of `controls` (read as the interface
+    // fills them in); the count-down to the next check at start-up is a
+    // setting; the end of the support address's alert is the lessons'.
+    UpdateCheckAndWebLinks(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+                           Sounds &sounds, Toolbar &toolbar, Lessons &lessons);
+    UpdateCheckAndWebLinks(const UpdateCheckAndWebLinks &) = delete;
+    UpdateCheckAndWebLinks &operator=(const UpdateCheckAndWebLinks &) = delete;
     ~UpdateCheckAndWebLinks();
 
     // The page the update check reads: empty for the program's download
@@ -25,24 +34,33 @@ public:
     // Reads the download page, unless the agreement is on screen; the
     // count-down to the next check at start-up begins afresh either way.
     // The answer comes in an alert (a check from the start-up shows only an
-    // update found).
-    void checkForUpdates();
+    // update found).  The menu command is its control.
+    void checkForUpdates(QObject *sender = nullptr);
     // The end of the update alert: the first button opens the download page
     // and quits.
     void updateAnswered(int returnCode);
 
     // Tag 2: the catalogue page; tag 3: the product page; other tags nothing.
     void openProductPage(int tag);
-    // The donation alert; its first button opens the donation page and quits.
-    void offerDonation();
+    // The menu items of the web pages: the page of the sender's tag.
+    void goToProductPage(QObject *sender);
+    // The donation alert (the toolbar's item); its first button opens the
+    // donation page and quits.
+    void offerDonation(QObject *sender = nullptr);
     void donationAnswered(int returnCode);
-    // The support address goes to the clipboard, and an alert says so.
-    void copySupportAddress();
+    // The support address goes to the clipboard, and an alert says so (the
+    // menu command).
+    void copySupportAddress(QObject *sender = nullptr);
 
 private:
     void checkFinished(bool failed, const QByteArray &page);
 
-    Controller &controller;
+    const InterfaceControls &controls;
+    Settings &settings;
+    ProgramState &programState;
+    Sounds &sounds;
+    Toolbar &toolbar;
+    Lessons &lessons;
     QString checkAddress;
     // Holds the update check's connection (the network module's).
     std::unique_ptr<QObject> network;

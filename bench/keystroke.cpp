@@ -8,6 +8,7 @@
 // (sendPostedEvents), and the typing line must be among them.
 
 #include "Workload.h"
+#include "app/typing/LineStart.h"
 
 #include "tests/support/ControllerFixture.h"
 #include "app/record/SessionRecord.h"
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
         PopUp::selectItemWithTag(c.controls().levelMenu, 16);
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
         c.levelBook().setTrainingSet(set);
-        c.startNextLine();
+        c.lineStart().startNextLine();
         if (!untilTyping()) {
             std::fprintf(stderr, "no line started\n");
             return 1;

@@ -5,6 +5,8 @@
 
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
@@ -111,12 +113,12 @@ void Controller::showKeystroke(const KeystrokeResult &r)
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = labelState();
+            labels = fingerGuide().labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            showLabelState(*labels);
+            fingerGuide().showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -171,7 +173,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
         const TypingEngine &e = engine();
-        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        linePlacement().placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
     }
 }
 
@@ -187,12 +189,12 @@ bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelSt
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = labelState();
+        labels = fingerGuide().labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
                                 KeyboardGeometry::F);
-    showLabelState(*labels);
+    fingerGuide().showLabelState(*labels);
     labels.reset();
-    const double centre = placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
+    const double centre = linePlacement().placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
     for (QLabel *pointer : {pointerBot, pointerTop})
         if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText().typingTextLine(),
@@ -219,8 +221,8 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     context.stringL = importedText().stringL();
     context.stringR = importedText().stringR();
     const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine().line().string, context, settings().font, lineFrame(viewScroll));
-    setLineFrame(viewScroll, placement.frame);
+        LineLayout::placeFinishedLine(engine().line().string, context, settings().font, linePlacement().lineFrame(viewScroll));
+    linePlacement().setLineFrame(viewScroll, placement.frame);
     viewScroll->setStyledText(placement.shown);
     if (!keyboardLayout().map().rightToLeft) {
         pointerBot->hide();

@@ -2,6 +2,8 @@
 
 #include "app/Controller.h"
 #include "app/record/SessionRecord.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/TypingEngine.h"
@@ -54,7 +56,7 @@ void Controller::forgetPendingMistake()
     if (!e.clockArmed() || e.atLineEnd() || programState().busy())
         return;   // no line is being typed
     if (pending) {
-        KeyGuidance::LabelState labels = labelState();
+        KeyGuidance::LabelState labels = fingerGuide().labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
         const int p = int(e.keystrokeIndex());
@@ -67,8 +69,8 @@ void Controller::forgetPendingMistake()
             KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, KeyboardGeometry::F);
             labels.blinkButton = dead.blinkButton;
         }
-        showLabelState(labels);
+        fingerGuide().showLabelState(labels);
     }
     if (!changes.isEmpty())
-        placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        linePlacement().placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
 }

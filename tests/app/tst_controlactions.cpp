@@ -205,12 +205,12 @@ private slots:
         QPushButton button;
         QVERIFY(!handlerOf(&button));
         QVERIFY(handlerOf(&button) == nullptr);
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::showAbout);
-        QVERIFY(handlerOf(&button) == &Controller::showAbout);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::resetHistory);
+        QVERIFY(handlerOf(&button) == &Controller::resetHistory);
         QVERIFY(handlerOf(&button) != &Lessons::keyboardClicked);
         ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::keyboardClicked);
         QVERIFY(handlerOf(&button) == &Lessons::keyboardClicked);
-        QVERIFY(handlerOf(&button) != &Controller::showAbout);
+        QVERIFY(handlerOf(&button) != &Controller::resetHistory);
         QVERIFY(handlerOf(&button) != &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();
         button.click();

@@ -1,4 +1,5 @@
 #include "engine/TypingEngine.h"
+#include "app/typing/LineStart.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -194,7 +195,7 @@ void TestController::answersItsOwnRequests()
     {
         Controller c;
         QCOMPARE(theController(), &c);
-        QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c, &Controller::startNextLine));
+        QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c.lineStart(), &LineStart::startNextLine));
         QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c.closingAnimation(), &ClosingAnimation::start));
     }
     QCOMPARE(theController(), nullptr);

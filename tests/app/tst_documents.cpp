@@ -177,7 +177,7 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 
-    c.licenseAccept(nullptr);
+    c.documents().acceptAgreement();
     QVERIFY(!c.controls().licensePanel->isVisible());
     QVERIFY(c.controls().window->isVisible());
     QVERIFY(c.controls().theAboutWindow->isVisible());
@@ -243,7 +243,7 @@ void TestDocuments::saveWritesTheText()
         return path;
     });
     quiet(*f.c);
-    f.c->licenseSave(nullptr);
+    f.c->documents().saveAgreement();
     QCOMPARE(panels.size(), 1);
     QCOMPARE(panels[0].title, QString("Klavolo - Save License"));
     QCOMPARE(panels[0].message, QString("Save license as:"));
@@ -275,7 +275,7 @@ void TestDocuments::failingSaveAlerts()
     FileDialogs::setResponder([&](const FilePanelSpec &) { return path; });
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
     quiet(*f.c);
-    f.c->licenseSave(nullptr);
+    f.c->documents().saveAgreement();
     QVERIFY(!QFile::exists(path));
     QCOMPARE(Alerts::log().size(), 1);
     const QString message = Alerts::log().at(0).message;
@@ -293,7 +293,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
     quiet(*f.c);
     const QStringList before = played(*f.c);
-    f.c->licenseSave(nullptr);
+    f.c->documents().saveAgreement();
     QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::Off)->currentText()}));
     QVERIFY(Alerts::log().isEmpty());
     f.c->controls().licensePanel->hide();
@@ -326,7 +326,7 @@ void TestDocuments::showRTFPicksTheDocument()
     c.controls().showView->setPlainText("before");
     QAction sender;
     sender.setProperty("tag", tag);
-    c.showRTF(&sender);
+    c.documents().showRTF(&sender);
     QVERIFY(c.controls().showRTFPanel->isVisible());
     QVERIFY(!c.controls().theAboutWindow->isVisible());
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
@@ -352,11 +352,11 @@ void TestDocuments::showAboutPlaysOnlyWhenHidden()
     c.controls().theAboutWindow->hide();
     quiet(c);
     const int before = int(played(c).size());
-    c.showAbout(nullptr);
+    c.documents().showAbout();
     QVERIFY(c.controls().theAboutWindow->isVisible());
     QCOMPARE(played(c).mid(before), QStringList{SoundSynth::aboutSoundName()});
     quiet(c);
-    c.showAbout(nullptr);   // already visible: no sound
+    c.documents().showAbout();   // already visible: no sound
     QCOMPARE(int(played(c).size()), before + 1);
     c.controls().theAboutWindow->hide();
 }

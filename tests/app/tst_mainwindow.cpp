@@ -2,6 +2,7 @@
 // animation, driven through the controller on the manual clock.
 
 #include "engine/TypingEngine.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
 #include "tests/support/TypingLines.h"
 #include <QtTest>
@@ -153,7 +154,7 @@ struct LineRequests {
     QSignalSpy spy;
     explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::startNextLine);
+        QObject::disconnect(c, &Controller::nextLineRequested, &c->lineStart(), &LineStart::startNextLine);
     }
     int count() const { return int(spy.count()); }
 };

@@ -1,5 +1,6 @@
 #include "tests/TestFixture.h"
 #include "app/UpdateCheckAndWebLinks.h"
+#include "app/Documents.h"
 #include "app/record/SessionRecord.h"
 
 #include "views/AboutWindow.h"
@@ -103,7 +104,7 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         const QColor paper = c.controls().scrollTextView->palette().color(QPalette::Base);
         for (int at : {1, 100, int(c.controls().scrollTextView->toPlainText().size()) - 2})
             VERIFY_READS("agreement", inkAt(c.controls().scrollTextView, at), paper);
-        c.licenseAccept(nullptr);
+        c.documents().acceptAgreement();
         f.settle();
         QApplication::processEvents();
 
@@ -137,7 +138,7 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         for (int tag : {0, 1, 14}) {
             QObject sender;
             sender.setProperty("tag", tag);
-            c.showRTF(&sender);
+            c.documents().showRTF(&sender);
             const QColor help = c.controls().showView->palette().color(QPalette::Base);
             VERIFY_READS("help heading", inkAt(c.controls().showView, 1), help);
             VERIFY_READS("help text", inkAt(c.controls().showView, int(c.controls().showView->toPlainText().size()) - 2), help);
@@ -251,7 +252,7 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     TimerDriver::advance(0.01);
     QVERIFY(f.c->controls().licensePanel->isVisible());
     QVERIFY(programState().visualKeys().isEmpty());
-    f.c->licenseAccept(nullptr);
+    f.c->documents().acceptAgreement();
     QCOMPARE(programState().visualKeys().size(), 71);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/TestFixture.h"
 #include "app/Toolbar.h"
 #include "app/Documents.h"
+#include "app/UpdateCheckAndWebLinks.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -157,9 +158,9 @@ private slots:
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::HandlerId>> table{
             {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
             {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &VisualKeyboards::toAddLayout},
-            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Controller::showRTF},
+            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Documents::showRTF},
             {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::pasteClipboardText},
-            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &Controller::regIt},
+            {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &UpdateCheckAndWebLinks::offerDonation},
         };
         for (const auto &[item, id, label, tag, action] : table) {
             QVERIFY2(item && bar->actions().contains(item), qPrintable(id));
@@ -217,16 +218,16 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         c.controls().menuShowToolbar->setChecked(true);
-        c.toggleToolbar(nullptr);
+        c.toolbar().toggle();
         QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
         QVERIFY(!c.controls().menuShowToolbar->isChecked());
-        c.toggleToolbar(nullptr);
+        c.toolbar().toggle();
         QVERIFY(c.toolbar().bar()->isVisibleTo(c.controls().window));
         QVERIFY(c.controls().menuShowToolbar->isChecked());
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
         c.controls().menuShowToolbar->setChecked(true);
-        c.toggleToolbar(c.controls().menuShowToolbar);
+        c.toolbar().toggle(c.controls().menuShowToolbar);
         QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
         QVERIFY(!c.controls().menuShowToolbar->isChecked());
     }
@@ -236,11 +237,11 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         c.settings().resetToolbar = true;
-        c.toggleToolbar(nullptr);   // hidden
+        c.toolbar().toggle();   // hidden
         c.saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
         c.settings().resetToolbar = false;
-        c.toggleToolbar(nullptr);   // shown
+        c.toolbar().toggle();   // shown
         c.saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);
     }
@@ -463,7 +464,7 @@ private slots:
         Controller &c = *f.c;
         QAction *item = c.controls().window->findChild<QAction *>(customise);
         QVERIFY(item && item->isEnabled());
-        QVERIFY(ControlWiring::handlerOf(item) == &Controller::runToolbarCustomizationPalette);
+        QVERIFY(ControlWiring::handlerOf(item) == &Toolbar::openCustomisationDialog);
         QVERIFY(!item->icon().isNull());
         item->trigger();
         QVERIFY(c.toolbar().customisationDialog() && c.toolbar().customisationDialog()->isVisible());

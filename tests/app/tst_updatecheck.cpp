@@ -115,7 +115,7 @@ private slots:
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         const int playedBefore = played(c).size();
-        c.checkForUpdates(nullptr);
+        c.updateCheckAndWebLinks().checkForUpdates();
         QVERIFY(Alerts::log().isEmpty());   // told from the run loop, as a network failure is
         QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp(), 5000);
         QTest::qWait(50);
@@ -272,7 +272,7 @@ private slots:
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
         const int playedBefore = played(c).size();
-        c.checkForUpdates(nullptr);
+        c.updateCheckAndWebLinks().checkForUpdates();
         QCOMPARE(c.settings().countDown, 10);
         QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp() && server.requests == 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() ? !Alerts::log().isEmpty() : true, 5000);
@@ -309,7 +309,7 @@ private slots:
         c.updateCheckAndWebLinks().setCheckAddress(closedAddress());
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
-        c.checkForUpdates(nullptr);
+        c.updateCheckAndWebLinks().checkForUpdates();
         QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp(), 5000);
         if (automatic) {
             QTRY_VERIFY_WITH_TIMEOUT(true, 50);
@@ -332,7 +332,7 @@ private slots:
         c.controls().licensePanel->show();
         c.settings().countDown = 3;
         Alerts::clearLog();
-        c.checkForUpdates(nullptr);
+        c.updateCheckAndWebLinks().checkForUpdates();
         QCOMPARE(c.settings().countDown, 10);
         QTest::qWait(100);
         QCOMPARE(server.requests, 0);
@@ -371,7 +371,7 @@ private slots:
         QObject sender;
         sender.setProperty("tag", tag);
         const int playedBefore = played(*f.c).size();
-        f.c->goToProductPage(&sender);
+        f.c->updateCheckAndWebLinks().goToProductPage(&sender);
         QCOMPARE(opened, page.isEmpty() ? QList<QUrl>{} : QList<QUrl>{page});
         QCOMPARE(played(*f.c).size(), playedBefore);
     }
@@ -389,7 +389,7 @@ private slots:
         f.awake();
         Alerts::setResponder([answer](const AlertSpec &) { return answer; });
         Alerts::clearLog();
-        f.c->regIt(nullptr);
+        f.c->updateCheckAndWebLinks().offerDonation();
         QCOMPARE(Alerts::log().size(), 1);
         const AlertSpec alert = Alerts::log().first();
         QCOMPARE(alert.message, QStringLiteral("To be able to donate, you must be online now\n\nDonate web page will be "
@@ -408,7 +408,7 @@ private slots:
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
         Alerts::clearLog();
         const int playedBefore = played(c).size();
-        c.sendMail(nullptr);
+        c.updateCheckAndWebLinks().copySupportAddress();
         QCOMPARE(QGuiApplication::clipboard()->text(), WebLinks::supportAddress());
         QCOMPARE(Alerts::log().size(), 1);
         QCOMPARE(Alerts::log().first().message, QStringLiteral("Email address being copied.\n\nPaste it into your message!"));
@@ -432,7 +432,7 @@ void TestUpdateCheck::theFirstCheckLoadsTheNetworkModule()
     c.updateCheckAndWebLinks().setCheckAddress(server.address());
     programState().setUpdateCheckFromStartUp(false);
     Alerts::clearLog();
-    c.checkForUpdates(nullptr);
+    c.updateCheckAndWebLinks().checkForUpdates();
     QTRY_COMPARE_WITH_TIMEOUT(Alerts::log().size(), 1, 5000);
     QCOMPARE(Alerts::log().first().informative, QStringLiteral("An update found."));
     QCOMPARE(server.requests, 1);

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 #include "app/lessons/Lessons.h"
+#include "app/typing/LineStart.h"
 
 #include "engine/RunLogLine.h"
 #include "keyboard/LayoutMap.h"
@@ -594,7 +595,7 @@ void startAtLevel(Controller &c, int level)
     c.lessons().takeTrainingSet(set);
     programState().setTypingPriority(0);
     c.controls().metronomeStepper->setValue(0);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(untilTyping());
 }
 

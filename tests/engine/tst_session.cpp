@@ -3,6 +3,7 @@
 // rebuild and the next line), and the metronome settings.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
 
@@ -67,7 +68,7 @@ bool startLine(Controller &c)
     for (int code : {3, 38})
         set.append(code);
     c.levelBook().setTrainingSet(set);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     for (int t = 0; t < 200; ++t) {
         TimerDriver::advance(slideTick * 1.0001);
         if (!programState().busy())

@@ -5,6 +5,7 @@
 // that follows the text.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/record/SessionRecord.h"
 
 #include "engine/TextEnd.h"
@@ -240,7 +241,7 @@ void TestTextEnd::lastLineOfAText()
     Controller &c = *f.c;
     c.controls().metronomeStepper->setValue(0);
     programState().setTypingPriority(0);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(c.importedText().lastString() && !c.importedText().drop());
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(importedText().importedFileName(), path);
@@ -279,7 +280,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
                         {{"MemoRTF", writeRtf(dir, "fox.rtf", text)}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
     c.controls().metronomeStepper->setValue(0);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(c.importedText().drop() && c.textMode().textLineScrolls());
     QVERIFY(c.importedText().stringL().text.isEmpty());
     QVERIFY(untilTyping());

@@ -8,6 +8,8 @@
 #include <QClipboard>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
@@ -85,11 +87,11 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
 {
     programState().setTypingPriority(0);   // the Quantity priority
     c.controls().metronomeStepper->setValue(0);      // right keys sound only without the metronome
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
     c.typingLine().takeRenderedLine(makeLine(keys, text));
     c.startTypingLine();
-    c.placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0), false);
+    c.linePlacement().placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0), false);
 }
 
 // The sound slots as letters: r right, w wrong, e end, m metronome.
@@ -701,7 +703,7 @@ void TestTypingController::linesToTheirEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1, 2, 3}, 5);
     programState().setTypingPriority(0);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
     QList<int> levels;
     auto typeLine = [&c](bool good) {

@@ -5,6 +5,8 @@
 // the level pass-through and the fit of the exercise font.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
 #include "app/record/SessionRecord.h"
@@ -63,7 +65,7 @@ struct LineRequests {
     QSignalSpy spy;
     explicit LineRequests(Controller *c) : spy(c, &Controller::nextLineRequested)
     {
-        QObject::disconnect(c, &Controller::nextLineRequested, c, &Controller::startNextLine);
+        QObject::disconnect(c, &Controller::nextLineRequested, &c->lineStart(), &LineStart::startNextLine);
     }
     int count() const { return int(spy.count()); }
 };
@@ -162,7 +164,7 @@ void TestCustomiseMode::enterAndLeave()
     // The slide-out: 29 ticks of 2 pixels, then the prompt.
     for (int k = 0; k < 28; ++k)
         TimerDriver::advance(slideTick);
-    QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 56.0);
+    QCOMPARE(c.linePlacement().lineFrame(c.controls().viewScroll).y, 56.0);
     QVERIFY(c.controls().viewString->isVisible());
     TimerDriver::advance(slideTick);
     QVERIFY(c.controls().viewString->isHidden());

@@ -3,6 +3,7 @@
 // the visual keyboard, the pointers, the slide-in and the start of typing.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/LevelBook.h"
 #include "engine/TypingEngine.h"
 
@@ -43,7 +44,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 
 void postCloseSheet(Controller &c)
 {
-    c.startNextLine();
+    c.lineStart().startNextLine();
 }
 
 // Runs the slide-in tick by tick; returns the ticks until typing started.
@@ -393,7 +394,7 @@ void TestLineStart::missingFirstCharacterAlert()
         RenderedLine red;
         red.string.append("xy", TextStyle{FontValue(), QColor::fromRgbF(1, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)});
         c.engine().showLine(red);
-        c.beginTyping(&c);
+        c.lineStart().beginTyping();
     };
     f.newSounds();
     textLineStart(0);
@@ -416,10 +417,10 @@ void TestLineStart::missingFirstCharacterAlert()
     QVERIFY(Alerts::log().isEmpty());
 
     // The answers of the sheet.
-    c.missingCharacterAnswered(1001, false);
+    c.lineStart().missingCharacterAnswered(1001, false);
     QCOMPARE(settingsOpened, 1);
     QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
-    c.missingCharacterAnswered(1002, true);
+    c.lineStart().missingCharacterAnswered(1002, true);
     QCOMPARE(opened.size(), 2);
     QVERIFY(c.settings().alertSuppress);
     QVERIFY(c.settingsStore()->boolForKey("AlertSuppress"));

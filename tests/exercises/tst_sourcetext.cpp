@@ -9,6 +9,7 @@
 // a few megabytes.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/Toolbar.h"
 #include "app/quit/ClosingAnimation.h"
@@ -143,7 +144,7 @@ struct TextRunning : ControllerFixture {
             return;
         f.close();
         c->settings().memoRTF = path;
-        c->startNextLine();
+        c->lineStart().startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
         c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
@@ -396,7 +397,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     if (closer == "button" || closer == "open") {
         c.controls().showSourceButton->click();
     } else if (closer == "builder") {
-        c.startNextLine();
+        c.lineStart().startNextLine();
     } else if (closer == "prelude") {
         c.customiseMode().customisePrelude();
     } else if (closer == "loader") {

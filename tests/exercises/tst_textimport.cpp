@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
@@ -189,7 +190,7 @@ struct Importing : ControllerFixture {
         PopUp::selectItemWithTag(c->controls().levelMenu, 4);
         c->settings().level = 4;
         c->controls().metronomeStepper->setValue(0);
-        c->startNextLine();
+        c->lineStart().startNextLine();
         ready = until(typing);
         c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
         programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
@@ -483,7 +484,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(!c.importedText().drop() && c.importedText().fileContents().isEmpty() && !programState().customiseMode());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(c.importedText().lastString());   // the text's one line
     QCOMPARE(c.engine().line().string.text, foxText);
 }
@@ -647,7 +648,7 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
         Controller &c = *f.c;
         QVERIFY(c.application_openFile(nullptr, path));
         c.applicationDidFinishLaunching();
-        c.startNextLine();
+        c.lineStart().startNextLine();
         QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
         QVERIFY(!c.engine().line().string.text.isEmpty());   // a level line
         QCOMPARE(c.fileNotices().pending().size(), 1);
@@ -852,7 +853,7 @@ void TestTextImport::otherKindOfFileNamedAtLaunch()
     c.applicationDidFinishLaunching();
     Alerts::clearLog();
     c.controls().metronomeStepper->setValue(0);
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop());
     QCOMPARE(importedText().importedFileName(), remembered);
@@ -1045,7 +1046,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
     ControllerFixture g("us", KeyboardType::ansi,
                         {{"MemoRTF", keptPath}, {"MemoPos", memoPos}, {"ScrollingHorizontally", false}});
     Controller &c = *g.c;
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(c.importedText().drop());
     QCOMPARE(importedText().textLineStart(), memoPos);
     QCOMPARE(c.engine().line().string.text, expectedLine);

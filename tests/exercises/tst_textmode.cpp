@@ -5,6 +5,8 @@
 // zero-width vowel that typing removes again.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/LineStart.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
@@ -38,7 +40,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
     return path;
 }
 
-void postCloseSheet(Controller &c) { c.startNextLine(); }
+void postCloseSheet(Controller &c) { c.lineStart().startNextLine(); }
 
 bool untilTyping(Controller &c)
 {
@@ -120,7 +122,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().lineBeingTyped());
-    QCOMPARE(c.lineFrame(c.controls().viewScroll).y, 0.0);
+    QCOMPARE(c.linePlacement().lineFrame(c.controls().viewScroll).y, 0.0);
     QVERIFY(c.importedText().drop());
     QVERIFY(importedText().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.

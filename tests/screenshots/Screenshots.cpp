@@ -5,11 +5,13 @@
 // fails the run.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/LineStart.h"
 #include "app/Application.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/Documents.h"
 
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
@@ -145,7 +147,7 @@ void Screenshots::screenWithDrawerAndWall()
     TimerDriver::runUntilIdle();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(untilTyping());
 
     auto shoot = [&](const char *name) {
@@ -194,7 +196,7 @@ void Screenshots::levelLine()
     c.controls().drawer->show();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
-    c.startNextLine();
+    c.lineStart().startNextLine();
     QVERIFY(!save(c.controls().window, "line-below").isEmpty());
     ticks(lineTick * 1.0001, 15);
     QVERIFY(!save(c.controls().window, "line-sliding").isEmpty());
@@ -220,7 +222,7 @@ void Screenshots::documents()
             f.c->lifecycle().useDarkAppearance(dark);
             QAction sender;
             sender.setProperty("tag", tag);
-            f.c->showRTF(&sender);
+            f.c->documents().showRTF(&sender);
             if (dark) {
                 QPalette p = f.c->controls().showView->palette();
                 p.setColor(QPalette::Base, QColor(40, 40, 40));

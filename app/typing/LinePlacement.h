@@ -1,0 +1,43 @@
+#pragma once
+// The typing line's placing: the line field's frame in the typing strip, the
+// line placed for the character to type (a text line may scroll
+// horizontally, a level line never does), and the moving pointers above and
+// below it over that character.
+
+#include "exercises/LineLayout.h"
+#include "text/StyledText.h"
+
+struct InterfaceControls;
+struct Settings;
+class ImportedText;
+class KeyboardLayout;
+class TextMode;
+class QWidget;
+
+class LinePlacement {
+public:
+    // `controls` are read as the interface fills them in.
+    LinePlacement(const InterfaceControls &controls, const Settings &settings, const ImportedText &importedText,
+                  const KeyboardLayout &keyboardLayout, const TextMode &textMode);
+    LinePlacement(const LinePlacement &) = delete;
+    LinePlacement &operator=(const LinePlacement &) = delete;
+
+    // The typing line's frame in its container, origin bottom left.
+    LineLayout::Frame lineFrame(const QWidget *field) const;
+    void setLineFrame(QWidget *field, const LineLayout::Frame &frame);
+    // Places the typing line `viewScroll` for the character `current` of
+    // `line`: at the line start (`lineStart`) below the visible strip, after a
+    // keystroke in its current frame.  Returns the x of the character's
+    // centre for placePointers.
+    double placeLine(const StyledText &line, CharacterRange current, bool lineStart);
+    // Moves the moving pointers above and below the typing line to the centre
+    // x and shows them (they stay put with a right-to-left layout).
+    void placePointers(double centre);
+
+private:
+    const InterfaceControls &controls_;
+    const Settings &settings_;
+    const ImportedText &importedText_;
+    const KeyboardLayout &keyboardLayout_;
+    const TextMode &textMode_;
+};

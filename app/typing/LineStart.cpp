@@ -1,0 +1,406 @@
+// The line builder and the start of a line: the line is taken from an
+// imported text or drawn from the level, rendered, its first keystroke guided
+// on the visual keyboard (the finger guide), the line field placed below the
+// typing strip with the pointers over its first character (the line
+// placement); then the line slides in (or, for a horizontally scrolling text,
+// goes on in place) and typing starts.
+
+#include "app/typing/LineStart.h"
+
+#include "app/Documents.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/Toolbar.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "app/lessons/LevelBook.h"
+#include "app/texts/ImportedText.h"
+#include "app/texts/SourceTextPanel.h"
+#include "app/texts/TextImporter.h"
+#include "app/texts/TextMode.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/Housekeeping.h"
+#include "app/typing/LinePlacement.h"
+#include "app/typing/TypingLine.h"
+#include "settings/Settings.h"
+
+#include "program/UpdateCheck.h"
+#include "app/MainWindow.h"
+#include "app/SourceTextView.h"
+#include "engine/TypingEngine.h"
+#include "exercises/LevelModel.h"
+#include "exercises/LineGenerator.h"
+#include "exercises/LineLayout.h"
+#include "exercises/LineRenderer.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "widgets/Alert.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "text/Localization.h"
+#include "platform/SettingsStore.h"
+#include "platform/StartupTrace.h"
+
+#include <utility>
+#include "widgets/StyledTextField.h"
+#include "widgets/TickAnimation.h"
+#include "platform/WebPages.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QColor>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstdlib>
+
+namespace {
+
+// The slide-in: the new line rises 60 pixels, 2 a tick, then one more tick
+// ends it; a line that does not slide shows its final position at the first
+// tick and ends at the second.
+constexpr int slideHeight = 60;
+constexpr double slideInterval = 0.5 / slideHeight;
+
+void setTextColour(QWidget *field, const QColor &colour)
+{
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = field->palette();
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::ButtonText, ink);
+    field->setPalette(p);
+}
+
+QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
+QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
+
+}
+
+LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
+    : QObject(parent), controls(parts.controls), settings(parts.settings), programState(parts.programState),
+      importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
+      engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
+      sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
+      sounds(parts.sounds), toolbar(parts.toolbar), documents(parts.documents), linePlacement(parts.linePlacement),
+      fingerGuide(parts.fingerGuide), steps(std::move(steps))
+{
+}
+
+// ---- the line builder ------------------------------------------------------------------------
+
+void LineStart::startNextLine()
+{
+    if (!importedText.isFound() && !importedText.drop() && !importedText.lastString())
+        sourceTextPanel.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
+
+    // Where the line comes from: an imported text (drop) or the level.
+    textMode.runTextSteps();
+
+    LineRenderer renderer = newLineRenderer();
+    renderer.colourPhase = engine.colourPhase();
+    renderer.lostCode = typingLine.lostCode();
+
+    // A text line: the characters of the text mapped to keystrokes, cut at a
+    // word boundary and cleaned of surplus blanks.
+    RenderedLine line;
+    const bool textLine = importedText.drop() && textMode.buildTextLine(renderer, line);
+    if (!textLine)
+        line = renderLevelLine(renderer);
+    // The text may have ended inside the line (its last line).
+    renderer.setup().drop = importedText.drop();
+    renderer.setup().lastString = importedText.lastString();
+    typingLine.keepLostCode(renderer.lostCode);
+
+    // Display: the line's colours, the guidance for its first keystroke.
+    renderer.finishColours(line);
+    if (line.keystrokeCount() > 0)
+        fingerGuide.guideKeystroke(std::abs(line.keys[0]), LineRenderer::isLostCharacter(line.string, 0));
+    renderer.finishStart(line);
+    typingLine.takeRenderedLine(line);
+
+    // The line comes in as the engine's line, the cursor at its start, its
+    // mistakes cleared; the clock waits for the start of typing.
+    engine.showLine(line, importedText.drop(), importedText.lastString(), renderer.colourPhase);
+    textImporter.updateAbandonTextItem();
+
+    bringLineIn();
+}
+
+LineRenderer LineStart::newLineRenderer() const
+{
+    LineRenderer::Setup setup;
+    setup.map = &keyboardLayout.map();
+    setup.translate = keyboardLayout.translate();
+    setup.keyboardType = settings.keyboardType;
+    setup.drop = importedText.drop();
+    setup.lastString = importedText.lastString();
+    setup.isProportional = settings.mixedStringFont;
+    setup.theFont = settings.font;
+    setup.dark = lifecycle.darkAppearance();
+    return LineRenderer(setup);
+}
+
+// The keys: drawn from the training set, favouring the level's new keys and
+// the keys mistyped, rendered until the line is full, then cut.
+RenderedLine LineStart::renderLevelLine(LineRenderer &renderer)
+{
+    renderer.setup().drop = importedText.drop();
+    renderer.setup().lastString = importedText.lastString();
+    LevelLineGenerator::Situation situation;
+    situation.theLevel = settings.level;
+    situation.levelInc = levelBook.levelInc();
+    situation.newKeys = levelBook.newKeysOf(settings.level);
+    situation.stati = engine.keyStatistics().stati;
+    for (int b = 0; b < controls.selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
+        situation.selectedButtons[size_t(b)] =
+            controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+    for (int k = 0; k < LevelModel::keyCount; ++k)
+        situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
+    LevelModel::TrainingSet set = levelBook.trainingSet();
+
+    LevelLineGenerator generator;
+    const RenderedLine line = renderer.renderLevelLine(generator, set, situation);
+    levelBook.setTrainingSet(set);
+    return line;
+}
+
+// Hand-off: the line waits below the strip, the pointers over its first
+// character; the housekeeping timer rests while the line comes in.  A
+// scrolling text goes on in place, any other line slides in.
+void LineStart::bringLineIn()
+{
+    const RenderedLine &line = engine.line();
+    const double centre = linePlacement.placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
+    if (!keyboardLayout.map().rightToLeft)
+        linePlacement.placePointers(centre);
+    if (!lifecycle.restartPending())
+        housekeeping.stop();
+    if (textMode.textLineScrolls() && !importedText.first()) {
+        LineLayout::Frame frame = linePlacement.lineFrame(controls.viewScroll);
+        frame.y = 0;
+        linePlacement.setLineFrame(controls.viewScroll, frame);
+        controls.viewScrollPlus->clear();
+        beginTyping();
+        return;
+    }
+    importedText.firstLineStarted();
+    const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
+    const int ticks = (slideHeight - risenAtStart) / 2 + 1;
+    TickAnimation *animation = lifecycle.startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
+        const int risen = risenAtStart + 2 * tick;
+        if (risen <= slideHeight)
+            scrollIn(risen);
+    }, this);
+    connect(animation, &TickAnimation::finished, this, &LineStart::lineSlidIn, Qt::SingleShotConnection);
+}
+
+// ---- the slide-in --------------------------------------------------------------------------------
+
+void LineStart::scrollIn(int risen)
+{
+    // The new line rises from below while the finished one leaves at the top.
+    LineLayout::Frame incoming = linePlacement.lineFrame(controls.viewScroll);
+    incoming.y = risen - LineLayout::containerHeight;
+    linePlacement.setLineFrame(controls.viewScroll, incoming);
+    LineLayout::Frame outgoing = linePlacement.lineFrame(controls.viewScrollPlus);
+    outgoing.y = risen;
+    linePlacement.setLineFrame(controls.viewScrollPlus, outgoing);
+    // Drawn with the next frame, once, whatever else this step changed.
+    controls.viewString->update();
+}
+
+void LineStart::lineSlidIn()
+{
+    controls.viewScrollPlus->clear();
+    beginTyping();
+}
+
+// ---- the start of typing ----------------------------------------------------------------------------
+
+void LineStart::beginTyping()
+{
+    showSourceTextControls();
+    enableTypingInterface();
+    if (importedText.isWeb() || importedText.drop())
+        openSourceTextOfImport();
+
+    // After a forced quit the default sounds and the default toolbar come back.
+    if (lifecycle.lastRunWasForcedToQuit()) {
+        sounds.restoreDefaults();
+        toolbar.resetToDefaultSet();
+    }
+    // The toolbar, when it is to be shown.
+    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
+        toolbar.show();
+
+    showTypingStatus();
+    controls.theTextField->setFocus();
+    programState.setFirstBuild(false);
+    documents.startUpOver();
+    sounds.play(SoundSlot::Begin);
+    showLineStartAlert();
+
+    // The housekeeping timer runs again (a running one is replaced, never doubled).
+    housekeeping.start();
+    // The typing engine takes the line: cursor at its start, clock armed.
+    steps.startTypingLine();
+}
+
+// The source-text controls by mode: a text line offers its source text, a
+// level line has none.
+void LineStart::showSourceTextControls()
+{
+    if (importedText.drop() || importedText.lastString()) {
+        controls.menuSource->setEnabled(true);
+        controls.menuSource->setChecked(false);
+        if (controls.showSourceButton->isHidden()) {
+            controls.showSourceTitle->setText(localized("Show source text ->"));
+            setTextColour(controls.showSourceTitle, darkGreen());
+            controls.showSourceButton->show();
+            controls.showSourceTitle->show();
+            controls.showSourceButton->setEnabled(true);
+        }
+    } else {
+        controls.menuSource->setEnabled(false);
+        controls.menuSource->setChecked(false);
+        if (!controls.showSourceButton->isHidden()) {
+            controls.showSourceButton->hide();
+            controls.showSourceTitle->hide();
+        }
+    }
+}
+
+// The menus and controls of typing mode (the customise-mode items rest);
+// input is accepted again and an exercise is running.
+void LineStart::enableTypingInterface()
+{
+    const InterfaceControls &c = controls;
+    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
+                          c.menuAbout, c.menuHandling, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc,
+                          c.menuDrawer})
+        item->setEnabled(true);
+    for (QAction *item : {c.modeMenuI, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore})
+        item->setEnabled(false);
+
+    steps.setBusy(false, BusyControls::Working);
+    programState.setLineBeingTyped(true);
+    controls.menuMetronomeOff->setEnabled(true);
+
+    Matrix::setEnabled(controls.metronome, settings.metronomeFrequency != 0);
+    controls.menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
+}
+
+// An imported text opens its source-text panel at every line.
+void LineStart::openSourceTextOfImport()
+{
+    controls.showSourceButton->show();
+    controls.showSourceButton->setEnabled(true);
+    controls.showSourceTitle->setText(localized("Hide source text ->"));
+    setTextColour(controls.showSourceTitle, systemBlue());
+    controls.showSourceTitle->show();
+    if (controls.findTextView->isHidden()) {
+        controls.showSourceButton->setEnabled(true);
+        controls.showSourceButton->click();
+    }
+    controls.menuSource->setEnabled(true);
+    controls.menuSource->setChecked(true);
+}
+
+// The pointers (a right-to-left line has none), the clock waiting for the
+// first keystroke, the drawer button and item mirroring the drawer; the
+// rebuild is over (the engine arms the clock when it takes the line).
+void LineStart::showTypingStatus()
+{
+    if (!keyboardLayout.map().rightToLeft) {
+        controls.pointerBot->show();
+        controls.pointerTop->show();
+    }
+    controls.speedField->hide();
+    controls.speedBox->hide();
+
+    lifecycle.restartDone();
+    // From here the line takes keys; the start-up log tells when the first did.
+    static bool firstLine = true;
+    if (std::exchange(firstLine, false))
+        StartupTrace::mark("first line takes keys");
+
+    steps.showClock(localized("Timing ready"), darkGreen());
+    controls.timing1->show();
+    controls.timing2->show();
+
+    const bool drawerShown = controls.drawer && controls.drawer->isVisible();
+    controls.drawerButton->setChecked(!drawerShown);
+    controls.menuDrawer->setChecked(drawerShown);
+}
+
+// One alert at most: the forced quit of the last session, a file of another
+// kind than RTF named at launch (kept for a later line while the first
+// shows), or a text whose first character the layout cannot type.
+void LineStart::showLineStartAlert()
+{
+    if (lifecycle.takeForcedQuitNotice()) {
+        sounds.play(SoundSlot::On);
+        AlertSpec alert;
+        alert.message = localized("Last session was forced to quit or quit unexpectedly.");
+        alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
+        alert.critical = true;
+        Alerts::beginSheet(controls.window, alert, {});
+    } else if (!importedText.takeRefusalFromLaunch().isEmpty()) {
+        textImporter.showOtherThanRtfRefusal();
+    } else if (!settings.alertSuppress && importedText.drop()
+               && importedText.textLineStart() == 0 && engine.line().string.length() > 0
+               && engine.line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
+        // The text's first character is one the layout cannot type.
+        sounds.play(SoundSlot::On);
+        AlertSpec alert;
+        alert.message = QStringLiteral("%1\n\n%2%3").arg(
+            localized("The first character of the text is not found in the current keyboard layout."),
+            localized("You have the following layout currently set: "), keyboardLayout.currentName());
+        alert.informative = localized(
+            "NOTE: In monolingual texts, you should set an appropriate keyboard layout previously. In bilingual or "
+            "multilingual texts, you may enter any character (i.e. space character) to pass red-marked fragments "
+            "of the text.");
+        alert.buttons = QStringList{localized("OK"), localized("Add Language/Layout"),
+                                    localized("Change Language/Layout")};
+        alert.critical = true;
+        alert.suppressionBox = true;
+        Alerts::beginSheet(controls.window, alert, [this](int returnCode, bool suppressed) {
+            missingCharacterAnswered(returnCode, suppressed);
+        });
+    }
+}
+
+void LineStart::missingCharacterAnswered(int returnCode, bool suppressed)
+{
+    SettingsStore *store = steps.settingsStore();
+    if (suppressed && store) {
+        settings.alertSuppress = true;
+        settings.write(*store, {QStringLiteral("AlertSuppress")});
+        steps.syncSettings();
+    }
+    const QUrl help = WebLinks::layoutSwitchingSearch();
+    switch (returnCode) {
+    case Alerts::firstButton:
+        sounds.play(SoundSlot::Off);
+        break;
+    case Alerts::firstButton + 1: {
+        const bool opened = keyboardLayout.openSettings();
+        if (!opened)
+            WebPages::open(help);
+        break;
+    }
+    case Alerts::firstButton + 2:
+        WebPages::open(help);
+        break;
+    default:
+        break;
+    }
+}

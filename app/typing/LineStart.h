@@ -1,0 +1,125 @@
+#pragma once
+// The start of a line: the line builder takes the next line from an imported
+// text or draws it from the level, renders it and guides its first keystroke;
+// the line waits below the typing strip with the pointers over its first
+// character, slides in (or, for a horizontally scrolling text, goes on in
+// place), and typing starts: the source-text controls, the typing menus, the
+// status, the one alert of a line start, the housekeeping timer and the
+// engine's clock.
+
+#include "app/views/BusyControls.h"
+#include "exercises/RenderedLine.h"
+
+#include <QObject>
+#include <functional>
+
+struct InterfaceControls;
+struct Settings;
+class Documents;
+class FingerGuide;
+class Housekeeping;
+class ImportedText;
+class KeyboardLayout;
+class LevelBook;
+class LinePlacement;
+class LineRenderer;
+class Lifecycle;
+class ProgramState;
+class QColor;
+class QString;
+class SettingsStore;
+class Sounds;
+class SourceTextPanel;
+class TextImporter;
+class TextMode;
+class Toolbar;
+class TypingEngine;
+class TypingLine;
+
+class LineStart : public QObject {
+    Q_OBJECT
+public:
+    // What the line start works on.  `controls` are read as the interface
+    // fills them in.
+    struct Parts {
+        const InterfaceControls &controls;
+        Settings &settings;
+        ProgramState &programState;
+        ImportedText &importedText;
+        LevelBook &levelBook;
+        const KeyboardLayout &keyboardLayout;
+        TypingEngine &engine;
+        TypingLine &typingLine;
+        TextMode &textMode;
+        TextImporter &textImporter;
+        SourceTextPanel &sourceTextPanel;
+        Lifecycle &lifecycle;
+        Housekeeping &housekeeping;
+        Sounds &sounds;
+        Toolbar &toolbar;
+        Documents &documents;
+        LinePlacement &linePlacement;
+        FingerGuide &fingerGuide;
+    };
+    // What the line start asks of the rest of the program (the controller
+    // hands in its operations).
+    struct Steps {
+        // Busy, key presses go unheard and the main window shows it; no
+        // longer busy, they are heard again.
+        std::function<void(bool busy, BusyControls controls)> setBusy;
+        // The typing engine takes the rendered line (clock armed).
+        std::function<void()> startTypingLine;
+        // The clock fields show `status` in `colour`.
+        std::function<void(const QString &status, const QColor &colour)> showClock;
+        // The store the settings are saved to (none in some tests), and their sync to disk.
+        std::function<SettingsStore *()> settingsStore;
+        std::function<void()> syncSettings;
+    };
+
+    LineStart(const Parts &parts, Steps steps, QObject *parent = nullptr);
+
+    // ---- the line builder -------------------------------------------------------------
+    // The next line rendered, shown below the typing strip and brought in.
+    void startNextLine();
+    LineRenderer newLineRenderer() const;    // for the layout, the font and the mode
+    RenderedLine renderLevelLine(LineRenderer &renderer);
+    void bringLineIn();
+    // A step of the slide-in of a new line: it has risen `risen` pixels.
+    void scrollIn(int risen);
+    void lineSlidIn();
+
+    // ---- the start of typing ----------------------------------------------------------
+    // The start of typing once a new line is in place.
+    void beginTyping();
+    // The start of typing, part by part.
+    void showSourceTextControls();
+    void enableTypingInterface();
+    void openSourceTextOfImport();
+    void showTypingStatus();
+    void showLineStartAlert();
+    // End of the sheet about a first character missing from the layout:
+    // keeps the suppression, plays the off sound (1000), opens the desktop's
+    // keyboard settings (1001) or a help page on switching layouts (1002).
+    void missingCharacterAnswered(int returnCode, bool suppressed);
+
+private:
+    const InterfaceControls &controls;
+    Settings &settings;
+    ProgramState &programState;
+    ImportedText &importedText;
+    LevelBook &levelBook;
+    const KeyboardLayout &keyboardLayout;
+    TypingEngine &engine;
+    TypingLine &typingLine;
+    TextMode &textMode;
+    TextImporter &textImporter;
+    SourceTextPanel &sourceTextPanel;
+    Lifecycle &lifecycle;
+    Housekeeping &housekeeping;
+    Sounds &sounds;
+    Toolbar &toolbar;
+    Documents &documents;
+    LinePlacement &linePlacement;
+    FingerGuide &fingerGuide;
+    Steps steps;
+};
