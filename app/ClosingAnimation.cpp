@@ -5,6 +5,7 @@
 
 #include "app/Controller.h"
 #include "app/Toolbar.h"
+#include "app/typing/TypingSession.h"
 
 #include "views/AboutWindow.h"
 #include "app/Application.h"
@@ -121,7 +122,7 @@ void Controller::emptyInterfaceForClosing()
     setBusy(true);
     if (engine().clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
-        abandonTypingLine();
+        typingSession().abandonTypingLine();
         Matrix::setEnabled(metronome, false);
         menuMetronomeOff->setEnabled(false);
     }

@@ -9,6 +9,7 @@
 #include "app/lessons/CustomiseMode.h"
 #include "app/PreferencesPanel.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/typing/TypingSession.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -42,7 +43,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     documents_ = std::make_unique<Documents>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
-    housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
+    housekeeping_ = std::make_unique<Housekeeping>(this, settings(), controls(),
+                                                   [this](Timer *t) { housekeepingTick(t); });
 
     connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
@@ -77,10 +79,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
             .closeSourceText =
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
-            .abandonTypingLine = [this] { abandonTypingLine(); },
-            .foldExerciseCounters = [this] { foldExerciseCounters(true); },
+            .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
+            .foldExerciseCounters = [this] { typingSession().foldExerciseCounters(true); },
             .homeLabelling = [this] { homeLabelling(); },
-            .startHousekeeping = [this] { startHousekeeping(); },
+            .startHousekeeping = [this] { housekeeping().start(); },
             .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
             .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
@@ -95,8 +97,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { qui(this); }});
-    lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
-                                                       [this](int terminator) { labelTerminator(terminator); });
+    lineTerminator_ = std::make_unique<LineTerminator>(
+        settings(), engine(), controls(), [this](int terminator) { typingSession().labelTerminator(terminator); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*this, *settingsStore(), settings(), programState());
@@ -104,14 +106,36 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
         controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        SourceTextPanel::LineSteps{[this] { homeLabelling(); }, [this] { abandonTypingLine(); },
+        SourceTextPanel::LineSteps{[this] { homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
-                                           [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+                                           [this](bool resetBrownString) {
+                                               typingSession().foldExerciseCounters(resetBrownString);
+                                           });
+
+    // The typing session: the key presses of a line, its end, the blink, the
+    // typing priority and the session's interruption.
+    typingSession_ = std::make_unique<TypingSession>(
+        TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
+                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
+                             housekeeping(), controls()},
+        TypingSession::Steps{
+            .labelState = [this] { return labelState(); },
+            .showLabelState = [this](const KeyGuidance::LabelState &state) { showLabelState(state); },
+            .placeLine = [this](const StyledText &line, CharacterRange current,
+                                bool lineStart) { return placeLine(line, current, lineStart); },
+            .lineFrame = [this](const QWidget *field) { return lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { setLineFrame(field, frame); },
+            .setButtonLabel = [this](int index, const QString &title, int size) { setButtonLabel(index, title, size); },
+            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+        });
+    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
+            &Controller::closingAnimationRequested);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -119,6 +143,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     ClipboardWatch::follow(this, [this](bool hasText) { housekeeping().clipboardChanged(hasText); });
 }
+
+// The typing engine, made with the controller.
+TypingEngine &Controller::engine() { return *typingEngine; }
+
+const TypingEngine &Controller::engine() const { return *typingEngine; }
 
 Controller::~Controller()
 {

@@ -5,6 +5,7 @@
 #include "app/Controller.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
+#include "app/typing/TypingSession.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -310,7 +311,6 @@ void Interface::wireButtons(Controller &c)
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
         {f.main.drawerButton, &Controller::toggleDrawer},
         {f.main.muteButton, &Controller::switchLocalSound},
-        {f.main.theSwitch, &Controller::changeLayout},
         {f.main.theRoundButton, &Controller::findApply},
         {f.main.showSourceButton, &Controller::sourceTextStart},
         {f.chooser.ansiButton, &Controller::ansi},
@@ -332,12 +332,14 @@ void Interface::wireButtons(Controller &c)
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
+    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
                             panel);
-    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c, &Controller::controlDidChange);
-    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c, &Controller::controlDidChange);
+    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
+    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
+                        &Housekeeping::controlDidChange);
 }
 
 // Pop-ups: the items carry the tags of the "tags" property; choosing an item
@@ -346,10 +348,8 @@ void Interface::wirePopUps(Controller &c)
 {
     Forms &f = *forms;
     const struct { QComboBox *popUp; Handler handler; } popUps[] = {
-        {f.main.priorityMenu, &Controller::changeTypingPriority},
         {f.prefs.factor, &Controller::changeFactor},
         {f.prefs.runLogPath, &Controller::customizeRunLogName},
-        {f.prefs.popStepperIncrement, &Controller::tuneTheStepperIncrementValue},
         {f.prefs.soundMetronome, &Controller::playTheSound},
         {f.prefs.soundSmile, &Controller::playTheSound},
         {f.prefs.soundBegin, &Controller::playTheSound},
@@ -375,6 +375,11 @@ void Interface::wirePopUps(Controller &c)
         PopUp::takeTagsFromProperty(p.popUp);
         ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler);
     }
+    PopUp::takeTagsFromProperty(f.prefs.popStepperIncrement);
+    ControlWiring::wire(f.prefs.popStepperIncrement, &QComboBox::activated, c.housekeeping(),
+                        &Housekeeping::tuneTheStepperIncrementValue);
+    PopUp::takeTagsFromProperty(f.main.priorityMenu);
+    ControlWiring::wire(f.main.priorityMenu, &QComboBox::activated, c.typingSession(), &TypingSession::changeTypingPriority);
 }
 
 // Menu items act only while they and their menus are enabled; their shortcuts
@@ -396,14 +401,10 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuRepeatText, &Controller::changeRepeatText},
         {m.modeMenuI, &Controller::changeMode},
         {m.modeMenuII, &Controller::changeMode},
-        {m.menuQuantityMain, &Controller::changeTypingPriority},
-        {m.menuQualityMain, &Controller::changeTypingPriority},
-        {m.menuAccuracyMain, &Controller::changeTypingPriority},
         {m.menuPriority, &Controller::priorityMenuOpen},
         {m.menuTermSpace, &Controller::changeStringTerminator},
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
-        {m.menuMetronomeOff, &Controller::setMetronomeOff},
         {m.menuSoundSetOFF, &Controller::changeSound},
         {m.menuBackground, &Controller::toggleWall},
         {m.menuDrawer, &Controller::toggleDrawer},
@@ -431,6 +432,11 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuPaste, &Lessons::levelPaste},
         {m.menuRestore, &Lessons::restoreDefaultLevels},
     };
+    const struct { QAction *item; void (TypingSession::*handler)(QObject *); } typingSessionItems[] = {
+        {m.menuQuantityMain, &TypingSession::changeTypingPriority},
+        {m.menuQualityMain, &TypingSession::changeTypingPriority},
+        {m.menuAccuracyMain, &TypingSession::changeTypingPriority},
+    };
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
         item->setShortcutContext(Qt::ApplicationShortcut);
@@ -441,6 +447,9 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(i.item, c, i.handler);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
+    for (const auto &i : typingSessionItems)
+        wireItem(i.item, c.typingSession(), i.handler);
+    wireItem(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
+#include "app/typing/TypingSession.h"
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 
@@ -309,9 +310,9 @@ void Controller::beginTyping(QObject *)
     showLineStartAlert();
 
     // The housekeeping timer runs again (a running one is replaced, never doubled).
-    startHousekeeping();
+    housekeeping().start();
     // The typing engine takes the line: cursor at its start, clock armed.
-    startTypingLine();
+    typingSession().startTypingLine();
 }
 
 // The source-text controls by mode: a text line offers its source text, a
@@ -390,7 +391,7 @@ void Controller::showTypingStatus()
     if (std::exchange(firstLine, false))
         StartupTrace::mark("first line takes keys");
 
-    showClock(localized("Timing ready"), darkGreen());
+    typingSession().showClock(localized("Timing ready"), darkGreen());
     timing1->show();
     timing2->show();
 

@@ -9,6 +9,7 @@
 #include "app/typing/Housekeeping.h"
 #include "app/Controller.h"
 #include "app/lessons/Lessons.h"
+#include "app/typing/TypingSession.h"
 #include "app/Toolbar.h"
 #include "app/FileNotices.h"
 #include "program/ToolbarModel.h"
@@ -36,7 +37,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-Housekeeping::Housekeeping(QObject *owner, std::function<void(Timer *)> tick) : owner_(owner), tick_(std::move(tick))
+Housekeeping::Housekeeping(QObject *owner, Settings &settings, const InterfaceControls &controls,
+                           std::function<void(Timer *)> tick)
+    : owner_(owner), settings_(settings), controls_(controls), tick_(std::move(tick))
 {
 }
 
@@ -151,7 +154,7 @@ void Controller::runClock()
         e.tick();
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
         typingLine().setClock(clock);
-        showClock(QString(), timing1->palette().color(QPalette::WindowText));
+        typingSession().showClock(QString(), timing1->palette().color(QPalette::WindowText));
     }
 }
 
@@ -219,7 +222,7 @@ void Controller::watchAppearance()
     lifecycle().useDarkAppearance(dark);
     Appearance::usePalette(dark);
     showAppearance();
-    changeLayout(this);
+    typingSession().changeLayout(this);
 }
 
 // The wall comes back behind the main window when the program becomes

@@ -4,7 +4,9 @@
 // beat, the indicator cell the last beat lit), whether the clipboard holds
 // text (as its change signal last said) and whether the user dragged the
 // drawer since the last tick.  What one tick does is the controller's
-// housekeepingTick; this class runs the timer that calls it.
+// housekeepingTick; this class runs the timer that calls it.  The metronome's
+// controls reach it too: the frequency field and its stepper, the menu command
+// that switches the metronome off and on, the stepper's step size.
 
 #include "platform/Timer.h"
 
@@ -13,13 +15,17 @@
 #include <cstdint>
 #include <functional>
 
+struct InterfaceControls;
 struct MetronomeTiming;
+struct Settings;
 class QObject;
 
 class Housekeeping {
 public:
-    // `tick` is called at every tick; the timers are made with `owner`.
-    Housekeeping(QObject *owner, std::function<void(Timer *)> tick);
+    // `tick` is called at every tick; the timers are made with `owner`.  The
+    // metronome's controls are read as the interface fills them in.
+    Housekeeping(QObject *owner, Settings &settings, const InterfaceControls &controls,
+                 std::function<void(Timer *)> tick);
     ~Housekeeping();
     Housekeeping(const Housekeeping &) = delete;
     Housekeeping &operator=(const Housekeeping &) = delete;
@@ -60,6 +66,17 @@ public:
     // Tests: the beat as it stands after `ticksCounted` ticks, with the indicator's cell.
     void setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metronomeSwitch = true);
 
+    // ---- the metronome's controls ---------------------------------------------------------------
+    // The frequency field or the stepper (sender) changed: the other follows,
+    // a new frequency (at least the lowest running one, or off) is kept and the
+    // timer takes its period.
+    void controlDidChange(QObject *sender);
+    // The menu command: a running metronome goes off, a silent one on at the
+    // lowest frequency.
+    void setMetronomeOff(QObject *sender = nullptr);
+    // The step-size pop-up: the stepper's increment.
+    void tuneTheStepperIncrementValue(QObject *sender = nullptr);
+
     // ---- the clipboard watch --------------------------------------------------------------------
     // Whether the clipboard holds text, as its change signal last said (the
     // tick brings the paste commands in line with it).
@@ -74,6 +91,8 @@ public:
 
 private:
     QObject *owner_;
+    Settings &settings_;
+    const InterfaceControls &controls_;
     std::function<void(Timer *)> tick_;
     QPointer<Timer> timer_;
     float interval_ = 0.5f;

@@ -8,6 +8,7 @@
 #include <QClipboard>
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
@@ -42,7 +43,7 @@ constexpr double slideTick = 0.5 / 60;
 // Caps Lock 0x400, Option 0x800, Control 0x1000).
 void press(Controller &c, int typed)
 {
-    c.enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 
@@ -88,7 +89,7 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
     c.startNextLine();
     QVERIFY(untilTyping(c));
     c.typingLine().takeRenderedLine(makeLine(keys, text));
-    c.startTypingLine();
+    c.typingSession().startTypingLine();
     c.placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0), false);
 }
 
@@ -391,7 +392,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.changeTypingPriority(c.controls().menuAccuracyMain);
+    c.typingSession().changeTypingPriority(c.controls().menuAccuracyMain);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
@@ -402,7 +403,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     TimerDriver::advance(0.1001);
 
     QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain};
-    c.changeTypingPriority(items[priority]);
+    c.typingSession().changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
@@ -873,7 +874,7 @@ void TestTypingController::tickCountsTheClock()
     QCOMPARE(c.engine().counters().clockSum, start + 3.2f);
     // 125.9 s show 02:05.
     c.typingLine().takeRenderedLine(makeLine({0, 1}, "as"));
-    c.startTypingLine();
+    c.typingSession().startTypingLine();
     press(c, 0);
     c.engine().editCounters().clockSum = 125.4f;
     c.housekeepingTick(c.housekeeping().timer());
@@ -981,7 +982,7 @@ void TestTypingController::abandonedLineCountsNoTime()
     press(c, 0);
     TimerDriver::advance(2.01);
     QVERIFY(c.engine().counters().clockSum > 1.5f);
-    c.abandonTypingLine();
+    c.typingSession().abandonTypingLine();
     QCOMPARE(c.engine().counters().clockSum, 0.0f);
     QVERIFY(!c.engine().clockArmed());
     TimerDriver::advance(2.01);

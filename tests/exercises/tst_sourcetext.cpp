@@ -9,6 +9,7 @@
 // a few megabytes.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/Toolbar.h"
 
@@ -57,7 +58,7 @@ bool typing() { return !programState().busy() && programState().lineBeingTyped()
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right and closes it with Space.

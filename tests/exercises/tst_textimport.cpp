@@ -6,6 +6,7 @@
 // import.rtf" cannot be written.  A pasted text comes back after a restart.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
@@ -85,7 +86,7 @@ QString readRtfText(const QString &path)
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 void typeLine(Controller &c)

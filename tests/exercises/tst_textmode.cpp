@@ -5,6 +5,7 @@
 // zero-width vowel that typing removes again.
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
@@ -52,7 +53,7 @@ bool untilTyping(Controller &c)
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right, keystroke by keystroke.
