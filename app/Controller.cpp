@@ -43,8 +43,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     documents_ = std::make_unique<Documents>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
-    housekeeping_ = std::make_unique<Housekeeping>(this, settings(), controls(),
-                                                   [this](Timer *t) { housekeepingTick(t); });
 
     connect(this, &Controller::nextLineRequested, this, &Controller::startNextLine);
     connect(this, &Controller::closingAnimationRequested, this, &Controller::startClosingAnimation);
@@ -60,6 +58,17 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // manual clock while they drive the program).
     typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
+    // The housekeeping timer and its tick; what the tick asks of the concerns
+    // made after it is handed in as functions.
+    housekeeping_ = std::make_unique<Housekeeping>(
+        this,
+        Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
+                            controls()},
+        Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
+                            .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
+                            .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
+                            .showAppearance = [this] { showAppearance(); },
+                            .changeLayout = [this] { typingSession().changeLayout(this); }});
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),

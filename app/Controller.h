@@ -318,23 +318,11 @@ public slots:
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
-public slots:
-    void housekeepingTick(QObject *sender);      // one tick of the housekeeping timer
 public:
-    // The parts of the housekeeping tick, in their order.
-    void beatMetronome();
-    void keepAboutWindowInFront();
-    void runClock();                           // the typing clock and its field
-    void tidyColourAndFontPanels();
-    void watchLayout();                        // the switch box offers a layout the keyboard was not built for
-    void showPasteState();                     // the paste commands follow the clipboard (not while busy)
-    void watchAppearance();                    // a change of light and dark rebuilds
     // The signals the controller follows: the main window's keys, the wall's
     // click, the prompt's drop, activation, the sound pop-ups (the clipboard
     // is followed from the creation).
     void connectSignals();
-    // Activation brings the wall back behind the main window.
-    void bringBackWall(Qt::ApplicationState state);
     // The typing engine, made with the controller: it owns the line being
     // typed, the cursor, the exercise and session counters and the per-key
     // statistics; everyone reads them there.
@@ -350,7 +338,6 @@ public:
     const class TypingSession &typingSession() const { return *typingSession_; }
 private:
     std::unique_ptr<class TypingSession> typingSession_;
-public:
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
@@ -531,7 +518,8 @@ private:
     bool hideRequested_ = false;
 
 public:
-    // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.
+    // The housekeeping timer and its tick, the metronome's beat and controls, the
+    // clipboard watch and the drawer drag.
     Housekeeping &housekeeping() { return *housekeeping_; }
     const Housekeeping &housekeeping() const { return *housekeeping_; }
 private:

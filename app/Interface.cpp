@@ -379,7 +379,8 @@ void Interface::wirePopUps(Controller &c)
     ControlWiring::wire(f.prefs.popStepperIncrement, &QComboBox::activated, c.housekeeping(),
                         &Housekeeping::tuneTheStepperIncrementValue);
     PopUp::takeTagsFromProperty(f.main.priorityMenu);
-    ControlWiring::wire(f.main.priorityMenu, &QComboBox::activated, c.typingSession(), &TypingSession::changeTypingPriority);
+    ControlWiring::wire(f.main.priorityMenu, &QComboBox::activated, c.typingSession(),
+                        &TypingSession::changeTypingPriority);
 }
 
 // Menu items act only while they and their menus are enabled; their shortcuts

@@ -19,5 +19,6 @@ void Controller::connectSignals()
     connect(window, &MainWindow::keyRefused, lessons_.get(), &Lessons::refuseUnselectableKey);
     connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
     // After the application delegate's own answer to the change (Application).
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Controller::bringBackWall);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { housekeeping().bringBackWall(state); });
 }

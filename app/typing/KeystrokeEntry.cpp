@@ -94,6 +94,19 @@ void TypingSession::showClock(const QString &status, const QColor &colour)
     }
 }
 
+void TypingSession::runClock()
+{
+    TypingEngine &e = engine;
+    if (e.clockArmed()) {
+        // The tick shows the typing clock; the time itself comes from the
+        // engine's monotonic clock, so a late tick loses none of it.
+        e.tick();
+        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
+        typingLine.setClock(clock);
+        showClock(QString(), controls.timing1->palette().color(QPalette::WindowText));
+    }
+}
+
 // ---- enterKeystroke: -------------------------------------------------------------------------------------
 
 void TypingSession::enterKeystroke(const KeyPress &key)

@@ -15,9 +15,11 @@
 #include "app/views/BusyControls.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LineLayout.h"
+#include "exercises/RenderedLine.h"
 #include "text/StyledText.h"
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -108,6 +110,9 @@ public:
     void abandonTypingLine();
     // The clock fields.
     void showClock(const QString &status, const QColor &colour);
+    // The housekeeping tick's part: the typing clock of a line being typed
+    // moves on and its field shows it.
+    void runClock();
 
     // ---- the end of the line ----------------------------------------------------------------
     // The line completion on screen: clock paused, terminator slot and

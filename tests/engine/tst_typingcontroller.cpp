@@ -877,7 +877,7 @@ void TestTypingController::tickCountsTheClock()
     c.typingSession().startTypingLine();
     press(c, 0);
     c.engine().editCounters().clockSum = 125.4f;
-    c.housekeepingTick(c.housekeeping().timer());
+    c.housekeeping().tick();
     QCOMPARE(c.typingLine().clock().mins, int16_t(2));
     QCOMPARE(c.typingLine().clock().secs, int16_t(5));
     QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
@@ -892,7 +892,7 @@ void TestTypingController::tickBeatsTheMetronome()
     c.housekeeping().setBeat(3, 3, true);
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
-        c.housekeepingTick(nullptr);
+        c.housekeeping().tick();
         cells.append(Matrix::selectedTag(c.controls().metronome));
     }
     // The first tick beats at once, then every third tick.
@@ -901,7 +901,7 @@ void TestTypingController::tickBeatsTheMetronome()
     QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.controls().window->isActiveWindow() ? 3 : 0);
     // Metronome off: no beat.
     c.controls().metronomeStepper->setValue(0);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QCOMPARE(Matrix::selectedTag(c.controls().metronome), 0);
 }
 
@@ -911,22 +911,22 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     Controller &c = *f.c;
     programState().setBusy(false);
     c.controls().switchBox->hide();
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
     const QString built = c.keyboardLayout().currentName();
     c.keyboardLayout().setCurrentName("Another");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().switchBox->isHidden());
     QCOMPARE(c.controls().alternativeLayout->text(), built);
     QCOMPARE(c.keyboardLayout().offeredName(), built);
     c.keyboardLayout().setCurrentName(built);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
     programState().setBusy(true);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
@@ -940,18 +940,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString(100000, 'x'));
     QVERIFY(c.housekeeping().clipboardHasText());
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.toolbar().clipboardHoldsText());
     QVERIFY(c.controls().menuPasteboard->isEnabled());
     c.housekeeping().clipboardChanged(false);   // what the tick goes by, whatever the clipboard holds
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
     clipboard->setText("more");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().menuPasteboard->isEnabled());
     clipboard->clear();
     QVERIFY(!c.housekeeping().clipboardHasText());
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
     programState().setBusy(true);

@@ -146,7 +146,7 @@ struct TextRunning : ControllerFixture {
         c->startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
-        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
+        c->housekeeping().tick();   // the window classes' copies of the sound titles
         Alerts::clearLog();
         newSounds();
     }

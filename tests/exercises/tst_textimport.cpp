@@ -192,7 +192,7 @@ struct Importing : ControllerFixture {
         c->controls().metronomeStepper->setValue(0);
         c->startNextLine();
         ready = until(typing);
-        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
+        c->housekeeping().tick();   // the window classes' copies of the sound titles
         programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
         FileDialogs::setResponder([this](const FilePanelSpec &panel) {
             panels << panel;
@@ -734,7 +734,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     else
         QCOMPARE(c.engine().keystrokeIndex(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
-    c.housekeepingTick(&c);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
 }
 
