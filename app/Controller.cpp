@@ -17,6 +17,7 @@
 #include "app/typing/FingerGuide.h"
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
 
@@ -48,9 +49,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     fileNotices_ = std::make_unique<FileNotices>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
-    housekeeping_ = std::make_unique<Housekeeping>(this, [this](Timer *t) { housekeepingTick(t); });
-    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
-                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
 
     Random::seed(uint32_t(std::time(nullptr)));
 
@@ -64,6 +62,19 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // manual clock while they drive the program).
     typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
+    // The housekeeping timer and its tick; what the tick asks of the concerns
+    // made after it is handed in as functions.
+    housekeeping_ = std::make_unique<Housekeeping>(
+        this,
+        Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
+                            controls()},
+        Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
+                            .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
+                            .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
+                            .showAppearance = [this] { showAppearance(); },
+                            .changeLayout = [this] { typingSession().changeLayout(this); }});
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
+                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -83,10 +94,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
             .closeSourceText =
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
-            .abandonTypingLine = [this] { abandonTypingLine(); },
-            .foldExerciseCounters = [this] { foldExerciseCounters(true); },
+            .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
+            .foldExerciseCounters = [this] { typingSession().foldExerciseCounters(true); },
             .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
-            .startHousekeeping = [this] { startHousekeeping(); },
+            .startHousekeeping = [this] { housekeeping().start(); },
             .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
             .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
@@ -101,8 +112,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { closingAnimation().quit(); }});
-    lineTerminator_ = std::make_unique<LineTerminator>(settings(), engine(), controls(),
-                                                       [this](int terminator) { labelTerminator(terminator); });
+    lineTerminator_ = std::make_unique<LineTerminator>(
+        settings(), engine(), controls(), [this](int terminator) { typingSession().labelTerminator(terminator); });
 
     registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
@@ -128,14 +139,36 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
         controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { abandonTypingLine(); },
+        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
-                                           [this](bool resetBrownString) { foldExerciseCounters(resetBrownString); });
+                                           [this](bool resetBrownString) {
+                                               typingSession().foldExerciseCounters(resetBrownString);
+                                           });
+
+    // The typing session: the key presses of a line, its end, the blink, the
+    // typing priority and the session's interruption.
+    typingSession_ = std::make_unique<TypingSession>(
+        TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
+                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
+                             housekeeping(), controls()},
+        TypingSession::Steps{
+            .labelState = [this] { return fingerGuide().labelState(); },
+            .showLabelState = [this](const KeyGuidance::LabelState &state) { fingerGuide().showLabelState(state); },
+            .placeLine = [this](const StyledText &line, CharacterRange current,
+                                bool lineStart) { return linePlacement().placeLine(line, current, lineStart); },
+            .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
+            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
+            .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
+            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+        });
+    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
+            &Controller::closingAnimationRequested);
 
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
@@ -149,7 +182,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
         housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
-        ClosingAnimation::Steps{.abandonTypingLine = [this] { abandonTypingLine(); },
+        ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
@@ -165,8 +198,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
         LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
-                         .startTypingLine = [this] { startTypingLine(); },
-                         .showClock = [this](const QString &status, const QColor &colour) { showClock(status, colour); },
+                         .startTypingLine = [this] { typingSession().startTypingLine(); },
+                         .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .syncSettings = [this] { syncSettings(); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
@@ -177,6 +210,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     ClipboardWatch::follow(this, [this](bool hasText) { housekeeping().clipboardChanged(hasText); });
 }
+
+// The typing engine, made with the controller.
+TypingEngine &Controller::engine() { return *typingEngine; }
+
+const TypingEngine &Controller::engine() const { return *typingEngine; }
 
 Controller::~Controller()
 {

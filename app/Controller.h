@@ -55,8 +55,6 @@
 #include "widgets/TickAnimation.h"
 #include "text/Values.h"
 
-struct KeyPress;
-namespace RunLogLine { struct Input; }
 class SettingsStore;
 class Application;
 class SessionRecord;
@@ -160,7 +158,6 @@ public slots:
 public:
     // ---- handlers of the windows' signals and of the loader ------------------
     void keyboardTypeKnown();
-    void enterKeystroke(const KeyPress &key);
 
     // ---- application delegate ----------------------------------------------
     bool application_openFile(Application *application, const QString &path);
@@ -238,24 +235,11 @@ public slots:
 
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
-public slots:
-    void housekeepingTick(QObject *sender);      // one tick of the housekeeping timer
-    void blink(QObject *sender);               // the end of the 0.1 s wrong-key blink
 public:
-    // The parts of the housekeeping tick, in their order.
-    void beatMetronome();
-    void keepAboutWindowInFront();
-    void runClock();                           // the typing clock and its field
-    void tidyColourAndFontPanels();
-    void watchLayout();                        // the switch box offers a layout the keyboard was not built for
-    void showPasteState();                     // the paste commands follow the clipboard (not while busy)
-    void watchAppearance();                    // a change of light and dark rebuilds
     // The signals the controller follows: the main window's keys, the wall's
     // click, the prompt's drop, activation, the sound pop-ups (the clipboard
     // is followed from the creation).
     void connectSignals();
-    // Activation brings the wall back behind the main window.
-    void bringBackWall(Qt::ApplicationState state);
     // The typing engine, made with the controller: it owns the line being
     // typed, the cursor, the exercise and session counters and the per-key
     // statistics; everyone reads them there.
@@ -264,42 +248,13 @@ public:
 private:
     std::shared_ptr<class TypingEngine> typingEngine;
 public:
-    // The line start hands the rendered line to the engine (clock armed).
-    void startTypingLine();
-    // The shown line is given up (customise mode, the closing animation): its
-    // clock is disarmed and its time counts nowhere.
-    void abandonTypingLine();
-    // A change of the typing priority: the pending mistake of the current
-    // character is forgotten, its Delete hint goes (the typing priority).
-    void forgetPendingMistake();
-    // What the engine reads of settings and window at a key press.
-    struct TypingSettings typingSettings() const;
-    // The finger digit on the terminator key (the finished line waits for it),
-    // and its return to the resting labels when the line is closed.
-    void labelTerminator(int terminator);
-    void unlabelTerminator(int terminator);
-    // The wrong-key blink: disables the blinking buttons (with `skipHeld`
-    // not those whose key is held), jolts the moving or the terminator
-    // markers and schedules blink: after 0.1 s.  A pending blink ends first.
-    void startBlink(bool terminatorMarkers, bool skipHeld);
-    // The end of the line: the right terminator (level rules, next line) and
-    // a wrong one (drawer rule, end sound, blink).
-    void rightTerminator();
-    void wrongTerminator(const struct KeystrokeResult &result);
-    // The line completion on screen: clock paused, terminator slot and
-    // markers, terminator hint, speed field.
-    void showLineCompletion(const struct KeystrokeResult &result);
-    // A keystroke inside the line on screen: sounds, clock, blink, finger
-    // hints, drawer, line and pointers as the engine asks.
-    void showKeystroke(const struct KeystrokeResult &result);
-    // The finger hint and pointers for the next keystroke; false when nothing
-    // is guided (the line is then refreshed as it is).
-    bool guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels);
-    // What the session log's trace of the finished line describes: the line,
-    // its number and speed, its training content and the layout's keys.
-    RunLogLine::Input runLogLineInput() const;
-    // The clock fields.
-    void showClock(const QString &status, const QColor &colour);
+    // The typing session: the key presses of a line, its end at the
+    // terminator, the wrong-key blink, the typing priority, the fold of the
+    // counters and the session's interruption by a layout change.
+    class TypingSession &typingSession() { return *typingSession_; }
+    const class TypingSession &typingSession() const { return *typingSession_; }
+private:
+    std::unique_ptr<class TypingSession> typingSession_;
 
     // ---- quit and the settings save -------------------------------------------------
     // (quit)
@@ -327,24 +282,6 @@ public slots:
     // The report switch: ticked while off starts a new session log (a new
     // header); unticked while on freezes the log as it stands.
     void changeReport(QObject *sender);
-
-    // ---- summaries, session interruption and the metronome settings ------------------
-    // (session)
-public slots:
-    // The session interruption (layout switch, appearance change): the open
-    // stretch is summed up, the main window goes busy and the closing
-    // animation ends in restart: instead of a quit.
-    void changeLayout(QObject *sender);
-    // The metronome: frequency field and stepper, the menu command, the step size.
-    void controlDidChange(QObject *sender);
-    void setMetronomeOff(QObject *sender);
-    void tuneTheStepperIncrementValue(QObject *sender);
-public:
-    // The fold after a block: the exercise counters into the session counters,
-    // reset (brownString too when asked), statistics cleared.
-    void foldExerciseCounters(bool resetBrownString);
-    // The housekeeping timer anew with its period (a running one is replaced).
-    void startHousekeeping();
 
     // ---- preferences (the wiring tables' handlers: PreferencesPanel) -----------------
 public slots:
@@ -380,10 +317,6 @@ public:
 public slots:
     // The clear-history control of the preferences panel: a confirmation sheet.
     void resetHistory(QObject *sender);
-
-    // ---- typing priority ---------------------------------------------------------------
-public slots:
-    void changeTypingPriority(QObject *sender);
 
     // ---- problems with the user's files ------------------------------------------------
     // (file notices)
@@ -469,7 +402,8 @@ private:
 public:
 
 public:
-    // The housekeeping timer, the metronome's beat, the clipboard watch and the drawer drag.
+    // The housekeeping timer and its tick, the metronome's beat and controls, the
+    // clipboard watch and the drawer drag.
     Housekeeping &housekeeping() { return *housekeeping_; }
     const Housekeeping &housekeeping() const { return *housekeeping_; }
 private:

@@ -11,6 +11,7 @@
 #include "app/keyboards/VisualKeyboards.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/typing/TypingSession.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -320,7 +321,6 @@ void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.main.theSwitch, &Controller::changeLayout},
         {f.main.theRoundButton, &Controller::findApply},
         {f.main.showSourceButton, &Controller::sourceTextStart},
         {f.chooser.ansiButton, &Controller::ansi},
@@ -352,12 +352,14 @@ void Interface::wireButtons(Controller &c)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.documents(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
+    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
                             panel);
-    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c, &Controller::controlDidChange);
-    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c, &Controller::controlDidChange);
+    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
+    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
+                        &Housekeeping::controlDidChange);
 }
 
 // Pop-ups: the items carry the tags of the "tags" property; choosing an item
@@ -366,10 +368,8 @@ void Interface::wirePopUps(Controller &c)
 {
     Forms &f = *forms;
     const struct { QComboBox *popUp; Handler handler; } popUps[] = {
-        {f.main.priorityMenu, &Controller::changeTypingPriority},
         {f.prefs.factor, &Controller::changeFactor},
         {f.prefs.runLogPath, &Controller::customizeRunLogName},
-        {f.prefs.popStepperIncrement, &Controller::tuneTheStepperIncrementValue},
     };
     for (const auto &p : popUps) {
         PopUp::takeTagsFromProperty(p.popUp);
@@ -402,6 +402,12 @@ void Interface::wirePopUps(Controller &c)
         PopUp::takeTagsFromProperty(p.popUp);
         ControlWiring::wire(p.popUp, &QComboBox::activated, c.sounds(), p.handler);
     }
+    PopUp::takeTagsFromProperty(f.prefs.popStepperIncrement);
+    ControlWiring::wire(f.prefs.popStepperIncrement, &QComboBox::activated, c.housekeeping(),
+                        &Housekeeping::tuneTheStepperIncrementValue);
+    PopUp::takeTagsFromProperty(f.main.priorityMenu);
+    ControlWiring::wire(f.main.priorityMenu, &QComboBox::activated, c.typingSession(),
+                        &TypingSession::changeTypingPriority);
 }
 
 // Menu items act only while they and their menus are enabled; their shortcuts
@@ -418,14 +424,10 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuAbandonText, &Controller::abandonText},
         {m.menuSource, &Controller::sourceTextStart},
         {m.menuRepeatText, &Controller::changeRepeatText},
-        {m.menuQuantityMain, &Controller::changeTypingPriority},
-        {m.menuQualityMain, &Controller::changeTypingPriority},
-        {m.menuAccuracyMain, &Controller::changeTypingPriority},
         {m.menuPriority, &Controller::priorityMenuOpen},
         {m.menuTermSpace, &Controller::changeStringTerminator},
         {m.menuTermLF, &Controller::changeStringTerminator},
         {m.menuTermTab, &Controller::changeStringTerminator},
-        {m.menuMetronomeOff, &Controller::setMetronomeOff},
         {m.menuKeyboardType, &Controller::chooseKeyboardType},
     };
     const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
@@ -465,6 +467,11 @@ void Interface::wireMenuItems(Controller &c)
     QAction *const quitItems[] = {m.menuQuit, m.menuClose};
     // The mode menu's items click the edit button.
     QAction *const modeItems[] = {m.modeMenuI, m.modeMenuII};
+    const struct { QAction *item; void (TypingSession::*handler)(QObject *); } typingSessionItems[] = {
+        {m.menuQuantityMain, &TypingSession::changeTypingPriority},
+        {m.menuQualityMain, &TypingSession::changeTypingPriority},
+        {m.menuAccuracyMain, &TypingSession::changeTypingPriority},
+    };
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
         item->setShortcutContext(Qt::ApplicationShortcut);
@@ -488,6 +495,9 @@ void Interface::wireMenuItems(Controller &c)
     for (const auto &i : linkItems)
         wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
     wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
+    for (const auto &i : typingSessionItems)
+        wireItem(i.item, c.typingSession(), i.handler);
+    wireItem(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

@@ -5,6 +5,7 @@
 
 #include "app/Controller.h"
 #include "app/lessons/Lessons.h"
+#include "app/typing/TypingSession.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -13,10 +14,11 @@
 
 void Controller::connectSignals()
 {
-    connect(window, &MainWindow::keystroke, this, &Controller::enterKeystroke);
+    connect(window, &MainWindow::keystroke, typingSession_.get(), &TypingSession::enterKeystroke);
     connect(window, &MainWindow::keySelected, lessons_.get(), &Lessons::selectPressedKey);
     connect(window, &MainWindow::keyRefused, lessons_.get(), &Lessons::refuseUnselectableKey);
     connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
     // After the application delegate's own answer to the change (Application).
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Controller::bringBackWall);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { housekeeping().bringBackWall(state); });
 }

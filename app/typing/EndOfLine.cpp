@@ -3,9 +3,16 @@
 // the next line); a wrong one is counted, may open the drawer, sounds and
 // blinks.  And `blink:`, the end of the 0.1 s wrong-key blink.
 
-#include "app/Controller.h"
+#include "app/typing/TypingSession.h"
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/Lessons.h"
+#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
+#include "app/typing/TypingLine.h"
+#include "settings/Settings.h"
 
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
@@ -21,70 +28,71 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-void Controller::rightTerminator()
+void TypingSession::rightTerminator()
 {
     // The engine has cleared mistakeSum.  The terminator hint goes back.
-    unlabelTerminator(int(settings().stringTerminator));
+    unlabelTerminator(int(settings.stringTerminator));
 
     // Busy until the next line is ready.
-    setBusy(true);
-    timing1->hide();
-    timing2->hide();
-    programState().setLineBeingTyped(false);
-    for (QAction *item : {modeMenu, menuPreferences, menuShowHide, menuCheck, menuFile, menuLevel, menuAbout,
-                          menuHandling, modeMenuI, modeMenuII, windowMenu, menuMini, menuMisc, menuSelect, menuCopy,
-                          menuPaste, menuRestore, menuDrawer})
+    steps.setBusy(true, BusyControls::Working);
+    controls.timing1->hide();
+    controls.timing2->hide();
+    programState.setLineBeingTyped(false);
+    const InterfaceControls &m = controls;
+    for (QAction *item : {m.modeMenu, m.menuPreferences, m.menuShowHide, m.menuCheck, m.menuFile, m.menuLevel, m.menuAbout,
+                          m.menuHandling, m.modeMenuI, m.modeMenuII, m.windowMenu, m.menuMini, m.menuMisc, m.menuSelect,
+                          m.menuCopy, m.menuPaste, m.menuRestore, m.menuDrawer})
         item->setEnabled(false);
 
     // The finished line slides out above the next one.
-    viewScrollPlus->setGeometry(viewScroll->geometry());
-    viewScrollPlus->setStyledText(viewScroll->styledText());
+    controls.viewScrollPlus->setGeometry(controls.viewScroll->geometry());
+    controls.viewScrollPlus->setStyledText(controls.viewScroll->styledText());
 
     // The solid markers leave with the finished line.
-    if (!keyboardLayout().map().rightToLeft) {
-        pointerBotSolid->hide();
-        pointerTopSolid->hide();
+    if (!keyboardLayout.map().rightToLeft) {
+        controls.pointerBotSolid->hide();
+        controls.pointerTopSolid->hide();
     }
 
     // The level rules may change the level; otherwise the next line comes.
-    const ExerciseCounters &k = engine().counters();
-    const LevelRules::Decision decision = levelBook().applyRules(k.brownString, k.speed);
+    const ExerciseCounters &k = engine.counters();
+    const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
-        PopUp::selectItemWithTag(levelMenu, decision.newLevel);
-        lessons().changeLevel(Lessons::Origin::Program);
+        PopUp::selectItemWithTag(controls.levelMenu, decision.newLevel);
+        lessons.changeLevel(Lessons::Origin::Program);
         return;
     }
     emit nextLineRequested();
 }
 
-void Controller::wrongTerminator(const KeystrokeResult &r)
+void TypingSession::wrongTerminator(const KeystrokeResult &r)
 {
     // The drawer opens at the second wrong key in a row, else the end sound.
     if (r.has(TypingEvent::OpenDrawer))
-        drawerButton->click();
+        controls.drawerButton->click();
     else if (r.has(TypingEvent::EndSoundRestarted))
-        sounds().playAfresh(SoundSlot::End);
+        sounds.playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
-    typingLine().setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings().stringTerminator)));
+    typingLine.setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings.stringTerminator)));
     startBlink(true, false);
 }
 
-void Controller::blink(QObject *)
+void TypingSession::blink(QObject *)
 {
     // Exactly the buttons this blink disabled come back.
-    for (int index : typingLine().endBlink())
-        if (index >= 0 && index < programState().visualKeys().size())
-            programState().visualKeys()[index]->setEnabled(true);
+    for (int index : typingLine.endBlink())
+        if (index >= 0 && index < programState.visualKeys().size())
+            programState.visualKeys()[index]->setEnabled(true);
 
     // A right-to-left line shows no markers.
-    if (keyboardLayout().map().rightToLeft)
+    if (keyboardLayout.map().rightToLeft)
         return;
     // The markers of the position as it is now, and those the blink
     // jolted when they are the other pair.
     const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
     auto restore = [this, &ink](bool solid) {
-        QLabel *lower = solid ? pointerBotSolid : pointerBot;
-        QLabel *upper = solid ? pointerTopSolid : pointerTop;
+        QLabel *lower = solid ? controls.pointerBotSolid : controls.pointerBot;
+        QLabel *upper = solid ? controls.pointerTopSolid : controls.pointerTop;
         // Their colour, by the appearance as it is now.
         for (QLabel *marker : {lower, upper}) {
             QPalette p = marker->palette();
@@ -94,12 +102,12 @@ void Controller::blink(QObject *)
             marker->setPalette(p);
         }
         // Back to their rest heights.
-        lower->move(lower->x(), qRound(typingLine().lowerPointerRest()));
-        upper->move(upper->x(), qRound(typingLine().upperPointerRest()));
+        lower->move(lower->x(), qRound(typingLine.lowerPointerRest()));
+        upper->move(upper->x(), qRound(typingLine.upperPointerRest()));
     };
-    const bool solid = engine().atLineEnd();
+    const bool solid = engine.atLineEnd();
     restore(solid);
-    if (typingLine().blinkedTerminatorMarkers() != solid)
-        restore(typingLine().blinkedTerminatorMarkers());
-    typingLine().setBlinkedTerminatorMarkers(solid);
+    if (typingLine.blinkedTerminatorMarkers() != solid)
+        restore(typingLine.blinkedTerminatorMarkers());
+    typingLine.setBlinkedTerminatorMarkers(solid);
 }

@@ -3,24 +3,22 @@
 // panels, watches the keyboard layout, rebuilds an edited level and the level
 // pop-up's titles, brings the paste commands in line with what the clipboard's
 // change signal last said, shows waiting file problems and watches the
-// appearance.  The wall's return on activation and the sound titles' copies
-// follow their signals (connectSignals).
+// appearance.  The wall's return on activation follows its signal (the
+// controller's connectSignals).
 
 #include "app/typing/Housekeeping.h"
-#include "app/Controller.h"
-#include "app/lessons/Lessons.h"
-#include "app/Toolbar.h"
 #include "app/FileNotices.h"
-#include "program/ToolbarModel.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "settings/Settings.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "views/Wall.h"
 #include "engine/Metronome.h"
-#include "engine/TypingEngine.h"
-#include "engine/TypingSpeed.h"
-#include "exercises/LevelModel.h"
-#include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
@@ -36,7 +34,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-Housekeeping::Housekeeping(QObject *owner, std::function<void(Timer *)> tick) : owner_(owner), tick_(std::move(tick))
+Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
+    : owner_(owner),
+      settings_(parts.settings),
+      programState_(parts.programState),
+      sounds_(parts.sounds),
+      keyboardLayout_(parts.keyboardLayout),
+      fileNotices_(parts.fileNotices),
+      lifecycle_(parts.lifecycle),
+      controls_(parts.controls),
+      steps_(std::move(steps))
 {
 }
 
@@ -45,7 +52,7 @@ Housekeeping::~Housekeeping() { stop(); }
 void Housekeeping::start()
 {
     stop();
-    timer_ = Timer::scheduled(double(interval_), tick_, true, owner_);
+    timer_ = Timer::scheduled(double(interval_), [this](Timer *) { tick(); }, true, owner_);
 }
 
 void Housekeeping::stop()
@@ -101,70 +108,59 @@ void Housekeeping::setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metr
     metronomeSwitch_ = metronomeSwitch;
 }
 
-// ---- the controller's tick ------------------------------------------------------------------------------
+// ---- the tick ----------------------------------------------------------------------------------------
 
-void Controller::housekeepingTick(QObject *)
+void Housekeeping::tick()
 {
     beatMetronome();
     keepAboutWindowInFront();
-    runClock();
+    steps_.runClock();
     // A drawer drag counts until the next tick.
-    housekeeping().forgetDrawerDrag();
+    forgetDrawerDrag();
     tidyColourAndFontPanels();
     watchLayout();
-    lessons().takeEditedLevel();
+    steps_.takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!programState().busy() && fileNotices().readyToShow()
-        && !Alerts::hasSheet(window))
-        fileNotices().show();
+    if (!programState_.busy() && fileNotices_.readyToShow()
+        && !Alerts::hasSheet(controls_.window))
+        fileNotices_.show();
     watchAppearance();
 }
 
-void Controller::beatMetronome()
+void Housekeeping::beatMetronome()
 {
-    if (!Matrix::isEnabled(metronome) || !metronomeStepper || metronomeStepper->value() <= 0)
+    const Stepper *stepper = controls_.metronomeStepper;
+    if (!Matrix::isEnabled(controls_.metronome) || !stepper || stepper->value() <= 0)
         return;
-    if (!housekeeping().countTick())
+    if (!countTick())
         return;
-    if (window && window->isActiveWindow())
-        sounds().playAfresh(SoundSlot::Metronome);
-    Matrix::selectCellWithTag(metronome, housekeeping().metronomeSwitch() ? 1 : 0);
+    if (controls_.window && controls_.window->isActiveWindow())
+        sounds_.playAfresh(SoundSlot::Metronome);
+    Matrix::selectCellWithTag(controls_.metronome, metronomeSwitch() ? 1 : 0);
 }
 
 // The About window stays in front while it is shown.  (Following the focus
 // change instead would fight a modal dialog over the focus at event speed.)
-void Controller::keepAboutWindowInFront()
+void Housekeeping::keepAboutWindowInFront()
 {
-    if (theAboutWindow && theAboutWindow->isVisible() && !theAboutWindow->isActiveWindow()) {
-        theAboutWindow->raise();
-        theAboutWindow->activateWindow();
-    }
-}
-
-void Controller::runClock()
-{
-    TypingEngine &e = engine();
-    if (e.clockArmed()) {
-        // The tick shows the typing clock; the time itself comes from the
-        // engine's monotonic clock, so a late tick loses none of it.
-        e.tick();
-        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
-        typingLine().setClock(clock);
-        showClock(QString(), timing1->palette().color(QPalette::WindowText));
+    AboutWindow *about = controls_.theAboutWindow;
+    if (about && about->isVisible() && !about->isActiveWindow()) {
+        about->raise();
+        about->activateWindow();
     }
 }
 
 // The colour and font panels live while the preferences are shown; an
 // active colour well passes the panel's colour on at every tick (and keeps
 // the panel in front).
-void Controller::tidyColourAndFontPanels()
+void Housekeeping::tidyColourAndFontPanels()
 {
-    const bool prefsShown = prefsPanel && prefsPanel->isVisible();
+    const bool prefsShown = controls_.prefsPanel && controls_.prefsPanel->isVisible();
     const bool colourShown = ColorPanel::exists() && ColorPanel::shared()->isVisible();
     if (!prefsShown && colourShown) {
         ColorPanel::shared()->hide();
-        for (ColorWell *well : {windowColorWell, screenColorWell, terminatorColorWell})
+        for (ColorWell *well : {controls_.windowColorWell, controls_.screenColorWell, controls_.terminatorColorWell})
             if (well)
                 well->deactivate();
     }
@@ -177,56 +173,59 @@ void Controller::tidyColourAndFontPanels()
 
 // The layout watch: a layout other than the keyboard's shows the switch box
 // with its name.
-void Controller::watchLayout()
+void Housekeeping::watchLayout()
 {
-    if (programState().busy() || (window && Alerts::hasSheet(window)) || !keyboardLayout().watchable())
+    if (programState_.busy() || (controls_.window && Alerts::hasSheet(controls_.window))
+        || !keyboardLayout_.watchable())
         return;
-    const std::optional<QString> offered = keyboardLayout().watch();
+    const std::optional<QString> offered = keyboardLayout_.watch();
     if (!offered) {
-        if (switchBox && !switchBox->isHidden())
-            switchBox->hide();
+        if (controls_.switchBox && !controls_.switchBox->isHidden())
+            controls_.switchBox->hide();
         return;
     }
-    if (alternativeLayout && alternativeLayout->text() != *offered)
-        alternativeLayout->setText(*offered);
-    if (switchBox && switchBox->isHidden())
-        switchBox->show();
+    if (controls_.alternativeLayout && controls_.alternativeLayout->text() != *offered)
+        controls_.alternativeLayout->setText(*offered);
+    if (controls_.switchBox && controls_.switchBox->isHidden())
+        controls_.switchBox->show();
 }
 
 // The paste commands as the clipboard's change signal last left it (its text
 // is never read here); busy, they are left alone.  A paste command that finds
 // the clipboard empty after all undoes itself before this brings it in line.
-void Controller::showPasteState()
+void Housekeeping::showPasteState()
 {
-    if (programState().busy())
+    if (programState_.busy())
         return;
-    const bool full = housekeeping().clipboardHasText();
-    if (menuPasteboard) {
-        if (menuPasteboard->isEnabled() != full)
-            menuPasteboard->setEnabled(full);
-        if (menuPasteboard->isChecked())
-            menuPasteboard->setChecked(false);
+    const bool full = clipboardHasText();
+    if (controls_.menuPasteboard) {
+        if (controls_.menuPasteboard->isEnabled() != full)
+            controls_.menuPasteboard->setEnabled(full);
+        if (controls_.menuPasteboard->isChecked())
+            controls_.menuPasteboard->setChecked(false);
     }
-    toolbar().followClipboard(full);
+    steps_.followClipboard(full);
 }
 
 // The appearance watch: a change interrupts the session.
-void Controller::watchAppearance()
+void Housekeeping::watchAppearance()
 {
     const bool dark = Appearance::isDark();
-    if (dark == lifecycle().darkAppearance())
+    if (dark == lifecycle_.darkAppearance())
         return;
-    lifecycle().useDarkAppearance(dark);
+    lifecycle_.useDarkAppearance(dark);
     Appearance::usePalette(dark);
-    showAppearance();
-    changeLayout(this);
+    steps_.showAppearance();
+    steps_.changeLayout();
 }
 
 // The wall comes back behind the main window when the program becomes
 // active (the application delegate has done its part before).
-void Controller::bringBackWall(Qt::ApplicationState state)
+void Housekeeping::bringBackWall(Qt::ApplicationState state)
 {
-    if (state == Qt::ApplicationActive && programState().wallShown() && wall && window && wall->isHidden()) {
+    Wall *wall = controls_.wall;
+    MainWindow *window = controls_.window;
+    if (state == Qt::ApplicationActive && programState_.wallShown() && wall && window && wall->isHidden()) {
         wall->show();
         window->raise();
     }

@@ -3,23 +3,65 @@
 // period, the metronome's beat (ticks per beat, ticks counted since the last
 // beat, the indicator cell the last beat lit), whether the clipboard holds
 // text (as its change signal last said) and whether the user dragged the
-// drawer since the last tick.  What one tick does is the controller's
-// housekeepingTick; this class runs the timer that calls it.
+// drawer since the last tick.  One tick beats the metronome, keeps the About
+// window in front, runs the typing clock, tidies the colour and font panels,
+// watches the keyboard layout, takes in an edited level, brings the paste
+// commands in line with the clipboard, shows waiting file problems and
+// watches the appearance.  The metronome's controls reach it too: the
+// frequency field and its stepper, the menu command that switches the
+// metronome off and on, the stepper's step size.
 
 #include "platform/Timer.h"
 
 #include <QPointer>
+#include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <functional>
 
+struct InterfaceControls;
 struct MetronomeTiming;
+struct Settings;
+class FileNotices;
+class KeyboardLayout;
+class Lifecycle;
+class ProgramState;
+class QColor;
 class QObject;
+class Sounds;
 
 class Housekeeping {
 public:
-    // `tick` is called at every tick; the timers are made with `owner`.
-    Housekeeping(QObject *owner, std::function<void(Timer *)> tick);
+    // What a tick asks of the rest of the program (the controller hands in
+    // the operations of the concerns made after this one, and its own).
+    struct Steps {
+        // The typing clock of the line being typed moves on and its field shows it.
+        std::function<void()> runClock;
+        // The level edited on the customisation keyboard goes into the level list.
+        std::function<void()> takeEditedLevel;
+        // The toolbar's paste item follows the clipboard.
+        std::function<void(bool hasText)> followClipboard;
+        // The pointers and keys in the appearance's colours.
+        std::function<void()> showAppearance;
+        // The session is interrupted and the program rebuilt (a layout change).
+        std::function<void()> changeLayout;
+    };
+
+    // The parts a tick works with (all outlive it).
+    struct Parts {
+        Settings &settings;
+        ProgramState &programState;
+        Sounds &sounds;
+        KeyboardLayout &keyboardLayout;
+        FileNotices &fileNotices;
+        Lifecycle &lifecycle;
+        // Read as the interface fills them in.
+        const InterfaceControls &controls;
+    };
+
+    // The timers are made with `owner`.
+    Housekeeping(QObject *owner, Parts parts, Steps steps);
     ~Housekeeping();
     Housekeeping(const Housekeeping &) = delete;
     Housekeeping &operator=(const Housekeeping &) = delete;
@@ -39,6 +81,18 @@ public:
     // The period in seconds the next start takes.
     float interval() const { return interval_; }
     void setInterval(float seconds) { interval_ = seconds; }
+
+    // ---- the tick ----------------------------------------------------------------------------
+    // One tick of the housekeeping timer: its parts, in their order.
+    void tick();
+    void beatMetronome();
+    void keepAboutWindowInFront();
+    void tidyColourAndFontPanels();
+    void watchLayout();                        // the switch box offers a layout the keyboard was not built for
+    void showPasteState();                     // the paste commands follow the clipboard (not while busy)
+    void watchAppearance();                    // a change of light and dark rebuilds
+    // Activation brings the wall back behind the main window.
+    void bringBackWall(Qt::ApplicationState state);
 
     // ---- the metronome's beat -----------------------------------------------------------------
     // The timing of a running metronome: its period, its ticks per beat; the
@@ -60,6 +114,17 @@ public:
     // Tests: the beat as it stands after `ticksCounted` ticks, with the indicator's cell.
     void setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metronomeSwitch = true);
 
+    // ---- the metronome's controls ---------------------------------------------------------------
+    // The frequency field or the stepper (sender) changed: the other follows,
+    // a new frequency (at least the lowest running one, or off) is kept and the
+    // timer takes its period.
+    void controlDidChange(QObject *sender);
+    // The menu command: a running metronome goes off, a silent one on at the
+    // lowest frequency.
+    void setMetronomeOff(QObject *sender = nullptr);
+    // The step-size pop-up: the stepper's increment.
+    void tuneTheStepperIncrementValue(QObject *sender = nullptr);
+
     // ---- the clipboard watch --------------------------------------------------------------------
     // Whether the clipboard holds text, as its change signal last said (the
     // tick brings the paste commands in line with it).
@@ -74,7 +139,14 @@ public:
 
 private:
     QObject *owner_;
-    std::function<void(Timer *)> tick_;
+    Settings &settings_;
+    ProgramState &programState_;
+    Sounds &sounds_;
+    KeyboardLayout &keyboardLayout_;
+    FileNotices &fileNotices_;
+    Lifecycle &lifecycle_;
+    const InterfaceControls &controls_;
+    Steps steps_;
     QPointer<Timer> timer_;
     float interval_ = 0.5f;
     int32_t metronomeTakt_ = 3, metronomeTaktSum_ = 3;

@@ -1,12 +1,18 @@
 // `enterKeystroke:`: one key press while a line is typed.  The typing engine judges
-// it; the controller carries out what the engine asks for (line colours,
+// it; the typing session carries out what the engine asks for (line colours,
 // cursor, finger hints, pointers, sounds, clock fields, speed field, the
 // drawer) and reads the cursor, the line and the counters in the engine.
 
-#include "app/Controller.h"
+#include "app/typing/TypingSession.h"
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
-#include "app/typing/FingerGuide.h"
-#include "app/typing/LinePlacement.h"
+#include "app/texts/ImportedText.h"
+#include "app/texts/TextMode.h"
+#include "app/typing/TypingLine.h"
+#include "settings/Settings.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
@@ -49,54 +55,63 @@ QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 
 }
 
-// ---- the engine --------------------------------------------------------------------------------
+// ---- the line --------------------------------------------------------------------------------
 
-TypingEngine &Controller::engine() { return *typingEngine; }
-
-const TypingEngine &Controller::engine() const { return *typingEngine; }
-
-void Controller::startTypingLine()
+void TypingSession::startTypingLine()
 {
-    TypingEngine &e = engine();
-    e.startLine(typingLine().renderedLine(), importedText().drop(), importedText().lastString(), e.colourPhase());
+    TypingEngine &e = engine;
+    e.startLine(typingLine.renderedLine(), importedText.drop(), importedText.lastString(), e.colourPhase());
 }
 
-void Controller::abandonTypingLine() { engine().abandonLine(); }
+void TypingSession::abandonTypingLine() { engine.abandonLine(); }
 
-TypingSettings Controller::typingSettings() const
+TypingSettings TypingSession::typingSettings() const
 {
     TypingSettings s;
     // The load keeps the priority within 0..2; anything else is judged as Quantity.
-    s.accuracy = programState().typingPriority() >= 0 && programState().typingPriority() <= 2 ? programState().typingPriority() : 0;
-    s.localSoundOn = sounds().on();
-    s.metronomeRunning = metronomeStepper && metronomeStepper->value() != 0;
-    s.theDrawerOpen = settings().drawerDown;
-    s.theDrawerClose = settings().drawerClose;
-    s.drawerOpen = drawer ? drawer->isVisible() : settings().drawerOpen;
-    s.returnTerminator = LevelRules::terminatorOf(int(settings().stringTerminator));
+    s.accuracy = programState.typingPriority() >= 0 && programState.typingPriority() <= 2 ? programState.typingPriority() : 0;
+    s.localSoundOn = sounds.on();
+    s.metronomeRunning = controls.metronomeStepper && controls.metronomeStepper->value() != 0;
+    s.theDrawerOpen = settings.drawerDown;
+    s.theDrawerClose = settings.drawerClose;
+    s.drawerOpen = controls.drawer ? controls.drawer->isVisible() : settings.drawerOpen;
+    s.returnTerminator = LevelRules::terminatorOf(int(settings.stringTerminator));
     return s;
 }
 
 // ---- the clock fields ------------------------------------------------------------------------------
 
-void Controller::showClock(const QString &status, const QColor &colour)
+void TypingSession::showClock(const QString &status, const QColor &colour)
 {
-    timing1->setText(QStringLiteral("%1%2:%3")
-                         .arg(localized("Typing duration: "))
-                         .arg(int(typingLine().clock().mins), 2, 10, QLatin1Char('0'))
-                         .arg(int(typingLine().clock().secs), 2, 10, QLatin1Char('0')));
-    setInk(timing1, colour);
+    controls.timing1->setText(QStringLiteral("%1%2:%3")
+                                  .arg(localized("Typing duration: "))
+                                  .arg(int(typingLine.clock().mins), 2, 10, QLatin1Char('0'))
+                                  .arg(int(typingLine.clock().secs), 2, 10, QLatin1Char('0')));
+    setInk(controls.timing1, colour);
     if (!status.isNull()) {
-        timing2->setText(status);
-        setInk(timing2, colour);
+        controls.timing2->setText(status);
+        setInk(controls.timing2, colour);
+    }
+}
+
+void TypingSession::runClock()
+{
+    TypingEngine &e = engine;
+    if (e.clockArmed()) {
+        // The tick shows the typing clock; the time itself comes from the
+        // engine's monotonic clock, so a late tick loses none of it.
+        e.tick();
+        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
+        typingLine.setClock(clock);
+        showClock(QString(), controls.timing1->palette().color(QPalette::WindowText));
     }
 }
 
 // ---- enterKeystroke: -------------------------------------------------------------------------------------
 
-void Controller::enterKeystroke(const KeyPress &key)
+void TypingSession::enterKeystroke(const KeyPress &key)
 {
-    const KeystrokeResult r = engine().enterKeystroke(key, typingSettings());
+    const KeystrokeResult r = engine.enterKeystroke(key, typingSettings());
     if (r.kind == KeystrokeResult::Kind::RightTerminator)
         rightTerminator();
     else if (r.kind == KeystrokeResult::Kind::WrongTerminator)
@@ -108,17 +123,17 @@ void Controller::enterKeystroke(const KeyPress &key)
 // What the engine asks for after a keystroke inside the line, in its order.
 // The labels are worked out on one copy and shown once, so that only the
 // buttons whose label changes are touched.
-void Controller::showKeystroke(const KeystrokeResult &r)
+void TypingSession::showKeystroke(const KeystrokeResult &r)
 {
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = fingerGuide().labelState();
+            labels = steps.labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            fingerGuide().showLabelState(*labels);
+            steps.showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -128,17 +143,17 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             showClock(localized("Timing started"), clockBlue());
             break;
         case TypingEvent::RightSound:
-            sounds().play(SoundSlot::Right);
+            sounds.play(SoundSlot::Right);
             break;
         case TypingEvent::WrongSound:
-            sounds().playAfresh(SoundSlot::Wrong);
+            sounds.playAfresh(SoundSlot::Wrong);
             break;
         case TypingEvent::WrongKeyBlink:
             // The blink disables the blinking buttons: those of
             // the expected keystroke, or the Delete key's after a Delete hint.
             showLabels();
             // The Quality priority leaves a held key's button alone.
-            startBlink(false, programState().typingPriority() == 1);
+            startBlink(false, programState.typingPriority() == 1);
             break;
         case TypingEvent::DeleteHint:
             KeyGuidance::deleteHint(edited());
@@ -148,7 +163,7 @@ void Controller::showKeystroke(const KeystrokeResult &r)
             break;
         case TypingEvent::OpenDrawer:
         case TypingEvent::CloseDrawer:
-            drawerButton->click();
+            controls.drawerButton->click();
             break;
         case TypingEvent::LabelReset:
             KeyGuidance::resetLabels(edited());
@@ -159,11 +174,11 @@ void Controller::showKeystroke(const KeystrokeResult &r)
         case TypingEvent::LineComplete:
             showLabels();
             showLineCompletion(r);
-            textMode().endOfTextSteps();
+            textMode.endOfTextSteps();
             lineShown = true;
             break;
         case TypingEvent::EndSound:
-            sounds().play(SoundSlot::End);
+            sounds.play(SoundSlot::End);
             break;
         default:
             break;
@@ -172,8 +187,8 @@ void Controller::showKeystroke(const KeystrokeResult &r)
     showLabels();
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
-        const TypingEngine &e = engine();
-        linePlacement().placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        const TypingEngine &e = engine;
+        steps.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
     }
 }
 
@@ -181,53 +196,53 @@ void Controller::showKeystroke(const KeystrokeResult &r)
 // key while an erase is pending), the line placed around the cursor and the
 // pointers over it.  After a dead-key stroke (or without an advance over a
 // right first keystroke) nothing is guided: false, the refresh stays.
-bool Controller::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels)
+bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels)
 {
-    const TypingEngine &e = engine();
+    const TypingEngine &e = engine;
     const StyledText &lineText = e.line().string;
     const uint32_t keystroke = e.keystrokeIndex();
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = fingerGuide().labelState();
+        labels = steps.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
                                 KeyboardGeometry::F);
-    fingerGuide().showLabelState(*labels);
+    steps.showLabelState(*labels);
     labels.reset();
-    const double centre = linePlacement().placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
+    const double centre = steps.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
-    for (QLabel *pointer : {pointerBot, pointerTop})
-        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText().typingTextLine(),
-                                                                  keyboardLayout().map().rightToLeft))
+    for (QLabel *pointer : {controls.pointerBot, controls.pointerTop})
+        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText.typingTextLine(),
+                                                                  keyboardLayout.map().rightToLeft))
             pointer->move(qRound(*x), pointer->y());
     return true;
 }
 
 // ---- the line completion ------------------------------------------------------------------------------
 
-void Controller::showLineCompletion(const KeystrokeResult &r)
+void TypingSession::showLineCompletion(const KeystrokeResult &r)
 {
     // The clock pauses while the finished line is shown, with the time of
     // the lines up to this one's last keystroke.
-    typingLine().setClock(TypingSpeed::minutesSeconds(engine().counters().clockSum));
+    typingLine.setClock(TypingSpeed::minutesSeconds(engine.counters().clockSum));
     showClock(localized("Timing paused"), clockRed());
 
     // The whole line is shown with its terminator slot in white, the solid
     // pointers over that slot.  A horizontally scrolling line moves so that
     // the slot stands where the next character would, its neighbours beside it.
     LineLayout::PlaceContext context;
-    context.horizontalScrolling = textMode().textLineScrolls();
-    context.rightToLeft = keyboardLayout().map().rightToLeft;
-    context.stringL = importedText().stringL();
-    context.stringR = importedText().stringR();
+    context.horizontalScrolling = textMode.textLineScrolls();
+    context.rightToLeft = keyboardLayout.map().rightToLeft;
+    context.stringL = importedText.stringL();
+    context.stringR = importedText.stringR();
     const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine().line().string, context, settings().font, linePlacement().lineFrame(viewScroll));
-    linePlacement().setLineFrame(viewScroll, placement.frame);
-    viewScroll->setStyledText(placement.shown);
-    if (!keyboardLayout().map().rightToLeft) {
-        pointerBot->hide();
-        pointerTop->hide();
-        for (QLabel *marker : {pointerBotSolid, pointerTopSolid}) {
+        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, steps.lineFrame(controls.viewScroll));
+    steps.setLineFrame(controls.viewScroll, placement.frame);
+    controls.viewScroll->setStyledText(placement.shown);
+    if (!keyboardLayout.map().rightToLeft) {
+        controls.pointerBot->hide();
+        controls.pointerTop->hide();
+        for (QLabel *marker : {controls.pointerBotSolid, controls.pointerTopSolid}) {
             const std::optional<double> x =
                 KeyGuidance::pointerX(placement.centre, marker->width(), context.horizontalScrolling, false);
             if (x)
@@ -237,32 +252,32 @@ void Controller::showLineCompletion(const KeystrokeResult &r)
     }
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
-    labelTerminator(int(settings().stringTerminator));
-    typingLine().setBlinkingButtons(r.completion.blinkButton);
+    labelTerminator(int(settings.stringTerminator));
+    typingLine.setBlinkingButtons(r.completion.blinkButton);
 
     // The line's speed and word count appear in the speed display.
-    speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
-    speedField->show();
-    speedBox->show();
+    controls.speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
+    controls.speedField->show();
+    controls.speedBox->show();
 
     // The line's trace in the session log.
-    if (settings().createReport)
-        sessionRecord().appendRunLogLine(runLogLineInput());
+    if (settings.createReport)
+        sessionRecord.appendRunLogLine(runLogLineInput());
 }
 
 // ---- the terminator hint ---------------------------------------------------------------------------------
 
-void Controller::labelTerminator(int terminator)
+void TypingSession::labelTerminator(int terminator)
 {
     using namespace KeyboardGeometry;
     auto label = [this](int button, const char *text) {
-        if (button < 0 || button >= programState().visualKeys().size())
+        if (button < 0 || button >= programState.visualKeys().size())
             return;
-        visualKeyboards().setButtonLabel(button, QString::fromLatin1(text), programState().visualKeys()[button]->titleSize());
+        steps.setButtonLabel(button, QString::fromLatin1(text), programState.visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            visualKeyboards().setButtonLabel(b, QStringLiteral("1"), size);
+            steps.setButtonLabel(b, QStringLiteral("1"), size);
     };
     const int a = fi[10], semicolon = fi[0];
     switch (LevelRules::terminatorOf(terminator)) {
@@ -289,42 +304,42 @@ void Controller::labelTerminator(int terminator)
         break;
     }
     const std::array<int16_t, 3> blink = LevelRules::terminatorBlinkButtons(terminator);
-    typingLine().setBlinkingButtons(blink);
+    typingLine.setBlinkingButtons(blink);
 }
 
-void Controller::unlabelTerminator(int terminator)
+void TypingSession::unlabelTerminator(int terminator)
 {
     using namespace KeyboardGeometry;
     switch (LevelRules::terminatorOf(terminator)) {
     case 0:
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            visualKeyboards().setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
+            steps.setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        visualKeyboards().setButtonLabel(ReturnKey, QString(), programState().visualKeys().value(ReturnKey)->titleSize());
-        visualKeyboards().setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
+        steps.setButtonLabel(ReturnKey, QString(), programState.visualKeys().value(ReturnKey)->titleSize());
+        steps.setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        visualKeyboards().setButtonLabel(TabKey, QString(), programState().visualKeys().value(TabKey)->titleSize());
-        visualKeyboards().setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
+        steps.setButtonLabel(TabKey, QString(), programState.visualKeys().value(TabKey)->titleSize());
+        steps.setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }
 }
 
 // ---- the wrong-key blink -------------------------------------------------------------------------------------
 
-void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
+void TypingSession::startBlink(bool terminatorMarkers, bool skipHeld)
 {
     // A blink still running ends first, so that its buttons come back.
-    if (typingLine().blinkRunning()) {
-        typingLine().stopBlinkTimer();
-        blink(this);
+    if (typingLine.blinkRunning()) {
+        typingLine.stopBlinkTimer();
+        blink();
     }
     QList<int> disabled;
-    for (int16_t index : typingLine().blinkingButtons()) {
-        if (index < 0 || index >= programState().visualKeys().size())
+    for (int16_t index : typingLine.blinkingButtons()) {
+        if (index < 0 || index >= programState.visualKeys().size())
             continue;
-        KeyButton *button = programState().visualKeys()[index];
+        KeyButton *button = programState.visualKeys()[index];
         if (skipHeld && button->title() == KeyGuidance::bullet())
             continue;
         if (button->isEnabled() && !disabled.contains(index)) {
@@ -332,16 +347,16 @@ void Controller::startBlink(bool terminatorMarkers, bool skipHeld)
             disabled.append(index);
         }
     }
-    if (!keyboardLayout().map().rightToLeft) {
-        QLabel *lower = terminatorMarkers ? pointerBotSolid : pointerBot;
-        QLabel *upper = terminatorMarkers ? pointerTopSolid : pointerTop;
+    if (!keyboardLayout.map().rightToLeft) {
+        QLabel *lower = terminatorMarkers ? controls.pointerBotSolid : controls.pointerBot;
+        QLabel *upper = terminatorMarkers ? controls.pointerTopSolid : controls.pointerTop;
         for (QLabel *marker : {lower, upper})
             setInk(marker, orange());
         // The lower marker jolts down, the upper one up (y grows downwards here).
-        lower->move(lower->x(), qRound(typingLine().lowerPointerJolted()));
-        upper->move(upper->x(), qRound(typingLine().upperPointerJolted()));
+        lower->move(lower->x(), qRound(typingLine.lowerPointerJolted()));
+        upper->move(upper->x(), qRound(typingLine.upperPointerJolted()));
         // The move and the new colour repaint them in the next frame.
     }
-    typingLine().blinkStarted(disabled, terminatorMarkers,
-                              Timer::scheduled(blinkSeconds, [this](Timer *) { blink(this); }, false, this));
+    typingLine.blinkStarted(disabled, terminatorMarkers,
+                            Timer::scheduled(blinkSeconds, [this](Timer *) { blink(); }, false, this));
 }

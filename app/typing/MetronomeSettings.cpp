@@ -1,10 +1,12 @@
 // The metronome settings: the frequency field and its stepper, the menu
 // command that switches the metronome off and on, and the stepper's step
-// size.  Every switch replaces the housekeeping timer
-// with one of the new period, so that one timer ticks at a time.
+// size, handled by the housekeeping that beats it.  Every switch replaces the
+// housekeeping timer with one of the new period, so that one timer ticks at a
+// time.
 
-#include "app/Controller.h"
 #include "app/typing/Housekeeping.h"
+#include "app/InterfaceControls.h"
+#include "settings/Settings.h"
 
 #include "engine/Metronome.h"
 #include "widgets/Controls.h"
@@ -29,81 +31,79 @@ int integerValueOf(QObject *control)
 
 }
 
-void Controller::startHousekeeping() { housekeeping().start(); }
-
 // ---- the frequency field and the stepper -----------------------------------------------------
 
-void Controller::controlDidChange(QObject *sender)
+void Housekeeping::controlDidChange(QObject *sender)
 {
     // The field shows what the stepper holds.
-    metronomeStepper->setValue(integerValueOf(sender));
-    metronomeInput->setValue(metronomeStepper->value());
+    controls_.metronomeStepper->setValue(integerValueOf(sender));
+    controls_.metronomeInput->setValue(controls_.metronomeStepper->value());
 
     // The stepper takes the focus, which ends an edit of the field.
-    metronomeStepper->setFocus();
+    controls_.metronomeStepper->setFocus();
 
     // A frequency other than 0 switches the indicator and the menu item on.
-    int16_t v = int16_t(metronomeStepper->value());
+    int16_t v = int16_t(controls_.metronomeStepper->value());
     if (v != 0) {
-        Matrix::setEnabled(metronome, true);
-        menuMetronomeOff->setChecked(true);
+        Matrix::setEnabled(controls_.metronome, true);
+        controls_.menuMetronomeOff->setChecked(true);
     }
 
     // A new frequency: the timer takes its period.
-    if (v != settings().metronomeFrequency) {
-        housekeeping().stop();
+    if (v != settings_.metronomeFrequency) {
+        stop();
         if (v == 0) {
-            metronomeStepper->setValue(0);
-            metronomeInput->setValue(0);
-            housekeeping().beatOff();
-            settings().metronomeFrequency = 0;
-            Matrix::setEnabled(metronome, false);
-            menuMetronomeOff->setChecked(false);
+            controls_.metronomeStepper->setValue(0);
+            controls_.metronomeInput->setValue(0);
+            beatOff();
+            settings_.metronomeFrequency = 0;
+            Matrix::setEnabled(controls_.metronome, false);
+            controls_.menuMetronomeOff->setChecked(false);
         } else {
             if (v < lowestFrequence) {
                 v = lowestFrequence;
-                metronomeStepper->setValue(v);
-                metronomeInput->setValue(v);
-                Matrix::setEnabled(metronome, true);
-                menuMetronomeOff->setChecked(true);
+                controls_.metronomeStepper->setValue(v);
+                controls_.metronomeInput->setValue(v);
+                Matrix::setEnabled(controls_.metronome, true);
+                controls_.menuMetronomeOff->setChecked(true);
             }
-            housekeeping().beatWith(metronomeTiming(v));
+            beatWith(metronomeTiming(v));
         }
-        settings().metronomeFrequency = v;
-        startHousekeeping();
+        settings_.metronomeFrequency = v;
+        start();
     }
 }
 
 // ---- the menu command ------------------------------------------------------------------------------
 
-void Controller::setMetronomeOff(QObject *)
+void Housekeeping::setMetronomeOff(QObject *)
 {
-    housekeeping().stop();
-    if (Matrix::isEnabled(metronome)) {
+    stop();
+    if (Matrix::isEnabled(controls_.metronome)) {
         // Running: off.
-        settings().metronomeFrequency = 0;
-        metronomeStepper->setValue(0);
-        metronomeInput->setValue(0);
-        metronomeStepper->setFocus();
-        Matrix::setEnabled(metronome, false);
-        menuMetronomeOff->setChecked(false);
+        settings_.metronomeFrequency = 0;
+        controls_.metronomeStepper->setValue(0);
+        controls_.metronomeInput->setValue(0);
+        controls_.metronomeStepper->setFocus();
+        Matrix::setEnabled(controls_.metronome, false);
+        controls_.menuMetronomeOff->setChecked(false);
     } else {
         // Silent: on at the lowest frequency, whatever ran before.
-        metronomeStepper->setValue(lowestFrequence);
-        metronomeInput->setValue(lowestFrequence);
-        Matrix::setEnabled(metronome, true);
-        menuMetronomeOff->setChecked(true);
-        settings().metronomeFrequency = lowestFrequence;
+        controls_.metronomeStepper->setValue(lowestFrequence);
+        controls_.metronomeInput->setValue(lowestFrequence);
+        Matrix::setEnabled(controls_.metronome, true);
+        controls_.menuMetronomeOff->setChecked(true);
+        settings_.metronomeFrequency = lowestFrequence;
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
-    housekeeping().beatWith(metronomeTiming(lowestFrequence));
-    startHousekeeping();
+    beatWith(metronomeTiming(lowestFrequence));
+    start();
 }
 
 // ---- the step size ---------------------------------------------------------------------------------
 
-void Controller::tuneTheStepperIncrementValue(QObject *)
+void Housekeeping::tuneTheStepperIncrementValue(QObject *)
 {
-    settings().stepperIncrement = int16_t(PopUp::selectedTag(popStepperIncrement));
-    metronomeStepper->setIncrement(double(settings().stepperIncrement));
+    settings_.stepperIncrement = int16_t(PopUp::selectedTag(controls_.popStepperIncrement));
+    controls_.metronomeStepper->setIncrement(double(settings_.stepperIncrement));
 }

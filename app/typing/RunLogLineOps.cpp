@@ -1,8 +1,13 @@
-// The run-log line: what the controller tells the session record about a
+// The run-log line: what the typing session tells the session record about a
 // finished line while the report is on.
 
-#include "app/Controller.h"
+#include "app/typing/TypingSession.h"
+#include "app/InterfaceControls.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
+#include "app/texts/ImportedText.h"
+#include "settings/Settings.h"
 
 #include "engine/RunLogLine.h"
 #include "engine/TypingEngine.h"
@@ -12,36 +17,37 @@
 
 #include <QComboBox>
 
-RunLogLine::Input Controller::runLogLineInput() const
+RunLogLine::Input TypingSession::runLogLineInput() const
 {
     RunLogLine::Input in;
-    const TypingEngine &e = engine();
+    const TypingEngine &e = engine;
     in.string = e.line().string;
     in.stringNum = e.counters().stringNum;
     in.speed = e.counters().speed;
 
     RunLogLine::Content &content = in.content;
-    content.drop = importedText().drop();
-    content.lastString = importedText().lastString();
-    content.isWeb = importedText().isWeb();
-    content.fileName = importedText().importedFileName();
-    content.theLevel = settings().level;
-    content.levelInc = levelBook().levelInc();
-    content.select = levelBook().trainingSet().codes();
+    content.drop = importedText.drop();
+    content.lastString = importedText.lastString();
+    content.isWeb = importedText.isWeb();
+    content.fileName = importedText.importedFileName();
+    content.theLevel = settings.level;
+    content.levelInc = levelBook.levelInc();
+    content.select = levelBook.trainingSet().codes();
+    const QList<KeyButton *> &selectionKeys = controls.selectionKeys;
     content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
-    if (levelMenu) {
-        const QVariant title = levelMenu->currentData(StyledItemDelegate::StyledTextRole);
+    if (controls.levelMenu) {
+        const QVariant title = controls.levelMenu->currentData(StyledItemDelegate::StyledTextRole);
         if (title.canConvert<StyledText>())
             content.levelTitle = title.value<StyledText>();
         else
-            content.levelTitle.append(levelMenu->currentText(), TextStyle());
+            content.levelTitle.append(controls.levelMenu->currentText(), TextStyle());
     }
 
-    in.keys.translate = keyboardLayout().translate();
-    in.keys.keyboardType = settings().keyboardType;
-    in.keys.map = &keyboardLayout().map();
-    in.isProportional = settings().mixedStringFont;
-    in.rightToLeft = keyboardLayout().map().rightToLeft;
-    in.chalkboardUsable = !content.textLine() && settings().mixedStringFont && RunLogLine::chalkboardInstalled();
+    in.keys.translate = keyboardLayout.translate();
+    in.keys.keyboardType = settings.keyboardType;
+    in.keys.map = &keyboardLayout.map();
+    in.isProportional = settings.mixedStringFont;
+    in.rightToLeft = keyboardLayout.map().rightToLeft;
+    in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
     return in;
 }

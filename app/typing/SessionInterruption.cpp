@@ -4,9 +4,16 @@
 // busy and the closing animation runs with a restart pending, so that it ends
 // in the rebuild of keyboard and line (restart:) instead of a quit.
 
-#include "app/Controller.h"
+#include "app/typing/TypingSession.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
+#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
+#include "app/typing/Housekeeping.h"
+#include "settings/Settings.h"
 
 #include "engine/TypingEngine.h"
 #include "text/Localization.h"
@@ -23,51 +30,52 @@
 
 // ---- the exercise summary block and the fold ------------------------------------------
 
-void Controller::foldExerciseCounters(bool resetBrownString)
+void TypingSession::foldExerciseCounters(bool resetBrownString)
 {
-    engine().foldCounters(resetBrownString);
+    engine.foldCounters(resetBrownString);
 }
 
 // ---- changeLayout: -------------------------------------------------------------------------
 
-void Controller::changeLayout(QObject *)
+void TypingSession::changeLayout(QObject *)
 {
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
-    const QString layoutName = switchBox->isHidden() ? keyboardLayout().currentName() : keyboardLayout().offeredName();
-    switchBox->hide();
+    const QString layoutName =
+        controls.switchBox->isHidden() ? keyboardLayout.currentName() : keyboardLayout.offeredName();
+    controls.switchBox->hide();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
-    lifecycle().restartAfterClosing();
-    levelBook().restartCounting();
-    sessionRecord().headNextContent();
+    lifecycle.restartAfterClosing();
+    levelBook.restartCounting();
+    sessionRecord.headNextContent();
 
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
-    if (engine().clockArmed()) {
+    if (engine.clockArmed()) {
         abandonTypingLine();
-        Matrix::setEnabled(metronome, false);
-        menuMetronomeOff->setEnabled(false);
+        Matrix::setEnabled(controls.metronome, false);
+        controls.menuMetronomeOff->setEnabled(false);
     }
 
     // The open stretch is summed up.
-    if (settings().createReport && engine().counters().statistics) {
-        sessionRecord().appendExerciseSummaryBlock();
+    if (settings.createReport && engine.counters().statistics) {
+        sessionRecord.appendExerciseSummaryBlock();
         foldExerciseCounters(true);
     }
 
     // Busy.
-    housekeeping().stop();
-    setBusy(true);
+    housekeeping.stop();
+    steps.setBusy(true, BusyControls::Working);
 
     // The clock fields go.
-    timing1->hide();
-    timing2->hide();
+    controls.timing1->hide();
+    controls.timing2->hide();
 
-    sounds().play(SoundSlot::End);
+    sounds.play(SoundSlot::End);
 
     // The session log names the layout.
-    sessionRecord().noteLayout(layoutName);
+    sessionRecord.noteLayout(layoutName);
 
     // The closing animation starts inside the request.
     emit closingAnimationRequested();

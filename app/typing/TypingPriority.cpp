@@ -1,6 +1,8 @@
 // The typing priority: how a wrong key is treated (0 Quantity, 1 Quality, 2 Accuracy).
 
-#include "app/Controller.h"
+#include "app/typing/TypingSession.h"
+#include "app/InterfaceControls.h"
+#include "app/ProgramState.h"
 #include "app/record/SessionRecord.h"
 #include "app/typing/FingerGuide.h"
 #include "app/typing/LinePlacement.h"
@@ -17,7 +19,7 @@
 
 #include <cstdlib>
 
-void Controller::changeTypingPriority(QObject *sender)
+void TypingSession::changeTypingPriority(QObject *sender)
 {
     // The pop-up tells the tag of its chosen item, a menu item its own.
     int tag = -1;
@@ -26,21 +28,21 @@ void Controller::changeTypingPriority(QObject *sender)
     else if (sender)
         tag = sender->property("tag").toInt();
     auto markMenuItems = [this] {
-        menuQuantityMain->setChecked(programState().typingPriority() == 0);
-        menuQualityMain->setChecked(programState().typingPriority() == 1);
-        menuAccuracyMain->setChecked(programState().typingPriority() == 2);
+        controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
+        controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
+        controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
     };
-    if (tag == programState().typingPriority() || tag < 0 || tag > 2) {
+    if (tag == programState.typingPriority() || tag < 0 || tag > 2) {
         // A checkable menu item toggled itself when chosen: the marks keep
         // showing the current priority.
         markMenuItems();
         return;
     }
-    programState().setTypingPriority(tag);
-    if (PopUp::selectedTag(priorityMenu) != programState().typingPriority())
-        PopUp::selectItemWithTag(priorityMenu, programState().typingPriority());
+    programState.setTypingPriority(tag);
+    if (PopUp::selectedTag(controls.priorityMenu) != programState.typingPriority())
+        PopUp::selectItemWithTag(controls.priorityMenu, programState.typingPriority());
     markMenuItems();
-    sessionRecord().noteTypingPriority(tag);
+    sessionRecord.noteTypingPriority(tag);
     forgetPendingMistake();
 }
 
@@ -48,15 +50,15 @@ void Controller::changeTypingPriority(QObject *sender)
 // made under: the new priority judges the character afresh.  The character
 // shows again as the one to type, and the keyboard loses the Delete hint and
 // shows the guidance the cursor had when it came to this keystroke.
-void Controller::forgetPendingMistake()
+void TypingSession::forgetPendingMistake()
 {
-    TypingEngine &e = engine();
+    TypingEngine &e = engine;
     const bool pending = e.mistake();
     const QList<StyledRange> changes = e.priorityChanged();
-    if (!e.clockArmed() || e.atLineEnd() || programState().busy())
+    if (!e.clockArmed() || e.atLineEnd() || programState.busy())
         return;   // no line is being typed
     if (pending) {
-        KeyGuidance::LabelState labels = fingerGuide().labelState();
+        KeyGuidance::LabelState labels = steps.labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
         const int p = int(e.keystrokeIndex());
@@ -69,8 +71,8 @@ void Controller::forgetPendingMistake()
             KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, KeyboardGeometry::F);
             labels.blinkButton = dead.blinkButton;
         }
-        fingerGuide().showLabelState(labels);
+        steps.showLabelState(labels);
     }
     if (!changes.isEmpty())
-        linePlacement().placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        steps.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
 }

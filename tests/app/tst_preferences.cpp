@@ -303,7 +303,7 @@ void TestPreferences::windowColourWithinOneTick()
     c.controls().windowColorWell->setColor(colour);
     c.controls().windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.settings().windowIsTextured);
     QVERIFY(!c.controls().windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
@@ -318,7 +318,7 @@ void TestPreferences::windowColourWithinOneTick()
     const QColor next(200, 30, 30);
     p.pick(next);
     QCOMPARE(c.controls().windowColorWell->color(), next);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QCOMPARE(background(c.controls().window), next);
     QCOMPARE(background(c.controls().drawerColor), next);
     QCOMPARE(background(c.controls().prefsPanel), next);
@@ -355,7 +355,7 @@ void TestPreferences::wallColour()
 
     // A colour picked next is applied by the housekeeping tick.
     p.pick(colour);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QCOMPARE(c.controls().screenColorWell->color().rgba(), colour.rgba());
     QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - c.controls().screenColorWell->color().alphaF()) < 1e-6);
     QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - alpha) < 1.0 / 255);
@@ -392,7 +392,7 @@ void TestPreferences::terminatorColour()
     c.controls().terminatorColorWell->activate();
     c.preferencesPanel().changeTerminatorColor(nullptr);
     p.pick(colour);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(c.settings().terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(c.controls().terminatorColorWell->color().rgba(), colour.rgba());
@@ -404,7 +404,7 @@ void TestPreferences::terminatorColour()
 
     // The well stays active, but the colour panel's last colour does not
     // come back over the default.
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
 }
 

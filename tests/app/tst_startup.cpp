@@ -160,7 +160,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
     // The desktop turns dark while the program runs: the next housekeeping tick follows.
     qputenv("KLAVOLO_APPEARANCE", "dark");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QApplication::processEvents();
     QVERIFY(c.lifecycle().darkAppearance());
     QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() < 128);
@@ -168,7 +168,7 @@ void TestStartUp::appearanceChangeChangesThePalette()
     // And light again: the desktop's own look comes back.
     f.settle();
     qputenv("KLAVOLO_APPEARANCE", "light");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QApplication::processEvents();
     QVERIFY(!c.lifecycle().darkAppearance());
     QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
@@ -355,7 +355,7 @@ void TestStartUp::appearanceColoursTheKeys()
     f.start();
     if (!later.isEmpty()) {
         qputenv("KLAVOLO_APPEARANCE", later);
-        f.c->watchAppearance();
+        f.c->housekeeping().watchAppearance();
         f.settle();
     }
     qunsetenv("KLAVOLO_APPEARANCE");

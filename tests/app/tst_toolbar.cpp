@@ -436,7 +436,7 @@ private slots:
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
-        c.housekeepingTick(nullptr);
+        c.housekeeping().tick();
         c.toolbar().select(PasteToolbarItemIdentifier);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         // Loading keeps the stored value as it was.

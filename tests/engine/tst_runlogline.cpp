@@ -12,6 +12,7 @@
 #include "keyboard/LayoutMap.h"
 
 #include "tests/support/ControllerFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 #include "tests/support/TypingLines.h"
 
@@ -563,7 +564,7 @@ namespace {
 
 void press(Controller &c, int typed)
 {
-    c.enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 bool untilTyping()

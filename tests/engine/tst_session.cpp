@@ -4,6 +4,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
 
@@ -242,7 +243,7 @@ void TestSession::fold()
     k.characterSpeedSumTot = 900;
     k.brownSumTot = 30;
     k.clockSumTot = 300.25f;
-    c.foldExerciseCounters(resetBrownString);
+    c.typingSession().foldExerciseCounters(resetBrownString);
     for (const auto &[sum, speedSum, brown, clock, tot, speedTot, brownTot, clockTot, string, mistakes, stats] :
          {std::tuple{k.characterSum, k.characterSpeedSum, k.brownSum, k.clockSum, k.characterSumTot,
                      k.characterSpeedSumTot, k.brownSumTot, k.clockSumTot, k.brownString, k.mistakeSum, k.statistics}}) {
@@ -314,7 +315,7 @@ void TestSession::interruption()
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
-    c.changeLayout(&c);
+    c.typingSession().changeLayout(&c);
 
     QVERIFY(c.controls().switchBox->isHidden());
     QVERIFY(c.lifecycle().restartPending());
@@ -370,7 +371,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
     c.engine().editKeyStatistics().sumKey[0][3] = 9;
-    c.changeLayout(c.controls().theSwitch);
+    c.typingSession().changeLayout(c.controls().theSwitch);
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
@@ -433,7 +434,7 @@ void TestSession::frequencyChange()
     else
         c.controls().metronomeStepper->setValue(typed);
     QObject *sender = fromField ? static_cast<QObject *>(c.controls().metronomeInput) : c.controls().metronomeStepper;
-    c.controlDidChange(sender);
+    c.housekeeping().controlDidChange(sender);
 
     QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(c.controls().metronomeStepper->value(), after);
@@ -469,7 +470,7 @@ void TestSession::sameFrequencyKeepsTheTimer()
         c.housekeeping().takeTimer(Timer::scheduled(0.375, [](Timer *) {}, true));
         QPointer<Timer> running = c.housekeeping().timer();
         c.controls().metronomeInput->setValue(frequence);
-        c.controlDidChange(c.controls().metronomeInput);
+        c.housekeeping().controlDidChange(c.controls().metronomeInput);
         QVERIFY(running && running->isValid());
         QCOMPARE(c.housekeeping().timer(), running.data());
         QCOMPARE(c.housekeeping().interval(), 0.375f);
@@ -503,7 +504,7 @@ void TestSession::menuCommand()
     c.housekeeping().takeTimer(Timer::scheduled(0.4, [](Timer *) {}, true));
     QPointer<Timer> old = c.housekeeping().timer();
 
-    c.setMetronomeOff(c.controls().menuMetronomeOff);
+    c.housekeeping().setMetronomeOff(c.controls().menuMetronomeOff);
 
     QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(c.controls().metronomeStepper->value(), after);
@@ -538,7 +539,7 @@ void TestSession::stepSize()
     c.settings().metronomeFrequency = 60;
     c.controls().metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(c.controls().popStepperIncrement, 10);
-    c.tuneTheStepperIncrementValue(c.controls().popStepperIncrement);
+    c.housekeeping().tuneTheStepperIncrementValue(c.controls().popStepperIncrement);
     QCOMPARE(c.settings().stepperIncrement, int16_t(10));
     QCOMPARE(c.controls().metronomeStepper->increment(), 10.0);
     QCOMPARE(c.settings().metronomeFrequency, 60);

@@ -6,6 +6,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 
 #include "engine/TextEnd.h"
@@ -48,7 +49,7 @@ QString writeRtf(const QTemporaryDir &dir, const QString &name, const QString &t
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 bool untilTyping()

@@ -10,6 +10,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
@@ -44,7 +45,7 @@ constexpr double slideTick = 0.5 / 60;
 // Caps Lock 0x400, Option 0x800, Control 0x1000).
 void press(Controller &c, int typed)
 {
-    c.enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(typed & 0xFF, uint32_t(typed) & ~0xFFu));
 }
 
 
@@ -90,7 +91,7 @@ void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text
     c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
     c.typingLine().takeRenderedLine(makeLine(keys, text));
-    c.startTypingLine();
+    c.typingSession().startTypingLine();
     c.linePlacement().placeLine(c.engine().line().string, LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0), false);
 }
 
@@ -393,7 +394,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.changeTypingPriority(c.controls().menuAccuracyMain);
+    c.typingSession().changeTypingPriority(c.controls().menuAccuracyMain);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
@@ -404,7 +405,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     TimerDriver::advance(0.1001);
 
     QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain};
-    c.changeTypingPriority(items[priority]);
+    c.typingSession().changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
@@ -875,10 +876,10 @@ void TestTypingController::tickCountsTheClock()
     QCOMPARE(c.engine().counters().clockSum, start + 3.2f);
     // 125.9 s show 02:05.
     c.typingLine().takeRenderedLine(makeLine({0, 1}, "as"));
-    c.startTypingLine();
+    c.typingSession().startTypingLine();
     press(c, 0);
     c.engine().editCounters().clockSum = 125.4f;
-    c.housekeepingTick(c.housekeeping().timer());
+    c.housekeeping().tick();
     QCOMPARE(c.typingLine().clock().mins, int16_t(2));
     QCOMPARE(c.typingLine().clock().secs, int16_t(5));
     QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
@@ -893,7 +894,7 @@ void TestTypingController::tickBeatsTheMetronome()
     c.housekeeping().setBeat(3, 3, true);
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
-        c.housekeepingTick(nullptr);
+        c.housekeeping().tick();
         cells.append(Matrix::selectedTag(c.controls().metronome));
     }
     // The first tick beats at once, then every third tick.
@@ -902,7 +903,7 @@ void TestTypingController::tickBeatsTheMetronome()
     QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.controls().window->isActiveWindow() ? 3 : 0);
     // Metronome off: no beat.
     c.controls().metronomeStepper->setValue(0);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QCOMPARE(Matrix::selectedTag(c.controls().metronome), 0);
 }
 
@@ -912,22 +913,22 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     Controller &c = *f.c;
     programState().setBusy(false);
     c.controls().switchBox->hide();
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
     const QString built = c.keyboardLayout().currentName();
     c.keyboardLayout().setCurrentName("Another");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().switchBox->isHidden());
     QCOMPARE(c.controls().alternativeLayout->text(), built);
     QCOMPARE(c.keyboardLayout().offeredName(), built);
     c.keyboardLayout().setCurrentName(built);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
     programState().setBusy(true);
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().switchBox->isHidden());
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
@@ -941,18 +942,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QString(100000, 'x'));
     QVERIFY(c.housekeeping().clipboardHasText());
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.toolbar().clipboardHoldsText());
     QVERIFY(c.controls().menuPasteboard->isEnabled());
     c.housekeeping().clipboardChanged(false);   // what the tick goes by, whatever the clipboard holds
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
     clipboard->setText("more");
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(c.controls().menuPasteboard->isEnabled());
     clipboard->clear();
     QVERIFY(!c.housekeeping().clipboardHasText());
-    c.housekeepingTick(nullptr);
+    c.housekeeping().tick();
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
     programState().setBusy(true);
@@ -983,7 +984,7 @@ void TestTypingController::abandonedLineCountsNoTime()
     press(c, 0);
     TimerDriver::advance(2.01);
     QVERIFY(c.engine().counters().clockSum > 1.5f);
-    c.abandonTypingLine();
+    c.typingSession().abandonTypingLine();
     QCOMPARE(c.engine().counters().clockSum, 0.0f);
     QVERIFY(!c.engine().clockArmed());
     TimerDriver::advance(2.01);

@@ -1,4 +1,5 @@
 #include "tests/TestFixture.h"
+#include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 
 #include "widgets/Controls.h"
@@ -40,10 +41,10 @@ void TestTypingPriority::choosing()
     const QString before = c.sessionRecord().report().text;
     QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain, c.controls().menuAccuracyMain};
     if (fromMenu) {
-        c.changeTypingPriority(items[chosen]);
+        c.typingSession().changeTypingPriority(items[chosen]);
     } else {
         PopUp::selectItemWithTag(c.controls().priorityMenu, chosen);
-        c.changeTypingPriority(c.controls().priorityMenu);
+        c.typingSession().changeTypingPriority(c.controls().priorityMenu);
     }
     QCOMPARE(programState().typingPriority(), chosen);
     QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), chosen);

@@ -418,7 +418,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     darken(c);
     c.lessons().selectAll(c.controls().menuSelect);
     QVERIFY(c.levelBook().edited());
-    c.housekeepingTick(c.housekeeping().timer());
+    c.housekeeping().tick();
     QVERIFY(!c.levelBook().edited());
     const auto level = c.settings().currentLevels[4];
     QVERIFY(level.size() > 40);

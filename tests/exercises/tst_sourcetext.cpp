@@ -10,6 +10,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/Toolbar.h"
 #include "app/quit/ClosingAnimation.h"
@@ -59,7 +60,7 @@ bool typing() { return !programState().busy() && programState().lineBeingTyped()
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right and closes it with Space.
@@ -147,7 +148,7 @@ struct TextRunning : ControllerFixture {
         c->lineStart().startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().setTypingPriority(0);
-        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
+        c->housekeeping().tick();   // the window classes' copies of the sound titles
         Alerts::clearLog();
         newSounds();
     }

@@ -7,6 +7,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/LevelBook.h"
 #include "app/Toolbar.h"
@@ -86,7 +87,7 @@ QString readRtfText(const QString &path)
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 void typeLine(Controller &c)
@@ -192,7 +193,7 @@ struct Importing : ControllerFixture {
         c->controls().metronomeStepper->setValue(0);
         c->lineStart().startNextLine();
         ready = until(typing);
-        c->housekeepingTick(c.get());   // the window classes' copies of the sound titles
+        c->housekeeping().tick();   // the window classes' copies of the sound titles
         programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
         FileDialogs::setResponder([this](const FilePanelSpec &panel) {
             panels << panel;
@@ -734,7 +735,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     else
         QCOMPARE(c.engine().keystrokeIndex(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
-    c.housekeepingTick(&c);
+    c.housekeeping().tick();
     QVERIFY(!c.controls().menuPasteboard->isEnabled());
 }
 

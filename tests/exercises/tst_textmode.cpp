@@ -7,6 +7,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/LevelBook.h"
 
 #include "app/MainWindow.h"
@@ -54,7 +55,7 @@ bool untilTyping(Controller &c)
 
 void press(Controller &c, int code)
 {
-    c.enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, uint32_t(code) & ~0xFFu));
 }
 
 // Types the line right, keystroke by keystroke.

@@ -339,7 +339,7 @@ private slots:
         Run r(home->path());
         QCOMPARE(Alerts::log().size(), 0);   // nothing shown before the window is in use
 
-        r.c->housekeepingTick(nullptr);         // the housekeeping tick shows it
+        r.c->housekeeping().tick();         // the housekeeping tick shows it
         QCOMPARE(Alerts::log().size(), 1);
         const AlertSpec alert = Alerts::log().at(0);
         QCOMPARE(alert.message, message);
@@ -349,7 +349,7 @@ private slots:
         // The same file again: no second alert this run.
         r.c->settingsStore()->setBool("SUCheckAtStartup", false);
         r.c->syncSettings();
-        r.c->housekeepingTick(nullptr);
+        r.c->housekeeping().tick();
         QCOMPARE(Alerts::log().size(), 1);
         OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
     }

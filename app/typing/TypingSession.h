@@ -1,0 +1,180 @@
+#pragma once
+// The typing session: a key press of the main window reaches enterKeystroke,
+// the typing engine judges it and the session shows what the engine asks for
+// (line colours, finger hints, pointers, sounds, the clock fields, the speed
+// field, the drawer).  It closes a finished line at its terminator (the level
+// rules, the next line) or blinks at a wrong one, changes the typing priority,
+// folds the exercise counters, and interrupts the session when the layout or
+// the appearance changes.  The line, the cursor and the counters are the
+// engine's; the line on screen (clock, blink, pointers' heights) is the
+// TypingLine's; the widgets are the views'.
+//
+// The controls' handlers take their sender (the pop-up, the menu item); a
+// handler that does not read it may be called without.
+
+#include "app/views/BusyControls.h"
+#include "engine/KeyGuidance.h"
+#include "exercises/LineLayout.h"
+#include "exercises/RenderedLine.h"
+#include "text/StyledText.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct InterfaceControls;
+struct KeyPress;
+struct KeystrokeResult;
+struct Settings;
+struct TypingSettings;
+namespace RunLogLine { struct Input; }
+class Housekeeping;
+class ImportedText;
+class KeyboardLayout;
+class LevelBook;
+class Lessons;
+class Lifecycle;
+class ProgramState;
+class QColor;
+class SessionRecord;
+class Sounds;
+class TextMode;
+class TypingEngine;
+class TypingLine;
+class QWidget;
+
+class TypingSession : public QObject {
+    Q_OBJECT
+public:
+    // What the session asks of the rest of the program (the controller hands
+    // in its operations).
+    struct Steps {
+        // The labels of the visual keyboard as the key guidance sees them, and
+        // their display (only buttons that change are touched).
+        std::function<KeyGuidance::LabelState()> labelState;
+        std::function<void(const KeyGuidance::LabelState &state)> showLabelState;
+        // Places the typing line for the character `current` of `line` and
+        // returns the x of the character's centre.
+        std::function<double(const StyledText &line, CharacterRange current, bool lineStart)> placeLine;
+        // The typing line's frame in its container, origin bottom left.
+        std::function<LineLayout::Frame(const QWidget *field)> lineFrame;
+        std::function<void(QWidget *field, const LineLayout::Frame &frame)> setLineFrame;
+        // Labels a visual-keyboard button, or its alternate title while its key is held.
+        std::function<void(int index, const QString &title, int size)> setButtonLabel;
+        // Busy, key presses go unheard and the main window shows it.
+        std::function<void(bool busy, BusyControls controls)> setBusy;
+    };
+
+    // The parts the session works with (all outlive it).
+    struct Parts {
+        Settings &settings;
+        ProgramState &programState;
+        Sounds &sounds;
+        TypingEngine &engine;
+        TypingLine &typingLine;
+        ImportedText &importedText;
+        const KeyboardLayout &keyboardLayout;
+        TextMode &textMode;
+        SessionRecord &sessionRecord;
+        LevelBook &levelBook;
+        Lessons &lessons;
+        Lifecycle &lifecycle;
+        Housekeeping &housekeeping;
+        // Read as the interface fills them in.
+        const InterfaceControls &controls;
+    };
+
+    TypingSession(Parts parts, Steps steps, QObject *parent = nullptr);
+    ~TypingSession() override;
+    TypingSession(const TypingSession &) = delete;
+    TypingSession &operator=(const TypingSession &) = delete;
+
+    // ---- the keystroke ---------------------------------------------------------------------
+    // One key press of the main window while a line is typed.
+    void enterKeystroke(const KeyPress &key);
+    // A keystroke inside the line on screen: sounds, clock, blink, finger
+    // hints, drawer, line and pointers as the engine asks.
+    void showKeystroke(const KeystrokeResult &result);
+    // The finger hint and pointers for the next keystroke; false when nothing
+    // is guided (the line is then refreshed as it is).
+    bool guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels);
+    // What the engine reads of settings and window at a key press.
+    TypingSettings typingSettings() const;
+
+    // ---- the line ----------------------------------------------------------------------------
+    // The line start hands the rendered line to the engine (clock armed).
+    void startTypingLine();
+    // The shown line is given up (customise mode, the closing animation): its
+    // clock is disarmed and its time counts nowhere.
+    void abandonTypingLine();
+    // The clock fields.
+    void showClock(const QString &status, const QColor &colour);
+    // The housekeeping tick's part: the typing clock of a line being typed
+    // moves on and its field shows it.
+    void runClock();
+
+    // ---- the end of the line ----------------------------------------------------------------
+    // The line completion on screen: clock paused, terminator slot and
+    // markers, terminator hint, speed field.
+    void showLineCompletion(const KeystrokeResult &result);
+    // The right terminator (level rules, next line) and a wrong one (drawer
+    // rule, end sound, blink).
+    void rightTerminator();
+    void wrongTerminator(const KeystrokeResult &result);
+    // The finger digit on the terminator key (the finished line waits for it),
+    // and its return to the resting labels when the line is closed.
+    void labelTerminator(int terminator);
+    void unlabelTerminator(int terminator);
+    // What the session log's trace of the finished line describes: the line,
+    // its number and speed, its training content and the layout's keys.
+    RunLogLine::Input runLogLineInput() const;
+
+    // ---- the wrong-key blink ----------------------------------------------------------------
+    // Disables the blinking buttons (with `skipHeld` not those whose key is
+    // held), jolts the moving or the terminator markers and schedules blink
+    // after 0.1 s.  A pending blink ends first.
+    void startBlink(bool terminatorMarkers, bool skipHeld);
+    // The end of the 0.1 s wrong-key blink.
+    void blink(QObject *sender = nullptr);
+
+    // ---- the typing priority ----------------------------------------------------------------
+    // The priority pop-up and its menu items (their tag: 0 Quantity, 1
+    // Quality, 2 Accuracy).
+    void changeTypingPriority(QObject *sender);
+    // The pending mistake of the current character is forgotten, its Delete
+    // hint goes.
+    void forgetPendingMistake();
+
+    // ---- the session's counters and its interruption -----------------------------------------
+    // The fold after a block: the exercise counters into the session counters,
+    // reset (brownString too when asked), statistics cleared.
+    void foldExerciseCounters(bool resetBrownString);
+    // The session interruption (layout switch, appearance change): the open
+    // stretch is summed up, the main window goes busy and the closing
+    // animation ends in a restart instead of a quit.
+    void changeLayout(QObject *sender = nullptr);
+
+signals:
+    // The finished line is closed and the level stays: the next exercise line.
+    void nextLineRequested();
+    // The session is interrupted: the closing animation, ending in a restart.
+    void closingAnimationRequested();
+
+private:
+    Settings &settings;
+    ProgramState &programState;
+    Sounds &sounds;
+    TypingEngine &engine;
+    TypingLine &typingLine;
+    ImportedText &importedText;
+    const KeyboardLayout &keyboardLayout;
+    TextMode &textMode;
+    SessionRecord &sessionRecord;
+    LevelBook &levelBook;
+    Lessons &lessons;
+    Lifecycle &lifecycle;
+    Housekeeping &housekeeping;
+    const InterfaceControls &controls;
+    Steps steps;
+};
