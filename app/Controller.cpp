@@ -45,6 +45,17 @@ Controller *theController() { return current; }
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     current = this;
+    // The settings first: every concern below takes them.
+    settingsKeeper_ = std::make_unique<SettingsKeeper>(
+        programState(), lifecycle(), controls(),
+        SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
+                              .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
+                              .importedText = [this]() -> ImportedText & { return importedText(); },
+                              .keyboardLayout = [this]() -> KeyboardLayout & { return keyboardLayout(); },
+                              .housekeeping = [this]() -> Housekeeping & { return housekeeping(); },
+                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
+                              .levelBook = [this]() -> LevelBook & { return levelBook(); },
+                              .toolbar = [this]() -> Toolbar & { return toolbar(); }});
     sounds_ = std::make_unique<Sounds>(settings());
     fileNotices_ = std::make_unique<FileNotices>(*this);
     importedText_ = std::make_unique<ImportedText>(settings());
@@ -115,7 +126,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     lineTerminator_ = std::make_unique<LineTerminator>(
         settings(), engine(), controls(), [this](int terminator) { typingSession().labelTerminator(terminator); });
 
-    registerFactorySettings();
+    settingsKeeper().registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
                                          [this](QAction *item, const QString &identifier) {
                                              Interface::wireToolbarItem(*this, item, identifier);
@@ -175,8 +186,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     quitSequence_ = std::make_unique<QuitSequence>(
         settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(),
         QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                            .saveSettings = [this] { saveSettings(); },
-                            .restoreFactorySettingsAtQuit = [this] { restoreFactorySettingsAtQuit(); },
+                            .saveSettings = [this] { settingsKeeper().saveSettings(); },
+                            .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
                             .syncSettings = [this] { syncSettings(); }});
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
@@ -269,6 +280,10 @@ void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType:
 void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
 void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
 void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }
+
+// ---- the restore-defaults control
+
+void Controller::restoreDefaultSettings(QObject *) { settingsKeeper_->restoreDefaultSettings(); }
 
 // ---- the main window's busy state, which the operations still here set
 

@@ -38,6 +38,7 @@
 #include "app/keyboards/KeyboardTypeChooser.h"
 #include "app/keyboards/LineTerminator.h"
 #include "app/keyboards/VisualKeyboards.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/typing/TypingLine.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
@@ -105,31 +106,20 @@ public:
     const class PreferencesPanel &preferencesPanel() const { return *preferencesPanel_; }
 
     // ---- creation ---------------------------------------------------------
-    void registerFactorySettings();            // the fifty keys and their factory values
     void startUp();                       // after the interface is connected
     void setUpInterface();                     // the first phase of startUp
-    void loadSettings();                       // the crash check, the load, the settings shown
-    void showAppearanceSettings();             // colours, font
-    void showMetronomeSettings();
-    void showSoundSettings();
-    void showLessonSettings();                 // level, typing priority, level rules
-    void showGeneralSettings();                // drawer, keyboard type, scrolling, terminator, menus
-    void crashCheck();                         // recovery when the last run ended abnormally
-    void writeFactorySettings();               // every key's factory value into the store
-    Settings factorySettingsToWrite() const;   // with this version, the levels and run-log path in memory
+    // The settings and their store: the load with the crash check, the
+    // settings shown, the restore-defaults alert, the save at quit.
+    SettingsKeeper &settingsKeeper() { return *settingsKeeper_; }
+    const SettingsKeeper &settingsKeeper() const { return *settingsKeeper_; }
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
-    Settings &settings() { return settings_; }
-    const Settings &settings() const { return settings_; }
-    const QStringList &settingsRepairs() const { return settingsRepairs_; }
-    SettingsStore *settingsStore() const { return settingsStore_; }
-    // Loads from and saves to `store` from now on (the standard store unless
-    // a test gives another).
-    void useSettingsStore(SettingsStore *store) { settingsStore_ = store; }
+    Settings &settings() { return settingsKeeper_->settings(); }
+    const Settings &settings() const { return settingsKeeper_->settings(); }
+    const QStringList &settingsRepairs() const { return settingsKeeper_->settingsRepairs(); }
+    SettingsStore *settingsStore() const { return settingsKeeper_->settingsStore(); }
 private:
-    Settings settings_;
-    QStringList settingsRepairs_;
-    SettingsStore *settingsStore_ = nullptr;
+    std::unique_ptr<SettingsKeeper> settingsKeeper_;
 public:
 
     // ---- keyboards -------------------------------------------------------------
@@ -141,9 +131,6 @@ public:
 private:
     std::unique_ptr<VisualKeyboards> visualKeyboards_;
 public:
-
-    // ---- alerts -------------------------------------------------------------
-    void restoreDefaultsAnswered(int returnCode);       // the restore-defaults confirmation
 
 public slots:
     // ---- actions (called with their sender) --------------------------------
@@ -263,12 +250,6 @@ public:
     QuitSequence &quitSequence() { return *quitSequence_; }
 private:
     std::unique_ptr<QuitSequence> quitSequence_;
-public:
-    // The settings save: every key from its field, global or control (the mirror of the load).
-    void saveSettings();
-    // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
-    // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
-    void restoreFactorySettingsAtQuit();
 
     // ---- the run-log file ----------------------------------------------------------------
     // (run log)
@@ -322,7 +303,7 @@ public slots:
     // (file notices)
 public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
-    bool syncSettings();
+    bool syncSettings() { return settingsKeeper_->syncSettings(); }
 
     // The session log, the reports, the statistics history and the run log.
 public:

@@ -56,12 +56,3 @@ void FileNotices::show(std::function<void()> then)
     controller.sounds().play(SoundSlot::Wrong);
     Alerts::beginSheet(controller.controls().window, alert, [this, then](int, bool) { show(then); });
 }
-
-bool Controller::syncSettings()
-{
-    if (!settingsStore() || settingsStore()->sync())
-        return true;
-    fileNotices().tell(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
-                       QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
-    return false;
-}

@@ -13,7 +13,7 @@ void Controller::startUp()
     // Every window takes the appearance's palette before the first one shows.
     Appearance::usePalette(Appearance::isDark());
     setUpInterface();
-    loadSettings();
+    settingsKeeper().loadSettings();
     startUpStages().beginStartUp();
     keyboardTypeChooser().detectKeyboardType();
     startUpStages().takeAppearance();

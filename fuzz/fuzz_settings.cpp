@@ -124,21 +124,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         store->fontForKey(key);
     }
     typedSettingsRoundTrip(*store);
-    c.useSettingsStore(store.get());
-    c.loadSettings();
+    c.settingsKeeper().useSettingsStore(store.get());
+    c.settingsKeeper().loadSettings();
 
     // Saved as the quit saves them, the settings load again without a repair.
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     store->setBool(QStringLiteral("ForcedQuit"), false);
     FUZZ_CHECK(store->sync());
     store = std::make_unique<SettingsStore>(path);
     store->registerDefaults(program->factory);
     FUZZ_CHECK(store->damageReport().isEmpty());
-    c.useSettingsStore(store.get());
-    c.loadSettings();
+    c.settingsKeeper().useSettingsStore(store.get());
+    c.settingsKeeper().loadSettings();
     if (!c.settingsRepairs().isEmpty())
         std::fprintf(stderr, "repaired after a save: %s\n", qPrintable(c.settingsRepairs().join(QStringLiteral(", "))));
     FUZZ_CHECK(c.settingsRepairs().isEmpty());
-    c.useSettingsStore(&SettingsStore::standard());
+    c.settingsKeeper().useSettingsStore(&SettingsStore::standard());
     return 0;
 }

@@ -87,7 +87,7 @@ struct Frame {
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->settings().keyboardType = KeyboardType::ansi;
         c->visualKeyboards().buildKeyboards();
         // Whatever the build started (the start-up fade) is not under test.

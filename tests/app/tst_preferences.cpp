@@ -488,7 +488,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(answered.size(), 1);                       // the quit command: asked to terminate
     QCOMPARE(background(c.controls().window), windowColour);       // colours stay until then
 
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QVERIFY(c.settingsStore()->boolForKey("WindowIsTextured"));
 }
 

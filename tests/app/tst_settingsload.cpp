@@ -49,7 +49,7 @@ struct Started {
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
     }
     QJsonObject file() const
     {
@@ -486,7 +486,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     int answer = 1001;
     Alerts::setResponder([&](const AlertSpec &) { return answer; });
     s.c->controls().prefsPanel->show();
-    s.c->restoreDefaultSettings(nullptr);
+    s.c->settingsKeeper().restoreDefaultSettings();
     QVERIFY(s.c->controls().prefsPanel->isHidden());
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].buttons, (QStringList{"Confirm", "Cancel"}));
@@ -496,7 +496,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     QVERIFY(!s.c->lifecycle().defaultsRestoredAtQuit());
 
     answer = 1000;
-    s.c->restoreDefaultSettings(nullptr);
+    s.c->settingsKeeper().restoreDefaultSettings();
     QVERIFY(s.c->lifecycle().defaultsRestoredAtQuit());
     Alerts::setResponder({});
 }

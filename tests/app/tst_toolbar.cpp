@@ -238,11 +238,11 @@ private slots:
         Controller &c = *f.c;
         c.settings().resetToolbar = true;
         c.toolbar().toggle();   // hidden
-        c.saveSettings();
+        c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
         c.settings().resetToolbar = false;
         c.toolbar().toggle();   // shown
-        c.saveSettings();
+        c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);
     }
 
@@ -533,7 +533,7 @@ private slots:
         Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
         Controller &c = *f.c;
         QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
-        c.restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
+        c.settingsKeeper().restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
         QVERIFY(c.lifecycle().defaultsRestoredAtQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));

@@ -260,7 +260,7 @@ void TestTextEnd::lastLineOfAText()
     QCOMPARE(c.engine().counters().characterSum, report ? 0 : int(text.size()));
     QCOMPARE(c.engine().counters().brownString, 1);
     // Quitting now keeps no text to resume.
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QVERIFY(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 
     // The terminator: the mistyped word three times is the next text, or the

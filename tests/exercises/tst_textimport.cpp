@@ -832,7 +832,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     }
     // The text stays the one to resume at the next start.
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QCOMPARE(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")), running);
     QCOMPARE(int(c.settingsStore()->integerForKey(QStringLiteral("MemoPos"))), importedText().textLineStart());
 }
@@ -1004,7 +1004,7 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     QVERIFY(QFileInfo(TextImporter::lastImportPath()).isDir());
     QVERIFY(until(typing));
     QVERIFY(longText.startsWith(c.engine().line().string.text));
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QVERIFY(c.settingsStore()->stringForKey(QStringLiteral("MemoRTF")).isEmpty());
 }
 
@@ -1033,7 +1033,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         QVERIFY(until(typing));
         QVERIFY(c.importedText().drop());
         expectedLine = c.engine().line().string.text;
-        c.saveSettings();
+        c.settingsKeeper().saveSettings();
         c.settingsStore()->sync();
         memoRTF = c.settingsStore()->stringForKey(QStringLiteral("MemoRTF"));
         memoPos = int(c.settingsStore()->integerForKey(QStringLiteral("MemoPos")));

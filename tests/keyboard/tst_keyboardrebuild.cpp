@@ -27,7 +27,7 @@ struct Rebuilt : TestFixture {
         : TestFixture(withVersion(std::move(stored)), layout, type)
     {
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->keyboardTypeChooser().detectKeyboardType();
     }
     static QVariantMap withVersion(QVariantMap stored)

@@ -27,7 +27,7 @@ struct Keyboards : TestFixture {
                       "us", hardware)
     {
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->keyboardTypeChooser().detectKeyboardType();
     }
 };
@@ -176,7 +176,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
     auto startWith = [&answer](TestFixture &f) {
         f.c->keyboardLayout().setAnswerPath(answer);
         f.c->setUpInterface();
-        f.c->loadSettings();
+        f.c->settingsKeeper().loadSettings();
         f.c->keyboardTypeChooser().detectKeyboardType();
     };
     {

@@ -163,7 +163,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         Controller c;
         Interface ui(c);
         c.setUpInterface();
-        c.loadSettings();
+        c.settingsKeeper().loadSettings();
         QVERIFY(c.settingsRepairs().isEmpty());
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(c.controls().screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));

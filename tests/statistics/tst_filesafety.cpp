@@ -114,7 +114,7 @@ struct Run {
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->controls().window->show();
         programState().setBusy(false);
         Application::instance()->setController(c.get());

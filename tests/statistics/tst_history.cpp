@@ -54,7 +54,7 @@ struct Quitting : TestFixture {
     Quitting()
     {
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->settings().createReport = true;
         c->sessionRecord().setLog({});
         c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 7), QTime(23, 50)));

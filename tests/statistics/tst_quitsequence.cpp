@@ -62,7 +62,7 @@ struct Running {
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         if (withKeyboards) {
             // This version's agreement counts as accepted: the keyboards are built at once.
             c->settingsStore()->setString("VersionNumber", c->lifecycle().versionNumber());
@@ -357,7 +357,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QVERIFY(!c.settings().fitFont && !c.settings().createReport && !c.sounds().on() && !programState().wallShown());
 
     // Saving what was loaded writes the same file again: the save mirrors the load.
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     c.settingsStore()->sync();
     QJsonObject again = next.file();
     for (const char *notLoaded : {"LayoutNumber", "ForcedQuit"}) {
@@ -517,14 +517,14 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     c.settings().level = 0;
     for (KeyButton *b : c.controls().selectionKeys)
         b->setEnabled(false);
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
         c.controls().selectionKeys[b]->setEnabled(true);
     c.controls().selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
     c.controls().viewI->setEnabled(false);        // the drawer's state does not matter
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
     c.settingsStore()->sync();
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
@@ -532,7 +532,7 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     // Another level: the levels are written as they are.
     c.settings().level = 2;
     c.controls().selectionKeys[1]->setEnabled(true);
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }
 
@@ -542,7 +542,7 @@ void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
     Controller &c = *r.c;
     c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(c.sounds().popUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
     c.sounds().setConfirmedChoice(SoundSlot::Wrong, 4);                                        // the slot's confirmed sound
-    c.saveSettings();
+    c.settingsKeeper().saveSettings();
     c.settingsStore()->sync();
     QCOMPARE(r.file().value("SoundWrong").toInt(), 4);
 }

@@ -19,7 +19,7 @@ struct ControllerFixture : TestFixture {
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
         Alerts::clearLog();
         c->setUpInterface();
-        c->loadSettings();
+        c->settingsKeeper().loadSettings();
         c->keyboardTypeChooser().detectKeyboardType();   // builds the keyboards and the layout map at once
         c->lifecycle().stopAnimation();
         c->sounds().setOn(true);

@@ -1,0 +1,327 @@
+// The settings and their store: the factory values, the load at start-up with
+// the crash check, the settings shown in the controls, the restore-defaults
+// alert, the save at quit (every key written back from its field, global or
+// control: the mirror of the load) and the factory restore after a confirmed
+// restore-defaults alert.
+
+#include "app/settings/SettingsKeeper.h"
+
+#include "app/Application.h"
+#include "app/FileNotices.h"
+#include "app/InterfaceControls.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/Toolbar.h"
+#include "app/keyboards/KeyboardLayout.h"
+#include "app/lessons/LevelBook.h"
+#include "app/record/SessionRecord.h"
+#include "app/texts/ImportedText.h"
+#include "app/typing/Housekeeping.h"
+
+#include "views/AboutWindow.h"
+#include "app/MainWindow.h"
+#include "engine/Metronome.h"
+#include "exercises/LevelModel.h"
+#include "exercises/TrainingLevels.h"
+#include "keyboard/KeyboardGeometry.h"
+#include "text/Localization.h"
+#include "widgets/Alert.h"
+#include "widgets/Controls.h"
+#include "widgets/KeyButton.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <cstdio>
+#include <utility>
+
+SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls,
+                               Later later, QObject *parent)
+    : QObject(parent), programState(programState), lifecycle(lifecycle), controls(controls), later(std::move(later))
+{
+}
+
+void SettingsKeeper::registerFactorySettings()
+{
+    const Settings factory = Settings::factory(Paths::desktopFolder());
+    settings().runLogName = factory.runLogName;
+    settingsStore_ = &SettingsStore::standard();
+    settingsStore()->registerDefaults(factory.values());
+}
+
+void SettingsKeeper::loadSettings()
+{
+    settingsRepairs_.clear();
+    // The recovery after a crash writes the levels and the run-log path as they
+    // are in memory: their factory contents.
+    const Settings factory = Settings::factory(Paths::desktopFolder());
+    for (int k = 0; k < TrainingLevels::levelCount; ++k)
+        settings().currentLevels[k] = later.levelBook().defaultLevels()[k];
+    settings().runLogName = factory.runLogName;
+
+    // Whether this version's agreement was accepted, as the settings tell it
+    // before anything of this run is written.
+    lifecycle.takeAcceptedVersion(settingsStore_->storedValue(QStringLiteral("VersionNumber")).toString());
+
+    crashCheck();
+
+    settings_ = Settings::load(*settingsStore_, factory, &settingsRepairs_);
+    later.sounds().setOn(settings().localSoundOn);
+    programState.setWallShown(settings().showBackground);
+    programState.setTypingPriority(settings().typingPriority);
+    later.importedText().resumeAt(settings().memoPos);
+
+    showAppearanceSettings();
+    showMetronomeSettings();
+    showSoundSettings();
+    showLessonSettings();
+    showGeneralSettings();
+
+    if (!settingsRepairs().isEmpty())
+        std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
+                     qPrintable(settingsRepairs().join(QStringLiteral(", "))));
+}
+
+void SettingsKeeper::showAppearanceSettings()
+{
+    controls.screenColorWell->setColor(settings().backgroundColor);
+    FontPanel::setSelectedFont(settings().font);
+    if (!settings().mixedStringFont)
+        Matrix::selectCellWithTag(controls.theMixedStringFont, 0);
+    if (settings().fitFont)
+        controls.fitFont->setChecked(true);
+
+    controls.windowColorWell->setColor(settings().windowColor);
+    controls.windowIsTextured->setChecked(settings().windowIsTextured);
+    if (!settings().windowIsTextured) {
+        const QColor color = controls.windowColorWell->color();
+        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, controls.prefsPanel, controls.licensePanel, controls.panel, controls.theAboutWindow,
+                                                           controls.showRTFPanel, controls.theColorPanel})
+            paintBackground(w, color);
+    }
+
+    controls.terminatorColorWell->setColor(settings().terminatorColor);
+    settings().terminatorColor = controls.terminatorColorWell->color();
+}
+
+void SettingsKeeper::showMetronomeSettings()
+{
+    controls.popStepperIncrement->setCurrentIndex(settings().stepperIncrement - 1);
+    controls.metronomeStepper->setIncrement(settings().stepperIncrement);
+
+    controls.metronomeStepper->setValue(settings().metronomeFrequency);
+    controls.metronomeInput->setValue(settings().metronomeFrequency);
+    later.housekeeping().beatAt(settings().metronomeFrequency);
+    Matrix::setEnabled(controls.metronome, settings().metronomeFrequency != 0);
+    controls.menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
+}
+
+void SettingsKeeper::showSoundSettings()
+{
+    if (!later.sounds().on())
+        controls.muteButton->setChecked(!controls.muteButton->isChecked());
+    later.sounds().showSettings();
+}
+
+void SettingsKeeper::showLessonSettings()
+{
+    PopUp::selectItemWithTag(controls.levelMenu, settings().level);
+
+    PopUp::selectItemWithTag(controls.priorityMenu, programState.typingPriority());
+    controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
+    controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
+    controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
+
+    PopUp::selectItemWithTag(controls.rule_2, settings().rule2);
+    PopUp::selectItemWithTag(controls.rule_1, settings().rule1);
+    PopUp::selectItemWithTag(controls.rule_3, settings().rule3);
+    PopUp::selectItemWithTag(controls.factor, settings().factor);
+    // The rule-4 items below rule 1 cannot be chosen.
+    {
+        QList<int> tags;
+        QList<bool> enabled;
+        for (int k = 0; k < controls.rule_4->count(); ++k) {
+            tags.append(PopUp::tagOfItem(controls.rule_4, k));
+            enabled.append(PopUp::isItemEnabled(controls.rule_4, k));
+        }
+        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, tags, enabled);
+        for (int k = 0; k < r.enabled.size(); ++k)
+            PopUp::setItemEnabled(controls.rule_4, k, r.enabled[k]);
+        settings().rule4 = r.theRule_4;
+        controls.rule_4->setCurrentIndex(r.selectedIndex);
+    }
+    PopUp::selectItemWithTag(controls.rule_5, settings().rule5);
+}
+
+void SettingsKeeper::showGeneralSettings()
+{
+    if (!settings().createReport)
+        controls.reportCreate->setChecked(false);
+    later.sessionRecord().showRunLogName();
+
+    controls.drawerButton->setChecked(!settings().drawerOpen);
+    controls.menuDrawer->setChecked(settings().drawerOpen);
+    if (!settings().drawerClose)
+        Matrix::selectCellWithTag(controls.drawerClose, 0);
+    if (!settings().drawerDown)
+        Matrix::selectCellWithTag(controls.drawerDown, 0);
+
+    Matrix::selectCellWithTag(controls.stringChange, settings().scrolling ? 1 : 0);
+    Matrix::selectCellWithTag(controls.scrollingDirection, settings().scrollingHorizontally ? 1 : 0);
+    if (!programState.wallShown())
+        controls.menuBackground->setChecked(false);
+
+    controls.menuTermSpace->setChecked(settings().stringTerminator == 0);
+    controls.menuTermLF->setChecked(settings().stringTerminator == 1);
+    controls.menuTermTab->setChecked(settings().stringTerminator == 2);
+    controls.menuRepeatText->setChecked(settings().repeatText);
+
+    if (!settings().checkAtStartup)
+        Matrix::selectCellWithTag(controls.checkAtStartup, 0);
+    if (!settings().resmart)
+        Matrix::selectCellWithTag(controls.resmarting, 0);
+    controls.menuShowToolbar->setChecked(later.toolbar().isVisible());
+}
+
+void SettingsKeeper::crashCheck()
+{
+    SettingsStore &store = *settingsStore();
+    if (!store.damageReport().isEmpty())
+        later.fileNotices().tell(store.filePath(), localized("The settings file was damaged and has been set aside."),
+                        store.damageReport());
+    if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
+        // The flag must reach the disk now: one that did not would turn the
+        // next ordinary start into a recovery.
+        store.setBool(QStringLiteral("ForcedQuit"), true);
+        syncSettings();
+        return;
+    }
+    // The last run did not end in an orderly quit.
+    lifecycle.noteForcedQuit();
+    writeFactorySettings();
+    store.removeObject(QStringLiteral("TheInitialDate"));
+    later.sessionRecord().keepHistoryAside();
+    syncSettings();
+}
+
+Settings SettingsKeeper::factorySettingsToWrite() const
+{
+    Settings factory = Settings::factory(Paths::desktopFolder());
+    // An accepted agreement stays accepted; one not accepted is offered again.
+    factory.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
+    factory.currentLevels = settings().currentLevels;
+    factory.runLogName = settings().runLogName;
+    return factory;
+}
+
+void SettingsKeeper::writeFactorySettings()
+{
+    QStringList keys = Settings::keys();
+    keys.removeAll(QStringLiteral("LayoutNumber"));
+    keys.removeAll(QStringLiteral("ForcedQuit"));
+    factorySettingsToWrite().write(*settingsStore(), keys);
+}
+
+void SettingsKeeper::restoreDefaultSettings()
+{
+    controls.prefsPanel->hide();
+    later.sounds().play(SoundSlot::On);
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n%2\n\n%3").arg(localized("The default settings will be restored"),
+                                                       localized("after the next start"),
+                                                       localized("Application will be terminated"));
+    alert.buttons = {localized("Confirm"), localized("Cancel")};
+    alert.critical = true;
+    Alerts::beginSheet(controls.window, alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
+}
+
+void SettingsKeeper::restoreDefaultsAnswered(int returnCode)
+{
+    later.sounds().play(SoundSlot::Off);
+    if (returnCode != Alerts::firstButton)
+        return;
+    lifecycle.restoreDefaultsAtQuit();
+    later.sounds().restoreDefaults();
+    later.toolbar().resetToDefaultSet();
+    if (auto *app = Application::instance())
+        app->terminate(this);
+}
+
+void SettingsKeeper::saveSettings()
+{
+    // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
+    // then the lit plain keys and the lit Shift keys in ascending order.  Before
+    // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
+    if (settings().level == 0 && controls.selectionKeys.size() == LevelModel::buttonCount) {
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < LevelModel::buttonCount; ++b)
+            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+        settings().currentLevels[0] = LevelModel::levelFromButtons(lit);
+    }
+
+    // The text to resume: the current imported text, or, while a resume is still
+    // pending (a quit during the start-up or a rebuild), the text it will load.
+    const QString textToResume = !later.importedText().importedFileName().isEmpty() ? later.importedText().importedFileName() : settings().memoRTF;
+
+    // The toolbar's visibility; without a toolbar the loaded value stays.
+    const bool toolbarShown = later.toolbar().shownForNextStart();
+
+    // The settings as they are, with what the controls and the program's
+    // state hold of them.
+    Settings saved = settings();
+    saved.backgroundColor = controls.screenColorWell->color();
+    saved.layoutNumber = later.keyboardLayout().savedNumber();
+    saved.localSoundOn = later.sounds().on();
+    saved.metronomeFrequency = controls.metronomeStepper->value();
+    saved.showBackground = programState.wallShown();
+    later.sounds().storeChoices(saved);
+    saved.typingPriority = programState.typingPriority();
+    // Only the agreement's Accept makes this version the accepted one.
+    saved.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
+    saved.windowColor = controls.windowColorWell->color();
+    saved.memoRTF = textToResume;
+    saved.memoPos = later.importedText().textLineStart();
+    saved.resetToolbar = toolbarShown;
+    saved.terminatorColor = controls.terminatorColorWell->color();
+    saved.save(*settingsStore());
+}
+
+void SettingsKeeper::restoreFactorySettingsAtQuit()
+{
+    // The levels and the run-log path go back to their factory contents in
+    // memory as well: the run-log steps that follow use them.
+    for (int k = 0; k < TrainingLevels::levelCount && k < later.levelBook().defaultLevels().size(); ++k)
+        settings().currentLevels[k] = later.levelBook().defaultLevels()[k];
+    settings().runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
+
+    // The factory values, as the recovery after a crash writes them
+    // ("VersionNumber" keeps this version when its agreement was accepted),
+    // and besides them the layout number 0; the date of the first start stays
+    // known (a date that could not be read keeps its stored text); and months
+    // of typing history are kept aside rather than deleted.
+    Settings factory = factorySettingsToWrite();
+    factory.initialDate = settings().initialDate;
+    QStringList keys = Settings::keys();
+    keys.removeAll(QStringLiteral("ForcedQuit"));
+    if (!settings().initialDate.isValid())
+        keys.removeAll(QStringLiteral("TheInitialDate"));
+    factory.write(*settingsStore(), keys);
+    later.sessionRecord().keepHistoryAside();
+}
+
+bool SettingsKeeper::syncSettings()
+{
+    if (!settingsStore() || settingsStore()->sync())
+        return true;
+    later.fileNotices().tell(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
+                       QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
+    return false;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The settings and their store: the factory values registered, the load at
+// start-up (the crash check and recovery, the repairs, the settings shown in
+// the controls, one function per panel), the restore-defaults alert, the save
+// at quit and the factory values written after a confirmed restore, and the
+// store synced with a failure told as a file notice.
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+#include "settings/Settings.h"
+
+struct InterfaceControls;
+class FileNotices;
+class Housekeeping;
+class ImportedText;
+class KeyboardLayout;
+class LevelBook;
+class Lifecycle;
+class ProgramState;
+class SessionRecord;
+class SettingsStore;
+class Sounds;
+class Toolbar;
+
+class SettingsKeeper : public QObject {
+    Q_OBJECT
+public:
+    // The collaborators made after the keeper (they take its settings), reached
+    // when an operation needs them.
+    struct Later {
+        std::function<Sounds &()> sounds;
+        std::function<FileNotices &()> fileNotices;
+        std::function<ImportedText &()> importedText;
+        std::function<KeyboardLayout &()> keyboardLayout;
+        std::function<Housekeeping &()> housekeeping;
+        std::function<SessionRecord &()> sessionRecord;
+        std::function<LevelBook &()> levelBook;
+        std::function<Toolbar &()> toolbar;
+    };
+
+    // `controls` are read as the interface fills them in.
+    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls, Later later,
+                   QObject *parent = nullptr);
+
+    // The settings as loaded and changed since, the keys the last load set
+    // back to factory values, and the store they are loaded from and saved to.
+    Settings &settings() { return settings_; }
+    const Settings &settings() const { return settings_; }
+    const QStringList &settingsRepairs() const { return settingsRepairs_; }
+    SettingsStore *settingsStore() const { return settingsStore_; }
+    // Loads from and saves to `store` from now on (the standard store unless
+    // a test gives another).
+    void useSettingsStore(SettingsStore *store) { settingsStore_ = store; }
+
+    // The fifty keys and their factory values; the standard store from now on.
+    void registerFactorySettings();
+    // The crash check, the load, the settings shown.
+    void loadSettings();
+    void showAppearanceSettings();             // colours, font
+    void showMetronomeSettings();
+    void showSoundSettings();
+    void showLessonSettings();                 // level, typing priority, level rules
+    void showGeneralSettings();                // drawer, keyboard type, scrolling, terminator, menus
+    // Recovery when the last run ended abnormally.
+    void crashCheck();
+    // Every key's factory value into the store.
+    void writeFactorySettings();
+    // The factory values with this version, the levels and run-log path in memory.
+    Settings factorySettingsToWrite() const;
+    // The settings to disk; a failure is told as a file notice.  False when it failed.
+    bool syncSettings();
+
+    // The restore-defaults control: a confirmation sheet, and its answer.
+    void restoreDefaultSettings();
+    void restoreDefaultsAnswered(int returnCode);
+
+    // The settings save: every key from its field, global or control (the mirror of the load).
+    void saveSettings();
+    // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
+    // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
+    void restoreFactorySettingsAtQuit();
+
+private:
+    Settings settings_;
+    QStringList settingsRepairs_;
+    SettingsStore *settingsStore_ = nullptr;
+    ProgramState &programState;
+    Lifecycle &lifecycle;
+    const InterfaceControls &controls;
+    Later later;
+};
