@@ -244,43 +244,6 @@ void Controller::applicationDidFinishLaunching()
     toolbar().build();
 }
 
-// ---- the record's controls: the clear-history button, the report switch and the run-log chooser
-
-void Controller::resetHistory(QObject *) { sessionRecord_->resetHistory(); }
-
-void Controller::changeReport(QObject *) { sessionRecord_->changeReport(reportCreate); }
-
-void Controller::customizeRunLogName(QObject *sender) { sessionRecord_->customizeRunLogName(sender); }
-
-// ---- the preferences' controls (the wiring tables' handlers)
-
-void Controller::setPrefs(QObject *sender) { preferencesPanel_->setPrefs(sender); }
-void Controller::selectLevelTab(QObject *sender) { preferencesPanel_->selectLevelTab(sender); }
-void Controller::selectSoundTab(QObject *sender) { preferencesPanel_->selectSoundTab(sender); }
-void Controller::changeFontType(QObject *sender) { preferencesPanel_->changeFontType(sender); }
-void Controller::changeStringChange(QObject *sender) { preferencesPanel_->changeStringChange(sender); }
-void Controller::changeScrollingDirection(QObject *sender) { preferencesPanel_->changeScrollingDirection(sender); }
-void Controller::changeResmart(QObject *sender) { preferencesPanel_->changeResmart(sender); }
-void Controller::changeCheckAtStartup(QObject *sender) { preferencesPanel_->changeCheckAtStartup(sender); }
-void Controller::changeFitFont(QObject *sender) { preferencesPanel_->changeFitFont(sender); }
-void Controller::changeFactor(QObject *sender) { preferencesPanel_->changeFactor(sender); }
-void Controller::changeRepeatText(QObject *sender) { preferencesPanel_->changeRepeatText(sender); }
-void Controller::priorityMenuOpen(QObject *sender) { preferencesPanel_->priorityMenuOpen(sender); }
-void Controller::setTerminatorColorDefault(QObject *sender) { preferencesPanel_->setTerminatorColorDefault(sender); }
-void Controller::setFullscreenColorDefault(QObject *sender) { preferencesPanel_->setFullscreenColorDefault(sender); }
-void Controller::makeWindowTextured(QObject *sender) { preferencesPanel_->makeWindowTextured(sender); }
-void Controller::orderFrontTheFontPanel(QObject *sender) { preferencesPanel_->orderFrontTheFontPanel(sender); }
-void Controller::restoreDefaultFont(QObject *sender) { preferencesPanel_->restoreDefaultFont(sender); }
-
-// ---- the keyboard-type chooser's buttons, its menu command, the waiting panels' close requests
-
-void Controller::ansi(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::ansi); }
-void Controller::iso(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::iso); }
-void Controller::jis(QObject *) { keyboardTypeChooser_->chooseType(KeyboardType::jis); }
-void Controller::chooseKeyboardType(QObject *) { keyboardTypeChooser_->chooseKeyboardType(); }
-void Controller::closeWaitingPanel(QObject *sender) { keyboardTypeChooser_->closeWaitingPanel(sender); }
-void Controller::changeStringTerminator(QObject *sender) { lineTerminator_->changeStringTerminator(sender); }
-
 // ---- the restore-defaults control
 
 void Controller::restoreDefaultSettings(QObject *) { settingsKeeper_->restoreDefaultSettings(); }

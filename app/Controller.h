@@ -2,8 +2,8 @@
 // The central controller: it makes the program's parts (the concerns that own
 // their state: program state, sounds, toolbar, levels, the lessons and the
 // customise mode, imported text, keyboard layout, session record, file
-// notices, update check, documents, lifecycle), connects them, keeps the
-// controls' handlers and the state not yet given to an owner.  Its operations
+// notices, update check, documents, lifecycle), connects them and keeps the
+// state not yet given to an owner; the controls are wired to their owners.  Its operations
 // are defined under app/, in the folder of their concern (typing/, lessons/,
 // texts/, keyboards/, record/, quit/).
 //
@@ -135,12 +135,6 @@ public:
 public slots:
     // ---- actions (called with their sender) --------------------------------
     void restoreDefaultSettings(QObject *sender);
-    void ansi(QObject *sender);                // the keyboard-type chooser
-    void iso(QObject *sender);
-    void jis(QObject *sender);
-    void chooseKeyboardType(QObject *sender);  // the menu command: the chooser asks again
-    // A close request on the agreement or the chooser (sender: the panel).
-    void closeWaitingPanel(QObject *sender);
 
 public:
     // ---- handlers of the windows' signals and of the loader ------------------
@@ -162,8 +156,6 @@ public:
 
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
-public slots:
-    void changeStringTerminator(QObject *sender);
 public:
     // The main window's busy state (WindowAndDrawer::setBusy) and the
     // appearance's colours (StartUpStages::showAppearance), for the operations
@@ -209,17 +201,6 @@ private:
     std::unique_ptr<class FingerGuide> fingerGuide_;
     std::unique_ptr<class LineStart> lineStart_;
 
-    // ---- the imported text: text mode, the source-text view, text import ----------------
-    // The operations are the concerns' own (textMode(), sourceTextPanel(),
-    // textImporter()); the controls' handlers forward to them.
-public slots:
-    void sourceTextStart(QObject *) { sourceTextPanel().sourceTextStart(); }
-    void findApply(QObject *) { sourceTextPanel().findApply(); }
-    void openDocument(QObject *) { textImporter().openDocument(); }
-    void pasteClipboardTextFromMenu(QObject *) { textImporter().pasteClipboardTextFromMenu(); }
-    void pasteClipboardText(QObject *) { textImporter().pasteClipboardText(); }
-    void abandonText(QObject *) { textImporter().abandonText(); }
-
     // ---- typing, end of line and the housekeeping timer -----------------------------
     // (typing)
 public:
@@ -251,53 +232,12 @@ public:
 private:
     std::unique_ptr<QuitSequence> quitSequence_;
 
-    // ---- the run-log file ----------------------------------------------------------------
-    // (run log)
-public slots:
-    // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
-    void customizeRunLogName(QObject *sender);
-
-    // ---- the report switch and the report files ----------------------------------------
-    // (reports)
-public slots:
-    // The report switch: ticked while off starts a new session log (a new
-    // header); unticked while on freezes the log as it stands.
-    void changeReport(QObject *sender);
-
-    // ---- preferences (the wiring tables' handlers: PreferencesPanel) -----------------
-public slots:
-    void setPrefs(QObject *sender);
-    void selectLevelTab(QObject *sender);
-    void selectSoundTab(QObject *sender);
-    void changeFontType(QObject *sender);
-    void changeStringChange(QObject *sender);
-    void changeScrollingDirection(QObject *sender);
-    void changeResmart(QObject *sender);
-    void changeCheckAtStartup(QObject *sender);
-    void changeFitFont(QObject *sender);
-    void changeFactor(QObject *sender);
-    void changeRepeatText(QObject *sender);
-    void priorityMenuOpen(QObject *sender);
-    void setTerminatorColorDefault(QObject *sender);
-    void setFullscreenColorDefault(QObject *sender);
-    void makeWindowTextured(QObject *sender);
-    void orderFrontTheFontPanel(QObject *sender);
-    void restoreDefaultFont(QObject *sender);
-
     // ---- toolbar, update check, web links and layout alerts --------------------------
     // (toolbar)
 public:
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching();
-public slots:
-public:
-
-    // ---- statistics history and session close -----------------------------------------
-    // (history)
-public slots:
-    // The clear-history control of the preferences panel: a confirmation sheet.
-    void resetHistory(QObject *sender);
 
     // ---- problems with the user's files ------------------------------------------------
     // (file notices)

@@ -8,6 +8,12 @@
 #include "app/UpdateCheckAndWebLinks.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
+#include "app/PreferencesPanel.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
+#include "app/keyboards/LineTerminator.h"
+#include "app/record/SessionRecord.h"
+#include "app/texts/SourceTextPanel.h"
+#include "app/texts/TextImporter.h"
 #include "app/keyboards/VisualKeyboards.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
@@ -290,13 +296,13 @@ void Interface::takeMatrices(Controller &c)
     c.checkAtStartup = f.prefs.checkAtStartup;
     c.drawerClose = f.prefs.drawerClose;
     c.drawerDown = f.prefs.drawerDown;
-    const struct { QButtonGroup *group; const char *name; Handler handler; } matrices[] = {
+    const struct { QButtonGroup *group; const char *name; void (PreferencesPanel::*handler)(QObject *); } matrices[] = {
         {c.metronome, "metronome", nullptr},
-        {c.theMixedStringFont, "theMixedStringFont", &Controller::changeFontType},
-        {c.stringChange, "stringChange", &Controller::changeStringChange},
-        {c.scrollingDirection, "scrollingDirection", &Controller::changeScrollingDirection},
-        {c.resmarting, "resmarting", &Controller::changeResmart},
-        {c.checkAtStartup, "checkAtStartup", &Controller::changeCheckAtStartup}};
+        {c.theMixedStringFont, "theMixedStringFont", &PreferencesPanel::changeFontType},
+        {c.stringChange, "stringChange", &PreferencesPanel::changeStringChange},
+        {c.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
+        {c.resmarting, "resmarting", &PreferencesPanel::changeResmart},
+        {c.checkAtStartup, "checkAtStartup", &PreferencesPanel::changeCheckAtStartup}};
     const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(QObject *); } drawerMatrices[] = {
         {c.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose},
         {c.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen}};
@@ -309,7 +315,7 @@ void Interface::takeMatrices(Controller &c)
             ControlWiring::wire(group, &QButtonGroup::idClicked, owner, handler);
     };
     for (const auto &m : matrices)
-        takeMatrix(m.group, m.name, c, m.handler);
+        takeMatrix(m.group, m.name, c.preferencesPanel(), m.handler);
     for (const auto &m : drawerMatrices)
         takeMatrix(m.group, m.name, c.windowAndDrawer(), m.handler);
 }
@@ -321,23 +327,39 @@ void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
     const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.main.theRoundButton, &Controller::findApply},
-        {f.main.showSourceButton, &Controller::sourceTextStart},
-        {f.chooser.ansiButton, &Controller::ansi},
-        {f.chooser.isoButton, &Controller::iso},
-        {f.chooser.jisButton, &Controller::jis},
-        {f.prefs.windowIsTextured, &Controller::makeWindowTextured},
-        {f.prefs.screenColorDefault, &Controller::setFullscreenColorDefault},
-        {f.prefs.terminatorColorDefault, &Controller::setTerminatorColorDefault},
         {f.prefs.restoreDefaults, &Controller::restoreDefaultSettings},
-        {f.prefs.fontButton, &Controller::orderFrontTheFontPanel},
-        {f.prefs.defaultFontButton, &Controller::restoreDefaultFont},
-        {f.prefs.fitFont, &Controller::changeFitFont},
-        {f.prefs.reportCreate, &Controller::changeReport},
-        {f.prefs.resetHistoryButton, &Controller::resetHistory},
     };
     for (const auto &b : buttons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(QObject *); } preferencesButtons[] = {
+        {f.prefs.windowIsTextured, &PreferencesPanel::makeWindowTextured},
+        {f.prefs.screenColorDefault, &PreferencesPanel::setFullscreenColorDefault},
+        {f.prefs.terminatorColorDefault, &PreferencesPanel::setTerminatorColorDefault},
+        {f.prefs.fontButton, &PreferencesPanel::orderFrontTheFontPanel},
+        {f.prefs.defaultFontButton, &PreferencesPanel::restoreDefaultFont},
+        {f.prefs.fitFont, &PreferencesPanel::changeFitFont},
+    };
+    for (const auto &b : preferencesButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.preferencesPanel(), b.handler);
+    const struct { QAbstractButton *button; void (SessionRecord::*handler)(QObject *); } recordButtons[] = {
+        {f.prefs.reportCreate, &SessionRecord::changeReport},
+        {f.prefs.resetHistoryButton, &SessionRecord::resetHistory},
+    };
+    for (const auto &b : recordButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sessionRecord(), b.handler);
+    const struct { QAbstractButton *button; void (SourceTextPanel::*handler)(QObject *); } sourceTextButtons[] = {
+        {f.main.theRoundButton, &SourceTextPanel::findApply},
+        {f.main.showSourceButton, &SourceTextPanel::sourceTextStart},
+    };
+    for (const auto &b : sourceTextButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sourceTextPanel(), b.handler);
+    const struct { QAbstractButton *button; void (KeyboardTypeChooser::*handler)(QObject *); } chooserButtons[] = {
+        {f.chooser.ansiButton, &KeyboardTypeChooser::ansi},
+        {f.chooser.isoButton, &KeyboardTypeChooser::iso},
+        {f.chooser.jisButton, &KeyboardTypeChooser::jis},
+    };
+    for (const auto &b : chooserButtons)
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.keyboardTypeChooser(), b.handler);
     const struct { QAbstractButton *button; void (Sounds::*handler)(QObject *); } soundButtons[] = {
         {f.main.muteButton, &Sounds::switchOnOrOff},
         {f.prefs.soundPageButton, &Sounds::openSoundSearch},
@@ -355,8 +377,8 @@ void Interface::wireButtons(Controller &c)
     ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
     // A close request on a panel the start-up waits for.
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
-        ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c, &Controller::closeWaitingPanel,
-                            panel);
+        ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c.keyboardTypeChooser(),
+                            &KeyboardTypeChooser::closeWaitingPanel, panel);
     ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
     ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
                         &Housekeeping::controlDidChange);
@@ -367,14 +389,11 @@ void Interface::wireButtons(Controller &c)
 void Interface::wirePopUps(Controller &c)
 {
     Forms &f = *forms;
-    const struct { QComboBox *popUp; Handler handler; } popUps[] = {
-        {f.prefs.factor, &Controller::changeFactor},
-        {f.prefs.runLogPath, &Controller::customizeRunLogName},
-    };
-    for (const auto &p : popUps) {
-        PopUp::takeTagsFromProperty(p.popUp);
-        ControlWiring::wire(p.popUp, &QComboBox::activated, c, p.handler);
-    }
+    PopUp::takeTagsFromProperty(f.prefs.factor);
+    ControlWiring::wire(f.prefs.factor, &QComboBox::activated, c.preferencesPanel(), &PreferencesPanel::changeFactor);
+    PopUp::takeTagsFromProperty(f.prefs.runLogPath);
+    ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(),
+                        &SessionRecord::customizeRunLogName);
     const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
         {f.main.levelMenu, &Lessons::changeLevel},
         {f.prefs.rule_1, &Lessons::changeTheRule_1},
@@ -415,21 +434,20 @@ void Interface::wirePopUps(Controller &c)
 void Interface::wireMenuItems(Controller &c)
 {
     const Ui::MainWindow &m = forms->main;
-    const struct { QAction *item; Handler handler; } items[] = {
-        {m.menuPreferences, &Controller::setPrefs},
-        {m.menuLevelTab, &Controller::selectLevelTab},
-        {m.menuSoundTab, &Controller::selectSoundTab},
-        {m.menuImport, &Controller::openDocument},
-        {m.menuPasteboard, &Controller::pasteClipboardTextFromMenu},
-        {m.menuAbandonText, &Controller::abandonText},
-        {m.menuSource, &Controller::sourceTextStart},
-        {m.menuRepeatText, &Controller::changeRepeatText},
-        {m.menuPriority, &Controller::priorityMenuOpen},
-        {m.menuTermSpace, &Controller::changeStringTerminator},
-        {m.menuTermLF, &Controller::changeStringTerminator},
-        {m.menuTermTab, &Controller::changeStringTerminator},
-        {m.menuKeyboardType, &Controller::chooseKeyboardType},
+    const struct { QAction *item; void (PreferencesPanel::*handler)(QObject *); } preferencesItems[] = {
+        {m.menuPreferences, &PreferencesPanel::setPrefs},
+        {m.menuLevelTab, &PreferencesPanel::selectLevelTab},
+        {m.menuSoundTab, &PreferencesPanel::selectSoundTab},
+        {m.menuRepeatText, &PreferencesPanel::changeRepeatText},
+        {m.menuPriority, &PreferencesPanel::priorityMenuOpen},
     };
+    const struct { QAction *item; void (TextImporter::*handler)(QObject *); } importItems[] = {
+        {m.menuImport, &TextImporter::openDocument},
+        {m.menuPasteboard, &TextImporter::pasteClipboardTextFromMenu},
+        {m.menuAbandonText, &TextImporter::abandonText},
+    };
+    // The terminator's items: the item's tag names the key.
+    QAction *const terminatorItems[] = {m.menuTermSpace, m.menuTermLF, m.menuTermTab};
     const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
         {m.menuAbout, &Documents::showAbout},
         {m.menuHowTo, &Documents::showRTF},
@@ -478,8 +496,14 @@ void Interface::wireMenuItems(Controller &c)
         ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, [item] { return isReachable(item); });
         menuItems.append(item);
     };
-    for (const auto &i : items)
-        wireItem(i.item, c, i.handler);
+    for (const auto &i : preferencesItems)
+        wireItem(i.item, c.preferencesPanel(), i.handler);
+    for (const auto &i : importItems)
+        wireItem(i.item, c.textImporter(), i.handler);
+    wireItem(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
+    for (QAction *item : terminatorItems)
+        wireItem(item, c.lineTerminator(), &LineTerminator::changeStringTerminator);
+    wireItem(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
     for (const auto &i : soundItems)
@@ -513,9 +537,9 @@ void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &ide
         if (itemIdentifier == identifier)
             ControlWiring::wire(item, &QAction::triggered, owner, handler);
     };
-    const struct { const QString &identifier; Handler handler; } items[] = {
-        {PasteToolbarItemIdentifier, &Controller::pasteClipboardText},
-        {TextToolbarItemIdentifier, &Controller::openDocument},
+    const struct { const QString &identifier; void (TextImporter::*handler)(QObject *); } importItems[] = {
+        {PasteToolbarItemIdentifier, &TextImporter::pasteClipboardText},
+        {TextToolbarItemIdentifier, &TextImporter::openDocument},
     };
     const struct { const QString &identifier; void (Documents::*handler)(QObject *); } documentItems[] = {
         {CheckMarkToolbarItemIdentifier, &Documents::showRTF},
@@ -523,8 +547,8 @@ void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &ide
     const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
         {DonateToolbarItemIdentifier, &UpdateCheckAndWebLinks::offerDonation},
     };
-    for (const auto &i : items)
-        wireIf(i.identifier, c, i.handler);
+    for (const auto &i : importItems)
+        wireIf(i.identifier, c.textImporter(), i.handler);
     for (const auto &i : documentItems)
         wireIf(i.identifier, c.documents(), i.handler);
     for (const auto &i : linkItems)

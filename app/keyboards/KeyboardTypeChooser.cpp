@@ -62,7 +62,7 @@ void KeyboardTypeChooser::showKeyboardTypeChooser()
 
 // The menu command: the chooser asks again.  Where the model names the
 // type there is nothing to answer, and the command is off.
-void KeyboardTypeChooser::chooseKeyboardType()
+void KeyboardTypeChooser::chooseKeyboardType(QObject *)
 {
     if (keyboardLayout_.typeNamedByModel() || controls_.panel->isVisible())
         return;
@@ -111,3 +111,7 @@ void KeyboardTypeChooser::closeWaitingPanel(QObject *sender)
     }
     steps_.quit();
 }
+
+void KeyboardTypeChooser::ansi(QObject *) { chooseType(KeyboardType::ansi); }
+void KeyboardTypeChooser::iso(QObject *) { chooseType(KeyboardType::iso); }
+void KeyboardTypeChooser::jis(QObject *) { chooseType(KeyboardType::jis); }

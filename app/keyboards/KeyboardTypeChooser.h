@@ -38,9 +38,13 @@ public:
     // The chooser in front, its button of the type last chosen the default.
     void showKeyboardTypeChooser();
     // The menu command: the chooser asks again (not where the model names the type).
-    void chooseKeyboardType();
+    void chooseKeyboardType(QObject *sender = nullptr);
     // One of the chooser's buttons: KeyboardType::ansi, iso or jis.
     void chooseType(uint32_t type);
+    // The chooser's three buttons.
+    void ansi(QObject *sender);
+    void iso(QObject *sender);
+    void jis(QObject *sender);
     // A close request on a panel that waits for an answer.
     void closeWaitingPanel(QObject *sender);
 

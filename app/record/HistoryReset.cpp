@@ -17,7 +17,7 @@
 #include <QDialog>
 
 
-void SessionRecord::resetHistory()
+void SessionRecord::resetHistory(QObject *)
 {
     if (controls_.prefsPanel)
         controls_.prefsPanel->hide();

@@ -49,9 +49,10 @@ void SessionRecord::startSessionLog()
         report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[priority])), TextStyle{});
 }
 
-void SessionRecord::changeReport(const QCheckBox *reportSwitch)
+void SessionRecord::changeReport(QObject *)
 {
     // The checkbox tells, whoever sent the action.
+    const QCheckBox *reportSwitch = controls_.reportCreate;
     if (!reportSwitch)
         return;
     const bool ticked = reportSwitch->isChecked();

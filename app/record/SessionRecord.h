@@ -57,7 +57,8 @@ public:
     void startSessionLog();
     // The report switch: ticked while off starts a new session log; unticked
     // while on freezes the log as it stands (nothing more is written to it).
-    void changeReport(const QCheckBox *reportSwitch);
+    // The switch tells, whoever sends the action.
+    void changeReport(QObject *sender);
     // Text at the end of the session log.
     void appendToLog(const QString &text, const TextStyle &style);
     // While the report is on, the log names a layout taken in the session.
@@ -93,7 +94,7 @@ public:
     // deleted); true when the history is no longer in place.
     bool keepHistoryAside();
     // The clear-history control: a confirmation sheet on the main window.
-    void resetHistory();
+    void resetHistory(QObject *sender = nullptr);
     // The end of that sheet: "Confirm" puts the history aside.
     void clearHistoryAnswered(int returnCode);
 

@@ -133,7 +133,7 @@ void SourceTextPanel::animateWindowHeight(int height)
 
 // ---- opening and closing --------------------------------------------------------------------------
 
-void SourceTextPanel::sourceTextStart()
+void SourceTextPanel::sourceTextStart(QObject *)
 {
     const InterfaceControls &c = controls_;
     // The content keeps its size: the toolbar goes while the window changes.
@@ -194,7 +194,7 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
 
 // ---- applying a passage ---------------------------------------------------------------------------
 
-void SourceTextPanel::findApply()
+void SourceTextPanel::findApply(QObject *)
 {
     const InterfaceControls &c = controls_;
     // A new start in the middle of a mode switch or an animation would start

@@ -38,7 +38,7 @@ public:
                     LineSteps steps, QObject *parent = nullptr);
 
     // Opens the panel when it is closed, closes it when it is open.
-    void sourceTextStart();
+    void sourceTextStart(QObject *sender = nullptr);
     // The panel closes (when it is open); whether the toolbar is hidden during
     // the resize depends on who closes it.
     enum class ToolbarDuringResize {
@@ -50,7 +50,7 @@ public:
     // The apply button: the marked passage's first character starts the next
     // line, or a sheet asks for a mark.  Nothing in the customise mode or
     // while the program is busy.
-    void findApply();
+    void findApply(QObject *sender = nullptr);
     // The panel's controls placed in the room below the typing area, for
     // a content of `contentHeight`.
     void placeSourcePanel(int contentHeight);

@@ -73,7 +73,7 @@ void TextImporter::alertDidEnd(int) { sounds_.play(SoundSlot::Off); }
 
 // ---- the Import panel ----------------------------------------------------------------
 
-void TextImporter::openDocument()
+void TextImporter::openDocument(QObject *)
 {
     const InterfaceControls &c = controls_;
     toolbar_.validateVisibleItems();
@@ -139,7 +139,7 @@ void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
 
 // ---- the clipboard -------------------------------------------------------------------------
 
-void TextImporter::pasteClipboardTextFromMenu()
+void TextImporter::pasteClipboardTextFromMenu(QObject *)
 {
     const InterfaceControls &c = controls_;
     importedText_.notePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
@@ -150,7 +150,7 @@ void TextImporter::pasteClipboardTextFromMenu()
     pasteClipboardText();
 }
 
-void TextImporter::pasteClipboardText()
+void TextImporter::pasteClipboardText(QObject *)
 {
     const InterfaceControls &c = controls_;
     const ImportedText::PasteCommandState before =
@@ -308,7 +308,7 @@ void TextImporter::textDidChange()
 
 // ---- abandoning the text ---------------------------------------------------------------------
 
-void TextImporter::abandonText()
+void TextImporter::abandonText(QObject *)
 {
     sounds_.play(SoundSlot::On);
     importedText_.abandon();

@@ -42,7 +42,7 @@ public:
                  SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent = nullptr);
 
     // The Import panel: an RTF file to type.
-    void openDocument();
+    void openDocument(QObject *sender = nullptr);
     // A file opened from the desktop (a file manager, the command line, a
     // second start).  While `launching` it is only remembered: the first line
     // loads it.  Later it is loaded at once, unless the program is busy.  A
@@ -52,16 +52,16 @@ public:
     // that cannot be read, or holds no text, reads as empty.
     void openFromDesktop(const QString &path, bool launching);
     // The Paste menu item: selects the Paste toolbar item, then pasteClipboardText().
-    void pasteClipboardTextFromMenu();
+    void pasteClipboardTextFromMenu(QObject *sender = nullptr);
     // Takes the clipboard's text to type; without text the command is undone
     // and "Nothing to paste" says why.
-    void pasteClipboardText();
+    void pasteClipboardText(QObject *sender = nullptr);
     // The text loader on the text that came in from `origin`.
     void loadText(TextOrigin origin);
     // The user changed the source text: a text pasted into the view.
     void textDidChange();
     // Abandons the imported text and switches the customise mode.
-    void abandonText();
+    void abandonText(QObject *sender = nullptr);
 
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();

@@ -4,6 +4,7 @@
 // menus are enabled.
 #include "tests/TestFixture.h"
 #include "app/lessons/Lessons.h"
+#include "app/record/SessionRecord.h"
 #include "app/Toolbar.h"
 
 #include "app/ControlWiring.h"
@@ -193,8 +194,8 @@ private slots:
         QVERIFY(halves > 90);
     }
 
-    // A control names the operation it calls together with its owner: the
-    // controller's and a concern's operations are told apart, the control
+    // A control names the operation it calls together with its owner: two
+    // owners' operations are told apart, the control
     // calls the operation on the owner it was wired to, and a control never
     // wired names none.
     void theHandlerNamesItsOwner()
@@ -205,12 +206,12 @@ private slots:
         QPushButton button;
         QVERIFY(!handlerOf(&button));
         QVERIFY(handlerOf(&button) == nullptr);
-        ControlWiring::wire(&button, &QAbstractButton::clicked, c, &Controller::resetHistory);
-        QVERIFY(handlerOf(&button) == &Controller::resetHistory);
+        ControlWiring::wire(&button, &QAbstractButton::clicked, c.sessionRecord(), &SessionRecord::resetHistory);
+        QVERIFY(handlerOf(&button) == &SessionRecord::resetHistory);
         QVERIFY(handlerOf(&button) != &Lessons::keyboardClicked);
         ControlWiring::wire(&button, &QAbstractButton::clicked, c.lessons(), &Lessons::keyboardClicked);
         QVERIFY(handlerOf(&button) == &Lessons::keyboardClicked);
-        QVERIFY(handlerOf(&button) != &Controller::resetHistory);
+        QVERIFY(handlerOf(&button) != &SessionRecord::resetHistory);
         QVERIFY(handlerOf(&button) != &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();
         button.click();

@@ -267,11 +267,11 @@ void TestInterface::waitingPanelsQuitWhenClosed()
     for (QDialog *panel : {c->controls().panel, c->controls().licensePanel}) {
         QVERIFY(panel->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(panel->windowFlags() & Qt::CustomizeWindowHint);
-        QVERIFY(ControlWiring::handlerOf(CloseRequests::of(panel)) == &Controller::closeWaitingPanel);
+        QVERIFY(ControlWiring::handlerOf(CloseRequests::of(panel)) == &KeyboardTypeChooser::closeWaitingPanel);
     }
-    QVERIFY(ControlWiring::handlerOf(c->controls().ansiButton) == &Controller::ansi);
-    QVERIFY(ControlWiring::handlerOf(c->controls().isoButton) == &Controller::iso);
-    QVERIFY(ControlWiring::handlerOf(c->controls().jisButton) == &Controller::jis);
+    QVERIFY(ControlWiring::handlerOf(c->controls().ansiButton) == &KeyboardTypeChooser::ansi);
+    QVERIFY(ControlWiring::handlerOf(c->controls().isoButton) == &KeyboardTypeChooser::iso);
+    QVERIFY(ControlWiring::handlerOf(c->controls().jisButton) == &KeyboardTypeChooser::jis);
 }
 
 void TestInterface::aPanelButtonSendsItsActionOnce()

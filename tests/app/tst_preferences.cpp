@@ -36,7 +36,7 @@ struct Prefs : TestFixture {
     Controller &c;
     Prefs() : c(*(start(), TestFixture::c))
     {
-        c.setPrefs(nullptr);
+        c.preferencesPanel().setPrefs(nullptr);
         auto &output = static_cast<RecordingSoundOutput &>(c.sounds().player().output());
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
@@ -116,7 +116,7 @@ private slots:
 namespace {
 // A command that shows the panel, as a data-table column.
 struct PanelCommand {
-    void (Controller::*run)(QObject *sender) = nullptr;
+    void (PreferencesPanel::*run)(QObject *sender) = nullptr;
 };
 }
 
@@ -126,9 +126,9 @@ void TestPreferences::tabShortcuts_data()
 {
     QTest::addColumn<PanelCommand>("action");
     QTest::addColumn<int>("tab");
-    QTest::newRow("preferences") << PanelCommand{&Controller::setPrefs} << 0;
-    QTest::newRow("levels") << PanelCommand{&Controller::selectLevelTab} << 2;
-    QTest::newRow("sounds") << PanelCommand{&Controller::selectSoundTab} << 5;
+    QTest::newRow("preferences") << PanelCommand{&PreferencesPanel::setPrefs} << 0;
+    QTest::newRow("levels") << PanelCommand{&PreferencesPanel::selectLevelTab} << 2;
+    QTest::newRow("sounds") << PanelCommand{&PreferencesPanel::selectSoundTab} << 5;
 }
 
 void TestPreferences::tabShortcuts()
@@ -141,7 +141,7 @@ void TestPreferences::tabShortcuts()
     static_cast<RecordingSoundOutput &>(c.sounds().player().output()).events.clear();
     QVERIFY(!c.controls().prefsPanel->isVisible());
     QCOMPARE(c.controls().theTabView->currentIndex(), 0);
-    (c.*action.run)(&c);
+    (c.preferencesPanel().*action.run)(&c);
     QCOMPARE(c.controls().theTabView->currentIndex(), tab);
     QVERIFY(c.controls().prefsPanel->isVisible());
     QVERIFY(c.controls().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -185,10 +185,10 @@ void TestPreferences::flagWithoutCellIsOff()
     f.awake();
     Controller &c = *f.c;
     c.settings().resmart = true;
-    c.changeResmart(nullptr);
+    c.preferencesPanel().changeResmart(nullptr);
     QVERIFY(!c.settings().resmart);
     c.settings().mixedStringFont = true;
-    c.changeFontType(c.controls().factor);   // not a matrix: no tag 1
+    c.preferencesPanel().changeFontType(c.controls().factor);   // not a matrix: no tag 1
     QVERIFY(!c.settings().mixedStringFont);
 }
 
@@ -221,12 +221,12 @@ void TestPreferences::updateCheckFromAnotherControl()
     other.addButton(&off, 0);
     other.addButton(&on, 1);
     off.setChecked(true);
-    c.changeCheckAtStartup(&other);
+    c.preferencesPanel().changeCheckAtStartup(&other);
     QVERIFY(!c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
     QVERIFY(!c.settingsStore()->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
-    c.changeCheckAtStartup(&other);
+    c.preferencesPanel().changeCheckAtStartup(&other);
     QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 1);
 }
@@ -242,7 +242,7 @@ void TestPreferences::fitFont()
         c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
         c.controls().fitFont->setChecked(checked);
-        c.changeFitFont(nullptr);
+        c.preferencesPanel().changeFitFont(nullptr);
         QVERIFY(c.preferencesPanel().refitPending());
         QCOMPARE(c.settings().fitFont, checked);
     }
@@ -256,13 +256,13 @@ void TestPreferences::factorChangeIsMarked()
     c.settings().factor = 2;
     QVERIFY(!c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
-    c.changeFactor(c.controls().factor);
+    c.preferencesPanel().changeFactor(c.controls().factor);
     QVERIFY(!c.preferencesPanel().factorChangePending()); // the factor in effect
     PopUp::selectItemWithTag(c.controls().factor, 1);
-    c.changeFactor(c.controls().factor);
+    c.preferencesPanel().changeFactor(c.controls().factor);
     QVERIFY(c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(c.controls().factor, 2);
-    c.changeFactor(c.controls().factor);
+    c.preferencesPanel().changeFactor(c.controls().factor);
     QVERIFY(c.preferencesPanel().factorChangePending()); // kept until the next rebuild takes the tag
     QCOMPARE(c.settings().factor, 2);
 }
@@ -274,10 +274,10 @@ void TestPreferences::repeatText()
     Controller &c = *f.c;
     c.settings().repeatText = false;
     c.controls().menuRepeatText->setChecked(false);
-    c.changeRepeatText(c.controls().menuRepeatText);
+    c.preferencesPanel().changeRepeatText(c.controls().menuRepeatText);
     QVERIFY(c.settings().repeatText);
     QVERIFY(c.controls().menuRepeatText->isChecked());
-    c.changeRepeatText(nullptr);
+    c.preferencesPanel().changeRepeatText(nullptr);
     QVERIFY(!c.settings().repeatText);
     QVERIFY(!c.controls().menuRepeatText->isChecked());
 }
@@ -286,7 +286,7 @@ void TestPreferences::priorityMenuOpens()
 {
     Prefs p;
     Controller &c = p.c;
-    c.priorityMenuOpen(nullptr);
+    c.preferencesPanel().priorityMenuOpen(nullptr);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     c.controls().priorityMenu->hidePopup();
 }
@@ -374,7 +374,7 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     c.controls().screenColorWell->activate();
     TopLevelWindows::setAlphaValue(c.controls().wall, 0.4);
     c.controls().wall->setColor(Qt::red);
-    c.setFullscreenColorDefault(nullptr);
+    c.preferencesPanel().setFullscreenColorDefault(nullptr);
     QCOMPARE(c.controls().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
     QVERIFY(!p.colours()->isVisible());
     QCOMPARE(background(c.controls().wall).rgb(), QColor(Qt::black).rgb());
@@ -397,7 +397,7 @@ void TestPreferences::terminatorColour()
     QCOMPARE(c.settings().terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(c.controls().terminatorColorWell->color().rgba(), colour.rgba());
 
-    c.setTerminatorColorDefault(nullptr);
+    c.preferencesPanel().setTerminatorColorDefault(nullptr);
     QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
     QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
@@ -498,14 +498,14 @@ void TestPreferences::fontCommands()
     Controller &c = p.c;
     const FontValue font = c.settings().font;
     FontPanel::setSelectedFont(FontValue{Fonts::monospace, 20});
-    c.restoreDefaultFont(nullptr);
+    c.preferencesPanel().restoreDefaultFont(nullptr);
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
     QCOMPARE(c.settings().font, font);                          // taken at the next rebuild
 
     c.settings().windowIsTextured = false;
     const QColor colour(70, 70, 150);
     c.controls().windowColorWell->setColor(colour);
-    c.orderFrontTheFontPanel(nullptr);
+    c.preferencesPanel().orderFrontTheFontPanel(nullptr);
     QFontDialog *fonts = FontPanel::shared();
     QVERIFY(fonts->isVisible());
     QVERIFY(fonts->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -156,10 +156,10 @@ private slots:
 
         // The items: fields, labels, tool tips, tags, actions and icons.
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::HandlerId>> table{
-            {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &Controller::openDocument},
+            {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &TextImporter::openDocument},
             {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &VisualKeyboards::toAddLayout},
             {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Documents::showRTF},
-            {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &Controller::pasteClipboardText},
+            {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &TextImporter::pasteClipboardText},
             {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &UpdateCheckAndWebLinks::offerDonation},
         };
         for (const auto &[item, id, label, tag, action] : table) {
@@ -352,7 +352,7 @@ private slots:
         for (int k = 0; k < working.size(); ++k)
             QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
         // The source-text controls can act only once their action is built.
-        const bool sourceText = ControlWiring::handlerOf(c.controls().showSourceButton) == &Controller::sourceTextStart;
+        const bool sourceText = ControlWiring::handlerOf(c.controls().showSourceButton) == &SourceTextPanel::sourceTextStart;
         QCOMPARE(c.controls().showSourceButton->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.controls().menuSource->isEnabled(), sourceShown && sourceText);
         QCOMPARE(c.controls().menuSource->isChecked(), sourceShown && panelOpen);
@@ -515,7 +515,7 @@ private slots:
         // The new items work: enabled by the busy rule once their action is answered.
         c.toolbar().validateVisibleItems();
         QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier)->isEnabled(),
-                 ControlWiring::handlerOf(c.toolbar().item(TextToolbarItemIdentifier)) == &Controller::openDocument);
+                 ControlWiring::handlerOf(c.toolbar().item(TextToolbarItemIdentifier)) == &TextImporter::openDocument);
         QVERIFY(c.toolbar().bar()->widgetForAction(c.toolbar().item(TextToolbarItemIdentifier)));
 
         // Back to the default set.

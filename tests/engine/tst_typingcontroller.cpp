@@ -836,7 +836,7 @@ void TestTypingController::changedTerminatorMovesTheHint()
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
     QObject item;
     item.setProperty("tag", 2);
-    c.changeStringTerminator(&item);
+    c.lineTerminator().changeStringTerminator(&item);
     QCOMPARE(button(55)->title(), QString("5"));
     QCOMPARE(button(0)->title(), QString());
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::smallTitleSize);

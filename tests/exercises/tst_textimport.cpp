@@ -911,7 +911,7 @@ void TestTextImport::abandonText()
     f.newSounds();
 
     auto *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
-    QVERIFY(item && ControlWiring::handlerOf(item) == &Controller::abandonText);
+    QVERIFY(item && ControlWiring::handlerOf(item) == &TextImporter::abandonText);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());

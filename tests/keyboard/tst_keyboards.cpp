@@ -198,19 +198,19 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         // The command: the chooser, the run's type as its default answer.
         Alerts::clearLog();
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
-        f.c->chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
         QVERIFY(f.c->controls().panel->isVisible());
         QVERIFY(f.c->controls().isoButton->isDefault());
         // Closed, it just goes: the program runs on.
         f.c->controls().panel->close();
         QVERIFY(!f.c->controls().panel->isVisible());
         // The same answer changes nothing.
-        f.c->chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
         f.c->controls().isoButton->click();
         QVERIFY(!f.c->controls().panel->isVisible());
         QVERIFY(Alerts::log().isEmpty());
         // Another is kept, and the keyboards take it at the next start.
-        f.c->chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
         f.c->controls().jisButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
@@ -224,7 +224,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         startWith(f);
         QVERIFY(!f.c->controls().panel->isVisible());
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::ansi);
-        f.c->chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
         QVERIFY(!f.c->controls().panel->isVisible());
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
     }

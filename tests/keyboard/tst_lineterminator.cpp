@@ -42,7 +42,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 12);
     QAction *items[] = {c.controls().menuTermSpace, c.controls().menuTermLF, c.controls().menuTermTab};
-    c.changeStringTerminator(items[tag]);
+    c.lineTerminator().changeStringTerminator(items[tag]);
     QCOMPARE(c.settings().stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == tag);
@@ -61,7 +61,7 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 3);
     c.typingLine().setBlinkingButtons({3, 36, 36});
-    c.changeStringTerminator(c.controls().menuTermTab);
+    c.lineTerminator().changeStringTerminator(c.controls().menuTermTab);
     QCOMPARE(c.settings().stringTerminator, 2u);
     QVERIFY(c.controls().menuTermTab->isChecked() && !c.controls().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
@@ -76,11 +76,11 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
     programState().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
-    c.changeStringTerminator(c.controls().menuTermSpace);
+    c.lineTerminator().changeStringTerminator(c.controls().menuTermSpace);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
-    c.changeStringTerminator(c.controls().menuTermLF);
+    c.lineTerminator().changeStringTerminator(c.controls().menuTermLF);
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 

@@ -508,7 +508,7 @@ private slots:
         // The preferences panel's button calls the history reset.
         auto *button = f.c->controls().prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
-        QVERIFY(ControlWiring::handlerOf(button) == &Controller::resetHistory);
+        QVERIFY(ControlWiring::handlerOf(button) == &SessionRecord::resetHistory);
         button->click();
         Alerts::setResponder({});
 

@@ -37,7 +37,7 @@ struct Reporting : ControllerFixture {
             c->controls().reportCreate->setChecked(ticked);
         }
         QObject stranger;
-        c->changeReport(&stranger);
+        c->sessionRecord().changeReport(&stranger);
     }
 };
 

@@ -440,7 +440,7 @@ void TestRunLog::chooserPanel()
             return QString();
         });
         PopUp::selectItemWithTag(f.c->controls().runLogPath, 2);
-        f.c->customizeRunLogName(f.c->controls().runLogPath);
+        f.c->sessionRecord().customizeRunLogName(f.c->controls().runLogPath);
         QCOMPARE(seen.title, QStringLiteral("Klavolo - Save Run Log As..."));
         QCOMPARE(seen.message, QStringLiteral("Customize run log's file name and location:"));
         QCOMPARE(seen.prompt, QStringLiteral("Save"));
