@@ -82,7 +82,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
-                            .showAppearance = [this] { showAppearance(); },
+                            .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(this); }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
                                                          controls(), [this] { return visualKeyboards().drawerSize(); });
@@ -102,7 +102,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
         housekeeping(), lifecycle(), controls(),
         CustomiseMode::Steps{
-            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
             .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
@@ -145,13 +145,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
         importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
-                               .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
+                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
         controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
-                                   [this](bool busy, BusyControls controls) { setBusy(busy, controls); }});
+                                   [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
@@ -175,7 +175,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
             .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
-            .setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
     connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
@@ -208,7 +208,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         LineStart::Parts{controls(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
-        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { setBusy(busy, controls); },
+        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
                          .startTypingLine = [this] { typingSession().startTypingLine(); },
                          .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
@@ -244,10 +244,3 @@ void Controller::applicationDidFinishLaunching()
     toolbar().build();
 }
 
-// ---- the restore-defaults control
-
-void Controller::restoreDefaultSettings(QObject *) { settingsKeeper_->restoreDefaultSettings(); }
-
-// ---- the main window's busy state, which the operations still here set
-
-void Controller::setBusy(bool busy, BusyControls controls) { windowAndDrawer_->setBusy(busy, controls); }

@@ -1,18 +1,17 @@
 #pragma once
-// The central controller: it makes the program's parts (the concerns that own
-// their state: program state, sounds, toolbar, levels, the lessons and the
-// customise mode, imported text, keyboard layout, session record, file
-// notices, update check, documents, lifecycle), connects them and keeps the
-// state not yet given to an owner; the controls are wired to their owners.  Its operations
-// are defined under app/, in the folder of their concern (typing/, lessons/,
-// texts/, keyboards/, record/, quit/).
+// The central controller: the program's composition.  It makes the parts that
+// own their state (the settings keeper, the program state, the sounds, the
+// keyboards, the window and drawer, the start-up's stages, the lessons and the
+// customise mode, the line start and the typing session, the imported text,
+// the session record, the quit, ...), hands each its collaborators, connects
+// them and hands them out; the controls are wired to their owners
+// (Interface.cpp).  Each part lives in the folder of its concern under app/
+// (typing/, lessons/, texts/, keyboards/, record/, quit/, window/, startup/,
+// settings/).
 //
-// A flag whose name is also an operation's carries the suffix Flag
-// (levelMenuOpenFlag beside levelMenuOpen()).  The stages of the fades, slides and drawer
-// moves continue through single-shot connections to the signals of the
-// running animation and of the drawer.  A control whose name is also an
-// operation's carries the suffix of its kind (showRTFPanel beside showRTF(),
-// ansiButton beside ansi()).
+// The stages of the fades, slides and drawer moves continue through
+// single-shot connections to the signals of the running animation and of the
+// drawer.
 
 #include <QColor>
 #include <QRect>
@@ -132,10 +131,6 @@ private:
     std::unique_ptr<VisualKeyboards> visualKeyboards_;
 public:
 
-public slots:
-    // ---- actions (called with their sender) --------------------------------
-    void restoreDefaultSettings(QObject *sender);
-
 public:
     // ---- handlers of the windows' signals and of the loader ------------------
     void keyboardTypeKnown();
@@ -157,11 +152,6 @@ public:
     // ---- start-up sequence and appearance ----------------------------------------
     // (start-up)
 public:
-    // The main window's busy state (WindowAndDrawer::setBusy) and the
-    // appearance's colours (StartUpStages::showAppearance), for the operations
-    // still on the controller.
-    void setBusy(bool busy, BusyControls controls = BusyControls::Working);
-    void showAppearance();
     // The start-up's stages: the busy beginning, the appearance, the agreement,
     // the fades and the first line at their end.
     StartUpStages &startUpStages() { return *startUpStages_; }

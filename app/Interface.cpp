@@ -9,6 +9,7 @@
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
 #include "app/PreferencesPanel.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
 #include "app/keyboards/LineTerminator.h"
 #include "app/record/SessionRecord.h"
@@ -72,7 +73,6 @@ struct Interface::Forms {
 };
 
 namespace {
-using ControlWiring::Handler;
 }
 
 bool Interface::isReachable(const QAction *item)
@@ -326,11 +326,8 @@ void Interface::takeMatrices(Controller &c)
 void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
-    const struct { QAbstractButton *button; Handler handler; } buttons[] = {
-        {f.prefs.restoreDefaults, &Controller::restoreDefaultSettings},
-    };
-    for (const auto &b : buttons)
-        ControlWiring::wire(b.button, &QAbstractButton::clicked, c, b.handler);
+    ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.settingsKeeper(),
+                        &SettingsKeeper::restoreDefaultSettings);
     const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(QObject *); } preferencesButtons[] = {
         {f.prefs.windowIsTextured, &PreferencesPanel::makeWindowTextured},
         {f.prefs.screenColorDefault, &PreferencesPanel::setFullscreenColorDefault},

@@ -34,4 +34,3 @@ void Controller::keyboardTypeKnown()
 }
 
 // The window's fade-in and the appearance's colours, for the operations still here.
-void Controller::showAppearance() { startUpStages_->showAppearance(); }

@@ -230,7 +230,7 @@ void SettingsKeeper::writeFactorySettings()
     factorySettingsToWrite().write(*settingsStore(), keys);
 }
 
-void SettingsKeeper::restoreDefaultSettings()
+void SettingsKeeper::restoreDefaultSettings(QObject *)
 {
     controls.prefsPanel->hide();
     later.sounds().play(SoundSlot::On);

@@ -73,7 +73,7 @@ public:
     bool syncSettings();
 
     // The restore-defaults control: a confirmation sheet, and its answer.
-    void restoreDefaultSettings();
+    void restoreDefaultSettings(QObject *sender = nullptr);
     void restoreDefaultsAnswered(int returnCode);
 
     // The settings save: every key from its field, global or control (the mirror of the load).
