@@ -57,7 +57,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                               .levelBook = [this]() -> LevelBook & { return levelBook(); },
                               .toolbar = [this]() -> Toolbar & { return toolbar(); }});
     sounds_ = std::make_unique<Sounds>(settings());
-    fileNotices_ = std::make_unique<FileNotices>(*this);
+    fileNotices_ = std::make_unique<FileNotices>(controls(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
 

@@ -80,9 +80,6 @@ public:
     ProgramState &programState() { return programState_; }
     const ProgramState &programState() const { return programState_; }
 
-    // The controls the controller drives (filled in by the interface).
-    const InterfaceControls &controls() const { return *this; }
-
     // The main window's toolbar: its items, selection, visibility and arrangement.
     class Toolbar &toolbar() { return *toolbar_; }
     const class Toolbar &toolbar() const { return *toolbar_; }
@@ -318,6 +315,8 @@ public:
     Housekeeping &housekeeping() { return *housekeeping_; }
     const Housekeeping &housekeeping() const { return *housekeeping_; }
 private:
+    // The controls the concerns drive (filled in by the interface).
+    InterfaceControls &controls() { return *this; }
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();
 };

@@ -4,7 +4,8 @@
 #include "app/Sounds.h"
 #include "app/FileNotices.h"
 
-#include "app/Controller.h"
+#include "app/InterfaceControls.h"
+#include "app/Sounds.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
@@ -13,7 +14,7 @@
 
 #include <cstdio>
 
-FileNotices::FileNotices(Controller &controller) : controller(controller) {}
+FileNotices::FileNotices(const InterfaceControls &controls, Sounds &sounds) : controls(controls), sounds(sounds) {}
 
 void FileNotices::tell(const QString &file, const QString &message, const QString &details)
 {
@@ -30,7 +31,7 @@ bool FileNotices::canShow() const
     const Application *app = Application::instance();
     if (app && app->answeringOutsideRequest())
         return false;
-    const MainWindow *window = controller.controls().window;
+    const MainWindow *window = controls.window;
     return window && window->isVisible() && !window->isMinimized();
 }
 
@@ -53,6 +54,6 @@ void FileNotices::show(std::function<void()> then)
     alert.message = notice.message;
     alert.informative = notice.details;
     alert.critical = true;
-    controller.sounds().play(SoundSlot::Wrong);
-    Alerts::beginSheet(controller.controls().window, alert, [this, then](int, bool) { show(then); });
+    sounds.play(SoundSlot::Wrong);
+    Alerts::beginSheet(controls.window, alert, [this, then](int, bool) { show(then); });
 }

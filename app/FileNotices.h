@@ -11,7 +11,8 @@
 #include <QStringList>
 #include <functional>
 
-class Controller;
+class Sounds;
+struct InterfaceControls;
 
 class FileNotices {
 public:
@@ -19,8 +20,9 @@ public:
         QString file, message, details;
     };
 
-    // The main window and the sound of a wrong key are the controller's.
-    explicit FileNotices(Controller &controller);
+    // The alerts go on the main window of `controls` (read as the interface
+    // fills it in), with the sound of a wrong key.
+    FileNotices(const InterfaceControls &controls, Sounds &sounds);
 
     // A file of the user's could not be written, or a damaged one was set aside.
     void tell(const QString &file, const QString &message, const QString &details);
@@ -42,7 +44,8 @@ public:
     const QStringList &toldFiles() const { return told; }
 
 private:
-    Controller &controller;
+    const InterfaceControls &controls;
+    Sounds &sounds;
     QList<Notice> waiting;
     QStringList told;
     bool showing = false;

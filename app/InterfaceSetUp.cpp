@@ -82,9 +82,9 @@ void setUpSourceTextView(InterfaceControls &c)
 
 // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
 // and an upper pointer 2 px up.
-void notePointerRestHeights(Controller &c)
+void notePointerRestHeights(TypingLine &typingLine, const InterfaceControls &c)
 {
-    c.typingLine().takePointerRestHeights(float(c.controls().pointerBot->y()), float(c.controls().pointerTop->y()));
+    typingLine.takePointerRestHeights(float(c.pointerBot->y()), float(c.pointerTop->y()));
 }
 
 // The source-text panel starts closed (placed in its room by the caller).
@@ -185,7 +185,7 @@ void Controller::setUpInterface()
     setUpSourceTextView(*this);
     // Only the user's own changes of the source view's text reach its handler.
     connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
-    notePointerRestHeights(*this);
+    notePointerRestHeights(typingLine(), controls());
     sourceTextPanel().placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
     theTabView->setCurrentIndex(0);   // the first tab is the one shown

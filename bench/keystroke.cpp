@@ -90,17 +90,17 @@ int main(int argc, char **argv)
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
         programState().setTypingPriority(0);
-        c.controls().metronomeStepper->setValue(0);
-        c.controls().window->setWindowOpacity(1);
-        c.controls().window->show();
-        if (c.controls().drawer)
-            c.controls().drawer->show();
+        widgets().metronomeStepper->setValue(0);
+        widgets().window->setWindowOpacity(1);
+        widgets().window->show();
+        if (widgets().drawer)
+            widgets().drawer->show();
         QCoreApplication::processEvents();
         const std::map<int, quint32> scan = scanCodes(c.settings().keyboardType);
         const quint32 space = scan.at(KeyCodes::space);
         // A level with Shift keys.
         c.settings().level = 16;
-        PopUp::selectItemWithTag(c.controls().levelMenu, 16);
+        PopUp::selectItemWithTag(widgets().levelMenu, 16);
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
         c.levelBook().setTrainingSet(set);
         c.lineStart().startNextLine();
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
             return 1;
         }
         PaintCounter paints;
-        c.controls().viewScroll->installEventFilter(&paints);
+        widgets().viewScroll->installEventFilter(&paints);
         int unpainted = 0;
         QElapsedTimer clock;
         int wrongEvery = 0;
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
                 // What the tick and the last key's release asked for is drawn first.
                 QCoreApplication::sendPostedEvents();
                 clock.start();
-                send(c.controls().theTextField, QEvent::KeyPress, s, shift);
+                send(widgets().theTextField, QEvent::KeyPress, s, shift);
                 const qint64 handled = clock.nsecsElapsed();
                 const int paintsBefore = paints.count;
                 // The repaints the keystroke asked for, the typing line's among them.
@@ -140,13 +140,13 @@ int main(int argc, char **argv)
                     lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
-                send(c.controls().theTextField, QEvent::KeyRelease, s, shift);
+                send(widgets().theTextField, QEvent::KeyRelease, s, shift);
             }
             if (c.engine().keystrokeIndex() < c.engine().keystrokeCount())
                 break;
             // The terminator, then the next line slides in.
-            send(c.controls().theTextField, QEvent::KeyPress, space, false);
-            send(c.controls().theTextField, QEvent::KeyRelease, space, false);
+            send(widgets().theTextField, QEvent::KeyPress, space, false);
+            send(widgets().theTextField, QEvent::KeyRelease, space, false);
             QCoreApplication::processEvents();
             if (!untilTyping()) {
                 std::fprintf(stderr, "the next line did not start\n");

@@ -6,6 +6,7 @@
 
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
+#include "tests/support/Widgets.h"
 #include "app/Interface.h"
 #include "views/Wall.h"
 #include "platform/KeyboardLayouts.h"
@@ -40,12 +41,14 @@ struct TestFixture {
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
+        WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([hardware] { return hardware; });
     }
+    QWidget *mainWindow() const { return ui ? ui->windows().value(0) : nullptr; }
     static void useLayout(const QByteArray &layout)
     {
         qputenv("XKB_DEFAULT_LAYOUT", layout);
@@ -80,8 +83,8 @@ struct TestFixture {
     }
     ~TestFixture()
     {
-        if (c)
-            delete c->controls().wall;
+        if (ui)
+            WidgetsLookup::unregisterWindows(mainWindow());
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();

@@ -198,6 +198,12 @@ void VisualKeyboards::setButtonLabel(int index, const QString &title, int size)
 
 // ---- the build -----------------------------------------------------------------------------
 
+VisualKeyboards::~VisualKeyboards()
+{
+    delete controls_.wall;
+    controls_.wall = nullptr;
+}
+
 void VisualKeyboards::buildKeyboards()
 {
     const Geometry geometry = geometryOf(settings_.keyboardType);
@@ -232,6 +238,7 @@ void VisualKeyboards::buildCustomisationKeyboard()
     for (int i = 0; i < customisationButtonCount; ++i) {
         const CustomisationButton &table = halves[size_t(i)];
         auto *display = new KeyButton(c.viewI);
+        display->setObjectName(QStringLiteral("selectionKey"));
         display->setKeyFrame(table.frame);
         display->setPushed(table.pushed);
         display->setBordered(table.bordered);
@@ -246,6 +253,7 @@ void VisualKeyboards::buildCustomisationKeyboard()
     for (int i = 0; i < customisationButtonCount; ++i) {
         const CustomisationButton &table = halves[size_t(i)];
         auto *click = new KeyButton(c.viewI);
+        click->setObjectName(QStringLiteral("selectionClickArea"));
         click->setKeyFrame(table.frame);
         click->setTransparent(true);
         click->setTitle(table.clickTitle);

@@ -51,6 +51,8 @@ public:
                     KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                     LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
                     Documents &documents, Steps steps, QObject *parent = nullptr);
+    // The wall goes with the keyboards that made it.
+    ~VisualKeyboards() override;
 
     // ---- the build --------------------------------------------------------------------
     // Builds the keyboards for the keyboard type (and the wall, once), then

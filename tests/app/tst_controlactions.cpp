@@ -176,7 +176,7 @@ private slots:
         QVERIFY(programState().visualKeys().size() == 71 && c.toolbar().bar());
         QCOMPARE(ToolbarModel::items().size(), 5);
         for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
-            QAction *item = c.controls().window->findChild<QAction *>(spec.identifier);
+            QAction *item = widgets().window->findChild<QAction *>(spec.identifier);
             QVERIFY2(item, qPrintable(spec.identifier));
             QVERIFY2(wiringFault(item).isEmpty(), qPrintable(spec.identifier + u' ' + wiringFault(item)));
         }
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(wiringFault(programState().visualKeys()[70]).isEmpty());
         // Every visible key half of the customisation keyboard calls a handler.
         int halves = 0;
-        for (KeyButton *click : c.controls().selectionClickAreas)
+        for (KeyButton *click : widgets().selectionClickAreas)
             if (!click->isHidden()) {
                 QVERIFY2(wiringFault(click).isEmpty(), qPrintable(click->title() + u' ' + wiringFault(click)));
                 ++halves;
@@ -244,7 +244,7 @@ private slots:
         Controller &c = *f.c;
         c.visualKeyboards().rebuildLayoutMap();
         c.visualKeyboards().rebuildLayoutMap();
-        KeyButton *returnHalf = c.controls().selectionClickAreas[36];
+        KeyButton *returnHalf = widgets().selectionClickAreas[36];
         QVERIFY(handlerOf(returnHalf) == &Lessons::thisKeyIsNotSelectable);
         Alerts::clearLog();
         returnHalf->setEnabled(true);
@@ -260,14 +260,14 @@ private slots:
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
-        QVERIFY(c.controls().menuShowToolbar->isEnabled());
-        const bool shown = c.toolbar().bar()->isVisibleTo(c.controls().window);
-        c.controls().menuShowHide->setEnabled(false);
-        c.controls().menuShowToolbar->trigger();
-        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.controls().window), shown);
-        c.controls().menuShowHide->setEnabled(true);
-        c.controls().menuShowToolbar->trigger();
-        QCOMPARE(c.toolbar().bar()->isVisibleTo(c.controls().window), !shown);
+        QVERIFY(widgets().menuShowToolbar->isEnabled());
+        const bool shown = c.toolbar().bar()->isVisibleTo(widgets().window);
+        widgets().menuShowHide->setEnabled(false);
+        widgets().menuShowToolbar->trigger();
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(widgets().window), shown);
+        widgets().menuShowHide->setEnabled(true);
+        widgets().menuShowToolbar->trigger();
+        QCOMPARE(c.toolbar().bar()->isVisibleTo(widgets().window), !shown);
     }
 
     // The Window menu's Minimize sends the main window to the task bar.
@@ -276,10 +276,10 @@ private slots:
         TestFixture f;
         f.start();
         Controller &c = *f.c;
-        QVERIFY(c.controls().menuMini->isEnabled());
-        c.controls().menuMini->trigger();
-        QVERIFY(c.controls().window->isMinimized());
-        c.controls().window->showNormal();
+        QVERIFY(widgets().menuMini->isEnabled());
+        widgets().menuMini->trigger();
+        QVERIFY(widgets().window->isMinimized());
+        widgets().window->showNormal();
     }
 };
 

@@ -163,24 +163,24 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
 {
     NewVersion f({{"VersionNumber", "0.1 (1)"}, {"SUCheckAtStartup", false}});
     Controller &c = *f.c;
-    QVERIFY(c.controls().licensePanel->isVisible());
+    QVERIFY(widgets().licensePanel->isVisible());
     QVERIFY(c.documents().showsAboutAtStartUp());
-    QVERIFY(!c.controls().window->isVisible());
-    QVERIFY(c.controls().scrollTextView->toPlainText().contains("GNU General Public License"));
-    QVERIFY(c.controls().scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
-    verifyOpensAtTheTop(c.controls().scrollTextView);
+    QVERIFY(!widgets().window->isVisible());
+    QVERIFY(widgets().scrollTextView->toPlainText().contains("GNU General Public License"));
+    QVERIFY(widgets().scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
+    verifyOpensAtTheTop(widgets().scrollTextView);
     QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
     QVERIFY(c.settings().checkAtStartup);
-    QCOMPARE(c.controls().checkAtStartup->checkedId(), 1);
+    QCOMPARE(widgets().checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 
     c.documents().acceptAgreement();
-    QVERIFY(!c.controls().licensePanel->isVisible());
-    QVERIFY(c.controls().window->isVisible());
-    QVERIFY(c.controls().theAboutWindow->isVisible());
+    QVERIFY(!widgets().licensePanel->isVisible());
+    QVERIFY(widgets().window->isVisible());
+    QVERIFY(widgets().theAboutWindow->isVisible());
     QCOMPARE(programState().visualKeys().size(), 71);
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
     // Acceptance is kept at once: a run that then ends abnormally keeps it.
@@ -192,20 +192,20 @@ void TestDocuments::acceptedVersionSkipsThePanel()
 {
     TestFixture f({{"VersionNumber", runningVersion}});
     f.start();
-    QVERIFY(!f.c->controls().licensePanel->isVisible());
-    QVERIFY(!f.c->documents().showsAboutAtStartUp() || f.c->controls().theAboutWindow);
+    QVERIFY(!widgets().licensePanel->isVisible());
+    QVERIFY(!f.c->documents().showsAboutAtStartUp() || widgets().theAboutWindow);
     QCOMPARE(programState().visualKeys().size(), 71);
 }
 
 void TestDocuments::quittingWhileThePanelIsOpen()
 {
     NewVersion f;
-    QVERIFY(f.c->controls().licensePanel->isVisible());
+    QVERIFY(widgets().licensePanel->isVisible());
     QCOMPARE(f.c->quitSequence().applicationShouldTerminate(nullptr), TerminateReply::Now);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());   // shown again next time
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);
-    f.c->controls().licensePanel->hide();
+    widgets().licensePanel->hide();
 }
 
 void TestDocuments::onlyAcceptAcceptsTheAgreement_data()
@@ -223,14 +223,14 @@ void TestDocuments::onlyAcceptAcceptsTheAgreement()
     TestFixture f({{"VersionNumber", QString()}}, "us", chooser ? KeyboardType::undetermined : KeyboardType::iso);
     f.start();
     Controller &c = *f.c;
-    QCOMPARE(c.controls().panel->isVisible(), chooser);
-    c.controls().licensePanel->hide();
+    QCOMPARE(widgets().panel->isVisible(), chooser);
+    widgets().licensePanel->hide();
     QVERIFY(!c.lifecycle().agreementAccepted());
     QCOMPARE(c.quitSequence().applicationShouldTerminate(nullptr), TerminateReply::Now);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.stringForKey("VersionNumber"), QString());
     QCOMPARE(stored.boolForKey("ForcedQuit"), false);
-    c.controls().panel->hide();
+    widgets().panel->hide();
 }
 
 void TestDocuments::saveWritesTheText()
@@ -252,9 +252,9 @@ void TestDocuments::saveWritesTheText()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Rtf::Document saved = Rtf::read(file.readAll());
     QVERIFY2(saved.ok(), qPrintable(saved.error));
-    QCOMPARE(saved.text, f.c->controls().scrollTextView->toPlainText());
+    QCOMPARE(saved.text, widgets().scrollTextView->toPlainText());
     // The styles are saved with the text: the headings stay bold.
-    const Rtf::Document shown = Rtf::fromTextDocument(*f.c->controls().scrollTextView->document());
+    const Rtf::Document shown = Rtf::fromTextDocument(*widgets().scrollTextView->document());
     QCOMPARE(saved.runs, shown.runs);
     QStringList bold;
     for (const Rtf::Run &run : saved.runs)
@@ -264,8 +264,8 @@ void TestDocuments::saveWritesTheText()
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
              (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::End)->currentText()}));
-    QVERIFY(f.c->controls().licensePanel->isVisible());
-    f.c->controls().licensePanel->hide();
+    QVERIFY(widgets().licensePanel->isVisible());
+    widgets().licensePanel->hide();
 }
 
 void TestDocuments::failingSaveAlerts()
@@ -283,8 +283,8 @@ void TestDocuments::failingSaveAlerts()
     QVERIFY2(message.size() > path.size() + 22, qPrintable(message));   // the reason follows
     QCOMPARE(Alerts::log().at(0).buttons, QStringList{"OK"});
     QCOMPARE(played(*f.c).last(), f.c->sounds().popUp(SoundSlot::Wrong)->currentText());
-    QVERIFY(f.c->controls().licensePanel->isVisible());   // the panel stays open
-    f.c->controls().licensePanel->hide();
+    QVERIFY(widgets().licensePanel->isVisible());   // the panel stays open
+    widgets().licensePanel->hide();
 }
 
 void TestDocuments::cancelledSaveWritesNothing()
@@ -296,7 +296,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     f.c->documents().saveAgreement();
     QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::Off)->currentText()}));
     QVERIFY(Alerts::log().isEmpty());
-    f.c->controls().licensePanel->hide();
+    widgets().licensePanel->hide();
 }
 
 void TestDocuments::showRTFPicksTheDocument_data()
@@ -322,26 +322,26 @@ void TestDocuments::showRTFPicksTheDocument()
     f.start();
     Controller &c = *f.c;
     c.lifecycle().useDarkAppearance(dark);
-    c.controls().theAboutWindow->show();
-    c.controls().showView->setPlainText("before");
+    widgets().theAboutWindow->show();
+    widgets().showView->setPlainText("before");
     QAction sender;
     sender.setProperty("tag", tag);
     c.documents().showRTF(&sender);
-    QVERIFY(c.controls().showRTFPanel->isVisible());
-    QVERIFY(!c.controls().theAboutWindow->isVisible());
+    QVERIFY(widgets().showRTFPanel->isVisible());
+    QVERIFY(!widgets().theAboutWindow->isVisible());
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
     if (document.isEmpty()) {
-        QCOMPARE(c.controls().showView->toPlainText(), QString("before"));
+        QCOMPARE(widgets().showView->toPlainText(), QString("before"));
     } else {
-        QCOMPARE(c.controls().showView->toPlainText(), documentText(document, dark));
-        verifyOpensAtTheTop(c.controls().showView);
+        QCOMPARE(widgets().showView->toPlainText(), documentText(document, dark));
+        verifyOpensAtTheTop(widgets().showView);
         // The variant shows in the colour of its text.
-        QTextCursor cursor(c.controls().showView->document());
+        QTextCursor cursor(widgets().showView->document());
         cursor.setPosition(1);
         const QColor ink = cursor.charFormat().foreground().color();
         QVERIFY2(dark ? ink.lightness() > 128 : ink.lightness() < 128, qPrintable(ink.name()));
     }
-    c.controls().showRTFPanel->hide();
+    widgets().showRTFPanel->hide();
 }
 
 void TestDocuments::showAboutPlaysOnlyWhenHidden()
@@ -349,16 +349,16 @@ void TestDocuments::showAboutPlaysOnlyWhenHidden()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.controls().theAboutWindow->hide();
+    widgets().theAboutWindow->hide();
     quiet(c);
     const int before = int(played(c).size());
     c.documents().showAbout();
-    QVERIFY(c.controls().theAboutWindow->isVisible());
+    QVERIFY(widgets().theAboutWindow->isVisible());
     QCOMPARE(played(c).mid(before), QStringList{SoundSynth::aboutSoundName()});
     quiet(c);
     c.documents().showAbout();   // already visible: no sound
     QCOMPARE(int(played(c).size()), before + 1);
-    c.controls().theAboutWindow->hide();
+    widgets().theAboutWindow->hide();
 }
 
 QTEST_MAIN(TestDocuments)

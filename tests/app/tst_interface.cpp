@@ -1,3 +1,4 @@
+#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -60,11 +61,14 @@ void TestInterface::initTestCase()
     SettingsStore::resetStandard();
     c = std::make_unique<Controller>();
     ui = std::make_unique<Interface>(*c);
+    WidgetsLookup::registerWindows(ui->windows());
     c->setUpInterface();
 }
 
 void TestInterface::cleanupTestCase()
 {
+    if (ui)
+        WidgetsLookup::unregisterWindows(ui->windows().value(0));
     ui.reset();
     c.reset();
 }
@@ -72,12 +76,12 @@ void TestInterface::cleanupTestCase()
 void TestInterface::initialStatesOfTheDefinition()
 {
     // The settings load only changes these when a stored value differs.
-    for (QButtonGroup *m : {c->controls().theMixedStringFont, c->controls().resmarting, c->controls().checkAtStartup, c->controls().drawerClose, c->controls().drawerDown})
+    for (QButtonGroup *m : {widgets().theMixedStringFont, widgets().resmarting, widgets().checkAtStartup, widgets().drawerClose, widgets().drawerDown})
         QVERIFY2(Matrix::selectedTag(m) == 1, qPrintable(m->objectName()));
-    QVERIFY(!c->controls().fitFont->isChecked());
-    QVERIFY(c->controls().reportCreate->isChecked());
-    QVERIFY(c->controls().menuBackground->isChecked());
-    QVERIFY(!c->controls().muteButton->isChecked());
+    QVERIFY(!widgets().fitFont->isChecked());
+    QVERIFY(widgets().reportCreate->isChecked());
+    QVERIFY(widgets().menuBackground->isChecked());
+    QVERIFY(!widgets().muteButton->isChecked());
 }
 
 void TestInterface::menuShortcuts_data()
@@ -104,7 +108,7 @@ void TestInterface::menuShortcuts()
 {
     QFETCH(QString, field);
     QFETCH(QString, keys);
-    auto *item = c->controls().window->findChild<QAction *>(field);
+    auto *item = widgets().window->findChild<QAction *>(field);
     QVERIFY(item);
     QCOMPARE(item->shortcut(), QKeySequence(keys));
     QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
@@ -146,13 +150,13 @@ void TestInterface::popUpTags()
     // Rule 4 must offer every value that rule 1 can take.
     if (field == "rule_1")
         for (int tag : tags)
-            QVERIFY(PopUp::indexOfItemWithTag(c->controls().rule_4, tag) >= 0);
+            QVERIFY(PopUp::indexOfItemWithTag(widgets().rule_4, tag) >= 0);
 }
 
 void TestInterface::matricesHaveCellsTaggedZeroAndOne()
 {
-    for (QButtonGroup *m : {c->controls().metronome, c->controls().theMixedStringFont, c->controls().stringChange, c->controls().scrollingDirection,
-                            c->controls().resmarting, c->controls().checkAtStartup, c->controls().drawerClose, c->controls().drawerDown}) {
+    for (QButtonGroup *m : {widgets().metronome, widgets().theMixedStringFont, widgets().stringChange, widgets().scrollingDirection,
+                            widgets().resmarting, widgets().checkAtStartup, widgets().drawerClose, widgets().drawerDown}) {
         QVERIFY(m);
         QCOMPARE(m->buttons().size(), 2);
         QVERIFY2(m->button(0) && m->button(1), qPrintable(m->objectName()));
@@ -166,24 +170,24 @@ void TestInterface::matricesHaveCellsTaggedZeroAndOne()
 void TestInterface::everyControlHasItsFieldName()
 {
     const QList<QPair<QObject *, QString>> fields{
-        {c->controls().levelMenu, "levelMenu"}, {c->controls().priorityMenu, "priorityMenu"}, {c->controls().editButton, "editButton"},
-        {c->controls().drawerButton, "drawerButton"}, {c->controls().muteButton, "muteButton"}, {c->controls().theSwitch, "theSwitch"},
-        {c->controls().switchBox, "switchBox"}, {c->controls().metronomeInput, "metronomeInput"}, {c->controls().metronomeStepper, "metronomeStepper"},
-        {c->controls().speedField, "speedField"}, {c->controls().speedBox, "speedBox"}, {c->controls().timing1, "timing1"}, {c->controls().timing2, "timing2"},
-        {c->controls().displayString, "displayString"}, {c->controls().findTextView, "findTextView"}, {c->controls().theTextField, "theTextField"},
-        {c->controls().theProgressIndicator, "theProgressIndicator"}, {c->controls().viewString, "viewString"},
-        {c->controls().viewScroll, "viewScroll"}, {c->controls().viewScrollPlus, "viewScrollPlus"}, {c->controls().prefsPanel, "prefsPanel"},
-        {c->controls().theTabView, "theTabView"}, {c->controls().licensePanel, "licensePanel"}, {c->controls().showRTFPanel, "showRTFPanel"},
-        {c->controls().panel, "panel"}, {c->controls().theAboutWindow, "theAboutWindow"}, {c->controls().versionNumber, "versionNumber"},
-        {c->controls().scrollTextView, "scrollTextView"}, {c->controls().showView, "showView"}, {c->controls().ansiButton, "ansiButton"},
-        {c->controls().isoButton, "isoButton"}, {c->controls().jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
+        {widgets().levelMenu, "levelMenu"}, {widgets().priorityMenu, "priorityMenu"}, {widgets().editButton, "editButton"},
+        {widgets().drawerButton, "drawerButton"}, {widgets().muteButton, "muteButton"}, {widgets().theSwitch, "theSwitch"},
+        {widgets().switchBox, "switchBox"}, {widgets().metronomeInput, "metronomeInput"}, {widgets().metronomeStepper, "metronomeStepper"},
+        {widgets().speedField, "speedField"}, {widgets().speedBox, "speedBox"}, {widgets().timing1, "timing1"}, {widgets().timing2, "timing2"},
+        {widgets().displayString, "displayString"}, {widgets().findTextView, "findTextView"}, {widgets().theTextField, "theTextField"},
+        {widgets().theProgressIndicator, "theProgressIndicator"}, {widgets().viewString, "viewString"},
+        {widgets().viewScroll, "viewScroll"}, {widgets().viewScrollPlus, "viewScrollPlus"}, {widgets().prefsPanel, "prefsPanel"},
+        {widgets().theTabView, "theTabView"}, {widgets().licensePanel, "licensePanel"}, {widgets().showRTFPanel, "showRTFPanel"},
+        {widgets().panel, "panel"}, {widgets().theAboutWindow, "theAboutWindow"}, {widgets().versionNumber, "versionNumber"},
+        {widgets().scrollTextView, "scrollTextView"}, {widgets().showView, "showView"}, {widgets().ansiButton, "ansiButton"},
+        {widgets().isoButton, "isoButton"}, {widgets().jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
         {c->sounds().popUp(SoundSlot::Smile), "soundSmile"}, {c->sounds().popUp(SoundSlot::Begin), "soundBegin"}, {c->sounds().popUp(SoundSlot::End), "soundEnd"},
         {c->sounds().popUp(SoundSlot::Right), "soundRight"}, {c->sounds().popUp(SoundSlot::Wrong), "soundWrong"}, {c->sounds().popUp(SoundSlot::On), "soundOn"},
-        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {c->controls().fitFont, "fitFont"}, {c->controls().windowIsTextured, "windowIsTextured"},
-        {c->controls().reportCreate, "reportCreate"}, {c->controls().windowColorWell, "windowColorWell"},
-        {c->controls().screenColorWell, "screenColorWell"}, {c->controls().terminatorColorWell, "terminatorColorWell"},
-        {c->controls().drawer, "drawer"}, {c->controls().drawerView, "drawerView"}, {c->controls().drawerColor, "drawerColor"}, {c->controls().view, "view"},
-        {c->controls().viewI, "viewI"}, {c->controls().theMixedStringFont, "theMixedStringFont"}, {c->controls().metronome, "metronome"}};
+        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {widgets().fitFont, "fitFont"}, {widgets().windowIsTextured, "windowIsTextured"},
+        {widgets().reportCreate, "reportCreate"}, {widgets().windowColorWell, "windowColorWell"},
+        {widgets().screenColorWell, "screenColorWell"}, {widgets().terminatorColorWell, "terminatorColorWell"},
+        {widgets().drawer, "drawer"}, {widgets().drawerView, "drawerView"}, {widgets().drawerColor, "drawerColor"}, {widgets().view, "view"},
+        {widgets().viewI, "viewI"}, {widgets().theMixedStringFont, "theMixedStringFont"}, {widgets().metronome, "metronome"}};
     for (const auto &[object, name] : fields) {
         QVERIFY2(object, qPrintable(name));
         QCOMPARE(object->objectName(), name);
@@ -193,69 +197,69 @@ void TestInterface::everyControlHasItsFieldName()
                                     c->sounds().popUp(SoundSlot::Right), c->sounds().popUp(SoundSlot::Wrong), c->sounds().popUp(SoundSlot::On), c->sounds().popUp(SoundSlot::Off)};
     for (int s = 0; s < 8; ++s)
         QCOMPARE(sounds[s]->property("tag").toInt(), s + 1);
-    QCOMPARE(c->controls().levelMenu->itemText(0), QString("OFF"));
-    QCOMPARE(c->controls().levelMenu->itemText(7).size(), 4);
-    QCOMPARE(c->controls().theTabView->count(), 6);
-    QVERIFY(c->controls().theTabView->tabText(2).contains("Level"));
-    QVERIFY(c->controls().theTabView->tabText(5).contains("Sound"));
+    QCOMPARE(widgets().levelMenu->itemText(0), QString("OFF"));
+    QCOMPARE(widgets().levelMenu->itemText(7).size(), 4);
+    QCOMPARE(widgets().theTabView->count(), 6);
+    QVERIFY(widgets().theTabView->tabText(2).contains("Level"));
+    QVERIFY(widgets().theTabView->tabText(5).contains("Sound"));
 }
 
 void TestInterface::stateAfterSetUp()
 {
-    QCOMPARE(c->controls().window->windowOpacity(), 0.0);
-    QCOMPARE(c->controls().window->minimumSize(), c->controls().window->maximumSize());   // fixed size
-    QCOMPARE(c->controls().window->centralWidget()->size(), QSize(685, 297));
-    QVERIFY(!c->controls().menuSource->isEnabled());
-    QVERIFY(!c->controls().menuSource->isChecked());
-    QVERIFY(!c->controls().menuPasteboard->isEnabled());
-    QCOMPARE(c->controls().theSelectTextField->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
-    for (QWidget *hidden : std::initializer_list<QWidget *>{c->controls().findTextView, c->controls().theApplyTextField,
-                                                            c->controls().theSelectTextField, c->controls().theRoundButton, c->controls().switchBox,
-                                                            c->controls().speedField, c->controls().speedBox})
+    QCOMPARE(widgets().window->windowOpacity(), 0.0);
+    QCOMPARE(widgets().window->minimumSize(), widgets().window->maximumSize());   // fixed size
+    QCOMPARE(widgets().window->centralWidget()->size(), QSize(685, 297));
+    QVERIFY(!widgets().menuSource->isEnabled());
+    QVERIFY(!widgets().menuSource->isChecked());
+    QVERIFY(!widgets().menuPasteboard->isEnabled());
+    QCOMPARE(widgets().theSelectTextField->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
+    for (QWidget *hidden : std::initializer_list<QWidget *>{widgets().findTextView, widgets().theApplyTextField,
+                                                            widgets().theSelectTextField, widgets().theRoundButton, widgets().switchBox,
+                                                            widgets().speedField, widgets().speedBox})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    QCOMPARE(c->controls().theTabView->currentIndex(), 0);
-    QVERIFY(c->controls().theColorPanel);
-    QVERIFY(c->controls().speedField->font().bold());
-    QCOMPARE(c->controls().speedField->font().pixelSize(), 30);
+    QCOMPARE(widgets().theTabView->currentIndex(), 0);
+    QVERIFY(widgets().theColorPanel);
+    QVERIFY(widgets().speedField->font().bold());
+    QCOMPARE(widgets().speedField->font().pixelSize(), 30);
 }
 
 void TestInterface::menusWaitForTheFirstLine()
 {
-    for (QAction *item : {c->controls().modeMenuI, c->controls().modeMenuII, c->controls().menuMini, c->controls().menuSelect, c->controls().menuCopy, c->controls().menuPaste,
-                          c->controls().menuRestore, c->controls().menuMisc, c->controls().modeMenu, c->controls().menuPreferences, c->controls().menuShowHide,
-                          c->controls().menuCheck, c->controls().menuFile, c->controls().menuLevel, c->controls().menuAbout, c->controls().menuHandling, c->controls().windowMenu,
-                          c->controls().menuDrawer})
+    for (QAction *item : {widgets().modeMenuI, widgets().modeMenuII, widgets().menuMini, widgets().menuSelect, widgets().menuCopy, widgets().menuPaste,
+                          widgets().menuRestore, widgets().menuMisc, widgets().modeMenu, widgets().menuPreferences, widgets().menuShowHide,
+                          widgets().menuCheck, widgets().menuFile, widgets().menuLevel, widgets().menuAbout, widgets().menuHandling, widgets().windowMenu,
+                          widgets().menuDrawer})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
     // An item inside a disabled menu cannot act either, even though it is enabled itself.
-    QVERIFY(c->controls().menuFirst->isEnabled());
-    QVERIFY(!Interface::isReachable(c->controls().menuFirst));
-    c->controls().menuLevel->setEnabled(true);
-    QVERIFY(Interface::isReachable(c->controls().menuFirst));
-    c->controls().menuLevel->setEnabled(false);
+    QVERIFY(widgets().menuFirst->isEnabled());
+    QVERIFY(!Interface::isReachable(widgets().menuFirst));
+    widgets().menuLevel->setEnabled(true);
+    QVERIFY(Interface::isReachable(widgets().menuFirst));
+    widgets().menuLevel->setEnabled(false);
     // Quit stays reachable.
-    QVERIFY(Interface::isReachable(c->controls().window->findChild<QAction *>("menuQuit")));
+    QVERIFY(Interface::isReachable(widgets().window->findChild<QAction *>("menuQuit")));
 }
 
 void TestInterface::typingLineAndPointers()
 {
-    QCOMPARE(c->controls().viewString->parentWidget(), c->controls().window->centralWidget());
-    QCOMPARE(c->controls().viewString->size(), QSize(630, 60));
+    QCOMPARE(widgets().viewString->parentWidget(), widgets().window->centralWidget());
+    QCOMPARE(widgets().viewString->size(), QSize(630, 60));
     // 117.5 from the bottom of the 297-pixel content, 22.5 from the left.
-    QCOMPARE(c->controls().viewString->geometry().bottom() + 1, 297 - 117);
-    QCOMPARE(c->controls().viewString->x(), 23);
-    for (StyledTextField *field : {c->controls().viewScroll, c->controls().viewScrollPlus}) {
-        QCOMPARE(field->parentWidget(), c->controls().viewString);
+    QCOMPARE(widgets().viewString->geometry().bottom() + 1, 297 - 117);
+    QCOMPARE(widgets().viewString->x(), 23);
+    for (StyledTextField *field : {widgets().viewScroll, widgets().viewScrollPlus}) {
+        QCOMPARE(field->parentWidget(), widgets().viewString);
         QCOMPARE(field->geometry(), QRect(0, 60, 630, 60));   // just below the visible strip
         QVERIFY(field->text().isEmpty());
     }
-    QCOMPARE(c->typingLine().lowerPointerRest(), float(c->controls().pointerBot->y()));
+    QCOMPARE(c->typingLine().lowerPointerRest(), float(widgets().pointerBot->y()));
     QCOMPARE(c->typingLine().lowerPointerJolted(), c->typingLine().lowerPointerRest() + 2);
-    QCOMPARE(c->typingLine().upperPointerRest(), float(c->controls().pointerTop->y()));
+    QCOMPARE(c->typingLine().upperPointerRest(), float(widgets().pointerTop->y()));
     QCOMPARE(c->typingLine().upperPointerJolted(), c->typingLine().upperPointerRest() - 2);
     // The lower pointers sit below the line, the upper ones above it.
-    QVERIFY(c->controls().pointerBot->y() >= c->controls().viewString->geometry().bottom());
-    QVERIFY(c->controls().pointerTop->geometry().bottom() <= c->controls().viewString->y());
-    for (QLabel *p : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
+    QVERIFY(widgets().pointerBot->y() >= widgets().viewString->geometry().bottom());
+    QVERIFY(widgets().pointerTop->geometry().bottom() <= widgets().viewString->y());
+    for (QLabel *p : {widgets().pointerBot, widgets().pointerTop, widgets().pointerBotSolid, widgets().pointerTopSolid})
         QVERIFY(p->isHidden());
 }
 
@@ -264,14 +268,14 @@ void TestInterface::typingLineAndPointers()
 // controller (at the start-up it quits) instead of hiding the panel.
 void TestInterface::waitingPanelsQuitWhenClosed()
 {
-    for (QDialog *panel : {c->controls().panel, c->controls().licensePanel}) {
+    for (QDialog *panel : {widgets().panel, widgets().licensePanel}) {
         QVERIFY(panel->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(panel->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(ControlWiring::handlerOf(CloseRequests::of(panel)) == &KeyboardTypeChooser::closeWaitingPanel);
     }
-    QVERIFY(ControlWiring::handlerOf(c->controls().ansiButton) == &KeyboardTypeChooser::ansi);
-    QVERIFY(ControlWiring::handlerOf(c->controls().isoButton) == &KeyboardTypeChooser::iso);
-    QVERIFY(ControlWiring::handlerOf(c->controls().jisButton) == &KeyboardTypeChooser::jis);
+    QVERIFY(ControlWiring::handlerOf(widgets().ansiButton) == &KeyboardTypeChooser::ansi);
+    QVERIFY(ControlWiring::handlerOf(widgets().isoButton) == &KeyboardTypeChooser::iso);
+    QVERIFY(ControlWiring::handlerOf(widgets().jisButton) == &KeyboardTypeChooser::jis);
 }
 
 void TestInterface::aPanelButtonSendsItsActionOnce()
@@ -279,7 +283,7 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
     // The panels are children of the main window: their controls must still be wired once.
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1001; });
-    c->controls().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
+    widgets().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);
 }

@@ -1,6 +1,7 @@
 // The main window, the background wall, the keyboard drawer and the closing
 // animation, driven through the controller on the manual clock.
 
+#include "tests/support/Widgets.h"
 #include "engine/TypingEngine.h"
 #include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
@@ -80,6 +81,7 @@ struct Frame {
         TimerDriver::setManual(true);
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
+        WidgetsLookup::registerWindows(ui->windows());
         Application::instance()->setController(c.get());
         KeyboardLayouts::Options options;
         options.askXServer = false;
@@ -101,28 +103,28 @@ struct Frame {
         programState().setFirstBuild(false);
         programState().setLineBeingTyped(true);
         c->lifecycle().restartDone();
-        c->controls().window->show();
-        TopLevelWindows::setAlphaValue(c->controls().window, 1);
-        wallAlpha = c->controls().screenColorWell->color().alphaF();
-        TopLevelWindows::setAlphaValue(c->controls().wall, wallAlpha);
-        TopLevelWindows::orderBelow(c->controls().wall, c->controls().window);
-        for (QWidget *w : std::initializer_list<QWidget *>{c->controls().levelMenu, c->controls().editButton, c->controls().drawerButton, c->controls().priorityMenu,
-                                                           c->controls().metronomeInput})
+        widgets().window->show();
+        TopLevelWindows::setAlphaValue(widgets().window, 1);
+        wallAlpha = widgets().screenColorWell->color().alphaF();
+        TopLevelWindows::setAlphaValue(widgets().wall, wallAlpha);
+        TopLevelWindows::orderBelow(widgets().wall, widgets().window);
+        for (QWidget *w : std::initializer_list<QWidget *>{widgets().levelMenu, widgets().editButton, widgets().drawerButton, widgets().priorityMenu,
+                                                           widgets().metronomeInput})
             w->setEnabled(true);
-        for (QAction *a : {c->controls().menuDrawer, c->controls().menuFile, c->controls().menuLevel, c->controls().modeMenu})
+        for (QAction *a : {widgets().menuDrawer, widgets().menuFile, widgets().menuLevel, widgets().modeMenu})
             a->setEnabled(true);
         c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
-            c->controls().drawer->open();
+            widgets().drawer->open();
             TimerDriver::runUntilIdle();
         }
-        c->controls().viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
-        c->controls().viewScroll->move(0, 0);
-        c->controls().viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
+        widgets().viewScroll->setStyledText([] { StyledText t; t.append("asdf jklö", {}); return t; }());
+        widgets().viewScroll->move(0, 0);
+        widgets().viewScrollPlus->setStyledText([] { StyledText t; t.append("next", {}); return t; }());
         TypingLines::showLineAt(c->engine(), 20, 5, "asdf");
-        for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
+        for (QLabel *pointer : {widgets().pointerBot, widgets().pointerTop, widgets().pointerBotSolid, widgets().pointerTopSolid})
             pointer->show();
-        c->controls().speedField->show();
+        widgets().speedField->show();
         c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         output().events.clear();
     }
@@ -131,7 +133,8 @@ struct Frame {
         c->lifecycle().stopAnimation();
         c->housekeeping().stop();
         Application::instance()->setController(nullptr);
-        delete c->controls().wall;
+        if (ui)
+            WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -144,8 +147,8 @@ struct Frame {
         for (int k = 0; k < count; ++k)
             TimerDriver::advance(interval);
     }
-    double windowAlpha() const { return TopLevelWindows::alphaValue(c->controls().window); }
-    double wallAlphaNow() const { return TopLevelWindows::alphaValue(c->controls().wall); }
+    double windowAlpha() const { return TopLevelWindows::alphaValue(widgets().window); }
+    double wallAlphaNow() const { return TopLevelWindows::alphaValue(widgets().wall); }
 };
 
 // Records the requests of the next line; the controller's own line builder
@@ -228,27 +231,27 @@ void TestMainWindow::wallComesAndGoes()
     QFETCH(bool, byZoom);
     Frame f;
     Controller &c = *f.c;
-    const QRect frame = c.controls().window->geometry();
+    const QRect frame = widgets().window->geometry();
     auto toggle = [&] {
         if (byZoom)
-            c.controls().window->showMaximized();
+            widgets().window->showMaximized();
         else
-            c.windowAndDrawer().toggleWall(c.controls().menuBackground);
+            c.windowAndDrawer().toggleWall(widgets().menuBackground);
     };
     toggle();
     QVERIFY(!programState().wallShown());
-    QVERIFY(!c.controls().wall->isVisible());
-    QVERIFY(!c.controls().menuBackground->isChecked());
+    QVERIFY(!widgets().wall->isVisible());
+    QVERIFY(!widgets().menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     toggle();
     QVERIFY(programState().wallShown());
-    QVERIFY(c.controls().wall->isVisible());
-    QVERIFY(c.controls().menuBackground->isChecked());
+    QVERIFY(widgets().wall->isVisible());
+    QVERIFY(widgets().menuBackground->isChecked());
     QCOMPARE(f.played(), (QStringList{c.sounds().popUp(SoundSlot::Off)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
     // The window's frame never changes.
-    QVERIFY(!(c.controls().window->windowState() & Qt::WindowMaximized));
-    QCOMPARE(c.controls().window->geometry().size(), frame.size());
-    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(!(widgets().window->windowState() & Qt::WindowMaximized));
+    QCOMPARE(widgets().window->geometry().size(), frame.size());
+    QVERIFY(widgets().window->isVisible());
 }
 
 void TestMainWindow::clickOnTheWall_data()
@@ -264,18 +267,18 @@ void TestMainWindow::clickOnTheWall()
     Frame f;
     Controller &c = *f.c;
     if (wellActive) {
-        c.controls().prefsPanel->show();
-        c.controls().screenColorWell->activate();
-        QVERIFY(c.controls().theColorPanel->isVisible());
+        widgets().prefsPanel->show();
+        widgets().screenColorWell->activate();
+        QVERIFY(widgets().theColorPanel->isVisible());
     }
-    QTest::mouseClick(c.controls().wall, Qt::LeftButton, {}, QPoint(400, 300));
-    QVERIFY(!c.controls().wall->isVisible());
+    QTest::mouseClick(widgets().wall, Qt::LeftButton, {}, QPoint(400, 300));
+    QVERIFY(!widgets().wall->isVisible());
     QVERIFY(!programState().wallShown());
-    QVERIFY(!c.controls().menuBackground->isChecked());
+    QVERIFY(!widgets().menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
-    QVERIFY(!c.controls().screenColorWell->isActive());
-    QVERIFY(!c.controls().theColorPanel->isVisible());
-    c.controls().prefsPanel->hide();
+    QVERIFY(!widgets().screenColorWell->isActive());
+    QVERIFY(!widgets().theColorPanel->isVisible());
+    widgets().prefsPanel->hide();
 }
 
 void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
@@ -283,8 +286,8 @@ void TestMainWindow::closeButtonAsksToTerminateWithoutAnimation()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy animationRequests(&c, &Controller::closingAnimationRequested);
-    QVERIFY(!c.controls().window->close());
-    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(!widgets().window->close());
+    QVERIFY(widgets().window->isVisible());
     QVERIFY(programState().terminateRequested());
     QVERIFY(programState().quitFromOutside());   // left alone: the answer quits at once
     QCOMPARE(animationRequests.count(), 0);
@@ -295,22 +298,22 @@ void TestMainWindow::windowKeepsItsSize()
 {
     Frame f;
     Controller &c = *f.c;
-    QCOMPARE(c.controls().window->minimumSize(), c.controls().window->maximumSize());
+    QCOMPARE(widgets().window->minimumSize(), widgets().window->maximumSize());
 }
 
 void TestMainWindow::aboutWindowStaysInFront()
 {
     Frame f;
     Controller &c = *f.c;
-    c.controls().theAboutWindow->show();
-    emit qApp->focusWindowChanged(c.controls().window->windowHandle());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
+    widgets().theAboutWindow->show();
+    emit qApp->focusWindowChanged(widgets().window->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(widgets().theAboutWindow));
     // Once the About window is key it stays so.
-    c.windowAndDrawer().windowDidBecomeKey(c.controls().theAboutWindow);
-    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(c.controls().theAboutWindow));
-    c.controls().theAboutWindow->hide();
-    c.windowAndDrawer().windowDidBecomeKey(c.controls().window);
-    QVERIFY(!c.controls().theAboutWindow->isVisible());
+    c.windowAndDrawer().windowDidBecomeKey(widgets().theAboutWindow);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(widgets().theAboutWindow));
+    widgets().theAboutWindow->hide();
+    c.windowAndDrawer().windowDidBecomeKey(widgets().window);
+    QVERIFY(!widgets().theAboutWindow->isVisible());
 }
 
 // The window's, the wall's and the drawer's controls call the operations of
@@ -362,30 +365,30 @@ void TestMainWindow::toggleDrawer()
     Frame f(startOpen);
     Controller &c = *f.c;
     LineRequests requests(&c);
-    const bool visualKeyboard = !c.controls().view->isHidden();
+    const bool visualKeyboard = !widgets().view->isHidden();
     programState().setBusy(busy);
     programState().setCustomiseMode(customise);
-    c.controls().drawerButton->click();   // sends toggleDrawer:
+    widgets().drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
-    QVERIFY(!c.controls().drawerButton->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuDrawer->isEnabled());
+    QVERIFY(!widgets().drawerButton->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuDrawer->isEnabled());
     QCOMPARE(c.settings().drawerOpen, !startOpen);
-    QCOMPARE(c.controls().drawerButton->isChecked(), startOpen);
-    QCOMPARE(c.controls().menuDrawer->isChecked(), !startOpen);
-    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+    QCOMPARE(widgets().drawerButton->isChecked(), startOpen);
+    QCOMPARE(widgets().menuDrawer->isChecked(), !startOpen);
+    QCOMPARE(widgets().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
 
     Frame::ticks(drawerTick, Drawer::slideSteps - 1);
-    QVERIFY(!c.controls().drawerButton->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuDrawer->isEnabled());
+    QVERIFY(!widgets().drawerButton->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuDrawer->isEnabled());
     Frame::ticks(drawerTick, 1);
-    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closed : Drawer::Open);
-    QCOMPARE(c.controls().editButton->isEnabled(), !busy);
-    QCOMPARE(c.controls().drawerButton->isEnabled(), !busy && !customise);
-    QCOMPARE(c.controls().menuDrawer->isEnabled(), !busy && !customise);
-    QCOMPARE(c.controls().menuDrawer->isChecked(), !startOpen);
+    QCOMPARE(widgets().drawer->state(), startOpen ? Drawer::Closed : Drawer::Open);
+    QCOMPARE(widgets().editButton->isEnabled(), !busy);
+    QCOMPARE(widgets().drawerButton->isEnabled(), !busy && !customise);
+    QCOMPARE(widgets().menuDrawer->isEnabled(), !busy && !customise);
+    QCOMPARE(widgets().menuDrawer->isChecked(), !startOpen);
     // A user's toggle continues no chain: no line, no fade, no keyboard swap.
     QCOMPARE(requests.count(), 0);
     QVERIFY(!animating(c));
-    QCOMPARE(!c.controls().view->isHidden(), visualKeyboard);
-    QVERIFY(c.controls().viewI->isHidden());
+    QCOMPARE(!widgets().view->isHidden(), visualKeyboard);
+    QVERIFY(widgets().viewI->isHidden());
     QCOMPARE(programState().busy(), busy);
 }
 
@@ -394,12 +397,12 @@ void TestMainWindow::drawerSoundStartsAfresh()
     Frame f;
     Controller &c = *f.c;
     const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
-    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
     TimerDriver::runUntilIdle(1);
-    c.windowAndDrawer().toggleDrawer(c.controls().menuDrawer);
+    c.windowAndDrawer().toggleDrawer(widgets().menuDrawer);
     // The first sound still plays: it is stopped and played again.
     QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
-    QCOMPARE(c.controls().drawer->state(), Drawer::Opening);
+    QCOMPARE(widgets().drawer->state(), Drawer::Opening);
 }
 
 void TestMainWindow::chainsContinueOnceAtTheirDrawerMove_data()
@@ -432,7 +435,7 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         case 2:
             return animating(c) ? 1 : 0;
         default:
-            return c.controls().viewI->isHidden() ? 0 : 1;
+            return widgets().viewI->isHidden() ? 0 : 1;
         }
     };
     c.settings().checkAtStartup = false;
@@ -451,22 +454,22 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         c.customiseMode().hideButton();
         break;
     }
-    QCOMPARE(c.controls().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
+    QCOMPARE(widgets().drawer->state(), startOpen ? Drawer::Closing : Drawer::Opening);
     Frame::ticks(drawerTick, Drawer::slideSteps - 1);
     QCOMPARE(reached(), 0);
     Frame::ticks(drawerTick, 1);
     QCOMPARE(reached(), continues ? 1 : 0);
     if (!continues) {
-        c.controls().drawer->toggle();
+        widgets().drawer->toggle();
         Frame::ticks(drawerTick, Drawer::slideSteps);
         QCOMPARE(reached(), 1);
     }
     if (stage >= 2)
         return;   // the fade and the customise mode go on by themselves
     // Spent: the next moves continue nothing.
-    c.controls().drawer->toggle();
+    widgets().drawer->toggle();
     TimerDriver::advance(1);
-    c.controls().drawer->toggle();
+    widgets().drawer->toggle();
     TimerDriver::advance(1);
     QCOMPARE(requests.count(), 1);
 }
@@ -484,36 +487,36 @@ void TestMainWindow::userDragsTheDrawer()
     Frame f;
     Controller &c = *f.c;
     programState().setCustomiseMode(customise);
-    const QSize size = c.controls().drawer->contentSize();
+    const QSize size = widgets().drawer->contentSize();
     QCOMPARE(size, c.visualKeyboards().drawerSize());
-    c.controls().drawer->beginEdgeDrag();
-    c.controls().drawer->dragEdgeBy(40);
+    widgets().drawer->beginEdgeDrag();
+    widgets().drawer->dragEdgeBy(40);
     QVERIFY(c.housekeeping().drawerTouched());
-    QCOMPARE(c.controls().drawer->contentSize(), size);
-    QCOMPARE(c.controls().drawer->height(), size.height());
-    c.controls().drawer->dragEdgeBy(-size.height());
-    c.controls().drawer->endEdgeDrag();
+    QCOMPARE(widgets().drawer->contentSize(), size);
+    QCOMPARE(widgets().drawer->height(), size.height());
+    widgets().drawer->dragEdgeBy(-size.height());
+    widgets().drawer->endEdgeDrag();
     QVERIFY(!c.housekeeping().drawerTouched());
     if (customise) {
-        QCOMPARE(c.controls().drawer->state(), Drawer::Open);
+        QCOMPARE(widgets().drawer->state(), Drawer::Open);
         QVERIFY(c.settings().drawerOpen);
         QVERIFY(f.played().isEmpty());
         return;
     }
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closing);
     QVERIFY(!c.settings().drawerOpen);
-    QVERIFY(!c.controls().menuDrawer->isChecked());
-    QVERIFY(c.controls().drawerButton->isChecked());
+    QVERIFY(!widgets().menuDrawer->isChecked());
+    QVERIFY(widgets().drawerButton->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     TimerDriver::runUntilIdle(1);
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
-    QVERIFY(c.controls().drawerButton->isEnabled() && c.controls().menuDrawer->isEnabled());
+    QCOMPARE(widgets().drawer->state(), Drawer::Closed);
+    QVERIFY(widgets().drawerButton->isEnabled() && widgets().menuDrawer->isEnabled());
     // Without a drag since the last housekeeping tick the drawer just closes.
-    c.controls().drawer->open();
+    widgets().drawer->open();
     TimerDriver::runUntilIdle(1);
     f.output().events.clear();
-    c.controls().drawer->close();
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
+    widgets().drawer->close();
+    QCOMPARE(widgets().drawer->state(), Drawer::Closing);
     QVERIFY(f.played().isEmpty());
 }
 
@@ -521,16 +524,16 @@ void TestMainWindow::drawerPreferences()
 {
     Frame f;
     Controller &c = *f.c;
-    const auto start = c.controls().drawer->state();
-    c.controls().drawerClose->button(1)->click();
+    const auto start = widgets().drawer->state();
+    widgets().drawerClose->button(1)->click();
     QVERIFY(c.settings().drawerClose);
-    c.controls().drawerClose->button(0)->click();
+    widgets().drawerClose->button(0)->click();
     QVERIFY(!c.settings().drawerClose);
-    c.controls().drawerDown->button(0)->click();
+    widgets().drawerDown->button(0)->click();
     QVERIFY(!c.settings().drawerDown);
-    c.controls().drawerDown->button(1)->click();
+    widgets().drawerDown->button(1)->click();
     QVERIFY(c.settings().drawerDown);
-    QCOMPARE(c.controls().drawer->state(), start);
+    QCOMPARE(widgets().drawer->state(), start);
     QCOMPARE(TimerDriver::pendingCount(), 1);   // the housekeeping timer only: nothing moves
 }
 
@@ -550,11 +553,11 @@ void TestMainWindow::leavingTheApplication()
     s->setTitle(KeyGuidance::bullet());
     programState().largeKeyTitles()[1] = false;
     programState().capsLockOverlay()->show();
-    c.controls().prefsPanel->show();
+    widgets().prefsPanel->show();
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(!c.controls().wall->isVisible());
-    QVERIFY(!c.controls().prefsPanel->isVisible());
+    QVERIFY(!widgets().wall->isVisible());
+    QVERIFY(!widgets().prefsPanel->isVisible());
     QCOMPARE(a->title(), QString("a"));
     QCOMPARE(a->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(s->title(), QString("s"));
@@ -562,11 +565,11 @@ void TestMainWindow::leavingTheApplication()
     QVERIFY(programState().capsLockOverlay()->isHidden());
 
     // Hidden, the wall is left to the hiding.
-    TopLevelWindows::orderBelow(c.controls().wall, c.controls().window);
+    TopLevelWindows::orderBelow(widgets().wall, widgets().window);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     c.windowAndDrawer().applicationWillHide();
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(widgets().wall->isVisible());
 }
 
 void TestMainWindow::comingBackToTheApplication()
@@ -575,31 +578,31 @@ void TestMainWindow::comingBackToTheApplication()
     Controller &c = *f.c;
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(!c.controls().wall->isVisible());
+    QVERIFY(!widgets().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(c.controls().wall->isVisible());
-    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(widgets().wall->isVisible());
+    QVERIFY(widgets().window->isVisible());
     QVERIFY(!c.windowAndDrawer().hideRequested());
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     programState().setWallShown(false);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    QVERIFY(!c.controls().wall->isVisible());
+    QVERIFY(!widgets().wall->isVisible());
 }
 
 void TestMainWindow::minimisingHidesTheApplication()
 {
     Frame f;
     Controller &c = *f.c;
-    c.controls().window->showMinimized();
+    widgets().window->showMinimized();
     QVERIFY(c.windowAndDrawer().hideRequested());
-    QVERIFY(!c.controls().wall->isVisible());
-    c.controls().window->showNormal();
-    QVERIFY(c.controls().wall->isVisible());
-    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(!widgets().wall->isVisible());
+    widgets().window->showNormal();
+    QVERIFY(widgets().wall->isVisible());
+    QVERIFY(widgets().window->isVisible());
     // Coming back active ends the hiding.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(widgets().wall->isVisible());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(!c.windowAndDrawer().hideRequested());
 }
@@ -608,9 +611,9 @@ void TestMainWindow::secondStartReopens()
 {
     Frame f;
     Controller &c = *f.c;
-    c.controls().window->hide();
+    widgets().window->hide();
     c.handOver({});
-    QVERIFY(c.controls().window->isVisible());
+    QVERIFY(widgets().window->isVisible());
     QVERIFY(!c.windowAndDrawer().applicationShouldHandleReopen(Application::instance(), true));
 }
 
@@ -629,10 +632,10 @@ void TestMainWindow::quitCommandsAskToTerminate()
     QFETCH(QString, item);
     Frame f;
     Controller &c = *f.c;
-    QAction *command = c.controls().window->findChild<QAction *>(item);
+    QAction *command = widgets().window->findChild<QAction *>(item);
     QVERIFY(command);
     QVERIFY(ControlWiring::handlerOf(command) == &ClosingAnimation::quit);
-    c.controls().windowMenu->setEnabled(true);
+    widgets().windowMenu->setEnabled(true);
     programState().setQuitFromOutside(true);
     programState().setBusy(true);   // the answer quits at once
     command->trigger();
@@ -649,14 +652,14 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
 
     // The interface is emptied.
     QVERIFY(programState().busy());
-    QVERIFY(c.controls().speedField->isHidden() && c.controls().speedBox->isHidden() && c.controls().timing1->isHidden() && c.controls().timing2->isHidden());
-    QVERIFY(!c.controls().theProgressIndicator->isHidden());
-    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().editButton, c.controls().drawerButton, c.controls().priorityMenu,
-                                                       c.controls().metronomeInput})
+    QVERIFY(widgets().speedField->isHidden() && widgets().speedBox->isHidden() && widgets().timing1->isHidden() && widgets().timing2->isHidden());
+    QVERIFY(!widgets().theProgressIndicator->isHidden());
+    for (QWidget *w : std::initializer_list<QWidget *>{widgets().levelMenu, widgets().editButton, widgets().drawerButton, widgets().priorityMenu,
+                                                       widgets().metronomeInput})
         QVERIFY(!w->isEnabled());
-    for (QAction *a : {c.controls().menuDrawer, c.controls().menuFile, c.controls().menuLevel, c.controls().modeMenu})
+    for (QAction *a : {widgets().menuDrawer, widgets().menuFile, widgets().menuLevel, widgets().modeMenu})
         QVERIFY(!a->isEnabled());
-    QVERIFY(c.controls().pointerBot->isHidden() && c.controls().pointerTopSolid->isHidden());
+    QVERIFY(widgets().pointerBot->isHidden() && widgets().pointerTopSolid->isHidden());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     // Only the finger numbers are left on the keyboard.
     QStringList titles;
@@ -667,22 +670,22 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     QCOMPARE(programState().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
 
     // 1. The line slides up 2 pixels a tick, 29 ticks.
-    const int rest = c.controls().viewScroll->y();
+    const int rest = widgets().viewScroll->y();
     for (int k = 1; k <= 28; ++k) {
         Frame::ticks(slideTick, 1);
-        QCOMPARE(c.controls().viewScroll->y(), rest - 2 * k);
-        QCOMPARE(c.controls().drawer->state(), Drawer::Open);
+        QCOMPARE(widgets().viewScroll->y(), rest - 2 * k);
+        QCOMPARE(widgets().drawer->state(), Drawer::Open);
     }
     Frame::ticks(slideTick, 1);
-    QCOMPARE(c.controls().viewScroll->y(), rest - 58);
-    QVERIFY(c.controls().viewScroll->text().isEmpty() && c.controls().viewScrollPlus->text().isEmpty());
+    QCOMPARE(widgets().viewScroll->y(), rest - 58);
+    QVERIFY(widgets().viewScroll->text().isEmpty() && widgets().viewScrollPlus->text().isEmpty());
     QVERIFY(c.engine().line().string.text.isEmpty());
 
     // 2. The drawer closes; its did-close starts the window fade.
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closing);
     QVERIFY(!animating(c));
     Frame::ticks(drawerTick, Drawer::slideSteps);
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));
     QCOMPARE(f.windowAlpha(), 1.0);
 
@@ -728,7 +731,7 @@ void TestMainWindow::withDrawerClosedTheFadeFollowsTheSlide()
     Controller &c = *f.c;
     c.closingAnimation().start();
     Frame::ticks(slideTick, 29);
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closed);
     QVERIFY(animating(c));   // the fade, waiting for no drawer
     QCOMPARE(f.windowAlpha(), 1.0);
     Frame::ticks(fadeTick, 1);
@@ -742,31 +745,31 @@ void TestMainWindow::customiseModeHasNoSlideOut()
     Frame f;
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
-    c.controls().drawerButton->hide();
-    c.controls().menuDrawer->setEnabled(false);
+    widgets().drawerButton->hide();
+    widgets().menuDrawer->setEnabled(false);
     QStringList titles;
     for (int k = 0; k < 70; ++k)
         titles << programState().visualKeys()[k]->title();
-    const QRect line = c.controls().viewScroll->geometry();
+    const QRect line = widgets().viewScroll->geometry();
 
     c.closingAnimation().start();
     // No slide: the drawer closes at once, keyboard and line stay as they are.
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closing);
-    QCOMPARE(c.controls().viewScroll->geometry(), line);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closing);
+    QCOMPARE(widgets().viewScroll->geometry(), line);
     for (int k = 0; k < 70; ++k)
         QCOMPARE(programState().visualKeys()[k]->title(), titles[k]);
     Frame::ticks(drawerTick, Drawer::slideSteps);
-    QCOMPARE(c.controls().drawer->state(), Drawer::Closed);
+    QCOMPARE(widgets().drawer->state(), Drawer::Closed);
     // Customise mode ends and the drawer button comes back.
     QVERIFY(!programState().customiseMode());
-    QVERIFY(!c.controls().drawerButton->isHidden());
-    QVERIFY(c.controls().menuDrawer->isEnabled());
+    QVERIFY(!widgets().drawerButton->isHidden());
+    QVERIFY(widgets().menuDrawer->isEnabled());
     Frame::ticks(fadeTick, 30);
     QCOMPARE(f.windowAlpha(), 0.0);
     QVERIFY(!programState().terminateRequested());
     Frame::ticks(fadeTick, 30);
     QVERIFY(programState().terminateRequested());
-    QCOMPARE(c.controls().viewScroll->geometry(), line);
+    QCOMPARE(widgets().viewScroll->geometry(), line);
 }
 
 void TestMainWindow::theLineThatSlidesOut_data()
@@ -789,17 +792,17 @@ void TestMainWindow::theLineThatSlidesOut()
     if (finished)
         c.engine().placeCursor(c.engine().keystrokeCount(), 0);
     c.keyboardLayout().setRightToLeft(rightToLeft);
-    c.controls().viewScrollPlus->move(0, 0);
+    widgets().viewScrollPlus->move(0, 0);
     const int rest = 0;
     c.closingAnimation().start();
-    QCOMPARE(c.controls().pointerBot->isHidden(), !rightToLeft);
+    QCOMPARE(widgets().pointerBot->isHidden(), !rightToLeft);
     Frame::ticks(slideTick, 1);
-    StyledTextField *moving = plusMoves ? c.controls().viewScrollPlus : c.controls().viewScroll;
-    StyledTextField *still = plusMoves ? c.controls().viewScroll : c.controls().viewScrollPlus;
+    StyledTextField *moving = plusMoves ? widgets().viewScrollPlus : widgets().viewScroll;
+    StyledTextField *still = plusMoves ? widgets().viewScroll : widgets().viewScrollPlus;
     QCOMPARE(moving->y(), rest - 2);
     QCOMPARE(still->y(), rest);
     // A finished line's first field is emptied from the first tick on.
-    QCOMPARE(c.controls().viewScroll->text().isEmpty(), plusMoves);
+    QCOMPARE(widgets().viewScroll->text().isEmpty(), plusMoves);
     Frame::ticks(slideTick, 28);
     QCOMPARE(moving->y(), rest - 58);
     QCOMPARE(still->y(), rest);
@@ -812,10 +815,10 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     // A session interruption: keyboard and line are to be rebuilt.
     c.lifecycle().restartAfterClosing();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = "/somewhere/text.rtf"; });
-    c.controls().viewI->show();
-    c.controls().view->hide();
-    c.controls().displayString->setText("Select keys");
-    c.controls().displayString->show();
+    widgets().viewI->show();
+    widgets().view->hide();
+    widgets().displayString->setText("Select keys");
+    widgets().displayString->show();
     c.engine().editKeyStatistics().sumKey[0][3] = 7;
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     c.closingAnimation().start();
@@ -828,16 +831,16 @@ void TestMainWindow::rebuildInsteadOfQuitting()
     // The rebuild started: restart: clears what depends on the layout.
     QCOMPARE(c.engine().keyStatistics().sumKey[0][3], 0);
     QVERIFY(!programState().terminateRequested());
-    QVERIFY(!c.controls().view->isHidden());
-    QVERIFY(c.controls().viewI->isHidden());
-    QVERIFY(c.controls().displayString->isHidden());
-    QVERIFY(c.controls().displayString->text().isEmpty());
-    QVERIFY(!c.controls().viewString->isHidden());
+    QVERIFY(!widgets().view->isHidden());
+    QVERIFY(widgets().viewI->isHidden());
+    QVERIFY(widgets().displayString->isHidden());
+    QVERIFY(widgets().displayString->text().isEmpty());
+    QVERIFY(!widgets().viewString->isHidden());
     QCOMPARE(c.settings().memoRTF, importedText().importedFileName());
-    QVERIFY(c.controls().viewScroll->text().isEmpty() && c.controls().viewScrollPlus->text().isEmpty());
+    QVERIFY(widgets().viewScroll->text().isEmpty() && widgets().viewScrollPlus->text().isEmpty());
     // The wall is left alone.
     QCOMPARE(f.wallAlphaNow(), f.wallAlpha);
-    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(widgets().wall->isVisible());
 }
 
 void TestMainWindow::busyPhaseOnlyClosesThePanels()
@@ -845,19 +848,19 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     Frame f;
     Controller &c = *f.c;
     programState().setBusy(true);
-    c.controls().theAboutWindow->show();
-    c.controls().prefsPanel->show();
-    c.controls().windowColorWell->activate();
-    QVERIFY(c.controls().theColorPanel->isVisible());
+    widgets().theAboutWindow->show();
+    widgets().prefsPanel->show();
+    widgets().windowColorWell->activate();
+    QVERIFY(widgets().theColorPanel->isVisible());
     c.closingAnimation().start();
-    QVERIFY(!c.controls().theAboutWindow->isVisible());
-    QVERIFY(!c.controls().prefsPanel->isVisible());
-    QVERIFY(!c.controls().theColorPanel->isVisible());
-    QVERIFY(!c.controls().windowColorWell->isActive());
+    QVERIFY(!widgets().theAboutWindow->isVisible());
+    QVERIFY(!widgets().prefsPanel->isVisible());
+    QVERIFY(!widgets().theColorPanel->isVisible());
+    QVERIFY(!widgets().windowColorWell->isActive());
     // Nothing else: no slide, the controls as they were.
     QVERIFY(!animating(c));
-    QVERIFY(c.controls().levelMenu->isEnabled());
-    QVERIFY(!c.controls().speedField->isHidden());
+    QVERIFY(widgets().levelMenu->isEnabled());
+    QVERIFY(!widgets().speedField->isHidden());
     QVERIFY(c.housekeeping().timer()->isValid());
 }
 
@@ -865,19 +868,19 @@ void TestMainWindow::sourceTextClosesFirst()
 {
     Frame f;
     Controller &c = *f.c;
-    c.lifecycle().rememberNormalWindowFrame(c.controls().window->geometry());
-    c.controls().window->setFixedSize(c.controls().window->width(), c.controls().window->height() + 200);
-    QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height() + 200);
-    c.controls().showSourceButton->show();
-    c.controls().showSourceTitle->show();
-    c.controls().findTextView->show();
-    c.controls().menuSource->setEnabled(true);
-    c.controls().menuSource->setChecked(true);
+    c.lifecycle().rememberNormalWindowFrame(widgets().window->geometry());
+    widgets().window->setFixedSize(widgets().window->width(), widgets().window->height() + 200);
+    QTRY_COMPARE(widgets().window->height(), c.lifecycle().normalWindowFrame().height() + 200);
+    widgets().showSourceButton->show();
+    widgets().showSourceTitle->show();
+    widgets().findTextView->show();
+    widgets().menuSource->setEnabled(true);
+    widgets().menuSource->setChecked(true);
     c.closingAnimation().start();
-    QVERIFY(c.controls().showSourceButton->isHidden() && c.controls().showSourceTitle->isHidden() && c.controls().findTextView->isHidden());
-    QVERIFY(!c.controls().menuSource->isEnabled() && !c.controls().menuSource->isChecked());
-    QTRY_COMPARE(c.controls().window->height(), c.lifecycle().normalWindowFrame().height());
-    QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
+    QVERIFY(widgets().showSourceButton->isHidden() && widgets().showSourceTitle->isHidden() && widgets().findTextView->isHidden());
+    QVERIFY(!widgets().menuSource->isEnabled() && !widgets().menuSource->isChecked());
+    QTRY_COMPARE(widgets().window->height(), c.lifecycle().normalWindowFrame().height());
+    QCOMPARE(widgets().window->width(), c.lifecycle().normalWindowFrame().width());
     // The slide starts only now.
     QVERIFY(animating(c));
 }
@@ -886,8 +889,8 @@ void TestMainWindow::changeModeClicksTheEditButton()
 {
     Frame f;
     Controller &c = *f.c;
-    QSignalSpy clicks(c.controls().editButton, &QPushButton::clicked);
-    c.customiseMode().changeMode(c.controls().modeMenuI);
+    QSignalSpy clicks(widgets().editButton, &QPushButton::clicked);
+    c.customiseMode().changeMode(widgets().modeMenuI);
     QCOMPARE(clicks.count(), 1);
 }
 

@@ -41,7 +41,7 @@ struct Prefs : TestFixture {
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
     }
-    QColorDialog *colours() const { return c.controls().theColorPanel; }
+    QColorDialog *colours() const { return widgets().theColorPanel; }
     // The colour panel offers `color` to the active well.
     void pick(const QColor &color) const { colours()->setCurrentColor(color); }
 };
@@ -49,9 +49,9 @@ struct Prefs : TestFixture {
 QButtonGroup *matrixNamed(Controller &c, const QString &name)
 {
     const std::pair<const char *, QButtonGroup *> matrices[] = {
-        {"theMixedStringFont", c.controls().theMixedStringFont}, {"stringChange", c.controls().stringChange},
-        {"scrollingDirection", c.controls().scrollingDirection}, {"resmarting", c.controls().resmarting},
-        {"checkAtStartup", c.controls().checkAtStartup}};
+        {"theMixedStringFont", widgets().theMixedStringFont}, {"stringChange", widgets().stringChange},
+        {"scrollingDirection", widgets().scrollingDirection}, {"resmarting", widgets().resmarting},
+        {"checkAtStartup", widgets().checkAtStartup}};
     for (const auto &[n, m] : matrices)
         if (name == QLatin1String(n))
             return m;
@@ -139,12 +139,12 @@ void TestPreferences::tabShortcuts()
     f.start();
     Controller &c = *f.c;
     static_cast<RecordingSoundOutput &>(c.sounds().player().output()).events.clear();
-    QVERIFY(!c.controls().prefsPanel->isVisible());
-    QCOMPARE(c.controls().theTabView->currentIndex(), 0);
+    QVERIFY(!widgets().prefsPanel->isVisible());
+    QCOMPARE(widgets().theTabView->currentIndex(), 0);
     (c.preferencesPanel().*action.run)(&c);
-    QCOMPARE(c.controls().theTabView->currentIndex(), tab);
-    QVERIFY(c.controls().prefsPanel->isVisible());
-    QVERIFY(c.controls().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(widgets().theTabView->currentIndex(), tab);
+    QVERIFY(widgets().prefsPanel->isVisible());
+    QVERIFY(widgets().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
 }
 
@@ -188,7 +188,7 @@ void TestPreferences::flagWithoutCellIsOff()
     c.preferencesPanel().changeResmart(nullptr);
     QVERIFY(!c.settings().resmart);
     c.settings().mixedStringFont = true;
-    c.preferencesPanel().changeFontType(c.controls().factor);   // not a matrix: no tag 1
+    c.preferencesPanel().changeFontType(widgets().factor);   // not a matrix: no tag 1
     QVERIFY(!c.settings().mixedStringFont);
 }
 
@@ -200,14 +200,14 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     Controller &c = *f.c;
     SettingsStore &store = *c.settingsStore();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
-    c.controls().checkAtStartup->button(0)->click();
+    widgets().checkAtStartup->button(0)->click();
     QVERIFY(!c.settings().checkAtStartup);
     QVERIFY(!store.boolForKey("SUCheckAtStartup"));
-    c.controls().checkAtStartup->button(1)->click();
+    widgets().checkAtStartup->button(1)->click();
     QVERIFY(store.boolForKey("SUCheckAtStartup"));
 
     const bool storedResmart = store.boolForKey("Resmart");
-    c.controls().resmarting->button(storedResmart ? 0 : 1)->click();
+    widgets().resmarting->button(storedResmart ? 0 : 1)->click();
     QCOMPARE(store.boolForKey("Resmart"), storedResmart);
 }
 
@@ -223,12 +223,12 @@ void TestPreferences::updateCheckFromAnotherControl()
     off.setChecked(true);
     c.preferencesPanel().changeCheckAtStartup(&other);
     QVERIFY(!c.settings().checkAtStartup);
-    QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
+    QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 0);
     QVERIFY(!c.settingsStore()->boolForKey("SUCheckAtStartup"));
     on.setChecked(true);
     c.preferencesPanel().changeCheckAtStartup(&other);
     QVERIFY(c.settings().checkAtStartup);
-    QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 1);
+    QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 1);
 }
 
 // The checkbox decides, not the sender.
@@ -241,7 +241,7 @@ void TestPreferences::fitFont()
         c.settings().fitFont = !checked;
         c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
-        c.controls().fitFont->setChecked(checked);
+        widgets().fitFont->setChecked(checked);
         c.preferencesPanel().changeFitFont(nullptr);
         QVERIFY(c.preferencesPanel().refitPending());
         QCOMPARE(c.settings().fitFont, checked);
@@ -255,14 +255,14 @@ void TestPreferences::factorChangeIsMarked()
     Controller &c = *f.c;
     c.settings().factor = 2;
     QVERIFY(!c.preferencesPanel().factorChangePending());
-    PopUp::selectItemWithTag(c.controls().factor, 2);
-    c.preferencesPanel().changeFactor(c.controls().factor);
+    PopUp::selectItemWithTag(widgets().factor, 2);
+    c.preferencesPanel().changeFactor(widgets().factor);
     QVERIFY(!c.preferencesPanel().factorChangePending()); // the factor in effect
-    PopUp::selectItemWithTag(c.controls().factor, 1);
-    c.preferencesPanel().changeFactor(c.controls().factor);
+    PopUp::selectItemWithTag(widgets().factor, 1);
+    c.preferencesPanel().changeFactor(widgets().factor);
     QVERIFY(c.preferencesPanel().factorChangePending());
-    PopUp::selectItemWithTag(c.controls().factor, 2);
-    c.preferencesPanel().changeFactor(c.controls().factor);
+    PopUp::selectItemWithTag(widgets().factor, 2);
+    c.preferencesPanel().changeFactor(widgets().factor);
     QVERIFY(c.preferencesPanel().factorChangePending()); // kept until the next rebuild takes the tag
     QCOMPARE(c.settings().factor, 2);
 }
@@ -273,13 +273,13 @@ void TestPreferences::repeatText()
     f.awake();
     Controller &c = *f.c;
     c.settings().repeatText = false;
-    c.controls().menuRepeatText->setChecked(false);
-    c.preferencesPanel().changeRepeatText(c.controls().menuRepeatText);
+    widgets().menuRepeatText->setChecked(false);
+    c.preferencesPanel().changeRepeatText(widgets().menuRepeatText);
     QVERIFY(c.settings().repeatText);
-    QVERIFY(c.controls().menuRepeatText->isChecked());
+    QVERIFY(widgets().menuRepeatText->isChecked());
     c.preferencesPanel().changeRepeatText(nullptr);
     QVERIFY(!c.settings().repeatText);
-    QVERIFY(!c.controls().menuRepeatText->isChecked());
+    QVERIFY(!widgets().menuRepeatText->isChecked());
 }
 
 void TestPreferences::priorityMenuOpens()
@@ -288,7 +288,7 @@ void TestPreferences::priorityMenuOpens()
     Controller &c = p.c;
     c.preferencesPanel().priorityMenuOpen(nullptr);
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    c.controls().priorityMenu->hidePopup();
+    widgets().priorityMenu->hidePopup();
 }
 
 // Activating the window-colour well turns the texture off within one
@@ -298,18 +298,18 @@ void TestPreferences::windowColourWithinOneTick()
     Prefs p;
     Controller &c = p.c;
     c.settings().windowIsTextured = true;
-    c.controls().windowIsTextured->setChecked(true);
+    widgets().windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
-    c.controls().windowColorWell->setColor(colour);
-    c.controls().windowColorWell->activate();
+    widgets().windowColorWell->setColor(colour);
+    widgets().windowColorWell->activate();
     QCOMPARE(p.colours()->currentColor(), colour);
     c.housekeeping().tick();
     QVERIFY(!c.settings().windowIsTextured);
-    QVERIFY(!c.controls().windowIsTextured->isChecked());
+    QVERIFY(!widgets().windowIsTextured->isChecked());
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QVERIFY(p.colours()->isVisible());
-    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().drawerColor, c.controls().prefsPanel, c.controls().theAboutWindow,
-                                                       c.controls().showRTFPanel, p.colours()}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{widgets().window, widgets().drawerColor, widgets().prefsPanel, widgets().theAboutWindow,
+                                                       widgets().showRTFPanel, p.colours()}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
     }
@@ -317,11 +317,11 @@ void TestPreferences::windowColourWithinOneTick()
     // A colour picked next is applied at the next tick.
     const QColor next(200, 30, 30);
     p.pick(next);
-    QCOMPARE(c.controls().windowColorWell->color(), next);
+    QCOMPARE(widgets().windowColorWell->color(), next);
     c.housekeeping().tick();
-    QCOMPARE(background(c.controls().window), next);
-    QCOMPARE(background(c.controls().drawerColor), next);
-    QCOMPARE(background(c.controls().prefsPanel), next);
+    QCOMPARE(background(widgets().window), next);
+    QCOMPARE(background(widgets().drawerColor), next);
+    QCOMPARE(background(widgets().prefsPanel), next);
 }
 
 void TestPreferences::wallColour_data()
@@ -340,26 +340,26 @@ void TestPreferences::wallColour()
     Prefs p;
     Controller &c = p.c;
     programState().setWallShown(shown);
-    c.controls().menuBackground->setChecked(shown);
+    widgets().menuBackground->setChecked(shown);
     if (!shown)
-        TopLevelWindows::orderOut(c.controls().wall);
-    c.controls().screenColorWell->activate();
+        TopLevelWindows::orderOut(widgets().wall);
+    widgets().screenColorWell->activate();
     ColorPanel::showOpacity(false);
     const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
     c.preferencesPanel().changeFullscreenColor(nullptr);
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
     QVERIFY(programState().wallShown());
-    QVERIFY(c.controls().menuBackground->isChecked());
+    QVERIFY(widgets().menuBackground->isChecked());
     if (!shown)
-        QVERIFY(c.controls().wall->isVisible());                   // below the main window
+        QVERIFY(widgets().wall->isVisible());                   // below the main window
 
     // A colour picked next is applied by the housekeeping tick.
     p.pick(colour);
     c.housekeeping().tick();
-    QCOMPARE(c.controls().screenColorWell->color().rgba(), colour.rgba());
-    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - c.controls().screenColorWell->color().alphaF()) < 1e-6);
-    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - alpha) < 1.0 / 255);
-    QCOMPARE(background(c.controls().wall).rgb(), colour.rgb());
+    QCOMPARE(widgets().screenColorWell->color().rgba(), colour.rgba());
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(widgets().wall) - widgets().screenColorWell->color().alphaF()) < 1e-6);
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(widgets().wall) - alpha) < 1.0 / 255);
+    QCOMPARE(background(widgets().wall).rgb(), colour.rgb());
 }
 
 void TestPreferences::defaultWallColourKeepsOpacity()
@@ -367,21 +367,21 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     Prefs p;
     Controller &c = p.c;
     programState().setWallShown(false);
-    c.controls().menuBackground->setChecked(false);
-    TopLevelWindows::orderOut(c.controls().wall);
+    widgets().menuBackground->setChecked(false);
+    TopLevelWindows::orderOut(widgets().wall);
     // The well applies its colour when it becomes active; the wall's opacity
     // and colour change after that.
-    c.controls().screenColorWell->activate();
-    TopLevelWindows::setAlphaValue(c.controls().wall, 0.4);
-    c.controls().wall->setColor(Qt::red);
+    widgets().screenColorWell->activate();
+    TopLevelWindows::setAlphaValue(widgets().wall, 0.4);
+    widgets().wall->setColor(Qt::red);
     c.preferencesPanel().setFullscreenColorDefault(nullptr);
-    QCOMPARE(c.controls().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
+    QCOMPARE(widgets().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
     QVERIFY(!p.colours()->isVisible());
-    QCOMPARE(background(c.controls().wall).rgb(), QColor(Qt::black).rgb());
-    QCOMPARE(TopLevelWindows::alphaValue(c.controls().wall), 0.4);
+    QCOMPARE(background(widgets().wall).rgb(), QColor(Qt::black).rgb());
+    QCOMPARE(TopLevelWindows::alphaValue(widgets().wall), 0.4);
     QVERIFY(programState().wallShown());
-    QVERIFY(c.controls().menuBackground->isChecked());
-    QVERIFY(c.controls().wall->isVisible());
+    QVERIFY(widgets().menuBackground->isChecked());
+    QVERIFY(widgets().wall->isVisible());
 }
 
 void TestPreferences::terminatorColour()
@@ -389,17 +389,17 @@ void TestPreferences::terminatorColour()
     Prefs p;
     Controller &c = p.c;
     const QColor colour = QColor::fromRgbF(0.9f, 0.5f, 0.1f, 0.5f);
-    c.controls().terminatorColorWell->activate();
+    widgets().terminatorColorWell->activate();
     c.preferencesPanel().changeTerminatorColor(nullptr);
     p.pick(colour);
     c.housekeeping().tick();
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(c.settings().terminatorColor.rgba(), colour.rgba());          // with its opacity
-    QCOMPARE(c.controls().terminatorColorWell->color().rgba(), colour.rgba());
+    QCOMPARE(widgets().terminatorColorWell->color().rgba(), colour.rgba());
 
     c.preferencesPanel().setTerminatorColorDefault(nullptr);
     QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
-    QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
+    QCOMPARE(widgets().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
 
     // The well stays active, but the colour panel's last colour does not
@@ -415,23 +415,23 @@ void TestPreferences::colourWellsApplyAtOnce()
     Prefs p;
     Controller &c = p.c;
     const QColor windowColour(200, 30, 30);
-    c.controls().windowColorWell->activate();
+    widgets().windowColorWell->activate();
     QVERIFY(!p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     p.pick(windowColour);
-    QCOMPARE(background(c.controls().window), windowColour);
-    QCOMPARE(background(c.controls().prefsPanel), windowColour);
+    QCOMPARE(background(widgets().window), windowColour);
+    QCOMPARE(background(widgets().prefsPanel), windowColour);
 
     const QColor wallColour = QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.6f);
-    c.controls().screenColorWell->activate();
+    widgets().screenColorWell->activate();
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the wall's opacity is offered
     p.pick(wallColour);
-    QCOMPARE(background(c.controls().wall).rgb(), wallColour.rgb());
-    QVERIFY(qAbs(TopLevelWindows::alphaValue(c.controls().wall) - wallColour.alphaF()) < 1.0 / 255);
-    QCOMPARE(background(c.controls().window), windowColour);            // the window keeps its own
+    QCOMPARE(background(widgets().wall).rgb(), wallColour.rgb());
+    QVERIFY(qAbs(TopLevelWindows::alphaValue(widgets().wall) - wallColour.alphaF()) < 1.0 / 255);
+    QCOMPARE(background(widgets().window), windowColour);            // the window keeps its own
 
     // With the preferences closed, a colour picked changes nothing.
-    c.controls().terminatorColorWell->activate();
-    c.controls().prefsPanel->hide();
+    widgets().terminatorColorWell->activate();
+    widgets().prefsPanel->hide();
     const QColor terminator = c.settings().terminatorColor;
     p.pick(QColor(1, 2, 3));
     QCOMPARE(c.settings().terminatorColor, terminator);
@@ -443,20 +443,20 @@ void TestPreferences::textureOffAtOnce()
     Prefs p;
     Controller &c = p.c;
     c.settings().windowIsTextured = true;
-    c.controls().windowIsTextured->setChecked(true);
+    widgets().windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
-    c.controls().windowColorWell->setColor(colour);
-    c.controls().screenColorWell->activate();
-    c.controls().windowIsTextured->click();                         // through the interface
+    widgets().windowColorWell->setColor(colour);
+    widgets().screenColorWell->activate();
+    widgets().windowIsTextured->click();                         // through the interface
     QVERIFY(!c.settings().windowIsTextured);
-    for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().drawerColor, c.controls().prefsPanel}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{widgets().window, widgets().drawerColor, widgets().prefsPanel}) {
         QCOMPARE(background(w), colour);
         QVERIFY(w->autoFillBackground());
     }
-    for (ColorWell *well : {c.controls().windowColorWell, c.controls().screenColorWell, c.controls().terminatorColorWell})
+    for (ColorWell *well : {widgets().windowColorWell, widgets().screenColorWell, widgets().terminatorColorWell})
         QVERIFY(!well->isActive());
     QVERIFY(!p.colours()->isVisible());
-    QVERIFY(c.controls().prefsPanel->isVisible());
+    QVERIFY(widgets().prefsPanel->isVisible());
     QVERIFY(Alerts::log().isEmpty());
     QVERIFY(played(c).isEmpty());
 }
@@ -467,17 +467,17 @@ void TestPreferences::textureOnAlertsAndQuits()
     Prefs p;
     Controller &c = p.c;
     c.settings().windowIsTextured = false;
-    c.controls().windowIsTextured->setChecked(false);
+    widgets().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
-    c.controls().windowColorWell->setColor(colour);
+    widgets().windowColorWell->setColor(colour);
     c.preferencesPanel().changeWindowColor(nullptr);
-    const QColor windowColour = background(c.controls().window);
+    const QColor windowColour = background(widgets().window);
 
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
     Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
-    c.controls().windowIsTextured->click();
+    widgets().windowIsTextured->click();
     QVERIFY(c.settings().windowIsTextured);
-    QVERIFY(!c.controls().prefsPanel->isVisible());
+    QVERIFY(!widgets().prefsPanel->isVisible());
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
     const AlertSpec alert = Alerts::log().first();
@@ -486,7 +486,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     QCOMPARE(alert.message, QString("The main window will be made default\nafter the next start\n\n"
                                     "Application will be terminated"));
     QCOMPARE(answered.size(), 1);                       // the quit command: asked to terminate
-    QCOMPARE(background(c.controls().window), windowColour);       // colours stay until then
+    QCOMPARE(background(widgets().window), windowColour);       // colours stay until then
 
     c.settingsKeeper().saveSettings();
     QVERIFY(c.settingsStore()->boolForKey("WindowIsTextured"));
@@ -504,7 +504,7 @@ void TestPreferences::fontCommands()
 
     c.settings().windowIsTextured = false;
     const QColor colour(70, 70, 150);
-    c.controls().windowColorWell->setColor(colour);
+    widgets().windowColorWell->setColor(colour);
     c.preferencesPanel().orderFrontTheFontPanel(nullptr);
     QFontDialog *fonts = FontPanel::shared();
     QVERIFY(fonts->isVisible());

@@ -1,3 +1,4 @@
+#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "views/AboutWindow.h"
@@ -29,6 +30,7 @@ struct Started {
     std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
     std::unique_ptr<Controller> c;
     std::unique_ptr<Interface> ui;
+    QWidget *mainWindow() const { return ui->windows().value(0); }
 
     QString settingsFile() const { return home->filePath("config/Klavolo/Klavolo.json"); }
     QString supportFolder() const { return home->filePath("data/Klavolo"); }
@@ -48,6 +50,7 @@ struct Started {
     {
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
+        WidgetsLookup::registerWindows(ui->windows());
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
     }
@@ -59,6 +62,8 @@ struct Started {
     }
     ~Started()
     {
+        if (ui)
+            WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -95,37 +100,37 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
 
     QTest::newRow("first start") << QVariantMap{} << Check([](Controller &c) {
         QCOMPARE(c.settings().level, 4);
-        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 4);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 4);
         QCOMPARE(programState().typingPriority(), 1);
-        QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), 1);
-        QVERIFY(c.controls().menuTermSpace->isChecked() && !c.controls().menuTermLF->isChecked() && !c.controls().menuTermTab->isChecked());
+        QCOMPARE(PopUp::selectedTag(widgets().priorityMenu), 1);
+        QVERIFY(widgets().menuTermSpace->isChecked() && !widgets().menuTermLF->isChecked() && !widgets().menuTermTab->isChecked());
         QCOMPARE(c.settings().countDown, 10);
         QVERIFY(qAbs(c.settings().initialDate.secsTo(QDateTime::currentDateTime())) < 60);
         QVERIFY(c.settings().runLogName.endsWith("/Klavolo Run Log.pdf"));
-        QCOMPARE(c.controls().runLogPath->currentText(), c.settings().runLogName);
+        QCOMPARE(widgets().runLogPath->currentText(), c.settings().runLogName);
         QCOMPARE(c.settings().factor, 2);
-        QCOMPARE(PopUp::selectedTag(c.controls().factor), 2);
+        QCOMPARE(PopUp::selectedTag(widgets().factor), 2);
         QCOMPARE(c.settings().rule4, 10);
-        QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 10);
-        QVERIFY(!PopUp::isItemEnabled(c.controls().rule_4, 3));   // tagged 4, below rule 1 (5)
-        QVERIFY(PopUp::isItemEnabled(c.controls().rule_4, 4));    // tagged 5
+        QCOMPARE(PopUp::selectedTag(widgets().rule_4), 10);
+        QVERIFY(!PopUp::isItemEnabled(widgets().rule_4, 3));   // tagged 4, below rule 1 (5)
+        QVERIFY(PopUp::isItemEnabled(widgets().rule_4, 4));    // tagged 5
         QCOMPARE(c.settings().metronomeFrequency, 40);
-        QCOMPARE(c.controls().metronomeStepper->value(), 40);
-        QCOMPARE(c.controls().metronomeInput->value(), 40);
-        QVERIFY(c.controls().menuMetronomeOff->isChecked());
+        QCOMPARE(widgets().metronomeStepper->value(), 40);
+        QCOMPARE(widgets().metronomeInput->value(), 40);
+        QVERIFY(widgets().menuMetronomeOff->isChecked());
         QCOMPARE(c.settings().stepperIncrement, int16_t(5));
-        QCOMPARE(c.controls().metronomeStepper->increment(), 5.0);
+        QCOMPARE(widgets().metronomeStepper->increment(), 5.0);
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans", 50.1}));
         QCOMPARE(FontPanel::selectedFont(), c.settings().font);
         QCOMPARE(c.settings().soundFiles, QStringList(8, "noname"));
         QVERIFY(c.settingsRepairs().isEmpty());
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
-        QVERIFY(c.settings().windowIsTextured && c.controls().windowIsTextured->isChecked());
-        QVERIFY(c.sounds().on() && !c.controls().menuSoundSetOFF->isChecked() && !c.controls().muteButton->isChecked());
-        QVERIFY(c.settings().drawerOpen && !c.controls().drawerButton->isChecked() && c.controls().menuDrawer->isChecked());
+        QVERIFY(c.settings().windowIsTextured && widgets().windowIsTextured->isChecked());
+        QVERIFY(c.sounds().on() && !widgets().menuSoundSetOFF->isChecked() && !widgets().muteButton->isChecked());
+        QVERIFY(c.settings().drawerOpen && !widgets().drawerButton->isChecked() && widgets().menuDrawer->isChecked());
         QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
-        QCOMPARE(c.controls().terminatorColorWell->color(), QColor(Qt::white));
-        QVERIFY(qAbs(c.controls().screenColorWell->color().alphaF() - 0.7) < 1e-3);
+        QCOMPARE(widgets().terminatorColorWell->color(), QColor(Qt::white));
+        QVERIFY(qAbs(widgets().screenColorWell->color().alphaF() - 0.7) < 1e-3);
     });
 
     const struct { int f; int takt; double period; } metronome[] = {
@@ -136,41 +141,41 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
             QCOMPARE(c.housekeeping().ticksPerBeat(), m.takt);
             QCOMPARE(c.housekeeping().ticksCounted(), m.takt);
             QCOMPARE(c.housekeeping().interval(), float(m.period));
-            QCOMPARE(Matrix::isEnabled(c.controls().metronome), m.f != 0);
-            QCOMPARE(c.controls().menuMetronomeOff->isChecked(), m.f != 0);
+            QCOMPARE(Matrix::isEnabled(widgets().metronome), m.f != 0);
+            QCOMPARE(widgets().menuMetronomeOff->isChecked(), m.f != 0);
         });
 
     QTest::newRow("terminator Return") << QVariantMap{{"StringTerminator", 1}} << Check([](Controller &c) {
         QCOMPARE(c.settings().stringTerminator, 1u);
-        QVERIFY(!c.controls().menuTermSpace->isChecked() && c.controls().menuTermLF->isChecked() && !c.controls().menuTermTab->isChecked());
+        QVERIFY(!widgets().menuTermSpace->isChecked() && widgets().menuTermLF->isChecked() && !widgets().menuTermTab->isChecked());
     });
     QTest::newRow("terminator Tab") << QVariantMap{{"StringTerminator", 2}} << Check([](Controller &c) {
-        QVERIFY(!c.controls().menuTermSpace->isChecked() && !c.controls().menuTermLF->isChecked() && c.controls().menuTermTab->isChecked());
+        QVERIFY(!widgets().menuTermSpace->isChecked() && !widgets().menuTermLF->isChecked() && widgets().menuTermTab->isChecked());
     });
     QTest::newRow("factor 3 is lowered to 2") << QVariantMap{{"Factor", 3}} << Check([](Controller &c) {
         QCOMPARE(c.settings().factor, 2);
-        QCOMPARE(PopUp::selectedTag(c.controls().factor), 2);
+        QCOMPARE(PopUp::selectedTag(widgets().factor), 2);
     });
     QTest::newRow("factor 1 stays") << QVariantMap{{"Factor", 1}} << Check([](Controller &c) {
         QCOMPARE(c.settings().factor, 1);
-        QCOMPARE(PopUp::selectedTag(c.controls().factor), 1);
+        QCOMPARE(PopUp::selectedTag(widgets().factor), 1);
     });
     QTest::newRow("rule 4 raised to rule 1") << QVariantMap{{"IncMin", 8}, {"Rule_4", 5}} << Check([](Controller &c) {
         QCOMPARE(c.settings().rule1, 8);
         QCOMPARE(c.settings().rule4, 8);
-        QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 8);
-        for (int k = 0; k < c.controls().rule_4->count(); ++k)
-            if (PopUp::tagOfItem(c.controls().rule_4, k) < 8)
-                QVERIFY(!PopUp::isItemEnabled(c.controls().rule_4, k));
+        QCOMPARE(PopUp::selectedTag(widgets().rule_4), 8);
+        for (int k = 0; k < widgets().rule_4->count(); ++k)
+            if (PopUp::tagOfItem(widgets().rule_4, k) < 8)
+                QVERIFY(!PopUp::isItemEnabled(widgets().rule_4, k));
     });
     QTest::newRow("rule 4 above rule 1 stays") << QVariantMap{{"IncMin", 5}, {"Rule_4", 10}} << Check([](Controller &c) {
         QCOMPARE(c.settings().rule4, 10);
-        QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 10);
+        QCOMPARE(PopUp::selectedTag(widgets().rule_4), 10);
     });
     QTest::newRow("run log without extension") << QVariantMap{{"RunLogName", "/home/u/Log"}} << Check([](Controller &c) {
         QCOMPARE(c.settings().runLogName, QString("/home/u/Log.pdf"));
-        QCOMPARE(c.controls().runLogPath->currentText(), QString("/home/u/Log.pdf"));
-        QCOMPARE(PopUp::selectedTag(c.controls().runLogPath), 0);
+        QCOMPARE(widgets().runLogPath->currentText(), QString("/home/u/Log.pdf"));
+        QCOMPARE(PopUp::selectedTag(widgets().runLogPath), 0);
     });
     QTest::newRow("run log in dotted folders") << QVariantMap{{"RunLogName", "/home/u.v/my.logs/Log.old.pdf"}}
                                                << Check([](Controller &c) {
@@ -182,8 +187,8 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         QTest::addRow("run log name \"%s\": the default", stored)
             << QVariantMap{{"RunLogName", QString::fromUtf8(stored)}} << Check([](Controller &c) {
             QCOMPARE(c.settings().runLogName, Paths::desktopFolder() + "/Klavolo Run Log.pdf");
-            QCOMPARE(c.controls().runLogPath->currentText(), c.settings().runLogName);
-            QCOMPARE(PopUp::selectedTag(c.controls().runLogPath), 0);
+            QCOMPARE(widgets().runLogPath->currentText(), c.settings().runLogName);
+            QCOMPARE(PopUp::selectedTag(widgets().runLogPath), 0);
             QVERIFY(c.settingsRepairs().contains("RunLogName"));
         });
     QTest::newRow("count-down carries over") << QVariantMap{{"CountDown", 3}} << Check([](Controller &c) {
@@ -192,45 +197,45 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
     QTest::newRow("untextured window colours seven windows")
         << QVariantMap{{"WindowIsTextured", false}, {"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
         << Check([](Controller &c) {
-        QVERIFY(!c.settings().windowIsTextured && !c.controls().windowIsTextured->isChecked());
-        for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().prefsPanel, c.controls().licensePanel, c.controls().panel,
-                                                           c.controls().theAboutWindow, c.controls().showRTFPanel, c.controls().theColorPanel})
+        QVERIFY(!c.settings().windowIsTextured && !widgets().windowIsTextured->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{widgets().window, widgets().prefsPanel, widgets().licensePanel, widgets().panel,
+                                                           widgets().theAboutWindow, widgets().showRTFPanel, widgets().theColorPanel})
             QVERIFY2(paintedWith(w, QColor(10, 20, 30)), qPrintable(w->objectName()));
     });
     QTest::newRow("textured window paints none") << QVariantMap{{"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}
                                                  << Check([](Controller &c) {
-        QVERIFY(!paintedWith(c.controls().window, QColor(10, 20, 30)));
-        QCOMPARE(c.controls().windowColorWell->color(), QColor(10, 20, 30));
+        QVERIFY(!paintedWith(widgets().window, QColor(10, 20, 30)));
+        QCOMPARE(widgets().windowColorWell->color(), QColor(10, 20, 30));
     });
     QTest::newRow("sounds off") << QVariantMap{{"LocalSoundOn", false}} << Check([](Controller &c) {
         QVERIFY(!c.sounds().on());
-        QVERIFY(c.controls().menuSoundSetOFF->isChecked());
-        QVERIFY(c.controls().muteButton->isChecked());
+        QVERIFY(widgets().menuSoundSetOFF->isChecked());
+        QVERIFY(widgets().muteButton->isChecked());
     });
     QTest::newRow("drawer closed") << QVariantMap{{"DrawerOpen", false}} << Check([](Controller &c) {
-        QVERIFY(!c.settings().drawerOpen && c.controls().drawerButton->isChecked() && !c.controls().menuDrawer->isChecked());
+        QVERIFY(!c.settings().drawerOpen && widgets().drawerButton->isChecked() && !widgets().menuDrawer->isChecked());
     });
     QTest::newRow("no background") << QVariantMap{{"ShowBackground", false}} << Check([](Controller &c) {
         QVERIFY(!programState().wallShown());
-        QVERIFY(!c.controls().menuBackground->isChecked());
+        QVERIFY(!widgets().menuBackground->isChecked());
     });
     QTest::newRow("priority and level") << QVariantMap{{"TypingPriority", 2}, {"TheLevel", 12}} << Check([](Controller &c) {
         QCOMPARE(programState().typingPriority(), 2);
-        QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), 2);
+        QCOMPARE(PopUp::selectedTag(widgets().priorityMenu), 2);
         QCOMPARE(c.settings().level, 12);
-        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 12);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 12);
     });
     QTest::newRow("stepper increment") << QVariantMap{{"StepperIncrement", 3}} << Check([](Controller &c) {
         QCOMPARE(c.settings().stepperIncrement, int16_t(3));
-        QCOMPARE(c.controls().popStepperIncrement->currentIndex(), 2);
-        QCOMPARE(c.controls().metronomeStepper->increment(), 3.0);
+        QCOMPARE(widgets().popStepperIncrement->currentIndex(), 2);
+        QCOMPARE(widgets().metronomeStepper->increment(), 3.0);
     });
     QTest::newRow("colours and font")
         << QVariantMap{{"BackgroundColor", Colors::toVariant(QColor(0, 0, 255, 128))},
                        {"theCyanColor", Colors::toVariant(QColor(0, 255, 255))},
                        {"FontForText", FontValue{"DejaVu Sans Mono", 40}.toVariant()}}
         << Check([](Controller &c) {
-        QCOMPARE(c.controls().screenColorWell->color().rgba(), QColor(0, 0, 255, 128).rgba());
+        QCOMPARE(widgets().screenColorWell->color().rgba(), QColor(0, 0, 255, 128).rgba());
         QCOMPARE(c.settings().terminatorColor, QColor(0, 255, 255));
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 40}));
         QCOMPARE(FontPanel::selectedFont(), c.settings().font);
@@ -255,17 +260,17 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
                        {"DrawerClose", true}, {"DrawerDown", false}, {"ScrollingHorizontally", false},
                        {"Resmart", false}, {"repeatText", true}, {"CreateReport", false}, {"FitFont", 1}}
         << Check([](Controller &c) {
-        QCOMPARE(Matrix::selectedTag(c.controls().theMixedStringFont), 0);
-        QCOMPARE(Matrix::selectedTag(c.controls().stringChange), 0);
-        QCOMPARE(Matrix::selectedTag(c.controls().checkAtStartup), 0);
+        QCOMPARE(Matrix::selectedTag(widgets().theMixedStringFont), 0);
+        QCOMPARE(Matrix::selectedTag(widgets().stringChange), 0);
+        QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 0);
         QVERIFY(!c.settings().checkAtStartup);
-        QCOMPARE(Matrix::selectedTag(c.controls().drawerClose), 1);
-        QCOMPARE(Matrix::selectedTag(c.controls().drawerDown), 0);
-        QCOMPARE(Matrix::selectedTag(c.controls().scrollingDirection), 0);
-        QCOMPARE(Matrix::selectedTag(c.controls().resmarting), 0);
-        QVERIFY(c.settings().repeatText && c.controls().menuRepeatText->isChecked());
-        QVERIFY(!c.settings().createReport && !c.controls().reportCreate->isChecked());
-        QVERIFY(c.settings().fitFont && c.controls().fitFont->isChecked());
+        QCOMPARE(Matrix::selectedTag(widgets().drawerClose), 1);
+        QCOMPARE(Matrix::selectedTag(widgets().drawerDown), 0);
+        QCOMPARE(Matrix::selectedTag(widgets().scrollingDirection), 0);
+        QCOMPARE(Matrix::selectedTag(widgets().resmarting), 0);
+        QVERIFY(c.settings().repeatText && widgets().menuRepeatText->isChecked());
+        QVERIFY(!c.settings().createReport && !widgets().reportCreate->isChecked());
+        QVERIFY(c.settings().fitFont && widgets().fitFont->isChecked());
     });
     QTest::newRow("imported text to resume") << QVariantMap{{"MemoRTF", "/home/u/text.rtf"}, {"MemoPos", 345}}
                                              << Check([](Controller &c) {
@@ -370,9 +375,9 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     QCOMPARE(c.settings().currentLevels[2], (Level{49, 3, 38}));
     QCOMPARE(c.settings().currentLevels[5], TrainingLevels::factoryLevels()[5]);
     QCOMPARE(c.settings().level, 4);
-    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 4);
+    QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 4);
     QCOMPARE(c.settings().stringTerminator, 0u);
-    QVERIFY(c.controls().menuTermSpace->isChecked());
+    QVERIFY(widgets().menuTermSpace->isChecked());
     QCOMPARE(programState().typingPriority(), 1);
     QCOMPARE(importedText().textLineStart(), 0);
     QCOMPARE(c.settings().factor, 2);
@@ -419,8 +424,8 @@ void TestSettingsLoad::ruleValuesOffTheirPopUpsAreRepaired()
     s.start();
     Controller &c = *s.c;
     const QMap<QString, std::pair<int32_t, QComboBox *>> rule{
-        {"IncMin", {c.settings().rule1, c.controls().rule_1}}, {"MistakeMax", {c.settings().rule2, c.controls().rule_2}}, {"Rule_3", {c.settings().rule3, c.controls().rule_3}},
-        {"Rule_4", {c.settings().rule4, c.controls().rule_4}}, {"Rule_5", {c.settings().rule5, c.controls().rule_5}}};
+        {"IncMin", {c.settings().rule1, widgets().rule_1}}, {"MistakeMax", {c.settings().rule2, widgets().rule_2}}, {"Rule_3", {c.settings().rule3, widgets().rule_3}},
+        {"Rule_4", {c.settings().rule4, widgets().rule_4}}, {"Rule_5", {c.settings().rule5, widgets().rule_5}}};
     QCOMPARE(rule[key].first, loaded);
     QCOMPARE(PopUp::selectedTag(rule[key].second), loaded);
     QCOMPARE(c.settingsRepairs().contains(key), stored != QVariant(loaded));
@@ -485,9 +490,9 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     Alerts::clearLog();
     int answer = 1001;
     Alerts::setResponder([&](const AlertSpec &) { return answer; });
-    s.c->controls().prefsPanel->show();
+    widgets(s.mainWindow()).prefsPanel->show();
     s.c->settingsKeeper().restoreDefaultSettings();
-    QVERIFY(s.c->controls().prefsPanel->isHidden());
+    QVERIFY(widgets(s.mainWindow()).prefsPanel->isHidden());
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].buttons, (QStringList{"Confirm", "Cancel"}));
     QCOMPARE(Alerts::log()[0].message,

@@ -97,12 +97,12 @@ void TestSoundSlots::previewWithSoundsOff()
     f.start();
     Controller &c = *f.c;
     auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
-    QVERIFY(c.controls().muteButton->isChecked());
+    QVERIFY(widgets().muteButton->isChecked());
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
     c.sounds().choose(c.sounds().popUp(SoundSlot::End));
     QVERIFY(c.sounds().on());
-    QVERIFY(!c.controls().menuSoundSetOFF->isChecked());
-    QVERIFY(c.controls().muteButton->isChecked());   // the mute button keeps its state
+    QVERIFY(!widgets().menuSoundSetOFF->isChecked());
+    QVERIFY(widgets().muteButton->isChecked());   // the mute button keeps its state
     QCOMPARE(c.sounds().confirmedChoices()[4], 4);
     QCOMPARE(mute.calls, 1);
     QCOMPARE(played(c).last(), SoundSynth::names()[4]);
@@ -113,15 +113,15 @@ void TestSoundSlots::soundsSwitch()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    c.controls().muteButton->click();
+    widgets().muteButton->click();
     QVERIFY(!c.sounds().on());
-    QVERIFY(c.controls().menuSoundSetOFF->isChecked());
+    QVERIFY(widgets().menuSoundSetOFF->isChecked());
     const int before = int(played(c).size());
     c.sounds().play(SoundSlot::Wrong);
     QCOMPARE(played(c).size(), before);   // nothing sounds while off
     c.sounds().switchFromMenu();          // the command clicks the button
     QVERIFY(c.sounds().on());
-    QVERIFY(!c.controls().muteButton->isChecked());
+    QVERIFY(!widgets().muteButton->isChecked());
     QCOMPARE(played(c).last(), QString("Bubble"));
 }
 
@@ -303,11 +303,11 @@ void TestSoundSlots::soundControlsCallTheSounds()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    auto *page = c.controls().prefsPanel->findChild<QPushButton *>("soundPageButton");
+    auto *page = widgets().prefsPanel->findChild<QPushButton *>("soundPageButton");
     QVERIFY(page);
     const QList<std::pair<const QObject *, ControlWiring::HandlerId>> table{
-        {c.controls().muteButton, &Sounds::switchOnOrOff},
-        {c.controls().menuSoundSetOFF, &Sounds::switchFromMenu},
+        {widgets().muteButton, &Sounds::switchOnOrOff},
+        {widgets().menuSoundSetOFF, &Sounds::switchFromMenu},
         {page, &Sounds::openSoundSearch},
     };
     for (const auto &[control, handler] : table)

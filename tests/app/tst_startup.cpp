@@ -100,17 +100,17 @@ void TestStartUp::everyTextReadsInEitherAppearance()
             QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
 
         // The agreement panel.
-        QVERIFY(c.controls().licensePanel->isVisible());
-        const QColor paper = c.controls().scrollTextView->palette().color(QPalette::Base);
-        for (int at : {1, 100, int(c.controls().scrollTextView->toPlainText().size()) - 2})
-            VERIFY_READS("agreement", inkAt(c.controls().scrollTextView, at), paper);
+        QVERIFY(widgets().licensePanel->isVisible());
+        const QColor paper = widgets().scrollTextView->palette().color(QPalette::Base);
+        for (int at : {1, 100, int(widgets().scrollTextView->toPlainText().size()) - 2})
+            VERIFY_READS("agreement", inkAt(widgets().scrollTextView, at), paper);
         c.documents().acceptAgreement();
         f.settle();
         QApplication::processEvents();
 
         // The windows and panels in their own colours.
-        for (QWidget *w : std::initializer_list<QWidget *>{c.controls().window, c.controls().licensePanel, c.controls().showRTFPanel, c.controls().prefsPanel,
-                                                           c.controls().theAboutWindow}) {
+        for (QWidget *w : std::initializer_list<QWidget *>{widgets().window, widgets().licensePanel, widgets().showRTFPanel, widgets().prefsPanel,
+                                                           widgets().theAboutWindow}) {
             const QPalette p = w->palette();
             VERIFY_READS(qPrintable(w->objectName() + " window text"), p.color(QPalette::WindowText),
                          p.color(QPalette::Window));
@@ -120,30 +120,30 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         }
 
         // The exercise line, the pointers and the clock on the main window.
-        const QColor ground = c.controls().window->palette().color(QPalette::Window);
-        QVERIFY(!c.controls().viewScroll->styledText().text.isEmpty());
-        for (int k = 0; k < c.controls().viewScroll->styledText().length(); ++k) {
-            const TextStyle style = c.controls().viewScroll->styledText().styleAt(k);
-            if (style.background.isValid() || c.controls().viewScroll->styledText().text[k].isSpace())
+        const QColor ground = widgets().window->palette().color(QPalette::Window);
+        QVERIFY(!widgets().viewScroll->styledText().text.isEmpty());
+        for (int k = 0; k < widgets().viewScroll->styledText().length(); ++k) {
+            const TextStyle style = widgets().viewScroll->styledText().styleAt(k);
+            if (style.background.isValid() || widgets().viewScroll->styledText().text[k].isSpace())
                 continue;   // the marked character stands on its own background
             const QColor ink = style.foreground.isValid() ? style.foreground
-                                                          : c.controls().viewScroll->palette().color(QPalette::WindowText);
+                                                          : widgets().viewScroll->palette().color(QPalette::WindowText);
             VERIFY_READS("exercise line", ink, ground);
         }
-        VERIFY_READS("pointer", c.controls().pointerTop->palette().color(QPalette::WindowText), ground);
-        VERIFY_READS("clock", c.controls().timing1->palette().color(QPalette::WindowText), ground);
-        VERIFY_READS("clock status", c.controls().timing2->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("pointer", widgets().pointerTop->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock", widgets().timing1->palette().color(QPalette::WindowText), ground);
+        VERIFY_READS("clock status", widgets().timing2->palette().color(QPalette::WindowText), ground);
 
         // The help documents.
         for (int tag : {0, 1, 14}) {
             QObject sender;
             sender.setProperty("tag", tag);
             c.documents().showRTF(&sender);
-            const QColor help = c.controls().showView->palette().color(QPalette::Base);
-            VERIFY_READS("help heading", inkAt(c.controls().showView, 1), help);
-            VERIFY_READS("help text", inkAt(c.controls().showView, int(c.controls().showView->toPlainText().size()) - 2), help);
+            const QColor help = widgets().showView->palette().color(QPalette::Base);
+            VERIFY_READS("help heading", inkAt(widgets().showView, 1), help);
+            VERIFY_READS("help text", inkAt(widgets().showView, int(widgets().showView->toPlainText().size()) - 2), help);
         }
-        c.controls().showRTFPanel->hide();
+        widgets().showRTFPanel->hide();
     }
     qunsetenv("KLAVOLO_APPEARANCE");
     Appearance::useDesktopLook();
@@ -157,21 +157,21 @@ void TestStartUp::appearanceChangeChangesThePalette()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
+    QVERIFY(widgets().window->palette().color(QPalette::Window).lightness() >= 128);
     // The desktop turns dark while the program runs: the next housekeeping tick follows.
     qputenv("KLAVOLO_APPEARANCE", "dark");
     c.housekeeping().tick();
     QApplication::processEvents();
     QVERIFY(c.lifecycle().darkAppearance());
-    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() < 128);
-    QVERIFY(reads(c.controls().window->palette().color(QPalette::WindowText), c.controls().window->palette().color(QPalette::Window)));
+    QVERIFY(widgets().window->palette().color(QPalette::Window).lightness() < 128);
+    QVERIFY(reads(widgets().window->palette().color(QPalette::WindowText), widgets().window->palette().color(QPalette::Window)));
     // And light again: the desktop's own look comes back.
     f.settle();
     qputenv("KLAVOLO_APPEARANCE", "light");
     c.housekeeping().tick();
     QApplication::processEvents();
     QVERIFY(!c.lifecycle().darkAppearance());
-    QVERIFY(c.controls().window->palette().color(QPalette::Window).lightness() >= 128);
+    QVERIFY(widgets().window->palette().color(QPalette::Window).lightness() >= 128);
     qunsetenv("KLAVOLO_APPEARANCE");
     Appearance::useDesktopLook();
 }
@@ -194,29 +194,29 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     Controller &c = *f.c;
     // Inside the interface load: busy state, keyboards built, the wall fade scheduled.
     QVERIFY(programState().busy());
-    QVERIFY(!c.controls().theProgressIndicator->isHidden());
-    QVERIFY(!c.controls().levelMenu->isEnabled() && !c.controls().editButton->isEnabled() && !c.controls().menuSource->isEnabled());
-    QCOMPARE(c.controls().versionNumber->text(), c.lifecycle().versionNumber());
+    QVERIFY(!widgets().theProgressIndicator->isHidden());
+    QVERIFY(!widgets().levelMenu->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuSource->isEnabled());
+    QCOMPARE(widgets().versionNumber->text(), c.lifecycle().versionNumber());
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(c.lifecycle().runningAnimation());
-    QCOMPARE(c.controls().window->windowOpacity(), 0.0);
+    QCOMPARE(widgets().window->windowOpacity(), 0.0);
 
     // The wall fades in over 30 ticks of 1/30 s, to the background colour's alpha.
     TimerDriver::advance(0.5);
-    QVERIFY(c.controls().wall->windowOpacity() > 0.3 && c.controls().wall->windowOpacity() < 0.4);
+    QVERIFY(widgets().wall->windowOpacity() > 0.3 && widgets().wall->windowOpacity() < 0.4);
     TimerDriver::advance(0.51);
-    QVERIFY(qAbs(c.controls().wall->windowOpacity() - 0.7) < 0.01);
+    QVERIFY(qAbs(widgets().wall->windowOpacity() - 0.7) < 0.01);
     QVERIFY(watch.requests.isEmpty());
 
     // Then the window, and at its end the first line is requested.
     TimerDriver::advance(0.49);
-    QCOMPARE(c.controls().window->windowTitle(), QString("Language/Layout: English (US)"));
-    QVERIFY(c.controls().window->windowOpacity() > 0.4 && c.controls().window->windowOpacity() < 0.6);
+    QCOMPARE(widgets().window->windowTitle(), QString("Language/Layout: English (US)"));
+    QVERIFY(widgets().window->windowOpacity() > 0.4 && widgets().window->windowOpacity() < 0.6);
     f.settle();
-    QCOMPARE(c.controls().window->windowOpacity(), 1.0);
+    QCOMPARE(widgets().window->windowOpacity(), 1.0);
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY(qAbs(watch.requests[0] - 2.0) < 0.05);
-    QCOMPARE(c.lifecycle().normalWindowFrame(), c.controls().window->geometry());
+    QCOMPARE(c.lifecycle().normalWindowFrame(), widgets().window->geometry());
 }
 
 // Where no compositing manager draws the windows' opacity, nobody waits
@@ -234,10 +234,10 @@ void TestStartUp::withoutACompositorTheWindowsComeAtOnce()
     Controller &c = *f.c;
     const double started = TimerDriver::now();
     TimerDriver::advance(0.1);
-    QVERIFY(qAbs(c.controls().wall->windowOpacity() - 0.7) < 0.01);
-    QVERIFY(c.controls().window->isVisible());
-    QCOMPARE(c.controls().window->windowTitle(), QString("Language/Layout: English (US)"));
-    QCOMPARE(c.controls().window->windowOpacity(), 1.0);
+    QVERIFY(qAbs(widgets().wall->windowOpacity() - 0.7) < 0.01);
+    QVERIFY(widgets().window->isVisible());
+    QCOMPARE(widgets().window->windowTitle(), QString("Language/Layout: English (US)"));
+    QCOMPARE(widgets().window->windowOpacity(), 1.0);
     f.settle();
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY2(watch.requests[0] - started < 0.1, qPrintable(QString::number(watch.requests[0] - started)));
@@ -250,7 +250,7 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     QCOMPARE(f.c->settingsStore()->stringForKey("VersionNumber"), QString());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
-    QVERIFY(f.c->controls().licensePanel->isVisible());
+    QVERIFY(widgets().licensePanel->isVisible());
     QVERIFY(programState().visualKeys().isEmpty());
     f.c->documents().acceptAgreement();
     QCOMPARE(programState().visualKeys().size(), 71);
@@ -330,7 +330,7 @@ void TestStartUp::appearanceColoursThePointers()
     f.awake();
     qunsetenv("KLAVOLO_APPEARANCE");
     QCOMPARE(f.c->lifecycle().darkAppearance(), appearance == "dark");
-    for (QLabel *p : {f.c->controls().pointerBot, f.c->controls().pointerTop, f.c->controls().pointerBotSolid, f.c->controls().pointerTopSolid})
+    for (QLabel *p : {widgets().pointerBot, widgets().pointerTop, widgets().pointerBotSolid, widgets().pointerTopSolid})
         QCOMPARE(p->palette().color(QPalette::WindowText), ink);
 }
 
@@ -365,7 +365,7 @@ void TestStartUp::appearanceColoursTheKeys()
     // Key A of the visual keyboard (not pushed, the finger digit "5") and a
     // key cap of the level on the customisation keyboard.
     KeyButton *keyCap = nullptr;
-    for (KeyButton *half : f.c->controls().selectionKeys)
+    for (KeyButton *half : widgets().selectionKeys)
         if (!keyCap && half->isEnabled() && !half->styledTitle().text.trimmed().isEmpty() && !half->isPushed())
             keyCap = half;
     QVERIFY(keyCap);

@@ -142,17 +142,17 @@ private slots:
         Launched f;
         Controller &c = *f.c;
         QVERIFY(!c.lifecycle().launching());
-        const auto bars = c.controls().window->findChildren<QToolBar *>();
+        const auto bars = widgets().window->findChildren<QToolBar *>();
         QCOMPARE(bars.size(), 1);
         QToolBar *bar = bars.first();
         QCOMPARE(bar, c.toolbar().bar());
         QCOMPARE(bar->objectName(), QStringLiteral("theToolbarIdentifier"));
         QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(identifiers(bar), ToolbarModel::defaultItemIdentifiers());
-        QVERIFY(bar->isVisibleTo(c.controls().window));
+        QVERIFY(bar->isVisibleTo(widgets().window));
         // A second call makes no second toolbar.
         c.applicationDidFinishLaunching();
-        QCOMPARE(c.controls().window->findChildren<QToolBar *>().size(), 1);
+        QCOMPARE(widgets().window->findChildren<QToolBar *>().size(), 1);
 
         // The items: fields, labels, tool tips, tags, actions and icons.
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::HandlerId>> table{
@@ -175,7 +175,7 @@ private slots:
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
         // The housekeeping tick finds the Paste item by its identifier.
-        QCOMPARE(c.controls().window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
+        QCOMPARE(widgets().window->findChild<QAction *>(PasteToolbarItemIdentifier), c.toolbar().item(PasteToolbarItemIdentifier));
     }
 
     void itemsFollowTheBusyStateAndTheClipboard()
@@ -217,19 +217,19 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.controls().menuShowToolbar->setChecked(true);
+        widgets().menuShowToolbar->setChecked(true);
         c.toolbar().toggle();
-        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
-        QVERIFY(!c.controls().menuShowToolbar->isChecked());
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(widgets().window));
+        QVERIFY(!widgets().menuShowToolbar->isChecked());
         c.toolbar().toggle();
-        QVERIFY(c.toolbar().bar()->isVisibleTo(c.controls().window));
-        QVERIFY(c.controls().menuShowToolbar->isChecked());
+        QVERIFY(c.toolbar().bar()->isVisibleTo(widgets().window));
+        QVERIFY(widgets().menuShowToolbar->isChecked());
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
-        c.controls().menuShowToolbar->setChecked(true);
-        c.toolbar().toggle(c.controls().menuShowToolbar);
-        QVERIFY(!c.toolbar().bar()->isVisibleTo(c.controls().window));
-        QVERIFY(!c.controls().menuShowToolbar->isChecked());
+        widgets().menuShowToolbar->setChecked(true);
+        c.toolbar().toggle(widgets().menuShowToolbar);
+        QVERIFY(!c.toolbar().bar()->isVisibleTo(widgets().window));
+        QVERIFY(!widgets().menuShowToolbar->isChecked());
     }
 
     void theSavedVisibilityIsTheToolbars()
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(c.toolbar().item(PasteToolbarItemIdentifier) != oldPaste);
         QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(PasteToolbarItemIdentifier)));
         QVERIFY(c.toolbar().bar()->actions().contains(c.toolbar().item(DonateToolbarItemIdentifier)));
-        QCOMPARE(c.controls().window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
+        QCOMPARE(widgets().window->findChildren<QAction *>(PasteToolbarItemIdentifier).size(), 1);
     }
 
     void selection()
@@ -296,13 +296,13 @@ private slots:
         c.toolbar().validateVisibleItems();
         c.toolbar().select(PasteToolbarItemIdentifier);
         c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
-        QVERIFY(c.controls().showRTFPanel->isVisible());
+        QVERIFY(widgets().showRTFPanel->isVisible());
         QTextBrowser howTo;
         QVERIFY(c.documents().load(&howTo, QStringLiteral("how to")));
-        QCOMPARE(c.controls().showView->toPlainText(), howTo.toPlainText());
+        QCOMPARE(widgets().showView->toPlainText(), howTo.toPlainText());
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         QVERIFY(!c.toolbar().item(CheckMarkToolbarItemIdentifier)->isChecked());
-        c.controls().showRTFPanel->hide();
+        widgets().showRTFPanel->hide();
     }
 
     void addLayout_data()
@@ -322,25 +322,25 @@ private slots:
         QFETCH(bool, settingsProgram);
         Launched f;
         Controller &c = *f.c;
-        c.controls().showSourceButton->setVisible(sourceShown);
-        c.controls().findTextView->setVisible(panelOpen);
-        c.controls().menuSource->setChecked(false);
+        widgets().showSourceButton->setVisible(sourceShown);
+        widgets().findTextView->setVisible(panelOpen);
+        widgets().menuSource->setChecked(false);
         // The seven controls come back as they were, enabled or not.
-        const QList<QWidget *> working{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton, c.controls().priorityMenu,
-                                       c.controls().theSwitch, c.controls().metronomeInput, c.controls().metronomeStepper};
+        const QList<QWidget *> working{widgets().levelMenu, widgets().drawerButton, widgets().editButton, widgets().priorityMenu,
+                                       widgets().theSwitch, widgets().metronomeInput, widgets().metronomeStepper};
         const QList<bool> before{true, false, true, false, false, true, false};
         for (int k = 0; k < working.size(); ++k)
             working[k]->setEnabled(before[k]);
-        c.controls().showRTFPanel->hide();
-        c.controls().showView->clear();
+        widgets().showRTFPanel->hide();
+        widgets().showView->clear();
         programState().setBusy(false);
         c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
         c.keyboardLayout().setSettingsOpener([&] {
             ++opened;
-            busyWhileOpening = programState().busy() && !c.controls().levelMenu->isEnabled() && !c.controls().menuSource->isEnabled();
-            progressShown = !c.controls().theProgressIndicator->isHidden();
+            busyWhileOpening = programState().busy() && !widgets().levelMenu->isEnabled() && !widgets().menuSource->isEnabled();
+            progressShown = !widgets().theProgressIndicator->isHidden();
             return settingsProgram;
         });
         c.toolbar().item(CheckInBoxToolbarItemIdentifier)->trigger();
@@ -348,21 +348,21 @@ private slots:
         QVERIFY(busyWhileOpening);
         QVERIFY(progressShown);
         QVERIFY(!programState().busy());
-        QVERIFY(c.controls().theProgressIndicator->isHidden());
+        QVERIFY(widgets().theProgressIndicator->isHidden());
         for (int k = 0; k < working.size(); ++k)
             QVERIFY2(working[k]->isEnabled() == before[k], qPrintable(working[k]->objectName()));
         // The source-text controls can act only once their action is built.
-        const bool sourceText = ControlWiring::handlerOf(c.controls().showSourceButton) == &SourceTextPanel::sourceTextStart;
-        QCOMPARE(c.controls().showSourceButton->isEnabled(), sourceShown && sourceText);
-        QCOMPARE(c.controls().menuSource->isEnabled(), sourceShown && sourceText);
-        QCOMPARE(c.controls().menuSource->isChecked(), sourceShown && panelOpen);
+        const bool sourceText = ControlWiring::handlerOf(widgets().showSourceButton) == &SourceTextPanel::sourceTextStart;
+        QCOMPARE(widgets().showSourceButton->isEnabled(), sourceShown && sourceText);
+        QCOMPARE(widgets().menuSource->isEnabled(), sourceShown && sourceText);
+        QCOMPARE(widgets().menuSource->isChecked(), sourceShown && panelOpen);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
         QVERIFY(c.toolbar().item(CheckInBoxToolbarItemIdentifier)->isEnabled());
         QVERIFY(Alerts::log().isEmpty());
         // Without a settings program the guide to adding a layout opens.
-        QCOMPARE(c.controls().showRTFPanel->isVisible(), !settingsProgram);
-        QCOMPARE(c.controls().showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
-        c.controls().showRTFPanel->hide();
+        QCOMPARE(widgets().showRTFPanel->isVisible(), !settingsProgram);
+        QCOMPARE(widgets().showView->toPlainText().contains("How to Add or Change a Keyboard Layout"), !settingsProgram);
+        widgets().showRTFPanel->hide();
     }
 
     void storedArrangements_data()
@@ -432,7 +432,7 @@ private slots:
         // The items that are not there have no field; those that are, theirs.
         QVERIFY(!c.toolbar().item(PasteToolbarItemIdentifier) && !c.toolbar().item(DonateToolbarItemIdentifier)
                 && !c.toolbar().item(CheckInBoxToolbarItemIdentifier));
-        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), c.controls().window->findChild<QAction *>(TextToolbarItemIdentifier));
+        QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), widgets().window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
         programState().setBusy(false);
@@ -462,7 +462,7 @@ private slots:
     {
         Launched f({{ToolbarModel::configurationKey, asSetting({customise, PasteToolbarItemIdentifier})}});
         Controller &c = *f.c;
-        QAction *item = c.controls().window->findChild<QAction *>(customise);
+        QAction *item = widgets().window->findChild<QAction *>(customise);
         QVERIFY(item && item->isEnabled());
         QVERIFY(ControlWiring::handlerOf(item) == &Toolbar::openCustomisationDialog);
         QVERIFY(!item->icon().isNull());

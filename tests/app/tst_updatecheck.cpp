@@ -110,7 +110,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.controls().licensePanel->hide();
+        widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
@@ -266,7 +266,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.controls().licensePanel->hide();
+        widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.settings().countDown = 0;
         programState().setUpdateCheckFromStartUp(automatic);
@@ -305,7 +305,7 @@ private slots:
         TestFixture f;
         f.awake();
         Controller &c = *f.c;
-        c.controls().licensePanel->hide();
+        widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(closedAddress());
         programState().setUpdateCheckFromStartUp(automatic);
         Alerts::clearLog();
@@ -329,7 +329,7 @@ private slots:
         f.awake();
         Controller &c = *f.c;
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
-        c.controls().licensePanel->show();
+        widgets().licensePanel->show();
         c.settings().countDown = 3;
         Alerts::clearLog();
         c.updateCheckAndWebLinks().checkForUpdates();
@@ -337,7 +337,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(server.requests, 0);
         QVERIFY(Alerts::log().isEmpty());
-        c.controls().licensePanel->hide();
+        widgets().licensePanel->hide();
     }
 
     void goToDownloadPage()
@@ -428,7 +428,7 @@ void TestUpdateCheck::theFirstCheckLoadsTheNetworkModule()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.controls().licensePanel->hide();
+    widgets().licensePanel->hide();
     c.updateCheckAndWebLinks().setCheckAddress(server.address());
     programState().setUpdateCheckFromStartUp(false);
     Alerts::clearLog();

@@ -591,11 +591,11 @@ void typeLine(Controller &c)
 void startAtLevel(Controller &c, int level)
 {
     c.settings().level = level;
-    PopUp::selectItemWithTag(c.controls().levelMenu, level);
+    PopUp::selectItemWithTag(widgets().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
     c.lessons().takeTrainingSet(set);
     programState().setTypingPriority(0);
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     c.lineStart().startNextLine();
     QVERIFY(untilTyping());
 }
@@ -639,8 +639,8 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
     QVERIFY(rows.value(15).startsWith(QString::asprintf("006 %3d/%3d ", speed, speed / 5)));
 
     // A level chosen by the user: a full heading, no second column header.
-    PopUp::selectItemWithTag(c.controls().levelMenu, 4);
-    c.lessons().changeLevel(c.controls().levelMenu);
+    PopUp::selectItemWithTag(widgets().levelMenu, 4);
+    c.lessons().changeLevel(widgets().levelMenu);
     QVERIFY(untilTyping());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     typeLine(c);

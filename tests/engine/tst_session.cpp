@@ -306,7 +306,7 @@ void TestSession::interruption()
     QVERIFY(c.engine().clockArmed());
     QVERIFY(!c.keyboardLayout().currentName().isEmpty());
     c.keyboardLayout().setOfferedName(watchedName);
-    c.controls().switchBox->setVisible(newLayout);
+    widgets().switchBox->setVisible(newLayout);
     // The layout the rebuild takes: the new one, or the one in use.
     const QString layoutName = newLayout ? watchedName : c.keyboardLayout().currentName();
     c.levelBook().setCounting(3, 2, true);
@@ -317,7 +317,7 @@ void TestSession::interruption()
 
     c.typingSession().changeLayout(&c);
 
-    QVERIFY(c.controls().switchBox->isHidden());
+    QVERIFY(widgets().switchBox->isHidden());
     QVERIFY(c.lifecycle().restartPending());
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
@@ -325,14 +325,14 @@ void TestSession::interruption()
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     QVERIFY(!housekeepingTimer || !housekeepingTimer->isValid());
     QVERIFY(programState().busy());
-    QVERIFY(!c.controls().theProgressIndicator->isHidden());
-    QCOMPARE(c.controls().theProgressIndicator->maximum(), 0);
-    for (QWidget *control : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton,
-                                                             c.controls().priorityMenu, c.controls().theSwitch, c.controls().metronomeInput,
-                                                             c.controls().metronomeStepper, c.controls().showSourceButton})
+    QVERIFY(!widgets().theProgressIndicator->isHidden());
+    QCOMPARE(widgets().theProgressIndicator->maximum(), 0);
+    for (QWidget *control : std::initializer_list<QWidget *>{widgets().levelMenu, widgets().drawerButton, widgets().editButton,
+                                                             widgets().priorityMenu, widgets().theSwitch, widgets().metronomeInput,
+                                                             widgets().metronomeStepper, widgets().showSourceButton})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-    QVERIFY(!c.controls().menuSource->isEnabled());
-    QVERIFY(c.controls().timing1->isHidden() && c.controls().timing2->isHidden());
+    QVERIFY(!widgets().menuSource->isEnabled());
+    QVERIFY(widgets().timing1->isHidden() && widgets().timing2->isHidden());
     QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::End)->currentText()));
     QCOMPARE(animatedPosts.count(), 1);
     QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());   // the closing animation runs
@@ -346,7 +346,7 @@ void TestSession::interruption()
     QCOMPARE(c.sessionRecord().report().text, expected);
     // The running line is given up before the block: its time counts nowhere.
     QVERIFY(!c.engine().clockArmed());
-    QVERIFY(!c.controls().menuMetronomeOff->isEnabled());
+    QVERIFY(!widgets().menuMetronomeOff->isEnabled());
     // Folded after a block, else untouched.
     QCOMPARE(k.characterSum, block ? 0 : 250);
     QCOMPARE(k.clockSum, block ? 0.0f : 75.5f);
@@ -365,13 +365,13 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     ControllerFixture f;
     Controller &c = *f.c;
     // Typing with the drawer open, as after the start-up.
-    c.controls().window->show();
-    c.controls().drawer->open();
+    widgets().window->show();
+    widgets().drawer->open();
     TimerDriver::runUntilIdle();
     QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
     c.engine().editKeyStatistics().sumKey[0][3] = 9;
-    c.typingSession().changeLayout(c.controls().theSwitch);
+    c.typingSession().changeLayout(widgets().theSwitch);
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
@@ -386,7 +386,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(!programState().busy());
     QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
     QCOMPARE(c.housekeeping().timer()->interval(), double(c.housekeeping().interval()));
-    QVERIFY(c.controls().metronomeInput->isEnabled() && c.controls().metronomeStepper->isEnabled());
+    QVERIFY(widgets().metronomeInput->isEnabled() && widgets().metronomeStepper->isEnabled());
 }
 
 // ---- the metronome -------------------------------------------------------------------------------------------
@@ -424,26 +424,26 @@ void TestSession::frequencyChange()
     Controller &c = *f.c;
     c.settings().metronomeFrequency = before;
     c.housekeeping().setBeat(1, 0);
-    Matrix::setEnabled(c.controls().metronome, before != 0);
-    c.controls().menuMetronomeOff->setChecked(before != 0);
+    Matrix::setEnabled(widgets().metronome, before != 0);
+    widgets().menuMetronomeOff->setChecked(before != 0);
     c.housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
     QPointer<Timer> old = c.housekeeping().timer();
 
     if (fromField)
-        c.controls().metronomeInput->setValue(typed);
+        widgets().metronomeInput->setValue(typed);
     else
-        c.controls().metronomeStepper->setValue(typed);
-    QObject *sender = fromField ? static_cast<QObject *>(c.controls().metronomeInput) : c.controls().metronomeStepper;
+        widgets().metronomeStepper->setValue(typed);
+    QObject *sender = fromField ? static_cast<QObject *>(widgets().metronomeInput) : widgets().metronomeStepper;
     c.housekeeping().controlDidChange(sender);
 
     QCOMPARE(c.settings().metronomeFrequency, after);
-    QCOMPARE(c.controls().metronomeStepper->value(), after);
-    QCOMPARE(c.controls().metronomeInput->value(), after);
+    QCOMPARE(widgets().metronomeStepper->value(), after);
+    QCOMPARE(widgets().metronomeInput->value(), after);
     QCOMPARE(c.housekeeping().ticksPerBeat(), takt < 0 ? 1 : takt);   // off keeps the ticks per beat
     QCOMPARE(c.housekeeping().ticksCounted(), takt < 0 ? 3 : takt);
     QCOMPARE(c.housekeeping().interval(), period);
-    QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
-    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
+    QCOMPARE(Matrix::isEnabled(widgets().metronome), after != 0);
+    QCOMPARE(widgets().menuMetronomeOff->isChecked(), after != 0);
     // One housekeeping timer, of the new period.
     QVERIFY(!old || !old->isValid());
     QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
@@ -452,9 +452,9 @@ void TestSession::frequencyChange()
 
     // With the metronome on, the first tick beats.
     if (after != 0) {
-        const int cell = Matrix::selectedTag(c.controls().metronome);
+        const int cell = Matrix::selectedTag(widgets().metronome);
         TimerDriver::advance(double(period) * 1.0001);
-        QVERIFY(Matrix::selectedTag(c.controls().metronome) != cell);
+        QVERIFY(Matrix::selectedTag(widgets().metronome) != cell);
     }
 }
 
@@ -465,18 +465,18 @@ void TestSession::sameFrequencyKeepsTheTimer()
     for (const int frequence : {80, 0}) {
         c.settings().metronomeFrequency = frequence;
         c.housekeeping().setInterval(0.375f);
-        Matrix::setEnabled(c.controls().metronome, false);
-        c.controls().menuMetronomeOff->setChecked(false);
+        Matrix::setEnabled(widgets().metronome, false);
+        widgets().menuMetronomeOff->setChecked(false);
         c.housekeeping().takeTimer(Timer::scheduled(0.375, [](Timer *) {}, true));
         QPointer<Timer> running = c.housekeeping().timer();
-        c.controls().metronomeInput->setValue(frequence);
-        c.housekeeping().controlDidChange(c.controls().metronomeInput);
+        widgets().metronomeInput->setValue(frequence);
+        c.housekeeping().controlDidChange(widgets().metronomeInput);
         QVERIFY(running && running->isValid());
         QCOMPARE(c.housekeeping().timer(), running.data());
         QCOMPARE(c.housekeeping().interval(), 0.375f);
         // A running frequency sets indicator and menu state on again.
-        QCOMPARE(Matrix::isEnabled(c.controls().metronome), frequence != 0);
-        QCOMPARE(c.controls().menuMetronomeOff->isChecked(), frequence != 0);
+        QCOMPARE(Matrix::isEnabled(widgets().metronome), frequence != 0);
+        QCOMPARE(widgets().menuMetronomeOff->isChecked(), frequence != 0);
         running->invalidate();
     }
 }
@@ -496,21 +496,21 @@ void TestSession::menuCommand()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings().metronomeFrequency = before;
-    c.controls().metronomeStepper->setValue(before);
-    c.controls().metronomeInput->setValue(before);
+    widgets().metronomeStepper->setValue(before);
+    widgets().metronomeInput->setValue(before);
     c.housekeeping().setBeat(1, 0);
     c.housekeeping().setInterval(0.4f);
-    Matrix::setEnabled(c.controls().metronome, before != 0);
+    Matrix::setEnabled(widgets().metronome, before != 0);
     c.housekeeping().takeTimer(Timer::scheduled(0.4, [](Timer *) {}, true));
     QPointer<Timer> old = c.housekeeping().timer();
 
-    c.housekeeping().setMetronomeOff(c.controls().menuMetronomeOff);
+    c.housekeeping().setMetronomeOff(widgets().menuMetronomeOff);
 
     QCOMPARE(c.settings().metronomeFrequency, after);
-    QCOMPARE(c.controls().metronomeStepper->value(), after);
-    QCOMPARE(c.controls().metronomeInput->value(), after);
-    QCOMPARE(Matrix::isEnabled(c.controls().metronome), after != 0);
-    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), after != 0);
+    QCOMPARE(widgets().metronomeStepper->value(), after);
+    QCOMPARE(widgets().metronomeInput->value(), after);
+    QCOMPARE(Matrix::isEnabled(widgets().metronome), after != 0);
+    QCOMPARE(widgets().menuMetronomeOff->isChecked(), after != 0);
     QCOMPARE(c.housekeeping().ticksPerBeat(), 3);
     QCOMPARE(c.housekeeping().ticksCounted(), 3);
     QCOMPARE(c.housekeeping().interval(), 0.5f);
@@ -524,7 +524,7 @@ void TestSession::menuCommand()
         QList<int> cells;
         for (int t = 0; t < 4; ++t) {
             TimerDriver::advance(0.5001);
-            cells << Matrix::selectedTag(c.controls().metronome);
+            cells << Matrix::selectedTag(widgets().metronome);
         }
         QCOMPARE(cells[1], cells[0]);
         QCOMPARE(cells[2], cells[0]);
@@ -537,13 +537,13 @@ void TestSession::stepSize()
     ControllerFixture f;
     Controller &c = *f.c;
     c.settings().metronomeFrequency = 60;
-    c.controls().metronomeStepper->setValue(60);
-    PopUp::selectItemWithTag(c.controls().popStepperIncrement, 10);
-    c.housekeeping().tuneTheStepperIncrementValue(c.controls().popStepperIncrement);
+    widgets().metronomeStepper->setValue(60);
+    PopUp::selectItemWithTag(widgets().popStepperIncrement, 10);
+    c.housekeeping().tuneTheStepperIncrementValue(widgets().popStepperIncrement);
     QCOMPARE(c.settings().stepperIncrement, int16_t(10));
-    QCOMPARE(c.controls().metronomeStepper->increment(), 10.0);
+    QCOMPARE(widgets().metronomeStepper->increment(), 10.0);
     QCOMPARE(c.settings().metronomeFrequency, 60);
-    QCOMPARE(c.controls().metronomeStepper->value(), 60);
+    QCOMPARE(widgets().metronomeStepper->value(), 60);
 }
 
 QTEST_MAIN(TestSession)

@@ -240,7 +240,7 @@ void TestTextEnd::lastLineOfAText()
     ControllerFixture f("us", KeyboardType::ansi,
                         {{"MemoRTF", path}, {"CreateReport", report}, {"repeatText", repeatText}});
     Controller &c = *f.c;
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     programState().setTypingPriority(0);
     c.lineStart().startNextLine();
     QVERIFY(c.importedText().lastString() && !c.importedText().drop());
@@ -280,7 +280,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     ControllerFixture f("us", KeyboardType::ansi,
                         {{"MemoRTF", writeRtf(dir, "fox.rtf", text)}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     c.lineStart().startNextLine();
     QVERIFY(c.importedText().drop() && c.textMode().textLineScrolls());
     QVERIFY(c.importedText().stringL().text.isEmpty());
@@ -294,7 +294,7 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     // The next line goes on in place with it at its left.
     press(c, 49);
     QVERIFY(!programState().busy() && programState().lineBeingTyped());
-    QVERIFY(c.controls().viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
+    QVERIFY(widgets().viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
 }
 
 QTEST_MAIN(TestTextEnd)

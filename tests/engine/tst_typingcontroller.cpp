@@ -60,7 +60,7 @@ QString states(const StyledText &t, int length)
 void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 {
     c.settings().level = level;
-    PopUp::selectItemWithTag(c.controls().levelMenu, level);
+    PopUp::selectItemWithTag(widgets().levelMenu, level);
     const Level entries = [&] {
         Level l{49};
         for (int code : codes)
@@ -87,7 +87,7 @@ bool untilTyping(Controller &c)
 void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text)
 {
     programState().setTypingPriority(0);   // the Quantity priority
-    c.controls().metronomeStepper->setValue(0);      // right keys sound only without the metronome
+    widgets().metronomeStepper->setValue(0);      // right keys sound only without the metronome
     c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
     c.typingLine().takeRenderedLine(makeLine(keys, text));
@@ -220,11 +220,11 @@ void TestTypingController::keystrokes()
                                 .arg(states(c.engine().line().string, text.size()), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judged line, its terminator slot after it.
-        QCOMPARE(states(c.controls().viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
-        QCOMPARE(c.controls().viewScroll->text(), text + " ");
+        QCOMPARE(states(widgets().viewScroll->styledText(), text.size()), states(c.engine().line().string, text.size()));
+        QCOMPARE(widgets().viewScroll->text(), text + " ");
     }
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
-    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters().characterSum, int32_t(std::count_if(keys.begin(), keys.end(), [](int k) { return k >= 0; })));
     QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
 }
@@ -236,7 +236,7 @@ void TestTypingController::statisticsAndHints()
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 0x200 | 1, 3, 38}, "aSfj");
     c.engine().editKeyStatistics().stati[0] = 2;
-    const int firstX = c.controls().pointerBot->x();
+    const int firstX = widgets().pointerBot->x();
     // a right: stati[0] drops by 1, sumKey row 0 counts.
     press(c, 0);
     QCOMPARE(c.engine().keyStatistics().stati[0], 2 - 1);
@@ -249,8 +249,8 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(button(0)->title(), QString("5"));   // the label reset gave a its digit back
     QCOMPARE((std::array<int16_t, 3>{1, 52, 36}), c.typingLine().blinkingButtons());
     // The pointers moved on to the second character.
-    QVERIFY(c.controls().pointerBot->x() > firstX);
-    QCOMPARE(c.controls().pointerTop->x(), c.controls().pointerBot->x());
+    QVERIFY(widgets().pointerBot->x() > firstX);
+    QCOMPARE(widgets().pointerTop->x(), widgets().pointerBot->x());
     // Shift+s typed as plain s: wrong; stati of Shift+s (51 + 1) grows by 3, misKey row 2.
     press(c, 1);
     QCOMPARE(c.engine().keyStatistics().stati[52], 3);
@@ -262,7 +262,7 @@ void TestTypingController::statisticsAndHints()
     QCOMPARE(button(3)->title(), QString("2"));
     QCOMPARE(button(3)->titleSize(), KeyboardGeometry::largeTitleSize);
     // With the metronome running right keys are silent, wrong ones are not.
-    c.controls().metronomeStepper->setValue(60);
+    widgets().metronomeStepper->setValue(60);
     f.newSounds();
     press(c, 3);
     QCOMPARE(soundLetters(c, f.newSounds()), QString());
@@ -305,11 +305,11 @@ void TestTypingController::prioritiesToTheLineEnd()
                                 .arg(states(c.engine().line().string, 3), soundLetters(c, f.newSounds()));
         QCOMPARE(got, steps[k]);
         // The typing line shows the judgement, the cursor waiting or not.
-        QCOMPARE(states(c.controls().viewScroll->styledText(), 3), states(c.engine().line().string, 3));
+        QCOMPARE(states(widgets().viewScroll->styledText(), 3), states(c.engine().line().string, 3));
         TimerDriver::advance(0.1001);   // each blink ends before the next key
     }
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
-    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters().brownSum, c.engine().counters().brownString);
     for (int b = 0; b < KeyboardGeometry::KeyboardOverlay; ++b)
         QVERIFY2(b == KeyboardGeometry::alwaysHiddenButton || button(b)->isEnabled(), qPrintable(QString::number(b)));
@@ -324,11 +324,11 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     c.settings().drawerDown = true;
-    c.controls().drawer->hide();
+    widgets().drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
     programState().setTypingPriority(2);
-    QSignalSpy clicks(c.controls().drawerButton, &QPushButton::clicked);
-    const int botY = c.controls().pointerBot->y();
+    QSignalSpy clicks(widgets().drawerButton, &QPushButton::clicked);
+    const int botY = widgets().pointerBot->y();
 
     // A wrong first keystroke: no guidance runs, the Delete hint of the
     // resting labels shows: "5" on Delete, none on ;.
@@ -338,10 +338,10 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     QCOMPARE(button(0)->title(), QString("5"));
     QCOMPARE((std::array<int16_t, 3>{63, 36, 36}), c.typingLine().blinkingButtons());
     QVERIFY(!button(63)->isEnabled());
-    QCOMPARE(c.controls().pointerBot->y(), botY + 2);
+    QCOMPARE(widgets().pointerBot->y(), botY + 2);
     TimerDriver::advance(0.1001);
     QVERIFY(button(63)->isEnabled());
-    QCOMPARE(c.controls().pointerBot->y(), botY);
+    QCOMPARE(widgets().pointerBot->y(), botY);
     // Delete erases: the Delete key loses its digit, the cursor still waits.
     press(c, 51);
     QCOMPARE(button(63)->title(), QString());
@@ -394,17 +394,17 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.typingSession().changeTypingPriority(c.controls().menuAccuracyMain);
+    c.typingSession().changeTypingPriority(widgets().menuAccuracyMain);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     press(c, 7);
     QCOMPARE(button(63)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
-    QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rx."));
+    QCOMPARE(states(widgets().viewScroll->styledText(), 3), QString("rx."));
     TimerDriver::advance(0.1001);
 
-    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain};
+    QAction *items[] = {widgets().menuQuantityMain, widgets().menuQualityMain};
     c.typingSession().changeTypingPriority(items[priority]);
     QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.engine().counters().mistakeSum, 0);
@@ -413,7 +413,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(button(1)->title(), QString("4"));   // the hint of s
     QCOMPARE(button(1)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
-    QCOMPARE(states(c.controls().viewScroll->styledText(), 3), QString("rn."));
+    QCOMPARE(states(widgets().viewScroll->styledText(), 3), QString("rn."));
     QCOMPARE(c.engine().keystrokeIndex(), 1u);
 
     press(c, 1);
@@ -438,8 +438,8 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     button(1)->setTitle(KeyGuidance::bullet());
     press(c, 7);
     QVERIFY(button(1)->isEnabled());
-    QVERIFY(!c.controls().pointerBot->palette().color(QPalette::WindowText).isValid() ||
-            c.controls().pointerBot->palette().color(QPalette::WindowText) == QColor::fromRgbF(1, 0.5f, 0, 1));
+    QVERIFY(!widgets().pointerBot->palette().color(QPalette::WindowText).isValid() ||
+            widgets().pointerBot->palette().color(QPalette::WindowText) == QColor::fromRgbF(1, 0.5f, 0, 1));
     TimerDriver::advance(0.1001);
     button(1)->setTitle(QString());
     press(c, 1);
@@ -506,10 +506,10 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.controls().window->show();
-    c.controls().drawer->open();
+    widgets().window->show();
+    widgets().drawer->open();
     f.settle();
-    QVERIFY(QTest::qWaitForWindowExposed(c.controls().window));
+    QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
     QVERIFY(programState().visualKeys()[0]->isVisible());
     QApplication::processEvents();
     PaintCounter counter;
@@ -522,7 +522,7 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             const QList<KeyLook> before = looks();
             counter.paints.clear();
-            sendKey(c.controls().theTextField, type, scan);
+            sendKey(widgets().theTextField, type, scan);
             QApplication::processEvents();
             const QList<KeyLook> after = looks();
             QList<QRect> changed;
@@ -613,12 +613,12 @@ void TestTypingController::lineSpeedFromTheClock()
              qPrintable(QString::number(c.engine().counters().clockSum - clockBefore)));
     // The clock field shows the time up to the last keystroke.
     const TypingSpeed::MinutesSeconds shown = TypingSpeed::minutesSeconds(c.engine().counters().clockSum);
-    QCOMPARE(c.controls().timing1->text(), QStringLiteral("Typing duration: %1:%2")
+    QCOMPARE(widgets().timing1->text(), QStringLiteral("Typing duration: %1:%2")
                                                  .arg(shown.mins, 2, 10, QLatin1Char('0'))
                                                  .arg(shown.secs, 2, 10, QLatin1Char('0')));
     QCOMPARE(c.engine().counters().speed, speed);
-    QCOMPARE(c.controls().speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
-    QVERIFY(!c.controls().speedField->isHidden());
+    QCOMPARE(widgets().speedField->text(), QStringLiteral("%1/%2").arg(speed).arg(speed / 5));
+    QVERIFY(!widgets().speedField->isHidden());
     QCOMPARE(c.engine().counters().characterSum - before, characters);
     QCOMPARE(c.engine().counters().characterSpeedSum, characters - 1);
     QCOMPARE(c.engine().counters().brownSum, wrong);
@@ -627,9 +627,9 @@ void TestTypingController::lineSpeedFromTheClock()
     QCOMPARE(c.engine().counters().stringNum, int16_t(1));
     QVERIFY(!c.engine().clockArmed());
     // The terminator slot: markers below and above it, the thumbs' large "1".
-    QVERIFY(c.controls().pointerBot->isHidden());
-    QVERIFY(!c.controls().pointerBotSolid->isHidden() && !c.controls().pointerTopSolid->isHidden());
-    QCOMPARE(c.controls().viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
+    QVERIFY(widgets().pointerBot->isHidden());
+    QVERIFY(!widgets().pointerBotSolid->isHidden() && !widgets().pointerTopSolid->isHidden());
+    QCOMPARE(widgets().viewScroll->styledText().styleAt(characters).background, QColor::fromRgbF(1, 1, 1, 1));
     QCOMPARE(button(68)->title(), QString("1"));
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE((std::array<int16_t, 3>{68, 69, 53}), c.typingLine().blinkingButtons());
@@ -664,7 +664,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
     c.settings().level = level;
-    PopUp::selectItemWithTag(c.controls().levelMenu, level);
+    PopUp::selectItemWithTag(widgets().levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
     c.levelBook().setCounting(levelInc, ruleInc, c.levelBook().incLevel());
     for (int k = 0; k < 4; ++k)
@@ -674,7 +674,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     f.newSounds();
     press(c, 49);   // the terminator
     QCOMPARE(c.settings().level, levelAfter);
-    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), levelAfter);
+    QCOMPARE(PopUp::selectedTag(widgets().levelMenu), levelAfter);
     // One request for the next line, through the level change or directly.
     QCOMPARE(closeSheets.count(), 1);
     QCOMPARE(f.newSounds().contains(levelSound), levelAfter != level);
@@ -745,7 +745,7 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 1);
     QCOMPARE(button(54)->title(), QString("5"));
     QCOMPARE(button(41)->title(), QString());
-    const QPoint bot = c.controls().pointerBotSolid->pos(), top = c.controls().pointerTopSolid->pos();
+    const QPoint bot = widgets().pointerBotSolid->pos(), top = widgets().pointerTopSolid->pos();
     f.newSounds();
     press(c, 49);   // Space where Return is expected
     QCOMPARE(c.engine().counters().mistakeSum, 1);
@@ -753,15 +753,15 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     for (int b : {54, 64, 65})
         QVERIFY2(!button(b)->isEnabled(), qPrintable(QString::number(b)));
-    QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);
-    QCOMPARE(c.controls().pointerTopSolid->y(), top.y() - 2);
-    QCOMPARE(c.controls().pointerBotSolid->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0.5f, 0, 1));
+    QCOMPARE(widgets().pointerBotSolid->y(), bot.y() + 2);
+    QCOMPARE(widgets().pointerTopSolid->y(), top.y() - 2);
+    QCOMPARE(widgets().pointerBotSolid->palette().color(QPalette::WindowText), QColor::fromRgbF(1, 0.5f, 0, 1));
     TimerDriver::advance(0.1001);
     for (int b : {54, 64, 65})
         QVERIFY(button(b)->isEnabled());
-    QCOMPARE(c.controls().pointerBotSolid->pos(), bot);
-    QCOMPARE(c.controls().pointerTopSolid->pos(), top);
-    QCOMPARE(c.controls().pointerBotSolid->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(widgets().pointerBotSolid->pos(), bot);
+    QCOMPARE(widgets().pointerTopSolid->pos(), top);
+    QCOMPARE(widgets().pointerBotSolid->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
     // Two wrong keys within 0.1 s: the second ends the first blink, one restore follows.
     press(c, 49);
@@ -769,17 +769,17 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     press(c, 48);
     QCOMPARE(c.engine().counters().mistakeSum, 3);
     QVERIFY(!button(54)->isEnabled());
-    QCOMPARE(c.controls().pointerBotSolid->y(), bot.y() + 2);
+    QCOMPARE(widgets().pointerBotSolid->y(), bot.y() + 2);
     TimerDriver::advance(0.1001);
     QVERIFY(button(54)->isEnabled());
-    QCOMPARE(c.controls().pointerBotSolid->pos(), bot);
+    QCOMPARE(widgets().pointerBotSolid->pos(), bot);
 
     // The right terminator: the hint goes back, mistakeSum is 0.
     press(c, 36);
     QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(54)->title(), QString());
     QCOMPARE(button(41)->title(), QString("5"));
-    QVERIFY(c.controls().pointerBotSolid->isHidden());
+    QVERIFY(widgets().pointerBotSolid->isHidden());
 }
 
 void TestTypingController::blinkRestoresOnlyWhatItDisabled()
@@ -811,10 +811,10 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     c.settings().drawerDown = true;
-    c.controls().drawer->hide();
+    widgets().drawer->hide();
     startFixtureLine(c, {0}, "a");
     press(c, 0);
-    QSignalSpy clicks(c.controls().drawerButton, &QPushButton::clicked);
+    QSignalSpy clicks(widgets().drawerButton, &QPushButton::clicked);
     f.newSounds();
     press(c, 36);
     QCOMPARE(clicks.size(), 0);
@@ -859,19 +859,19 @@ void TestTypingController::tickCountsTheClock()
     // "Timing ready": the ticks show the clock but add nothing.
     TimerDriver::advance(2.01);
     QCOMPARE(c.engine().counters().clockSum, start);
-    QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing ready"));
     press(c, 0);
-    QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing started"));
     // Six ticks: the clock stands at the last of them.
     TimerDriver::advance(3.2);
     const float ticked = c.engine().counters().clockSum - start;
     QVERIFY2(ticked > 2.69f && ticked <= 3.2f, qPrintable(QString::number(ticked)));
-    QCOMPARE(c.controls().timing1->text(), QStringLiteral("Typing duration: 00:0%1").arg(int(ticked)));
+    QCOMPARE(widgets().timing1->text(), QStringLiteral("Typing duration: 00:0%1").arg(int(ticked)));
     press(c, 1);
     press(c, 0);
-    QCOMPARE(c.controls().timing2->text(), QString("Timing paused"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing paused"));
     QCOMPARE(c.engine().counters().clockSum, start + 3.2f);   // up to the last keystroke
-    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 00:03"));
+    QCOMPARE(widgets().timing1->text(), QString("Typing duration: 00:03"));
     TimerDriver::advance(5);
     QCOMPARE(c.engine().counters().clockSum, start + 3.2f);
     // 125.9 s show 02:05.
@@ -882,29 +882,29 @@ void TestTypingController::tickCountsTheClock()
     c.housekeeping().tick();
     QCOMPARE(c.typingLine().clock().mins, int16_t(2));
     QCOMPARE(c.typingLine().clock().secs, int16_t(5));
-    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 02:05"));
+    QCOMPARE(widgets().timing1->text(), QString("Typing duration: 02:05"));
 }
 
 void TestTypingController::tickBeatsTheMetronome()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.controls().metronomeStepper->setValue(40);
-    Matrix::setEnabled(c.controls().metronome, true);
+    widgets().metronomeStepper->setValue(40);
+    Matrix::setEnabled(widgets().metronome, true);
     c.housekeeping().setBeat(3, 3, true);
     QList<int> cells;
     for (int t = 0; t < 7; ++t) {
         c.housekeeping().tick();
-        cells.append(Matrix::selectedTag(c.controls().metronome));
+        cells.append(Matrix::selectedTag(widgets().metronome));
     }
     // The first tick beats at once, then every third tick.
     QCOMPARE(cells, (QList<int>{0, 0, 0, 1, 1, 1, 0}));
     // The sound needs the main window to be the active one.
-    QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), c.controls().window->isActiveWindow() ? 3 : 0);
+    QCOMPARE(soundLetters(c, f.newSounds()).count(u'm'), widgets().window->isActiveWindow() ? 3 : 0);
     // Metronome off: no beat.
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     c.housekeeping().tick();
-    QCOMPARE(Matrix::selectedTag(c.controls().metronome), 0);
+    QCOMPARE(Matrix::selectedTag(widgets().metronome), 0);
 }
 
 void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
@@ -912,30 +912,30 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     ControllerFixture f;
     Controller &c = *f.c;
     programState().setBusy(false);
-    c.controls().switchBox->hide();
+    widgets().switchBox->hide();
     c.housekeeping().tick();
-    QVERIFY(c.controls().switchBox->isHidden());
+    QVERIFY(widgets().switchBox->isHidden());
     // The keyboard was built for another layout: the switch box offers this one.
     const QString built = c.keyboardLayout().currentName();
     c.keyboardLayout().setCurrentName("Another");
     c.housekeeping().tick();
-    QVERIFY(!c.controls().switchBox->isHidden());
-    QCOMPARE(c.controls().alternativeLayout->text(), built);
+    QVERIFY(!widgets().switchBox->isHidden());
+    QCOMPARE(widgets().alternativeLayout->text(), built);
     QCOMPARE(c.keyboardLayout().offeredName(), built);
     c.keyboardLayout().setCurrentName(built);
     c.housekeeping().tick();
-    QVERIFY(c.controls().switchBox->isHidden());
+    QVERIFY(widgets().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
     programState().setBusy(true);
     c.housekeeping().tick();
-    QVERIFY(c.controls().switchBox->isHidden());
+    QVERIFY(widgets().switchBox->isHidden());
     programState().setBusy(false);
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
     f.newSounds();
-    QTest::keyClick(c.controls().findTextView, Qt::Key_A);
+    QTest::keyClick(widgets().findTextView, Qt::Key_A);
     QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::Wrong)->currentText()));
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.
@@ -944,18 +944,18 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QVERIFY(c.housekeeping().clipboardHasText());
     c.housekeeping().tick();
     QVERIFY(c.toolbar().clipboardHoldsText());
-    QVERIFY(c.controls().menuPasteboard->isEnabled());
+    QVERIFY(widgets().menuPasteboard->isEnabled());
     c.housekeeping().clipboardChanged(false);   // what the tick goes by, whatever the clipboard holds
     c.housekeeping().tick();
-    QVERIFY(!c.controls().menuPasteboard->isEnabled());
+    QVERIFY(!widgets().menuPasteboard->isEnabled());
     clipboard->setText("more");
     c.housekeeping().tick();
-    QVERIFY(c.controls().menuPasteboard->isEnabled());
+    QVERIFY(widgets().menuPasteboard->isEnabled());
     clipboard->clear();
     QVERIFY(!c.housekeeping().clipboardHasText());
     c.housekeeping().tick();
     QVERIFY(!c.toolbar().clipboardHoldsText());
-    QVERIFY(!c.controls().menuPasteboard->isEnabled());
+    QVERIFY(!widgets().menuPasteboard->isEnabled());
     programState().setBusy(true);
 }
 

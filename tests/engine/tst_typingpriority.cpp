@@ -39,15 +39,15 @@ void TestTypingPriority::choosing()
     f.start();
     Controller &c = *f.c;
     const QString before = c.sessionRecord().report().text;
-    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain, c.controls().menuAccuracyMain};
+    QAction *items[] = {widgets().menuQuantityMain, widgets().menuQualityMain, widgets().menuAccuracyMain};
     if (fromMenu) {
         c.typingSession().changeTypingPriority(items[chosen]);
     } else {
-        PopUp::selectItemWithTag(c.controls().priorityMenu, chosen);
-        c.typingSession().changeTypingPriority(c.controls().priorityMenu);
+        PopUp::selectItemWithTag(widgets().priorityMenu, chosen);
+        c.typingSession().changeTypingPriority(widgets().priorityMenu);
     }
     QCOMPARE(programState().typingPriority(), chosen);
-    QCOMPARE(PopUp::selectedTag(c.controls().priorityMenu), chosen);
+    QCOMPARE(PopUp::selectedTag(widgets().priorityMenu), chosen);
     QCOMPARE(c.sessionRecord().report().text.mid(before.size()), logged);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == chosen);
@@ -69,7 +69,7 @@ void TestTypingPriority::menuMarksFromTheStart()
     TestFixture f({{"TypingPriority", stored}});
     f.awake();
     Controller &c = *f.c;
-    QAction *items[] = {c.controls().menuQuantityMain, c.controls().menuQualityMain, c.controls().menuAccuracyMain};
+    QAction *items[] = {widgets().menuQuantityMain, widgets().menuQualityMain, widgets().menuAccuracyMain};
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == stored);
 

@@ -34,12 +34,12 @@ namespace {
 
 constexpr double slideTick = 0.5 / 116.0;
 
-bool lit(const Controller &c, int b) { return c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()); }
+bool lit(const Controller &c, int b) { return widgets().selectionKeys[b]->isEnabledTo(widgets().selectionKeys[b]->parentWidget()); }
 
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
+    for (int b = 0; b < widgets().selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b) && lit(c, b))
             halves.append(b);
     return halves;
@@ -47,9 +47,9 @@ QList<int> litHalves(const Controller &c)
 
 void darken(Controller &c)
 {
-    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
+    for (int b = 0; b < widgets().selectionKeys.size(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            c.controls().selectionKeys[b]->setEnabled(false);
+            widgets().selectionKeys[b]->setEnabled(false);
 }
 
 QList<int> trainingSet(const Controller &c)
@@ -74,27 +74,27 @@ struct LineRequests {
 struct Typing : ControllerFixture {
     explicit Typing(bool drawerOpen = true)
     {
-        c->controls().window->show();
+        widgets().window->show();
         programState().setBusy(false);
         programState().setLineBeingTyped(true);
         c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
-            c->controls().drawer->open();
+            widgets().drawer->open();
             settle();
         }
-        PopUp::selectItemWithTag(c->controls().levelMenu, 4);
+        PopUp::selectItemWithTag(widgets().levelMenu, 4);
         c->settings().level = 4;
         TypingLines::showLineAt(c->engine(), 20, 5);
-        c->controls().viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
-        for (QLabel *pointer : {c->controls().pointerBot, c->controls().pointerTop, c->controls().pointerBotSolid, c->controls().pointerTopSolid})
+        widgets().viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
+        for (QLabel *pointer : {widgets().pointerBot, widgets().pointerTop, widgets().pointerBotSolid, widgets().pointerTopSolid})
             pointer->show();
-        c->controls().speedField->show();
-        for (QWidget *w : std::initializer_list<QWidget *>{c->controls().levelMenu, c->controls().editButton, c->controls().drawerButton})
+        widgets().speedField->show();
+        for (QWidget *w : std::initializer_list<QWidget *>{widgets().levelMenu, widgets().editButton, widgets().drawerButton})
             w->setEnabled(true);
         c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         newSounds();
     }
-    void editButton() { c->customiseMode().customize(c->controls().editButton); }
+    void editButton() { c->customiseMode().customize(widgets().editButton); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {
@@ -150,12 +150,12 @@ void TestCustomiseMode::enterAndLeave()
     // The busy interface and the resting labels at once.
     QVERIFY(programState().customiseMode());
     QVERIFY(programState().busy());
-    QVERIFY(!c.controls().editButton->isEnabled());
-    QVERIFY(!c.controls().levelMenu->isEnabled());
-    QVERIFY(!c.controls().menuFile->isEnabled());
-    QVERIFY(c.controls().modeMenuII->isChecked());
-    QVERIFY(!c.controls().speedField->isVisible());
-    QVERIFY(c.controls().pointerBot->isHidden());
+    QVERIFY(!widgets().editButton->isEnabled());
+    QVERIFY(!widgets().levelMenu->isEnabled());
+    QVERIFY(!widgets().menuFile->isEnabled());
+    QVERIFY(widgets().modeMenuII->isChecked());
+    QVERIFY(!widgets().speedField->isVisible());
+    QVERIFY(widgets().pointerBot->isHidden());
     QVERIFY(!c.housekeeping().isTicking());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
@@ -164,28 +164,28 @@ void TestCustomiseMode::enterAndLeave()
     // The slide-out: 29 ticks of 2 pixels, then the prompt.
     for (int k = 0; k < 28; ++k)
         TimerDriver::advance(slideTick);
-    QCOMPARE(c.linePlacement().lineFrame(c.controls().viewScroll).y, 56.0);
-    QVERIFY(c.controls().viewString->isVisible());
+    QCOMPARE(c.linePlacement().lineFrame(widgets().viewScroll).y, 56.0);
+    QVERIFY(widgets().viewString->isVisible());
     TimerDriver::advance(slideTick);
-    QVERIFY(c.controls().viewString->isHidden());
-    QVERIFY(c.controls().displayString->isVisible());
-    QVERIFY(c.controls().displayString->text().startsWith("To prepare your next exercise,\n"));
+    QVERIFY(widgets().viewString->isHidden());
+    QVERIFY(widgets().displayString->isVisible());
+    QVERIFY(widgets().displayString->text().startsWith("To prepare your next exercise,\n"));
     QVERIFY(c.housekeeping().isTicking());
-    QVERIFY(!c.controls().menuDrawer->isEnabled());
+    QVERIFY(!widgets().menuDrawer->isEnabled());
 
     // The drawer shows the customisation keyboard, open whatever the user keeps.
     f.settle();
-    QCOMPARE(c.controls().drawer->state(), Drawer::Open);
-    QVERIFY(c.controls().viewI->isVisible());
-    QVERIFY(c.controls().view->isHidden());
+    QCOMPARE(widgets().drawer->state(), Drawer::Open);
+    QVERIFY(widgets().viewI->isVisible());
+    QVERIFY(widgets().view->isHidden());
     QVERIFY(!programState().busy());
-    QVERIFY(c.controls().theProgressIndicator->isHidden());
-    for (QAction *a : {c.controls().menuSelect, c.controls().menuCopy, c.controls().menuRestore, c.controls().menuPaste, c.controls().menuFile, c.controls().modeMenuI})
+    QVERIFY(widgets().theProgressIndicator->isHidden());
+    for (QAction *a : {widgets().menuSelect, widgets().menuCopy, widgets().menuRestore, widgets().menuPaste, widgets().menuFile, widgets().modeMenuI})
         QVERIFY(a->isEnabled());
-    QVERIFY(!c.controls().modeMenuII->isEnabled());
-    QVERIFY(c.controls().editButton->isEnabled());
-    QVERIFY(c.controls().levelMenu->isEnabled());
-    QVERIFY(!c.controls().drawerButton->isEnabled());
+    QVERIFY(!widgets().modeMenuII->isEnabled());
+    QVERIFY(widgets().editButton->isEnabled());
+    QVERIFY(widgets().levelMenu->isEnabled());
+    QVERIFY(!widgets().drawerButton->isEnabled());
     QCOMPARE(c.settings().drawerOpen, drawerOpen);
     QCOMPARE(requests.count(), 0);
 
@@ -194,15 +194,15 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
     QVERIFY(!c.levelBook().hasCopiedLevel());
-    QVERIFY(c.controls().modeMenuI->isChecked());
+    QVERIFY(widgets().modeMenuI->isChecked());
     f.settle();
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(c.controls().drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
-    QVERIFY(c.controls().view->isVisible() == drawerOpen);
-    QVERIFY(c.controls().viewI->isHidden());
-    QVERIFY(c.controls().viewString->isVisible());
-    QVERIFY(c.controls().displayString->isHidden());
-    QVERIFY(c.controls().drawerButton->isEnabled());
+    QCOMPARE(widgets().drawer->state(), drawerOpen ? Drawer::Open : Drawer::Closed);
+    QVERIFY(widgets().view->isVisible() == drawerOpen);
+    QVERIFY(widgets().viewI->isHidden());
+    QVERIFY(widgets().viewString->isVisible());
+    QVERIFY(widgets().displayString->isHidden());
+    QVERIFY(widgets().drawerButton->isEnabled());
     QCOMPARE(c.settings().drawerOpen, drawerOpen);
 }
 
@@ -251,15 +251,15 @@ void TestCustomiseMode::levelPassThrough()
     Typing f;
     Controller &c = *f.c;
     LineRequests requests(&c);
-    PopUp::selectItemWithTag(c.controls().levelMenu, 7);
-    c.lessons().changeLevel(c.controls().levelMenu);
+    PopUp::selectItemWithTag(widgets().levelMenu, 7);
+    c.lessons().changeLevel(widgets().levelMenu);
     QCOMPARE(requests.count(), 1);
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
     QVERIFY(!c.levelBook().levelChanged());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
-    QCOMPARE(c.controls().drawer->state(), Drawer::Open);
-    QVERIFY(c.controls().view->isVisible());
+    QCOMPARE(widgets().drawer->state(), Drawer::Open);
+    QVERIFY(widgets().view->isVisible());
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings().currentLevels[7]).codes());
 }
 
@@ -278,14 +278,14 @@ void TestCustomiseMode::toggleByClick()
     Typing f;
     Controller &c = *f.c;
     f.enter();
-    PopUp::selectItemWithTag(c.controls().levelMenu, level);
+    PopUp::selectItemWithTag(widgets().levelMenu, level);
     c.levelBook().forgetEdit();
     const bool before = lit(c, 3);
-    c.controls().selectionClickAreas[3]->click();
+    widgets().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), !before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::Off)->currentText() : c.sounds().popUp(SoundSlot::On)->currentText()});
-    QVERIFY(c.controls().selectionClickAreas[3]->isEnabled());
-    c.controls().selectionClickAreas[3]->click();
+    QVERIFY(widgets().selectionClickAreas[3]->isEnabled());
+    widgets().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), before);
     QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
     QCOMPARE(c.levelBook().edited(), edited);
@@ -338,8 +338,8 @@ void TestCustomiseMode::notSelectable()
     const QList<int> before = litHalves(c);
     Alerts::clearLog();
     if (clicked >= 0) {
-        QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[clicked]) == &Lessons::thisKeyIsNotSelectable);
-        c.controls().selectionClickAreas[clicked]->click();
+        QVERIFY(ControlWiring::handlerOf(widgets().selectionClickAreas[clicked]) == &Lessons::thisKeyIsNotSelectable);
+        widgets().selectionClickAreas[clicked]->click();
     } else {
         c.lessons().refuseUnselectableKey();
     }
@@ -377,11 +377,11 @@ void TestCustomiseMode::selectAll()
     Controller &c = *f.c;
     f.enter();
     darken(c);
-    c.controls().selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
+    widgets().selectionKeys[36]->setEnabled(true);   // a half without a character keeps its state
     c.levelBook().forgetCopiedLevel();
     c.levelBook().forgetEdit();
 
-    c.lessons().selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(widgets().menuSelect);
     // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
@@ -395,15 +395,15 @@ void TestCustomiseMode::selectAll()
     QVERIFY(!lit(c, 49) && !lit(c, 119));
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.controls().menuSelect->isEnabled() && c.controls().menuCopy->isEnabled() && c.controls().menuRestore->isEnabled());
-    QVERIFY(!c.controls().menuPaste->isEnabled());
+    QVERIFY(widgets().menuSelect->isEnabled() && widgets().menuCopy->isEnabled() && widgets().menuRestore->isEnabled());
+    QVERIFY(!widgets().menuPaste->isEnabled());
 
     // Everything producible is selected: select all deselects every half.
     c.levelBook().copyLevel();
-    c.lessons().selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(widgets().menuSelect);
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
-    QVERIFY(c.controls().menuPaste->isEnabled());
+    QVERIFY(widgets().menuPaste->isEnabled());
 }
 
 // Select all, written back into the level by the housekeeping tick and taken
@@ -416,7 +416,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     LineRequests requests(&c);
     f.enter();
     darken(c);
-    c.lessons().selectAll(c.controls().menuSelect);
+    c.lessons().selectAll(widgets().menuSelect);
     QVERIFY(c.levelBook().edited());
     c.housekeeping().tick();
     QVERIFY(!c.levelBook().edited());
@@ -457,14 +457,14 @@ void TestCustomiseMode::trainingSetOnLeaving()
     f.enter();
     darken(c);
     for (int b : halves)
-        c.controls().selectionKeys[b]->setEnabled(true);
+        widgets().selectionKeys[b]->setEnabled(true);
     c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
     f.editButton();
     f.settle();
     QCOMPARE(requests.count(), 1);
     QCOMPARE(trainingSet(c), expected);
     if (drop)
-        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 0);
 }
 
 void TestCustomiseMode::fontFit_data()

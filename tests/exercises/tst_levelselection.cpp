@@ -27,8 +27,8 @@ namespace {
 QList<int> litButtons(const Controller &c)
 {
     QList<int> lit;
-    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()))
+    for (int b = 0; b < widgets().selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && widgets().selectionKeys[b]->isEnabledTo(widgets().selectionKeys[b]->parentWidget()))
             lit.append(b);
     return lit;
 }
@@ -43,8 +43,8 @@ QList<int> trainingSet(const Controller &c)
 
 void pick(Controller &c, int level)
 {
-    PopUp::selectItemWithTag(c.controls().levelMenu, level);
-    c.lessons().changeLevel(c.controls().levelMenu);
+    PopUp::selectItemWithTag(widgets().levelMenu, level);
+    c.lessons().changeLevel(widgets().levelMenu);
 }
 
 // A level command of the controller, as a data-table column.
@@ -55,9 +55,9 @@ struct LevelCommand {
 QList<int> disabledRuleFourTags(const Controller &c)
 {
     QList<int> tags;
-    for (int k = 0; k < c.controls().rule_4->count(); ++k)
-        if (!PopUp::isItemEnabled(c.controls().rule_4, k))
-            tags.append(PopUp::tagOfItem(c.controls().rule_4, k));
+    for (int k = 0; k < widgets().rule_4->count(); ++k)
+        if (!PopUp::isItemEnabled(widgets().rule_4, k))
+            tags.append(PopUp::tagOfItem(widgets().rule_4, k));
     return tags;
 }
 
@@ -114,13 +114,13 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     // In customise mode the level is marked edited and the controls come back.
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.controls().levelMenu->isEnabled());
-    QVERIFY(c.controls().menuLevel->isEnabled());
+    QVERIFY(widgets().levelMenu->isEnabled());
+    QVERIFY(widgets().menuLevel->isEnabled());
     QVERIFY(c.typingLine().renderedLine().keys.isEmpty());
 
     // The controller as sender keeps the counters.
     c.levelBook().setCounting(2, c.levelBook().ruleInc(), c.levelBook().incLevel());
-    PopUp::selectItemWithTag(c.controls().levelMenu, 8);
+    PopUp::selectItemWithTag(widgets().levelMenu, 8);
     c.lessons().changeLevel(Lessons::Origin::Program);
     QCOMPARE(c.settings().level, 8);
     QCOMPARE(c.levelBook().levelInc(), 2);
@@ -140,16 +140,16 @@ void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(!c.importedText().isWeb());
-    QCOMPARE(c.controls().window->windowTitle(), c.keyboardLayout().title());
+    QCOMPARE(widgets().window->windowTitle(), c.keyboardLayout().title());
     QVERIFY(!c.levelBook().edited());
     // The level controls stay off until the new level's first line starts.
-    QVERIFY(!c.controls().levelMenu->isEnabled());
+    QVERIFY(!widgets().levelMenu->isEnabled());
     QVERIFY(c.typingLine().renderedLine().keystrokeCount() > 0);
     for (int32_t code : c.typingLine().renderedLine().keys)
         QVERIFY2(code == 49 || c.settings().currentLevels[3].contains(LevelModel::entryOfKeystrokeCode(code)),
                  qPrintable(QString::number(code)));
     TimerDriver::runUntilIdle(1);
-    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(widgets().levelMenu->isEnabled());
     QVERIFY(!programState().busy());
 }
 
@@ -218,12 +218,12 @@ void TestLevelSelection::levelCommands()
 
     (c.lessons().*command.run)(nullptr);
     QCOMPARE(c.settings().level, to);
-    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), to);
+    QCOMPARE(PopUp::selectedTag(widgets().levelMenu), to);
     // Every command clears the level counters, refused or not.
     QCOMPARE(c.levelBook().levelInc(), 0);
     QCOMPARE(c.levelBook().ruleInc(), 0);
-    QVERIFY(c.controls().levelMenu->isEnabled());
-    QVERIFY(c.controls().menuLevel->isEnabled());
+    QVERIFY(widgets().levelMenu->isEnabled());
+    QVERIFY(widgets().menuLevel->isEnabled());
     const bool refused = from == to;
     QCOMPARE(c.levelBook().edited(), !refused);
     const QStringList sounds = f.newSounds();
@@ -255,14 +255,14 @@ void TestLevelSelection::menuItemsSendTheCommands()
     Controller &c = *f.c;
     programState().setCustomiseMode(true);
     pick(c, 5);
-    QAction *action = c.controls().window->findChild<QAction *>(item);
+    QAction *action = widgets().window->findChild<QAction *>(item);
     QVERIFY(action);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
     // Unreachable while the Level menu is off.
-    c.controls().menuLevel->setEnabled(false);
+    widgets().menuLevel->setEnabled(false);
     action->trigger();
     QCOMPARE(c.settings().level, 5);
-    c.controls().menuLevel->setEnabled(true);
+    widgets().menuLevel->setEnabled(true);
     action->trigger();
     QCOMPARE(c.settings().level, to);
     programState().setCustomiseMode(false);
@@ -272,14 +272,14 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.controls().window->show();
-    c.controls().levelMenu->setEnabled(true);
+    widgets().window->show();
+    widgets().levelMenu->setEnabled(true);
     f.newSounds();
     c.lessons().levelMenuOpen();
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    QTRY_VERIFY(c.controls().levelMenu->view()->isVisible());
-    c.controls().levelMenu->hidePopup();
-    c.controls().window->hide();
+    QTRY_VERIFY(widgets().levelMenu->view()->isVisible());
+    widgets().levelMenu->hidePopup();
+    widgets().window->hide();
 }
 
 void TestLevelSelection::copyThenPasteWithTheBlink()
@@ -289,12 +289,12 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     programState().setCustomiseMode(true);
     pick(c, 3);
     f.newSounds();
-    c.controls().menuPaste->setEnabled(false);
+    widgets().menuPaste->setEnabled(false);
 
     c.lessons().levelCopy();
     QCOMPARE(c.levelBook().copiedLevel(), c.settings().currentLevels[3]);
     QVERIFY(c.levelBook().hasCopiedLevel());
-    QVERIFY(c.controls().menuPaste->isEnabled());
+    QVERIFY(widgets().menuPaste->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.05);
@@ -311,7 +311,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     c.lessons().levelPaste();
     QCOMPARE(c.settings().currentLevels[9], c.settings().currentLevels[3]);
     QVERIFY(litButtons(c).isEmpty());
-    QVERIFY(!c.controls().levelMenu->isEnabled());
+    QVERIFY(!widgets().levelMenu->isEnabled());
     QVERIFY(f.newSounds().isEmpty());
     TimerDriver::advance(0.11);
     // The blink ends in a level change: keys lit, training set rebuilt, edited.
@@ -321,7 +321,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(litButtons(c), keysOnly);
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings().currentLevels[3]).codes());
     QVERIFY(c.levelBook().edited());
-    QVERIFY(c.controls().levelMenu->isEnabled());
+    QVERIFY(widgets().levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     programState().setCustomiseMode(false);
 }
@@ -409,13 +409,13 @@ void TestLevelSelection::ruleOneConstrainsRuleFour()
     Controller &c = *f.c;
     f.newSounds();
     for (int step : ruleOneSteps) {
-        PopUp::selectItemWithTag(c.controls().rule_1, step);
+        PopUp::selectItemWithTag(widgets().rule_1, step);
         // As the pop-up sends it when the user picks an item.
-        emit c.controls().rule_1->activated(c.controls().rule_1->currentIndex());
+        emit widgets().rule_1->activated(widgets().rule_1->currentIndex());
     }
     QCOMPARE(c.settings().rule1, ruleOne);
     QCOMPARE(c.settings().rule4, ruleFour);
-    QCOMPARE(PopUp::selectedTag(c.controls().rule_4), ruleFour);
+    QCOMPARE(PopUp::selectedTag(widgets().rule_4), ruleFour);
     QCOMPARE(disabledRuleFourTags(c), disabled);
     QVERIFY(f.newSounds().isEmpty());
 }
@@ -425,13 +425,13 @@ void TestLevelSelection::otherRulesTakeTheirTags()
     ControllerFixture f;
     Controller &c = *f.c;
     // Choosing the value rule 1 has changes nothing, not even the pop-up states.
-    PopUp::setItemEnabled(c.controls().rule_4, 0, true);
-    emit c.controls().rule_1->activated(c.controls().rule_1->currentIndex());
-    QVERIFY(PopUp::isItemEnabled(c.controls().rule_4, 0));
+    PopUp::setItemEnabled(widgets().rule_4, 0, true);
+    emit widgets().rule_1->activated(widgets().rule_1->currentIndex());
+    QVERIFY(PopUp::isItemEnabled(widgets().rule_4, 0));
 
     const struct { QComboBox *popUp; int tag; const int32_t *field; } rules[] = {
-        {c.controls().rule_2, 3, &c.settings().rule2}, {c.controls().rule_3, 8, &c.settings().rule3},
-        {c.controls().rule_4, 25, &c.settings().rule4}, {c.controls().rule_5, 150, &c.settings().rule5}};
+        {widgets().rule_2, 3, &c.settings().rule2}, {widgets().rule_3, 8, &c.settings().rule3},
+        {widgets().rule_4, 25, &c.settings().rule4}, {widgets().rule_5, 150, &c.settings().rule5}};
     for (const auto &r : rules) {
         PopUp::selectItemWithTag(r.popUp, r.tag);
         emit r.popUp->activated(r.popUp->currentIndex());

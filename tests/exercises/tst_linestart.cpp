@@ -125,13 +125,13 @@ void TestLineStart::levelLineInTheTypingLine()
     QVERIFY(line.keys.last() != 49);
 
     // The typing line shows the line and the terminator slot, waiting below the strip.
-    QCOMPARE(c.controls().viewScroll->text(), line.string.text + " ");
-    QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 60, 630, 60));
-    QVERIFY(!c.controls().viewScroll->isRightAligned());
+    QCOMPARE(widgets().viewScroll->text(), line.string.text + " ");
+    QCOMPARE(widgets().viewScroll->geometry(), QRect(-2, 60, 630, 60));
+    QVERIFY(!widgets().viewScroll->isRightAligned());
     // The first character to type: blue on white.
     QCOMPARE(line.string.styleAt(0).foreground, QColor::fromRgbF(0, 0, 1, 1));
     QCOMPARE(line.string.styleAt(0).background, QColor::fromRgbF(1, 1, 1, 1));
-    QCOMPARE(c.controls().viewScroll->styledText().styleAt(line.string.length()).background, c.settings().terminatorColor);
+    QCOMPARE(widgets().viewScroll->styledText().styleAt(line.string.length()).background, c.settings().terminatorColor);
     QVERIFY(programState().busy());
 }
 
@@ -200,19 +200,19 @@ void TestLineStart::pointersOverTheFirstCharacter()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {38, 3, 40, 2});
-    const int botY = c.controls().pointerBot->y(), topY = c.controls().pointerTop->y();
-    QVERIFY(c.controls().pointerBot->isHidden());
+    const int botY = widgets().pointerBot->y(), topY = widgets().pointerTop->y();
+    QVERIFY(widgets().pointerBot->isHidden());
     postCloseSheet(c);
     const CharacterRange first = LineLayout::characterOfKeystroke(c.typingLine().renderedLine(), 0);
     const double centre =
         LineLayout::styledWidth(LineLayout::styledLeft(c.engine().line().string, first.start + first.length), {}) / 2;
-    for (QLabel *pointer : {c.controls().pointerBot, c.controls().pointerTop}) {
+    for (QLabel *pointer : {widgets().pointerBot, widgets().pointerTop}) {
         QVERIFY(!pointer->isHidden());
         QCOMPARE(pointer->x(), qRound(centre + 22 - pointer->width() / 2.0));
     }
-    QCOMPARE(c.controls().pointerBot->y(), botY);
-    QCOMPARE(c.controls().pointerTop->y(), topY);
-    QVERIFY(c.controls().pointerBotSolid->isHidden());
+    QCOMPARE(widgets().pointerBot->y(), botY);
+    QCOMPARE(widgets().pointerTop->y(), topY);
+    QVERIFY(widgets().pointerBotSolid->isHidden());
 }
 
 void TestLineStart::slideIn_data()
@@ -234,8 +234,8 @@ void TestLineStart::slideIn()
     // The finished line waits in the upper field.
     StyledText finished;
     finished.append("finished line", TextStyle());
-    c.controls().viewScrollPlus->setStyledText(finished);
-    c.controls().viewScrollPlus->setGeometry(0, 0, 630, 60);
+    widgets().viewScrollPlus->setStyledText(finished);
+    widgets().viewScrollPlus->setGeometry(0, 0, 630, 60);
     postCloseSheet(c);
     QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());
     QCOMPARE(c.lifecycle().runningAnimation()->interval(), tick);
@@ -243,15 +243,15 @@ void TestLineStart::slideIn()
     if (scrolling) {
         for (int t = 1; t <= 10; ++t)
             TimerDriver::advance(tick * 1.0001);
-        QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 40, 630, 60));
-        QCOMPARE(c.controls().viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
-        QCOMPARE(c.controls().viewScrollPlus->text(), QString("finished line"));
+        QCOMPARE(widgets().viewScroll->geometry(), QRect(-2, 40, 630, 60));
+        QCOMPARE(widgets().viewScrollPlus->geometry(), QRect(0, -20, 630, 60));
+        QCOMPARE(widgets().viewScrollPlus->text(), QString("finished line"));
         QVERIFY(programState().busy());
         ticks -= 10;
     }
     QCOMPARE(ticksUntilTyping(c), ticks);
-    QCOMPARE(c.controls().viewScroll->geometry(), QRect(-2, 0, 630, 60));
-    QVERIFY(c.controls().viewScrollPlus->text().isEmpty());
+    QCOMPARE(widgets().viewScroll->geometry(), QRect(-2, 0, 630, 60));
+    QVERIFY(widgets().viewScrollPlus->text().isEmpty());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
     QVERIFY(programState().lineBeingTyped());
 }
@@ -283,30 +283,30 @@ void TestLineStart::startOfTyping()
     QVERIFY(!c.lifecycle().restartPending());
     QVERIFY(c.engine().clockArmed());
     QCOMPARE(c.engine().counters().mistakeSum, 0);
-    for (QAction *item : {c.controls().modeMenu, c.controls().menuPreferences, c.controls().menuShowHide, c.controls().menuCheck, c.controls().menuFile, c.controls().menuLevel,
-                          c.controls().menuAbout, c.controls().menuHandling, c.controls().modeMenuII, c.controls().windowMenu, c.controls().menuMini, c.controls().menuMisc,
-                          c.controls().menuDrawer, c.controls().menuMetronomeOff})
+    for (QAction *item : {widgets().modeMenu, widgets().menuPreferences, widgets().menuShowHide, widgets().menuCheck, widgets().menuFile, widgets().menuLevel,
+                          widgets().menuAbout, widgets().menuHandling, widgets().modeMenuII, widgets().windowMenu, widgets().menuMini, widgets().menuMisc,
+                          widgets().menuDrawer, widgets().menuMetronomeOff})
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName() + item->text()));
-    for (QAction *item : {c.controls().modeMenuI, c.controls().menuSelect, c.controls().menuCopy, c.controls().menuPaste, c.controls().menuRestore, c.controls().menuSource})
+    for (QAction *item : {widgets().modeMenuI, widgets().menuSelect, widgets().menuCopy, widgets().menuPaste, widgets().menuRestore, widgets().menuSource})
         QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-    for (QWidget *control : std::initializer_list<QWidget *>{c.controls().levelMenu, c.controls().drawerButton, c.controls().editButton,
-                                                             c.controls().priorityMenu, c.controls().theSwitch, c.controls().metronomeInput,
-                                                             c.controls().metronomeStepper})
+    for (QWidget *control : std::initializer_list<QWidget *>{widgets().levelMenu, widgets().drawerButton, widgets().editButton,
+                                                             widgets().priorityMenu, widgets().theSwitch, widgets().metronomeInput,
+                                                             widgets().metronomeStepper})
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(Matrix::isEnabled(c.controls().metronome), frequence != 0);
-    QCOMPARE(c.controls().menuMetronomeOff->isChecked(), frequence != 0);
-    QVERIFY(c.controls().theProgressIndicator->isHidden());
-    QVERIFY(c.controls().speedField->isHidden());
-    QVERIFY(c.controls().showSourceButton->isHidden());
-    QVERIFY(!c.controls().pointerBot->isHidden());
-    QVERIFY(!c.controls().pointerTop->isHidden());
+    QCOMPARE(Matrix::isEnabled(widgets().metronome), frequence != 0);
+    QCOMPARE(widgets().menuMetronomeOff->isChecked(), frequence != 0);
+    QVERIFY(widgets().theProgressIndicator->isHidden());
+    QVERIFY(widgets().speedField->isHidden());
+    QVERIFY(widgets().showSourceButton->isHidden());
+    QVERIFY(!widgets().pointerBot->isHidden());
+    QVERIFY(!widgets().pointerTop->isHidden());
     // The drawer is closed here: the button says so.
-    QVERIFY(c.controls().drawerButton->isChecked());
-    QVERIFY(!c.controls().menuDrawer->isChecked());
-    QCOMPARE(c.controls().timing1->text(), QString("Typing duration: 00:00"));
-    QCOMPARE(c.controls().timing2->text(), QString("Timing ready"));
-    QVERIFY(!c.controls().timing1->isHidden() && !c.controls().timing2->isHidden());
-    QCOMPARE(c.controls().timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
+    QVERIFY(widgets().drawerButton->isChecked());
+    QVERIFY(!widgets().menuDrawer->isChecked());
+    QCOMPARE(widgets().timing1->text(), QString("Typing duration: 00:00"));
+    QCOMPARE(widgets().timing2->text(), QString("Timing ready"));
+    QVERIFY(!widgets().timing1->isHidden() && !widgets().timing2->isHidden());
+    QCOMPARE(widgets().timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
@@ -436,16 +436,16 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     ControllerFixture f("il", KeyboardType::iso);
     Controller &c = *f.c;
     QVERIFY(c.keyboardLayout().map().rightToLeft);
-    const QPoint at = c.controls().pointerBot->pos();
+    const QPoint at = widgets().pointerBot->pos();
     useTrainingSet(c, {3, 38, 2, 40});
     postCloseSheet(c);
     QVERIFY(c.typingLine().renderedLine().keystrokeCount() > 0);
-    QCOMPARE(c.controls().viewScroll->geometry(), QRect(2, 60, 630, 60));
-    QVERIFY(c.controls().viewScroll->isRightAligned());
+    QCOMPARE(widgets().viewScroll->geometry(), QRect(2, 60, 630, 60));
+    QVERIFY(widgets().viewScroll->isRightAligned());
     QVERIFY(ticksUntilTyping(c) > 0);
-    QCOMPARE(c.controls().pointerBot->pos(), at);
-    QVERIFY(c.controls().pointerBot->isHidden());
-    QVERIFY(c.controls().pointerTop->isHidden());
+    QCOMPARE(widgets().pointerBot->pos(), at);
+    QVERIFY(widgets().pointerBot->isHidden());
+    QVERIFY(widgets().pointerTop->isHidden());
 }
 
 QTEST_MAIN(TestLineStart)

@@ -72,7 +72,7 @@ void finishLine(Controller &c)
     press(c, 49);
 }
 
-bool panelOpen(const Controller &c) { return !c.controls().findTextView->isHidden(); }
+bool panelOpen(const Controller &c) { return !widgets().findTextView->isHidden(); }
 
 // The widget that has, or gets when its window is active, the keyboard focus.
 bool focused(const QWidget *w) { return w->window()->focusWidget() == w; }
@@ -92,12 +92,12 @@ struct ResizeProbe : QObject {
     bool alwaysFixed = true;
     explicit ResizeProbe(Controller &controller) : c(controller)
     {
-        c.controls().findTextView->installEventFilter(this);
+        widgets().findTextView->installEventFilter(this);
         c.toolbar().bar()->installEventFilter(this);
     }
     ~ResizeProbe() override
     {
-        c.controls().findTextView->removeEventFilter(this);
+        widgets().findTextView->removeEventFilter(this);
         c.toolbar().bar()->removeEventFilter(this);
     }
     void note(const QString &what)
@@ -111,11 +111,11 @@ struct ResizeProbe : QObject {
             note(QStringLiteral("hide"));
         else if (watched == c.toolbar().bar() && event->type() == QEvent::Show)
             note(QStringLiteral("show"));
-        else if (watched == c.controls().findTextView && event->type() == QEvent::Resize) {
-            const QSize fixed = c.controls().window->minimumSize();
-            if (fixed != c.controls().window->maximumSize() || fixed != c.controls().window->size())
+        else if (watched == widgets().findTextView && event->type() == QEvent::Resize) {
+            const QSize fixed = widgets().window->minimumSize();
+            if (fixed != widgets().window->maximumSize() || fixed != widgets().window->size())
                 alwaysFixed = false;
-            heights << c.controls().window->height();
+            heights << widgets().window->height();
             note(QStringLiteral("resize"));
         }
         return false;
@@ -134,10 +134,10 @@ struct TextRunning : ControllerFixture {
         : ControllerFixture("us", KeyboardType::ansi, {{"ScrollingHorizontally", false}, {"MetronomeFrequence", 0}})
     {
         c->applicationDidFinishLaunching();
-        c->controls().window->show();
+        widgets().window->show();
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
-        c->lifecycle().rememberNormalWindowFrame(c->controls().window->geometry());
+        c->lifecycle().rememberNormalWindowFrame(widgets().window->geometry());
         c->settings().resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
@@ -154,21 +154,21 @@ struct TextRunning : ControllerFixture {
     }
 
     // The height of the window without its toolbar.
-    int height() const { return c->controls().window->height() - (c->toolbar().bar()->isHidden() ? 0 : c->toolbar().bar()->height()); }
+    int height() const { return widgets().window->height() - (c->toolbar().bar()->isHidden() ? 0 : c->toolbar().bar()->height()); }
     QString sound(QComboBox *slot) const { return slot->currentText(); }
 
     // The view holds the keyboard focus (the window active).
     bool focusView()
     {
-        c->controls().window->activateWindow();
-        if (!QTest::qWaitForWindowActive(c->controls().window))
+        widgets().window->activateWindow();
+        if (!QTest::qWaitForWindowActive(widgets().window))
             return false;
-        c->controls().findTextView->setFocus(Qt::MouseFocusReason);
-        return c->controls().findTextView->hasFocus();
+        widgets().findTextView->setFocus(Qt::MouseFocusReason);
+        return widgets().findTextView->hasFocus();
     }
 
     // Marks [start, start + length) of the text, as a drag of the mouse does.
-    void mark(int start, int length) { c->controls().findTextView->setSelection(start, start + length); }
+    void mark(int start, int length) { widgets().findTextView->setSelection(start, start + length); }
 
     struct Snapshot {
         QString fileContents, viewText, line;
@@ -179,7 +179,7 @@ struct TextRunning : ControllerFixture {
     };
     Snapshot snapshot() const
     {
-        return {c->importedText().fileContents(), c->controls().findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().keystrokeIndex(),
+        return {c->importedText().fileContents(), widgets().findTextView->toPlainText(), c->engine().line().string.text, c->importedText().fileEnd(), c->engine().keystrokeIndex(),
                 importedText().textReadPosition(), importedText().textLineStart(), c->importedText().drop(), c->importedText().lastString(), c->importedText().isFound()};
     }
 };
@@ -278,47 +278,47 @@ void TestSourceText::openAndClose()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QCOMPARE(f.height(), openHeight);
-    QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
-    QVERIFY(c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && c.controls().showSourceButton->isChecked());
-    QCOMPARE(c.controls().findTextView->selectedText(),
+    QCOMPARE(widgets().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+    QVERIFY(widgets().menuSource->isChecked() && widgets().menuSource->isEnabled() && widgets().showSourceButton->isChecked());
+    QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
 
     for (int round = 0; round < 2; ++round) {
         // Closed by the button.
-        c.controls().showSourceButton->click();
+        widgets().showSourceButton->click();
         QVERIFY(!panelOpen(c));
-        QVERIFY(c.controls().theSelectTextField->isHidden() && c.controls().theApplyTextField->isHidden() && c.controls().theRoundButton->isHidden());
+        QVERIFY(widgets().theSelectTextField->isHidden() && widgets().theApplyTextField->isHidden() && widgets().theRoundButton->isHidden());
         QCOMPARE(f.height(), c.lifecycle().normalWindowFrame().height());
-        QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
-        QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Show source text ->"));
-        QVERIFY(!c.controls().menuSource->isChecked() && c.controls().menuSource->isEnabled() && !c.controls().showSourceButton->isChecked());
-        QVERIFY(c.controls().showSourceButton->isEnabled() && !c.controls().showSourceButton->isHidden());
+        QCOMPARE(widgets().window->width(), c.lifecycle().normalWindowFrame().width());
+        QCOMPARE(widgets().showSourceTitle->text(), QStringLiteral("Show source text ->"));
+        QVERIFY(!widgets().menuSource->isChecked() && widgets().menuSource->isEnabled() && !widgets().showSourceButton->isChecked());
+        QVERIFY(widgets().showSourceButton->isEnabled() && !widgets().showSourceButton->isHidden());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Off))});
-        QVERIFY(focused(c.controls().theTextField));
+        QVERIFY(focused(widgets().theTextField));
         QVERIFY(!programState().busy());
 
         // Opened by the menu item.
-        c.controls().menuSource->trigger();
+        widgets().menuSource->trigger();
         QVERIFY(panelOpen(c));
-        QVERIFY(!c.controls().theSelectTextField->isHidden() && !c.controls().theApplyTextField->isHidden()
-                && !c.controls().theRoundButton->isHidden());
+        QVERIFY(!widgets().theSelectTextField->isHidden() && !widgets().theApplyTextField->isHidden()
+                && !widgets().theRoundButton->isHidden());
         QCOMPARE(f.height(), openHeight);
-        QCOMPARE(c.controls().window->width(), c.lifecycle().normalWindowFrame().width());
-        QCOMPARE(c.controls().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
-        QVERIFY(c.controls().menuSource->isChecked() && c.controls().showSourceButton->isChecked());
+        QCOMPARE(widgets().window->width(), c.lifecycle().normalWindowFrame().width());
+        QCOMPARE(widgets().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
+        QVERIFY(widgets().menuSource->isChecked() && widgets().showSourceButton->isChecked());
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::On))});
-        QVERIFY(focused(c.controls().theTextField));
-        QCOMPARE(background(c.controls().theSelectTextField), green);
-        QVERIFY(!c.controls().theRoundButton->isEnabled());
+        QVERIFY(focused(widgets().theTextField));
+        QCOMPARE(background(widgets().theSelectTextField), green);
+        QVERIFY(!widgets().theRoundButton->isEnabled());
         // The view and its row lie in the room the window grew by.
-        const QRect content = c.controls().window->centralWidget()->rect();
-        for (QWidget *w : std::initializer_list<QWidget *>{c.controls().findTextView, c.controls().theSelectTextField,
-                                                           c.controls().theApplyTextField, c.controls().theRoundButton}) {
+        const QRect content = widgets().window->centralWidget()->rect();
+        for (QWidget *w : std::initializer_list<QWidget *>{widgets().findTextView, widgets().theSelectTextField,
+                                                           widgets().theApplyTextField, widgets().theRoundButton}) {
             QVERIFY2(content.contains(w->geometry()), qPrintable(w->objectName()));
-            QVERIFY2(w->geometry().top() >= c.controls().viewString->geometry().bottom(), qPrintable(w->objectName()));
+            QVERIFY2(w->geometry().top() >= widgets().viewString->geometry().bottom(), qPrintable(w->objectName()));
         }
-        QVERIFY(c.controls().findTextView->height() > 50);
-        QCOMPARE(c.controls().findTextView->selectedText(),
+        QVERIFY(widgets().findTextView->height() > 50);
+        QCOMPARE(widgets().findTextView->selectedText(),
                  foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
         QVERIFY(!programState().busy());
     }
@@ -380,11 +380,11 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     if (closer == "open") {
-        c.controls().showSourceButton->click();
+        widgets().showSourceButton->click();
         QVERIFY(!panelOpen(c));
     }
     c.toolbar().bar()->setVisible(toolbarShown);
-    c.controls().menuShowToolbar->setChecked(toolbarShown);
+    widgets().menuShowToolbar->setChecked(toolbarShown);
     c.settings().resetToolbar = resetBefore;
     programState().setCustomiseMode(customise);
     if (closer != "button" && closer != "open") {
@@ -396,7 +396,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
 
     ResizeProbe probe(c);
     if (closer == "button" || closer == "open") {
-        c.controls().showSourceButton->click();
+        widgets().showSourceButton->click();
     } else if (closer == "builder") {
         c.lineStart().startNextLine();
     } else if (closer == "prelude") {
@@ -426,9 +426,9 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")
-        QCOMPARE(c.controls().menuShowToolbar->isChecked(), !c.toolbar().bar()->isHidden());
+        QCOMPARE(widgets().menuShowToolbar->isChecked(), !c.toolbar().bar()->isHidden());
     if (!panelOpen(c))
-        QVERIFY(c.controls().theSelectTextField->isHidden() && c.controls().theApplyTextField->isHidden() && c.controls().theRoundButton->isHidden());
+        QVERIFY(widgets().theSelectTextField->isHidden() && widgets().theApplyTextField->isHidden() && widgets().theRoundButton->isHidden());
 }
 
 // A marked passage starts the next line at its first character; its end is of
@@ -458,15 +458,15 @@ void TestSourceText::apply()
     Controller &c = *f.c;
     press(c, c.typingLine().renderedLine().keys.at(0));   // a little typed already
     QVERIFY(f.focusView());
-    QVERIFY(c.controls().theRoundButton->isEnabled());
+    QVERIFY(widgets().theRoundButton->isEnabled());
     f.newSounds();
     f.mark(start, length);
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
 
     QVERIFY(Alerts::log().isEmpty());
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::End))));
     // Busy while the next line comes: a second apply does nothing.
-    QVERIFY(programState().busy() && !c.controls().theRoundButton->isEnabled() && !c.controls().menuSource->isEnabled());
+    QVERIFY(programState().busy() && !widgets().theRoundButton->isEnabled() && !widgets().menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.lifecycle().runningAnimation();
     QVERIFY(slide && slide->isRunning());
     c.sourceTextPanel().findApply();
@@ -484,10 +484,10 @@ void TestSourceText::apply()
     QVERIFY2(c.engine().line().string.text.startsWith(lineStart), qPrintable(c.engine().line().string.text));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(panelOpen(c));
-    QCOMPARE(c.controls().findTextView->selectedText(),
+    QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QVERIFY(importedText().textReadPosition() <= int(c.importedText().fileEnd()) && c.importedText().fileEnd() == uint32_t(c.importedText().fileContents().size()));
-    QVERIFY(focused(c.controls().theTextField));
+    QVERIFY(focused(widgets().theTextField));
 }
 
 // Apply with nothing marked: the current line is selected again and a sheet
@@ -509,7 +509,7 @@ void TestSourceText::applyWithoutAMark()
     f.mark(10, 0);   // a click without dragging
     const auto before = f.snapshot();
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
 
     const QList<AlertSpec> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
@@ -517,12 +517,12 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
-    QCOMPARE(c.controls().findTextView->selectedText(),
+    QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());   // no new line
-    QCOMPARE(focused(c.controls().findTextView), answer == 1000);
-    QCOMPARE(focused(c.controls().theTextField), answer != 1000);
+    QCOMPARE(focused(widgets().findTextView), answer == 1000);
+    QCOMPARE(focused(widgets().theTextField), answer != 1000);
 }
 
 // A new start in the middle of a mode switch or an animation would start a
@@ -547,8 +547,8 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     programState().setCustomiseMode(customise);
     programState().setBusy(busy);
     QVERIFY(f.focusView());
-    QCOMPARE(background(c.controls().theApplyTextField), red);
-    QVERIFY(!c.controls().theRoundButton->isEnabled());
+    QCOMPARE(background(widgets().theApplyTextField), red);
+    QVERIFY(!widgets().theRoundButton->isEnabled());
     f.mark(20, 4);
     const auto before = f.snapshot();
     c.sourceTextPanel().findApply();
@@ -560,11 +560,11 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     // The customise prelude turns the button off while the view has the focus.
     programState().setCustomiseMode(false);
     programState().setBusy(false);
-    c.controls().findTextView->clearFocus();
+    widgets().findTextView->clearFocus();
     QVERIFY(f.focusView());
-    QVERIFY(c.controls().theRoundButton->isEnabled());
+    QVERIFY(widgets().theRoundButton->isEnabled());
     c.customiseMode().customisePrelude();
-    QVERIFY(!c.controls().theRoundButton->isEnabled());
+    QVERIFY(!widgets().theRoundButton->isEnabled());
 }
 
 // Every key that reaches the view is refused with a sheet and changes
@@ -605,7 +605,7 @@ void TestSourceText::keysInTheViewAreRefused()
     const auto before = f.snapshot();
     programState().setBusy(busy);
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
-    QTest::keyClick(c.controls().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(widgets().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     programState().setBusy(false);
 
     QCOMPARE(f.snapshot(), before);
@@ -613,8 +613,8 @@ void TestSourceText::keysInTheViewAreRefused()
     if (!sheet) {
         QVERIFY(Alerts::log().isEmpty());
         QVERIFY(f.newSounds().isEmpty());
-        QCOMPARE(c.controls().findTextView->selectedText(), foxText.mid(30, 6));
-        QVERIFY(focused(c.controls().findTextView));
+        QCOMPARE(widgets().findTextView->selectedText(), foxText.mid(30, 6));
+        QVERIFY(focused(widgets().findTextView));
         return;
     }
     const QList<AlertSpec> shown = Alerts::log();
@@ -624,10 +624,10 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(shown[0].critical);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
-    QCOMPARE(c.controls().findTextView->selectedText(),
+    QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
-    QCOMPARE(focused(c.controls().findTextView), answer == 1000);
-    QCOMPARE(focused(c.controls().theTextField), answer != 1000);
+    QCOMPARE(focused(widgets().findTextView), answer == 1000);
+    QCOMPARE(focused(widgets().theTextField), answer != 1000);
 }
 
 // The labels are red and the apply button on while the view has the focus;
@@ -637,24 +637,24 @@ void TestSourceText::focusColours()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QCOMPARE(background(c.controls().theSelectTextField), green);
-    QCOMPARE(background(c.controls().theApplyTextField), green);
-    QVERIFY(!c.controls().theRoundButton->isEnabled());
+    QCOMPARE(background(widgets().theSelectTextField), green);
+    QCOMPARE(background(widgets().theApplyTextField), green);
+    QVERIFY(!widgets().theRoundButton->isEnabled());
 
     QVERIFY(f.focusView());
-    QCOMPARE(background(c.controls().theSelectTextField), red);
-    QCOMPARE(background(c.controls().theApplyTextField), red);
-    QVERIFY(c.controls().theRoundButton->isEnabled());
+    QCOMPARE(background(widgets().theSelectTextField), red);
+    QCOMPARE(background(widgets().theApplyTextField), red);
+    QVERIFY(widgets().theRoundButton->isEnabled());
 
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(c.controls().findTextView, &popup);
-    QCOMPARE(background(c.controls().theSelectTextField), red);
-    QVERIFY(c.controls().theRoundButton->isEnabled());
+    QCoreApplication::sendEvent(widgets().findTextView, &popup);
+    QCOMPARE(background(widgets().theSelectTextField), red);
+    QVERIFY(widgets().theRoundButton->isEnabled());
 
-    c.controls().theTextField->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(background(c.controls().theSelectTextField), green);
-    QCOMPARE(background(c.controls().theApplyTextField), green);
-    QVERIFY(!c.controls().theRoundButton->isEnabled());
+    widgets().theTextField->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(background(widgets().theSelectTextField), green);
+    QCOMPARE(background(widgets().theApplyTextField), green);
+    QVERIFY(!widgets().theRoundButton->isEnabled());
 
     // A sheet in front (another window active) keeps the colours; its
     // Cancel gives the focus to the typing line before the main window is
@@ -665,25 +665,25 @@ void TestSourceText::focusColours()
         sheet.show();
         sheet.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
-        QCOMPARE(background(c.controls().theSelectTextField), red);
-        QVERIFY(c.controls().theRoundButton->isEnabled());
+        QCOMPARE(background(widgets().theSelectTextField), red);
+        QVERIFY(widgets().theRoundButton->isEnabled());
         if (cancel)
-            c.controls().theTextField->setFocus();
+            widgets().theTextField->setFocus();
         sheet.close();
-        c.controls().window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(c.controls().window));
-        QCOMPARE(focused(c.controls().findTextView), !cancel);
-        QCOMPARE(background(c.controls().theSelectTextField), cancel ? green : red);
-        QCOMPARE(background(c.controls().theApplyTextField), cancel ? green : red);
-        QCOMPARE(c.controls().theRoundButton->isEnabled(), !cancel);
+        widgets().window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widgets().window));
+        QCOMPARE(focused(widgets().findTextView), !cancel);
+        QCOMPARE(background(widgets().theSelectTextField), cancel ? green : red);
+        QCOMPARE(background(widgets().theApplyTextField), cancel ? green : red);
+        QCOMPARE(widgets().theRoundButton->isEnabled(), !cancel);
     }
 
     // The next line starts with the focus on the typing line.
     QVERIFY(f.focusView());
     finishLine(c);
     QVERIFY(until(typing));
-    QCOMPARE(background(c.controls().theSelectTextField), green);
-    QVERIFY(!c.controls().theRoundButton->isEnabled());
+    QCOMPARE(background(widgets().theSelectTextField), green);
+    QVERIFY(!widgets().theRoundButton->isEnabled());
 }
 
 // Ctrl+X is the menu item's, also while the view has the focus (it refuses
@@ -709,17 +709,17 @@ void TestSourceText::ctrlXReachesTheMenuItem()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QVERIFY(f.focusView());
-    QWidget *target = c.controls().findTextView;
-    QLineEdit *metronomeText = c.controls().metronomeInput->findChild<QLineEdit *>();
+    QWidget *target = widgets().findTextView;
+    QLineEdit *metronomeText = widgets().metronomeInput->findChild<QLineEdit *>();
     if (field == "view") {
         f.mark(selection ? 12 : 12, selection ? 5 : 0);
     } else {
-        c.controls().metronomeInput->setValue(123);
-        c.controls().metronomeInput->setFocus(Qt::MouseFocusReason);
-        QVERIFY(c.controls().metronomeInput->hasFocus());
-        target = c.controls().metronomeInput;
+        widgets().metronomeInput->setValue(123);
+        widgets().metronomeInput->setFocus(Qt::MouseFocusReason);
+        QVERIFY(widgets().metronomeInput->hasFocus());
+        target = widgets().metronomeInput;
         if (selection)
-            c.controls().metronomeInput->selectAll();
+            widgets().metronomeInput->selectAll();
         else
             metronomeText->deselect();
     }
@@ -728,7 +728,7 @@ void TestSourceText::ctrlXReachesTheMenuItem()
     QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
 
     QCOMPARE(panelOpen(c), !toggles);
-    QCOMPARE(c.controls().menuSource->isChecked(), !toggles);
+    QCOMPARE(widgets().menuSource->isChecked(), !toggles);
     QVERIFY(Alerts::log().isEmpty());   // no refusal: the view saw no key
     if (field == "metronome")
         QCOMPARE(metronomeText->text().isEmpty(), selection);   // cut
@@ -760,7 +760,7 @@ void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QCOMPARE(c.importedText().fileContents(), text);
-    QCOMPARE(c.controls().findTextView->toPlainText(), paragraphs.join(QLatin1Char('\n')));
+    QCOMPARE(widgets().findTextView->toPlainText(), paragraphs.join(QLatin1Char('\n')));
 
     // The line selected in the view is the line being typed, after every line end.
     // (A line that ends between CR and LF shows with the whole line end;
@@ -775,25 +775,25 @@ void TestSourceText::windowsLineEndsSelectAndApplyInPlace()
     };
     const int third = int(text.indexOf(QStringLiteral("Pack")));
     for (int line = 0; line < 30 && c.importedText().drop() && importedText().textLineStart() <= third; ++line) {
-        QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
+        QCOMPARE(widgets().findTextView->selectedText(), shownLine());
         finishLine(c);
         QVERIFY(until(typing));
     }
     QVERIFY(importedText().textLineStart() > third && c.importedText().drop());
-    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
+    QCOMPARE(widgets().findTextView->selectedText(), shownLine());
     // Opened again, the panel selects the same line.
     c.sourceTextPanel().sourceTextStart();
     c.sourceTextPanel().sourceTextStart();
-    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
+    QCOMPARE(widgets().findTextView->selectedText(), shownLine());
 
     // A passage marked after three line ends starts the next line at its first character.
     QVERIFY(f.focusView());
     f.mark(int(text.indexOf(QStringLiteral("Sphinx"))), 6);
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), int(text.indexOf(QStringLiteral("Sphinx"))));
     QVERIFY2(c.engine().line().string.text.startsWith(QStringLiteral("Sphinx of")), qPrintable(c.engine().line().string.text));
-    QCOMPARE(c.controls().findTextView->selectedText(), shownLine());
+    QCOMPARE(widgets().findTextView->selectedText(), shownLine());
 }
 
 // A paste into the view makes the pasted text the imported text, typed from
@@ -840,7 +840,7 @@ void TestSourceText::pasteIntoTheView()
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
     programState().setBusy(busy);
-    c.controls().findTextView->paste();
+    widgets().findTextView->paste();
     programState().setBusy(false);
 
     if (!taken) {
@@ -849,7 +849,7 @@ void TestSourceText::pasteIntoTheView()
     }
     // The text and its positions, consistent at once.
     QCOMPARE(c.importedText().fileContents(), text);
-    QCOMPARE(c.controls().findTextView->toPlainText(), text);
+    QCOMPARE(widgets().findTextView->toPlainText(), text);
     QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
     QCOMPARE(importedText().textReadPosition(), 0);
     QCOMPARE(importedText().textLineStart(), 0);
@@ -869,7 +869,7 @@ void TestSourceText::pasteIntoTheView()
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY2(text.startsWith(c.engine().line().string.text.trimmed()), qPrintable(c.engine().line().string.text));
     QVERIFY(importedText().textReadPosition() > 0 && importedText().textReadPosition() <= int(c.importedText().fileEnd()));
-    QCOMPARE(c.controls().findTextView->selectedText(), text.mid(0, importedText().textReadPosition()));
+    QCOMPARE(widgets().findTextView->selectedText(), text.mid(0, importedText().textReadPosition()));
     // To its end, never beyond.
     for (int line = 0; line < 10 && c.importedText().drop(); ++line) {
         finishLine(c);
@@ -886,12 +886,12 @@ void TestSourceText::editsElsewhereChangeNothing()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     const auto before = f.snapshot();
-    c.controls().metronomeInput->setFocus();
-    QLineEdit *metronomeText = c.controls().metronomeInput->findChild<QLineEdit *>();
+    widgets().metronomeInput->setFocus();
+    QLineEdit *metronomeText = widgets().metronomeInput->findChild<QLineEdit *>();
     metronomeText->selectAll();
     QTest::keyClicks(metronomeText, QStringLiteral("90"));
-    c.controls().findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
-    c.controls().findTextView->setPlainText(c.importedText().fileContents());
+    widgets().findTextView->setPlainText(QStringLiteral("shown by the program"));   // no user's change either
+    widgets().findTextView->setPlainText(c.importedText().fileContents());
     QCOMPARE(f.snapshot(), before);
 }
 
@@ -906,18 +906,18 @@ void TestSourceText::textOfSomeMegabytes()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     QCOMPARE(c.importedText().fileEnd(), uint32_t(big.size()));
-    c.controls().showSourceButton->click();
+    widgets().showSourceButton->click();
     QVERIFY(!panelOpen(c));
-    c.controls().showSourceButton->click();
+    widgets().showSourceButton->click();
     QVERIFY(panelOpen(c));
     QVERIFY(f.focusView());
     const int far = int(big.size()) - 1000;
     f.mark(far, 10);
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(big.mid(far).startsWith(c.engine().line().string.text.left(5)));
-    QCOMPARE(c.controls().findTextView->selectionStart(), far);
+    QCOMPARE(widgets().findTextView->selectionStart(), far);
 }
 
 // The view shows the imported text's own string: no copy of the text is
@@ -928,7 +928,7 @@ void TestSourceText::theViewSharesTheTextsString()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    SourceTextView *view = c.controls().findTextView;
+    SourceTextView *view = widgets().findTextView;
     const auto shared = [&] { return view->toPlainText().constData() == c.importedText().fileContents().constData(); };
     QVERIFY(shared());
     view->grab();
@@ -960,7 +960,7 @@ void TestSourceText::theViewDrawsTheTextAndMarksTheLine()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    SourceTextView *view = c.controls().findTextView;
+    SourceTextView *view = widgets().findTextView;
     const QFontMetrics metrics(view->font());
     const int start = importedText().textLineStart(), end = importedText().textReadPosition();
     QCOMPARE(start, 0);
@@ -1006,7 +1006,7 @@ void TestSourceText::aDragOfTheMouseMarksText()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    SourceTextView *view = c.controls().findTextView;
+    SourceTextView *view = widgets().findTextView;
     const QFontMetrics metrics(view->font());
     const int row = highlighted(view).top() + metrics.height() / 2;   // the first row: the line being typed
     // Just right of the boundary before character k of the first row.
@@ -1022,7 +1022,7 @@ void TestSourceText::aDragOfTheMouseMarksText()
     }
     QCOMPARE(view->markedTextStart(), std::optional<int>(marked));
     QCOMPARE(view->selectedText(), foxText.mid(std::min(from, to), std::abs(to - from)));
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), marked);
     QVERIFY2(foxText.mid(marked).startsWith(c.engine().line().string.text.left(4)), qPrintable(c.engine().line().string.text));
@@ -1048,7 +1048,7 @@ void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight()
     TextRunning f(big);
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    SourceTextView *view = c.controls().findTextView;
+    SourceTextView *view = widgets().findTextView;
     QVERIFY(view->pieceCount() >= big.size() / SourceTextView::longestPiece);
     constexpr int aFew = 30;
     QVERIFY(!highlighted(view).isEmpty());
@@ -1066,7 +1066,7 @@ void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight()
     const int far = int(big.lastIndexOf(paragraph, big.size() - 5000));
     QVERIFY(f.focusView());
     f.mark(far, 10);
-    c.controls().theRoundButton->click();
+    widgets().theRoundButton->click();
     QVERIFY(until(typing));
     QCOMPARE(importedText().textLineStart(), far);
     QVERIFY(view->cursorRect(far));

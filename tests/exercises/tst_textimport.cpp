@@ -102,15 +102,15 @@ void pressOnWindow(Controller &c, quint32 scan)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, 0, Qt::NoModifier, scan, 0, 0, QString());
-        QApplication::sendEvent(static_cast<QObject *>(c.controls().theTextField), &event);
+        QApplication::sendEvent(static_cast<QObject *>(widgets().theTextField), &event);
     }
 }
 
 QList<int> litHalves(const Controller &c)
 {
     QList<int> halves;
-    for (int b = 0; b < c.controls().selectionKeys.size(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b) && c.controls().selectionKeys[b]->isEnabledTo(c.controls().selectionKeys[b]->parentWidget()))
+    for (int b = 0; b < widgets().selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && widgets().selectionKeys[b]->isEnabledTo(widgets().selectionKeys[b]->parentWidget()))
             halves.append(b);
     return halves;
 }
@@ -184,13 +184,13 @@ struct Importing : ControllerFixture {
     Importing()
     {
         c->applicationDidFinishLaunching();
-        c->controls().window->show();
+        widgets().window->show();
         c->settings().drawerOpen = true;
-        c->controls().drawer->open();
+        widgets().drawer->open();
         TimerDriver::runUntilIdle(2);
-        PopUp::selectItemWithTag(c->controls().levelMenu, 4);
+        PopUp::selectItemWithTag(widgets().levelMenu, 4);
         c->settings().level = 4;
-        c->controls().metronomeStepper->setValue(0);
+        widgets().metronomeStepper->setValue(0);
         c->lineStart().startNextLine();
         ready = until(typing);
         c->housekeeping().tick();   // the window classes' copies of the sound titles
@@ -209,8 +209,8 @@ struct Importing : ControllerFixture {
     QString sound(QComboBox *slot) const { return slot->currentText(); }
     bool enterCustomiseMode()
     {
-        c->controls().editButton->click();
-        const bool entered = until(customising) && c->controls().editButton->isChecked();
+        widgets().editButton->click();
+        const bool entered = until(customising) && widgets().editButton->isChecked();
         newSounds();
         Alerts::clearLog();
         return entered;
@@ -313,8 +313,8 @@ void TestTextImport::loader()
         QVERIFY(c.application_openFile(nullptr, path));
     } else {
         setClipboard(text);
-        c.controls().menuPasteboard->setEnabled(true);
-        c.controls().menuPasteboard->trigger();
+        widgets().menuPasteboard->setEnabled(true);
+        widgets().menuPasteboard->trigger();
     }
 
     const bool taken = refusal.isEmpty();
@@ -326,7 +326,7 @@ void TestTextImport::loader()
     if (taken) {
         QCOMPARE(c.importedText().fileContents(), text);
         QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
-        QCOMPARE(c.controls().findTextView->toPlainText(), text);
+        QCOMPARE(widgets().findTextView->toPlainText(), text);
         QCOMPARE(c.levelBook().trainingSet().top, int16_t(1));
         QVERIFY(litHalves(c).isEmpty());
         QCOMPARE(importedText().importedFileName(), paste ? TextImporter::lastImportPath() : path);
@@ -342,7 +342,7 @@ void TestTextImport::loader()
     QCOMPARE(c.importedText().drop() || c.importedText().lastString(), taken);
     if (taken) {
         QCOMPARE(c.settings().level, 0);
-        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 0);
         QVERIFY(text.startsWith(c.engine().line().string.text));
     } else {
         QCOMPARE(c.settings().level, 4);
@@ -389,17 +389,17 @@ void TestTextImport::waysIn()
     } else if (way == "desktop") {
         QVERIFY(c.application_openFile(nullptr, path));
     } else if (way == "menu paste") {
-        c.controls().menuPasteboard->setEnabled(true);
-        c.controls().menuPasteboard->trigger();
+        widgets().menuPasteboard->setEnabled(true);
+        widgets().menuPasteboard->trigger();
     } else if (way == "toolbar paste") {
         c.toolbar().validateVisibleItems();
         QVERIFY(c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier) && c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->isEnabled());
         c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
     } else {
         Drag drag({path}, Qt::CopyAction | Qt::MoveAction);
-        QVERIFY(drag.enter(c.controls().displayString));
-        QVERIFY(drag.drop(c.controls().displayString));
-        QCOMPARE(c.controls().displayString->text().trimmed(), QStringLiteral("Succeeded"));
+        QVERIFY(drag.enter(widgets().displayString));
+        QVERIFY(drag.drop(widgets().displayString));
+        QCOMPARE(widgets().displayString->text().trimmed(), QStringLiteral("Succeeded"));
         QVERIFY(posted.isEmpty());   // the loader runs a moment later
         QVERIFY(until([&] { return !posted.isEmpty(); }, 0.05));
     }
@@ -413,7 +413,7 @@ void TestTextImport::waysIn()
     QCOMPARE(c.importedText().isWeb(), paste);
     QCOMPARE(importedText().importedFileName(), paste ? TextImporter::lastImportPath() : path);
     QVERIFY(!c.importedText().inDock());   // a pass-through has left the mode again
-    QVERIFY(!c.controls().editButton->isChecked());
+    QVERIFY(!widgets().editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
     QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
@@ -424,7 +424,7 @@ void TestTextImport::waysIn()
     QVERIFY(c.importedText().drop());
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(longText.startsWith(c.engine().line().string.text));
-    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
+    QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 0);
     QVERIFY(Alerts::log().isEmpty());
 
     // The desktop's list of recent files names the text's file (a pasted
@@ -449,7 +449,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QCOMPARE(panel.prompt, QStringLiteral("Import"));
     QCOMPARE(panel.types, QStringList{"rtf"});
     QVERIFY(!panel.save);
-    QCOMPARE(panel.background, c.controls().windowColorWell->color());
+    QCOMPARE(panel.background, widgets().windowColorWell->color());
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
@@ -532,25 +532,25 @@ void TestTextImport::dragOverThePrompt()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    const QString before = c.controls().displayString->text();
+    const QString before = widgets().displayString->text();
     Drag drag(withFiles ? QStringList{f.rtf("fox.rtf", foxText)} : QStringList{}, Qt::DropActions(actions));
     if (!withFiles)
         drag.data.setText(foxText);
 
     QDragEnterEvent e(QPoint(5, 5), drag.actions, &drag.data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(c.controls().displayString, &e);
+    QCoreApplication::sendEvent(widgets().displayString, &e);
     QCOMPARE(e.isAccepted() ? int(e.dropAction()) : 0, taken);
     if (taken) {
-        QCOMPARE(c.controls().displayString->text().trimmed(), QStringLiteral("Drop it!"));
-        QCOMPARE(c.controls().displayString->frameShape(), QFrame::Box);
+        QCOMPARE(widgets().displayString->text().trimmed(), QStringLiteral("Drop it!"));
+        QCOMPARE(widgets().displayString->frameShape(), QFrame::Box);
         QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Begin))});
         // Leaving brings the prompt back.
-        drag.leave(c.controls().displayString);
-        QCOMPARE(c.controls().displayString->text(), PromptField::prompt());
-        QVERIFY(c.controls().displayString->text().contains("(Ctrl+V)"));
-        QCOMPARE(c.controls().displayString->frameShape(), QFrame::NoFrame);
+        drag.leave(widgets().displayString);
+        QCOMPARE(widgets().displayString->text(), PromptField::prompt());
+        QVERIFY(widgets().displayString->text().contains("(Ctrl+V)"));
+        QCOMPARE(widgets().displayString->frameShape(), QFrame::NoFrame);
     } else {
-        QCOMPARE(c.controls().displayString->text(), before);
+        QCOMPARE(widgets().displayString->text(), before);
         QVERIFY(f.newSounds().isEmpty());
     }
 }
@@ -581,9 +581,9 @@ void TestTextImport::refusedDropKeepsTheText()
 
     const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
     Drag drag({dropped}, Qt::CopyAction);
-    QVERIFY(drag.enter(c.controls().displayString));
+    QVERIFY(drag.enter(widgets().displayString));
     f.newSounds();
-    QVERIFY(!drag.drop(c.controls().displayString));
+    QVERIFY(!drag.drop(widgets().displayString));
     QCOMPARE(importedText().importedFileName(), running);
     QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
     QCOMPARE(Alerts::log().size(), 1);
@@ -592,13 +592,13 @@ void TestTextImport::refusedDropKeepsTheText()
     QCOMPARE(sheet.informative,
              QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
     QVERIFY(sheet.critical);
-    QCOMPARE(c.controls().displayString->text(), PromptField::prompt());
-    QCOMPARE(c.controls().displayString->frameShape(), QFrame::NoFrame);
-    QVERIFY(!c.controls().displayString->dropPending());
+    QCOMPARE(widgets().displayString->text(), PromptField::prompt());
+    QCOMPARE(widgets().displayString->frameShape(), QFrame::NoFrame);
+    QVERIFY(!widgets().displayString->dropPending());
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
-    c.customiseMode().customize(c.controls().editButton);
+    c.customiseMode().customize(widgets().editButton);
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
@@ -670,8 +670,8 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     } else {
         QVERIFY(f.enterCustomiseMode());
         Drag drag({path}, Qt::CopyAction);
-        QVERIFY(drag.enter(c.controls().displayString));
-        QVERIFY(drag.drop(c.controls().displayString));
+        QVERIFY(drag.enter(widgets().displayString));
+        QVERIFY(drag.drop(widgets().displayString));
     }
     QVERIFY(until([] { return !Alerts::log().isEmpty(); }, 1));
     QCOMPARE(Alerts::log().size(), 1);
@@ -707,18 +707,18 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     Controller &c = *f.c;
     if (customise)
         QVERIFY(f.enterCustomiseMode());
-    c.controls().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->setEnabled(true);
     c.toolbar().followClipboard(true);
     c.toolbar().validateVisibleItems();
     clipboardWithoutText();
 
     if (fromMenu)
-        c.controls().menuPasteboard->trigger();
+        widgets().menuPasteboard->trigger();
     else
         c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
 
     QVERIFY(!programState().busy());
-    QVERIFY(c.controls().menuPasteboard->isEnabled());
+    QVERIFY(widgets().menuPasteboard->isEnabled());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     QVERIFY(!c.importedText().isWeb() && !c.importedText().inDock() && !c.importedText().drop());
     QCOMPARE(programState().customiseMode(), customise);
@@ -736,7 +736,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
         QCOMPARE(c.engine().keystrokeIndex(), at + 1);
     // The housekeeping tick sees that the clipboard holds no text.
     c.housekeeping().tick();
-    QVERIFY(!c.controls().menuPasteboard->isEnabled());
+    QVERIFY(!widgets().menuPasteboard->isEnabled());
 }
 
 // The edit button during the first line of a pasted text: the text in memory
@@ -747,15 +747,15 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     setClipboard(foxText);
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().isWeb());
     QFile::remove(TextImporter::lastImportPath());
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
 
-    c.customiseMode().customize(c.controls().editButton);
+    c.customiseMode().customize(widgets().editButton);
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(TextImporter::lastImportPath()), foxText);
@@ -823,7 +823,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     QCOMPARE(programState().customiseMode(), customise);
     if (customise) {
         QVERIFY(customising());
-        c.customiseMode().customize(c.controls().editButton);
+        c.customiseMode().customize(widgets().editButton);
         QVERIFY(until(typing));
     } else {
         QVERIFY(typing());
@@ -853,7 +853,7 @@ void TestTextImport::otherKindOfFileNamedAtLaunch()
     QVERIFY(!c.importedText().fileInDock());
     c.applicationDidFinishLaunching();
     Alerts::clearLog();
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     c.lineStart().startNextLine();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop());
@@ -872,12 +872,12 @@ void TestTextImport::pastedControlCharactersKeepWordsApart()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     setClipboard(QStringLiteral("alpha\vbeta\fgamma delta"));
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(until(typing));
     const QString text = QStringLiteral("alpha beta gamma delta");
     QCOMPARE(c.importedText().fileContents(), text);
-    QCOMPARE(c.controls().findTextView->toPlainText(), text);
+    QCOMPARE(widgets().findTextView->toPlainText(), text);
     QCOMPARE(readRtfText(TextImporter::lastImportPath()), text);
     QCOMPARE(c.engine().line().string.text, text);
     QCOMPARE(c.typingLine().renderedLine().keys.count(49), 3);
@@ -897,8 +897,8 @@ void TestTextImport::abandonText()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     setClipboard(foxText + QStringLiteral(" ") + foxText + QStringLiteral(" ") + foxText);
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(until(typing));
     typeLine(c);
     press(c, 49);
@@ -910,7 +910,7 @@ void TestTextImport::abandonText()
         QVERIFY(f.enterCustomiseMode());
     f.newSounds();
 
-    auto *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
+    auto *item = widgets().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
     QVERIFY(item && ControlWiring::handlerOf(item) == &TextImporter::abandonText);
     item->trigger();
     QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
@@ -923,7 +923,7 @@ void TestTextImport::abandonText()
     QCOMPARE(c.levelBook().ruleInc(), 0);
     QVERIFY(!c.levelBook().incLevel());
     // The customise mode switches: entered from typing, left to a level line.
-    QCOMPARE(c.controls().editButton->isChecked(), !customise);
+    QCOMPARE(widgets().editButton->isChecked(), !customise);
     if (customise) {
         QVERIFY(until(typing));
         QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
@@ -938,18 +938,18 @@ void TestTextImport::abandonTextOnlyWithAText()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    QAction *item = c.controls().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
+    QAction *item = widgets().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
     QVERIFY(item);
     QVERIFY(!c.importedText().drop() && !item->isEnabled());   // a level line
     setClipboard(longText);
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() && item->isEnabled());
     item->trigger();
     QVERIFY(until(customising));
     QVERIFY(!item->isEnabled());
-    c.customiseMode().customize(c.controls().editButton);
+    c.customiseMode().customize(widgets().editButton);
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !item->isEnabled());
     // A text's last line: still a text until its end.
@@ -981,8 +981,8 @@ void TestTextImport::importPanelOpensWhereTheLastTextLies()
     QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
 
     setClipboard(foxText);
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(until(typing));
     c.textImporter().openDocument();
     QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));
@@ -997,8 +997,8 @@ void TestTextImport::unwritableLastImportIsTypedFromMemory()
     Controller &c = *f.c;
     QVERIFY(QDir().mkpath(TextImporter::lastImportPath()));   // a folder stands in its place
     setClipboard(longText);
-    c.controls().menuPasteboard->setEnabled(true);
-    c.controls().menuPasteboard->trigger();
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
     QVERIFY(c.importedText().drop() && c.importedText().isWeb());
     QVERIFY(importedText().importedFileName().isEmpty());
     QVERIFY(QFileInfo(TextImporter::lastImportPath()).isDir());
@@ -1024,8 +1024,8 @@ void TestTextImport::pastedTextResumesAfterARestart()
         Controller &c = *f.c;
         c.settings().scrollingHorizontally = false;
         setClipboard(pasted);
-        c.controls().menuPasteboard->setEnabled(true);
-        c.controls().menuPasteboard->trigger();
+        widgets().menuPasteboard->setEnabled(true);
+        widgets().menuPasteboard->trigger();
         QVERIFY(until(typing));
         QCOMPARE(importedText().importedFileName(), TextImporter::lastImportPath());
         typeLine(c);

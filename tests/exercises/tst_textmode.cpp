@@ -66,9 +66,9 @@ void typeLine(Controller &c)
         press(c, std::abs(code));
 }
 
-QString selectedText(const Controller &c) { return c.controls().findTextView->selectedText(); }
+QString selectedText(const Controller &c) { return widgets().findTextView->selectedText(); }
 
-bool lit(const Controller &c, int button) { return c.controls().selectionKeys[button]->isEnabledTo(c.controls().selectionKeys[button]->parentWidget()); }
+bool lit(const Controller &c, int button) { return widgets().selectionKeys[button]->isEnabledTo(widgets().selectionKeys[button]->parentWidget()); }
 
 }
 
@@ -97,13 +97,13 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     ControllerFixture f("us", KeyboardType::ansi,
                        {{"MemoRTF", path}, {"MemoPos", start}, {"TheLevel", 5}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
-    c.controls().metronomeStepper->setValue(0);
+    widgets().metronomeStepper->setValue(0);
     postCloseSheet(c);
 
     // The remembered line comes back from its first character, at no level.
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.settings().level, 0);
-    QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 0);
+    QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 0);
     QVERIFY(c.settings().memoRTF.isEmpty());
     QCOMPARE(importedText().importedFileName(), path);
     QCOMPARE(importedText().textLineStart(), start);
@@ -113,7 +113,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     // A scrolling line: the left context, the line and the following line.
     QCOMPARE(c.importedText().stringR().text.left(1), QStringLiteral(" "));
     QVERIFY(longText.mid(importedText().textReadPosition()).trimmed().startsWith(c.importedText().stringR().text.mid(1, 10)));
-    QCOMPARE(c.controls().viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
+    QCOMPARE(widgets().viewScroll->styledText().text, c.importedText().stringL().text + c.engine().line().string.text + c.importedText().stringR().text);
     QVERIFY(c.typingLine().renderedLine().keystrokeCount() <= TextLine::maxKeystrokes);
 
     // The first line slides in; typed to its end and closed, the next goes on in place.
@@ -123,7 +123,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QCOMPARE(c.engine().keystrokeIndex(), c.engine().keystrokeCount());
     press(c, 49);
     QVERIFY(!programState().busy() && programState().lineBeingTyped());
-    QCOMPARE(c.linePlacement().lineFrame(c.controls().viewScroll).y, 0.0);
+    QCOMPARE(c.linePlacement().lineFrame(widgets().viewScroll).y, 0.0);
     QVERIFY(c.importedText().drop());
     QVERIFY(importedText().textLineStart() >= lineEnd);
     // The next line starts at the blank before its first word.
@@ -182,7 +182,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     ControllerFixture f("us", KeyboardType::ansi,
                        {{"MemoRTF", dir.filePath("gone.rtf")}, {"MemoPos", 12}, {"TheLevel", 5}});
     Controller &c = *f.c;
-    PopUp::selectItemWithTag(c.controls().levelMenu, 5);
+    PopUp::selectItemWithTag(widgets().levelMenu, 5);
     postCloseSheet(c);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings().level, 5);
@@ -226,11 +226,11 @@ void TestTextMode::finishedScrollingLineWaitsInSight()
                                       QStringLiteral("and a third one ends the text with a few more words."));
     ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", path}, {"ScrollingHorizontally", true}});
     Controller &c = *f.c;
-    c.controls().window->show();
-    c.controls().metronomeStepper->setValue(0);
+    widgets().window->show();
+    widgets().metronomeStepper->setValue(0);
     postCloseSheet(c);
     QVERIFY(untilTyping(c));
-    QWidget *strip = c.controls().viewString;
+    QWidget *strip = widgets().viewString;
     const QColor white = QColor::fromRgbF(1, 1, 1, 1);
 
     for (int line = 1; line <= 2; ++line) {
@@ -270,12 +270,12 @@ void TestTextMode::finishedScrollingLineWaitsInSight()
         const double slot = (left + right) / 2.0;
         QVERIFY2(std::abs(slot - 200) <= 4, fail("the slot is not centred at 200"));
         // The terminator markers over the slot, the moving ones gone.
-        for (QLabel *marker : {c.controls().pointerBotSolid, c.controls().pointerTopSolid}) {
+        for (QLabel *marker : {widgets().pointerBotSolid, widgets().pointerTopSolid}) {
             QVERIFY2(marker->isVisible(), fail("a terminator marker is hidden"));
             const double centre = marker->x() + marker->width() / 2.0 - strip->x();
             QVERIFY2(std::abs(centre - slot) <= 3, fail("a terminator marker is not over the slot"));
         }
-        QVERIFY(c.controls().pointerBot->isHidden() && c.controls().pointerTop->isHidden());
+        QVERIFY(widgets().pointerBot->isHidden() && widgets().pointerTop->isHidden());
         press(c, 49);
         QVERIFY(untilTyping(c));
     }
@@ -290,10 +290,10 @@ void TestTextMode::toneMarkShowsWhileItIsTyped()
     ControllerFixture f("th", KeyboardType::iso, {{"MetronomeFrequence", 0}});
     Controller &c = *f.c;
     c.settings().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
-    c.controls().window->show();
+    widgets().window->show();
     postCloseSheet(c);
     QVERIFY(untilTyping(c));
-    StyledTextField *field = c.controls().viewScroll;
+    StyledTextField *field = widgets().viewScroll;
     const QChar maiTho(0x0E49);
     auto markInk = [&](const char *when) {
         const StyledText shown = field->styledText();

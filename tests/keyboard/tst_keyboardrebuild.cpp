@@ -35,8 +35,8 @@ struct Rebuilt : TestFixture {
         stored.insert("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");   // agreement accepted
         return stored;
     }
-    QString cap(int half) const { return LayoutMap::displayedCharacter(c->controls().selectionKeys[half]->styledTitle().text); }
-    QString levelTitle(int tag) const { return c->controls().levelMenu->itemText(PopUp::indexOfItemWithTag(c->controls().levelMenu, tag)); }
+    QString cap(int half) const { return LayoutMap::displayedCharacter(widgets().selectionKeys[half]->styledTitle().text); }
+    QString levelTitle(int tag) const { return widgets().levelMenu->itemText(PopUp::indexOfItemWithTag(widgets().levelMenu, tag)); }
 };
 
 class TestKeyboardRebuild : public QObject {
@@ -61,7 +61,7 @@ void TestKeyboardRebuild::keyCapsFollowTheLayout()
     QCOMPARE(r.c->keyboardLayout().currentName(), QString("English (US)"));
     QVERIFY(!r.c->keyboardLayout().map().hebrew && !r.c->keyboardLayout().map().arabic && !r.c->keyboardLayout().map().thai);
     QCOMPARE(r.c->keyboardLayout().map().letU[3], uint16_t('f'));
-    QVERIFY(ControlWiring::handlerOf(r.c->controls().selectionClickAreas[3]) == &Lessons::switchOnOff);
+    QVERIFY(ControlWiring::handlerOf(widgets(r.mainWindow()).selectionClickAreas[3]) == &Lessons::switchOnOff);
 }
 
 void TestKeyboardRebuild::levelMenuShowsWhatEachLevelIntroduces()
@@ -99,7 +99,7 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     c.levelBook().countIncrements();
     c.lessons().updateLevelMenuTitles();
 
-    QComboBox *menu = c.controls().levelMenu;
+    QComboBox *menu = widgets().levelMenu;
     QAbstractItemView *view = menu->view();
     QPalette palette = view->palette();
     if (dark) {
@@ -230,7 +230,7 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
         QCOMPARE(int(r.c->levelBook().trainingSet().select[size_t(j)]), select[j]);
     for (int b = 0; b < 121; ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            QCOMPARE(r.c->controls().selectionKeys[b]->isEnabled(), lit.contains(b));
+            QCOMPARE(widgets(r.mainWindow()).selectionKeys[b]->isEnabled(), lit.contains(b));
 }
 
 QTEST_MAIN(TestKeyboardRebuild)

@@ -73,7 +73,7 @@ void TestKeyboards::buttonsFollowTheGeometry()
     const auto table = visualKeyboard(geometryOf(type));
     for (int i = 0; i < 71; ++i) {
         KeyButton *b = programState().visualKeys()[i];
-        QCOMPARE(b->parentWidget(), c.controls().view);
+        QCOMPARE(b->parentWidget(), widgets().view);
         QCOMPARE(b->geometry(), expectedRect(table[size_t(i)].frame));
         QCOMPARE(b->isHidden(), hidden.contains(i));
         QCOMPARE(b->isPushed(), table[size_t(i)].pushed);
@@ -92,13 +92,13 @@ void TestKeyboards::buttonsFollowTheGeometry()
     KeyButton *overlay = programState().visualKeys()[70];
     QVERIFY(overlay->isTransparent());
     QVERIFY(ControlWiring::handlerOf(overlay) == &Lessons::keyboardClicked);
-    QCOMPARE(c.controls().view->childAt(expectedRect(table[3].frame).center()), overlay);
+    QCOMPARE(widgets().view->childAt(expectedRect(table[3].frame).center()), overlay);
     QVERIFY(programState().capsLockOverlay() && programState().capsLockOverlay()->isHidden());
-    QVERIFY(!c.controls().view->isHidden());
-    QVERIFY(c.controls().viewI->isHidden());
-    QVERIFY(c.controls().modeMenuI->isChecked() && !c.controls().modeMenuII->isChecked());
-    QVERIFY(c.controls().wall);
-    QCOMPARE(c.controls().wall->windowOpacity(), 0.0);
+    QVERIFY(!widgets().view->isHidden());
+    QVERIFY(widgets().viewI->isHidden());
+    QVERIFY(widgets().modeMenuI->isChecked() && !widgets().modeMenuII->isChecked());
+    QVERIFY(widgets().wall);
+    QCOMPARE(widgets().wall->windowOpacity(), 0.0);
     QCOMPARE(F[10], type == KeyboardType::jis ? -5 : fingerTable[10]);
 }
 
@@ -106,26 +106,26 @@ void TestKeyboards::customisationKeyboardHasTwoLayers()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    QCOMPARE(c.controls().selectionKeys.size(), 121);
-    QCOMPARE(c.controls().selectionClickAreas.size(), 121);
+    QCOMPARE(widgets().selectionKeys.size(), 121);
+    QCOMPARE(widgets().selectionClickAreas.size(), 121);
     const auto table = customisationKeyboard(Geometry::ISO);
     for (int i = 0; i < 121; ++i) {
-        QCOMPARE(c.controls().selectionKeys[i]->geometry(), c.controls().selectionClickAreas[i]->geometry());
-        QCOMPARE(c.controls().selectionKeys[i]->geometry(), expectedRect(table[size_t(i)].frame));
-        QCOMPARE(c.controls().selectionKeys[i]->isHidden(), table[size_t(i)].hidden);
-        QCOMPARE(c.controls().selectionClickAreas[i]->title(), QString::number(i));
-        QVERIFY(c.controls().selectionClickAreas[i]->isTransparent());
-        QCOMPARE(c.controls().selectionKeys[i]->parentWidget(), c.controls().viewI);
+        QCOMPARE(widgets().selectionKeys[i]->geometry(), widgets().selectionClickAreas[i]->geometry());
+        QCOMPARE(widgets().selectionKeys[i]->geometry(), expectedRect(table[size_t(i)].frame));
+        QCOMPARE(widgets().selectionKeys[i]->isHidden(), table[size_t(i)].hidden);
+        QCOMPARE(widgets().selectionClickAreas[i]->title(), QString::number(i));
+        QVERIFY(widgets().selectionClickAreas[i]->isTransparent());
+        QCOMPARE(widgets().selectionKeys[i]->parentWidget(), widgets().viewI);
     }
     // The click layer lies above the display layer.
-    const QPoint a = c.controls().selectionKeys[0]->geometry().center();
-    QCOMPARE(c.controls().viewI->childAt(a), c.controls().selectionClickAreas[0]);
-    QVERIFY(ControlWiring::handlerOf(c.controls().selectionClickAreas[51]) == &Lessons::thisKeyIsNotSelectable);
-    QVERIFY(c.controls().selectionClickAreas[51]->toolTip().contains("not selectable"));
+    const QPoint a = widgets().selectionKeys[0]->geometry().center();
+    QCOMPARE(widgets().viewI->childAt(a), widgets().selectionClickAreas[0]);
+    QVERIFY(ControlWiring::handlerOf(widgets().selectionClickAreas[51]) == &Lessons::thisKeyIsNotSelectable);
+    QVERIFY(widgets().selectionClickAreas[51]->toolTip().contains("not selectable"));
     // The rebuild shows the keys of the current level (4: the home row) as selected.
-    QVERIFY(c.controls().selectionKeys[0]->isEnabled());
-    QVERIFY(!c.controls().selectionKeys[6]->isEnabled());
-    QVERIFY(c.controls().selectionKeys[51]->isEnabled());
+    QVERIFY(widgets().selectionKeys[0]->isEnabled());
+    QVERIFY(!widgets().selectionKeys[6]->isEnabled());
+    QVERIFY(widgets().selectionKeys[51]->isEnabled());
 }
 
 void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
@@ -133,16 +133,16 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     {
     Keyboards k(KeyboardType::iso, KeyboardType::undetermined);
     Controller &c = *k.c;
-    QVERIFY(c.controls().panel->isVisible());
-    QVERIFY(c.controls().isoButton->isDefault());
-    QVERIFY(!c.controls().ansiButton->isDefault() && !c.controls().jisButton->isDefault());
+    QVERIFY(widgets().panel->isVisible());
+    QVERIFY(widgets().isoButton->isDefault());
+    QVERIFY(!widgets().ansiButton->isDefault() && !widgets().jisButton->isDefault());
     QVERIFY(programState().visualKeys().isEmpty());   // nothing built while the chooser waits
-    for (QAction *item : {c.controls().modeMenu, c.controls().menuPreferences, c.controls().menuShowHide, c.controls().menuCheck, c.controls().menuFile, c.controls().menuLevel,
-                          c.controls().menuAbout, c.controls().menuHandling, c.controls().menuMisc})
+    for (QAction *item : {widgets().modeMenu, widgets().menuPreferences, widgets().menuShowHide, widgets().menuCheck, widgets().menuFile, widgets().menuLevel,
+                          widgets().menuAbout, widgets().menuHandling, widgets().menuMisc})
         QVERIFY(!item->isEnabled());
     // Return presses the default button: the ISO keyboards are built.
-    QTest::keyClick(c.controls().panel, Qt::Key_Return);
-    QVERIFY(!c.controls().panel->isVisible());
+    QTest::keyClick(widgets().panel, Qt::Key_Return);
+    QVERIFY(!widgets().panel->isVisible());
     QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[10]->isHidden());
@@ -150,17 +150,17 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
 
     // A fresh installation proposes ANSI.
     Keyboards fresh(KeyboardType::ansi, KeyboardType::undetermined);
-    QVERIFY(fresh.c->controls().ansiButton->isDefault());
-    fresh.c->controls().jisButton->click();
+    QVERIFY(widgets(fresh.mainWindow()).ansiButton->isDefault());
+    widgets(fresh.mainWindow()).jisButton->click();
     QCOMPARE(fresh.c->settings().keyboardType, KeyboardType::jis);
     QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
-    QVERIFY(!fresh.c->controls().selectionKeys[Eisu]->isHidden());
+    QVERIFY(!widgets(fresh.mainWindow()).selectionKeys[Eisu]->isHidden());
 }
 
 void TestKeyboards::knownTypeNeverAsksAndWins()
 {
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
-    QVERIFY(!k.c->controls().panel->isVisible());
+    QVERIFY(!widgets(k.mainWindow()).panel->isVisible());
     QCOMPARE(k.c->settings().keyboardType, KeyboardType::jis);
     QCOMPARE(programState().visualKeys().size(), 71);
     QVERIFY(!programState().visualKeys()[Kana]->isHidden());
@@ -182,8 +182,8 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
     {
         TestFixture f({{"KeyboardType", KeyboardType::ansi}}, "us", KeyboardType::undetermined);
         startWith(f);
-        QVERIFY(f.c->controls().panel->isVisible());
-        f.c->controls().isoButton->click();
+        QVERIFY(widgets().panel->isVisible());
+        widgets().isoButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::iso);
         QCOMPARE(programState().visualKeys().size(), 71);
     }
@@ -191,7 +191,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         // Settings of another type (a restore of the defaults writes ANSI).
         TestFixture f({{"KeyboardType", KeyboardType::jis}}, "us", KeyboardType::undetermined);
         startWith(f);
-        QVERIFY(!f.c->controls().panel->isVisible());
+        QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
         QCOMPARE(programState().visualKeys().size(), 71);
 
@@ -199,19 +199,19 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         Alerts::clearLog();
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
         f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
-        QVERIFY(f.c->controls().panel->isVisible());
-        QVERIFY(f.c->controls().isoButton->isDefault());
+        QVERIFY(widgets().panel->isVisible());
+        QVERIFY(widgets().isoButton->isDefault());
         // Closed, it just goes: the program runs on.
-        f.c->controls().panel->close();
-        QVERIFY(!f.c->controls().panel->isVisible());
+        widgets().panel->close();
+        QVERIFY(!widgets().panel->isVisible());
         // The same answer changes nothing.
         f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
-        f.c->controls().isoButton->click();
-        QVERIFY(!f.c->controls().panel->isVisible());
+        widgets().isoButton->click();
+        QVERIFY(!widgets().panel->isVisible());
         QVERIFY(Alerts::log().isEmpty());
         // Another is kept, and the keyboards take it at the next start.
         f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
-        f.c->controls().jisButton->click();
+        widgets().jisButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
         QCOMPARE(Alerts::log().size(), 1);
@@ -222,10 +222,10 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         // The model names the type: it wins, and the command has nothing to ask.
         TestFixture f({{"KeyboardType", KeyboardType::iso}}, "us", KeyboardType::ansi);
         startWith(f);
-        QVERIFY(!f.c->controls().panel->isVisible());
+        QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::ansi);
         f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
-        QVERIFY(!f.c->controls().panel->isVisible());
+        QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
     }
 }

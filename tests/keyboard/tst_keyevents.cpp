@@ -119,9 +119,9 @@ void TestKeyEvents::keyPress()
     QFETCH(bool, option);
     TestFixture f({}, layout, type);
     f.start();
-    Posted log(f.c->controls().window);
+    Posted log(widgets().window);
     enter(mode);
-    send(f.c->controls().theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
+    send(widgets().theTextField, QEvent::KeyPress, scan, Qt::KeyboardModifiers(modifiers), native);
     QCOMPARE(log.names, posted.isEmpty() ? QStringList() : QStringList{posted});
     if (!posted.isEmpty()) {
         // The press carries its key code and modifiers.
@@ -139,30 +139,30 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     TestFixture f;
     f.start();
     enter(Mode::Typing);
-    send(f.c->controls().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
+    send(widgets().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
     QCOMPARE(title(3), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
     f.c->visualKeyboards().setButtonLabel(3, "X", 14);   // a hint written while the key is held
-    send(f.c->controls().theTextField, QEvent::KeyRelease, 41);
+    send(widgets().theTextField, QEvent::KeyRelease, 41);
     QCOMPARE(title(3), QString("X"));
     QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
 
-    send(f.c->controls().theTextField, QEvent::KeyPress, 65);   // Space
+    send(widgets().theTextField, QEvent::KeyPress, 65);   // Space
     QCOMPARE(title(68), KeyGuidance::bullet());
     QCOMPARE(title(69), KeyGuidance::bullet());
-    send(f.c->controls().theTextField, QEvent::KeyRelease, 65);
+    send(widgets().theTextField, QEvent::KeyRelease, 65);
     QCOMPARE(title(68), QString("1"));
     QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
 
     // A release without a lit press leaves the current label alone.
     f.c->visualKeyboards().setButtonLabel(5, "2", 14);
-    send(f.c->controls().theTextField, QEvent::KeyRelease, 42);   // G
+    send(widgets().theTextField, QEvent::KeyRelease, 42);   // G
     QCOMPARE(title(5), QString("2"));
 
     // A lost release: the next press saves the bullet, the release falls back to the finger digit.
-    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
-    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
-    send(f.c->controls().theTextField, QEvent::KeyRelease, 38);
+    send(widgets().theTextField, QEvent::KeyPress, 38);
+    send(widgets().theTextField, QEvent::KeyPress, 38);
+    send(widgets().theTextField, QEvent::KeyRelease, 38);
     QCOMPARE(title(0), QString("5"));
     QCOMPARE(programState().visualKeys()[0]->titleSize(), 14);
 }
@@ -171,10 +171,10 @@ void TestKeyEvents::autoRepeatChangesNothing()
 {
     TestFixture f;
     f.start();
-    Posted log(f.c->controls().window);
+    Posted log(widgets().window);
     enter(Mode::Typing);
-    send(f.c->controls().theTextField, QEvent::KeyPress, 38);
-    send(f.c->controls().theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
+    send(widgets().theTextField, QEvent::KeyPress, 38);
+    send(widgets().theTextField, QEvent::KeyPress, 39, {}, 0, /*repeat*/ true);
     QCOMPARE(log.names.size(), 1);
     QCOMPARE(log.presses.last().keyval, 0);
     QVERIFY(title(1) != KeyGuidance::bullet());
@@ -187,7 +187,7 @@ void TestKeyEvents::modifierPairsShowOneState()
     enter(Mode::Typing);
     using namespace KeyboardGeometry;
     programState().visualKeys()[LeftShift]->setTitle("5");
-    QWidget *t = f.c->controls().theTextField;
+    QWidget *t = widgets().theTextField;
     send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
     QCOMPARE(title(LeftShift), KeyGuidance::bullet());
     QCOMPARE(title(RightShift), KeyGuidance::bullet());
@@ -224,7 +224,7 @@ void TestKeyEvents::releasesSeenLateLeaveNoKeyLit()
     f.start();
     enter(Mode::Typing);
     using namespace KeyboardGeometry;
-    QWidget *t = f.c->controls().theTextField;
+    QWidget *t = widgets().theTextField;
     send(t, QEvent::KeyPress, 37, Qt::ControlModifier);                        // left Ctrl
     send(t, QEvent::KeyPress, 50, Qt::ControlModifier | Qt::ShiftModifier);    // left Shift
     for (int button : {int(LeftCommand), int(RightCommand), int(LeftShift), int(RightShift)})
@@ -235,7 +235,7 @@ void TestKeyEvents::releasesSeenLateLeaveNoKeyLit()
         send(t, QEvent::KeyRelease, 37, Qt::ControlModifier);
     } else {
         // A panel took the keyboard (and the releases); then the main window is back.
-        QWidget *window = f.c->controls().window;
+        QWidget *window = widgets().window;
         window->show();
         QWidget other;
         other.show();
@@ -263,11 +263,11 @@ void TestKeyEvents::capsLockDuringSelectionIsRefused()
 {
     TestFixture f;
     f.start();
-    Posted log(f.c->controls().window);
+    Posted log(widgets().window);
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     enter(Mode::Customise);
-    send(f.c->controls().theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
+    send(widgets().theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
     Alerts::setResponder({});
     QVERIFY(log.names.isEmpty());
     QCOMPARE(Alerts::log().size(), 1);
@@ -312,15 +312,15 @@ void TestKeyEvents::focusKeysTypeInsteadOfMovingTheFocus()
 {
     TestFixture f;
     f.start();
-    f.c->controls().window->show();
-    Posted log(f.c->controls().window);
+    widgets().window->show();
+    Posted log(widgets().window);
     enter(Mode::Typing);
-    f.c->controls().editButton->setEnabled(true);
-    f.c->controls().editButton->setFocus();
-    QSignalSpy clicks(f.c->controls().editButton, &QPushButton::clicked);
-    send(QApplication::focusWidget() ? QApplication::focusWidget() : f.c->controls().editButton, QEvent::KeyPress, 23);   // Tab
-    send(f.c->controls().editButton, QEvent::KeyPress, 65);   // Space on a button
-    send(f.c->controls().editButton, QEvent::KeyRelease, 65);
+    widgets().editButton->setEnabled(true);
+    widgets().editButton->setFocus();
+    QSignalSpy clicks(widgets().editButton, &QPushButton::clicked);
+    send(QApplication::focusWidget() ? QApplication::focusWidget() : widgets().editButton, QEvent::KeyPress, 23);   // Tab
+    send(widgets().editButton, QEvent::KeyPress, 65);   // Space on a button
+    send(widgets().editButton, QEvent::KeyRelease, 65);
     QCOMPARE(log.names, (QStringList{"enterKeystroke", "enterKeystroke"}));
     QCOMPARE(log.presses.last().keyval, 49);
     QCOMPARE(clicks.count(), 0);
@@ -334,18 +334,18 @@ void TestKeyEvents::keySignalsReachTheController()
     f.start();
     Controller &c = *f.c;
     enter(Mode::Typing);
-    send(c.controls().theTextField, QEvent::KeyPress, 38);
-    QCOMPARE(c.controls().timing2->text(), QString("Timing started"));
+    send(widgets().theTextField, QEvent::KeyPress, 38);
+    QCOMPARE(widgets().timing2->text(), QString("Timing started"));
 
     enter(Mode::Customise);
-    KeyButton *half = c.controls().selectionKeys[0];
+    KeyButton *half = widgets().selectionKeys[0];
     const bool lit = half->isEnabledTo(half->parentWidget());
-    send(c.controls().theTextField, QEvent::KeyPress, 38);   // a
+    send(widgets().theTextField, QEvent::KeyPress, 38);   // a
     QCOMPARE(half->isEnabledTo(half->parentWidget()), !lit);
 
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
-    send(c.controls().theTextField, QEvent::KeyPress, 23);   // Tab
+    send(widgets().theTextField, QEvent::KeyPress, 23);   // Tab
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, QString("This key is not selectable"));

@@ -41,7 +41,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     f.start();
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 12);
-    QAction *items[] = {c.controls().menuTermSpace, c.controls().menuTermLF, c.controls().menuTermTab};
+    QAction *items[] = {widgets().menuTermSpace, widgets().menuTermLF, widgets().menuTermTab};
     c.lineTerminator().changeStringTerminator(items[tag]);
     QCOMPARE(c.settings().stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
@@ -61,9 +61,9 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 3);
     c.typingLine().setBlinkingButtons({3, 36, 36});
-    c.lineTerminator().changeStringTerminator(c.controls().menuTermTab);
+    c.lineTerminator().changeStringTerminator(widgets().menuTermTab);
     QCOMPARE(c.settings().stringTerminator, 2u);
-    QVERIFY(c.controls().menuTermTab->isChecked() && !c.controls().menuTermSpace->isChecked());
+    QVERIFY(widgets().menuTermTab->isChecked() && !widgets().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
     QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(c.typingLine().blinkingButtons()[0], int16_t(3));
@@ -76,11 +76,11 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
     programState().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
-    c.lineTerminator().changeStringTerminator(c.controls().menuTermSpace);
+    c.lineTerminator().changeStringTerminator(widgets().menuTermSpace);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
-    c.lineTerminator().changeStringTerminator(c.controls().menuTermLF);
+    c.lineTerminator().changeStringTerminator(widgets().menuTermLF);
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 

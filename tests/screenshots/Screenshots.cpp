@@ -109,20 +109,20 @@ void Screenshots::windowsAndPanels()
     TestFixture f;
     Controller &c = *f.c;
     c.setUpInterface();
-    c.controls().window->setWindowOpacity(1);
-    c.controls().window->show();
-    QVERIFY(!save(c.controls().window, "main").isEmpty());
-    c.controls().prefsPanel->show();
-    for (int k = 0; k < c.controls().theTabView->count(); ++k) {
-        c.controls().theTabView->setCurrentIndex(k);
-        QVERIFY(!save(c.controls().prefsPanel, QStringLiteral("prefs-%1").arg(k)).isEmpty());
+    widgets().window->setWindowOpacity(1);
+    widgets().window->show();
+    QVERIFY(!save(widgets().window, "main").isEmpty());
+    widgets().prefsPanel->show();
+    for (int k = 0; k < widgets().theTabView->count(); ++k) {
+        widgets().theTabView->setCurrentIndex(k);
+        QVERIFY(!save(widgets().prefsPanel, QStringLiteral("prefs-%1").arg(k)).isEmpty());
     }
-    c.controls().panel->show();
-    QVERIFY(!save(c.controls().panel, "chooser").isEmpty());
-    c.controls().theAboutWindow->show();
-    QVERIFY(!save(c.controls().theAboutWindow, "about").isEmpty());
-    c.controls().licensePanel->show();
-    QVERIFY(!save(c.controls().licensePanel, "license").isEmpty());
+    widgets().panel->show();
+    QVERIFY(!save(widgets().panel, "chooser").isEmpty());
+    widgets().theAboutWindow->show();
+    QVERIFY(!save(widgets().theAboutWindow, "about").isEmpty());
+    widgets().licensePanel->show();
+    QVERIFY(!save(widgets().licensePanel, "license").isEmpty());
 }
 
 // The whole screen (a real display): the program as started, typing a line
@@ -135,15 +135,15 @@ void Screenshots::screenWithDrawerAndWall()
     ControllerFixture f("us", KeyboardType::ansi);
     Controller &c = *f.c;
     // A wall colour that the black screen of a bare X server does not hide.
-    c.controls().screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
-    c.controls().wall->setColor(c.controls().screenColorWell->color());
-    TopLevelWindows::setAlphaValue(c.controls().wall, 0.7);
-    c.controls().wall->show();
-    c.controls().window->show();
-    TopLevelWindows::setAlphaValue(c.controls().window, 1);
-    TopLevelWindows::orderBelow(c.controls().wall, c.controls().window);
+    widgets().screenColorWell->setColor(QColor::fromRgbF(0.15f, 0.3f, 0.55f, 0.7f));
+    widgets().wall->setColor(widgets().screenColorWell->color());
+    TopLevelWindows::setAlphaValue(widgets().wall, 0.7);
+    widgets().wall->show();
+    widgets().window->show();
+    TopLevelWindows::setAlphaValue(widgets().window, 1);
+    TopLevelWindows::orderBelow(widgets().wall, widgets().window);
     c.settings().drawerOpen = true;
-    c.controls().drawer->open();
+    widgets().drawer->open();
     TimerDriver::runUntilIdle();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
@@ -155,13 +155,13 @@ void Screenshots::screenWithDrawerAndWall()
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir.filePath(QLatin1String(name) + ".png")));
     };
     shoot("drawer-open");
-    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-half");
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-closed");
     c.windowAndDrawer().toggleWall();
-    c.windowAndDrawer().toggleDrawer(c.controls().drawerButton);
+    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
     ticks(Drawer::slideInterval, Drawer::slideSteps);
     shoot("wall-hidden");
     c.windowAndDrawer().toggleWall();
@@ -177,11 +177,11 @@ void Screenshots::keyboards()
     for (uint32_t type : {KeyboardType::ansi, KeyboardType::iso, KeyboardType::jis}) {
         ControllerFixture f("us", type, {{"KeyboardType", type}});
         const QString name = KeyboardGeometry::typeName(type).trimmed().toLower();
-        f.c->controls().drawer->show();
-        QVERIFY(!save(f.c->controls().drawer, "keyboard-" + name).isEmpty());
-        f.c->controls().view->hide();
-        f.c->controls().viewI->show();
-        QVERIFY(!save(f.c->controls().drawer, "customisation-" + name).isEmpty());
+        widgets().drawer->show();
+        QVERIFY(!save(widgets().drawer, "keyboard-" + name).isEmpty());
+        widgets().view->hide();
+        widgets().viewI->show();
+        QVERIFY(!save(widgets().drawer, "customisation-" + name).isEmpty());
     }
 }
 
@@ -191,18 +191,18 @@ void Screenshots::levelLine()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.controls().window->setWindowOpacity(1);
-    c.controls().window->show();
-    c.controls().drawer->show();
+    widgets().window->setWindowOpacity(1);
+    widgets().window->show();
+    widgets().drawer->show();
     c.settings().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
     c.lineStart().startNextLine();
-    QVERIFY(!save(c.controls().window, "line-below").isEmpty());
+    QVERIFY(!save(widgets().window, "line-below").isEmpty());
     ticks(lineTick * 1.0001, 15);
-    QVERIFY(!save(c.controls().window, "line-sliding").isEmpty());
+    QVERIFY(!save(widgets().window, "line-sliding").isEmpty());
     QVERIFY(untilTyping());
-    QVERIFY(!save(c.controls().window, "line-ready").isEmpty());
-    QVERIFY(!save(c.controls().drawer, "line-keyboard").isEmpty());
+    QVERIFY(!save(widgets().window, "line-ready").isEmpty());
+    QVERIFY(!save(widgets().drawer, "line-keyboard").isEmpty());
 }
 
 // The agreement panel, and the help panel with each document in both appearances.
@@ -211,9 +211,9 @@ void Screenshots::documents()
     {
         TestFixture f({{"VersionNumber", "0.1 (1)"}});   // a new version: the agreement panel
         f.start();
-        QVERIFY(f.c->controls().licensePanel->isVisible());
-        QVERIFY(!save(f.c->controls().licensePanel, "license-panel").isEmpty());
-        f.c->controls().licensePanel->hide();
+        QVERIFY(widgets().licensePanel->isVisible());
+        QVERIFY(!save(widgets().licensePanel, "license-panel").isEmpty());
+        widgets().licensePanel->hide();
     }
     TestFixture f;
     f.start();
@@ -224,15 +224,15 @@ void Screenshots::documents()
             sender.setProperty("tag", tag);
             f.c->documents().showRTF(&sender);
             if (dark) {
-                QPalette p = f.c->controls().showView->palette();
+                QPalette p = widgets().showView->palette();
                 p.setColor(QPalette::Base, QColor(40, 40, 40));
-                f.c->controls().showView->setPalette(p);
+                widgets().showView->setPalette(p);
             }
-            QVERIFY(!save(f.c->controls().showRTFPanel,
+            QVERIFY(!save(widgets().showRTFPanel,
                           QStringLiteral("help-%1%2").arg(tag).arg(dark ? "-dark" : "")).isEmpty());
-            f.c->controls().showView->setPalette(QPalette());
+            widgets().showView->setPalette(QPalette());
         }
-    f.c->controls().showRTFPanel->hide();
+    widgets().showRTFPanel->hide();
 }
 
 // The toolbar with its default items, and its customisation dialog.

@@ -1,6 +1,7 @@
 // The typed settings: their keys, a settings file written by the version
 // before them, the choices their checks take, and the repairs they report.
 
+#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -166,11 +167,11 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         c.settingsKeeper().loadSettings();
         QVERIFY(c.settingsRepairs().isEmpty());
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
-        QCOMPARE(c.controls().screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
-        QCOMPARE(c.controls().windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
+        QCOMPARE(widgets().screenColorWell->color().name(QColor::HexArgb), QString("#80336699"));
+        QCOMPARE(widgets().windowColorWell->color().name(QColor::HexArgb), QString("#ff0a141e"));
         QCOMPARE(c.settings().terminatorColor.name(QColor::HexArgb), QString("#ff00ffff"));
         QCOMPARE(c.settings().stepperIncrement, int16_t(3));
-        QCOMPARE(c.controls().popStepperIncrement->currentIndex(), 2);
+        QCOMPARE(widgets().popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings().keyboardType, 0x49534F20u);
         QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
@@ -178,21 +179,21 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(programState().typingPriority(), 2);
         QCOMPARE(importedText().textLineStart(), 345);
         QCOMPARE(c.settings().metronomeFrequency, 90);
-        QCOMPARE(c.controls().metronomeStepper->value(), 90);
+        QCOMPARE(widgets().metronomeStepper->value(), 90);
         QList<int> shown;
         for (QComboBox *slot : c.sounds().popUps())
             shown.append(slot->currentIndex());
         QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.sounds().confirmedChoices(), (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.settings().stringTerminator, 2u);
-        QVERIFY(c.controls().menuTermTab->isChecked());
+        QVERIFY(widgets().menuTermTab->isChecked());
         QCOMPARE(c.settings().level, 12);
-        QCOMPARE(PopUp::selectedTag(c.controls().levelMenu), 12);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 12);
         QCOMPARE(c.settings().currentLevels[5], (Level{49, 0, 1, 2, 71}));
         QCOMPARE(c.settings().currentLevels[7], Level{});
         QCOMPARE(QList<int>({c.settings().rule1, c.settings().rule2, c.settings().rule3, c.settings().rule4, c.settings().rule5}),
                  QList<int>({8, 3, 10, 25, 150}));
-        QCOMPARE(PopUp::selectedTag(c.controls().rule_4), 25);
+        QCOMPARE(PopUp::selectedTag(widgets().rule_4), 25);
         QCOMPARE(c.settings().runLogName, QString("/home/u/Logs/My Log.pdf"));
         QVERIFY(c.settings().drawerClose && !c.settings().drawerDown && !c.settings().scrollingHorizontally);
         QCOMPARE(c.settings().memoRTF, QString("/home/u/texts/lesson.rtf"));
@@ -257,12 +258,12 @@ void TestSettings::theChoicesAreThoseOfTheControls()
                 t.append(PopUp::tagOfItem(popUp, k));
             return t;
         };
-        QCOMPARE(Settings::rule1Tags(), tags(c.controls().rule_1));
-        QCOMPARE(Settings::rule2Tags(), tags(c.controls().rule_2));
-        QCOMPARE(Settings::rule3Tags(), tags(c.controls().rule_3));
-        QCOMPARE(Settings::rule4Tags(), tags(c.controls().rule_4));
-        QCOMPARE(Settings::rule5Tags(), tags(c.controls().rule_5));
-        QCOMPARE(Settings::stepperIncrementChoices, c.controls().popStepperIncrement->count());
+        QCOMPARE(Settings::rule1Tags(), tags(widgets().rule_1));
+        QCOMPARE(Settings::rule2Tags(), tags(widgets().rule_2));
+        QCOMPARE(Settings::rule3Tags(), tags(widgets().rule_3));
+        QCOMPARE(Settings::rule4Tags(), tags(widgets().rule_4));
+        QCOMPARE(Settings::rule5Tags(), tags(widgets().rule_5));
+        QCOMPARE(Settings::stepperIncrementChoices, widgets().popStepperIncrement->count());
         // A sound pop-up ends in the command that assigns a sound file.
         for (QComboBox *slot : c.sounds().popUps())
             QCOMPARE(Settings::soundChoices(), slot->count() - 1);

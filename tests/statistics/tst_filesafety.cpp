@@ -2,6 +2,7 @@
 // statistics history, and the user hears of every file that could not be
 // written or was set aside.
 
+#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -108,6 +109,7 @@ struct Run {
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
+        WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home + "/no-keyboard-file";
@@ -115,14 +117,15 @@ struct Run {
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
-        c->controls().window->show();
+        widgets().window->show();
         programState().setBusy(false);
         Application::instance()->setController(c.get());
     }
     ~Run()
     {
         Application::instance()->setController(nullptr);
-        delete c->controls().wall;
+        if (ui)
+            WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -136,7 +139,7 @@ struct Run {
         c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
         ExerciseCounters &k = c->engine().editCounters();
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
-        c->controls().window->close();
+        widgets().window->close();
     }
 };
 

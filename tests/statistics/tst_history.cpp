@@ -504,15 +504,15 @@ private slots:
             writeFile(history, "months of typing");
         Alerts::clearLog();
         Alerts::setResponder([&](const AlertSpec &) { return answer; });
-        f.c->controls().prefsPanel->show();
+        widgets().prefsPanel->show();
         // The preferences panel's button calls the history reset.
-        auto *button = f.c->controls().prefsPanel->findChild<QPushButton *>("resetHistoryButton");
+        auto *button = widgets().prefsPanel->findChild<QPushButton *>("resetHistoryButton");
         QVERIFY(button);
         QVERIFY(ControlWiring::handlerOf(button) == &SessionRecord::resetHistory);
         button->click();
         Alerts::setResponder({});
 
-        QVERIFY(f.c->controls().prefsPanel->isHidden());
+        QVERIFY(widgets().prefsPanel->isHidden());
         QCOMPARE(Alerts::log().size(), 1);
         const AlertSpec alert = Alerts::log().at(0);
         QCOMPARE(alert.message, QStringLiteral("Do you want to clear statistics summary?\n\n"

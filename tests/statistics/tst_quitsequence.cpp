@@ -1,3 +1,4 @@
+#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -46,6 +47,7 @@ struct Running {
     QTemporaryDir &home;
     std::unique_ptr<Controller> c;
     std::unique_ptr<Interface> ui;
+    QWidget *mainWindow() const { return ui->windows().value(0); }
 
     explicit Running(QTemporaryDir &folder, bool withKeyboards = true) : home(folder)
     {
@@ -56,6 +58,7 @@ struct Running {
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
         ui = std::make_unique<Interface>(*c);
+        WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
@@ -70,14 +73,15 @@ struct Running {
             c->keyboardTypeChooser().detectKeyboardType();
             c->lifecycle().stopAnimation();   // no start-up fade
         }
-        c->controls().window->show();
+        widgets().window->show();
         programState().setBusy(false);
         Application::instance()->setController(c.get());
     }
     ~Running()
     {
         Application::instance()->setController(nullptr);
-        delete c->controls().wall;
+        if (ui)
+            WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
         c.reset();
         SettingsStore::resetStandard();
@@ -105,16 +109,16 @@ int otherTag(const QComboBox *popUp, int unlike)
 // values the file must then hold.
 QVariantMap changeEverySetting(Controller &c)
 {
-    c.controls().screenColorWell->setColor(QColor(51, 102, 153, 128));
+    widgets().screenColorWell->setColor(QColor(51, 102, 153, 128));
     c.settings().stepperIncrement = 3;
-    c.controls().popStepperIncrement->setCurrentIndex(2);
+    widgets().popStepperIncrement->setCurrentIndex(2);
     c.settings().createReport = false;
     c.settings().drawerOpen = false;
     c.settings().font = FontValue{Fonts::monospace, 33};
     c.settings().keyboardType = KeyboardType::iso;
     c.keyboardLayout().setSavedNumber(5);
     c.sounds().setOn(false);
-    c.controls().metronomeStepper->setValue(90);
+    widgets().metronomeStepper->setValue(90);
     c.settings().mixedStringFont = false;
     c.settings().scrolling = false;
     programState().setWallShown(false);
@@ -129,7 +133,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings().stringTerminator = 1;
     c.settings().repeatText = true;
     programState().setTypingPriority(2);
-    c.controls().windowColorWell->setColor(QColor(10, 20, 30));
+    widgets().windowColorWell->setColor(QColor(10, 20, 30));
     c.settings().windowIsTextured = false;
     c.settings().soundFiles = QStringList(8, "noname");
     c.settings().soundFiles[2] = "/home/u/sounds/bell.wav";
@@ -137,11 +141,11 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings().initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
     c.settings().level = 12;
     c.settings().currentLevels[5] = Level{49, 0, 1, 2, 71};
-    c.settings().rule1 = otherTag(c.controls().rule_1, 5);
-    c.settings().rule2 = otherTag(c.controls().rule_2, 1);
-    c.settings().rule3 = otherTag(c.controls().rule_3, 3);
-    c.settings().rule4 = PopUp::tagOfItem(c.controls().rule_4, c.controls().rule_4->count() - 1);
-    c.settings().rule5 = otherTag(c.controls().rule_5, 0);
+    c.settings().rule1 = otherTag(widgets().rule_1, 5);
+    c.settings().rule2 = otherTag(widgets().rule_2, 1);
+    c.settings().rule3 = otherTag(widgets().rule_3, 3);
+    c.settings().rule4 = PopUp::tagOfItem(widgets().rule_4, widgets().rule_4->count() - 1);
+    c.settings().rule5 = otherTag(widgets().rule_5, 0);
     c.settings().runLogName = "/home/u/Logs/My Log.pdf";
     c.settings().drawerClose = true;
     c.settings().drawerDown = false;
@@ -153,7 +157,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.settings().fitFont = false;
     c.settings().factor = 1;
     c.settings().countDown = 3;
-    c.controls().terminatorColorWell->setColor(QColor(0, 255, 255));
+    widgets().terminatorColorWell->setColor(QColor(0, 255, 255));
 
     return {
         {"BackgroundColor", Colors::toVariant(QColor(51, 102, 153, 128))},
@@ -249,7 +253,7 @@ void quitBy(Path path, Controller &c)
         Application::instance()->terminate(&c);
         break;
     case Path::CloseWindow:
-        c.controls().window->close();
+        widgets().window->close();
         break;
     case Path::Sigterm:
         ::raise(SIGTERM);
@@ -348,9 +352,9 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QCOMPARE(programState().typingPriority(), 2);
     QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
     QCOMPARE(c.settings().font, (FontValue{Fonts::monospace, 33}));
-    QCOMPARE(c.controls().screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
+    QCOMPARE(widgets().screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
     QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 3);
-    QCOMPARE(c.controls().metronomeStepper->value(), 90);
+    QCOMPARE(widgets().metronomeStepper->value(), 90);
     QCOMPARE(c.settings().currentLevels[5], (Level{49, 0, 1, 2, 71}));
     QCOMPARE(c.settings().memoRTF, QString("/home/u/texts/lesson.rtf"));
     QCOMPARE(c.settings().initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
@@ -454,8 +458,8 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
 {
     storeSettings(*home, {{"TheLevel", 7}, {"VersionNumber", "0.9 (1)"}});
     Running r(*home);
-    r.c->controls().window->hide();
-    r.c->controls().licensePanel->show();
+    widgets(r.mainWindow()).window->hide();
+    widgets(r.mainWindow()).licensePanel->show();
     programState().setBusy(true);
     changeEverySetting(*r.c);
     quitBy(Path::Sigterm, *r.c);
@@ -466,7 +470,7 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     QCOMPARE(file.value("ForcedQuit").toBool(true), false);
     QCOMPARE(file.value("TheLevel").toInt(), 7);
     QVERIFY(!file.contains("TypingPriority"));
-    r.c->controls().licensePanel->hide();
+    widgets(r.mainWindow()).licensePanel->hide();
 }
 
 void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
@@ -513,17 +517,17 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
 {
     Running r(*home);
     Controller &c = *r.c;
-    QCOMPARE(c.controls().selectionKeys.size(), 121);
+    QCOMPARE(widgets().selectionKeys.size(), 121);
     c.settings().level = 0;
-    for (KeyButton *b : c.controls().selectionKeys)
+    for (KeyButton *b : widgets().selectionKeys)
         b->setEnabled(false);
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49}));
 
     for (int b : {75, 3, 38, 0})   // Shift+F, F, J, A
-        c.controls().selectionKeys[b]->setEnabled(true);
-    c.controls().selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
-    c.controls().viewI->setEnabled(false);        // the drawer's state does not matter
+        widgets().selectionKeys[b]->setEnabled(true);
+    widgets().selectionKeys[60]->setEnabled(true);   // a modifier's button is no key
+    widgets().viewI->setEnabled(false);        // the drawer's state does not matter
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
     c.settingsStore()->sync();
@@ -531,7 +535,7 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
 
     // Another level: the levels are written as they are.
     c.settings().level = 2;
-    c.controls().selectionKeys[1]->setEnabled(true);
+    widgets().selectionKeys[1]->setEnabled(true);
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
 }

@@ -33,8 +33,8 @@ struct Reporting : ControllerFixture {
     void switchTo(bool ticked)
     {
         {
-            const QSignalBlocker quiet(c->controls().reportCreate);
-            c->controls().reportCreate->setChecked(ticked);
+            const QSignalBlocker quiet(widgets().reportCreate);
+            widgets().reportCreate->setChecked(ticked);
         }
         QObject stranger;
         c->sessionRecord().changeReport(&stranger);
@@ -115,17 +115,17 @@ void TestReports::switchCombinations()
 void TestReports::clickingOffAndOnStartsANewLog()
 {
     Reporting f;
-    f.c->controls().prefsPanel->show();
-    QVERIFY(f.c->controls().reportCreate->isEnabled());
+    widgets().prefsPanel->show();
+    QVERIFY(widgets().reportCreate->isEnabled());
     f.c->settings().createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("typed before\n"), TextStyle{});
 
-    f.c->controls().reportCreate->click();   // off
+    widgets().reportCreate->click();   // off
     QVERIFY(!f.c->settings().createReport);
     QVERIFY(f.c->sessionRecord().report().text.endsWith(QStringLiteral("typed before\n")));
 
     f.c->sessionRecord().setClock([] { return morning.addSecs(3600); });
-    f.c->controls().reportCreate->click();   // on again
+    widgets().reportCreate->click();   // on again
     QVERIFY(f.c->settings().createReport);
     QVERIFY(!f.c->sessionRecord().report().text.contains(QStringLiteral("typed before")));
     QVERIFY(f.c->sessionRecord().report().text.startsWith(QStringLiteral("2024-03-07 10:05\nSession started\n")));

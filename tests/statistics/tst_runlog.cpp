@@ -400,7 +400,7 @@ void TestRunLog::chooser()
     });
     f.newSounds();
 
-    QComboBox *popUp = f.c->controls().runLogPath;
+    QComboBox *popUp = widgets().runLogPath;
     popUp->setCurrentIndex(PopUp::indexOfItemWithTag(popUp, tag));
     emit popUp->activated(popUp->currentIndex());   // as a choice in the pop-up sends it
 
@@ -432,15 +432,15 @@ void TestRunLog::chooserPanel()
     for (const bool textured : {true, false}) {
         Quitting f;
         f.c->settings().windowIsTextured = textured;
-        f.c->controls().windowColorWell->setColor(QColor(10, 120, 30));
+        widgets().windowColorWell->setColor(QColor(10, 120, 30));
         f.c->settings().runLogName = f.home.filePath("Notes.2/My Log.pdf");
         FilePanelSpec seen;
         FileDialogs::setResponder([&](const FilePanelSpec &panel) {
             seen = panel;
             return QString();
         });
-        PopUp::selectItemWithTag(f.c->controls().runLogPath, 2);
-        f.c->sessionRecord().customizeRunLogName(f.c->controls().runLogPath);
+        PopUp::selectItemWithTag(widgets().runLogPath, 2);
+        f.c->sessionRecord().customizeRunLogName(widgets().runLogPath);
         QCOMPARE(seen.title, QStringLiteral("Klavolo - Save Run Log As..."));
         QCOMPARE(seen.message, QStringLiteral("Customize run log's file name and location:"));
         QCOMPARE(seen.prompt, QStringLiteral("Save"));
