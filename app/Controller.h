@@ -29,6 +29,7 @@
 
 #include "app/views/BusyControls.h"
 #include "app/InterfaceControls.h"
+#include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
@@ -317,6 +318,9 @@ public:
 private:
     // The controls the concerns drive (filled in by the interface).
     InterfaceControls &controls() { return *this; }
+    // The windows' views (filled in by the interface).
+    const Views &views() const { return views_; }
+    Views views_;
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();
 };

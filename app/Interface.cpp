@@ -151,6 +151,12 @@ void Interface::takeMainWindowControls(Controller &c)
     Forms &f = *forms;
     const Ui::MainWindow &m = f.main;
     c.mainWindowView = f.mainView.get();
+    c.views_ = Views{.main = f.mainView.get(),
+                     .preferences = &f.prefsView,
+                     .about = f.aboutView.get(),
+                     .license = &f.licenseView,
+                     .help = &f.helpView,
+                     .chooser = &f.chooserView};
     c.window = f.mainView->window();
     c.levelMenu = m.levelMenu;
     c.priorityMenu = m.priorityMenu;
