@@ -13,7 +13,6 @@ public:
     Application(int &argc, char **argv);
 
     void setController(Controller *controller) { delegate = controller; }
-    Controller *controller() const { return delegate; }
 
     static Application *instance();
 

@@ -36,15 +36,9 @@
 
 #include <ctime>
 
-namespace {
-Controller *current = nullptr;
-}
-
-Controller *theController() { return current; }
 
 Controller::Controller(QObject *parent) : QObject(parent)
 {
-    current = this;
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
         programState(), lifecycle(), controls(),
@@ -233,8 +227,6 @@ Controller::~Controller()
     levelBook().stopCopyBlink();
     housekeeping().stop();
     lifecycle().stopAnimation();
-    if (current == this)
-        current = nullptr;
 }
 
 // The end of launching: the main window gets its toolbar.

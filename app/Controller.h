@@ -324,6 +324,3 @@ private:
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();
 };
-
-// The one controller of the running program (set while it exists).
-Controller *theController();

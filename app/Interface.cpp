@@ -111,6 +111,7 @@ void Interface::makeWindows(Controller &c)
     f.main.findTextView->setImportedText(&c.importedText());
     f.main.displayString->setSounds(&c.sounds());
     f.main.findTextView->setSounds(&c.sounds());
+    mainWindow->setKeyServices(&c.settings(), &c.keyboardLayout(), &c.sounds());
     f.drawer = new Drawer(mainWindow);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
                  f.chooserView.window(), f.prefsView.window(), f.drawer};

@@ -17,7 +17,10 @@
 #include "engine/KeyPress.h"
 #include "platform/KeyEvents.h"
 
+class KeyboardLayout;
 class ProgramState;
+class Sounds;
+struct Settings;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -25,6 +28,12 @@ public:
     // `state`: the program state its key handling reads (the controller's).
     explicit MainWindow(ProgramState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // What the key handling asks of the rest of the program: the keyboard type
+    // of the settings, the Caps Lock state from the layout service, and the
+    // sounds (the Caps Lock alert in customise mode).  Until they are given,
+    // keys are read for no particular keyboard type and play nothing.
+    void setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds);
 
     // The window's own key handling, in the program's key codes.
     void keyDown(const KeyEventData &event);
@@ -72,6 +81,9 @@ private:
     bool ownsKeysOf(QObject *target) const;
     ProgramState &programState() const { return programState_; }
     ProgramState &programState_;
+    const Settings *settings_ = nullptr;
+    KeyboardLayout *keyboardLayout_ = nullptr;
+    Sounds *sounds_ = nullptr;
     QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
     QList<QPointer<QWidget>> hiddenWithWindow;   // the other windows taken away while minimised
 };

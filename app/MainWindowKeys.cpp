@@ -1,7 +1,10 @@
 // The main window's key handling: records every key press, lights its key on
 // the visual keyboard and hands it on.
 
-#include "app/Controller.h"
+#include "app/ProgramState.h"
+#include "settings/Settings.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardLayout.h"
 #include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyCodes.h"
@@ -133,13 +136,19 @@ void MainWindow::clearReleasedModifiers(uint32_t heldFlags)
     }
 }
 
+void MainWindow::setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds)
+{
+    settings_ = settings;
+    keyboardLayout_ = keyboardLayout;
+    sounds_ = sounds;
+}
+
 void MainWindow::handleKeyEvent(QKeyEvent *event)
 {
-    Controller *c = theController();
-    const uint32_t type = c ? c->settings().keyboardType : 0;
+    const uint32_t type = settings_ ? settings_->keyboardType : 0;
     std::function<std::optional<bool>()> askServer;
-    if (c)
-        askServer = [c] { return c->keyboardLayout().capsLockOn(); };
+    if (keyboardLayout_)
+        askServer = [layout = keyboardLayout_] { return layout->capsLockOn(); };
     const bool caps =
         KeyEvents::capsLockAfter(event, KeyCodes::fromScanCode(event->nativeScanCode(), type), askServer);
     const KeyEventData data = KeyEvents::read(event, type, caps);
@@ -229,8 +238,8 @@ void MainWindow::keyDown(const KeyEventData &event)
 
     if (customiseMode(programState())) {
         if (flags & ModifierFlags::capsLock) {
-            if (Controller *c = theController()) {
-                c->sounds().play(SoundSlot::Wrong);
+            if (sounds_) {
+                sounds_->play(SoundSlot::Wrong);
                 AlertSpec alert;
                 alert.message = localized("Caps Lock Mode is not supported during selection - you must switch it off");
                 alert.critical = true;
@@ -314,6 +323,6 @@ void MainWindow::flagsChanged(int code, uint32_t flags)
 
 void MainWindow::alertDidEnd(int)
 {
-    if (Controller *c = theController())
-        c->sounds().play(SoundSlot::Off);
+    if (sounds_)
+        sounds_->play(SoundSlot::Off);
 }

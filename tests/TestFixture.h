@@ -40,6 +40,7 @@ struct TestFixture {
         }
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
+        ControllerUnderTest::hold(c.get());
         ui = std::make_unique<Interface>(*c);
         WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
@@ -86,6 +87,7 @@ struct TestFixture {
         if (ui)
             WidgetsLookup::unregisterWindows(mainWindow());
         ui.reset();
+        ControllerUnderTest::release(c.get());
         c.reset();
         SettingsStore::resetStandard();
         qunsetenv("XKB_DEFAULT_LAYOUT");

@@ -77,12 +77,12 @@ void TestController::processWideValues()
         s.setTerminateRequested(true);
     }
     Controller c;
-    QVERIFY(programState().busy());
-    QVERIFY(programState().firstBuild());
-    QVERIFY(!programState().lineBeingTyped());
-    QVERIFY(!programState().customiseMode());
-    QVERIFY(programState().wallShown());
-    QVERIFY(!programState().terminateRequested());
+    QVERIFY(c.programState().busy());
+    QVERIFY(c.programState().firstBuild());
+    QVERIFY(!c.programState().lineBeingTyped());
+    QVERIFY(!c.programState().customiseMode());
+    QVERIFY(c.programState().wallShown());
+    QVERIFY(!c.programState().terminateRequested());
     QCOMPARE(UpdateCheck::programRelease, 13);
     QCOMPARE(ToolbarModel::DonateToolbarItemIdentifier, QString("DonateToolbarItemIdentifier"));
 }
@@ -194,11 +194,9 @@ void TestController::answersItsOwnRequests()
 {
     {
         Controller c;
-        QCOMPARE(theController(), &c);
         QVERIFY(QObject::disconnect(&c, &Controller::nextLineRequested, &c.lineStart(), &LineStart::startNextLine));
         QVERIFY(QObject::disconnect(&c, &Controller::closingAnimationRequested, &c.closingAnimation(), &ClosingAnimation::start));
     }
-    QCOMPARE(theController(), nullptr);
 }
 
 QTEST_MAIN(TestController)

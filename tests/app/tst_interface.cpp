@@ -1,3 +1,4 @@
+#include "tests/support/CurrentProgramState.h"
 #include "tests/support/Widgets.h"
 #include <QtTest>
 
@@ -60,6 +61,7 @@ void TestInterface::initTestCase()
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     SettingsStore::resetStandard();
     c = std::make_unique<Controller>();
+    ControllerUnderTest::hold(c.get());
     ui = std::make_unique<Interface>(*c);
     WidgetsLookup::registerWindows(ui->windows());
     c->setUpInterface();
@@ -70,6 +72,7 @@ void TestInterface::cleanupTestCase()
     if (ui)
         WidgetsLookup::unregisterWindows(ui->windows().value(0));
     ui.reset();
+    ControllerUnderTest::release(c.get());
     c.reset();
 }
 

@@ -80,6 +80,7 @@ struct Frame {
         SettingsStore::resetStandard();
         TimerDriver::setManual(true);
         c = std::make_unique<Controller>();
+        ControllerUnderTest::hold(c.get());
         ui = std::make_unique<Interface>(*c);
         WidgetsLookup::registerWindows(ui->windows());
         Application::instance()->setController(c.get());
@@ -136,6 +137,7 @@ struct Frame {
         if (ui)
             WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
+        ControllerUnderTest::release(c.get());
         c.reset();
         SettingsStore::resetStandard();
         TimerDriver::setManual(false);

@@ -49,6 +49,7 @@ struct Started {
     void start()
     {
         c = std::make_unique<Controller>();
+        ControllerUnderTest::hold(c.get());
         ui = std::make_unique<Interface>(*c);
         WidgetsLookup::registerWindows(ui->windows());
         c->setUpInterface();
@@ -65,6 +66,7 @@ struct Started {
         if (ui)
             WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
+        ControllerUnderTest::release(c.get());
         c.reset();
         SettingsStore::resetStandard();
     }

@@ -175,9 +175,9 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings().keyboardType, 0x49534F20u);
         QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
-        QVERIFY(!c.sounds().on() && !programState().wallShown());
-        QCOMPARE(programState().typingPriority(), 2);
-        QCOMPARE(importedText().textLineStart(), 345);
+        QVERIFY(!c.sounds().on() && !c.programState().wallShown());
+        QCOMPARE(c.programState().typingPriority(), 2);
+        QCOMPARE(c.importedText().textLineStart(), 345);
         QCOMPARE(c.settings().metronomeFrequency, 90);
         QCOMPARE(widgets().metronomeStepper->value(), 90);
         QList<int> shown;

@@ -108,6 +108,7 @@ struct Run {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
+        ControllerUnderTest::hold(c.get());
         ui = std::make_unique<Interface>(*c);
         WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
@@ -127,6 +128,7 @@ struct Run {
         if (ui)
             WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
+        ControllerUnderTest::release(c.get());
         c.reset();
         SettingsStore::resetStandard();
     }

@@ -57,6 +57,7 @@ struct Running {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
         c = std::make_unique<Controller>();
+        ControllerUnderTest::hold(c.get());
         ui = std::make_unique<Interface>(*c);
         WidgetsLookup::registerWindows(ui->windows());
         KeyboardLayouts::Options options;
@@ -83,6 +84,7 @@ struct Running {
         if (ui)
             WidgetsLookup::unregisterWindows(ui->windows().value(0));
         ui.reset();
+        ControllerUnderTest::release(c.get());
         c.reset();
         SettingsStore::resetStandard();
     }
