@@ -41,7 +41,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
-        programState(), lifecycle(), controls(),
+        programState(), lifecycle(), controls(), views(),
         SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
                               .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
                               .importedText = [this]() -> ImportedText & { return importedText(); },
@@ -79,7 +79,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(this); }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
-                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                         controls(), views(), [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -114,7 +114,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                          keyboardLayout(), controls(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
-        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
+        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(), views(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(
@@ -126,9 +126,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                              Interface::wireToolbarItem(*this, item, identifier);
                                          });
     updateCheckAndWebLinks_ =
-        std::make_unique<UpdateCheckAndWebLinks>(controls(), settings(), programState(), sounds(), toolbar(), lessons());
+        std::make_unique<UpdateCheckAndWebLinks>(controls(), views(), settings(), programState(), sounds(), toolbar(), lessons());
     documents_ = std::make_unique<Documents>(
-        controls(), settings(), lifecycle(), sounds(), toolbar(),
+        controls(), views(), settings(), lifecycle(), sounds(), toolbar(),
         Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                          .syncSettings = [this] { syncSettings(); },
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
@@ -178,7 +178,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
     quitSequence_ = std::make_unique<QuitSequence>(
-        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(),
+        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(), views(),
         QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                             .saveSettings = [this] { settingsKeeper().saveSettings(); },
                             .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
@@ -186,14 +186,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
     startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), controls(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start, the typing line's placing and the finger hints.
     linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());

@@ -5,6 +5,8 @@
 
 #include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include <QButtonGroup>
@@ -12,7 +14,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVariant>
@@ -54,11 +55,14 @@ void centre(QWidget *window)
     window->move(frame.topLeft());
 }
 
+// The window of a panel's view; none before the interface is made.
+template <class View> QWidget *windowOf(const View *view) { return view ? view->window() : nullptr; }
+
 }
 
-Documents::Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
-                     Toolbar &toolbar, Steps steps)
-    : controls(controls), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
+Documents::Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
+                     Sounds &sounds, Toolbar &toolbar, Steps steps)
+    : controls(controls), views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
       steps(std::move(steps))
 {
 }
@@ -79,29 +83,43 @@ QString Documents::documentPath(const QString &name, bool dark)
            QStringLiteral(".rtf");
 }
 
-bool Documents::load(QTextBrowser *view, const QString &name)
+std::optional<Rtf::Document> Documents::document(const QString &name) const
 {
     registerDocuments();
-    if (!view)
-        return false;
     QFile file(documentPath(name, lifecycle.darkAppearance()));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const Rtf::Document rtf = Rtf::read(file.readAll());
+        return std::nullopt;
+    Rtf::Document rtf = Rtf::read(file.readAll());
     if (!rtf.ok())
         qWarning("Document \"%s\" is damaged: %s", qPrintable(name), qPrintable(rtf.error));
-    Rtf::fill(*view->document(), rtf);
-    // Filling moves the view's cursor along to the end: a document opens at its top.
-    view->moveCursor(QTextCursor::Start);
-    view->verticalScrollBar()->setValue(0);
-    view->horizontalScrollBar()->setValue(0);
-    return rtf.ok();
+    return rtf;
+}
+
+bool Documents::load(QTextBrowser *view, const QString &name)
+{
+    if (!view)
+        return false;
+    const std::optional<Rtf::Document> rtf = document(name);
+    if (!rtf)
+        return false;
+    showTextFromTop(*view, *rtf);
+    return rtf->ok();
+}
+
+void Documents::showInHelp(const QString &name)
+{
+    if (!views.help)
+        return;
+    if (const std::optional<Rtf::Document> rtf = document(name))
+        views.help->showText(*rtf);
 }
 
 void Documents::showAgreement()
 {
     aboutAtStartUp = true;
-    load(controls.scrollTextView, QStringLiteral("Klavolo_license"));
+    if (views.license)
+        if (const std::optional<Rtf::Document> rtf = document(QStringLiteral("Klavolo_license")))
+            views.license->showText(*rtf);
     sounds.play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
     settings.checkAtStartup = true;
@@ -110,10 +128,10 @@ void Documents::showAgreement()
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
     steps.syncSettings();
     TopLevelWindows::orderOut(controls.window);
-    if (controls.licensePanel) {
-        controls.licensePanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        centre(controls.licensePanel);
-        TopLevelWindows::makeKeyAndOrderFront(controls.licensePanel);
+    if (QWidget *panel = windowOf(views.license)) {
+        panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        centre(panel);
+        TopLevelWindows::makeKeyAndOrderFront(panel);
     }
 }
 
@@ -125,11 +143,11 @@ void Documents::acceptAgreement(QObject *)
     lifecycle.acceptAgreement();
     steps.settingsStore().setString(QStringLiteral("VersionNumber"), lifecycle.versionNumber());
     steps.syncSettings();
-    TopLevelWindows::orderOut(controls.licensePanel);
+    TopLevelWindows::orderOut(windowOf(views.license));
     TopLevelWindows::orderFront(controls.window);
-    if (controls.theAboutWindow) {
-        TopLevelWindows::makeKeyAndOrderFront(controls.theAboutWindow);
-        controls.theAboutWindow->repaint();
+    if (QWidget *about = windowOf(views.about)) {
+        TopLevelWindows::makeKeyAndOrderFront(about);
+        about->repaint();
     }
     steps.buildKeyboards();
 }
@@ -142,14 +160,13 @@ void Documents::saveAgreement(QObject *)
     panel.message = localized("Save license as:");
     panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     sounds.play(SoundSlot::On);
-    const QString path = FileDialogs::run(controls.licensePanel, panel);
+    const QString path = FileDialogs::run(windowOf(views.license), panel);
     if (path.isEmpty()) {
         sounds.play(SoundSlot::Off);
         return;
     }
     // The styled text as the panel shows it: headings stay bold.
-    const QByteArray data = controls.scrollTextView ? Rtf::write(Rtf::fromTextDocument(*controls.scrollTextView->document()))
-                                             : Rtf::write(QString());
+    const QByteArray data = views.license ? Rtf::write(views.license->text()) : Rtf::write(QString());
     QString reason;
     if (UserFile::write(path, data, &reason)) {
         sounds.play(SoundSlot::End);
@@ -160,25 +177,25 @@ void Documents::saveAgreement(QObject *)
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))
                         .arg(path, reason);
-    Alerts::beginSheet(controls.licensePanel, alert, [this](int, bool) { sounds.play(SoundSlot::Wrong); });
+    Alerts::beginSheet(windowOf(views.license), alert, [this](int, bool) { sounds.play(SoundSlot::Wrong); });
 }
 
 void Documents::showHelp(Help document)
 {
-    TopLevelWindows::orderOut(controls.theAboutWindow);
+    TopLevelWindows::orderOut(windowOf(views.about));
     switch (document) {
-    case Help::Agreement: load(controls.showView, QStringLiteral("Klavolo_license")); break;
-    case Help::Acknowledgements: load(controls.showView, QStringLiteral("Acknowledgements")); break;
+    case Help::Agreement: showInHelp(QStringLiteral("Klavolo_license")); break;
+    case Help::Acknowledgements: showInHelp(QStringLiteral("Acknowledgements")); break;
     case Help::HowTo:
         // The toolbar item that asked for it does not stay selected.
         toolbar.select(QString());
-        load(controls.showView, QStringLiteral("how to"));
+        showInHelp(QStringLiteral("how to"));
         break;
     case Help::AsBefore: break;
     }
-    if (controls.showRTFPanel) {
-        centre(controls.showRTFPanel);
-        TopLevelWindows::makeKeyAndOrderFront(controls.showRTFPanel);
+    if (QWidget *panel = windowOf(views.help)) {
+        centre(panel);
+        TopLevelWindows::makeKeyAndOrderFront(panel);
     }
     sounds.play(SoundSlot::On);
 }
@@ -187,8 +204,9 @@ void Documents::showRTF(QObject *sender) { showHelp(helpOfTag(sender ? sender->p
 
 void Documents::showAbout(QObject *)
 {
-    if (!controls.theAboutWindow || controls.theAboutWindow->isVisible())
+    QWidget *about = windowOf(views.about);
+    if (!about || about->isVisible())
         return;
     sounds.playNamed(SoundSynth::aboutSoundName());
-    TopLevelWindows::makeKeyAndOrderFront(controls.theAboutWindow);
+    TopLevelWindows::makeKeyAndOrderFront(about);
 }

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Lifecycle;
 class QObject;
@@ -14,6 +16,9 @@ class QTextBrowser;
 class SettingsStore;
 class Sounds;
 class Toolbar;
+namespace Rtf {
+struct Document;
+}
 
 class Documents {
 public:
@@ -38,10 +43,11 @@ public:
         std::function<void()> buildKeyboards;
     };
 
-    // The panels are among `controls` (read as the interface fills them in);
+    // The panels are among `views`, the main window and the update check's
+    // preference among `controls` (both read as the interface fills them in);
     // the dark appearance and the agreement's acceptance are the lifecycle's.
-    Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
-              Toolbar &toolbar, Steps steps);
+    Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
+              Sounds &sounds, Toolbar &toolbar, Steps steps);
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
 
@@ -51,6 +57,9 @@ public:
     // Loads the light or dark document `name` (as the appearance is) into
     // `view`; false when it cannot be read (the view then keeps what it showed).
     bool load(QTextBrowser *view, const QString &name);
+    // The light or dark document `name` (as the appearance is); none when it
+    // cannot be read.  A damaged one is read as far as it goes (and warned of).
+    std::optional<Rtf::Document> document(const QString &name) const;
 
     // The agreement panel alone on screen, the update check at start-up
     // switched on again and stored; the start-up waits for acceptAgreement().
@@ -74,7 +83,11 @@ public:
     void startUpOver() { aboutAtStartUp = false; }
 
 private:
+    // Loads the document `name` into the help panel.
+    void showInHelp(const QString &name);
+
     const InterfaceControls &controls;
+    const Views &views;
     Settings &settings;
     Lifecycle &lifecycle;
     Sounds &sounds;

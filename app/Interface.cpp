@@ -245,15 +245,7 @@ void Interface::takePanelControls(Controller &c)
 {
     Forms &f = *forms;
     c.theAboutWindow = f.aboutView->window();
-    c.versionNumber = f.about.versionNumber;
-    c.licensePanel = f.licenseView.window();
-    c.scrollTextView = f.license.scrollTextView;
     c.showRTFPanel = f.helpView.window();
-    c.showView = f.help.showView;
-    c.panel = f.chooserView.window();
-    c.ansiButton = f.chooser.ansiButton;
-    c.isoButton = f.chooser.isoButton;
-    c.jisButton = f.chooser.jisButton;
 
     const Ui::PreferencesPanel &p = f.prefs;
     c.prefsPanel = f.prefsView.window();

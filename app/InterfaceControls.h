@@ -32,7 +32,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTextBrowser;
 class QWidget;
 
 struct InterfaceControls {
@@ -73,10 +72,7 @@ struct InterfaceControls {
 
     // Panels.
     AboutWindow *theAboutWindow = nullptr;
-    QLabel *versionNumber = nullptr;
-    QDialog *licensePanel = nullptr, *showRTFPanel = nullptr, *panel = nullptr, *prefsPanel = nullptr;
-    QTextBrowser *scrollTextView = nullptr, *showView = nullptr;
-    QPushButton *ansiButton = nullptr, *isoButton = nullptr, *jisButton = nullptr;
+    QDialog *showRTFPanel = nullptr, *prefsPanel = nullptr;
 
     // Preferences.
     QTabWidget *theTabView = nullptr;

@@ -213,11 +213,7 @@ void PreferencesPanel::makeWindowTextured(QObject *)
     settings.windowIsTextured = true;
     TopLevelWindows::orderOut(controls.prefsPanel);
     sounds.play(SoundSlot::On);
-    AlertSpec alert;
-    alert.critical = true;
-    alert.message = QStringLiteral("%1\n%2\n\n%3")
-                        .arg(localized("The main window will be made default"), localized("after the next start"),
-                             localized("Application will be terminated"));
+    const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
     Alerts::beginSheet(controls.window, alert, [this](int, bool) { steps.quit(); });
 }
 

@@ -7,6 +7,8 @@
 #include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/lessons/Lessons.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 #include "views/AboutWindow.h"
 #include "app/Application.h"
@@ -22,10 +24,10 @@
 #include <QGuiApplication>
 #include <QVariant>
 
-UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const InterfaceControls &controls, Settings &settings,
-                                               ProgramState &programState, Sounds &sounds, Toolbar &toolbar,
-                                               Lessons &lessons)
-    : controls(controls), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
+UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views,
+                                               Settings &settings, ProgramState &programState, Sounds &sounds,
+                                               Toolbar &toolbar, Lessons &lessons)
+    : controls(controls), views(views), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
       lessons(lessons)
 {
 }
@@ -37,7 +39,7 @@ void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddr
 void UpdateCheckAndWebLinks::checkForUpdates(QObject *)
 {
     settings.countDown = 10;
-    if (controls.licensePanel && controls.licensePanel->isVisible())
+    if (views.license && views.license->window()->isVisible())
         return;
     if (!network)
         network = std::make_unique<QObject>();
@@ -95,8 +97,8 @@ void UpdateCheckAndWebLinks::openProductPage(int tag)
 void UpdateCheckAndWebLinks::offerDonation(QObject *)
 {
     toolbar.select({});
-    if (controls.theAboutWindow)
-        controls.theAboutWindow->hide();
+    if (views.about)
+        views.about->window()->hide();
     sounds.play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),

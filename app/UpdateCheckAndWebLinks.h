@@ -8,6 +8,7 @@
 #include <memory>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Lessons;
 class ProgramState;
@@ -18,11 +19,12 @@ class Toolbar;
 
 class UpdateCheckAndWebLinks {
 public:
-    // The alerts go on the main window of `controls` (read as the interface
-    // fills them in); the count-down to the next check at start-up is a
-    // setting; the end of the support address's alert is the lessons'.
-    UpdateCheckAndWebLinks(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
-                           Sounds &sounds, Toolbar &toolbar, Lessons &lessons);
+    // The alerts go on the main window of `controls`, the agreement and the
+    // About window are among `views` (both read as the interface fills them
+    // in); the count-down to the next check at start-up is a setting; the end
+    // of the support address's alert is the lessons'.
+    UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views, Settings &settings,
+                           ProgramState &programState, Sounds &sounds, Toolbar &toolbar, Lessons &lessons);
     UpdateCheckAndWebLinks(const UpdateCheckAndWebLinks &) = delete;
     UpdateCheckAndWebLinks &operator=(const UpdateCheckAndWebLinks &) = delete;
     ~UpdateCheckAndWebLinks();
@@ -56,6 +58,7 @@ private:
     void checkFinished(bool failed, const QByteArray &page);
 
     const InterfaceControls &controls;
+    const Views &views;
     Settings &settings;
     ProgramState &programState;
     Sounds &sounds;

@@ -53,6 +53,15 @@ void endSheets(QWidget *window, const QString &mode)
     }
 }
 
+AlertSpec takesEffectAtNextStart(const QString &change)
+{
+    AlertSpec alert;
+    alert.critical = true;
+    alert.message = QStringLiteral("%1\n%2\n\n%3")
+                        .arg(change, localized("after the next start"), localized("Application will be terminated"));
+    return alert;
+}
+
 void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
 {
     shownAlerts().append(alert);

@@ -28,6 +28,11 @@ using Completion = std::function<void(int returnCode, bool suppressed)>;
 
 void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion = {});
 
+// The critical alert of a change that takes effect after the next start, the
+// program quitting now: `change`, then "after the next start", then a blank
+// line and "Application will be terminated".
+AlertSpec takesEffectAtNextStart(const QString &change);
+
 // Whether an alert sheet is open on `window`.
 bool hasSheet(QWidget *window);
 // Ends the sheets of `mode` open on `window` as if their first button was pressed.

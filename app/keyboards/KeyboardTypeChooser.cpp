@@ -6,6 +6,8 @@
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "platform/KeyboardType.h"
 #include "settings/Settings.h"
 #include "text/Localization.h"
@@ -13,15 +15,12 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 
 KeyboardTypeChooser::KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
                                          Sounds &sounds, FileNotices &fileNotices, const InterfaceControls &controls,
-                                         Steps steps)
+                                         const Views &views, Steps steps)
     : settings_(settings), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
-      fileNotices_(fileNotices), controls_(controls), steps_(std::move(steps))
+      fileNotices_(fileNotices), controls_(controls), views_(views), steps_(std::move(steps))
 {
 }
 
@@ -46,25 +45,13 @@ void KeyboardTypeChooser::detectKeyboardType()
 
 // The chooser in front, its button of the type last chosen as the default
 // (Return presses it).
-void KeyboardTypeChooser::showKeyboardTypeChooser()
-{
-    controls_.ansiButton->setDefault(settings_.keyboardType == KeyboardType::ansi);
-    controls_.isoButton->setDefault(settings_.keyboardType == KeyboardType::iso);
-    controls_.jisButton->setDefault(settings_.keyboardType == KeyboardType::jis);
-    QDialog *panel = controls_.panel;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        panel->move(screen->availableGeometry().center() - QPoint(panel->width() / 2, panel->height() / 2));
-    panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
-}
+void KeyboardTypeChooser::showKeyboardTypeChooser() { views_.chooser->showInFront(settings_.keyboardType); }
 
 // The menu command: the chooser asks again.  Where the model names the
 // type there is nothing to answer, and the command is off.
 void KeyboardTypeChooser::chooseKeyboardType(QObject *)
 {
-    if (keyboardLayout_.typeNamedByModel() || controls_.panel->isVisible())
+    if (keyboardLayout_.typeNamedByModel() || views_.chooser->window()->isVisible())
         return;
     sounds_.play(SoundSlot::On);
     showKeyboardTypeChooser();
@@ -72,7 +59,7 @@ void KeyboardTypeChooser::chooseKeyboardType(QObject *)
 
 void KeyboardTypeChooser::chooseType(uint32_t type)
 {
-    controls_.panel->hide();
+    views_.chooser->window()->hide();
     // The answer is the desktop's from now on: the next starts ask no more.
     QString reason;
     if (!keyboardLayout_.rememberAnswer(type, &reason))
@@ -91,11 +78,7 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
         return;
     }
     sounds_.play(SoundSlot::On);
-    AlertSpec alert;
-    alert.critical = true;
-    alert.message = QStringLiteral("%1\n%2\n\n%3")
-                        .arg(localized("The keyboard will take the new shape"), localized("after the next start"),
-                             localized("Application will be terminated"));
+    const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The keyboard will take the new shape"));
     Alerts::beginSheet(controls_.window, alert, [quit = steps_.quit](int, bool) { quit(); });
 }
 
@@ -104,8 +87,8 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
 // Ctrl+Q there is; the chooser opened later by its command just goes.
 void KeyboardTypeChooser::closeWaitingPanel(QObject *sender)
 {
-    if (sender == controls_.panel && !lifecycle_.keyboardTypeAskedAtStartUp()) {
-        controls_.panel->hide();
+    if (sender == views_.chooser->window() && !lifecycle_.keyboardTypeAskedAtStartUp()) {
+        views_.chooser->window()->hide();
         sounds_.play(SoundSlot::Off);
         return;
     }

@@ -9,6 +9,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class FileNotices;
 class KeyboardLayout;
 class Lifecycle;
@@ -26,9 +27,10 @@ public:
         std::function<void()> quit;
     };
 
-    // `controls` are read as the interface fills them in.
+    // `controls` (the menus, the main window) and `views` (the chooser) are
+    // read as the interface fills them in.
     KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
-                        FileNotices &fileNotices, const InterfaceControls &controls, Steps steps);
+                        FileNotices &fileNotices, const InterfaceControls &controls, const Views &views, Steps steps);
     KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
     KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
 
@@ -55,5 +57,6 @@ private:
     Sounds &sounds_;
     FileNotices &fileNotices_;
     const InterfaceControls &controls_;
+    const Views &views_;
     Steps steps_;
 };

@@ -15,6 +15,8 @@
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
 #include "app/typing/Housekeeping.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
 
@@ -60,12 +62,12 @@ ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programStat
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                                   WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, Steps steps,
-                                   QObject *parent)
+                                   WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
+                                   const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle), engine(engine),
       importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
       housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
-      controls(controls), steps(std::move(steps))
+      controls(controls), views(views), steps(std::move(steps))
 {
 }
 
@@ -113,8 +115,8 @@ void ClosingAnimation::start()
 void ClosingAnimation::closePanels()
 {
     const InterfaceControls &c = controls;
-    if (c.theAboutWindow && c.theAboutWindow->isVisible())
-        c.theAboutWindow->hide();
+    if (views.about && views.about->window()->isVisible())
+        views.about->window()->hide();
     if (c.prefsPanel->isVisible() && c.theColorPanel && c.theColorPanel->isVisible()) {
         c.theColorPanel->hide();
         for (ColorWell *well : {c.windowColorWell, c.screenColorWell, c.terminatorColorWell})

@@ -8,6 +8,8 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include "app/Application.h"
@@ -24,9 +26,9 @@
 
 QuitSequence::QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
                            SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
-                           const InterfaceControls &controls, Steps steps, QObject *parent)
+                           const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
-      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), controls(controls),
+      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), controls(controls), views(views),
       steps(std::move(steps))
 {
 }
@@ -34,7 +36,7 @@ QuitSequence::QuitSequence(Settings &settings, ProgramState &programState, Lifec
 TerminateReply QuitSequence::applicationShouldTerminate(Application *)
 {
     QuitDecision::Request request;
-    request.agreementPending = controls.licensePanel && controls.licensePanel->isVisible();
+    request.agreementPending = views.license && views.license->window()->isVisible();
     request.busy = programState.busy();
     request.animationEnd = lifecycle.answeringAnimationEnd();
     request.workDone = lifecycle.quitTimeWorkDone();

@@ -8,6 +8,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Application;
 class FileNotices;
@@ -36,10 +37,10 @@ public:
         std::function<void()> syncSettings;
     };
 
-    // `controls` are read as the interface fills them in.
+    // `controls` and `views` are read as the interface fills them in.
     QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
-                 FileNotices &fileNotices, Sounds &sounds, const InterfaceControls &controls, Steps steps,
-                 QObject *parent = nullptr);
+                 FileNotices &fileNotices, Sounds &sounds, const InterfaceControls &controls, const Views &views,
+                 Steps steps, QObject *parent = nullptr);
 
     // The answer to a terminate request (the application asks).
     TerminateReply applicationShouldTerminate(Application *application);
@@ -65,5 +66,6 @@ private:
     FileNotices &fileNotices;
     Sounds &sounds;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

@@ -18,6 +18,8 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -44,8 +46,9 @@
 #include <utility>
 
 SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls,
-                               Later later, QObject *parent)
-    : QObject(parent), programState(programState), lifecycle(lifecycle), controls(controls), later(std::move(later))
+                               const Views &views, Later later, QObject *parent)
+    : QObject(parent), programState(programState), lifecycle(lifecycle), controls(controls), views(views),
+      later(std::move(later))
 {
 }
 
@@ -103,8 +106,8 @@ void SettingsKeeper::showAppearanceSettings()
     controls.windowIsTextured->setChecked(settings().windowIsTextured);
     if (!settings().windowIsTextured) {
         const QColor color = controls.windowColorWell->color();
-        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, controls.prefsPanel, controls.licensePanel, controls.panel, controls.theAboutWindow,
-                                                           controls.showRTFPanel, controls.theColorPanel})
+        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, controls.prefsPanel, views.license->window(), views.chooser->window(),
+                                                           views.about->window(), views.help->window(), controls.theColorPanel})
             paintBackground(w, color);
     }
 
@@ -234,12 +237,8 @@ void SettingsKeeper::restoreDefaultSettings(QObject *)
 {
     controls.prefsPanel->hide();
     later.sounds().play(SoundSlot::On);
-    AlertSpec alert;
-    alert.message = QStringLiteral("%1\n%2\n\n%3").arg(localized("The default settings will be restored"),
-                                                       localized("after the next start"),
-                                                       localized("Application will be terminated"));
+    AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
-    alert.critical = true;
     Alerts::beginSheet(controls.window, alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
 }
 

@@ -12,6 +12,8 @@
 #include "app/UpdateCheckAndWebLinks.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
 
@@ -56,19 +58,19 @@ StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lif
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
                              WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                             std::function<QSize()> drawerSize, QObject *parent)
+                             const Views &views, std::function<QSize()> drawerSize, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
       keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
       updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
-      controls(controls), drawerSize(std::move(drawerSize))
+      controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
 }
 
 void StartUpStages::beginStartUp()
 {
     windowAndDrawer.setBusy(true, BusyControls::WorkingAndApplyButton);
-    centre(controls.theAboutWindow);
-    controls.versionNumber->setText(lifecycle.versionNumber());
+    centre(views.about->window());
+    views.about->showVersion(lifecycle.versionNumber());
     if (settings.createReport)
         sessionRecord.startSessionLog();
 }
@@ -91,9 +93,9 @@ void StartUpStages::showAppearance()
         p.setColor(QPalette::WindowText, ink);
         pointer->setPalette(p);
     }
-    for (QAbstractScrollArea *view :
-         std::initializer_list<QAbstractScrollArea *>{c.scrollTextView, c.showView, c.findTextView})
-        Appearance::showScrollThumbs(view);
+    views.license->showScrollThumbs();
+    views.help->showScrollThumbs();
+    Appearance::showScrollThumbs(c.findTextView);
     KeyButton::setDarkAppearance(dark);
     for (const QList<KeyButton *> &keys : {programState.visualKeys(), c.selectionKeys})
         for (KeyButton *key : keys)
@@ -116,7 +118,7 @@ void StartUpStages::fadeIn()
     // At the first start the wall fades in first, the window after it.
     c.wall->show();
     if (documents.showsAboutAtStartUp())
-        c.theAboutWindow->raise();
+        views.about->window()->raise();
     c.window->raise();
     TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
                                                         [this](int tick) { wallFadeInStep(tick); }, this);
@@ -174,7 +176,7 @@ void StartUpStages::showWindowForFadeIn()
 void StartUpStages::windowFadedIn()
 {
     if (documents.showsAboutAtStartUp()) {
-        controls.theAboutWindow->hide();
+        views.about->window()->hide();
         if (programState.wallShown()) {
             controls.wall->show();
             controls.window->raise();

@@ -11,6 +11,8 @@
 #include "app/Sounds.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/PanelViews.h"
+#include "app/views/Views.h"
 #include "engine/KeyGuidance.h"
 #include "settings/Settings.h"
 #include "views/AboutWindow.h"
@@ -29,10 +31,10 @@
 #include <QPushButton>
 
 WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds,
-                                 Housekeeping &housekeeping, const InterfaceControls &controls,
+                                 Housekeeping &housekeeping, const InterfaceControls &controls, const Views &views,
                                  std::function<QSize()> drawerSize, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
-      controls(controls), drawerSize(std::move(drawerSize))
+      controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -89,7 +91,7 @@ void WindowAndDrawer::windowShouldClose()
 
 void WindowAndDrawer::windowDidBecomeKey(QWidget *keyWindow)
 {
-    QWidget *about = controls.theAboutWindow;
+    QWidget *about = views.about ? views.about->window() : nullptr;
     if (keyWindow != about && about && about->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(about);
 }
@@ -220,12 +222,12 @@ bool bringBackMainWindow(QWidget *window, QLineEdit *field)
 // waits for the user's answer (the keyboard type, the agreement) keeps the
 // keyboard, and the main window stays out of sight until the start-up fade
 // shows it.
-void bringForward(const InterfaceControls &c, const ProgramState &state)
+void bringForward(const InterfaceControls &c, const Views &views, const ProgramState &state)
 {
-    if (c.panel && c.panel->isVisible())
-        TopLevelWindows::makeKeyAndOrderFront(c.panel);
-    else if (c.licensePanel && c.licensePanel->isVisible())
-        TopLevelWindows::makeKeyAndOrderFront(c.licensePanel);
+    if (views.chooser && views.chooser->window()->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(views.chooser->window());
+    else if (views.license && views.license->window()->isVisible())
+        TopLevelWindows::makeKeyAndOrderFront(views.license->window());
     else if (!(state.firstBuild() && c.window->isHidden()))
         bringBackMainWindow(c.window, c.theTextField);
 }
@@ -258,13 +260,13 @@ void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(controls.wind
 
 bool WindowAndDrawer::applicationShouldHandleReopen(Application *, bool)
 {
-    bringForward(controls, programState);
+    bringForward(controls, views, programState);
     return false;
 }
 
 void WindowAndDrawer::applicationWillBecomeActive()
 {
-    bringForward(controls, programState);
+    bringForward(controls, views, programState);
     if (!hideRequested_ && programState.wallShown()) {
         TopLevelWindows::orderFront(controls.wall);
         TopLevelWindows::orderBelow(controls.wall, controls.window);
