@@ -85,7 +85,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(this); }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
-                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                         controls(), views(), [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -100,7 +100,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
-        housekeeping(), lifecycle(), controls(),
+        housekeeping(), lifecycle(), controls(), views(),
         CustomiseMode::Steps{
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
@@ -166,7 +166,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
                              keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
-                             housekeeping(), controls()},
+                             housekeeping(), controls(), views()},
         TypingSession::Steps{
             .labelState = [this] { return fingerGuide().labelState(); },
             .showLabelState = [this](const KeyGuidance::LabelState &state) { fingerGuide().showLabelState(state); },
@@ -192,20 +192,20 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
     startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), controls(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start, the typing line's placing and the finger hints.
-    linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());
+    linePlacement_ = std::make_unique<LinePlacement>(controls(), views(), settings(), importedText(), keyboardLayout(), textMode());
     fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
     lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{controls(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+        LineStart::Parts{controls(), views(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
         LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },

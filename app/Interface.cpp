@@ -29,6 +29,7 @@
 #include "widgets/TopLevelWindows.h"
 
 #include "app/views/MainWindowView.h"
+#include "views/ui_MainWindow.h"   // the form, for the wiring
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "program/ToolbarModel.h"
@@ -150,7 +151,6 @@ void Interface::takeMainWindowControls(Controller &c)
 {
     Forms &f = *forms;
     const Ui::MainWindow &m = f.main;
-    c.mainWindowView = f.mainView.get();
     c.views_ = Views{.main = f.mainView.get(),
                      .preferences = &f.prefsView,
                      .about = f.aboutView.get(),
@@ -166,17 +166,8 @@ void Interface::takeMainWindowControls(Controller &c)
     c.theSwitch = m.theSwitch;
     c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
-    c.theProgressIndicator = m.theProgressIndicator;
     c.metronomeInput = m.metronomeInput;
     c.metronomeStepper = m.metronomeStepper;
-    c.speedBox = m.speedBox;
-    c.speedField = m.speedField;
-    c.pointerTop = m.pointerTop;
-    c.pointerTopSolid = m.pointerTopSolid;
-    c.pointerBot = m.pointerBot;
-    c.pointerBotSolid = m.pointerBotSolid;
-    c.timing1 = m.timing1;
-    c.timing2 = m.timing2;
     c.alternativeLayout = m.alternativeLayout;
     c.theSelectTextField = m.theSelectTextField;
     c.theApplyTextField = m.theApplyTextField;

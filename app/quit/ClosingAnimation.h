@@ -10,6 +10,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
@@ -35,12 +36,12 @@ public:
         std::function<void()> terminateAfterAnimation;
     };
 
-    // `controls` are read as the interface fills them in.
+    // `controls` and `views` are read as the interface fills them in.
     ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
                      ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
                      Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                     WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, Steps steps,
-                     QObject *parent = nullptr);
+                     WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
+                     Steps steps, QObject *parent = nullptr);
 
     // The Quit and Close commands: the program asks to terminate, with the
     // closing animation (the request does not come from outside).
@@ -75,5 +76,6 @@ private:
     SourceTextPanel &sourceTextPanel;
     WindowAndDrawer &windowAndDrawer;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

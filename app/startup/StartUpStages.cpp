@@ -3,6 +3,8 @@
 // the first line at their end.
 
 #include "app/startup/StartUpStages.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
@@ -56,11 +58,11 @@ StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lif
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
                              WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                             std::function<QSize()> drawerSize, QObject *parent)
+                             const Views &views, std::function<QSize()> drawerSize, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
       keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
       updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
-      controls(controls), drawerSize(std::move(drawerSize))
+      controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -86,11 +88,7 @@ void StartUpStages::showAppearance()
     const InterfaceControls &c = controls;
     const bool dark = lifecycle.darkAppearance();
     const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
-    for (QLabel *pointer : {c.pointerBot, c.pointerTop, c.pointerBotSolid, c.pointerTopSolid}) {
-        QPalette p = pointer->palette();
-        p.setColor(QPalette::WindowText, ink);
-        pointer->setPalette(p);
-    }
+    views.main->setPointerInk(ink);
     for (QAbstractScrollArea *view :
          std::initializer_list<QAbstractScrollArea *>{c.scrollTextView, c.showView, c.findTextView})
         Appearance::showScrollThumbs(view);

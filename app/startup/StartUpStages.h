@@ -10,6 +10,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class Documents;
 class KeyboardLayout;
 class Lifecycle;
@@ -23,11 +24,11 @@ class StartUpStages : public QObject {
     Q_OBJECT
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `controls` are read as the interface fills them in.
+    // built.  `controls` and `views` are read as the interface fills them in.
     StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
                   Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
                   SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                  std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                  const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     void beginStartUp();                // busy state, About window, session header
     void takeAppearance();              // the palette and colours of the light or dark appearance
@@ -58,5 +59,6 @@ private:
     SessionRecord &sessionRecord;
     WindowAndDrawer &windowAndDrawer;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<QSize()> drawerSize;
 };

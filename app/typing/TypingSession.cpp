@@ -22,6 +22,7 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
       lifecycle(parts.lifecycle),
       housekeeping(parts.housekeeping),
       controls(parts.controls),
+      views(parts.views),
       steps(std::move(steps))
 {
 }

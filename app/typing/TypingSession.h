@@ -28,6 +28,7 @@ struct KeyPress;
 struct KeystrokeResult;
 struct Settings;
 struct TypingSettings;
+struct Views;
 namespace RunLogLine { struct Input; }
 class Housekeeping;
 class ImportedText;
@@ -83,6 +84,7 @@ public:
         Housekeeping &housekeeping;
         // Read as the interface fills them in.
         const InterfaceControls &controls;
+        const Views &views;
     };
 
     TypingSession(Parts parts, Steps steps, QObject *parent = nullptr);
@@ -176,5 +178,6 @@ private:
     Lifecycle &lifecycle;
     Housekeeping &housekeeping;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

@@ -3,6 +3,7 @@
 // and the windows as the application is activated, hidden and reopened.
 
 #include "app/window/WindowAndDrawer.h"
+#include "app/views/Views.h"
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
@@ -29,10 +30,10 @@
 #include <QPushButton>
 
 WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds,
-                                 Housekeeping &housekeeping, const InterfaceControls &controls,
+                                 Housekeeping &housekeeping, const InterfaceControls &controls, const Views &views,
                                  std::function<QSize()> drawerSize, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
-      controls(controls), drawerSize(std::move(drawerSize))
+      controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -41,7 +42,7 @@ WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState,
 void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
 {
     programState.setBusy(busy);
-    controls.mainWindowView->setBusy(busy, busyControls);
+    views.main->setBusy(busy, busyControls);
 }
 
 // ---- the wall ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class Housekeeping;
 class Application;
 class ProgramState;
@@ -24,9 +25,10 @@ class WindowAndDrawer : public QObject {
     Q_OBJECT
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `controls` are read as the interface fills them in.
+    // built.  `controls` and `views` are read as the interface fills them in.
     WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
-                    const InterfaceControls &controls, std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                    const InterfaceControls &controls, const Views &views, std::function<QSize()> drawerSize,
+                    QObject *parent = nullptr);
 
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
@@ -78,6 +80,7 @@ private:
     Sounds &sounds;
     Housekeeping &housekeeping;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<QSize()> drawerSize;
     bool hideRequested_ = false;
 };
