@@ -168,12 +168,10 @@ void Interface::takeMainWindowControls(Controller &c)
     c.showSourceButton = m.showSourceButton;
     c.metronomeInput = m.metronomeInput;
     c.metronomeStepper = m.metronomeStepper;
-    c.alternativeLayout = m.alternativeLayout;
     c.theSelectTextField = m.theSelectTextField;
     c.theApplyTextField = m.theApplyTextField;
     c.showSourceTitle = m.showSourceTitle;
     c.displayString = m.displayString;
-    c.switchBox = m.switchBox;
     c.findTextView = m.findTextView;
     c.theTextField = m.theTextField;
 }

@@ -44,10 +44,8 @@ struct InterfaceControls {
     QSpinBox *metronomeInput = nullptr;
     Stepper *metronomeStepper = nullptr;
     QButtonGroup *metronome = nullptr;
-    QLabel *alternativeLayout = nullptr,
-           *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
+    QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
-    QGroupBox *switchBox = nullptr;
     SourceTextView *findTextView = nullptr;
     QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line

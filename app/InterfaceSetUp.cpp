@@ -97,7 +97,6 @@ void closeSourcePanel(InterfaceControls &c)
     c.theApplyTextField->hide();
     c.theSelectTextField->hide();
     c.theRoundButton->hide();
-    c.switchBox->hide();
     c.showSourceButton->hide();
     c.showSourceTitle->hide();
 }
@@ -173,6 +172,7 @@ void Controller::setUpInterface()
     notePointerRestHeights(typingLine(), *views().main);
     sourceTextPanel().placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
+    views().main->withdrawLayoutSwitch();   // until another layout is offered
     theTabView->setCurrentIndex(0);   // the first tab is the one shown
     markRunLogSeparator(*this);
     views().main->hidePointers();   // the pointers, moving and solid, wait for a line

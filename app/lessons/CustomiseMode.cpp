@@ -267,7 +267,7 @@ void CustomiseMode::leaveCustomiseMode()
     // An imported text is typed at no level.
     if (importedText.drop()) {
         settings.level = 0;
-        PopUp::selectItemWithTag(controls.levelMenu, 0);
+        views.main->selectLevel(0);
     }
 
     // A changed level factor takes effect now.

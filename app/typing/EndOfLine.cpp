@@ -57,7 +57,7 @@ void TypingSession::rightTerminator()
     const ExerciseCounters &k = engine.counters();
     const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
-        PopUp::selectItemWithTag(controls.levelMenu, decision.newLevel);
+        views.main->selectLevel(decision.newLevel);
         lessons.changeLevel(Lessons::Origin::Program);
         return;
     }

@@ -4,6 +4,8 @@
 // drawer) and reads the cursor, the line and the counters in the engine.
 
 #include "app/typing/TypingSession.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
 #include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -112,12 +114,12 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = steps.labelState();
+            labels = fingerGuide.labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            steps.showLabelState(*labels);
+            fingerGuide.showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -172,7 +174,7 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
         const TypingEngine &e = engine;
-        steps.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        linePlacement.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
     }
 }
 
@@ -188,12 +190,12 @@ bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::Labe
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = steps.labelState();
+        labels = fingerGuide.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
                                 KeyboardGeometry::F);
-    steps.showLabelState(*labels);
+    fingerGuide.showLabelState(*labels);
     labels.reset();
-    const double centre = steps.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
+    const double centre = linePlacement.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
     views.main->placePointers(MainWindowView::Pointers::Moving, centre, importedText.typingTextLine(),
                               keyboardLayout.map().rightToLeft);
@@ -218,8 +220,8 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     context.stringL = importedText.stringL();
     context.stringR = importedText.stringR();
     const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, steps.lineFrame(controls.viewScroll));
-    steps.setLineFrame(controls.viewScroll, placement.frame);
+        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, linePlacement.lineFrame(controls.viewScroll));
+    linePlacement.setLineFrame(controls.viewScroll, placement.frame);
     controls.viewScroll->setStyledText(placement.shown);
     if (!keyboardLayout.map().rightToLeft) {
         MainWindowView &window = *views.main;

@@ -44,8 +44,8 @@ void TypingSession::changeLayout(QObject *)
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
     const QString layoutName =
-        controls.switchBox->isHidden() ? keyboardLayout.currentName() : keyboardLayout.offeredName();
-    controls.switchBox->hide();
+        views.main->layoutSwitchOffered() ? keyboardLayout.offeredName() : keyboardLayout.currentName();
+    views.main->withdrawLayoutSwitch();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
     lifecycle.restartAfterClosing();

@@ -6,9 +6,13 @@
 #include "text/Localization.h"
 #include "text/Values.h"
 #include "widgets/Appearance.h"
+#include "text/StyledText.h"
 #include "widgets/Controls.h"
+#include "widgets/StyledTextPainter.h"
 
+#include <QAction>
 #include <QColor>
+#include <QMenu>
 #include <QPalette>
 #include <QString>
 
@@ -171,3 +175,67 @@ std::pair<int, int> MainWindowView::pointerRestHeights() const
 {
     return {form->pointerBot->y(), form->pointerTop->y()};
 }
+
+// ---- the level controls --------------------------------------------------------------------
+
+void MainWindowView::setLevelControlsEnabled(bool enabled)
+{
+    form->levelMenu->setEnabled(enabled);
+    form->menuLevelMenu->menuAction()->setEnabled(enabled);
+}
+
+int MainWindowView::selectedLevel() const { return PopUp::selectedTag(form->levelMenu); }
+
+void MainWindowView::selectLevel(int level) { PopUp::selectItemWithTag(form->levelMenu, level); }
+
+void MainWindowView::openLevelMenu() { form->levelMenu->showPopup(); }
+
+QStringList MainWindowView::levelTitles() const
+{
+    QComboBox *levelMenu = form->levelMenu;
+    QStringList titles;
+    for (int k = 0; k < levelMenu->count(); ++k)
+        titles.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
+    return titles;
+}
+
+void MainWindowView::showLevelTitles(const QList<StyledText> &titles)
+{
+    QComboBox *levelMenu = form->levelMenu;
+    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
+        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
+    for (int t = 1; t <= titles.size() && t < levelMenu->count(); ++t) {
+        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
+        const StyledText &title = titles[t - 1];
+        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
+        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
+    }
+}
+
+StyledText MainWindowView::levelTitle() const
+{
+    const QVariant title = form->levelMenu->currentData(StyledItemDelegate::StyledTextRole);
+    if (title.canConvert<StyledText>())
+        return title.value<StyledText>();
+    StyledText plain;
+    plain.append(form->levelMenu->currentText(), TextStyle());
+    return plain;
+}
+
+// ---- the layout switch ---------------------------------------------------------------------
+
+void MainWindowView::offerLayoutSwitch(const QString &layoutName)
+{
+    if (form->alternativeLayout->text() != layoutName)
+        form->alternativeLayout->setText(layoutName);
+    if (form->switchBox->isHidden())
+        form->switchBox->show();
+}
+
+void MainWindowView::withdrawLayoutSwitch()
+{
+    if (!form->switchBox->isHidden())
+        form->switchBox->hide();
+}
+
+bool MainWindowView::layoutSwitchOffered() const { return !form->switchBox->isHidden(); }

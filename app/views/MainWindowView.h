@@ -1,12 +1,14 @@
 #pragma once
 // The main window: its controls, menus and fields as its interface definition
 // makes them, and what the program asks of the window as a whole: the busy
-// state, the typing clock, the speed display and the pointers over the typing
-// line.  The form is the view's own; the interface reads its controls to wire
+// state, the typing clock, the speed display, the pointers over the typing
+// line, the level controls and the offer of a layout switch.  The form is the view's own; the interface reads its controls to wire
 // them to their handlers.
 
 #include "app/views/BusyControls.h"
 
+#include <QList>
+#include <QStringList>
 #include <memory>
 #include <utility>
 
@@ -16,6 +18,7 @@ class ProgramState;
 class QColor;
 class QLabel;
 class QString;
+struct StyledText;
 namespace Ui { class MainWindow; }
 
 class MainWindowView {
@@ -73,6 +76,28 @@ public:
     void setPointerInk(const QColor &ink);
     // The heights the window's layout gives the lower and the upper pointers.
     std::pair<int, int> pointerRestHeights() const;
+
+    // ---- the level controls ----------------------------------------------------------------
+    // The level pop-up and the Level menu act, or rest while a change is made.
+    void setLevelControlsEnabled(bool enabled);
+    // The level the pop-up shows (0 is "OFF"), and the program's choice of one.
+    int selectedLevel() const;
+    void selectLevel(int level);
+    // The pop-up's list opens; the user's pick then reaches the level change.
+    void openLevelMenu();
+    // The pop-up's titles, by level; the levels from 1 on take `titles` (the
+    // first is level 1's), drawn in their styles.
+    QStringList levelTitles() const;
+    void showLevelTitles(const QList<StyledText> &titles);
+    // The title of the level shown, in its styles.
+    StyledText levelTitle() const;
+
+    // ---- the layout switch -----------------------------------------------------------------
+    // The switch to a layout other than the keyboard's, offered with the
+    // layout's name; withdrawn; whether it is offered.
+    void offerLayoutSwitch(const QString &layoutName);
+    void withdrawLayoutSwitch();
+    bool layoutSwitchOffered() const;
 
 private:
     // The wiring of the controls to their handlers reads the form.
