@@ -12,7 +12,6 @@ class ColorWell;
 class Drawer;
 class KeyButton;
 class MainWindow;
-class MainWindowView;
 class PromptField;
 class SourceTextView;
 class Stepper;

@@ -32,9 +32,6 @@
 #include "widgets/StyledTextField.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 #include <cstdlib>
