@@ -72,7 +72,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     housekeeping_ = std::make_unique<Housekeeping>(
         this,
         Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
-                            controls()},
+                            controls(), views()},
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
@@ -94,7 +94,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
-        housekeeping(), lifecycle(), controls(),
+        housekeeping(), lifecycle(), controls(), views(),
         CustomiseMode::Steps{
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
@@ -111,7 +111,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), controls(), [this] { customiseMode().customize(); });
+                                         keyboardLayout(), controls(), views(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(), views(),
@@ -155,19 +155,16 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                typingSession().foldExerciseCounters(resetBrownString);
                                            });
 
+    // The typing line's placing and the finger hints.
+    linePlacement_ = std::make_unique<LinePlacement>(controls(), views(), settings(), importedText(), keyboardLayout(), textMode());
+    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
     // The typing session: the key presses of a line, its end, the blink, the
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
                              keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
-                             housekeeping(), controls()},
+                             housekeeping(), linePlacement(), fingerGuide(), controls(), views()},
         TypingSession::Steps{
-            .labelState = [this] { return fingerGuide().labelState(); },
-            .showLabelState = [this](const KeyGuidance::LabelState &state) { fingerGuide().showLabelState(state); },
-            .placeLine = [this](const StyledText &line, CharacterRange current,
-                                bool lineStart) { return linePlacement().placeLine(line, current, lineStart); },
-            .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
-            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
         });
@@ -195,11 +192,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), controls(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
-    // The line start, the typing line's placing and the finger hints.
-    linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());
-    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
+    // The line start.
     lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{controls(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+        LineStart::Parts{controls(), views(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
         LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },

@@ -29,6 +29,7 @@
 #include "widgets/TopLevelWindows.h"
 
 #include "app/views/MainWindowView.h"
+#include "views/ui_MainWindow.h"   // the form, for the wiring
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "program/ToolbarModel.h"
@@ -151,7 +152,6 @@ void Interface::takeMainWindowControls(Controller &c)
 {
     Forms &f = *forms;
     const Ui::MainWindow &m = f.main;
-    c.mainWindowView = f.mainView.get();
     c.views_ = Views{.main = f.mainView.get(),
                      .preferences = &f.prefsView,
                      .about = f.aboutView.get(),
@@ -167,23 +167,12 @@ void Interface::takeMainWindowControls(Controller &c)
     c.theSwitch = m.theSwitch;
     c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
-    c.theProgressIndicator = m.theProgressIndicator;
     c.metronomeInput = m.metronomeInput;
     c.metronomeStepper = m.metronomeStepper;
-    c.speedBox = m.speedBox;
-    c.speedField = m.speedField;
-    c.pointerTop = m.pointerTop;
-    c.pointerTopSolid = m.pointerTopSolid;
-    c.pointerBot = m.pointerBot;
-    c.pointerBotSolid = m.pointerBotSolid;
-    c.timing1 = m.timing1;
-    c.timing2 = m.timing2;
-    c.alternativeLayout = m.alternativeLayout;
     c.theSelectTextField = m.theSelectTextField;
     c.theApplyTextField = m.theApplyTextField;
     c.showSourceTitle = m.showSourceTitle;
     c.displayString = m.displayString;
-    c.switchBox = m.switchBox;
     c.findTextView = m.findTextView;
     c.theTextField = m.theTextField;
 }

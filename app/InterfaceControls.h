@@ -12,7 +12,6 @@ class ColorWell;
 class Drawer;
 class KeyButton;
 class MainWindow;
-class MainWindowView;
 class PromptField;
 class SourceTextView;
 class Stepper;
@@ -36,21 +35,15 @@ class QWidget;
 
 struct InterfaceControls {
     // The main window.
-    MainWindowView *mainWindowView = nullptr;
     MainWindow *window = nullptr;
     QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
     QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
                 *theRoundButton = nullptr, *showSourceButton = nullptr;
-    QProgressBar *theProgressIndicator = nullptr;
     QSpinBox *metronomeInput = nullptr;
     Stepper *metronomeStepper = nullptr;
     QButtonGroup *metronome = nullptr;
-    QFrame *speedBox = nullptr;
-    QLabel *speedField = nullptr, *pointerTop = nullptr, *pointerTopSolid = nullptr, *pointerBot = nullptr,
-           *pointerBotSolid = nullptr, *timing1 = nullptr, *timing2 = nullptr, *alternativeLayout = nullptr,
-           *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
+    QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
-    QGroupBox *switchBox = nullptr;
     SourceTextView *findTextView = nullptr;
     QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
+#include "app/views/MainWindowView.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"
@@ -82,9 +83,10 @@ void setUpSourceTextView(InterfaceControls &c)
 
 // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
 // and an upper pointer 2 px up.
-void notePointerRestHeights(TypingLine &typingLine, const InterfaceControls &c)
+void notePointerRestHeights(TypingLine &typingLine, const MainWindowView &mainWindow)
 {
-    typingLine.takePointerRestHeights(float(c.pointerBot->y()), float(c.pointerTop->y()));
+    const auto [lower, upper] = mainWindow.pointerRestHeights();
+    typingLine.takePointerRestHeights(float(lower), float(upper));
 }
 
 // The source-text panel starts closed (placed in its room by the caller).
@@ -95,7 +97,6 @@ void closeSourcePanel(InterfaceControls &c)
     c.theApplyTextField->hide();
     c.theSelectTextField->hide();
     c.theRoundButton->hide();
-    c.switchBox->hide();
     c.showSourceButton->hide();
     c.showSourceTitle->hide();
 }
@@ -109,15 +110,6 @@ void markRunLogSeparator(InterfaceControls &c)
         c.runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
         PopUp::setItemEnabled(c.runLogPath, line, false);
     }
-}
-
-// The pointers, moving and solid, stay hidden until a line is shown.
-void hidePointers(InterfaceControls &c)
-{
-    c.pointerBot->hide();
-    c.pointerTop->hide();
-    c.pointerBotSolid->hide();
-    c.pointerTopSolid->hide();
 }
 
 // The sound pop-ups offer the program's sounds, a custom entry and the
@@ -167,14 +159,6 @@ void disableMenusUntilFirstLine(InterfaceControls &c)
         item->setEnabled(false);
 }
 
-// The speed display appears after each finished line.
-void hideSpeedDisplay(InterfaceControls &c)
-{
-    c.speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
-    c.speedField->hide();
-    c.speedBox->hide();
-}
-
 }
 
 void Controller::setUpInterface()
@@ -185,16 +169,17 @@ void Controller::setUpInterface()
     setUpSourceTextView(*this);
     // Only the user's own changes of the source view's text reach its handler.
     connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
-    notePointerRestHeights(typingLine(), controls());
+    notePointerRestHeights(typingLine(), *views().main);
     sourceTextPanel().placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
+    views().main->withdrawLayoutSwitch();   // until another layout is offered
     theTabView->setCurrentIndex(0);   // the first tab is the one shown
     markRunLogSeparator(*this);
-    hidePointers(*this);
+    views().main->hidePointers();   // the pointers, moving and solid, wait for a line
     setUpSounds(*this);
     setUpColourPanel(*this);
     preferencesPanel().connectColourWells();
     createTypingLine(*this);
     disableMenusUntilFirstLine(*this);
-    hideSpeedDisplay(*this);
+    views().main->setUpSpeedDisplay();   // the speed display appears after each finished line
 }

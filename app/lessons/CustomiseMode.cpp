@@ -5,6 +5,8 @@
 // or a text imported in typing mode passes through the mode in one call.
 
 #include "app/lessons/CustomiseMode.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
@@ -70,10 +72,11 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 CustomiseMode::CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook,
                              ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
                              const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
-                             const InterfaceControls &controls, Steps steps, QObject *parent)
+                             const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), levelBook(levelBook),
       importedText(importedText), sessionRecord(sessionRecord), engine(engine), keyboardLayout(keyboardLayout),
-      housekeeping(housekeeping), lifecycle(lifecycle), controls(controls), steps(std::move(steps))
+      housekeeping(housekeeping), lifecycle(lifecycle), controls(controls), views(views),
+      steps(std::move(steps))
 {
 }
 
@@ -120,9 +123,8 @@ void CustomiseMode::customisePrelude()
     }
 
     // The speed and the clock go, and the menus rest.
-    for (QWidget *field :
-         std::initializer_list<QWidget *>{controls.speedField, controls.speedBox, controls.timing1, controls.timing2})
-        field->hide();
+    views.main->hideSpeed();
+    views.main->setClockShown(false);
 
     const InterfaceControls &c = controls;
     setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
@@ -151,9 +153,7 @@ void CustomiseMode::enterCustomiseMode()
     controls.modeMenuI->setChecked(false);
     controls.modeMenuII->setChecked(true);
     if (!keyboardLayout.map().rightToLeft)
-        for (QLabel *pointer :
-             {controls.pointerBot, controls.pointerTop, controls.pointerBotSolid, controls.pointerTopSolid})
-            pointer->hide();
+        views.main->hidePointers();
     steps.homeLabelling();
 
     // The wrong-key weights start afresh with a new content.
@@ -267,7 +267,7 @@ void CustomiseMode::leaveCustomiseMode()
     // An imported text is typed at no level.
     if (importedText.drop()) {
         settings.level = 0;
-        PopUp::selectItemWithTag(controls.levelMenu, 0);
+        views.main->selectLevel(0);
     }
 
     // A changed level factor takes effect now.

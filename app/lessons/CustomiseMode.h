@@ -14,6 +14,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
@@ -53,11 +54,11 @@ public:
         std::function<void(const FontValue &chosen)> takeChosenFont;
     };
 
-    // `controls` are read as the interface fills them in.
+    // `controls` and `views` are read as the interface fills them in.
     CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
                   SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
-                  Housekeeping &housekeeping, Lifecycle &lifecycle, const InterfaceControls &controls, Steps steps,
-                  QObject *parent = nullptr);
+                  Housekeeping &housekeeping, Lifecycle &lifecycle, const InterfaceControls &controls,
+                  const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The edit button: enters the customise mode, or leaves it.
     void customize(QObject *sender = nullptr);
@@ -99,5 +100,6 @@ private:
     Housekeeping &housekeeping;
     Lifecycle &lifecycle;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

@@ -7,6 +7,8 @@
 // keyboards.
 
 #include "app/lessons/Lessons.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/InterfaceControls.h"
 #include "app/MainWindow.h"
@@ -67,10 +69,11 @@ QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
 
 Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
                  Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-                 const InterfaceControls &controls, std::function<void()> customize, QObject *parent)
+                 const InterfaceControls &controls, const Views &views, std::function<void()> customize,
+                 QObject *parent)
     : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
-      controls(controls), customize(std::move(customize))
+      controls(controls), views(views), customize(std::move(customize))
 {
 }
 
@@ -89,11 +92,10 @@ void Lessons::changeLevel(Origin origin)
     }
 
     // The level controls rest while the change is made.
-    controls.menuLevel->setEnabled(false);
-    controls.levelMenu->setEnabled(false);
+    views.main->setLevelControlsEnabled(false);
 
     // The level is the one the pop-up shows.
-    settings.level = PopUp::selectedTag(controls.levelMenu);
+    settings.level = views.main->selectedLevel();
 
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
@@ -109,8 +111,7 @@ void Lessons::changeLevel(Origin origin)
     if (programState.customiseMode()) {
         // In customise mode the exercise is not restarted; the housekeeping tick rebuilds the level.
         levelBook.markEdited();
-        controls.levelMenu->setEnabled(true);
-        controls.menuLevel->setEnabled(true);
+        views.main->setLevelControlsEnabled(true);
         return;
     }
 
@@ -142,8 +143,7 @@ void Lessons::takeEditedLevel()
     // pop-up would close its open list at every tick).
     const bool changes = levelBook.levelTakesEdit() || levelBook.titlesOutdated();
     if (changes) {
-        controls.levelMenu->setEnabled(false);
-        controls.menuLevel->setEnabled(false);
+        views.main->setLevelControlsEnabled(false);
         LevelModel::Buttons lit{};
         for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
             lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
@@ -153,8 +153,7 @@ void Lessons::takeEditedLevel()
             updateLevelMenuTitles();
             levelBook.titlesShown();
         }
-        controls.levelMenu->setEnabled(true);
-        controls.menuLevel->setEnabled(true);
+        views.main->setLevelControlsEnabled(true);
     }
     if (levelBook.finishTakingEdit())
         levelMenuOpen();
@@ -162,39 +161,30 @@ void Lessons::takeEditedLevel()
 
 void Lessons::updateLevelMenuTitles()
 {
-    QComboBox *levelMenu = controls.levelMenu;
-    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
-        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
-    QStringList current;
-    for (int k = 0; k < levelMenu->count(); ++k)
-        current.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
-    const QList<KeyboardRebuild::LevelMenuTitle> made =
-        KeyboardRebuild::levelMenuTitles(current, settings.currentLevels, levelBook.increments(), keyboardLayout.map());
-    for (int t = 1; t <= made.size() && t < levelMenu->count(); ++t) {
-        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
-        const StyledText &title = made[t - 1].title;
-        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
-        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
-    }
+    MainWindowView &window = *views.main;
+    const QList<KeyboardRebuild::LevelMenuTitle> made = KeyboardRebuild::levelMenuTitles(
+        window.levelTitles(), settings.currentLevels, levelBook.increments(), keyboardLayout.map());
+    QList<StyledText> titles;
+    for (const KeyboardRebuild::LevelMenuTitle &m : made)
+        titles.append(m.title);
+    window.showLevelTitles(titles);
 }
 
 // ---- the level commands --------------------------------------------------------------
 
 void Lessons::runLevelCommand(LevelModel::LevelCommand command)
 {
-    controls.menuLevel->setEnabled(false);
-    controls.levelMenu->setEnabled(false);
+    views.main->setLevelControlsEnabled(false);
     levelBook.restartCounting();
     sessionRecord.setContentIsHeaded(false);
     const LevelModel::LevelCommandResult result = LevelModel::levelCommand(command, settings.level);
     if (result.refused) {
-        controls.levelMenu->setEnabled(true);
-        controls.menuLevel->setEnabled(true);
+        views.main->setLevelControlsEnabled(true);
         if (result.wrongSound)
             sounds.playAfresh(SoundSlot::Wrong);
         return;
     }
-    PopUp::selectItemWithTag(controls.levelMenu, result.target);
+    views.main->selectLevel(result.target);
     changeLevel(Origin::Program);
 }
 
@@ -208,7 +198,7 @@ void Lessons::levelMenuOpen(QObject *)
 {
     sounds.play(SoundSlot::On);
     // The user's pick then arrives as the pop-up's changeLevel:.
-    controls.levelMenu->showPopup();
+    views.main->openLevelMenu();
 }
 
 // ---- copy and paste of a level ------------------------------------------------------------
@@ -231,8 +221,7 @@ void Lessons::blinkCopy()
 
 void Lessons::levelPaste(QObject *)
 {
-    controls.menuLevel->setEnabled(false);
-    controls.levelMenu->setEnabled(false);
+    views.main->setLevelControlsEnabled(false);
     levelBook.pasteLevel();
     darkenCustomisationKeyboard(controls.selectionKeys);
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkPaste(); }, false, this));
@@ -249,8 +238,7 @@ void Lessons::blinkPaste()
 
 void Lessons::restoreDefaultLevels(QObject *)
 {
-    controls.menuLevel->setEnabled(false);
-    controls.levelMenu->setEnabled(false);
+    views.main->setLevelControlsEnabled(false);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
     levelBook.restoreDefaultLevels([this](int slot) { return keyboardLayout.map().hasCharacter(slot); });
     changeLevel(Origin::Pick);
@@ -342,7 +330,7 @@ void Lessons::switchOnOff(QObject *sender)
     }
     click->setEnabled(true);
     // The housekeeping tick writes the toggles back into the level.
-    if (PopUp::selectedTag(controls.levelMenu) != 0)
+    if (views.main->selectedLevel() != 0)
         levelBook.markEdited();
 }
 
@@ -385,6 +373,6 @@ void Lessons::selectAll(QObject *)
     controls.menuCopy->setEnabled(true);
     controls.menuRestore->setEnabled(true);
     controls.menuPaste->setEnabled(levelBook.hasCopiedLevel());
-    if (PopUp::selectedTag(controls.levelMenu) != 0)
+    if (views.main->selectedLevel() != 0)
         levelBook.markEdited();
 }

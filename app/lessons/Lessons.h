@@ -18,6 +18,7 @@
 struct InterfaceControls;
 struct KeyPress;
 struct Settings;
+struct Views;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
@@ -39,7 +40,8 @@ public:
     // through it to the first line of the new level).
     Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
             Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-            const InterfaceControls &controls, std::function<void()> customize, QObject *parent = nullptr);
+            const InterfaceControls &controls, const Views &views, std::function<void()> customize,
+            QObject *parent = nullptr);
 
     // ---- the level change ------------------------------------------------------------
     // The one place the level changes: to the level the pop-up shows.
@@ -110,5 +112,6 @@ private:
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<void()> customize;
 };

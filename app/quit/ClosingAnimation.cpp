@@ -4,6 +4,8 @@
 // (a restart pending) the animation ends in the rebuild instead of quitting.
 
 #include "app/quit/ClosingAnimation.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
@@ -132,8 +134,8 @@ void ClosingAnimation::closePanels()
 void ClosingAnimation::emptyInterface()
 {
     const InterfaceControls &c = controls;
-    for (QWidget *w : std::initializer_list<QWidget *>{c.speedField, c.speedBox, c.timing1, c.timing2})
-        w->hide();
+    views.main->hideSpeed();
+    views.main->setClockShown(false);
     windowAndDrawer.setBusy(true);
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
@@ -165,10 +167,8 @@ void ClosingAnimation::emptyInterface()
 // The pointers go and the keyboard shows only the finger numbers.
 void ClosingAnimation::showFingerNumbersOnly()
 {
-    const InterfaceControls &c = controls;
     if (!keyboardLayout.map().rightToLeft)
-        for (QLabel *pointer : {c.pointerBot, c.pointerTop, c.pointerBotSolid, c.pointerTopSolid})
-            pointer->hide();
+        views.main->hidePointers();
     for (int k = 0; k < 70 && k < programState.visualKeys().size(); ++k)
         programState.visualKeys()[k]->setTitle(QString());
     if (programState.capsLockOverlay())

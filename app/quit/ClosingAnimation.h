@@ -11,6 +11,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+struct Views;
 class Housekeeping;
 class ImportedText;
 class KeyboardLayout;

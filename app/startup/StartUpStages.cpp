@@ -3,6 +3,8 @@
 // the first line at their end.
 
 #include "app/startup/StartUpStages.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
@@ -88,11 +90,7 @@ void StartUpStages::showAppearance()
     const InterfaceControls &c = controls;
     const bool dark = lifecycle.darkAppearance();
     const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
-    for (QLabel *pointer : {c.pointerBot, c.pointerTop, c.pointerBotSolid, c.pointerTopSolid}) {
-        QPalette p = pointer->palette();
-        p.setColor(QPalette::WindowText, ink);
-        pointer->setPalette(p);
-    }
+    views.main->setPointerInk(ink);
     views.license->showScrollThumbs();
     views.help->showScrollThumbs();
     Appearance::showScrollThumbs(c.findTextView);

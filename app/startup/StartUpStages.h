@@ -11,6 +11,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+struct Views;
 class Documents;
 class KeyboardLayout;
 class Lifecycle;

@@ -4,6 +4,8 @@
 // blinks.  And `blink:`, the end of the 0.1 s wrong-key blink.
 
 #include "app/typing/TypingSession.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -35,8 +37,7 @@ void TypingSession::rightTerminator()
 
     // Busy until the next line is ready.
     steps.setBusy(true, BusyControls::Working);
-    controls.timing1->hide();
-    controls.timing2->hide();
+    views.main->setClockShown(false);
     programState.setLineBeingTyped(false);
     const InterfaceControls &m = controls;
     for (QAction *item : {m.modeMenu, m.menuPreferences, m.menuShowHide, m.menuCheck, m.menuFile, m.menuLevel, m.menuAbout,
@@ -49,16 +50,14 @@ void TypingSession::rightTerminator()
     controls.viewScrollPlus->setStyledText(controls.viewScroll->styledText());
 
     // The solid markers leave with the finished line.
-    if (!keyboardLayout.map().rightToLeft) {
-        controls.pointerBotSolid->hide();
-        controls.pointerTopSolid->hide();
-    }
+    if (!keyboardLayout.map().rightToLeft)
+        views.main->hidePointers(MainWindowView::Pointers::Solid);
 
     // The level rules may change the level; otherwise the next line comes.
     const ExerciseCounters &k = engine.counters();
     const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
-        PopUp::selectItemWithTag(controls.levelMenu, decision.newLevel);
+        views.main->selectLevel(decision.newLevel);
         lessons.changeLevel(Lessons::Origin::Program);
         return;
     }
@@ -91,19 +90,9 @@ void TypingSession::blink(QObject *)
     // jolted when they are the other pair.
     const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
     auto restore = [this, &ink](bool solid) {
-        QLabel *lower = solid ? controls.pointerBotSolid : controls.pointerBot;
-        QLabel *upper = solid ? controls.pointerTopSolid : controls.pointerTop;
-        // Their colour, by the appearance as it is now.
-        for (QLabel *marker : {lower, upper}) {
-            QPalette p = marker->palette();
-            if (p.color(QPalette::WindowText) == ink)
-                continue;
-            p.setColor(QPalette::WindowText, ink);
-            marker->setPalette(p);
-        }
-        // Back to their rest heights.
-        lower->move(lower->x(), qRound(typingLine.lowerPointerRest()));
-        upper->move(upper->x(), qRound(typingLine.upperPointerRest()));
+        // Their colour, by the appearance as it is now, and back to their rest heights.
+        views.main->setPointers(solid ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving, ink,
+                                qRound(typingLine.lowerPointerRest()), qRound(typingLine.upperPointerRest()));
     };
     const bool solid = engine.atLineEnd();
     restore(solid);

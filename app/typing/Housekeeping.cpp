@@ -7,6 +7,8 @@
 // controller's connectSignals).
 
 #include "app/typing/Housekeeping.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/FileNotices.h"
 #include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
@@ -43,6 +45,7 @@ Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
       fileNotices_(parts.fileNotices),
       lifecycle_(parts.lifecycle),
       controls_(parts.controls),
+      views_(parts.views),
       steps_(std::move(steps))
 {
 }
@@ -179,15 +182,13 @@ void Housekeeping::watchLayout()
         || !keyboardLayout_.watchable())
         return;
     const std::optional<QString> offered = keyboardLayout_.watch();
+    if (!views_.main)
+        return;
     if (!offered) {
-        if (controls_.switchBox && !controls_.switchBox->isHidden())
-            controls_.switchBox->hide();
+        views_.main->withdrawLayoutSwitch();
         return;
     }
-    if (controls_.alternativeLayout && controls_.alternativeLayout->text() != *offered)
-        controls_.alternativeLayout->setText(*offered);
-    if (controls_.switchBox && controls_.switchBox->isHidden())
-        controls_.switchBox->show();
+    views_.main->offerLayoutSwitch(*offered);
 }
 
 // The paste commands as the clipboard's change signal last left it (its text

@@ -4,6 +4,8 @@
 // drawer) and reads the cursor, the line and the counters in the engine.
 
 #include "app/typing/TypingSession.h"
+#include "app/typing/FingerGuide.h"
+#include "app/typing/LinePlacement.h"
 #include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -12,6 +14,8 @@
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextMode.h"
 #include "app/typing/TypingLine.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include "engine/KeyGuidance.h"
@@ -28,9 +32,6 @@
 #include "widgets/StyledTextField.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -38,16 +39,6 @@
 namespace {
 
 constexpr double blinkSeconds = 0.1;
-
-void setInk(QWidget *field, const QColor &colour)
-{
-    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
-    QPalette p = field->palette();
-    if (p.color(QPalette::WindowText) == ink)
-        return;
-    p.setColor(QPalette::WindowText, ink);
-    field->setPalette(p);
-}
 
 QColor clockBlue() { return QColor::fromRgbF(0, 0, 1, 1); }
 QColor clockRed() { return QColor::fromRgbF(0.9f, 0, 0, 1); }
@@ -83,15 +74,7 @@ TypingSettings TypingSession::typingSettings() const
 
 void TypingSession::showClock(const QString &status, const QColor &colour)
 {
-    controls.timing1->setText(QStringLiteral("%1%2:%3")
-                                  .arg(localized("Typing duration: "))
-                                  .arg(int(typingLine.clock().mins), 2, 10, QLatin1Char('0'))
-                                  .arg(int(typingLine.clock().secs), 2, 10, QLatin1Char('0')));
-    setInk(controls.timing1, colour);
-    if (!status.isNull()) {
-        controls.timing2->setText(status);
-        setInk(controls.timing2, colour);
-    }
+    views.main->showClock(int(typingLine.clock().mins), int(typingLine.clock().secs), colour, status);
 }
 
 void TypingSession::runClock()
@@ -103,7 +86,7 @@ void TypingSession::runClock()
         e.tick();
         const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
         typingLine.setClock(clock);
-        showClock(QString(), controls.timing1->palette().color(QPalette::WindowText));
+        views.main->showClock(int(clock.mins), int(clock.secs));
     }
 }
 
@@ -128,12 +111,12 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = steps.labelState();
+            labels = fingerGuide.labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            steps.showLabelState(*labels);
+            fingerGuide.showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -188,7 +171,7 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
         const TypingEngine &e = engine;
-        steps.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        linePlacement.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
     }
 }
 
@@ -204,17 +187,15 @@ bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::Labe
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = steps.labelState();
+        labels = fingerGuide.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
                                 KeyboardGeometry::F);
-    steps.showLabelState(*labels);
+    fingerGuide.showLabelState(*labels);
     labels.reset();
-    const double centre = steps.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
+    const double centre = linePlacement.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
-    for (QLabel *pointer : {controls.pointerBot, controls.pointerTop})
-        if (const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), importedText.typingTextLine(),
-                                                                  keyboardLayout.map().rightToLeft))
-            pointer->move(qRound(*x), pointer->y());
+    views.main->placePointers(MainWindowView::Pointers::Moving, centre, importedText.typingTextLine(),
+                              keyboardLayout.map().rightToLeft);
     return true;
 }
 
@@ -236,19 +217,14 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     context.stringL = importedText.stringL();
     context.stringR = importedText.stringR();
     const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, steps.lineFrame(controls.viewScroll));
-    steps.setLineFrame(controls.viewScroll, placement.frame);
+        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, linePlacement.lineFrame(controls.viewScroll));
+    linePlacement.setLineFrame(controls.viewScroll, placement.frame);
     controls.viewScroll->setStyledText(placement.shown);
     if (!keyboardLayout.map().rightToLeft) {
-        controls.pointerBot->hide();
-        controls.pointerTop->hide();
-        for (QLabel *marker : {controls.pointerBotSolid, controls.pointerTopSolid}) {
-            const std::optional<double> x =
-                KeyGuidance::pointerX(placement.centre, marker->width(), context.horizontalScrolling, false);
-            if (x)
-                marker->move(qRound(*x), marker->y());
-            marker->show();
-        }
+        MainWindowView &window = *views.main;
+        window.hidePointers(MainWindowView::Pointers::Moving);
+        window.placePointers(MainWindowView::Pointers::Solid, placement.centre, context.horizontalScrolling, false);
+        window.showPointers(MainWindowView::Pointers::Solid);
     }
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
@@ -256,9 +232,7 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     typingLine.setBlinkingButtons(r.completion.blinkButton);
 
     // The line's speed and word count appear in the speed display.
-    controls.speedField->setText(QStringLiteral("%1/%2").arg(r.completion.speed).arg(r.completion.words));
-    controls.speedField->show();
-    controls.speedBox->show();
+    views.main->showSpeed(r.completion.speed, r.completion.words);
 
     // The line's trace in the session log.
     if (settings.createReport)
@@ -348,13 +322,10 @@ void TypingSession::startBlink(bool terminatorMarkers, bool skipHeld)
         }
     }
     if (!keyboardLayout.map().rightToLeft) {
-        QLabel *lower = terminatorMarkers ? controls.pointerBotSolid : controls.pointerBot;
-        QLabel *upper = terminatorMarkers ? controls.pointerTopSolid : controls.pointerTop;
-        for (QLabel *marker : {lower, upper})
-            setInk(marker, orange());
         // The lower marker jolts down, the upper one up (y grows downwards here).
-        lower->move(lower->x(), qRound(typingLine.lowerPointerJolted()));
-        upper->move(upper->x(), qRound(typingLine.upperPointerJolted()));
+        views.main->setPointers(terminatorMarkers ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving,
+                                Appearance::readableInk(orange(), Appearance::isDark()),
+                                qRound(typingLine.lowerPointerJolted()), qRound(typingLine.upperPointerJolted()));
         // The move and the new colour repaint them in the next frame.
     }
     typingLine.blinkStarted(disabled, terminatorMarkers,

@@ -1,23 +1,22 @@
 // The typing line's placing and the moving pointers over it.
 
 #include "app/typing/LinePlacement.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/InterfaceControls.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextMode.h"
-#include "engine/KeyGuidance.h"
 #include "settings/Settings.h"
 #include "widgets/StyledTextField.h"
 
-#include <QLabel>
-
 #include <optional>
 
-LinePlacement::LinePlacement(const InterfaceControls &controls, const Settings &settings,
+LinePlacement::LinePlacement(const InterfaceControls &controls, const Views &views, const Settings &settings,
                              const ImportedText &importedText, const KeyboardLayout &keyboardLayout,
                              const TextMode &textMode)
-    : controls_(controls), settings_(settings), importedText_(importedText), keyboardLayout_(keyboardLayout),
+    : controls_(controls), views_(views), settings_(settings), importedText_(importedText), keyboardLayout_(keyboardLayout),
       textMode_(textMode)
 {
 }
@@ -59,13 +58,7 @@ double LinePlacement::placeLine(const StyledText &line, CharacterRange current, 
 void LinePlacement::placePointers(double centre)
 {
     const bool textLine = importedText_.drop() || importedText_.lastString();
-    for (QLabel *pointer : {controls_.pointerBot, controls_.pointerTop}) {
-        const std::optional<double> x =
-            KeyGuidance::pointerX(centre, pointer->width(), textLine, keyboardLayout_.map().rightToLeft);
-        if (!x)
-            return;
-        pointer->move(qRound(*x), pointer->y());
-        pointer->show();
-        pointer->repaint();
-    }
+    MainWindowView &window = *views_.main;
+    if (window.placePointers(MainWindowView::Pointers::Moving, centre, textLine, keyboardLayout_.map().rightToLeft))
+        window.showPointers(MainWindowView::Pointers::Moving, true);
 }

@@ -9,6 +9,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class ImportedText;
 class KeyboardLayout;
 class TextMode;
@@ -16,9 +17,9 @@ class QWidget;
 
 class LinePlacement {
 public:
-    // `controls` are read as the interface fills them in.
-    LinePlacement(const InterfaceControls &controls, const Settings &settings, const ImportedText &importedText,
-                  const KeyboardLayout &keyboardLayout, const TextMode &textMode);
+    // `controls` and `views` are read as the interface fills them in.
+    LinePlacement(const InterfaceControls &controls, const Views &views, const Settings &settings,
+                  const ImportedText &importedText, const KeyboardLayout &keyboardLayout, const TextMode &textMode);
     LinePlacement(const LinePlacement &) = delete;
     LinePlacement &operator=(const LinePlacement &) = delete;
 
@@ -36,6 +37,7 @@ public:
 
 private:
     const InterfaceControls &controls_;
+    const Views &views_;
     const Settings &settings_;
     const ImportedText &importedText_;
     const KeyboardLayout &keyboardLayout_;

@@ -6,6 +6,8 @@
 // goes on in place) and typing starts.
 
 #include "app/typing/LineStart.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
@@ -85,7 +87,7 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 }
 
 LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
-    : QObject(parent), controls(parts.controls), settings(parts.settings), programState(parts.programState),
+    : QObject(parent), controls(parts.controls), views(parts.views), settings(parts.settings), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
@@ -319,12 +321,9 @@ void LineStart::openSourceTextOfImport()
 // rebuild is over (the engine arms the clock when it takes the line).
 void LineStart::showTypingStatus()
 {
-    if (!keyboardLayout.map().rightToLeft) {
-        controls.pointerBot->show();
-        controls.pointerTop->show();
-    }
-    controls.speedField->hide();
-    controls.speedBox->hide();
+    if (!keyboardLayout.map().rightToLeft)
+        views.main->showPointers(MainWindowView::Pointers::Moving);
+    views.main->hideSpeed();
 
     lifecycle.restartDone();
     // From here the line takes keys; the start-up log tells when the first did.
@@ -333,8 +332,7 @@ void LineStart::showTypingStatus()
         StartupTrace::mark("first line takes keys");
 
     steps.showClock(localized("Timing ready"), darkGreen());
-    controls.timing1->show();
-    controls.timing2->show();
+    views.main->setClockShown(true);
 
     const bool drawerShown = controls.drawer && controls.drawer->isVisible();
     controls.drawerButton->setChecked(!drawerShown);

@@ -15,6 +15,7 @@
 
 struct InterfaceControls;
 struct Settings;
+struct Views;
 class Documents;
 class FingerGuide;
 class Housekeeping;
@@ -39,10 +40,11 @@ class TypingLine;
 class LineStart : public QObject {
     Q_OBJECT
 public:
-    // What the line start works on.  `controls` are read as the interface
-    // fills them in.
+    // What the line start works on.  `controls` and `views` are read as the
+    // interface fills them in.
     struct Parts {
         const InterfaceControls &controls;
+        const Views &views;
         Settings &settings;
         ProgramState &programState;
         ImportedText &importedText;
@@ -104,6 +106,7 @@ public:
 
 private:
     const InterfaceControls &controls;
+    const Views &views;
     Settings &settings;
     ProgramState &programState;
     ImportedText &importedText;

@@ -2,6 +2,8 @@
 // finished line while the report is on.
 
 #include "app/typing/TypingSession.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/InterfaceControls.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
@@ -35,13 +37,8 @@ RunLogLine::Input TypingSession::runLogLineInput() const
     content.select = levelBook.trainingSet().codes();
     const QList<KeyButton *> &selectionKeys = controls.selectionKeys;
     content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
-    if (controls.levelMenu) {
-        const QVariant title = controls.levelMenu->currentData(StyledItemDelegate::StyledTextRole);
-        if (title.canConvert<StyledText>())
-            content.levelTitle = title.value<StyledText>();
-        else
-            content.levelTitle.append(controls.levelMenu->currentText(), TextStyle());
-    }
+    if (views.main)
+        content.levelTitle = views.main->levelTitle();
 
     in.keys.translate = keyboardLayout.translate();
     in.keys.keyboardType = settings.keyboardType;

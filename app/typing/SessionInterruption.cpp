@@ -5,6 +5,8 @@
 // in the rebuild of keyboard and line (restart:) instead of a quit.
 
 #include "app/typing/TypingSession.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
@@ -42,8 +44,8 @@ void TypingSession::changeLayout(QObject *)
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
     const QString layoutName =
-        controls.switchBox->isHidden() ? keyboardLayout.currentName() : keyboardLayout.offeredName();
-    controls.switchBox->hide();
+        views.main->layoutSwitchOffered() ? keyboardLayout.offeredName() : keyboardLayout.currentName();
+    views.main->withdrawLayoutSwitch();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
     lifecycle.restartAfterClosing();
@@ -69,8 +71,7 @@ void TypingSession::changeLayout(QObject *)
     steps.setBusy(true, BusyControls::Working);
 
     // The clock fields go.
-    controls.timing1->hide();
-    controls.timing2->hide();
+    views.main->setClockShown(false);
 
     sounds.play(SoundSlot::End);
 

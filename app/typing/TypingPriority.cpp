@@ -58,7 +58,7 @@ void TypingSession::forgetPendingMistake()
     if (!e.clockArmed() || e.atLineEnd() || programState.busy())
         return;   // no line is being typed
     if (pending) {
-        KeyGuidance::LabelState labels = steps.labelState();
+        KeyGuidance::LabelState labels = fingerGuide.labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
         const int p = int(e.keystrokeIndex());
@@ -71,8 +71,8 @@ void TypingSession::forgetPendingMistake()
             KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, KeyboardGeometry::F);
             labels.blinkButton = dead.blinkButton;
         }
-        steps.showLabelState(labels);
+        fingerGuide.showLabelState(labels);
     }
     if (!changes.isEmpty())
-        steps.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        linePlacement.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
 }

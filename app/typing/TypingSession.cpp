@@ -21,7 +21,10 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
       lessons(parts.lessons),
       lifecycle(parts.lifecycle),
       housekeeping(parts.housekeeping),
+      linePlacement(parts.linePlacement),
+      fingerGuide(parts.fingerGuide),
       controls(parts.controls),
+      views(parts.views),
       steps(std::move(steps))
 {
 }

@@ -28,11 +28,14 @@ struct KeyPress;
 struct KeystrokeResult;
 struct Settings;
 struct TypingSettings;
+struct Views;
 namespace RunLogLine { struct Input; }
+class FingerGuide;
 class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
+class LinePlacement;
 class Lessons;
 class Lifecycle;
 class ProgramState;
@@ -50,16 +53,6 @@ public:
     // What the session asks of the rest of the program (the controller hands
     // in its operations).
     struct Steps {
-        // The labels of the visual keyboard as the key guidance sees them, and
-        // their display (only buttons that change are touched).
-        std::function<KeyGuidance::LabelState()> labelState;
-        std::function<void(const KeyGuidance::LabelState &state)> showLabelState;
-        // Places the typing line for the character `current` of `line` and
-        // returns the x of the character's centre.
-        std::function<double(const StyledText &line, CharacterRange current, bool lineStart)> placeLine;
-        // The typing line's frame in its container, origin bottom left.
-        std::function<LineLayout::Frame(const QWidget *field)> lineFrame;
-        std::function<void(QWidget *field, const LineLayout::Frame &frame)> setLineFrame;
         // Labels a visual-keyboard button, or its alternate title while its key is held.
         std::function<void(int index, const QString &title, int size)> setButtonLabel;
         // Busy, key presses go unheard and the main window shows it.
@@ -81,8 +74,12 @@ public:
         Lessons &lessons;
         Lifecycle &lifecycle;
         Housekeeping &housekeeping;
+        // The typing line's placing and the finger hints on the visual keyboard.
+        LinePlacement &linePlacement;
+        FingerGuide &fingerGuide;
         // Read as the interface fills them in.
         const InterfaceControls &controls;
+        const Views &views;
     };
 
     TypingSession(Parts parts, Steps steps, QObject *parent = nullptr);
@@ -175,6 +172,9 @@ private:
     Lessons &lessons;
     Lifecycle &lifecycle;
     Housekeeping &housekeeping;
+    LinePlacement &linePlacement;
+    FingerGuide &fingerGuide;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

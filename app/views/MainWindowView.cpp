@@ -1,10 +1,40 @@
 #include "app/views/MainWindowView.h"
 
 #include "app/MainWindow.h"
+#include "ui_MainWindow.h"
+#include "engine/KeyGuidance.h"
+#include "text/Localization.h"
+#include "text/Values.h"
+#include "widgets/Appearance.h"
+#include "text/StyledText.h"
+#include "widgets/Controls.h"
+#include "widgets/StyledTextPainter.h"
 
-MainWindowView::MainWindowView(ProgramState &state) : mainWindow(new MainWindow(state))
+#include <QAction>
+#include <QColor>
+#include <QMenu>
+#include <QPalette>
+#include <QString>
+
+namespace {
+
+// A field's text colour, made readable on the appearance.
+void setReadableInk(QWidget *field, const QColor &colour)
 {
-    form.setupUi(mainWindow);
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = field->palette();
+    if (p.color(QPalette::WindowText) == ink)
+        return;
+    p.setColor(QPalette::WindowText, ink);
+    field->setPalette(p);
+}
+
+}
+
+MainWindowView::MainWindowView(ProgramState &state)
+    : form(std::make_unique<Ui::MainWindow>()), mainWindow(new MainWindow(state))
+{
+    form->setupUi(mainWindow);
 }
 
 // The main window owns the panels made with it as their parent.
@@ -12,17 +42,200 @@ MainWindowView::~MainWindowView() { delete mainWindow; }
 
 void MainWindowView::setBusy(bool busy, BusyControls controls)
 {
-    form.theProgressIndicator->setVisible(busy);
-    QList<QWidget *> covered{form.levelMenu,    form.drawerButton,   form.editButton,      form.priorityMenu,
-                             form.theSwitch,    form.metronomeInput, form.metronomeStepper};
+    form->theProgressIndicator->setVisible(busy);
+    QList<QWidget *> covered{form->levelMenu,    form->drawerButton,   form->editButton,      form->priorityMenu,
+                             form->theSwitch,    form->metronomeInput, form->metronomeStepper};
     if (controls == BusyControls::WorkingAndApplyButton)
-        covered.append(form.theRoundButton);
+        covered.append(form->theRoundButton);
     else if (controls == BusyControls::WorkingButDrawerButton)
-        covered.removeOne(form.drawerButton);
+        covered.removeOne(form->drawerButton);
     for (QWidget *control : covered)
         control->setEnabled(!busy);
     if (busy) {
-        form.showSourceButton->setEnabled(false);
-        form.menuSource->setEnabled(false);
+        form->showSourceButton->setEnabled(false);
+        form->menuSource->setEnabled(false);
     }
 }
+
+// ---- the typing clock ----------------------------------------------------------------------
+
+void MainWindowView::showClock(int minutes, int seconds, const QColor &colour, const QString &status)
+{
+    form->timing1->setText(QStringLiteral("%1%2:%3")
+                              .arg(localized("Typing duration: "))
+                              .arg(minutes, 2, 10, QLatin1Char('0'))
+                              .arg(seconds, 2, 10, QLatin1Char('0')));
+    setReadableInk(form->timing1, colour);
+    if (!status.isNull()) {
+        form->timing2->setText(status);
+        setReadableInk(form->timing2, colour);
+    }
+}
+
+void MainWindowView::showClock(int minutes, int seconds)
+{
+    showClock(minutes, seconds, form->timing1->palette().color(QPalette::WindowText), QString());
+}
+
+void MainWindowView::setClockShown(bool shown)
+{
+    form->timing1->setVisible(shown);
+    form->timing2->setVisible(shown);
+}
+
+// ---- the speed display ---------------------------------------------------------------------
+
+void MainWindowView::showSpeed(int speed, int words)
+{
+    form->speedField->setText(QStringLiteral("%1/%2").arg(speed).arg(words));
+    form->speedField->show();
+    form->speedBox->show();
+}
+
+void MainWindowView::hideSpeed()
+{
+    form->speedField->hide();
+    form->speedBox->hide();
+}
+
+void MainWindowView::setUpSpeedDisplay()
+{
+    form->speedField->setFont(Fonts::font(QStringLiteral("Lucida Grande Bold"), 30));
+    hideSpeed();
+}
+
+// ---- the pointers --------------------------------------------------------------------------
+
+std::pair<QLabel *, QLabel *> MainWindowView::pointers(Pointers pair) const
+{
+    if (pair == Pointers::Solid)
+        return {form->pointerBotSolid, form->pointerTopSolid};
+    return {form->pointerBot, form->pointerTop};
+}
+
+bool MainWindowView::placePointers(Pointers pair, double centre, bool textLine, bool rightToLeft)
+{
+    const auto [lower, upper] = pointers(pair);
+    for (QLabel *pointer : {lower, upper}) {
+        const std::optional<double> x = KeyGuidance::pointerX(centre, pointer->width(), textLine, rightToLeft);
+        if (!x)
+            return false;
+        pointer->move(qRound(*x), pointer->y());
+    }
+    return true;
+}
+
+void MainWindowView::showPointers(Pointers pair, bool now)
+{
+    const auto [lower, upper] = pointers(pair);
+    for (QLabel *pointer : {lower, upper}) {
+        pointer->show();
+        if (now)
+            pointer->repaint();
+    }
+}
+
+void MainWindowView::hidePointers(Pointers pair)
+{
+    const auto [lower, upper] = pointers(pair);
+    lower->hide();
+    upper->hide();
+}
+
+void MainWindowView::hidePointers()
+{
+    hidePointers(Pointers::Moving);
+    hidePointers(Pointers::Solid);
+}
+
+void MainWindowView::setPointers(Pointers pair, const QColor &ink, int lowerY, int upperY)
+{
+    const auto [lower, upper] = pointers(pair);
+    for (QLabel *pointer : {lower, upper}) {
+        QPalette p = pointer->palette();
+        if (p.color(QPalette::WindowText) == ink)
+            continue;
+        p.setColor(QPalette::WindowText, ink);
+        pointer->setPalette(p);
+    }
+    lower->move(lower->x(), lowerY);
+    upper->move(upper->x(), upperY);
+}
+
+void MainWindowView::setPointerInk(const QColor &ink)
+{
+    for (QLabel *pointer : {form->pointerBot, form->pointerTop, form->pointerBotSolid, form->pointerTopSolid}) {
+        QPalette p = pointer->palette();
+        p.setColor(QPalette::WindowText, ink);
+        pointer->setPalette(p);
+    }
+}
+
+std::pair<int, int> MainWindowView::pointerRestHeights() const
+{
+    return {form->pointerBot->y(), form->pointerTop->y()};
+}
+
+// ---- the level controls --------------------------------------------------------------------
+
+void MainWindowView::setLevelControlsEnabled(bool enabled)
+{
+    form->levelMenu->setEnabled(enabled);
+    form->menuLevelMenu->menuAction()->setEnabled(enabled);
+}
+
+int MainWindowView::selectedLevel() const { return PopUp::selectedTag(form->levelMenu); }
+
+void MainWindowView::selectLevel(int level) { PopUp::selectItemWithTag(form->levelMenu, level); }
+
+void MainWindowView::openLevelMenu() { form->levelMenu->showPopup(); }
+
+QStringList MainWindowView::levelTitles() const
+{
+    QComboBox *levelMenu = form->levelMenu;
+    QStringList titles;
+    for (int k = 0; k < levelMenu->count(); ++k)
+        titles.append(levelMenu->itemText(PopUp::indexOfItemWithTag(levelMenu, k)));
+    return titles;
+}
+
+void MainWindowView::showLevelTitles(const QList<StyledText> &titles)
+{
+    QComboBox *levelMenu = form->levelMenu;
+    if (!levelMenu->itemDelegate()->inherits("StyledItemDelegate"))
+        levelMenu->setItemDelegate(new StyledItemDelegate(levelMenu));
+    for (int t = 1; t <= titles.size() && t < levelMenu->count(); ++t) {
+        const int index = PopUp::indexOfItemWithTag(levelMenu, t);
+        const StyledText &title = titles[t - 1];
+        levelMenu->setItemData(index, QVariant::fromValue(title), StyledItemDelegate::StyledTextRole);
+        levelMenu->setItemText(index, StyledTextPainter::visibleText(title));
+    }
+}
+
+StyledText MainWindowView::levelTitle() const
+{
+    const QVariant title = form->levelMenu->currentData(StyledItemDelegate::StyledTextRole);
+    if (title.canConvert<StyledText>())
+        return title.value<StyledText>();
+    StyledText plain;
+    plain.append(form->levelMenu->currentText(), TextStyle());
+    return plain;
+}
+
+// ---- the layout switch ---------------------------------------------------------------------
+
+void MainWindowView::offerLayoutSwitch(const QString &layoutName)
+{
+    if (form->alternativeLayout->text() != layoutName)
+        form->alternativeLayout->setText(layoutName);
+    if (form->switchBox->isHidden())
+        form->switchBox->show();
+}
+
+void MainWindowView::withdrawLayoutSwitch()
+{
+    if (!form->switchBox->isHidden())
+        form->switchBox->hide();
+}
+
+bool MainWindowView::layoutSwitchOffered() const { return !form->switchBox->isHidden(); }

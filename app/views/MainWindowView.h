@@ -1,22 +1,39 @@
 #pragma once
 // The main window: its controls, menus and fields as its interface definition
-// makes them, and what the program asks of the window as a whole.
+// makes them, and what the program asks of the window as a whole: the busy
+// state, the typing clock, the speed display, the pointers over the typing
+// line, the level controls and the offer of a layout switch.  The form is the view's own; the interface reads its controls to wire
+// them to their handlers.
 
 #include "app/views/BusyControls.h"
-#include "ui_MainWindow.h"
 
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+class Interface;
 class MainWindow;
 class ProgramState;
+class QColor;
+class QLabel;
+class QString;
+struct StyledText;
+namespace Ui { class MainWindow; }
 
 class MainWindowView {
 public:
+    // The two pairs of pointers above and below the typing line: the moving
+    // pointers over the character to type, and the solid markers over the
+    // terminator slot of a finished line.
+    enum class Pointers { Moving, Solid };
+
     explicit MainWindowView(ProgramState &state);
     ~MainWindowView();
     MainWindowView(const MainWindowView &) = delete;
     MainWindowView &operator=(const MainWindowView &) = delete;
 
     MainWindow *window() const { return mainWindow; }
-    const Ui::MainWindow &ui() const { return form; }
 
     // Busy, the progress indicator spins and the controls of `controls` rest,
     // the source-text button and its menu item with them; no longer busy, the
@@ -24,7 +41,70 @@ public:
     // follow the line that starts).
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
 
+    // ---- the typing clock ------------------------------------------------------------------
+    // The typing duration in `colour` (made readable on the appearance) and,
+    // with a status, the status beside it in the same colour; without one the
+    // status stays as it is.
+    void showClock(int minutes, int seconds, const QColor &colour, const QString &status);
+    // The running clock: the duration moves on in the colour it has.
+    void showClock(int minutes, int seconds);
+    // The duration and the status appear or go together.
+    void setClockShown(bool shown);
+
+    // ---- the speed display -----------------------------------------------------------------
+    // A finished line's speed (characters per minute) and words per minute.
+    void showSpeed(int speed, int words);
+    void hideSpeed();
+    // The display in its font, hidden until the first line is finished.
+    void setUpSpeedDisplay();
+
+    // ---- the pointers ----------------------------------------------------------------------
+    // Moves a pair across to stand over `centre` of the typing line (see
+    // KeyGuidance::pointerX); false, and nothing moves, when the line has no
+    // pointers (a right-to-left layout).
+    bool placePointers(Pointers pair, double centre, bool textLine, bool rightToLeft);
+    // Shows a pair; `now` paints it at once (inside an animation that holds
+    // the event loop).
+    void showPointers(Pointers pair, bool now = false);
+    void hidePointers(Pointers pair);
+    // Both pairs go.
+    void hidePointers();
+    // A pair in `ink` at the heights of its lower and its upper pointer (at
+    // rest, or jolted by a blink).
+    void setPointers(Pointers pair, const QColor &ink, int lowerY, int upperY);
+    // Every pointer in the ink of the appearance.
+    void setPointerInk(const QColor &ink);
+    // The heights the window's layout gives the lower and the upper pointers.
+    std::pair<int, int> pointerRestHeights() const;
+
+    // ---- the level controls ----------------------------------------------------------------
+    // The level pop-up and the Level menu act, or rest while a change is made.
+    void setLevelControlsEnabled(bool enabled);
+    // The level the pop-up shows (0 is "OFF"), and the program's choice of one.
+    int selectedLevel() const;
+    void selectLevel(int level);
+    // The pop-up's list opens; the user's pick then reaches the level change.
+    void openLevelMenu();
+    // The pop-up's titles, by level; the levels from 1 on take `titles` (the
+    // first is level 1's), drawn in their styles.
+    QStringList levelTitles() const;
+    void showLevelTitles(const QList<StyledText> &titles);
+    // The title of the level shown, in its styles.
+    StyledText levelTitle() const;
+
+    // ---- the layout switch -----------------------------------------------------------------
+    // The switch to a layout other than the keyboard's, offered with the
+    // layout's name; withdrawn; whether it is offered.
+    void offerLayoutSwitch(const QString &layoutName);
+    void withdrawLayoutSwitch();
+    bool layoutSwitchOffered() const;
+
 private:
-    Ui::MainWindow form;
+    // The wiring of the controls to their handlers reads the form.
+    friend class Interface;
+    const Ui::MainWindow &ui() const { return *form; }
+    std::pair<QLabel *, QLabel *> pointers(Pointers pair) const;
+
+    const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
 };

@@ -3,6 +3,7 @@
 // and the windows as the application is activated, hidden and reopened.
 
 #include "app/window/WindowAndDrawer.h"
+#include "app/views/Views.h"
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
@@ -43,7 +44,7 @@ WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState,
 void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
 {
     programState.setBusy(busy);
-    controls.mainWindowView->setBusy(busy, busyControls);
+    views.main->setBusy(busy, busyControls);
 }
 
 // ---- the wall ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+struct Views;
 class Housekeeping;
 class Application;
 class ProgramState;

@@ -1,0 +1,259 @@
+// The main window's view on its own: what the program asks of the window (the
+// typing clock, the speed display, the pointers over the typing line, the
+// level controls, the offer of a layout switch) reaches the window's fields,
+// found by their object names.
+
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/ProgramState.h"
+#include "app/views/MainWindowView.h"
+#include "engine/KeyGuidance.h"
+#include "text/StyledText.h"
+#include "widgets/Appearance.h"
+#include "widgets/Controls.h"
+#include "widgets/StyledTextPainter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+using Pointers = MainWindowView::Pointers;
+Q_DECLARE_METATYPE(MainWindowView::Pointers)
+
+class TestMainWindowView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void clockShowsDurationAndStatus_data();
+    void clockShowsDurationAndStatus();
+    void speedDisplayAndClockShowAndGo();
+    void pointersStandOverTheCentre_data();
+    void pointersStandOverTheCentre();
+    void pointersTakeInkHeightsAndVisibility();
+    void levelControls();
+    void layoutSwitchIsOfferedAndWithdrawn();
+
+private:
+    template <typename T> T *field(const char *name) const
+    {
+        T *found = view->window()->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no field %s", name);
+        return found;
+    }
+    QColor ink(const char *name) const { return field<QLabel>(name)->palette().color(QPalette::WindowText); }
+
+    ProgramState state;
+    std::unique_ptr<MainWindowView> view;
+};
+
+void TestMainWindowView::init() { view = std::make_unique<MainWindowView>(state); }
+
+void TestMainWindowView::cleanup() { view.reset(); }
+
+void TestMainWindowView::clockShowsDurationAndStatus_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("duration");
+    QTest::newRow("ready") << 0 << 0 << QColor(0, 100, 0) << "Timing ready" << "Typing duration: 00:00";
+    QTest::newRow("paused") << 3 << 7 << QColor(230, 0, 0) << "Timing paused" << "Typing duration: 03:07";
+    QTest::newRow("long session") << 125 << 59 << QColor(0, 0, 255) << "Timing started" << "Typing duration: 125:59";
+}
+
+// The duration in two-digit fields and the status beside it, both in the
+// colour as the appearance makes it readable; the running clock moves the
+// duration on in that colour and leaves the status alone, as does a clock
+// shown without a status.
+void TestMainWindowView::clockShowsDurationAndStatus()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QColor, colour);
+    QFETCH(QString, status);
+    QFETCH(QString, duration);
+    const QColor readable = Appearance::readableInk(colour, Appearance::isDark());
+
+    view->showClock(minutes, seconds, colour, status);
+    QCOMPARE(field<QLabel>("timing1")->text(), duration);
+    QCOMPARE(field<QLabel>("timing2")->text(), status);
+    QCOMPARE(ink("timing1"), readable);
+    QCOMPARE(ink("timing2"), readable);
+
+    view->showClock(minutes, seconds + 1 > 59 ? 0 : seconds + 1);
+    QVERIFY(field<QLabel>("timing1")->text() != duration);
+    QCOMPARE(ink("timing1"), readable);
+    QCOMPARE(field<QLabel>("timing2")->text(), status);
+
+    view->showClock(1, 2, QColor(Qt::black), QString());
+    QCOMPARE(field<QLabel>("timing1")->text(), QStringLiteral("Typing duration: 01:02"));
+    QCOMPARE(field<QLabel>("timing2")->text(), status);
+    QCOMPARE(ink("timing2"), readable);
+}
+
+void TestMainWindowView::speedDisplayAndClockShowAndGo()
+{
+    view->setUpSpeedDisplay();
+    QVERIFY(field<QLabel>("speedField")->isHidden());
+    QVERIFY(field<QFrame>("speedBox")->isHidden());
+
+    view->showSpeed(312, 62);
+    QCOMPARE(field<QLabel>("speedField")->text(), QStringLiteral("312/62"));
+    QVERIFY(!field<QLabel>("speedField")->isHidden());
+    QVERIFY(!field<QFrame>("speedBox")->isHidden());
+    view->hideSpeed();
+    QVERIFY(field<QLabel>("speedField")->isHidden());
+    QVERIFY(field<QFrame>("speedBox")->isHidden());
+
+    view->setClockShown(false);
+    QVERIFY(field<QLabel>("timing1")->isHidden());
+    QVERIFY(field<QLabel>("timing2")->isHidden());
+    view->setClockShown(true);
+    QVERIFY(!field<QLabel>("timing1")->isHidden());
+    QVERIFY(!field<QLabel>("timing2")->isHidden());
+}
+
+void TestMainWindowView::pointersStandOverTheCentre_data()
+{
+    QTest::addColumn<Pointers>("pair");
+    QTest::addColumn<double>("centre");
+    QTest::addColumn<bool>("textLine");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("moving, level line") << Pointers::Moving << 120.0 << false << false;
+    QTest::newRow("moving, text line") << Pointers::Moving << 333.5 << true << false;
+    QTest::newRow("solid, level line") << Pointers::Solid << 610.0 << false << false;
+    QTest::newRow("moving, right to left") << Pointers::Moving << 200.0 << false << true;
+    QTest::newRow("solid, right to left") << Pointers::Solid << 200.0 << true << true;
+}
+
+// Both pointers of the pair move across (never up or down) to where the key
+// guidance puts them; the other pair stays; a right-to-left line moves none.
+void TestMainWindowView::pointersStandOverTheCentre()
+{
+    QFETCH(Pointers, pair);
+    QFETCH(double, centre);
+    QFETCH(bool, textLine);
+    QFETCH(bool, rightToLeft);
+    const QStringList moved = pair == Pointers::Moving ? QStringList{"pointerBot", "pointerTop"}
+                                                       : QStringList{"pointerBotSolid", "pointerTopSolid"};
+    const QStringList all{"pointerBot", "pointerTop", "pointerBotSolid", "pointerTopSolid"};
+    QHash<QString, QPoint> before;
+    for (const QString &name : all)
+        before[name] = field<QLabel>(name.toLatin1().constData())->pos();
+
+    const bool placed = view->placePointers(pair, centre, textLine, rightToLeft);
+    const std::optional<double> x = KeyGuidance::pointerX(centre, 16, textLine, rightToLeft);
+    QCOMPARE(placed, x.has_value());
+    for (const QString &name : all) {
+        const QPoint now = field<QLabel>(name.toLatin1().constData())->pos();
+        QCOMPARE(now.y(), before[name].y());
+        if (x && moved.contains(name))
+            QCOMPARE(now.x(), qRound(*x));
+        else
+            QCOMPARE(now.x(), before[name].x());
+    }
+}
+
+void TestMainWindowView::pointersTakeInkHeightsAndVisibility()
+{
+    const auto [lowerRest, upperRest] = view->pointerRestHeights();
+    QCOMPARE(lowerRest, field<QLabel>("pointerBot")->y());
+    QCOMPARE(upperRest, field<QLabel>("pointerTop")->y());
+    QVERIFY(lowerRest > upperRest);   // the lower pointer stands below the line, the upper one above
+
+    view->setPointerInk(Qt::blue);
+    for (const char *name : {"pointerBot", "pointerTop", "pointerBotSolid", "pointerTopSolid"})
+        QCOMPARE(ink(name), QColor(Qt::blue));
+
+    // A jolt: the pair in its ink, the lower pointer down and the upper one up; the other pair stays.
+    view->setPointers(Pointers::Solid, QColor(255, 128, 0), lowerRest + 2, upperRest - 2);
+    QCOMPARE(field<QLabel>("pointerBotSolid")->y(), lowerRest + 2);
+    QCOMPARE(field<QLabel>("pointerTopSolid")->y(), upperRest - 2);
+    QCOMPARE(ink("pointerBotSolid"), QColor(255, 128, 0));
+    QCOMPARE(ink("pointerTopSolid"), QColor(255, 128, 0));
+    QCOMPARE(field<QLabel>("pointerBot")->y(), lowerRest);
+    QCOMPARE(ink("pointerBot"), QColor(Qt::blue));
+
+    view->hidePointers();
+    for (const char *name : {"pointerBot", "pointerTop", "pointerBotSolid", "pointerTopSolid"})
+        QVERIFY(field<QLabel>(name)->isHidden());
+    view->showPointers(Pointers::Moving);
+    QVERIFY(!field<QLabel>("pointerBot")->isHidden());
+    QVERIFY(!field<QLabel>("pointerTop")->isHidden());
+    QVERIFY(field<QLabel>("pointerBotSolid")->isHidden());
+    view->showPointers(Pointers::Solid, true);
+    view->hidePointers(Pointers::Moving);
+    QVERIFY(field<QLabel>("pointerBot")->isHidden());
+    QVERIFY(field<QLabel>("pointerTop")->isHidden());
+    QVERIFY(!field<QLabel>("pointerBotSolid")->isHidden());
+    QVERIFY(!field<QLabel>("pointerTopSolid")->isHidden());
+}
+
+void TestMainWindowView::levelControls()
+{
+    auto *levelMenu = field<QComboBox>("levelMenu");
+    PopUp::takeTagsFromProperty(levelMenu);   // as the interface does when it wires the pop-up
+    QAction *levelItem = field<QMenu>("menuLevelMenu")->menuAction();
+
+    // The pop-up and the Level menu rest together and act together.
+    view->setLevelControlsEnabled(false);
+    QVERIFY(!levelMenu->isEnabled());
+    QVERIFY(!levelItem->isEnabled());
+    view->setLevelControlsEnabled(true);
+    QVERIFY(levelMenu->isEnabled());
+    QVERIFY(levelItem->isEnabled());
+
+    view->selectLevel(12);
+    QCOMPARE(view->selectedLevel(), 12);
+    QCOMPARE(PopUp::selectedTag(levelMenu), 12);
+    view->selectLevel(0);
+    QCOMPARE(levelMenu->currentText(), QStringLiteral("OFF"));
+
+    // The titles by level; new ones from level 1 on, drawn in their styles.
+    const QStringList titles = view->levelTitles();
+    QCOMPARE(titles.size(), levelMenu->count());
+    QCOMPARE(titles.first(), QStringLiteral("OFF"));
+    StyledText first, second;
+    first.append(QStringLiteral(" 01: fj"), TextStyle());
+    second.append(QStringLiteral(" 02: dk"), TextStyle());
+    view->showLevelTitles({first, second});
+    QCOMPARE(view->levelTitles().mid(0, 4),
+             (QStringList{"OFF", StyledTextPainter::visibleText(first), StyledTextPainter::visibleText(second), titles[3]}));
+    QVERIFY(levelMenu->itemDelegate()->inherits("StyledItemDelegate"));
+    view->selectLevel(2);
+    QCOMPARE(view->levelTitle().text, second.text);
+    // A level without a styled title is named by its plain text.
+    view->selectLevel(3);
+    QCOMPARE(view->levelTitle().text, titles[3]);
+}
+
+void TestMainWindowView::layoutSwitchIsOfferedAndWithdrawn()
+{
+    view->withdrawLayoutSwitch();
+    QVERIFY(!view->layoutSwitchOffered());
+    QVERIFY(field<QGroupBox>("switchBox")->isHidden());
+
+    view->offerLayoutSwitch(QStringLiteral("German (Neo 2)"));
+    QVERIFY(view->layoutSwitchOffered());
+    QVERIFY(!field<QGroupBox>("switchBox")->isHidden());
+    QCOMPARE(field<QLabel>("alternativeLayout")->text(), QStringLiteral("German (Neo 2)"));
+
+    view->offerLayoutSwitch(QStringLiteral("French (AZERTY)"));
+    QCOMPARE(field<QLabel>("alternativeLayout")->text(), QStringLiteral("French (AZERTY)"));
+    view->withdrawLayoutSwitch();
+    QVERIFY(!view->layoutSwitchOffered());
+    QVERIFY(field<QGroupBox>("switchBox")->isHidden());
+}
+
+QTEST_MAIN(TestMainWindowView)
+#include "tst_mainwindowview.moc"
