@@ -47,7 +47,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     current = this;
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
-        programState(), lifecycle(), controls(),
+        programState(), lifecycle(), controls(), views(),
         SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
                               .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
                               .importedText = [this]() -> ImportedText & { return importedText(); },
@@ -78,22 +78,22 @@ Controller::Controller(QObject *parent) : QObject(parent)
     housekeeping_ = std::make_unique<Housekeeping>(
         this,
         Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
-                            controls()},
+                            controls(), views()},
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(this); }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
-                                                         controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                         controls(), views(), [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
-        settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
+        settings(), keyboardLayout().map(), controls(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        controls(), settings(), programState(), sounds(),
+        controls(), views(), settings(), programState(), sounds(),
         PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                                 .syncSettings = [this] { syncSettings(); },
                                 .quit = [this] { closingAnimation().quit(); }});
@@ -117,7 +117,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), controls(), [this] { customiseMode().customize(); });
+                                         keyboardLayout(), controls(), views(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(),
@@ -134,14 +134,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
     updateCheckAndWebLinks_ =
         std::make_unique<UpdateCheckAndWebLinks>(controls(), settings(), programState(), sounds(), toolbar(), lessons());
     documents_ = std::make_unique<Documents>(
-        controls(), settings(), lifecycle(), sounds(), toolbar(),
+        controls(), views(), settings(), lifecycle(), sounds(), toolbar(),
         Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                          .syncSettings = [this] { syncSettings(); },
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settings(), programState(), static_cast<InterfaceControls &>(*this), keyboardLayout(), engine(),
+        settings(), programState(), static_cast<InterfaceControls &>(*this), views(), keyboardLayout(), engine(),
         importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
@@ -153,7 +153,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
-    textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
+    textImporter_ = std::make_unique<TextImporter>(controls(), views(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
@@ -192,14 +192,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
     startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), controls(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), controls(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start, the typing line's placing and the finger hints.
     linePlacement_ = std::make_unique<LinePlacement>(controls(), settings(), importedText(), keyboardLayout(), textMode());

@@ -4,6 +4,8 @@
 #include "app/Documents.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "settings/Settings.h"
 
@@ -56,9 +58,9 @@ void centre(QWidget *window)
 
 }
 
-Documents::Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
+Documents::Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
                      Toolbar &toolbar, Steps steps)
-    : controls(controls), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
+    : controls(controls), views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
       steps(std::move(steps))
 {
 }
@@ -105,8 +107,8 @@ void Documents::showAgreement()
     sounds.play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
     settings.checkAtStartup = true;
-    if (controls.checkAtStartup)
-        Matrix::selectCellWithTag(controls.checkAtStartup, 1);
+    if (views.preferences)
+        views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
     steps.syncSettings();
     TopLevelWindows::orderOut(controls.window);

@@ -7,6 +7,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Lifecycle;
 class QObject;
@@ -40,7 +41,7 @@ public:
 
     // The panels are among `controls` (read as the interface fills them in);
     // the dark appearance and the agreement's acceptance are the lifecycle's.
-    Documents(const InterfaceControls &controls, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
+    Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds,
               Toolbar &toolbar, Steps steps);
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
@@ -75,6 +76,7 @@ public:
 
 private:
     const InterfaceControls &controls;
+    const Views &views;
     Settings &settings;
     Lifecycle &lifecycle;
     Sounds &sounds;

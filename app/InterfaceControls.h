@@ -74,19 +74,9 @@ struct InterfaceControls {
     // Panels.
     AboutWindow *theAboutWindow = nullptr;
     QLabel *versionNumber = nullptr;
-    QDialog *licensePanel = nullptr, *showRTFPanel = nullptr, *panel = nullptr, *prefsPanel = nullptr;
+    QDialog *licensePanel = nullptr, *showRTFPanel = nullptr, *panel = nullptr;
     QTextBrowser *scrollTextView = nullptr, *showView = nullptr;
     QPushButton *ansiButton = nullptr, *isoButton = nullptr, *jisButton = nullptr;
-
-    // Preferences.
-    QTabWidget *theTabView = nullptr;
-    QComboBox *factor = nullptr, *popStepperIncrement = nullptr, *rule_1 = nullptr, *rule_2 = nullptr,
-              *rule_3 = nullptr, *rule_4 = nullptr, *rule_5 = nullptr, *runLogPath = nullptr;
-    QButtonGroup *theMixedStringFont = nullptr, *stringChange = nullptr, *scrollingDirection = nullptr,
-                 *resmarting = nullptr, *checkAtStartup = nullptr, *drawerClose = nullptr, *drawerDown = nullptr;
-    QCheckBox *fitFont = nullptr, *windowIsTextured = nullptr, *reportCreate = nullptr;
-    ColorWell *windowColorWell = nullptr, *screenColorWell = nullptr, *terminatorColorWell = nullptr;
-    QColorDialog *theColorPanel = nullptr;
 
     // The drawer and what it holds.
     Drawer *drawer = nullptr;

@@ -16,6 +16,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct KeyPress;
 struct Settings;
 class ImportedText;
@@ -34,12 +35,13 @@ public:
     // what they need themselves).
     enum class Origin { Pick, Program };
 
-    // `controls` are read as the interface fills them in; `customize` enters
+    // `controls` and `views` are read as the interface fills them in; `customize` enters
     // or leaves the customise mode (a level picked while typing passes
     // through it to the first line of the new level).
     Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
             Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-            const InterfaceControls &controls, std::function<void()> customize, QObject *parent = nullptr);
+            const InterfaceControls &controls, const Views &views, std::function<void()> customize,
+            QObject *parent = nullptr);
 
     // ---- the level change ------------------------------------------------------------
     // The one place the level changes: to the level the pop-up shows.
@@ -110,5 +112,6 @@ private:
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<void()> customize;
 };

@@ -7,6 +7,8 @@
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -60,12 +62,12 @@ ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programStat
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                                   WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, Steps steps,
+                                   WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views, Steps steps,
                                    QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle), engine(engine),
       importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
       housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
-      controls(controls), steps(std::move(steps))
+      controls(controls), views(views), steps(std::move(steps))
 {
 }
 
@@ -115,13 +117,13 @@ void ClosingAnimation::closePanels()
     const InterfaceControls &c = controls;
     if (c.theAboutWindow && c.theAboutWindow->isVisible())
         c.theAboutWindow->hide();
-    if (c.prefsPanel->isVisible() && c.theColorPanel && c.theColorPanel->isVisible()) {
-        c.theColorPanel->hide();
-        for (ColorWell *well : {c.windowColorWell, c.screenColorWell, c.terminatorColorWell})
-            well->deactivate();
+    PreferencesView &preferences = *views.preferences;
+    if (preferences.isShown() && ColorPanel::exists() && ColorPanel::shared()->isVisible()) {
+        ColorPanel::shared()->hide();
+        preferences.deactivateColourWells();
     }
-    if (c.prefsPanel->isVisible())
-        c.prefsPanel->hide();
+    if (preferences.isShown())
+        preferences.hide();
 }
 
 // The program goes busy: the working controls, the menus and the toolbar go,
@@ -276,6 +278,6 @@ void ClosingAnimation::rebuildAfterClosing()
 
 void ClosingAnimation::wallFadeOutStep(int tick)
 {
-    const double full = controls.screenColorWell->color().alphaF();
+    const double full = views.preferences->colour(PreferencesView::Well::Screen).alphaF();
     TopLevelWindows::setAlphaValue(controls.wall, full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }

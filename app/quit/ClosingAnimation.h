@@ -9,6 +9,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Housekeeping;
 class ImportedText;
@@ -39,7 +40,7 @@ public:
     ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
                      ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
                      Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                     WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, Steps steps,
+                     WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views, Steps steps,
                      QObject *parent = nullptr);
 
     // The Quit and Close commands: the program asks to terminate, with the
@@ -75,5 +76,6 @@ private:
     SourceTextPanel &sourceTextPanel;
     WindowAndDrawer &windowAndDrawer;
     const InterfaceControls &controls;
+    const Views &views;
     Steps steps;
 };

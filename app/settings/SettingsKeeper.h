@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 
 struct InterfaceControls;
+struct Views;
 class FileNotices;
 class Housekeeping;
 class ImportedText;
@@ -40,8 +41,9 @@ public:
         std::function<Toolbar &()> toolbar;
     };
 
-    // `controls` are read as the interface fills them in.
-    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls, Later later,
+    // `controls` and `views` are read as the interface fills them in.
+    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls,
+                   const Views &views, Later later,
                    QObject *parent = nullptr);
 
     // The settings as loaded and changed since, the keys the last load set
@@ -89,5 +91,6 @@ private:
     ProgramState &programState;
     Lifecycle &lifecycle;
     const InterfaceControls &controls;
+    const Views &views;
     Later later;
 };

@@ -9,6 +9,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Documents;
 class KeyboardLayout;
@@ -26,7 +27,7 @@ public:
     // built.  `controls` are read as the interface fills them in.
     StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
                   Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
-                  SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
+                  SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
                   std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     void beginStartUp();                // busy state, About window, session header
@@ -58,5 +59,6 @@ private:
     SessionRecord &sessionRecord;
     WindowAndDrawer &windowAndDrawer;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<QSize()> drawerSize;
 };

@@ -21,6 +21,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct MetronomeTiming;
 struct Settings;
 class FileNotices;
@@ -58,6 +59,7 @@ public:
         Lifecycle &lifecycle;
         // Read as the interface fills them in.
         const InterfaceControls &controls;
+        const Views &views;
     };
 
     // The timers are made with `owner`.
@@ -146,6 +148,7 @@ private:
     FileNotices &fileNotices_;
     Lifecycle &lifecycle_;
     const InterfaceControls &controls_;
+    const Views &views_;
     Steps steps_;
     QPointer<Timer> timer_;
     float interval_ = 0.5f;

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Housekeeping;
 class Application;
@@ -26,7 +27,7 @@ public:
     // `drawerSize` answers the drawer's content size as the keyboards were
     // built.  `controls` are read as the interface fills them in.
     WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
-                    const InterfaceControls &controls, std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                    const InterfaceControls &controls, const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
@@ -78,6 +79,7 @@ private:
     Sounds &sounds;
     Housekeeping &housekeeping;
     const InterfaceControls &controls;
+    const Views &views;
     std::function<QSize()> drawerSize;
     bool hideRequested_ = false;
 };
