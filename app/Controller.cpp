@@ -82,12 +82,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                          controls(), views(), [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
-        settings(), keyboardLayout().map(), controls(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
+        settings(), keyboardLayout().map(), controls(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        controls(), settings(), programState(), sounds(),
+        controls(), views(), settings(), programState(), sounds(),
         PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                                 .syncSettings = [this] { syncSettings(); },
                                 .quit = [this] { closingAnimation().quit(); }});
@@ -135,7 +135,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settings(), programState(), static_cast<InterfaceControls &>(*this), keyboardLayout(), engine(),
+        settings(), programState(), static_cast<InterfaceControls &>(*this), views(), keyboardLayout(), engine(),
         importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
@@ -147,7 +147,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
-    textImporter_ = std::make_unique<TextImporter>(controls(), settings(), programState(), importedText(), levelBook(),
+    textImporter_ = std::make_unique<TextImporter>(controls(), views(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
     textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),

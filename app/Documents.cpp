@@ -4,6 +4,8 @@
 #include "app/Documents.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/views/PanelViews.h"
 #include "app/views/Views.h"
@@ -123,8 +125,8 @@ void Documents::showAgreement()
     sounds.play(SoundSlot::On);
     // A new version switches the update check at start-up on again.
     settings.checkAtStartup = true;
-    if (controls.checkAtStartup)
-        Matrix::selectCellWithTag(controls.checkAtStartup, 1);
+    if (views.preferences)
+        views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
     steps.syncSettings();
     TopLevelWindows::orderOut(controls.window);

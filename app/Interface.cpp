@@ -57,7 +57,7 @@ struct Interface::Forms {
     const Ui::LicensePanel &license = licenseView.ui();
     const Ui::HelpPanel &help = helpView.ui();
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
-    const Ui::PreferencesPanel &prefs = prefsView.ui();
+    const Ui::PreferencesPanel &prefs = prefsView.form;
     Drawer *drawer = nullptr;
     QWidget *drawerView = nullptr;
     QLabel *drawerColor = nullptr;
@@ -237,25 +237,9 @@ void Interface::takePanelControls(Controller &c)
     c.showRTFPanel = f.helpView.window();
 
     const Ui::PreferencesPanel &p = f.prefs;
-    c.prefsPanel = f.prefsView.window();
-    c.theTabView = p.theTabView;
     c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,
                                 p.soundWrong, p.soundOn, p.soundOff},
                                f.main.menuSoundSetOFF, f.main.muteButton, f.mainView->window());
-    c.factor = p.factor;
-    c.popStepperIncrement = p.popStepperIncrement;
-    c.rule_1 = p.rule_1;
-    c.rule_2 = p.rule_2;
-    c.rule_3 = p.rule_3;
-    c.rule_4 = p.rule_4;
-    c.rule_5 = p.rule_5;
-    c.runLogPath = p.runLogPath;
-    c.fitFont = p.fitFont;
-    c.windowIsTextured = p.windowIsTextured;
-    c.reportCreate = p.reportCreate;
-    c.windowColorWell = p.windowColorWell;
-    c.screenColorWell = p.screenColorWell;
-    c.terminatorColorWell = p.terminatorColorWell;
 }
 
 // The drawer and the keyboards' places in it.
@@ -277,23 +261,16 @@ void Interface::takeMatrices(Controller &c)
 {
     Forms &f = *forms;
     c.metronome = f.main.metronome;
-    c.theMixedStringFont = f.prefs.theMixedStringFont;
-    c.stringChange = f.prefs.stringChange;
-    c.scrollingDirection = f.prefs.scrollingDirection;
-    c.resmarting = f.prefs.resmarting;
-    c.checkAtStartup = f.prefs.checkAtStartup;
-    c.drawerClose = f.prefs.drawerClose;
-    c.drawerDown = f.prefs.drawerDown;
     const struct { QButtonGroup *group; const char *name; void (PreferencesPanel::*handler)(QObject *); } matrices[] = {
         {c.metronome, "metronome", nullptr},
-        {c.theMixedStringFont, "theMixedStringFont", &PreferencesPanel::changeFontType},
-        {c.stringChange, "stringChange", &PreferencesPanel::changeStringChange},
-        {c.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
-        {c.resmarting, "resmarting", &PreferencesPanel::changeResmart},
-        {c.checkAtStartup, "checkAtStartup", &PreferencesPanel::changeCheckAtStartup}};
+        {f.prefs.theMixedStringFont, "theMixedStringFont", &PreferencesPanel::changeFontType},
+        {f.prefs.stringChange, "stringChange", &PreferencesPanel::changeStringChange},
+        {f.prefs.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
+        {f.prefs.resmarting, "resmarting", &PreferencesPanel::changeResmart},
+        {f.prefs.checkAtStartup, "checkAtStartup", &PreferencesPanel::changeCheckAtStartup}};
     const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(QObject *); } drawerMatrices[] = {
-        {c.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose},
-        {c.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen}};
+        {f.prefs.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose},
+        {f.prefs.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen}};
     const auto takeMatrix = [&f](QButtonGroup *group, const char *name, auto &owner, auto handler) {
         group->setObjectName(QLatin1String(name));
         for (QAbstractButton *cell : group->buttons())

@@ -65,17 +65,7 @@ struct InterfaceControls {
 
     // Panels.
     AboutWindow *theAboutWindow = nullptr;
-    QDialog *showRTFPanel = nullptr, *prefsPanel = nullptr;
-
-    // Preferences.
-    QTabWidget *theTabView = nullptr;
-    QComboBox *factor = nullptr, *popStepperIncrement = nullptr, *rule_1 = nullptr, *rule_2 = nullptr,
-              *rule_3 = nullptr, *rule_4 = nullptr, *rule_5 = nullptr, *runLogPath = nullptr;
-    QButtonGroup *theMixedStringFont = nullptr, *stringChange = nullptr, *scrollingDirection = nullptr,
-                 *resmarting = nullptr, *checkAtStartup = nullptr, *drawerClose = nullptr, *drawerDown = nullptr;
-    QCheckBox *fitFont = nullptr, *windowIsTextured = nullptr, *reportCreate = nullptr;
-    ColorWell *windowColorWell = nullptr, *screenColorWell = nullptr, *terminatorColorWell = nullptr;
-    QColorDialog *theColorPanel = nullptr;
+    QDialog *showRTFPanel = nullptr;
 
     // The drawer and what it holds.
     Drawer *drawer = nullptr;

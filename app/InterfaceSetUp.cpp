@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/PreferencesPanel.h"
 #include "app/Toolbar.h"
+#include "app/views/PreferencesView.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -101,17 +102,6 @@ void closeSourcePanel(InterfaceControls &c)
     c.showSourceTitle->hide();
 }
 
-// Pop-up items keep the enabled state the program gives them (a combo box
-// never enables its items by itself).  The run-log chooser's middle item is a
-// separator line between the path and the command that chooses another.
-void markRunLogSeparator(InterfaceControls &c)
-{
-    if (const int line = PopUp::indexOfItemWithTag(c.runLogPath, 1); line >= 0) {
-        c.runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
-        PopUp::setItemEnabled(c.runLogPath, line, false);
-    }
-}
-
 // The sound pop-ups offer the program's sounds, a custom entry and the
 // command that assigns a file.
 void setUpSounds(Controller &c)
@@ -123,13 +113,13 @@ void setUpSounds(Controller &c)
 }
 
 // The shared colour panel.
-void setUpColourPanel(InterfaceControls &c)
+void setUpColourPanel()
 {
-    c.theColorPanel = ColorPanel::shared();
-    c.theColorPanel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QColorDialog *panel = ColorPanel::shared();
+    panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ColorPanel::showOpacity(false);
-    c.theColorPanel->move(0, 0);
-    c.theColorPanel->resize(300, 600);
+    panel->move(0, 0);
+    panel->resize(300, 600);
 }
 
 // The typing line: a 630 x 60 strip whose two fields rest just below
@@ -173,11 +163,13 @@ void Controller::setUpInterface()
     sourceTextPanel().placeSourcePanel(int(contentHeight));
     closeSourcePanel(*this);
     views().main->withdrawLayoutSwitch();   // until another layout is offered
-    theTabView->setCurrentIndex(0);   // the first tab is the one shown
-    markRunLogSeparator(*this);
+    views().preferences->selectTab(PreferencesView::Tab::First);   // the first tab is the one shown
+    // Pop-up items keep the enabled state the program gives them (a combo box
+    // never enables its items by itself).
+    views().preferences->markRunLogSeparator();
     views().main->hidePointers();   // the pointers, moving and solid, wait for a line
     setUpSounds(*this);
-    setUpColourPanel(*this);
+    setUpColourPanel();
     preferencesPanel().connectColourWells();
     createTypingLine(*this);
     disableMenusUntilFirstLine(*this);

@@ -1,6 +1,8 @@
 #include "app/PreferencesPanel.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "keyboard/KeyboardRebuild.h"
@@ -30,10 +32,6 @@
 
 namespace {
 
-// The tabs of the panel that the menu shortcuts open.
-constexpr int levelTab = 2;
-constexpr int soundTab = 5;
-
 // The selected cell's tag of a matrix sender; -1 (off) for anything else.
 int selectedCellTag(QObject *sender)
 {
@@ -62,13 +60,11 @@ void showOpacitySlider(QColorDialog *panel)
         ColorPanel::showOpacity(true);
 }
 
-QColorDialog *colorPanel(QColorDialog *field) { return field ? field : ColorPanel::shared(); }
-
 }
 
-PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
-                                   Sounds &sounds, Steps steps, QObject *parent)
-    : QObject(parent), controls(controls), settings(settings), programState(programState), sounds(sounds),
+PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings,
+                                   ProgramState &programState, Sounds &sounds, Steps steps, QObject *parent)
+    : QObject(parent), controls(controls), views(views), settings(settings), programState(programState), sounds(sounds),
       steps(std::move(steps))
 {
 }
@@ -77,24 +73,25 @@ PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, Settings &
 
 void PreferencesPanel::setPrefs(QObject *)
 {
-    if (QScreen *screen = controls.prefsPanel->screen() ? controls.prefsPanel->screen() : QGuiApplication::primaryScreen()) {
+    QDialog *prefsPanel = views.preferences->window();
+    if (QScreen *screen = prefsPanel->screen() ? prefsPanel->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        controls.prefsPanel->move(area.center() - QPoint(controls.prefsPanel->width() / 2, controls.prefsPanel->height() / 2));
+        prefsPanel->move(area.center() - QPoint(prefsPanel->width() / 2, prefsPanel->height() / 2));
     }
-    raiseToPanelLevel(controls.prefsPanel);
-    TopLevelWindows::makeKeyAndOrderFront(controls.prefsPanel);
+    raiseToPanelLevel(prefsPanel);
+    TopLevelWindows::makeKeyAndOrderFront(prefsPanel);
     sounds.play(SoundSlot::On);
 }
 
 void PreferencesPanel::selectLevelTab(QObject *)
 {
-    controls.theTabView->setCurrentIndex(levelTab);
+    views.preferences->selectTab(PreferencesView::Tab::Level);
     setPrefs(this);
 }
 
 void PreferencesPanel::selectSoundTab(QObject *)
 {
-    controls.theTabView->setCurrentIndex(soundTab);
+    views.preferences->selectTab(PreferencesView::Tab::Sound);
     setPrefs(this);
 }
 
@@ -114,14 +111,14 @@ void PreferencesPanel::changeCheckAtStartup(QObject *sender)
     settings.checkAtStartup = tag == 1;
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
     steps.syncSettings();
-    if (sender != controls.checkAtStartup)
-        Matrix::selectCellWithTag(controls.checkAtStartup, tag);
+    if (tag >= 0)
+        views.preferences->showOption(PreferencesView::Option::CheckAtStartup, tag == 1);
 }
 
 void PreferencesPanel::changeFitFont(QObject *)
 {
     refitPending_ = true;
-    settings.fitFont = controls.fitFont->isChecked();
+    settings.fitFont = views.preferences->isOn(PreferencesView::Option::FitFont);
 }
 
 void PreferencesPanel::changeFactor(QObject *sender)
@@ -133,7 +130,7 @@ void PreferencesPanel::changeFactor(QObject *sender)
 
 void PreferencesPanel::takePendingFactor()
 {
-    settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, PopUp::selectedTag(controls.factor));
+    settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor());
 }
 
 void PreferencesPanel::changeRepeatText(QObject *)
@@ -153,34 +150,32 @@ void PreferencesPanel::priorityMenuOpen(QObject *)
 
 void PreferencesPanel::connectColourWells()
 {
-    for (ColorWell *well : {controls.windowColorWell, controls.screenColorWell, controls.terminatorColorWell})
-        connect(well, &ColorWell::activated, this, &PreferencesPanel::applyActiveColourWell);
+    connect(views.preferences, &PreferencesView::colourWellActivated, this, &PreferencesPanel::applyActiveColourWell);
     // The panel hands the colour to the active well first (its own connection
     // is the older one), then the well's handler applies it.
-    connect(controls.theColorPanel, &QColorDialog::currentColorChanged, this, &PreferencesPanel::applyActiveColourWell);
+    connect(ColorPanel::shared(), &QColorDialog::currentColorChanged, this, &PreferencesPanel::applyActiveColourWell);
 }
 
 void PreferencesPanel::applyActiveColourWell()
 {
-    if (!controls.prefsPanel || !controls.prefsPanel->isVisible())
+    if (!views.preferences || !views.preferences->isShown())
         return;
-    ColorWell *well = ColorWell::activeWell();
-    if (well && well == controls.screenColorWell)
-        changeFullscreenColor(this);
-    else if (well && well == controls.windowColorWell)
-        changeWindowColor(this);
-    else if (well && well == controls.terminatorColorWell)
-        changeTerminatorColor(this);
+    switch (views.preferences->activeWell()) {
+    case PreferencesView::Well::Screen: changeFullscreenColor(this); break;
+    case PreferencesView::Well::Window: changeWindowColor(this); break;
+    case PreferencesView::Well::Terminator: changeTerminatorColor(this); break;
+    case PreferencesView::Well::None: break;
+    }
 }
 
 void PreferencesPanel::changeWindowColor(QObject *)
 {
-    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    QColorDialog *colours = ColorPanel::shared();
     ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
     settings.windowIsTextured = false;
-    controls.windowIsTextured->setChecked(false);
+    views.preferences->showOption(PreferencesView::Option::WindowTextured, false);
 
     const QColor chosen = colours->currentColor();
     paintBackground(controls.drawerColor, chosen);
@@ -188,8 +183,8 @@ void PreferencesPanel::changeWindowColor(QObject *)
         controls.drawerView->update();
     paintBackground(controls.window, chosen);
 
-    const QColor wellColor = controls.windowColorWell->color();
-    for (QWidget *w : std::initializer_list<QWidget *>{controls.prefsPanel, controls.theAboutWindow, controls.showRTFPanel, colours})
+    const QColor wellColor = views.preferences->colour(PreferencesView::Well::Window);
+    for (QWidget *w : std::initializer_list<QWidget *>{views.preferences->window(), controls.theAboutWindow, controls.showRTFPanel, colours})
         paintBackground(w, wellColor);
 }
 
@@ -197,21 +192,20 @@ void PreferencesPanel::makeWindowTextured(QObject *)
 {
     if (settings.windowIsTextured) {
         settings.windowIsTextured = false;
-        const QColor color = controls.windowColorWell->color();
+        const QColor color = views.preferences->colour(PreferencesView::Well::Window);
         paintBackground(controls.window, color);
         paintBackground(controls.drawerColor, color);
         if (controls.drawerView)
             controls.drawerView->update();
-        for (ColorWell *well : {controls.windowColorWell, controls.screenColorWell, controls.terminatorColorWell})
-            well->deactivate();
-        TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
-        paintBackground(controls.prefsPanel, color);
+        views.preferences->deactivateColourWells();
+        TopLevelWindows::orderOut(ColorPanel::shared());
+        paintBackground(views.preferences->window(), color);
         return;
     }
 
     // The textured window comes with the next start.
     settings.windowIsTextured = true;
-    TopLevelWindows::orderOut(controls.prefsPanel);
+    TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
     const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
     Alerts::beginSheet(controls.window, alert, [this](int, bool) { steps.quit(); });
@@ -229,7 +223,7 @@ void PreferencesPanel::showWallBelowWindow()
 
 void PreferencesPanel::changeFullscreenColor(QObject *)
 {
-    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    QColorDialog *colours = ColorPanel::shared();
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
@@ -242,17 +236,17 @@ void PreferencesPanel::changeFullscreenColor(QObject *)
 
 void PreferencesPanel::setFullscreenColorDefault(QObject *)
 {
-    controls.screenColorWell->setColor(QColor::fromRgbF(0, 0, 0, 0.7f));
-    TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
+    views.preferences->showColour(PreferencesView::Well::Screen, QColor::fromRgbF(0, 0, 0, 0.7f));
+    TopLevelWindows::orderOut(ColorPanel::shared());
     // The wall keeps its window opacity.
-    controls.wall->setColor(controls.screenColorWell->color());
+    controls.wall->setColor(views.preferences->colour(PreferencesView::Well::Screen));
     controls.wall->update();
     showWallBelowWindow();
 }
 
 void PreferencesPanel::changeTerminatorColor(QObject *)
 {
-    QColorDialog *colours = colorPanel(controls.theColorPanel);
+    QColorDialog *colours = ColorPanel::shared();
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
     // The typing line takes it when it next draws the terminator mark.
@@ -261,9 +255,9 @@ void PreferencesPanel::changeTerminatorColor(QObject *)
 
 void PreferencesPanel::setTerminatorColorDefault(QObject *)
 {
-    controls.terminatorColorWell->setColor(Qt::white);
+    views.preferences->showColour(PreferencesView::Well::Terminator, Qt::white);
     settings.terminatorColor = Qt::white;
-    TopLevelWindows::orderOut(colorPanel(controls.theColorPanel));
+    TopLevelWindows::orderOut(ColorPanel::shared());
 }
 
 // ---- the exercise font ----------------------------------------------------------------
@@ -274,7 +268,7 @@ void PreferencesPanel::orderFrontTheFontPanel(QObject *)
     raiseToPanelLevel(fonts);
     TopLevelWindows::orderFront(fonts);
     if (!settings.windowIsTextured)
-        paintBackground(fonts, controls.windowColorWell->color());
+        paintBackground(fonts, views.preferences->colour(PreferencesView::Well::Window));
 }
 
 void PreferencesPanel::restoreDefaultFont(QObject *)

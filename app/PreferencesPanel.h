@@ -10,6 +10,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class ProgramState;
 class SettingsStore;
@@ -29,8 +30,8 @@ public:
         std::function<void()> quit;
     };
 
-    // `controls` are read as the interface fills them in.
-    PreferencesPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState, Sounds &sounds,
+    // `controls` and `views` are read as the interface fills them in.
+    PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
                      Steps steps, QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
@@ -78,6 +79,7 @@ public:
 
 private:
     const InterfaceControls &controls;
+    const Views &views;
     Settings &settings;
     ProgramState &programState;
     Sounds &sounds;

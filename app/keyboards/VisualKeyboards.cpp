@@ -7,6 +7,8 @@
 #include "app/ControlWiring.h"
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/PreferencesPanel.h"
 #include "app/ProgramState.h"
 #include "app/SourceTextView.h"
@@ -107,11 +109,11 @@ void makeVisualKeyboard(const InterfaceControls &controls, ProgramState &program
 }
 
 // The drawer's colour field, behind both keyboards.
-void paintDrawerColourField(const InterfaceControls &controls, const Settings &settings)
+void paintDrawerColourField(const InterfaceControls &controls, const QColor &windowColour, const Settings &settings)
 {
     controls.drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
     QPalette fieldPalette = controls.drawerColor->palette();
-    fieldPalette.setColor(QPalette::Window, controls.windowColorWell->color());
+    fieldPalette.setColor(QPalette::Window, windowColour);
     controls.drawerColor->setPalette(fieldPalette);
     controls.drawerColor->setAutoFillBackground(!settings.windowIsTextured);
     controls.drawerColor->lower();
@@ -142,7 +144,7 @@ void stackVisualKeyboard(const InterfaceControls &controls, ProgramState &progra
 
 // The background wall: ordered out and invisible.  A click on it calls
 // `clickedAway` (while `context` lives).
-Wall *makeWall(const InterfaceControls &controls, QObject *context, const std::function<void()> &clickedAway)
+Wall *makeWall(const QColor &screenColour, QObject *context, const std::function<void()> &clickedAway)
 {
     auto *wall = new Wall;
     QObject::connect(wall, &Wall::removedByClick, context, clickedAway);
@@ -153,7 +155,7 @@ Wall *makeWall(const InterfaceControls &controls, QObject *context, const std::f
                                "colour appearance and the opacity of the background"));
     // Painted opaque, as every later change of its colour paints it: the
     // colour's alpha is the opacity its fades give the window.
-    wall->setColor(controls.screenColorWell->color());
+    wall->setColor(screenColour);
     wall->setWindowOpacity(0);
     return wall;
 }
@@ -161,10 +163,11 @@ Wall *makeWall(const InterfaceControls &controls, QObject *context, const std::f
 }
 
 VisualKeyboards::VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls,
+                                 const Views &views,
                                  KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                                  LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel,
                                  Toolbar &toolbar, Documents &documents, Steps steps, QObject *parent)
-    : QObject(parent), settings_(settings), programState_(programState), controls_(controls),
+    : QObject(parent), settings_(settings), programState_(programState), controls_(controls), views_(views),
       keyboardLayout_(keyboardLayout), engine_(engine), importedText_(importedText), levelBook_(levelBook),
       lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents),
       steps_(std::move(steps))
@@ -216,12 +219,12 @@ void VisualKeyboards::buildKeyboards()
 
     makeVisualKeyboard(c, programState_, lessons_, geometry);
     buildCustomisationKeyboard();
-    paintDrawerColourField(c, settings_);
+    paintDrawerColourField(c, views_.preferences->colour(PreferencesView::Well::Window), settings_);
     stackVisualKeyboard(c, programState_, geometry);
     c.view->show();
     c.viewI->hide();
     if (!c.wall)   // made once
-        c.wall = makeWall(c, this, steps_.wallClickedAway);
+        c.wall = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
 
     // The labels and the level follow the current layout.
     restart();
@@ -335,12 +338,14 @@ void VisualKeyboards::rebuildLayoutMap()
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(settings_.scrollingHorizontally, settings_.mixedStringFont);
-    Matrix::setEnabled(c.scrollingDirection, locks.scrollingDirectionEnabled);
+    using Option = PreferencesView::Option;
+    PreferencesView &preferences = *views_.preferences;
+    preferences.setOptionEnabled(Option::ScrollingDirection, locks.scrollingDirectionEnabled);
     if (!locks.scrollingDirectionEnabled)
-        Matrix::selectCellWithTag(c.scrollingDirection, settings_.scrollingHorizontally ? 1 : 0);
-    Matrix::setEnabled(c.theMixedStringFont, locks.mixedStringFontEnabled);
+        preferences.showOption(Option::ScrollingDirection, settings_.scrollingHorizontally);
+    preferences.setOptionEnabled(Option::MixedStringFont, locks.mixedStringFontEnabled);
     if (!locks.mixedStringFontEnabled)
-        Matrix::selectCellWithTag(c.theMixedStringFont, settings_.mixedStringFont ? 1 : 0);
+        preferences.showOption(Option::MixedStringFont, settings_.mixedStringFont);
 }
 
 // ---- the toolbar's Add Language/Layout -----------------------------------------------------

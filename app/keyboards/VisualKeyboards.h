@@ -19,6 +19,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class Documents;
 class ImportedText;
@@ -45,9 +46,9 @@ public:
         std::function<void(bool busy, BusyControls controls)> setBusy;
     };
 
-    // `controls` are read as the interface fills them in; the build fills in
+    // `controls` and `views` are read as the interface fills them in; the build fills in
     // the customisation keyboard's keys and click areas and the wall.
-    VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls,
+    VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls, const Views &views,
                     KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                     LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
                     Documents &documents, Steps steps, QObject *parent = nullptr);
@@ -90,6 +91,7 @@ private:
     Settings &settings_;
     ProgramState &programState_;
     InterfaceControls &controls_;
+    const Views &views_;
     KeyboardLayout &keyboardLayout_;
     TypingEngine &engine_;
     ImportedText &importedText_;

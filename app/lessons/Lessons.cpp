@@ -18,6 +18,8 @@
 #include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "engine/KeyPress.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/KeyboardRebuild.h"
@@ -58,11 +60,12 @@ void lightCustomisationKeyboard(const QList<KeyButton *> &selectionKeys, const L
             selectionKeys[b]->setEnabled(lit[size_t(b)]);
 }
 
-QComboBox *popUpOf(QObject *sender, QComboBox *fallback)
+// The tag the sender pop-up selects, or the rule's own pop-up in the preferences.
+int selectedRuleTag(QObject *sender, const PreferencesView &preferences, int rule)
 {
     if (auto *popUp = qobject_cast<QComboBox *>(sender))
-        return popUp;
-    return fallback;
+        return PopUp::selectedTag(popUp);
+    return preferences.selectedRule(rule);
 }
 
 }
@@ -248,29 +251,21 @@ void Lessons::restoreDefaultLevels(QObject *)
 
 void Lessons::changeTheRule_1(QObject *sender)
 {
-    QComboBox *rule_4 = controls.rule_4;
-    QList<int> tags;
-    QList<bool> enabled;
-    for (int k = 0; k < rule_4->count(); ++k) {
-        tags.append(PopUp::tagOfItem(rule_4, k));
-        enabled.append(PopUp::isItemEnabled(rule_4, k));
-    }
-    const LevelModel::RuleFourPopup r = LevelModel::changeTheRule_1(PopUp::selectedTag(popUpOf(sender, controls.rule_1)),
-                                                                    settings.rule1, settings.rule4, tags, enabled);
+    PreferencesView &preferences = *views.preferences;
+    const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
+    const LevelModel::RuleFourPopup r = LevelModel::changeTheRule_1(selectedRuleTag(sender, preferences, 1),
+                                                                    settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
     settings.rule1 = r.theRule_1;
-    for (int k = 0; k < rule_4->count() && k < r.enabled.size(); ++k)
-        PopUp::setItemEnabled(rule_4, k, r.enabled[k]);
     settings.rule4 = r.theRule_4;
-    if (r.selectedIndex != rule_4->currentIndex())
-        rule_4->setCurrentIndex(r.selectedIndex);
+    preferences.showRuleFour(r);
 }
 
-void Lessons::changeTheRule_2(QObject *sender) { settings.rule2 = PopUp::selectedTag(popUpOf(sender, controls.rule_2)); }
-void Lessons::changeTheRule_3(QObject *sender) { settings.rule3 = PopUp::selectedTag(popUpOf(sender, controls.rule_3)); }
-void Lessons::changeTheRule_4(QObject *sender) { settings.rule4 = PopUp::selectedTag(popUpOf(sender, controls.rule_4)); }
-void Lessons::changeTheRule_5(QObject *sender) { settings.rule5 = PopUp::selectedTag(popUpOf(sender, controls.rule_5)); }
+void Lessons::changeTheRule_2(QObject *sender) { settings.rule2 = selectedRuleTag(sender, *views.preferences, 2); }
+void Lessons::changeTheRule_3(QObject *sender) { settings.rule3 = selectedRuleTag(sender, *views.preferences, 3); }
+void Lessons::changeTheRule_4(QObject *sender) { settings.rule4 = selectedRuleTag(sender, *views.preferences, 4); }
+void Lessons::changeTheRule_5(QObject *sender) { settings.rule5 = selectedRuleTag(sender, *views.preferences, 5); }
 
 // ---- key selection ---------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct KeyPress;
 struct Settings;
 struct Views;
@@ -35,7 +36,7 @@ public:
     // what they need themselves).
     enum class Origin { Pick, Program };
 
-    // `controls` are read as the interface fills them in; `customize` enters
+    // `controls` and `views` are read as the interface fills them in; `customize` enters
     // or leaves the customise mode (a level picked while typing passes
     // through it to the first line of the new level).
     Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,

@@ -9,6 +9,8 @@
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -119,13 +121,13 @@ void ClosingAnimation::closePanels()
     const InterfaceControls &c = controls;
     if (views.about && views.about->window()->isVisible())
         views.about->window()->hide();
-    if (c.prefsPanel->isVisible() && c.theColorPanel && c.theColorPanel->isVisible()) {
-        c.theColorPanel->hide();
-        for (ColorWell *well : {c.windowColorWell, c.screenColorWell, c.terminatorColorWell})
-            well->deactivate();
+    PreferencesView &preferences = *views.preferences;
+    if (preferences.isShown() && ColorPanel::exists() && ColorPanel::shared()->isVisible()) {
+        ColorPanel::shared()->hide();
+        preferences.deactivateColourWells();
     }
-    if (c.prefsPanel->isVisible())
-        c.prefsPanel->hide();
+    if (preferences.isShown())
+        preferences.hide();
 }
 
 // The program goes busy: the working controls, the menus and the toolbar go,
@@ -278,6 +280,6 @@ void ClosingAnimation::rebuildAfterClosing()
 
 void ClosingAnimation::wallFadeOutStep(int tick)
 {
-    const double full = controls.screenColorWell->color().alphaF();
+    const double full = views.preferences->colour(PreferencesView::Well::Screen).alphaF();
     TopLevelWindows::setAlphaValue(controls.wall, full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }

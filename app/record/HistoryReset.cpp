@@ -6,6 +6,8 @@
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 
 
 #include "widgets/Alert.h"
@@ -19,8 +21,8 @@
 
 void SessionRecord::resetHistory(QObject *)
 {
-    if (controls_.prefsPanel)
-        controls_.prefsPanel->hide();
+    if (views_.preferences)
+        views_.preferences->hide();
     sounds_.play(SoundSlot::On);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),

@@ -5,6 +5,8 @@
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 
 #include "app/FileNotices.h"
 
@@ -103,13 +105,8 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
 
 void SessionRecord::showRunLogName()
 {
-    QComboBox *const runLogPath = controls_.runLogPath;
-    if (!runLogPath)
-        return;
-    if (const int tagged = PopUp::indexOfItemWithTag(runLogPath, 0); tagged >= 0) {
-        runLogPath->setItemText(tagged, settings_.runLogName);
-        runLogPath->setCurrentIndex(tagged);
-    }
+    if (views_.preferences)
+        views_.preferences->showRunLogName(settings_.runLogName);
 }
 
 void SessionRecord::customizeRunLogName(QObject *sender)
@@ -131,8 +128,8 @@ void SessionRecord::customizeRunLogName(QObject *sender)
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings_.windowIsTextured && controls_.windowColorWell)
-        panel.background = controls_.windowColorWell->color();
+    if (!settings_.windowIsTextured && views_.preferences)
+        panel.background = views_.preferences->colour(PreferencesView::Well::Window);
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");

@@ -6,6 +6,8 @@
 #include "settings/Settings.h"
 #include "keyboard/LayoutMap.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/typing/TypingLine.h"
 
@@ -25,7 +27,7 @@ const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
 }
 
 SessionRecord::SessionRecord(const Parts &parts)
-    : settings_(parts.settings), layoutMap_(parts.layoutMap), controls_(parts.controls),
+    : settings_(parts.settings), layoutMap_(parts.layoutMap), controls_(parts.controls), views_(parts.views),
       fileNotices_(parts.fileNotices), sounds_(parts.sounds), engine_(parts.engine), typingLine_(parts.typingLine),
       programState_(parts.programState), keyboardLayout_(parts.keyboardLayout),
       statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
@@ -52,10 +54,9 @@ void SessionRecord::startSessionLog()
 void SessionRecord::changeReport(QObject *)
 {
     // The checkbox tells, whoever sent the action.
-    const QCheckBox *reportSwitch = controls_.reportCreate;
-    if (!reportSwitch)
+    if (!views_.preferences)
         return;
-    const bool ticked = reportSwitch->isChecked();
+    const bool ticked = views_.preferences->isOn(PreferencesView::Option::CreateReport);
     if (ticked && !settings_.createReport) {
         settings_.createReport = true;
         startSessionLog();

@@ -25,6 +25,7 @@ class Sounds;
 class TypingEngine;
 class TypingLine;
 struct InterfaceControls;
+struct Views;
 class LayoutMap;
 struct Settings;
 class QCheckBox;
@@ -37,6 +38,7 @@ public:
         Settings &settings;
         const LayoutMap &layoutMap;
         const InterfaceControls &controls;
+        const Views &views;
         FileNotices &fileNotices;
         Sounds &sounds;
         TypingEngine &engine;
@@ -156,6 +158,7 @@ private:
     Settings &settings_;
     const LayoutMap &layoutMap_;
     const InterfaceControls &controls_;
+    const Views &views_;
     FileNotices &fileNotices_;
     Sounds &sounds_;
     TypingEngine &engine_;

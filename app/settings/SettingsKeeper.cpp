@@ -19,6 +19,7 @@
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/PanelViews.h"
+#include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
 #include "views/AboutWindow.h"
@@ -95,29 +96,34 @@ void SettingsKeeper::loadSettings()
 
 void SettingsKeeper::showAppearanceSettings()
 {
-    controls.screenColorWell->setColor(settings().backgroundColor);
+    using Option = PreferencesView::Option;
+    using Well = PreferencesView::Well;
+    PreferencesView &preferences = *views.preferences;
+    preferences.showColour(Well::Screen, settings().backgroundColor);
     FontPanel::setSelectedFont(settings().font);
     if (!settings().mixedStringFont)
-        Matrix::selectCellWithTag(controls.theMixedStringFont, 0);
+        preferences.showOption(Option::MixedStringFont, false);
     if (settings().fitFont)
-        controls.fitFont->setChecked(true);
+        preferences.showOption(Option::FitFont, true);
 
-    controls.windowColorWell->setColor(settings().windowColor);
-    controls.windowIsTextured->setChecked(settings().windowIsTextured);
+    preferences.showColour(Well::Window, settings().windowColor);
+    preferences.showOption(Option::WindowTextured, settings().windowIsTextured);
     if (!settings().windowIsTextured) {
-        const QColor color = controls.windowColorWell->color();
-        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, controls.prefsPanel, views.license->window(), views.chooser->window(),
-                                                           views.about->window(), views.help->window(), controls.theColorPanel})
+        const QColor color = preferences.colour(Well::Window);
+        QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
+        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, preferences.window(), views.license->window(),
+                                                           views.chooser->window(), views.about->window(),
+                                                           views.help->window(), colourPanel})
             paintBackground(w, color);
     }
 
-    controls.terminatorColorWell->setColor(settings().terminatorColor);
-    settings().terminatorColor = controls.terminatorColorWell->color();
+    preferences.showColour(Well::Terminator, settings().terminatorColor);
+    settings().terminatorColor = preferences.colour(Well::Terminator);
 }
 
 void SettingsKeeper::showMetronomeSettings()
 {
-    controls.popStepperIncrement->setCurrentIndex(settings().stepperIncrement - 1);
+    views.preferences->showStepperIncrement(settings().stepperIncrement);
     controls.metronomeStepper->setIncrement(settings().stepperIncrement);
 
     controls.metronomeStepper->setValue(settings().metronomeFrequency);
@@ -143,42 +149,39 @@ void SettingsKeeper::showLessonSettings()
     controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
     controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
 
-    PopUp::selectItemWithTag(controls.rule_2, settings().rule2);
-    PopUp::selectItemWithTag(controls.rule_1, settings().rule1);
-    PopUp::selectItemWithTag(controls.rule_3, settings().rule3);
-    PopUp::selectItemWithTag(controls.factor, settings().factor);
+    PreferencesView &preferences = *views.preferences;
+    preferences.showRule(2, settings().rule2);
+    preferences.showRule(1, settings().rule1);
+    preferences.showRule(3, settings().rule3);
+    preferences.showFactor(settings().factor);
     // The rule-4 items below rule 1 cannot be chosen.
     {
-        QList<int> tags;
-        QList<bool> enabled;
-        for (int k = 0; k < controls.rule_4->count(); ++k) {
-            tags.append(PopUp::tagOfItem(controls.rule_4, k));
-            enabled.append(PopUp::isItemEnabled(controls.rule_4, k));
-        }
-        const LevelModel::RuleFourPopup r = LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, tags, enabled);
-        for (int k = 0; k < r.enabled.size(); ++k)
-            PopUp::setItemEnabled(controls.rule_4, k, r.enabled[k]);
+        const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
+        const LevelModel::RuleFourPopup r =
+            LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, items.tags, items.enabled);
         settings().rule4 = r.theRule_4;
-        controls.rule_4->setCurrentIndex(r.selectedIndex);
+        preferences.showRuleFour(r);
     }
-    PopUp::selectItemWithTag(controls.rule_5, settings().rule5);
+    preferences.showRule(5, settings().rule5);
 }
 
 void SettingsKeeper::showGeneralSettings()
 {
+    using Option = PreferencesView::Option;
+    PreferencesView &preferences = *views.preferences;
     if (!settings().createReport)
-        controls.reportCreate->setChecked(false);
+        preferences.showOption(Option::CreateReport, false);
     later.sessionRecord().showRunLogName();
 
     controls.drawerButton->setChecked(!settings().drawerOpen);
     controls.menuDrawer->setChecked(settings().drawerOpen);
     if (!settings().drawerClose)
-        Matrix::selectCellWithTag(controls.drawerClose, 0);
+        preferences.showOption(Option::DrawerClose, false);
     if (!settings().drawerDown)
-        Matrix::selectCellWithTag(controls.drawerDown, 0);
+        preferences.showOption(Option::DrawerDown, false);
 
-    Matrix::selectCellWithTag(controls.stringChange, settings().scrolling ? 1 : 0);
-    Matrix::selectCellWithTag(controls.scrollingDirection, settings().scrollingHorizontally ? 1 : 0);
+    preferences.showOption(Option::StringChange, settings().scrolling);
+    preferences.showOption(Option::ScrollingDirection, settings().scrollingHorizontally);
     if (!programState.wallShown())
         controls.menuBackground->setChecked(false);
 
@@ -188,9 +191,9 @@ void SettingsKeeper::showGeneralSettings()
     controls.menuRepeatText->setChecked(settings().repeatText);
 
     if (!settings().checkAtStartup)
-        Matrix::selectCellWithTag(controls.checkAtStartup, 0);
+        preferences.showOption(Option::CheckAtStartup, false);
     if (!settings().resmart)
-        Matrix::selectCellWithTag(controls.resmarting, 0);
+        preferences.showOption(Option::Resmart, false);
     controls.menuShowToolbar->setChecked(later.toolbar().isVisible());
 }
 
@@ -235,7 +238,7 @@ void SettingsKeeper::writeFactorySettings()
 
 void SettingsKeeper::restoreDefaultSettings(QObject *)
 {
-    controls.prefsPanel->hide();
+    views.preferences->hide();
     later.sounds().play(SoundSlot::On);
     AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
@@ -276,7 +279,7 @@ void SettingsKeeper::saveSettings()
     // The settings as they are, with what the controls and the program's
     // state hold of them.
     Settings saved = settings();
-    saved.backgroundColor = controls.screenColorWell->color();
+    saved.backgroundColor = views.preferences->colour(PreferencesView::Well::Screen);
     saved.layoutNumber = later.keyboardLayout().savedNumber();
     saved.localSoundOn = later.sounds().on();
     saved.metronomeFrequency = controls.metronomeStepper->value();
@@ -285,11 +288,11 @@ void SettingsKeeper::saveSettings()
     saved.typingPriority = programState.typingPriority();
     // Only the agreement's Accept makes this version the accepted one.
     saved.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
-    saved.windowColor = controls.windowColorWell->color();
+    saved.windowColor = views.preferences->colour(PreferencesView::Well::Window);
     saved.memoRTF = textToResume;
     saved.memoPos = later.importedText().textLineStart();
     saved.resetToolbar = toolbarShown;
-    saved.terminatorColor = controls.terminatorColorWell->color();
+    saved.terminatorColor = views.preferences->colour(PreferencesView::Well::Terminator);
     saved.save(*settingsStore());
 }
 

@@ -8,6 +8,8 @@
 
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Toolbar.h"
@@ -109,7 +111,7 @@ void StartUpStages::fadeIn()
     StartupTrace::watchFirstPaint(c.window, "main window first painted");
     qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
     if (!(programState.wallShown() && programState.firstBuild())) {
-        c.wall->setWindowOpacity(c.screenColorWell->color().alphaF());
+        c.wall->setWindowOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
         fadeInWindow();
         return;
     }
@@ -125,7 +127,7 @@ void StartUpStages::fadeIn()
 
 void StartUpStages::wallFadeInStep(int tick)
 {
-    controls.wall->setWindowOpacity(controls.screenColorWell->color().alphaF() * double(tick) / double(fadeTicks));
+    controls.wall->setWindowOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
 }
 
 void StartUpStages::fadeInWindow()

@@ -9,6 +9,8 @@
 #include "app/texts/TextImporter.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
@@ -42,11 +44,11 @@
 
 #include <cstdio>
 
-TextImporter::TextImporter(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+TextImporter::TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
                            ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
                            SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent)
     : QObject(parent),
-      controls_(controls),
+      controls_(controls), views_(views),
       settings_(settings),
       programState_(programState),
       importedText_(importedText),
@@ -88,8 +90,8 @@ void TextImporter::openDocument(QObject *)
     panel.folder = importedText_.lastFileFolder();
     if (panel.folder.isEmpty())
         panel.folder = Paths::homeFolder();
-    if (!settings_.windowIsTextured && c.windowColorWell)
-        panel.background = c.windowColorWell->color();
+    if (!settings_.windowIsTextured && views_.preferences)
+        panel.background = views_.preferences->colour(PreferencesView::Well::Window);
     sounds_.play(SoundSlot::On);
     const QString path = FileDialogs::run(c.window, panel);
     if (path.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class ImportedText;
 class LevelBook;
@@ -37,7 +38,7 @@ public:
     // at each use, so the importer may be made before the interface).
     // `customize`: the edit button's operation, which enters the customise
     // mode or leaves it; a text taken outside the mode passes through it.
-    TextImporter(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+    TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
                  ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
                  SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent = nullptr);
 
@@ -94,6 +95,8 @@ private:
     void alertDidEnd(int returnCode);
 
     const InterfaceControls &controls_;
+
+    const Views &views_;
     Settings &settings_;
     ProgramState &programState_;
     ImportedText &importedText_;

@@ -11,6 +11,8 @@
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -159,13 +161,12 @@ void Housekeeping::keepAboutWindowInFront()
 // the panel in front).
 void Housekeeping::tidyColourAndFontPanels()
 {
-    const bool prefsShown = controls_.prefsPanel && controls_.prefsPanel->isVisible();
+    const bool prefsShown = views_.preferences && views_.preferences->isShown();
     const bool colourShown = ColorPanel::exists() && ColorPanel::shared()->isVisible();
     if (!prefsShown && colourShown) {
         ColorPanel::shared()->hide();
-        for (ColorWell *well : {controls_.windowColorWell, controls_.screenColorWell, controls_.terminatorColorWell})
-            if (well)
-                well->deactivate();
+        if (views_.preferences)
+            views_.preferences->deactivateColourWells();
     }
     if (!prefsShown && FontPanel::exists() && FontPanel::shared()->isVisible())
         FontPanel::shared()->hide();

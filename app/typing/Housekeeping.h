@@ -21,6 +21,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct MetronomeTiming;
 struct Settings;
 struct Views;

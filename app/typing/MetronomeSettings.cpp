@@ -6,6 +6,8 @@
 
 #include "app/typing/Housekeeping.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include "engine/Metronome.h"
@@ -104,6 +106,6 @@ void Housekeeping::setMetronomeOff(QObject *)
 
 void Housekeeping::tuneTheStepperIncrementValue(QObject *)
 {
-    settings_.stepperIncrement = int16_t(PopUp::selectedTag(controls_.popStepperIncrement));
+    settings_.stepperIncrement = int16_t(views_.preferences->selectedStepperIncrement());
     controls_.metronomeStepper->setIncrement(double(settings_.stepperIncrement));
 }

@@ -7,6 +7,8 @@
 
 #include "app/Application.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PreferencesView.h"
+#include "app/views/Views.h"
 #include "app/MainWindow.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -68,10 +70,10 @@ void WindowAndDrawer::toggleWall(QObject *)
 // A click on the wall took it off the screen.
 void WindowAndDrawer::wallClickedAway()
 {
-    if (controls.prefsPanel->isVisible() && controls.screenColorWell->isActive()) {
-        if (controls.theColorPanel)
-            controls.theColorPanel->hide();
-        controls.screenColorWell->deactivate();
+    if (views.preferences->isShown() && views.preferences->activeWell() == PreferencesView::Well::Screen) {
+        if (ColorPanel::exists())
+            ColorPanel::shared()->hide();
+        views.preferences->deactivateColourWells();
     }
     programState.setWallShown(false);
     controls.menuBackground->setChecked(false);
@@ -196,13 +198,13 @@ void WindowAndDrawer::drawerDidClose()
 void WindowAndDrawer::changeDrawerClose(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerClose = Matrix::selectedTag(matrix ? matrix : controls.drawerClose) == 1;
+    settings.drawerClose = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerClose);
 }
 
 void WindowAndDrawer::changeDrawerOpen(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerDown = Matrix::selectedTag(matrix ? matrix : controls.drawerDown) == 1;
+    settings.drawerDown = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerDown);
 }
 
 // ---- the application's activation, hiding and reopening --------------------------
@@ -239,8 +241,8 @@ void WindowAndDrawer::applicationWillResignActive()
 {
     if (!hideRequested_ && programState.wallShown())
         TopLevelWindows::orderOut(controls.wall);
-    if (controls.prefsPanel && controls.prefsPanel->isVisible())
-        controls.prefsPanel->hide();
+    if (views.preferences && views.preferences->isShown())
+        views.preferences->hide();
     // A key held while the program loses the keyboard never sees its release:
     // its label comes back now.
     for (int k = 0; k < 70 && k < programState.visualKeys().size(); ++k) {
