@@ -233,8 +233,6 @@ void Interface::takeMenuItems(Controller &c)
 void Interface::takePanelControls(Controller &c)
 {
     Forms &f = *forms;
-    c.theAboutWindow = f.aboutView->window();
-    c.showRTFPanel = f.helpView.window();
 
     const Ui::PreferencesPanel &p = f.prefs;
     c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,

@@ -1,14 +1,11 @@
 #pragma once
-// The controls the controller drives: the main window's, the menus', the
-// panels' and the preferences' controls, the drawer and the keyboards.  The
-// views own them; the interface fills these references in when it has made
-// the views, and the controller reads them.  Others read them through
-// Controller::controls().
+// The main window's controls that no view offers in the program's terms yet:
+// the text fields, the menu items, the drawer and the keyboards.  The main
+// window's view owns them; the interface fills these references in when it
+// has made the views, and the parts the controller makes read them.
 
 #include <QList>
 
-class AboutWindow;
-class ColorWell;
 class Drawer;
 class KeyButton;
 class MainWindow;
@@ -19,18 +16,11 @@ class StyledTextField;
 class Wall;
 class QAction;
 class QButtonGroup;
-class QCheckBox;
-class QColorDialog;
 class QComboBox;
-class QDialog;
-class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class QWidget;
 
 struct InterfaceControls {
@@ -62,10 +52,6 @@ struct InterfaceControls {
             *menuShowToolbar = nullptr, *menuMini = nullptr, *menuKeyboardType = nullptr;
     QAction *modeMenu = nullptr, *menuFile = nullptr, *menuLevel = nullptr, *menuHandling = nullptr,
             *menuShowHide = nullptr, *windowMenu = nullptr, *menuMisc = nullptr;
-
-    // Panels.
-    AboutWindow *theAboutWindow = nullptr;
-    QDialog *showRTFPanel = nullptr;
 
     // The drawer and what it holds.
     Drawer *drawer = nullptr;

@@ -1,6 +1,7 @@
 #include "app/PreferencesPanel.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -184,7 +185,7 @@ void PreferencesPanel::changeWindowColor(QObject *)
     paintBackground(controls.window, chosen);
 
     const QColor wellColor = views.preferences->colour(PreferencesView::Well::Window);
-    for (QWidget *w : std::initializer_list<QWidget *>{views.preferences->window(), controls.theAboutWindow, controls.showRTFPanel, colours})
+    for (QWidget *w : std::initializer_list<QWidget *>{views.preferences->window(), views.about->window(), views.help->window(), colours})
         paintBackground(w, wellColor);
 }
 

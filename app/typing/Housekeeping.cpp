@@ -11,8 +11,8 @@
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
 #include "app/InterfaceControls.h"
+#include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
-#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -149,7 +149,7 @@ void Housekeeping::beatMetronome()
 // change instead would fight a modal dialog over the focus at event speed.)
 void Housekeeping::keepAboutWindowInFront()
 {
-    AboutWindow *about = controls_.theAboutWindow;
+    AboutWindow *about = views_.about ? views_.about->window() : nullptr;
     if (about && about->isVisible() && !about->isActiveWindow()) {
         about->raise();
         about->activateWindow();

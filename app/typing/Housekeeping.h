@@ -24,7 +24,6 @@ struct InterfaceControls;
 struct Views;
 struct MetronomeTiming;
 struct Settings;
-struct Views;
 class FileNotices;
 class KeyboardLayout;
 class Lifecycle;
