@@ -200,7 +200,7 @@ QString typed(QString text)
 }
 
 // Documents written by LibreOffice (directly, and from .docx and .doc), by
-// AbiWord, and by hand in the shape of Word and WordPad (tests/platform/rtf,
+// AbiWord, and by hand in the shape of Word and WordPad (tests/fixtures/rtf,
 // made by make_corpus.py there).  Beside each, NAME.txt is LibreOffice's text
 // export of it; the reader's text is that export with these differences:
 // - LibreOffice writes each list label after four blanks; list labels stay out.
@@ -241,7 +241,7 @@ void TestRtf::wordProcessorDocuments()
 {
     QFETCH(QString, name);
     QFETCH(Replacements, differences);
-    const QString folder = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/platform/rtf/");
+    const QString folder = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/fixtures/rtf/");
     QFile rtfFile(folder + name + ".rtf");
     QFile textFile(folder + name + ".txt");
     QVERIFY2(rtfFile.open(QIODevice::ReadOnly), qPrintable(rtfFile.fileName()));

@@ -27,7 +27,7 @@ struct Memory : SettingsSource, SettingsSink {
 
 // A settings file that the version before the typed settings wrote at a quit,
 // after every setting had been changed from its factory value.
-const QString previousFile = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/settings/fixtures/Klavolo.json");
+const QString previousFile = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/fixtures/settings/Klavolo.json");
 
 QJsonObject readJson(const QString &path)
 {

@@ -162,7 +162,7 @@ private slots:
     // written by an earlier build from the same file and session).
     void theFileKeepsItsBytes()
     {
-        const QString fixtures = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/statistics/fixtures/");
+        const QString fixtures = QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/fixtures/history/");
         writeFile(path, readFile(fixtures + QStringLiteral("statAccu-foreign-values.xml")));
         update(path, 30, entry(" 2024-03-09 10:00 ", 30, 5000, 50, 170));
         QCOMPARE(readFile(path), readFile(fixtures + QStringLiteral("statAccu-foreign-values-updated.xml")));
@@ -463,7 +463,7 @@ private slots:
     // character dropped, since an XML history cannot hold it), not an abort.
     void aNulInAStringIsReadNotAborted()
     {
-        const QByteArray fixture = readFile(QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/statistics/fixtures/"
+        const QByteArray fixture = readFile(QStringLiteral(KLAVOLO_SOURCE_DIR "/tests/fixtures/history/"
                                                            "statAccu-nul-in-string.bplist"));
         QVERIFY(fixture.startsWith("bplist00"));
         Quitting f;
