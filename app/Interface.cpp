@@ -160,11 +160,8 @@ void Interface::takeMainWindowControls(Controller &c)
                      .chooser = &f.chooserView};
     c.window = f.mainView->window();
     c.levelMenu = m.levelMenu;
-    c.priorityMenu = m.priorityMenu;
     c.editButton = m.editButton;
     c.drawerButton = m.drawerButton;
-    c.muteButton = m.muteButton;
-    c.theSwitch = m.theSwitch;
     c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
     c.metronomeInput = m.metronomeInput;

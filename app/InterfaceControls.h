@@ -26,8 +26,8 @@ class QWidget;
 struct InterfaceControls {
     // The main window.
     MainWindow *window = nullptr;
-    QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
-    QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
+    QComboBox *levelMenu = nullptr;
+    QPushButton *editButton = nullptr, *drawerButton = nullptr,
                 *theRoundButton = nullptr, *showSourceButton = nullptr;
     QSpinBox *metronomeInput = nullptr;
     Stepper *metronomeStepper = nullptr;

@@ -18,6 +18,7 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -136,15 +137,15 @@ void SettingsKeeper::showMetronomeSettings()
 void SettingsKeeper::showSoundSettings()
 {
     if (!later.sounds().on())
-        controls.muteButton->setChecked(!controls.muteButton->isChecked());
+        views.main->flipMuteButton();
     later.sounds().showSettings();
 }
 
 void SettingsKeeper::showLessonSettings()
 {
-    PopUp::selectItemWithTag(controls.levelMenu, settings().level);
+    views.main->selectLevel(settings().level);
 
-    PopUp::selectItemWithTag(controls.priorityMenu, programState.typingPriority());
+    views.main->selectPriority(programState.typingPriority());
     controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
     controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
     controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);

@@ -239,3 +239,38 @@ void MainWindowView::withdrawLayoutSwitch()
 }
 
 bool MainWindowView::layoutSwitchOffered() const { return !form->switchBox->isHidden(); }
+
+// ---- the level row and the metronome -------------------------------------------------------
+
+int MainWindowView::selectedPriority() const { return PopUp::selectedTag(form->priorityMenu); }
+
+void MainWindowView::selectPriority(int priority) { PopUp::selectItemWithTag(form->priorityMenu, priority); }
+
+void MainWindowView::openPriorityMenu() { form->priorityMenu->showPopup(); }
+
+void MainWindowView::flipMuteButton() { form->muteButton->setChecked(!form->muteButton->isChecked()); }
+
+namespace {
+
+QList<QWidget *> workingControls(const Ui::MainWindow &form)
+{
+    return {form.levelMenu, form.drawerButton,   form.editButton,      form.priorityMenu,
+            form.theSwitch, form.metronomeInput, form.metronomeStepper};
+}
+
+}
+
+QList<bool> MainWindowView::workingControlsEnabled() const
+{
+    QList<bool> enabled;
+    for (const QWidget *control : workingControls(*form))
+        enabled.append(control->isEnabled());
+    return enabled;
+}
+
+void MainWindowView::restoreWorkingControls(const QList<bool> &enabled)
+{
+    const QList<QWidget *> working = workingControls(*form);
+    for (int k = 0; k < working.size() && k < enabled.size(); ++k)
+        working[k]->setEnabled(enabled[k]);
+}

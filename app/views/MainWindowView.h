@@ -99,6 +99,23 @@ public:
     void withdrawLayoutSwitch();
     bool layoutSwitchOffered() const;
 
+    // ---- the level row and the metronome ---------------------------------------------------
+    // The typing priority the pop-up shows (0 quantity, 1 quality, 2
+    // accuracy), and the program's choice of one.
+    int selectedPriority() const;
+    void selectPriority(int priority);
+    // The priority pop-up's list opens; the user's pick then reaches the
+    // priority change.
+    void openPriorityMenu();
+    // The mute button's mark flips; its handler does not hear of it.
+    void flipMuteButton();
+    // Which of the working controls act (the level and priority pop-ups, the
+    // drawer and edit buttons, the layout switch, the metronome's field and
+    // stepper), and those states given back after a busy spell: a control
+    // that waited for something keeps waiting.
+    QList<bool> workingControlsEnabled() const;
+    void restoreWorkingControls(const QList<bool> &enabled);
+
 private:
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;
