@@ -29,9 +29,6 @@ struct InterfaceControls {
     QComboBox *levelMenu = nullptr;
     QPushButton *editButton = nullptr, *drawerButton = nullptr,
                 *theRoundButton = nullptr, *showSourceButton = nullptr;
-    QSpinBox *metronomeInput = nullptr;
-    Stepper *metronomeStepper = nullptr;
-    QButtonGroup *metronome = nullptr;
     QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
     SourceTextView *findTextView = nullptr;

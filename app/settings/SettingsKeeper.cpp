@@ -125,12 +125,10 @@ void SettingsKeeper::showAppearanceSettings()
 void SettingsKeeper::showMetronomeSettings()
 {
     views.preferences->showStepperIncrement(settings().stepperIncrement);
-    controls.metronomeStepper->setIncrement(settings().stepperIncrement);
+    views.main->setMetronomeStep(settings().stepperIncrement);
 
-    controls.metronomeStepper->setValue(settings().metronomeFrequency);
-    controls.metronomeInput->setValue(settings().metronomeFrequency);
+    views.main->showMetronome(settings().metronomeFrequency, settings().metronomeFrequency != 0);
     later.housekeeping().beatAt(settings().metronomeFrequency);
-    Matrix::setEnabled(controls.metronome, settings().metronomeFrequency != 0);
     controls.menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
 }
 
@@ -283,7 +281,7 @@ void SettingsKeeper::saveSettings()
     saved.backgroundColor = views.preferences->colour(PreferencesView::Well::Screen);
     saved.layoutNumber = later.keyboardLayout().savedNumber();
     saved.localSoundOn = later.sounds().on();
-    saved.metronomeFrequency = controls.metronomeStepper->value();
+    saved.metronomeFrequency = views.main->metronomeFrequency();
     saved.showBackground = programState.wallShown();
     later.sounds().storeChoices(saved);
     saved.typingPriority = programState.typingPriority();

@@ -274,3 +274,27 @@ void MainWindowView::restoreWorkingControls(const QList<bool> &enabled)
     for (int k = 0; k < working.size() && k < enabled.size(); ++k)
         working[k]->setEnabled(enabled[k]);
 }
+
+int MainWindowView::metronomeFrequency() const { return form->metronomeStepper->value(); }
+
+void MainWindowView::showMetronomeFrequency(int frequency)
+{
+    form->metronomeStepper->setValue(frequency);
+    form->metronomeInput->setValue(form->metronomeStepper->value());
+}
+
+bool MainWindowView::metronomeOn() const { return Matrix::isEnabled(form->metronome); }
+
+void MainWindowView::setMetronomeOn(bool on) { Matrix::setEnabled(form->metronome, on); }
+
+void MainWindowView::showMetronome(int frequency, bool on)
+{
+    showMetronomeFrequency(frequency);
+    setMetronomeOn(on);
+}
+
+void MainWindowView::showMetronomeBeat(bool second) { Matrix::selectCellWithTag(form->metronome, second ? 1 : 0); }
+
+void MainWindowView::focusMetronomeStepper() { form->metronomeStepper->setFocus(); }
+
+void MainWindowView::setMetronomeStep(double increment) { form->metronomeStepper->setIncrement(increment); }

@@ -2,7 +2,8 @@
 // The main window: its controls, menus and fields as its interface definition
 // makes them, and what the program asks of the window as a whole: the busy
 // state, the typing clock, the speed display, the pointers over the typing
-// line, the level controls and the offer of a layout switch.  The form is the view's own; the interface reads its controls to wire
+// line, the level controls, the offer of a layout switch, the priority
+// pop-up and the metronome.  The form is the view's own; the interface reads its controls to wire
 // them to their handlers.
 
 #include "app/views/BusyControls.h"
@@ -115,6 +116,21 @@ public:
     // that waited for something keeps waiting.
     QList<bool> workingControlsEnabled() const;
     void restoreWorkingControls(const QList<bool> &enabled);
+    // The metronome's frequency (beats per minute, 0 is off) as the stepper
+    // holds it; shown, the stepper takes it and the field shows what the
+    // stepper holds.
+    int metronomeFrequency() const;
+    void showMetronomeFrequency(int frequency);
+    // The beat indicator acts while the metronome runs; with the frequency.
+    bool metronomeOn() const;
+    void setMetronomeOn(bool on);
+    void showMetronome(int frequency, bool on);
+    // A running metronome's indicator shows the beat: `second`, the other of
+    // its two cells.
+    void showMetronomeBeat(bool second);
+    // The stepper takes the focus, which ends an edit of the field; its step.
+    void focusMetronomeStepper();
+    void setMetronomeStep(double increment);
 
 private:
     // The wiring of the controls to their handlers reads the form.
