@@ -160,15 +160,10 @@ void Interface::takeMainWindowControls(Controller &c)
                      .chooser = &f.chooserView};
     c.window = f.mainView->window();
     c.levelMenu = m.levelMenu;
-    c.priorityMenu = m.priorityMenu;
     c.editButton = m.editButton;
     c.drawerButton = m.drawerButton;
-    c.muteButton = m.muteButton;
-    c.theSwitch = m.theSwitch;
     c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
-    c.metronomeInput = m.metronomeInput;
-    c.metronomeStepper = m.metronomeStepper;
     c.theSelectTextField = m.theSelectTextField;
     c.theApplyTextField = m.theApplyTextField;
     c.showSourceTitle = m.showSourceTitle;
@@ -258,9 +253,8 @@ void Interface::takeDrawer(Controller &c)
 void Interface::takeMatrices(Controller &c)
 {
     Forms &f = *forms;
-    c.metronome = f.main.metronome;
     const struct { QButtonGroup *group; const char *name; void (PreferencesPanel::*handler)(QObject *); } matrices[] = {
-        {c.metronome, "metronome", nullptr},
+        {f.main.metronome, "metronome", nullptr},
         {f.prefs.theMixedStringFont, "theMixedStringFont", &PreferencesPanel::changeFontType},
         {f.prefs.stringChange, "stringChange", &PreferencesPanel::changeStringChange},
         {f.prefs.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
@@ -339,8 +333,8 @@ void Interface::wireButtons(Controller &c)
     for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
         ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c.keyboardTypeChooser(),
                             &KeyboardTypeChooser::closeWaitingPanel, panel);
-    ControlWiring::wire(c.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
-    ControlWiring::wire(c.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
+    ControlWiring::wire(f.main.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
+    ControlWiring::wire(f.main.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
                         &Housekeeping::controlDidChange);
 }
 

@@ -26,12 +26,9 @@ class QWidget;
 struct InterfaceControls {
     // The main window.
     MainWindow *window = nullptr;
-    QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
-    QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
+    QComboBox *levelMenu = nullptr;
+    QPushButton *editButton = nullptr, *drawerButton = nullptr,
                 *theRoundButton = nullptr, *showSourceButton = nullptr;
-    QSpinBox *metronomeInput = nullptr;
-    Stepper *metronomeStepper = nullptr;
-    QButtonGroup *metronome = nullptr;
     QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
     SourceTextView *findTextView = nullptr;

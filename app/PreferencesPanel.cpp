@@ -1,6 +1,7 @@
 #include "app/PreferencesPanel.h"
 
 #include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -144,7 +145,7 @@ void PreferencesPanel::priorityMenuOpen(QObject *)
 {
     sounds.play(SoundSlot::On);
     // The user's pick then arrives as the pop-up's changeTypingPriority:.
-    controls.priorityMenu->showPopup();
+    views.main->openPriorityMenu();
 }
 
 // ---- colours --------------------------------------------------------------------------

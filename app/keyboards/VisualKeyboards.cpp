@@ -7,6 +7,7 @@
 #include "app/ControlWiring.h"
 #include "app/Documents.h"
 #include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/PreferencesPanel.h"
@@ -358,18 +359,13 @@ void VisualKeyboards::toAddLayout(QObject *)
     const InterfaceControls &c = controls_;
     // The controls are given back as they were: one that waited for something
     // (the level pop-up in customise mode, say) keeps waiting.
-    const QList<QWidget *> working{c.levelMenu, c.drawerButton, c.editButton, c.priorityMenu,
-                                   c.theSwitch, c.metronomeInput, c.metronomeStepper};
-    QList<bool> wasEnabled;
-    for (QWidget *control : working)
-        wasEnabled.append(control->isEnabled());
+    const QList<bool> wasEnabled = views_.main->workingControlsEnabled();
     steps_.setBusy(true, BusyControls::Working);
 
     const bool opened = keyboardLayout_.openSettings();
 
     steps_.setBusy(false, BusyControls::Working);
-    for (int k = 0; k < working.size(); ++k)
-        working[k]->setEnabled(wasEnabled[k]);
+    views_.main->restoreWorkingControls(wasEnabled);
     if (!c.showSourceButton->isHidden()) {
         c.showSourceButton->setEnabled(true);
         c.menuSource->setEnabled(true);

@@ -55,14 +55,6 @@ void setEnabled(std::initializer_list<QAction *> items, bool on)
             item->setEnabled(on);
 }
 
-void setMatrixEnabled(QButtonGroup *matrix, bool on)
-{
-    if (!matrix)
-        return;
-    for (QAbstractButton *cell : matrix->buttons())
-        cell->setEnabled(on);
-}
-
 // A stage that waits for a signal continues at its next emission only, and
 // asking for it twice makes it once.
 constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
@@ -112,7 +104,7 @@ void CustomiseMode::customisePrelude()
     // nowhere; the time of the lines finished before stays for the summary.
     if (engine.clockArmed()) {
         steps.abandonTypingLine();
-        setMatrixEnabled(controls.metronome, false);
+        views.main->setMetronomeOn(false);
         controls.menuMetronomeOff->setEnabled(false);
     }
 

@@ -142,7 +142,7 @@ void ClosingAnimation::emptyInterface()
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         steps.abandonTypingLine();
-        Matrix::setEnabled(c.metronome, false);
+        views.main->setMetronomeOn(false);
         c.menuMetronomeOff->setEnabled(false);
     }
 

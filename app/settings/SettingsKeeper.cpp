@@ -18,6 +18,7 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -124,27 +125,25 @@ void SettingsKeeper::showAppearanceSettings()
 void SettingsKeeper::showMetronomeSettings()
 {
     views.preferences->showStepperIncrement(settings().stepperIncrement);
-    controls.metronomeStepper->setIncrement(settings().stepperIncrement);
+    views.main->setMetronomeStep(settings().stepperIncrement);
 
-    controls.metronomeStepper->setValue(settings().metronomeFrequency);
-    controls.metronomeInput->setValue(settings().metronomeFrequency);
+    views.main->showMetronome(settings().metronomeFrequency, settings().metronomeFrequency != 0);
     later.housekeeping().beatAt(settings().metronomeFrequency);
-    Matrix::setEnabled(controls.metronome, settings().metronomeFrequency != 0);
     controls.menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
 }
 
 void SettingsKeeper::showSoundSettings()
 {
     if (!later.sounds().on())
-        controls.muteButton->setChecked(!controls.muteButton->isChecked());
+        views.main->flipMuteButton();
     later.sounds().showSettings();
 }
 
 void SettingsKeeper::showLessonSettings()
 {
-    PopUp::selectItemWithTag(controls.levelMenu, settings().level);
+    views.main->selectLevel(settings().level);
 
-    PopUp::selectItemWithTag(controls.priorityMenu, programState.typingPriority());
+    views.main->selectPriority(programState.typingPriority());
     controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
     controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
     controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
@@ -282,7 +281,7 @@ void SettingsKeeper::saveSettings()
     saved.backgroundColor = views.preferences->colour(PreferencesView::Well::Screen);
     saved.layoutNumber = later.keyboardLayout().savedNumber();
     saved.localSoundOn = later.sounds().on();
-    saved.metronomeFrequency = controls.metronomeStepper->value();
+    saved.metronomeFrequency = views.main->metronomeFrequency();
     saved.showBackground = programState.wallShown();
     later.sounds().storeChoices(saved);
     saved.typingPriority = programState.typingPriority();

@@ -135,14 +135,14 @@ void Housekeeping::tick()
 
 void Housekeeping::beatMetronome()
 {
-    const Stepper *stepper = controls_.metronomeStepper;
-    if (!Matrix::isEnabled(controls_.metronome) || !stepper || stepper->value() <= 0)
+    const MainWindowView *main = views_.main;
+    if (!main || !main->metronomeOn() || main->metronomeFrequency() <= 0)
         return;
     if (!countTick())
         return;
     if (controls_.window && controls_.window->isActiveWindow())
         sounds_.playAfresh(SoundSlot::Metronome);
-    Matrix::selectCellWithTag(controls_.metronome, metronomeSwitch() ? 1 : 0);
+    views_.main->showMetronomeBeat(metronomeSwitch());
 }
 
 // The About window stays in front while it is shown.  (Following the focus

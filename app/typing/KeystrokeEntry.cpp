@@ -62,7 +62,7 @@ TypingSettings TypingSession::typingSettings() const
     // The load keeps the priority within 0..2; anything else is judged as Quantity.
     s.accuracy = programState.typingPriority() >= 0 && programState.typingPriority() <= 2 ? programState.typingPriority() : 0;
     s.localSoundOn = sounds.on();
-    s.metronomeRunning = controls.metronomeStepper && controls.metronomeStepper->value() != 0;
+    s.metronomeRunning = views.main && views.main->metronomeFrequency() != 0;
     s.theDrawerOpen = settings.drawerDown;
     s.theDrawerClose = settings.drawerClose;
     s.drawerOpen = controls.drawer ? controls.drawer->isVisible() : settings.drawerOpen;

@@ -296,7 +296,7 @@ void LineStart::enableTypingInterface()
     programState.setLineBeingTyped(true);
     controls.menuMetronomeOff->setEnabled(true);
 
-    Matrix::setEnabled(controls.metronome, settings.metronomeFrequency != 0);
+    views.main->setMetronomeOn(settings.metronomeFrequency != 0);
     controls.menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
 }
 

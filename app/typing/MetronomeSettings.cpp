@@ -6,6 +6,7 @@
 
 #include "app/typing/Housekeeping.h"
 #include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
@@ -38,16 +39,16 @@ int integerValueOf(QObject *control)
 void Housekeeping::controlDidChange(QObject *sender)
 {
     // The field shows what the stepper holds.
-    controls_.metronomeStepper->setValue(integerValueOf(sender));
-    controls_.metronomeInput->setValue(controls_.metronomeStepper->value());
+    MainWindowView &main = *views_.main;
+    main.showMetronomeFrequency(integerValueOf(sender));
 
     // The stepper takes the focus, which ends an edit of the field.
-    controls_.metronomeStepper->setFocus();
+    main.focusMetronomeStepper();
 
     // A frequency other than 0 switches the indicator and the menu item on.
-    int16_t v = int16_t(controls_.metronomeStepper->value());
+    int16_t v = int16_t(main.metronomeFrequency());
     if (v != 0) {
-        Matrix::setEnabled(controls_.metronome, true);
+        main.setMetronomeOn(true);
         controls_.menuMetronomeOff->setChecked(true);
     }
 
@@ -55,18 +56,14 @@ void Housekeeping::controlDidChange(QObject *sender)
     if (v != settings_.metronomeFrequency) {
         stop();
         if (v == 0) {
-            controls_.metronomeStepper->setValue(0);
-            controls_.metronomeInput->setValue(0);
             beatOff();
             settings_.metronomeFrequency = 0;
-            Matrix::setEnabled(controls_.metronome, false);
+            main.showMetronome(0, false);
             controls_.menuMetronomeOff->setChecked(false);
         } else {
             if (v < lowestFrequence) {
                 v = lowestFrequence;
-                controls_.metronomeStepper->setValue(v);
-                controls_.metronomeInput->setValue(v);
-                Matrix::setEnabled(controls_.metronome, true);
+                main.showMetronome(v, true);
                 controls_.menuMetronomeOff->setChecked(true);
             }
             beatWith(metronomeTiming(v));
@@ -81,19 +78,16 @@ void Housekeeping::controlDidChange(QObject *sender)
 void Housekeeping::setMetronomeOff(QObject *)
 {
     stop();
-    if (Matrix::isEnabled(controls_.metronome)) {
+    MainWindowView &main = *views_.main;
+    if (main.metronomeOn()) {
         // Running: off.
         settings_.metronomeFrequency = 0;
-        controls_.metronomeStepper->setValue(0);
-        controls_.metronomeInput->setValue(0);
-        controls_.metronomeStepper->setFocus();
-        Matrix::setEnabled(controls_.metronome, false);
+        main.showMetronome(0, false);
+        main.focusMetronomeStepper();
         controls_.menuMetronomeOff->setChecked(false);
     } else {
         // Silent: on at the lowest frequency, whatever ran before.
-        controls_.metronomeStepper->setValue(lowestFrequence);
-        controls_.metronomeInput->setValue(lowestFrequence);
-        Matrix::setEnabled(controls_.metronome, true);
+        main.showMetronome(lowestFrequence, true);
         controls_.menuMetronomeOff->setChecked(true);
         settings_.metronomeFrequency = lowestFrequence;
     }
@@ -107,5 +101,5 @@ void Housekeeping::setMetronomeOff(QObject *)
 void Housekeeping::tuneTheStepperIncrementValue(QObject *)
 {
     settings_.stepperIncrement = int16_t(views_.preferences->selectedStepperIncrement());
-    controls_.metronomeStepper->setIncrement(double(settings_.stepperIncrement));
+    views_.main->setMetronomeStep(double(settings_.stepperIncrement));
 }

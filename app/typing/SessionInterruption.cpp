@@ -56,7 +56,7 @@ void TypingSession::changeLayout(QObject *)
     // counts in no summary.
     if (engine.clockArmed()) {
         abandonTypingLine();
-        Matrix::setEnabled(controls.metronome, false);
+        views.main->setMetronomeOn(false);
         controls.menuMetronomeOff->setEnabled(false);
     }
 

@@ -4,6 +4,8 @@
 #include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/record/SessionRecord.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/typing/FingerGuide.h"
 #include "app/typing/LinePlacement.h"
 
@@ -39,8 +41,8 @@ void TypingSession::changeTypingPriority(QObject *sender)
         return;
     }
     programState.setTypingPriority(tag);
-    if (PopUp::selectedTag(controls.priorityMenu) != programState.typingPriority())
-        PopUp::selectItemWithTag(controls.priorityMenu, programState.typingPriority());
+    if (views.main->selectedPriority() != programState.typingPriority())
+        views.main->selectPriority(programState.typingPriority());
     markMenuItems();
     sessionRecord.noteTypingPriority(tag);
     forgetPendingMistake();

@@ -239,3 +239,62 @@ void MainWindowView::withdrawLayoutSwitch()
 }
 
 bool MainWindowView::layoutSwitchOffered() const { return !form->switchBox->isHidden(); }
+
+// ---- the level row and the metronome -------------------------------------------------------
+
+int MainWindowView::selectedPriority() const { return PopUp::selectedTag(form->priorityMenu); }
+
+void MainWindowView::selectPriority(int priority) { PopUp::selectItemWithTag(form->priorityMenu, priority); }
+
+void MainWindowView::openPriorityMenu() { form->priorityMenu->showPopup(); }
+
+void MainWindowView::flipMuteButton() { form->muteButton->setChecked(!form->muteButton->isChecked()); }
+
+namespace {
+
+QList<QWidget *> workingControls(const Ui::MainWindow &form)
+{
+    return {form.levelMenu, form.drawerButton,   form.editButton,      form.priorityMenu,
+            form.theSwitch, form.metronomeInput, form.metronomeStepper};
+}
+
+}
+
+QList<bool> MainWindowView::workingControlsEnabled() const
+{
+    QList<bool> enabled;
+    for (const QWidget *control : workingControls(*form))
+        enabled.append(control->isEnabled());
+    return enabled;
+}
+
+void MainWindowView::restoreWorkingControls(const QList<bool> &enabled)
+{
+    const QList<QWidget *> working = workingControls(*form);
+    for (int k = 0; k < working.size() && k < enabled.size(); ++k)
+        working[k]->setEnabled(enabled[k]);
+}
+
+int MainWindowView::metronomeFrequency() const { return form->metronomeStepper->value(); }
+
+void MainWindowView::showMetronomeFrequency(int frequency)
+{
+    form->metronomeStepper->setValue(frequency);
+    form->metronomeInput->setValue(form->metronomeStepper->value());
+}
+
+bool MainWindowView::metronomeOn() const { return Matrix::isEnabled(form->metronome); }
+
+void MainWindowView::setMetronomeOn(bool on) { Matrix::setEnabled(form->metronome, on); }
+
+void MainWindowView::showMetronome(int frequency, bool on)
+{
+    showMetronomeFrequency(frequency);
+    setMetronomeOn(on);
+}
+
+void MainWindowView::showMetronomeBeat(bool second) { Matrix::selectCellWithTag(form->metronome, second ? 1 : 0); }
+
+void MainWindowView::focusMetronomeStepper() { form->metronomeStepper->setFocus(); }
+
+void MainWindowView::setMetronomeStep(double increment) { form->metronomeStepper->setIncrement(increment); }

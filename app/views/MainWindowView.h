@@ -2,7 +2,8 @@
 // The main window: its controls, menus and fields as its interface definition
 // makes them, and what the program asks of the window as a whole: the busy
 // state, the typing clock, the speed display, the pointers over the typing
-// line, the level controls and the offer of a layout switch.  The form is the view's own; the interface reads its controls to wire
+// line, the level controls, the offer of a layout switch, the priority
+// pop-up and the metronome.  The form is the view's own; the interface reads its controls to wire
 // them to their handlers.
 
 #include "app/views/BusyControls.h"
@@ -98,6 +99,38 @@ public:
     void offerLayoutSwitch(const QString &layoutName);
     void withdrawLayoutSwitch();
     bool layoutSwitchOffered() const;
+
+    // ---- the level row and the metronome ---------------------------------------------------
+    // The typing priority the pop-up shows (0 quantity, 1 quality, 2
+    // accuracy), and the program's choice of one.
+    int selectedPriority() const;
+    void selectPriority(int priority);
+    // The priority pop-up's list opens; the user's pick then reaches the
+    // priority change.
+    void openPriorityMenu();
+    // The mute button's mark flips; its handler does not hear of it.
+    void flipMuteButton();
+    // Which of the working controls act (the level and priority pop-ups, the
+    // drawer and edit buttons, the layout switch, the metronome's field and
+    // stepper), and those states given back after a busy spell: a control
+    // that waited for something keeps waiting.
+    QList<bool> workingControlsEnabled() const;
+    void restoreWorkingControls(const QList<bool> &enabled);
+    // The metronome's frequency (beats per minute, 0 is off) as the stepper
+    // holds it; shown, the stepper takes it and the field shows what the
+    // stepper holds.
+    int metronomeFrequency() const;
+    void showMetronomeFrequency(int frequency);
+    // The beat indicator acts while the metronome runs; with the frequency.
+    bool metronomeOn() const;
+    void setMetronomeOn(bool on);
+    void showMetronome(int frequency, bool on);
+    // A running metronome's indicator shows the beat: `second`, the other of
+    // its two cells.
+    void showMetronomeBeat(bool second);
+    // The stepper takes the focus, which ends an edit of the field; its step.
+    void focusMetronomeStepper();
+    void setMetronomeStep(double increment);
 
 private:
     // The wiring of the controls to their handlers reads the form.

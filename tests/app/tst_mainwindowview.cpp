@@ -1,7 +1,7 @@
 // The main window's view on its own: what the program asks of the window (the
 // typing clock, the speed display, the pointers over the typing line, the
-// level controls, the offer of a layout switch) reaches the window's fields,
-// found by their object names.
+// level controls, the offer of a layout switch, the priority pop-up, the
+// metronome) reaches the window's fields, found by their object names.
 
 #include <QtTest>
 
@@ -14,13 +14,18 @@
 #include "widgets/Controls.h"
 #include "widgets/StyledTextPainter.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <memory>
 
@@ -40,6 +45,8 @@ private slots:
     void pointersTakeInkHeightsAndVisibility();
     void levelControls();
     void layoutSwitchIsOfferedAndWithdrawn();
+    void priorityAndWorkingControls();
+    void metronomeShowsFrequencyAndBeat();
 
 private:
     template <typename T> T *field(const char *name) const
@@ -253,6 +260,82 @@ void TestMainWindowView::layoutSwitchIsOfferedAndWithdrawn()
     view->withdrawLayoutSwitch();
     QVERIFY(!view->layoutSwitchOffered());
     QVERIFY(field<QGroupBox>("switchBox")->isHidden());
+}
+
+void TestMainWindowView::priorityAndWorkingControls()
+{
+    auto *priorityMenu = field<QComboBox>("priorityMenu");
+    PopUp::takeTagsFromProperty(priorityMenu);   // as the interface does when it wires the pop-up
+    for (int priority : {2, 0, 1}) {
+        view->selectPriority(priority);
+        QCOMPARE(view->selectedPriority(), priority);
+        QCOMPARE(PopUp::selectedTag(priorityMenu), priority);
+    }
+
+    // The working controls' states are given back as they were, whatever a
+    // busy spell did to them.
+    auto *editButton = field<QPushButton>("editButton");
+    auto *stepper = field<Stepper>("metronomeStepper");
+    editButton->setEnabled(false);
+    const QList<bool> before = view->workingControlsEnabled();
+    QCOMPARE(before.size(), 7);
+    QVERIFY(!before[2]);   // the edit button
+    view->setBusy(true);
+    QVERIFY(!stepper->isEnabled());
+    view->setBusy(false);
+    QVERIFY(editButton->isEnabled());
+    view->restoreWorkingControls(before);
+    QVERIFY(!editButton->isEnabled());
+    QCOMPARE(stepper->isEnabled(), before[6]);
+    QCOMPARE(view->workingControlsEnabled(), before);
+
+    // The mute button's mark flips.
+    auto *muteButton = field<QPushButton>("muteButton");
+    const bool muted = muteButton->isChecked();
+    view->flipMuteButton();
+    QCOMPARE(muteButton->isChecked(), !muted);
+    view->flipMuteButton();
+    QCOMPARE(muteButton->isChecked(), muted);
+}
+
+void TestMainWindowView::metronomeShowsFrequencyAndBeat()
+{
+    auto *stepper = field<Stepper>("metronomeStepper");
+    auto *input = field<QSpinBox>("metronomeInput");
+    QButtonGroup *matrix = field<QRadioButton>("metronomeBeat0")->group();
+    QVERIFY(matrix);
+    for (QAbstractButton *cell : matrix->buttons())   // as the interface does when it takes the matrix
+        matrix->setId(cell, cell->property("tag").toInt());
+
+    view->showMetronome(120, true);
+    QCOMPARE(view->metronomeFrequency(), 120);
+    QCOMPARE(stepper->value(), 120);
+    QCOMPARE(input->value(), 120);
+    QVERIFY(view->metronomeOn());
+    for (QAbstractButton *cell : matrix->buttons())
+        QVERIFY(cell->isEnabled());
+
+    // The field shows what the stepper holds.
+    view->showMetronomeFrequency(stepper->maximum() + 50);
+    QCOMPARE(input->value(), stepper->maximum());
+
+    view->showMetronome(0, false);
+    QCOMPARE(view->metronomeFrequency(), 0);
+    QCOMPARE(input->value(), 0);
+    QVERIFY(!view->metronomeOn());
+    for (QAbstractButton *cell : matrix->buttons())
+        QVERIFY(!cell->isEnabled());
+    view->setMetronomeOn(true);
+    QVERIFY(view->metronomeOn());
+
+    // The beat moves between the indicator's two cells.
+    view->showMetronomeBeat(true);
+    QCOMPARE(Matrix::selectedTag(matrix), 1);
+    view->showMetronomeBeat(false);
+    QCOMPARE(Matrix::selectedTag(matrix), 0);
+
+    view->setMetronomeStep(5);
+    QCOMPARE(stepper->increment(), 5.0);
 }
 
 QTEST_MAIN(TestMainWindowView)
