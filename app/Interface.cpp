@@ -165,12 +165,9 @@ void Interface::takeMainWindowControls(Controller &c)
     c.drawerButton = m.drawerButton;
     c.muteButton = m.muteButton;
     c.theSwitch = m.theSwitch;
-    c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
     c.metronomeInput = m.metronomeInput;
     c.metronomeStepper = m.metronomeStepper;
-    c.theSelectTextField = m.theSelectTextField;
-    c.theApplyTextField = m.theApplyTextField;
     c.showSourceTitle = m.showSourceTitle;
     c.displayString = m.displayString;
     c.findTextView = m.findTextView;

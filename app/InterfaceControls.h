@@ -28,11 +28,11 @@ struct InterfaceControls {
     MainWindow *window = nullptr;
     QComboBox *levelMenu = nullptr, *priorityMenu = nullptr;
     QPushButton *editButton = nullptr, *drawerButton = nullptr, *muteButton = nullptr, *theSwitch = nullptr,
-                *theRoundButton = nullptr, *showSourceButton = nullptr;
+                *showSourceButton = nullptr;
     QSpinBox *metronomeInput = nullptr;
     Stepper *metronomeStepper = nullptr;
     QButtonGroup *metronome = nullptr;
-    QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
+    QLabel *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
     SourceTextView *findTextView = nullptr;
     QLineEdit *theTextField = nullptr;
