@@ -171,7 +171,6 @@ void Interface::takeMainWindowControls(Controller &c)
     c.showSourceTitle = m.showSourceTitle;
     c.displayString = m.displayString;
     c.findTextView = m.findTextView;
-    c.theTextField = m.theTextField;
 }
 
 // The main window's menu items, and each whole menu as its menu action.

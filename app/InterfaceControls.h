@@ -18,7 +18,6 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -35,7 +34,6 @@ struct InterfaceControls {
     QLabel *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
     SourceTextView *findTextView = nullptr;
-    QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line
     StyledTextField *viewScroll = nullptr, *viewScrollPlus = nullptr;
 

@@ -138,7 +138,7 @@ void SourceTextPanel::sourceTextStart(QObject *)
     // The content keeps its size: the toolbar goes while the window changes.
     if (!settings_.resetToolbar)
         toolbar_.hideForNow();
-    c.theTextField->setFocus();
+    views_.main->focusTypingField();
 
     if (c.findTextView->isHidden()) {
         sounds_.play(SoundSlot::On);
@@ -228,6 +228,6 @@ void SourceTextPanel::applyWithoutMarkAnswered(int returnCode)
         c.findTextView->setFocus();
     } else {
         sounds_.play(SoundSlot::End);
-        c.theTextField->setFocus();
+        views_.main->focusTypingField();
     }
 }

@@ -278,3 +278,5 @@ void MainWindowView::placeSourceText(int left, int top, int width, int row)
     form->theApplyTextField->setGeometry(left + 338, row, 240, 24);
     form->theRoundButton->setGeometry(left + 586, row - 2, 44, 28);
 }
+
+void MainWindowView::focusTypingField() { form->theTextField->setFocus(); }

@@ -110,6 +110,8 @@ public:
     // The view `width` wide from `left`, from `top` down to above the row of
     // labels and apply button at the height `row`.
     void placeSourceText(int left, int top, int width, int row);
+    // The typing field takes the keys.
+    void focusTypingField();
 
 private:
     // The wiring of the controls to their handlers reads the form.
