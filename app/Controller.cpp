@@ -143,7 +143,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
-        controls(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
+        controls(), views(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);

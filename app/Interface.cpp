@@ -162,14 +162,10 @@ void Interface::takeMainWindowControls(Controller &c)
     c.levelMenu = m.levelMenu;
     c.editButton = m.editButton;
     c.drawerButton = m.drawerButton;
-    c.theRoundButton = m.theRoundButton;
     c.showSourceButton = m.showSourceButton;
-    c.theSelectTextField = m.theSelectTextField;
-    c.theApplyTextField = m.theApplyTextField;
     c.showSourceTitle = m.showSourceTitle;
     c.displayString = m.displayString;
     c.findTextView = m.findTextView;
-    c.theTextField = m.theTextField;
 }
 
 // The main window's menu items, and each whole menu as its menu action.
@@ -350,11 +346,11 @@ void Interface::wirePopUps(Controller &c)
                         &SessionRecord::customizeRunLogName);
     const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
         {f.main.levelMenu, &Lessons::changeLevel},
-        {f.prefs.rule_1, &Lessons::changeTheRule_1},
-        {f.prefs.rule_2, &Lessons::changeTheRule_2},
-        {f.prefs.rule_3, &Lessons::changeTheRule_3},
-        {f.prefs.rule_4, &Lessons::changeTheRule_4},
-        {f.prefs.rule_5, &Lessons::changeTheRule_5},
+        {f.prefs.rule_1, &Lessons::changeLinesBeforeMovingUp},
+        {f.prefs.rule_2, &Lessons::changeMostMistakesInGoodLine},
+        {f.prefs.rule_3, &Lessons::changeGoodLinesToMoveUp},
+        {f.prefs.rule_4, &Lessons::changeLinesBeforeMovingDown},
+        {f.prefs.rule_5, &Lessons::changeSpeedToMoveUp},
     };
     for (const auto &p : lessonPopUps) {
         PopUp::takeTagsFromProperty(p.popUp);

@@ -18,7 +18,6 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
@@ -27,12 +26,10 @@ struct InterfaceControls {
     // The main window.
     MainWindow *window = nullptr;
     QComboBox *levelMenu = nullptr;
-    QPushButton *editButton = nullptr, *drawerButton = nullptr,
-                *theRoundButton = nullptr, *showSourceButton = nullptr;
-    QLabel *theSelectTextField = nullptr, *theApplyTextField = nullptr, *showSourceTitle = nullptr;
+    QPushButton *editButton = nullptr, *drawerButton = nullptr, *showSourceButton = nullptr;
+    QLabel *showSourceTitle = nullptr;
     PromptField *displayString = nullptr;
     SourceTextView *findTextView = nullptr;
-    QLineEdit *theTextField = nullptr;
     QWidget *viewString = nullptr;                          // the typing line
     StyledTextField *viewScroll = nullptr, *viewScrollPlus = nullptr;
 

@@ -28,15 +28,6 @@ namespace {
 constexpr QRectF typingLine(22.5, 117.5, 630, 60);   // measured from the bottom edge
 constexpr qreal contentHeight = 297;
 
-// A green field with white text.
-void paintGreen(QWidget *w)
-{
-    paintBackground(w, QColor::fromRgbF(0, 0.5f, 0, 1));
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-}
-
 // The main window starts centred and invisible; the start-up fade shows it.
 void centreMainWindowInvisibly(InterfaceControls &c)
 {
@@ -66,20 +57,13 @@ void setMenuShortcuts(InterfaceControls &c)
     }
 }
 
-// The source-text view: its font, tip and outlets, and its fields.
-void setUpSourceTextView(InterfaceControls &c)
+// The source-text view: its menu items, font, tip and outlets, and its fields.
+void setUpSourceTextView(InterfaceControls &c, MainWindowView &mainWindow)
 {
     c.menuSource->setEnabled(false);
     c.menuSource->setChecked(false);
     c.menuPasteboard->setEnabled(false);
-    c.findTextView->setToolTip(localized("Mark any part in the text using the mouse and then apply the selection"));
-    c.findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
-    c.findTextView->setOutlets(c.theTextField, c.theSelectTextField, c.theApplyTextField, c.window,
-                               c.theRoundButton);
-    c.theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
-    c.theRoundButton->setEnabled(false);             // until the view has the focus
-    paintGreen(c.theSelectTextField);
-    paintGreen(c.theApplyTextField);
+    mainWindow.setUpSourceText();
 }
 
 // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
@@ -91,13 +75,10 @@ void notePointerRestHeights(TypingLine &typingLine, const MainWindowView &mainWi
 }
 
 // The source-text panel starts closed (placed in its room by the caller).
-void closeSourcePanel(InterfaceControls &c)
+void closeSourcePanel(InterfaceControls &c, MainWindowView &mainWindow)
 {
     c.findTextView->verticalScrollBar()->setSingleStep(10);
-    c.findTextView->hide();
-    c.theApplyTextField->hide();
-    c.theSelectTextField->hide();
-    c.theRoundButton->hide();
+    mainWindow.setSourceTextShown(false);
     c.showSourceButton->hide();
     c.showSourceTitle->hide();
 }
@@ -156,12 +137,12 @@ void Controller::setUpInterface()
     centreMainWindowInvisibly(*this);
     toolbar().attach(window, menuShowToolbar);
     setMenuShortcuts(*this);
-    setUpSourceTextView(*this);
+    setUpSourceTextView(*this, *views().main);
     // Only the user's own changes of the source view's text reach its handler.
     connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
     notePointerRestHeights(typingLine(), *views().main);
     sourceTextPanel().placeSourcePanel(int(contentHeight));
-    closeSourcePanel(*this);
+    closeSourcePanel(*this, *views().main);
     views().main->withdrawLayoutSwitch();   // until another layout is offered
     views().preferences->selectTab(PreferencesView::Tab::First);   // the first tab is the one shown
     // Pop-up items keep the enabled state the program gives them (a combo box

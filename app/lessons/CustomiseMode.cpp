@@ -156,7 +156,7 @@ void CustomiseMode::enterCustomiseMode()
     if (!importedText.inDock() && !levelBook.levelChanged() && !importedText.isWeb()) {
         housekeeping.stop();
         TickAnimation *animation =
-            lifecycle.startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { customizeI(tick); }, this);
+            lifecycle.startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { slideLineOut(tick); }, this);
         connect(animation, &TickAnimation::finished, this, &CustomiseMode::showCustomisePrompt, Qt::SingleShotConnection);
         return;
     }
@@ -178,7 +178,7 @@ void CustomiseMode::enterCustomiseMode()
 
 // ---- the slide-out ---------------------------------------------------------------------
 
-void CustomiseMode::customizeI(int tick)
+void CustomiseMode::slideLineOut(int tick)
 {
     StyledTextField *field =
         !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? controls.viewScroll : controls.viewScrollPlus;
@@ -217,26 +217,26 @@ void CustomiseMode::showCustomisePrompt()
 void CustomiseMode::hideButton()
 {
     if (settings.drawerOpen && controls.drawer->state() != Drawer::Closed) {
-        connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::customizeII, continuation);
+        connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::showCustomisationKeyboard, continuation);
         controls.drawer->toggle();
     } else {
-        customizeII();
+        showCustomisationKeyboard();
     }
 }
 
-void CustomiseMode::customizeII()
+void CustomiseMode::showCustomisationKeyboard()
 {
     controls.view->hide();
     controls.viewI->show();
     controls.viewI->setToolTip(localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
                                 "select/deselect corresponding keys"));
-    connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customizeIIa, continuation);
+    connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customisationKeyboardOpened, continuation);
     controls.drawer->toggle();
 }
 
 // The drawer is open with the customisation keyboard: the interface is at
 // the user's disposal again.
-void CustomiseMode::customizeIIa()
+void CustomiseMode::customisationKeyboardOpened()
 {
     const InterfaceControls &c = controls;
     setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
@@ -285,10 +285,10 @@ void CustomiseMode::leaveCustomiseMode()
     if (controls.drawer->state() == Drawer::Closed) {
         // The drawer was left closed (an import entered from the pasteboard
         // text): there is nothing to close.
-        customizeIII();
+        showVisualKeyboard();
         return;
     }
-    connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::customizeIII, continuation);
+    connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::showVisualKeyboard, continuation);
     controls.drawer->toggle();
 }
 
@@ -315,23 +315,23 @@ void CustomiseMode::fitExerciseFont()
 
 // ---- the drawer out of the customise mode ---------------------------------------------------
 
-void CustomiseMode::customizeIII()
+void CustomiseMode::showVisualKeyboard()
 {
     controls.view->show();
     controls.viewI->hide();
     controls.view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
                                "its own zone of buttons"));
     if (settings.drawerOpen) {
-        connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customizeIV, continuation);
+        connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::restoreTypingLine, continuation);
         controls.drawer->toggle();
     } else {
-        customizeIV();
+        restoreTypingLine();
     }
 }
 
 // The visual keyboard is back: the training set is taken from the selected
 // key halves and the next line is asked for.
-void CustomiseMode::customizeIV()
+void CustomiseMode::restoreTypingLine()
 {
     controls.drawerButton->setEnabled(true);
     controls.menuDrawer->setEnabled(true);

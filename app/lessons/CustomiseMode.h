@@ -71,16 +71,16 @@ public:
     void enterCustomiseMode();
     void leaveCustomiseMode();
     // A tick of the line's slide-out, then the prompt.
-    void customizeI(int tick);
+    void slideLineOut(int tick);
     void showCustomisePrompt();
     // A moment later: the drawer closes or not.
     void hideButton();
     // The drawer swaps to the customisation keyboard and back, the mode's
     // stages in their order.
-    void customizeII();
-    void customizeIIa();
-    void customizeIII();
-    void customizeIV();
+    void showCustomisationKeyboard();
+    void customisationKeyboardOpened();
+    void showVisualKeyboard();
+    void restoreTypingLine();
     // The exercise font after the leave: the selected font, fitted to the
     // typing line when it is too small or too large (or always with FitFont).
     void fitExerciseFont();

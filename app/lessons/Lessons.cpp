@@ -249,11 +249,11 @@ void Lessons::restoreDefaultLevels(QObject *)
 
 // ---- the level-advance rules -----------------------------------------------------------------
 
-void Lessons::changeTheRule_1(QObject *sender)
+void Lessons::changeLinesBeforeMovingUp(QObject *sender)
 {
     PreferencesView &preferences = *views.preferences;
     const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
-    const LevelModel::RuleFourPopup r = LevelModel::changeTheRule_1(selectedRuleTag(sender, preferences, 1),
+    const LevelModel::RuleFourPopup r = LevelModel::changeLinesBeforeMovingUp(selectedRuleTag(sender, preferences, 1),
                                                                     settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
@@ -262,10 +262,10 @@ void Lessons::changeTheRule_1(QObject *sender)
     preferences.showRuleFour(r);
 }
 
-void Lessons::changeTheRule_2(QObject *sender) { settings.rule2 = selectedRuleTag(sender, *views.preferences, 2); }
-void Lessons::changeTheRule_3(QObject *sender) { settings.rule3 = selectedRuleTag(sender, *views.preferences, 3); }
-void Lessons::changeTheRule_4(QObject *sender) { settings.rule4 = selectedRuleTag(sender, *views.preferences, 4); }
-void Lessons::changeTheRule_5(QObject *sender) { settings.rule5 = selectedRuleTag(sender, *views.preferences, 5); }
+void Lessons::changeMostMistakesInGoodLine(QObject *sender) { settings.rule2 = selectedRuleTag(sender, *views.preferences, 2); }
+void Lessons::changeGoodLinesToMoveUp(QObject *sender) { settings.rule3 = selectedRuleTag(sender, *views.preferences, 3); }
+void Lessons::changeLinesBeforeMovingDown(QObject *sender) { settings.rule4 = selectedRuleTag(sender, *views.preferences, 4); }
+void Lessons::changeSpeedToMoveUp(QObject *sender) { settings.rule5 = selectedRuleTag(sender, *views.preferences, 5); }
 
 // ---- key selection ---------------------------------------------------------------------------
 

@@ -77,11 +77,11 @@ public:
 
     // ---- the level-advance rules --------------------------------------------------------
     // The five rule pop-ups (sender: the pop-up; the preferences' own otherwise).
-    void changeTheRule_1(QObject *sender);
-    void changeTheRule_2(QObject *sender);
-    void changeTheRule_3(QObject *sender);
-    void changeTheRule_4(QObject *sender);
-    void changeTheRule_5(QObject *sender);
+    void changeLinesBeforeMovingUp(QObject *sender);
+    void changeMostMistakesInGoodLine(QObject *sender);
+    void changeGoodLinesToMoveUp(QObject *sender);
+    void changeLinesBeforeMovingDown(QObject *sender);
+    void changeSpeedToMoveUp(QObject *sender);
 
     // ---- key selection on the customisation keyboard ------------------------------------
     // A key pressed in customise mode clicks its key half, as the mouse would.

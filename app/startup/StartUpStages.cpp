@@ -158,7 +158,7 @@ void StartUpStages::showWindowForFadeIn()
     window->show();
     window->raise();
     window->activateWindow();
-    controls.theTextField->setFocus();
+    views.main->focusTypingField();
     window->setWindowTitle(keyboardLayout.title());
     toolbar.hide();
     centre(window);

@@ -13,6 +13,8 @@
 #include "app/Sounds.h"
 #include "app/Toolbar.h"
 #include "app/texts/ImportedText.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include "app/MainWindow.h"
@@ -59,11 +61,12 @@ void setTitle(QLabel *title, const char *text, const QColor &colour)
 
 }
 
-SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
                                  const Lifecycle &lifecycle, LineSteps steps, QObject *parent)
     : QObject(parent),
       controls_(controls),
+      views_(views),
       settings_(settings),
       programState_(programState),
       importedText_(importedText),
@@ -78,15 +81,11 @@ SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, Settings &se
 
 void SourceTextPanel::placeSourcePanel(int contentHeight)
 {
-    const InterfaceControls &c = controls_;
     // The view fills the room below the typing area; the labels and the apply
     // button make a row along the lower edge.
     const int row = contentHeight - 32;
     const int top = closedContentHeight + 2;
-    c.findTextView->setGeometry(left, top, width, std::max(0, row - 6 - top));
-    c.theSelectTextField->setGeometry(left, row, 330, 24);
-    c.theApplyTextField->setGeometry(left + 338, row, 240, 24);
-    c.theRoundButton->setGeometry(left + 586, row - 2, 44, 28);
+    views_.main->placeSourceText(left, top, width, row);
 }
 
 void SourceTextPanel::animateWindowHeight(int height)
@@ -139,16 +138,13 @@ void SourceTextPanel::sourceTextStart(QObject *)
     // The content keeps its size: the toolbar goes while the window changes.
     if (!settings_.resetToolbar)
         toolbar_.hideForNow();
-    c.theTextField->setFocus();
+    views_.main->focusTypingField();
 
     if (c.findTextView->isHidden()) {
         sounds_.play(SoundSlot::On);
-        c.findTextView->show();
+        views_.main->setSourceTextShown(true);
         c.findTextView->selectCurrentLine();
-        c.theApplyTextField->show();
-        c.theSelectTextField->show();
         setTitle(c.showSourceTitle, "Hide source text ->", systemBlue());
-        c.theRoundButton->show();
         c.menuSource->setChecked(true);
         c.showSourceButton->setChecked(true);
         c.window->repaint();
@@ -158,10 +154,7 @@ void SourceTextPanel::sourceTextStart(QObject *)
         sounds_.play(SoundSlot::Off);
         setTitle(c.showSourceTitle, "Show source text ->", darkGreen());
         animateWindowHeight(lifecycle_.normalWindowFrame().height());
-        c.findTextView->hide();
-        c.theApplyTextField->hide();
-        c.theSelectTextField->hide();
-        c.theRoundButton->hide();
+        views_.main->setSourceTextShown(false);
         c.menuSource->setChecked(false);
         c.showSourceButton->setChecked(false);
     }
@@ -185,10 +178,7 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
     animateWindowHeight(lifecycle_.normalWindowFrame().height());
     if (toolbarGoes)
         toolbar_.showAgain();
-    c.findTextView->hide();
-    c.theApplyTextField->hide();
-    c.theSelectTextField->hide();
-    c.theRoundButton->hide();
+    views_.main->setSourceTextShown(false);
     c.showSourceButton->setChecked(false);
 }
 
@@ -238,6 +228,6 @@ void SourceTextPanel::applyWithoutMarkAnswered(int returnCode)
         c.findTextView->setFocus();
     } else {
         sounds_.play(SoundSlot::End);
-        c.theTextField->setFocus();
+        views_.main->focusTypingField();
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct InterfaceControls;
+struct Views;
 struct Settings;
 class ImportedText;
 class Lifecycle;
@@ -31,9 +32,10 @@ public:
         std::function<void(bool, BusyControls)> setBusy;     // key presses go unheard
     };
 
-    // `controls`: the window's controls as the interface fills them in (read
-    // at each use, so the panel may be made before the interface).
-    SourceTextPanel(const InterfaceControls &controls, Settings &settings, ProgramState &programState,
+    // `controls`, `views`: the window's controls and views as the interface
+    // fills them in (read at each use, so the panel may be made before the
+    // interface).
+    SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
                     ImportedText &importedText, Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle,
                     LineSteps steps, QObject *parent = nullptr);
 
@@ -70,6 +72,7 @@ private:
     void animateWindowHeight(int height);
 
     const InterfaceControls &controls_;
+    const Views &views_;
     Settings &settings_;
     ProgramState &programState_;
     ImportedText &importedText_;

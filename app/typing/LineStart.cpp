@@ -244,7 +244,7 @@ void LineStart::beginTyping()
         toolbar.show();
 
     showTypingStatus();
-    controls.theTextField->setFocus();
+    views.main->focusTypingField();
     programState.setFirstBuild(false);
     documents.startUpOver();
     sounds.play(SoundSlot::Begin);

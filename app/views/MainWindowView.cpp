@@ -1,6 +1,7 @@
 #include "app/views/MainWindowView.h"
 
 #include "app/MainWindow.h"
+#include "app/SourceTextView.h"
 #include "ui_MainWindow.h"
 #include "engine/KeyGuidance.h"
 #include "text/Localization.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPalette>
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 
@@ -298,3 +301,41 @@ void MainWindowView::showMetronomeBeat(bool second) { Matrix::selectCellWithTag(
 void MainWindowView::focusMetronomeStepper() { form->metronomeStepper->setFocus(); }
 
 void MainWindowView::setMetronomeStep(double increment) { form->metronomeStepper->setIncrement(increment); }
+
+// ---- the source text -----------------------------------------------------------------------
+
+void MainWindowView::setUpSourceText()
+{
+    form->findTextView->setToolTip(
+        localized("Mark any part in the text using the mouse and then apply the selection"));
+    form->findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
+    form->findTextView->setOutlets(form->theTextField, form->theSelectTextField, form->theApplyTextField,
+                                   mainWindow, form->theRoundButton);
+    form->theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
+    form->theRoundButton->setEnabled(false);             // until the view has the focus
+    // Green fields with white text.
+    for (QLabel *label : {form->theSelectTextField, form->theApplyTextField}) {
+        paintBackground(label, QColor::fromRgbF(0, 0.5f, 0, 1));
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(p);
+    }
+}
+
+void MainWindowView::setSourceTextShown(bool shown)
+{
+    form->findTextView->setVisible(shown);
+    form->theApplyTextField->setVisible(shown);
+    form->theSelectTextField->setVisible(shown);
+    form->theRoundButton->setVisible(shown);
+}
+
+void MainWindowView::placeSourceText(int left, int top, int width, int row)
+{
+    form->findTextView->setGeometry(left, top, width, std::max(0, row - 6 - top));
+    form->theSelectTextField->setGeometry(left, row, 330, 24);
+    form->theApplyTextField->setGeometry(left + 338, row, 240, 24);
+    form->theRoundButton->setGeometry(left + 586, row - 2, 44, 28);
+}
+
+void MainWindowView::focusTypingField() { form->theTextField->setFocus(); }

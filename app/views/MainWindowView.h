@@ -132,6 +132,20 @@ public:
     void focusMetronomeStepper();
     void setMetronomeStep(double increment);
 
+    // ---- the source text -------------------------------------------------------------------
+    // The strip below the typing area: the source-text view, the two green
+    // labels and the apply button beside them.  Set up once: the view's tip,
+    // font and the controls it speaks to; the apply button takes no focus and
+    // rests until the view has it.
+    void setUpSourceText();
+    // The view and its row of labels and apply button appear or go together.
+    void setSourceTextShown(bool shown);
+    // The view `width` wide from `left`, from `top` down to above the row of
+    // labels and apply button at the height `row`.
+    void placeSourceText(int left, int top, int width, int row);
+    // The typing field takes the keys.
+    void focusTypingField();
+
 private:
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;

@@ -102,7 +102,7 @@ void WindowAndDrawer::windowDidBecomeKey(QWidget *keyWindow)
 void WindowAndDrawer::openWindow(QObject *)
 {
     TopLevelWindows::makeKeyAndOrderFront(controls.window);
-    controls.theTextField->setFocus();
+    views.main->focusTypingField();
 }
 
 void WindowAndDrawer::miniaturize(QObject *)
@@ -212,13 +212,11 @@ void WindowAndDrawer::changeDrawerOpen(QObject *sender)
 namespace {
 
 // The main window in front, with the typing field taking the keys.
-bool bringBackMainWindow(QWidget *window, QLineEdit *field)
+void bringBackMainWindow(QWidget *window, MainWindowView *mainWindow)
 {
     TopLevelWindows::makeKeyAndOrderFront(window);
-    if (!field)
-        return false;
-    field->setFocus();
-    return field->hasFocus();
+    if (mainWindow)
+        mainWindow->focusTypingField();
 }
 
 // What comes forward when the program is brought to the front: a panel that
@@ -232,7 +230,7 @@ void bringForward(const InterfaceControls &c, const Views &views, const ProgramS
     else if (views.license && views.license->window()->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(views.license->window());
     else if (!(state.firstBuild() && c.window->isHidden()))
-        bringBackMainWindow(c.window, c.theTextField);
+        bringBackMainWindow(c.window, views.main);
 }
 
 }
@@ -259,7 +257,7 @@ void WindowAndDrawer::applicationWillResignActive()
 
 void WindowAndDrawer::applicationWillHide() { hideRequested_ = true; }
 
-void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(controls.window, controls.theTextField); }
+void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(controls.window, views.main); }
 
 bool WindowAndDrawer::applicationShouldHandleReopen(Application *, bool)
 {

@@ -241,7 +241,7 @@ RuleFourPopup applyRuleFourConstraint(int theRule_1, int theRule_4, const QList<
     return popup;
 }
 
-RuleFourPopup changeTheRule_1(int chosenTag, int theRule_1, int theRule_4,
+RuleFourPopup changeLinesBeforeMovingUp(int chosenTag, int theRule_1, int theRule_4,
                               const QList<int> &rule4Tags, const QList<bool> &rule4Enabled)
 {
     if (chosenTag == theRule_1) {

@@ -117,7 +117,7 @@ struct TrainingSet {
 // only as select[0]; a second Space in the list (possible after a level copy)
 // is skipped, so that the draw never meets a set of Spaces only.
 TrainingSet trainingSetFromLevel(const Level &level);
-// From the customisation keyboard (`customizeIV:`): the lit plain keys 0..50,
+// From the customisation keyboard (as the customise mode leaves): the lit plain keys 0..50,
 // then the lit Shift keys, both Space halves (buttons 49 and 119) skipped for
 // the same reason; a set left with Space alone gets key 0 unless an imported
 // text is in use (`drop`).
@@ -153,9 +153,10 @@ struct RuleFourPopup {
 // given item tags (ascending) and enabled states.  Used at start-up.
 RuleFourPopup applyRuleFourConstraint(int theRule_1, int theRule_4, const QList<int> &rule4Tags,
                                       const QList<bool> &rule4Enabled);
-// `changeTheRule_1:` with the tag of the chosen rule-1 item: nothing changes
-// when it equals the current rule 1; else the constraint is applied.
-RuleFourPopup changeTheRule_1(int chosenTag, int theRule_1, int theRule_4,
-                              const QList<int> &rule4Tags, const QList<bool> &rule4Enabled);
+// A change of the lines at a level before moving up (rule 1) to the item
+// tagged `chosenTag`: nothing changes when it equals the current rule 1; else
+// the constraint is applied.
+RuleFourPopup changeLinesBeforeMovingUp(int chosenTag, int theRule_1, int theRule_4,
+                                        const QList<int> &rule4Tags, const QList<bool> &rule4Enabled);
 
 }

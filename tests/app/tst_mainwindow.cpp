@@ -447,7 +447,7 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
         c.startUpStages().windowFadedIn();
         break;
     case 1:
-        c.customiseMode().customizeIII();
+        c.customiseMode().showVisualKeyboard();
         break;
     case 2:
         c.closingAnimation().closeDrawer();

@@ -1,7 +1,8 @@
 // The main window's view on its own: what the program asks of the window (the
 // typing clock, the speed display, the pointers over the typing line, the
 // level controls, the offer of a layout switch, the priority pop-up, the
-// metronome) reaches the window's fields, found by their object names.
+// metronome, the source-text strip) reaches the window's fields, found by
+// their object names.
 
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void layoutSwitchIsOfferedAndWithdrawn();
     void priorityAndWorkingControls();
     void metronomeShowsFrequencyAndBeat();
+    void sourceTextStripIsSetUpShownAndPlaced();
 
 private:
     template <typename T> T *field(const char *name) const
@@ -336,6 +338,44 @@ void TestMainWindowView::metronomeShowsFrequencyAndBeat()
 
     view->setMetronomeStep(5);
     QCOMPARE(stepper->increment(), 5.0);
+}
+
+// The strip below the typing area: once set up, its labels are white on
+// green and its apply button takes no focus and rests; the view, the labels
+// and the button appear and go together and take their places in a row
+// along the strip's lower edge.
+void TestMainWindowView::sourceTextStripIsSetUpShownAndPlaced()
+{
+    const QList<QWidget *> strip{field<QWidget>("findTextView"), field<QLabel>("theSelectTextField"),
+                                 field<QLabel>("theApplyTextField"), field<QPushButton>("theRoundButton")};
+    view->setUpSourceText();
+    for (const char *name : {"theSelectTextField", "theApplyTextField"}) {
+        QCOMPARE(field<QLabel>(name)->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
+        QCOMPARE(ink(name), QColor(Qt::white));
+        QVERIFY(field<QLabel>(name)->autoFillBackground());
+    }
+    QCOMPARE(field<QPushButton>("theRoundButton")->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!field<QPushButton>("theRoundButton")->isEnabled());
+    QVERIFY(!field<QWidget>("findTextView")->toolTip().isEmpty());
+
+    view->setSourceTextShown(false);
+    for (QWidget *w : strip)
+        QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+    view->setSourceTextShown(true);
+    for (QWidget *w : strip)
+        QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
+    view->setSourceTextShown(false);
+    for (QWidget *w : strip)
+        QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
+
+    view->placeSourceText(22, 299, 630, 408);
+    QCOMPARE(strip[0]->geometry(), QRect(22, 299, 630, 103));
+    QCOMPARE(strip[1]->geometry(), QRect(22, 408, 330, 24));
+    QCOMPARE(strip[2]->geometry(), QRect(360, 408, 240, 24));
+    QCOMPARE(strip[3]->geometry(), QRect(608, 406, 44, 28));
+    // A room too low for the view leaves it no height.
+    view->placeSourceText(22, 299, 630, 300);
+    QCOMPARE(strip[0]->height(), 0);
 }
 
 QTEST_MAIN(TestMainWindowView)

@@ -456,7 +456,7 @@ void TestLevelModel::ruleFour()
     QFETCH(int, selected);
     QFETCH(QString, enabledAfter);
     const RuleFourPopup popup =
-        changeTheRule_1(chosen, rule1, rule4, ruleFourTags, enabledStates(enabledBefore));
+        changeLinesBeforeMovingUp(chosen, rule1, rule4, ruleFourTags, enabledStates(enabledBefore));
     QCOMPARE(popup.changed, changed);
     QCOMPARE(popup.theRule_1, chosen);
     QCOMPARE(popup.theRule_4, newRule4);
