@@ -202,7 +202,7 @@ int Toolbar::heightToComeBack() const
 
 QAction *Toolbar::makeItem(const QString &identifier)
 {
-    const ToolbarModel::ItemSpec *entry = ToolbarModel::item(identifier);
+    const ToolbarModel::Item *entry = ToolbarModel::item(identifier);
     if (!entry)
         return nullptr;
     auto *made = new QAction(bar_);

@@ -5,8 +5,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
-#include "tests/support/CurrentProgramState.h"
-#include "tests/support/Widgets.h"
+#include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "views/Wall.h"
 #include "platform/KeyboardLayouts.h"
@@ -39,10 +38,7 @@ struct TestFixture {
             s.sync();
         }
         SettingsStore::resetStandard();
-        c = std::make_unique<Controller>();
-        ControllerUnderTest::hold(c.get());
-        ui = std::make_unique<Interface>(*c);
-        WidgetsLookup::registerWindows(ui->windows());
+        makeUnderTest(c, ui);
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
@@ -84,11 +80,7 @@ struct TestFixture {
     }
     ~TestFixture()
     {
-        if (ui)
-            WidgetsLookup::unregisterWindows(mainWindow());
-        ui.reset();
-        ControllerUnderTest::release(c.get());
-        c.reset();
+        dropUnderTest(c, ui);
         SettingsStore::resetStandard();
         qunsetenv("XKB_DEFAULT_LAYOUT");
         qunsetenv("XKB_DEFAULT_MODEL");

@@ -3,9 +3,9 @@
 
 namespace ToolbarModel {
 
-const QList<ItemSpec> &items()
+const QList<Item> &items()
 {
-    static const QList<ItemSpec> table{
+    static const QList<Item> table{
         {CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13},
         {PasteToolbarItemIdentifier, "Paste Copied Text", 15},
         {DonateToolbarItemIdentifier, KLAVOLO_DONATION_LABEL, 16},
@@ -15,9 +15,9 @@ const QList<ItemSpec> &items()
     return table;
 }
 
-const ItemSpec *item(const QString &identifier)
+const Item *item(const QString &identifier)
 {
-    for (const ItemSpec &entry : items())
+    for (const Item &entry : items())
         if (entry.identifier == identifier)
             return &entry;
     return nullptr;
@@ -67,7 +67,7 @@ bool validate(const QString &identifier, bool busy, bool inPasteboard)
 
 const char *paletteLabel(const QString &identifier)
 {
-    if (const ItemSpec *entry = item(identifier))
+    if (const Item *entry = item(identifier))
         return entry->label;
     if (identifier == customizeItemIdentifier)
         return "Customise Toolbar";

@@ -26,16 +26,16 @@ inline const QString spaceItemIdentifier = QStringLiteral("SpaceToolbarItemIdent
 inline const QString separatorItemIdentifier = QStringLiteral("SeparatorToolbarItemIdentifier");
 inline const QString customizeItemIdentifier = QStringLiteral("CustomizeToolbarItemIdentifier");
 
-struct ItemSpec {
+struct Item {
     QString identifier;
     const char *label;   // label and tool tip (English; localised when the item is made)
     int tag;
 };
 
 // The five items in the order the item factory compares them.
-const QList<ItemSpec> &items();
+const QList<Item> &items();
 // The item with `identifier`, or nullptr for an identifier outside the table.
-const ItemSpec *item(const QString &identifier);
+const Item *item(const QString &identifier);
 
 QStringList defaultItemIdentifiers();     // 11, left to right
 QStringList allowedItemIdentifiers();     // 9

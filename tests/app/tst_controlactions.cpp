@@ -175,10 +175,10 @@ private slots:
         c.applicationDidFinishLaunching();
         QVERIFY(programState().visualKeys().size() == 71 && c.toolbar().bar());
         QCOMPARE(ToolbarModel::items().size(), 5);
-        for (const ToolbarModel::ItemSpec &spec : ToolbarModel::items()) {
-            QAction *item = widgets().window->findChild<QAction *>(spec.identifier);
-            QVERIFY2(item, qPrintable(spec.identifier));
-            QVERIFY2(wiringFault(item).isEmpty(), qPrintable(spec.identifier + u' ' + wiringFault(item)));
+        for (const ToolbarModel::Item &entry : ToolbarModel::items()) {
+            QAction *item = widgets().window->findChild<QAction *>(entry.identifier);
+            QVERIFY2(item, qPrintable(entry.identifier));
+            QVERIFY2(wiringFault(item).isEmpty(), qPrintable(entry.identifier + u' ' + wiringFault(item)));
         }
         // Only the overlay of the visual keyboard takes clicks.
         for (int i = 0; i < programState().visualKeys().size(); ++i)

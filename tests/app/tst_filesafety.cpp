@@ -2,14 +2,13 @@
 // statistics history, and the user hears of every file that could not be
 // written or was set aside.
 
-#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
 #include "app/FileNotices.h"
 #include "app/record/SessionRecord.h"
 #include "app/quit/QuitSequence.h"
-#include "tests/support/CurrentProgramState.h"
+#include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -107,10 +106,7 @@ struct Run {
         qputenv("XKB_DEFAULT_LAYOUT", "us");
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
-        c = std::make_unique<Controller>();
-        ControllerUnderTest::hold(c.get());
-        ui = std::make_unique<Interface>(*c);
-        WidgetsLookup::registerWindows(ui->windows());
+        makeUnderTest(c, ui);
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home + "/no-keyboard-file";
@@ -125,11 +121,7 @@ struct Run {
     ~Run()
     {
         Application::instance()->setController(nullptr);
-        if (ui)
-            WidgetsLookup::unregisterWindows(ui->windows().value(0));
-        ui.reset();
-        ControllerUnderTest::release(c.get());
-        c.reset();
+        dropUnderTest(c, ui);
         SettingsStore::resetStandard();
     }
     QString history() const { return home + "/data/Klavolo/statAccu"; }

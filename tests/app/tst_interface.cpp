@@ -1,5 +1,4 @@
-#include "tests/support/CurrentProgramState.h"
-#include "tests/support/Widgets.h"
+#include "tests/support/UnderTest.h"
 #include <QtTest>
 
 #include "app/Controller.h"
@@ -60,20 +59,13 @@ void TestInterface::initTestCase()
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     SettingsStore::resetStandard();
-    c = std::make_unique<Controller>();
-    ControllerUnderTest::hold(c.get());
-    ui = std::make_unique<Interface>(*c);
-    WidgetsLookup::registerWindows(ui->windows());
+    makeUnderTest(c, ui);
     c->setUpInterface();
 }
 
 void TestInterface::cleanupTestCase()
 {
-    if (ui)
-        WidgetsLookup::unregisterWindows(ui->windows().value(0));
-    ui.reset();
-    ControllerUnderTest::release(c.get());
-    c.reset();
+    dropUnderTest(c, ui);
 }
 
 void TestInterface::initialStatesOfTheDefinition()

@@ -1,7 +1,6 @@
 // The main window, the background wall, the keyboard drawer and the closing
 // animation, driven through the controller on the manual clock.
 
-#include "tests/support/Widgets.h"
 #include "engine/TypingEngine.h"
 #include "app/typing/LineStart.h"
 #include "app/lessons/CustomiseMode.h"
@@ -18,7 +17,7 @@
 #include "app/quit/ClosingAnimation.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
-#include "tests/support/CurrentProgramState.h"
+#include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -79,10 +78,7 @@ struct Frame {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
         TimerDriver::setManual(true);
-        c = std::make_unique<Controller>();
-        ControllerUnderTest::hold(c.get());
-        ui = std::make_unique<Interface>(*c);
-        WidgetsLookup::registerWindows(ui->windows());
+        makeUnderTest(c, ui);
         Application::instance()->setController(c.get());
         KeyboardLayouts::Options options;
         options.askXServer = false;
@@ -134,11 +130,7 @@ struct Frame {
         c->lifecycle().stopAnimation();
         c->housekeeping().stop();
         Application::instance()->setController(nullptr);
-        if (ui)
-            WidgetsLookup::unregisterWindows(ui->windows().value(0));
-        ui.reset();
-        ControllerUnderTest::release(c.get());
-        c.reset();
+        dropUnderTest(c, ui);
         SettingsStore::resetStandard();
         TimerDriver::setManual(false);
     }

@@ -1,10 +1,9 @@
-#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
 #include "app/quit/QuitSequence.h"
-#include "tests/support/CurrentProgramState.h"
+#include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -56,10 +55,7 @@ struct Running {
         qputenv("XKB_DEFAULT_LAYOUT", "us");
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
-        c = std::make_unique<Controller>();
-        ControllerUnderTest::hold(c.get());
-        ui = std::make_unique<Interface>(*c);
-        WidgetsLookup::registerWindows(ui->windows());
+        makeUnderTest(c, ui);
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
@@ -81,11 +77,7 @@ struct Running {
     ~Running()
     {
         Application::instance()->setController(nullptr);
-        if (ui)
-            WidgetsLookup::unregisterWindows(ui->windows().value(0));
-        ui.reset();
-        ControllerUnderTest::release(c.get());
-        c.reset();
+        dropUnderTest(c, ui);
         SettingsStore::resetStandard();
     }
     QString settingsFile() const { return home.filePath("config/Klavolo/Klavolo.json"); }

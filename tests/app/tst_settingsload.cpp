@@ -1,10 +1,9 @@
-#include "tests/support/Widgets.h"
 #include <QtTest>
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
-#include "tests/support/CurrentProgramState.h"
+#include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/MainWindow.h"
 #include "settings/SettingsFormats.h"
@@ -48,10 +47,7 @@ struct Started {
     }
     void start()
     {
-        c = std::make_unique<Controller>();
-        ControllerUnderTest::hold(c.get());
-        ui = std::make_unique<Interface>(*c);
-        WidgetsLookup::registerWindows(ui->windows());
+        makeUnderTest(c, ui);
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
     }
@@ -63,11 +59,7 @@ struct Started {
     }
     ~Started()
     {
-        if (ui)
-            WidgetsLookup::unregisterWindows(ui->windows().value(0));
-        ui.reset();
-        ControllerUnderTest::release(c.get());
-        c.reset();
+        dropUnderTest(c, ui);
         SettingsStore::resetStandard();
     }
 };
