@@ -4,9 +4,10 @@
 //
 // A control has one connection to one handler: wiring it again changes the
 // handler it calls and keeps the one connection, so each use of the control
-// calls one handler once.  The handler gets the sender the control names (the
-// control itself, or its matrix) and can be asked for (`handlerOf`), so a test
-// can tell which operation a control calls.
+// calls one handler once.  A handler takes nothing, or the value the wiring
+// chooses for the control (or reads from it when it is used); the handler can
+// be asked for (`handlerOf`), so a test can tell which operation a control
+// calls.
 
 #include <QObject>
 #include <array>
@@ -15,12 +16,11 @@
 #include <type_traits>
 #include <typeinfo>
 
-class Controller;
-
 namespace ControlWiring {
 
-// An operation of the controller that takes its sender.
-using Handler = void (Controller::*)(QObject *sender);
+namespace detail {
+struct AnyOwner;
+}
 
 // Which operation a control calls: the class that owns it and the member
 // function; empty for none.  Compares equal to the member function itself
@@ -29,13 +29,14 @@ class HandlerId {
 public:
     HandlerId() = default;
     HandlerId(std::nullptr_t) {}
-    template <typename Owner>
-    HandlerId(void (Owner::*operation)(QObject *))
+    template <typename Owner, typename... Args>
+    HandlerId(void (Owner::*operation)(Args...))
     {
         static_assert(sizeof(operation) == sizeof(bytes));
         if (!operation)
             return;
         owner = &typeid(Owner);
+        type = &typeid(operation);
         std::memcpy(bytes.data(), &operation, sizeof(operation));
     }
     explicit operator bool() const { return owner != nullptr; }
@@ -43,12 +44,13 @@ public:
     {
         if (!a.owner || !b.owner)
             return !a.owner && !b.owner;
-        return *a.owner == *b.owner && a.bytes == b.bytes;
+        return *a.owner == *b.owner && *a.type == *b.type && a.bytes == b.bytes;
     }
 
 private:
     const std::type_info *owner = nullptr;
-    std::array<unsigned char, sizeof(Handler)> bytes{};
+    const std::type_info *type = nullptr;
+    std::array<unsigned char, sizeof(void (detail::AnyOwner::*)())> bytes{};
 };
 
 // Calls the handler of its control; a child of the control, one per control.
@@ -59,14 +61,13 @@ public:
     static Link *of(const QObject *control);
     explicit Link(QObject *control) : QObject(control) {}
 
-    void set(std::function<void(QObject *)> call, HandlerId handler, QObject *sender, std::function<bool()> mayAct);
+    void set(std::function<void()> call, HandlerId handler, std::function<bool()> mayAct);
     HandlerId handler() const { return calls; }
     void act();
 
 private:
-    std::function<void(QObject *)> call;
+    std::function<void()> call;
     HandlerId calls;
-    QObject *sender = nullptr;
     std::function<bool()> mayAct;
 };
 
@@ -77,23 +78,63 @@ inline HandlerId handlerOf(const QObject *control)
     return link ? link->handler() : HandlerId();
 }
 
-// Each emission of `signal` by `control` calls `handler` on `owner` with
-// `sender` (the control when none is given); with `mayAct`, only while that
-// answers true.  A control is connected by its first wiring; a later one
-// changes only what the connection calls.
-template <typename Control, typename Signal, typename Owner>
-void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(QObject *),
-          QObject *sender = nullptr, std::function<bool()> mayAct = {})
+namespace detail {
+
+template <typename Control, typename Signal>
+Link *linkOf(Control *control, Signal signal)
 {
     Link *link = Link::of(control);
     if (!link) {
         link = new Link(control);
         QObject::connect(control, signal, link, &Link::act);
     }
-    std::function<void(QObject *)> call;
+    return link;
+}
+
+}
+
+// Each emission of `signal` by `control` calls `handler` on `owner`; with
+// `mayAct`, only while that answers true.  A control is connected by its
+// first wiring; a later one changes only what the connection calls.
+template <typename Control, typename Signal, typename Owner>
+void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(),
+          std::function<bool()> mayAct = {})
+{
+    std::function<void()> call;
     if (handler)
-        call = [&owner, handler](QObject *from) { (owner.*handler)(from); };
-    link->set(std::move(call), HandlerId(handler), sender ? sender : control, std::move(mayAct));
+        call = [&owner, handler] { (owner.*handler)(); };
+    detail::linkOf(control, signal)->set(std::move(call), HandlerId(handler), std::move(mayAct));
+}
+
+// The same for a handler that takes a value: `value` is the value itself (the
+// one the wiring table chooses for this control) or a function that gives it
+// when the control is used (what the control then shows).
+template <typename Control, typename Signal, typename Owner, typename Arg, typename Value>
+    requires(!std::is_same_v<Arg, QObject *>)
+void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(Arg),
+          Value value, std::function<bool()> mayAct = {})
+{
+    std::function<void()> call;
+    if (handler) {
+        if constexpr (std::is_invocable_v<Value>)
+            call = [&owner, handler, value] { (owner.*handler)(value()); };
+        else
+            call = [&owner, handler, value] { (owner.*handler)(value); };
+    }
+    detail::linkOf(control, signal)->set(std::move(call), HandlerId(handler), std::move(mayAct));
+}
+
+// The same for a handler that is given the control that was used (or the
+// `sender` the wiring names for it: a matrix, a panel).
+template <typename Control, typename Signal, typename Owner>
+void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(QObject *),
+          QObject *sender = nullptr, std::function<bool()> mayAct = {})
+{
+    QObject *from = sender ? sender : control;
+    std::function<void()> call;
+    if (handler)
+        call = [&owner, handler, from] { (owner.*handler)(from); };
+    detail::linkOf(control, signal)->set(std::move(call), HandlerId(handler), std::move(mayAct));
 }
 
 }

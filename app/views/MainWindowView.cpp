@@ -60,6 +60,71 @@ void MainWindowView::setBusy(bool busy, BusyControls controls)
     }
 }
 
+// ---- the menus ----------------------------------------------------------------------------
+
+QAction *MainWindowView::action(Command command) const
+{
+    const Ui::MainWindow &m = *form;
+    switch (command) {
+    case Command::About: return m.menuAbout;
+    case Command::CheckForUpdates: return m.menuCheck;
+    case Command::Preferences: return m.menuPreferences;
+    case Command::ImportText: return m.menuImport;
+    case Command::PasteText: return m.menuPasteboard;
+    case Command::SourceText: return m.menuSource;
+    case Command::RepeatText: return m.menuRepeatText;
+    case Command::AbandonText: return m.menuAbandonText;
+    case Command::TypingMode: return m.modeMenuI;
+    case Command::CustomiseMode: return m.modeMenuII;
+    case Command::Quantity: return m.menuQuantityMain;
+    case Command::Quality: return m.menuQualityMain;
+    case Command::Accuracy: return m.menuAccuracyMain;
+    case Command::ChooseTypingPriority: return m.menuPriority;
+    case Command::FirstLevel: return m.menuFirst;
+    case Command::PreviousLevel: return m.menuPrev;
+    case Command::NextLevel: return m.menuNext;
+    case Command::LastLevel: return m.menuLast;
+    case Command::LevelOff: return m.menuOff;
+    case Command::ChooseLevel: return m.menuLev;
+    case Command::SelectAllKeys: return m.menuSelect;
+    case Command::CopyLevel: return m.menuCopy;
+    case Command::PasteLevel: return m.menuPaste;
+    case Command::RestoreDefaultLevels: return m.menuRestore;
+    case Command::TerminatorSpace: return m.menuTermSpace;
+    case Command::TerminatorReturn: return m.menuTermLF;
+    case Command::TerminatorTab: return m.menuTermTab;
+    case Command::Metronome: return m.menuMetronomeOff;
+    case Command::SoundsOff: return m.menuSoundSetOFF;
+    case Command::Background: return m.menuBackground;
+    case Command::KeyboardDrawer: return m.menuDrawer;
+    case Command::Toolbar: return m.menuShowToolbar;
+    case Command::Minimise: return m.menuMini;
+    case Command::KeyboardType: return m.menuKeyboardType;
+    case Command::TextMenu: return m.menuFileMenu->menuAction();
+    case Command::ModeMenu: return m.modeMenuMenu->menuAction();
+    case Command::LevelMenu: return m.menuLevelMenu->menuAction();
+    case Command::TypingMenu: return m.menuHandlingMenu->menuAction();
+    case Command::ViewMenu: return m.menuShowHideMenu->menuAction();
+    case Command::WindowMenu: return m.windowMenuMenu->menuAction();
+    case Command::HelpMenu: return m.menuMiscMenu->menuAction();
+    }
+    return nullptr;
+}
+
+void MainWindowView::setCommandEnabled(Command command, bool enabled) { action(command)->setEnabled(enabled); }
+
+void MainWindowView::setCommandsEnabled(std::initializer_list<Command> commands, bool enabled)
+{
+    for (Command command : commands)
+        action(command)->setEnabled(enabled);
+}
+
+bool MainWindowView::commandEnabled(Command command) const { return action(command)->isEnabled(); }
+
+void MainWindowView::checkCommand(Command command, bool checked) { action(command)->setChecked(checked); }
+
+bool MainWindowView::commandChecked(Command command) const { return action(command)->isChecked(); }
+
 // ---- the typing clock ----------------------------------------------------------------------
 
 void MainWindowView::showClock(int minutes, int seconds, const QColor &colour, const QString &status)

@@ -10,11 +10,13 @@
 
 #include <QList>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
 class Interface;
 class MainWindow;
+class QAction;
 class ProgramState;
 class QColor;
 class QLabel;
@@ -41,6 +43,25 @@ public:
     // indicator goes and those controls act again (the source-text controls
     // follow the line that starts).
     void setBusy(bool busy, BusyControls controls = BusyControls::Working);
+
+    // ---- the menus --------------------------------------------------------------------------
+    // The menu commands the program enables, disables or marks, by their
+    // titles; the last seven are whole menus.
+    enum class Command {
+        About, CheckForUpdates, Preferences, ImportText, PasteText, SourceText, RepeatText, AbandonText,
+        TypingMode, CustomiseMode, Quantity, Quality, Accuracy, ChooseTypingPriority,
+        FirstLevel, PreviousLevel, NextLevel, LastLevel, LevelOff, ChooseLevel,
+        SelectAllKeys, CopyLevel, PasteLevel, RestoreDefaultLevels,
+        TerminatorSpace, TerminatorReturn, TerminatorTab, Metronome, SoundsOff,
+        Background, KeyboardDrawer, Toolbar, Minimise, KeyboardType,
+        TextMenu, ModeMenu, LevelMenu, TypingMenu, ViewMenu, WindowMenu, HelpMenu,
+    };
+    void setCommandEnabled(Command command, bool enabled);
+    void setCommandsEnabled(std::initializer_list<Command> commands, bool enabled);
+    bool commandEnabled(Command command) const;
+    // The check mark beside a command.
+    void checkCommand(Command command, bool checked);
+    bool commandChecked(Command command) const;
 
     // ---- the typing clock ------------------------------------------------------------------
     // The typing duration in `colour` (made readable on the appearance) and,
@@ -151,6 +172,7 @@ private:
     friend class Interface;
     const Ui::MainWindow &ui() const { return *form; }
     std::pair<QLabel *, QLabel *> pointers(Pointers pair) const;
+    QAction *action(Command command) const;
 
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
