@@ -14,6 +14,7 @@
 #include "app/quit/QuitSequence.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/views/DrawerView.h"
 #include "app/typing/FingerGuide.h"
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
@@ -78,8 +79,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(this); }});
-    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(),
-                                                         controls(), views(), [this] { return visualKeyboards().drawerSize(); });
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(), views(),
+                                                         [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settings(), keyboardLayout().map(), controls(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -94,7 +95,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     levelBook_ = std::make_unique<LevelBook>(settings());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
-        housekeeping(), lifecycle(), controls(), views(),
+        housekeeping(), lifecycle(), views(),
         CustomiseMode::Steps{
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
@@ -103,8 +104,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .foldExerciseCounters = [this] { typingSession().foldExerciseCounters(true); },
             .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
             .startHousekeeping = [this] { housekeeping().start(); },
-            .lineFrame = [this](const QWidget *field) { return linePlacement().lineFrame(field); },
-            .setLineFrame = [this](QWidget *field, const LineLayout::Frame &frame) { linePlacement().setLineFrame(field, frame); },
             .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
             .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
             .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
@@ -114,7 +113,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                          keyboardLayout(), controls(), views(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
-        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), controls(), views(),
+        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(
@@ -135,11 +134,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settings(), programState(), static_cast<InterfaceControls &>(*this), views(), keyboardLayout(), engine(),
-        importedText(), levelBook(), lessons(), preferencesPanel(), toolbar(), documents(),
+        settings(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
+        preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
-                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
+                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
+                               // The parts that read the keys and the wall from the controls.
+                               .keysMade = [this] {
+                                   InterfaceControls &c = controls();
+                                   c.selectionKeys = views_.drawer->customisationKeys();
+                                   c.selectionClickAreas = views_.drawer->customisationClickAreas();
+                                   c.wall = visualKeyboards().wall();
+                               }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -175,7 +181,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
     quitSequence_ = std::make_unique<QuitSequence>(
-        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), controls(), views(),
+        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), views(),
         QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                             .saveSettings = [this] { settingsKeeper().saveSettings(); },
                             .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
@@ -183,14 +189,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), controls(), views(),
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
     startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), controls(), views(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start.
     lineStart_ = std::make_unique<LineStart>(

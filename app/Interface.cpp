@@ -28,10 +28,12 @@
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
 
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "views/ui_MainWindow.h"   // the form, for the wiring
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
+#include "platform/KeyboardType.h"
 #include "program/ToolbarModel.h"
 
 #include <QAction>
@@ -41,6 +43,8 @@
 #include <QDialog>
 #include <QMenu>
 #include <QSpinBox>
+
+#include <type_traits>
 
 // The windows' views, the main window's first: the panels are its children.
 struct Interface::Forms {
@@ -52,16 +56,13 @@ struct Interface::Forms {
     HelpView helpView{mainView->window()};
     KeyboardTypeChooserView chooserView{mainView->window()};
     PreferencesView prefsView{mainView->window()};
+    DrawerView drawerView{mainView->window()};
     const Ui::MainWindow &main = mainView->ui();
     const Ui::AboutWindow &about = aboutView->ui();
     const Ui::LicensePanel &license = licenseView.ui();
     const Ui::HelpPanel &help = helpView.ui();
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
     const Ui::PreferencesPanel &prefs = prefsView.form;
-    Drawer *drawer = nullptr;
-    QWidget *drawerView = nullptr;
-    QLabel *drawerColor = nullptr;
-    QWidget *visualKeyboard = nullptr, *customisationKeyboard = nullptr;
     QList<QWidget *> windows;
     QList<QButtonGroup *> matrices;
 
@@ -91,7 +92,6 @@ bool Interface::isReachable(const QAction *item)
 Interface::Interface(Controller &c) : forms(std::make_unique<Forms>(c.programState()))
 {
     makeWindows(c);
-    makeDrawerContent();
     takeMainWindowControls(c);
     takeMenuItems(c);
     takePanelControls(c);
@@ -113,38 +113,16 @@ void Interface::makeWindows(Controller &c)
     f.main.displayString->setSounds(&c.sounds());
     f.main.findTextView->setSounds(&c.sounds());
     mainWindow->setKeyServices(&c.settings(), &c.keyboardLayout(), &c.sounds());
-    f.drawer = new Drawer(mainWindow);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
-                 f.chooserView.window(), f.prefsView.window(), f.drawer};
+                 f.chooserView.window(), f.prefsView.window(), f.drawerView.window()};
     for (QWidget *w : f.windows) {
-        if (w == mainWindow || w == f.drawer)
+        if (w == mainWindow || w == f.drawerView.window())
             w->setFixedSize(w->size());
         else
             TopLevelWindows::makeFixedSizeDialog(w);
     }
     mainWindow->centralWidget()->setFixedSize(685, 297);
     mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(685, 297)));
-}
-
-// The drawer's content: a colour field behind the two keyboards.
-void Interface::makeDrawerContent()
-{
-    Forms &f = *forms;
-    f.drawer->setFixedSize(685, 275);
-    f.drawerView = f.drawer->contentView();
-    f.drawerView->setGeometry(0, 0, 685, 275);
-    f.drawerColor = new QLabel(f.drawerView);
-    f.drawerColor->setObjectName(QStringLiteral("drawerColor"));
-    f.drawerColor->setGeometry(0, 0, 685, 275);
-    f.drawerColor->setAutoFillBackground(true);
-    f.visualKeyboard = new QWidget(f.drawerView);
-    f.visualKeyboard->setObjectName(QStringLiteral("view"));
-    f.visualKeyboard->setGeometry(0, 0, 685, 275);
-    f.visualKeyboard->setToolTip(QStringLiteral("This virtual keyboard is suited for visual orientation, each finger moves within its own zone of buttons"));
-    f.customisationKeyboard = new QWidget(f.drawerView);
-    f.customisationKeyboard->setObjectName(QStringLiteral("viewI"));
-    f.customisationKeyboard->setGeometry(0, 0, 685, 275);
-    f.customisationKeyboard->hide();
 }
 
 // The main window's controls and fields.
@@ -157,7 +135,8 @@ void Interface::takeMainWindowControls(Controller &c)
                      .about = f.aboutView.get(),
                      .license = &f.licenseView,
                      .help = &f.helpView,
-                     .chooser = &f.chooserView};
+                     .chooser = &f.chooserView,
+                     .drawer = &f.drawerView};
     c.window = f.mainView->window();
     c.levelMenu = m.levelMenu;
     c.editButton = m.editButton;
@@ -234,12 +213,12 @@ void Interface::takePanelControls(Controller &c)
 // The drawer and the keyboards' places in it.
 void Interface::takeDrawer(Controller &c)
 {
-    Forms &f = *forms;
-    c.drawer = f.drawer;
-    c.drawerView = f.drawerView;
-    c.drawerColor = f.drawerColor;
-    c.view = f.visualKeyboard;
-    c.viewI = f.customisationKeyboard;
+    const DrawerView &drawer = forms->drawerView;
+    c.drawer = drawer.window();
+    c.drawerView = drawer.content();
+    c.drawerColor = drawer.colourField();
+    c.view = drawer.keyboard(DrawerView::Keyboard::Visual);
+    c.viewI = drawer.keyboard(DrawerView::Keyboard::Customisation);
     c.windowAndDrawer().connectWindowAndDrawer();
 }
 
@@ -256,21 +235,27 @@ void Interface::takeMatrices(Controller &c)
         {f.prefs.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
         {f.prefs.resmarting, "resmarting", &PreferencesPanel::changeResmart},
         {f.prefs.checkAtStartup, "checkAtStartup", &PreferencesPanel::changeCheckAtStartup}};
-    const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(QObject *); } drawerMatrices[] = {
-        {f.prefs.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose},
-        {f.prefs.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen}};
-    const auto takeMatrix = [&f](QButtonGroup *group, const char *name, auto &owner, auto handler) {
+    // The drawer's preferences take the option their matrix shows.
+    using Option = PreferencesView::Option;
+    const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(bool); Option option; } drawerMatrices[] = {
+        {f.prefs.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose, Option::DrawerClose},
+        {f.prefs.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen, Option::DrawerDown}};
+    const auto takeMatrix = [&f](QButtonGroup *group, const char *name) {
         group->setObjectName(QLatin1String(name));
         for (QAbstractButton *cell : group->buttons())
             group->setId(cell, cell->property("tag").toInt());
         f.matrices.append(group);
-        if (handler)
-            ControlWiring::wire(group, &QButtonGroup::idClicked, owner, handler);
     };
-    for (const auto &m : matrices)
-        takeMatrix(m.group, m.name, c.preferencesPanel(), m.handler);
-    for (const auto &m : drawerMatrices)
-        takeMatrix(m.group, m.name, c.windowAndDrawer(), m.handler);
+    for (const auto &m : matrices) {
+        takeMatrix(m.group, m.name);
+        if (m.handler)
+            ControlWiring::wire(m.group, &QButtonGroup::idClicked, c.preferencesPanel(), m.handler);
+    }
+    for (const auto &m : drawerMatrices) {
+        takeMatrix(m.group, m.name);
+        ControlWiring::wire(m.group, &QButtonGroup::idClicked, c.windowAndDrawer(), m.handler,
+                            [&prefs = f.prefsView, option = m.option] { return prefs.isOn(option); });
+    }
 }
 
 // Buttons and check boxes, and the metronome's stepper and field.  The colour
@@ -303,13 +288,15 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : sourceTextButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sourceTextPanel(), b.handler);
-    const struct { QAbstractButton *button; void (KeyboardTypeChooser::*handler)(QObject *); } chooserButtons[] = {
-        {f.chooser.ansiButton, &KeyboardTypeChooser::ansi},
-        {f.chooser.isoButton, &KeyboardTypeChooser::iso},
-        {f.chooser.jisButton, &KeyboardTypeChooser::jis},
+    // The chooser's buttons answer their keyboard type.
+    const struct { QAbstractButton *button; uint32_t type; } chooserButtons[] = {
+        {f.chooser.ansiButton, KeyboardType::ansi},
+        {f.chooser.isoButton, KeyboardType::iso},
+        {f.chooser.jisButton, KeyboardType::jis},
     };
     for (const auto &b : chooserButtons)
-        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.keyboardTypeChooser(), b.handler);
+        ControlWiring::wire(b.button, &QAbstractButton::clicked, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseType,
+                            b.type);
     const struct { QAbstractButton *button; void (Sounds::*handler)(QObject *); } soundButtons[] = {
         {f.main.muteButton, &Sounds::switchOnOrOff},
         {f.prefs.soundPageButton, &Sounds::openSoundSearch},
@@ -326,9 +313,14 @@ void Interface::wireButtons(Controller &c)
     ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
     ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
     // A close request on a panel the start-up waits for.
-    for (QDialog *panel : {f.licenseView.window(), f.chooserView.window()})
-        ControlWiring::wire(CloseRequests::of(panel), &CloseRequests::closeRequested, c.keyboardTypeChooser(),
-                            &KeyboardTypeChooser::closeWaitingPanel, panel);
+    using WaitingPanel = KeyboardTypeChooser::WaitingPanel;
+    const struct { QDialog *window; WaitingPanel panel; } waitingPanels[] = {
+        {f.licenseView.window(), WaitingPanel::Agreement},
+        {f.chooserView.window(), WaitingPanel::Chooser},
+    };
+    for (const auto &p : waitingPanels)
+        ControlWiring::wire(CloseRequests::of(p.window), &CloseRequests::closeRequested, c.keyboardTypeChooser(),
+                            &KeyboardTypeChooser::closeWaitingPanel, p.panel);
     ControlWiring::wire(f.main.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
     ControlWiring::wire(f.main.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
                         &Housekeeping::controlDidChange);
@@ -425,7 +417,7 @@ void Interface::wireMenuItems(Controller &c)
     const struct { QAction *item; void (Sounds::*handler)(QObject *); } soundItems[] = {
         {m.menuSoundSetOFF, &Sounds::switchFromMenu},
     };
-    const struct { QAction *item; void (WindowAndDrawer::*handler)(QObject *); } windowItems[] = {
+    const struct { QAction *item; void (WindowAndDrawer::*handler)(); } windowItems[] = {
         {m.menuBackground, &WindowAndDrawer::toggleWall},
         {m.menuDrawer, &WindowAndDrawer::toggleDrawer},
         {m.menuMini, &WindowAndDrawer::miniaturize},
@@ -443,7 +435,11 @@ void Interface::wireMenuItems(Controller &c)
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
         item->setShortcutContext(Qt::ApplicationShortcut);
-        ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, [item] { return isReachable(item); });
+        const auto reachable = [item] { return isReachable(item); };
+        if constexpr (std::is_invocable_v<decltype(handler), decltype(owner), QObject *>)
+            ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, reachable);
+        else
+            ControlWiring::wire(item, &QAction::triggered, owner, handler, reachable);
         menuItems.append(item);
     };
     for (const auto &i : preferencesItems)

@@ -32,7 +32,6 @@ private:
     std::unique_ptr<Forms> forms;
 
     void makeWindows(Controller &c);
-    void makeDrawerContent();
     void takeMainWindowControls(Controller &c);
     void takeMenuItems(Controller &c);
     void takePanelControls(Controller &c);

@@ -145,7 +145,7 @@ bool Toolbar::isVisible() const { return bar_ && bar_->isVisible(); }
 
 bool Toolbar::shownForNextStart() const { return bar_ ? isShown() : settings.resetToolbar; }
 
-void Toolbar::toggle(QObject *)
+void Toolbar::toggle()
 {
     if (!bar_)
         return;
@@ -349,7 +349,7 @@ void Toolbar::saveArrangement()
     store.setObject(ToolbarModel::configurationKey, ToolbarModel::settingFromArrangement(arrangement()));
 }
 
-void Toolbar::openCustomisationDialog(QObject *)
+void Toolbar::openCustomisationDialog()
 {
     if (!bar_ || !window)
         return;

@@ -61,7 +61,7 @@ public:
     // shown, or without a toolbar the loaded value.
     bool shownForNextStart() const;
     // The menu command's toggle: hides a shown toolbar, shows a hidden one.
-    void toggle(QObject *sender = nullptr);
+    void toggle();
     // Shows the toolbar (once built) and checks the menu command; a pending
     // return is done.
     void show();
@@ -104,7 +104,7 @@ public:
     // default set is kept as the arrangement.
     void resetToDefaultSet();
     // Opens the customisation dialog (the context menu and the customise item).
-    void openCustomisationDialog(QObject *sender = nullptr);
+    void openCustomisationDialog();
     // The customisation dialog, once it has been opened.
     ToolbarCustomisationDialog *customisationDialog() const;
 

@@ -1,8 +1,8 @@
 #include "app/keyboards/KeyboardTypeChooser.h"
 
 #include "app/FileNotices.h"
-#include "app/InterfaceControls.h"
 #include "app/MainWindow.h"
+#include "app/views/MainWindowView.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -17,10 +17,9 @@
 #include <QDialog>
 
 KeyboardTypeChooser::KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
-                                         Sounds &sounds, FileNotices &fileNotices, const InterfaceControls &controls,
-                                         const Views &views, Steps steps)
+                                         Sounds &sounds, FileNotices &fileNotices, const Views &views, Steps steps)
     : settings_(settings), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
-      fileNotices_(fileNotices), controls_(controls), views_(views), steps_(std::move(steps))
+      fileNotices_(fileNotices), views_(views), steps_(std::move(steps))
 {
 }
 
@@ -36,10 +35,7 @@ void KeyboardTypeChooser::detectKeyboardType()
     }
     // Ask: the start-up waits for one of the chooser's buttons.
     lifecycle_.askKeyboardTypeAtStartUp(true);
-    const InterfaceControls &c = controls_;
-    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                          c.menuAbout, c.menuHandling, c.menuMisc})
-        item->setEnabled(false);
+    views_.main->setMenusEnabled(false);
     showKeyboardTypeChooser();
 }
 
@@ -49,7 +45,7 @@ void KeyboardTypeChooser::showKeyboardTypeChooser() { views_.chooser->showInFron
 
 // The menu command: the chooser asks again.  Where the model names the
 // type there is nothing to answer, and the command is off.
-void KeyboardTypeChooser::chooseKeyboardType(QObject *)
+void KeyboardTypeChooser::chooseKeyboardType()
 {
     if (keyboardLayout_.typeNamedByModel() || views_.chooser->window()->isVisible())
         return;
@@ -79,22 +75,18 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
     }
     sounds_.play(SoundSlot::On);
     const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The keyboard will take the new shape"));
-    Alerts::beginSheet(controls_.window, alert, [quit = steps_.quit](int, bool) { quit(); });
+    Alerts::beginSheet(views_.main->window(), alert, [quit = steps_.quit](int, bool) { quit(); });
 }
 
 // A close request on a panel that waits for an answer (the window manager's
 // close, Escape): at the start-up it is the Quit command of that window, as
 // Ctrl+Q there is; the chooser opened later by its command just goes.
-void KeyboardTypeChooser::closeWaitingPanel(QObject *sender)
+void KeyboardTypeChooser::closeWaitingPanel(WaitingPanel panel)
 {
-    if (sender == views_.chooser->window() && !lifecycle_.keyboardTypeAskedAtStartUp()) {
+    if (panel == WaitingPanel::Chooser && !lifecycle_.keyboardTypeAskedAtStartUp()) {
         views_.chooser->window()->hide();
         sounds_.play(SoundSlot::Off);
         return;
     }
     steps_.quit();
 }
-
-void KeyboardTypeChooser::ansi(QObject *) { chooseType(KeyboardType::ansi); }
-void KeyboardTypeChooser::iso(QObject *) { chooseType(KeyboardType::iso); }
-void KeyboardTypeChooser::jis(QObject *) { chooseType(KeyboardType::jis); }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 
-struct InterfaceControls;
 struct Settings;
 struct Views;
 class FileNotices;
@@ -27,10 +26,13 @@ public:
         std::function<void()> quit;
     };
 
-    // `controls` (the menus, the main window) and `views` (the chooser) are
-    // read as the interface fills them in.
+    // The panels that wait for the user's answer at the start-up.
+    enum class WaitingPanel { Agreement, Chooser };
+
+    // `views` (the main window's menus, the chooser) are read as the
+    // interface fills them in.
     KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
-                        FileNotices &fileNotices, const InterfaceControls &controls, const Views &views, Steps steps);
+                        FileNotices &fileNotices, const Views &views, Steps steps);
     KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
     KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
 
@@ -40,15 +42,11 @@ public:
     // The chooser in front, its button of the type last chosen the default.
     void showKeyboardTypeChooser();
     // The menu command: the chooser asks again (not where the model names the type).
-    void chooseKeyboardType(QObject *sender = nullptr);
+    void chooseKeyboardType();
     // One of the chooser's buttons: KeyboardType::ansi, iso or jis.
     void chooseType(uint32_t type);
-    // The chooser's three buttons.
-    void ansi(QObject *sender);
-    void iso(QObject *sender);
-    void jis(QObject *sender);
     // A close request on a panel that waits for an answer.
-    void closeWaitingPanel(QObject *sender);
+    void closeWaitingPanel(WaitingPanel panel);
 
 private:
     Settings &settings_;
@@ -56,7 +54,6 @@ private:
     Lifecycle &lifecycle_;
     Sounds &sounds_;
     FileNotices &fileNotices_;
-    const InterfaceControls &controls_;
     const Views &views_;
     Steps steps_;
 };

@@ -6,7 +6,7 @@
 
 #include "app/ControlWiring.h"
 #include "app/Documents.h"
-#include "app/InterfaceControls.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -44,6 +44,8 @@
 using namespace KeyboardGeometry;
 
 namespace {
+
+using Keyboard = DrawerView::Keyboard;
 
 const QColor darkGreen = QColor::fromRgbF(0, 0.5f, 0, 1);
 
@@ -83,15 +85,14 @@ double spaceHeight(const QString &family, double size)
 
 // The visual keyboard's buttons, from its table; only the overlay on top of
 // the keys takes clicks.
-void makeVisualKeyboard(const InterfaceControls &controls, ProgramState &programState, Lessons &lessons,
-                        const Geometry &geometry)
+void makeVisualKeyboard(QWidget *view, ProgramState &programState, Lessons &lessons, const Geometry &geometry)
 {
-    controls.view->setFixedSize(viewWidth, viewHeight);
+    view->setFixedSize(viewWidth, viewHeight);
     const auto visual = visualKeyboard(geometry);
     programState.visualKeys().clear();
     for (int i = 0; i < buttonCount; ++i) {
         const VisualButton &table = visual[size_t(i)];
-        auto *button = new KeyButton(controls.view);
+        auto *button = new KeyButton(view);
         button->setObjectName(QStringLiteral("key%1").arg(i));
         button->setKeyFrame(table.frame);
         button->setPushed(table.pushed);
@@ -109,26 +110,15 @@ void makeVisualKeyboard(const InterfaceControls &controls, ProgramState &program
     }
 }
 
-// The drawer's colour field, behind both keyboards.
-void paintDrawerColourField(const InterfaceControls &controls, const QColor &windowColour, const Settings &settings)
-{
-    controls.drawerColor->setGeometry(widgetRect(drawerColourField()).toRect());
-    QPalette fieldPalette = controls.drawerColor->palette();
-    fieldPalette.setColor(QPalette::Window, windowColour);
-    controls.drawerColor->setPalette(fieldPalette);
-    controls.drawerColor->setAutoFillBackground(!settings.windowIsTextured);
-    controls.drawerColor->lower();
-}
-
 // Stacking inside the visual keyboard's view: the keys in index order, the
 // separation line, the Caps Lock frame, the bumps, then the overlay on top.
-void stackVisualKeyboard(const InterfaceControls &controls, ProgramState &programState, const Geometry &geometry)
+void stackVisualKeyboard(QWidget *view, ProgramState &programState, const Geometry &geometry)
 {
     for (int i = 0; i < 70; ++i)
         programState.visualKeys()[i]->raise();
     for (const QRectF &r : separationLine(geometry))
-        bar(controls.view, r, darkGreen)->raise();
-    auto *capsLock = new QWidget(controls.view);
+        bar(view, r, darkGreen)->raise();
+    auto *capsLock = new QWidget(view);
     capsLock->setObjectName(QStringLiteral("theCapsLock"));
     capsLock->setGeometry(0, 0, viewWidth, viewHeight);
     capsLock->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -138,9 +128,9 @@ void stackVisualKeyboard(const InterfaceControls &controls, ProgramState &progra
     capsLock->raise();
     programState.setCapsLockOverlay(capsLock);
     for (const QRectF &r : homeKeyBumps())
-        bar(controls.view, r, darkGreen)->raise();
+        bar(view, r, darkGreen)->raise();
     programState.visualKeys()[KeyboardOverlay]->raise();
-    controls.view->setToolTip(localized(visualKeyboardTooltip));
+    view->setToolTip(localized(visualKeyboardTooltip));
 }
 
 // The background wall: ordered out and invisible.  A click on it calls
@@ -163,12 +153,11 @@ Wall *makeWall(const QColor &screenColour, QObject *context, const std::function
 
 }
 
-VisualKeyboards::VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls,
-                                 const Views &views,
+VisualKeyboards::VisualKeyboards(Settings &settings, ProgramState &programState, const Views &views,
                                  KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                                  LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel,
                                  Toolbar &toolbar, Documents &documents, Steps steps, QObject *parent)
-    : QObject(parent), settings_(settings), programState_(programState), controls_(controls), views_(views),
+    : QObject(parent), settings_(settings), programState_(programState), views_(views),
       keyboardLayout_(keyboardLayout), engine_(engine), importedText_(importedText), levelBook_(levelBook),
       lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents),
       steps_(std::move(steps))
@@ -202,30 +191,29 @@ void VisualKeyboards::setButtonLabel(int index, const QString &title, int size)
 
 // ---- the build -----------------------------------------------------------------------------
 
-VisualKeyboards::~VisualKeyboards()
-{
-    delete controls_.wall;
-    controls_.wall = nullptr;
-}
+VisualKeyboards::~VisualKeyboards() { delete wall_; }
 
 void VisualKeyboards::buildKeyboards()
 {
     const Geometry geometry = geometryOf(settings_.keyboardType);
     setFingersForGeometry(geometry);
 
-    InterfaceControls &c = controls_;
-    c.modeMenuI->setChecked(true);
-    c.modeMenuII->setChecked(false);
-    drawerSize_ = c.drawerView->size();
+    views_.main->checkCommand(MainWindowView::Command::TypingMode, true);
+    views_.main->checkCommand(MainWindowView::Command::CustomiseMode, false);
+    DrawerView &drawer = *views_.drawer;
+    drawerSize_ = drawer.contentSize();
 
-    makeVisualKeyboard(c, programState_, lessons_, geometry);
+    makeVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, lessons_, geometry);
     buildCustomisationKeyboard();
-    paintDrawerColourField(c, views_.preferences->colour(PreferencesView::Well::Window), settings_);
-    stackVisualKeyboard(c, programState_, geometry);
-    c.view->show();
-    c.viewI->hide();
-    if (!c.wall)   // made once
-        c.wall = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
+    // The drawer's colour field, behind both keyboards.
+    drawer.paintColourField(views_.preferences->colour(PreferencesView::Well::Window), settings_.windowIsTextured);
+    stackVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, geometry);
+    drawer.showKeyboard(Keyboard::Visual);
+    if (!wall_) {   // made once
+        wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
+        views_.main->takeWall(wall_);
+        steps_.keysMade();
+    }
 
     // The labels and the level follow the current layout.
     restart();
@@ -233,15 +221,14 @@ void VisualKeyboards::buildKeyboards()
 
 void VisualKeyboards::buildCustomisationKeyboard()
 {
-    InterfaceControls &c = controls_;
+    QWidget *keyboard = views_.drawer->keyboard(Keyboard::Customisation);
     const Geometry geometry = geometryOf(settings_.keyboardType);
     const auto halves = customisationKeyboard(geometry);
-    c.viewI->setFixedSize(viewWidth, viewHeight);
-    c.selectionKeys.clear();
-    c.selectionClickAreas.clear();
+    keyboard->setFixedSize(viewWidth, viewHeight);
+    QList<KeyButton *> keys, clickAreas;
     for (int i = 0; i < customisationButtonCount; ++i) {
         const CustomisationButton &table = halves[size_t(i)];
-        auto *display = new KeyButton(c.viewI);
+        auto *display = new KeyButton(keyboard);
         display->setObjectName(QStringLiteral("selectionKey"));
         display->setKeyFrame(table.frame);
         display->setPushed(table.pushed);
@@ -250,13 +237,13 @@ void VisualKeyboards::buildCustomisationKeyboard()
         display->setEnabled(table.displayEnabled);
         display->setHidden(table.hidden);
         display->setAttribute(Qt::WA_TransparentForMouseEvents);
-        c.selectionKeys.append(display);
+        keys.append(display);
     }
     for (const QRectF &r : separationLine(geometry))
-        bar(c.viewI, r, Qt::red);
+        bar(keyboard, r, Qt::red);
     for (int i = 0; i < customisationButtonCount; ++i) {
         const CustomisationButton &table = halves[size_t(i)];
-        auto *click = new KeyButton(c.viewI);
+        auto *click = new KeyButton(keyboard);
         click->setObjectName(QStringLiteral("selectionClickArea"));
         click->setKeyFrame(table.frame);
         click->setTransparent(true);
@@ -266,9 +253,11 @@ void VisualKeyboards::buildCustomisationKeyboard()
         // A key half calls the handler its layout gives it (rebuildLayoutMap).
         if (const LessonsHandler handler = handlerOf(table.clickAction))
             ControlWiring::wire(click, &QAbstractButton::clicked, lessons_, handler);
-        c.selectionClickAreas.append(click);
+        clickAreas.append(click);
     }
-    c.viewI->hide();
+    // The build shows the visual keyboard, this one hidden.
+    views_.drawer->takeCustomisationKeys(keys, clickAreas);
+    steps_.keysMade();
 }
 
 // ---- the rebuild for the current layout ----------------------------------------------------
@@ -324,15 +313,15 @@ void VisualKeyboards::takeChosenFont(const FontValue &chosen)
 
 void VisualKeyboards::rebuildLayoutMap()
 {
-    const InterfaceControls &c = controls_;
+    const QList<KeyButton *> &keys = views_.drawer->customisationKeys();
     keyboardLayout_.rebuild(settings_.keyboardType);
 
-    for (int b = 0; b < c.selectionKeys.size(); ++b) {
+    for (int b = 0; b < keys.size(); ++b) {
         if (!KeyboardGeometry::isKeyHalf(b))
             continue;
         const LayoutMap::KeyHalf &half = keyboardLayout_.map().halves[size_t(b)];
-        c.selectionKeys[b]->setStyledTitle(half.title, half.centred);
-        KeyButton *click = c.selectionClickAreas[b];
+        keys[b]->setStyledTitle(half.title, half.centred);
+        KeyButton *click = views_.drawer->customisationClickAreas()[b];
         click->setEnabled(half.clickEnabled);
         ControlWiring::wire(click, &QAbstractButton::clicked, lessons_,
                             half.selectable ? &Lessons::switchOnOff : &Lessons::thisKeyIsNotSelectable);
@@ -354,9 +343,8 @@ void VisualKeyboards::rebuildLayoutMap()
 // busy.  A desktop without a settings program we know gets the program's
 // guide to adding a layout instead.
 
-void VisualKeyboards::toAddLayout(QObject *)
+void VisualKeyboards::toAddLayout()
 {
-    const InterfaceControls &c = controls_;
     // The controls are given back as they were: one that waited for something
     // (the level pop-up in customise mode, say) keeps waiting.
     const QList<bool> wasEnabled = views_.main->workingControlsEnabled();
@@ -366,12 +354,7 @@ void VisualKeyboards::toAddLayout(QObject *)
 
     steps_.setBusy(false, BusyControls::Working);
     views_.main->restoreWorkingControls(wasEnabled);
-    if (!c.showSourceButton->isHidden()) {
-        c.showSourceButton->setEnabled(true);
-        c.menuSource->setEnabled(true);
-        if (!c.findTextView->isHidden())
-            c.menuSource->setChecked(true);
-    }
+    views_.main->restoreSourceTextButton();
     toolbar_.validateVisibleItems();
     toolbar_.select({});
 

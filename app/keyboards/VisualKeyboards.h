@@ -7,8 +7,9 @@
 // to the typing line, what depends on the layout started afresh); and the
 // toolbar's Add Language/Layout, which opens the desktop's layout settings.
 //
-// The keyboards' buttons go into the controls (the customisation keyboard's
-// keys and click areas, the wall) and the program state (the visual keys).
+// The keyboards' buttons go into the drawer's view (the customisation
+// keyboard's keys and click areas) and the program state (the visual keys);
+// the wall, which the keyboards own, into the main window's view.
 
 #include "app/views/BusyControls.h"
 #include "text/Values.h"
@@ -18,7 +19,6 @@
 #include <QString>
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class Documents;
@@ -30,6 +30,7 @@ class PreferencesPanel;
 class ProgramState;
 class Toolbar;
 class TypingEngine;
+class Wall;
 
 class VisualKeyboards : public QObject {
     Q_OBJECT
@@ -44,11 +45,13 @@ public:
         std::function<void()> wallClickedAway;
         // Busy, key presses go unheard and the main window shows it.
         std::function<void(bool busy, BusyControls controls)> setBusy;
+        // The customisation keyboard's keys or the wall have been made.
+        std::function<void()> keysMade;
     };
 
-    // `controls` and `views` are read as the interface fills them in; the build fills in
-    // the customisation keyboard's keys and click areas and the wall.
-    VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls, const Views &views,
+    // `views` are read as the interface fills them in; the build hands the
+    // customisation keyboard's keys and click areas and the wall to them.
+    VisualKeyboards(Settings &settings, ProgramState &programState, const Views &views,
                     KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                     LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
                     Documents &documents, Steps steps, QObject *parent = nullptr);
@@ -62,6 +65,8 @@ public:
     void buildCustomisationKeyboard();
     // The drawer's content size, kept when the keyboards are built.
     QSize drawerSize() const { return drawerSize_; }
+    // The background wall, made by the first build.
+    Wall *wall() const { return wall_; }
 
     // ---- the rebuild for the current layout --------------------------------------------
     // The map, the labels and the levels follow the current layout; the
@@ -85,12 +90,11 @@ public:
     // ---- the toolbar's Add Language/Layout ----------------------------------------------
     // The desktop's keyboard-layout settings open while the interface is
     // busy; without a settings program the guide to adding a layout shows.
-    void toAddLayout(QObject *sender = nullptr);
+    void toAddLayout();
 
 private:
     Settings &settings_;
     ProgramState &programState_;
-    InterfaceControls &controls_;
     const Views &views_;
     KeyboardLayout &keyboardLayout_;
     TypingEngine &engine_;
@@ -102,4 +106,5 @@ private:
     Documents &documents_;
     Steps steps_;
     QSize drawerSize_;
+    Wall *wall_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 
-#include "app/InterfaceControls.h"
+#include "app/views/DrawerView.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -48,12 +48,8 @@ namespace {
 constexpr int slideOutTicks = 29;
 constexpr double slideOutInterval = 0.5 / 116.0;
 
-void setEnabled(std::initializer_list<QAction *> items, bool on)
-{
-    for (QAction *item : items)
-        if (item)
-            item->setEnabled(on);
-}
+using Command = MainWindowView::Command;
+using LineField = MainWindowView::LineField;
 
 // A stage that waits for a signal continues at its next emission only, and
 // asking for it twice makes it once.
@@ -64,17 +60,17 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 CustomiseMode::CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook,
                              ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
                              const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
-                             const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent)
+                             const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), levelBook(levelBook),
       importedText(importedText), sessionRecord(sessionRecord), engine(engine), keyboardLayout(keyboardLayout),
-      housekeeping(housekeeping), lifecycle(lifecycle), controls(controls), views(views),
+      housekeeping(housekeeping), lifecycle(lifecycle), views(views),
       steps(std::move(steps))
 {
 }
 
 // ---- customize: -----------------------------------------------------------------------
 
-void CustomiseMode::customize(QObject *)
+void CustomiseMode::customize()
 {
     customisePrelude();
     if (programState.customiseMode())
@@ -83,16 +79,13 @@ void CustomiseMode::customize(QObject *)
         enterCustomiseMode();
 }
 
-void CustomiseMode::changeMode(QObject *) { controls.editButton->click(); }
+void CustomiseMode::changeMode() { views.main->pressEditButton(); }
 
 void CustomiseMode::customisePrelude()
 {
     // A level line has no source text: its panel closes.
     if (!importedText.drop() && !importedText.lastString()) {
-        controls.menuSource->setEnabled(false);
-        controls.menuSource->setChecked(false);
-        controls.showSourceButton->hide();
-        controls.showSourceTitle->hide();
+        views.main->withdrawSourceTextButton();
         steps.closeSourceText();
     }
 
@@ -105,7 +98,7 @@ void CustomiseMode::customisePrelude()
     if (engine.clockArmed()) {
         steps.abandonTypingLine();
         views.main->setMetronomeOn(false);
-        controls.menuMetronomeOff->setEnabled(false);
+        views.main->setCommandEnabled(Command::Metronome, false);
     }
 
     // A new text starts its counting afresh.
@@ -118,11 +111,11 @@ void CustomiseMode::customisePrelude()
     views.main->hideSpeed();
     views.main->setClockShown(false);
 
-    const InterfaceControls &c = controls;
-    setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
-                c.menuHandling, c.modeMenuI, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc, c.menuSelect, c.menuCopy,
-                c.menuPaste, c.menuRestore, c.menuPasteboard},
-               false);
+    views.main->setMenusEnabled(false);
+    views.main->setCommandsEnabled({Command::TypingMode, Command::CustomiseMode, Command::WindowMenu, Command::Minimise,
+                                    Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
+                                    Command::RestoreDefaultLevels, Command::PasteText},
+                                   false);
 }
 
 void CustomiseMode::enterCustomiseMode()
@@ -142,8 +135,8 @@ void CustomiseMode::enterCustomiseMode()
     }
 
     // The menu shows the mode; the pointers go and the keyboard rests.
-    controls.modeMenuI->setChecked(false);
-    controls.modeMenuII->setChecked(true);
+    views.main->checkCommand(Command::TypingMode, false);
+    views.main->checkCommand(Command::CustomiseMode, true);
     if (!keyboardLayout.map().rightToLeft)
         views.main->hidePointers();
     steps.homeLabelling();
@@ -162,10 +155,8 @@ void CustomiseMode::enterCustomiseMode()
     }
 
     // A pass-through: the line goes without a slide.
-    if (!engine.atLineEnd()) {
-        controls.viewScrollPlus->setGeometry(controls.viewScroll->geometry());
-        controls.viewScrollPlus->setStyledText(controls.viewScroll->styledText());
-    }
+    if (!engine.atLineEnd())
+        views.main->copyTypingLineToFinishedField();
     engine.clearText();
     importedText.clearContext();
     if (importedText.inDock() || importedText.isWeb()) {
@@ -180,13 +171,10 @@ void CustomiseMode::enterCustomiseMode()
 
 void CustomiseMode::slideLineOut(int tick)
 {
-    StyledTextField *field =
-        !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? controls.viewScroll : controls.viewScrollPlus;
-    LineLayout::Frame frame = steps.lineFrame(field);
-    frame.y = 2 * tick;
-    steps.setLineFrame(field, frame);
+    const LineField field = !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? LineField::Typing : LineField::Finished;
+    views.main->raiseLineField(field, 2 * tick);
     if (tick < slideOutTicks)
-        controls.viewString->update();
+        views.main->repaintTypingLine();
 }
 
 // After the slide: the housekeeping timer runs again, the typing line gives
@@ -196,17 +184,14 @@ void CustomiseMode::showCustomisePrompt()
     steps.startHousekeeping();
     engine.clearText();
     importedText.clearContext();
-    controls.viewScroll->clear();
-    controls.viewString->hide();
-    controls.displayString->setAlignment(Qt::AlignCenter);
-    controls.displayString->setText(QStringLiteral("%1\n%2\n%3")
+    views.main->clearLineField(LineField::Typing);
+    views.main->showPrompt(QStringLiteral("%1\n%2\n%3")
                                .arg(localized("To prepare your next exercise,"),
                                     localized("customize training levels clicking virtual keyboard keys below "
                                               "or pressing real keys on your keyboard"),
                                     localized("or paste some copied (using Ctrl+C) text here (Ctrl+V) or drag some "
                                               "RTF-file and drop it here")));
-    controls.displayString->show();
-    controls.menuDrawer->setEnabled(false);
+    views.main->setCommandEnabled(Command::KeyboardDrawer, false);
     TickAnimation *animation = lifecycle.startAnimation(0.05, 1, {}, this);
     connect(animation, &TickAnimation::finished, this, &CustomiseMode::hideButton, Qt::SingleShotConnection);
 }
@@ -216,9 +201,9 @@ void CustomiseMode::showCustomisePrompt()
 // An open drawer closes before it shows the customisation keyboard.
 void CustomiseMode::hideButton()
 {
-    if (settings.drawerOpen && controls.drawer->state() != Drawer::Closed) {
-        connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::showCustomisationKeyboard, continuation);
-        controls.drawer->toggle();
+    if (settings.drawerOpen && !views.drawer->isClosed()) {
+        connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showCustomisationKeyboard, continuation);
+        views.drawer->toggle();
     } else {
         showCustomisationKeyboard();
     }
@@ -226,30 +211,26 @@ void CustomiseMode::hideButton()
 
 void CustomiseMode::showCustomisationKeyboard()
 {
-    controls.view->hide();
-    controls.viewI->show();
-    controls.viewI->setToolTip(localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
-                                "select/deselect corresponding keys"));
-    connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::customisationKeyboardOpened, continuation);
-    controls.drawer->toggle();
+    using Keyboard = DrawerView::Keyboard;
+    views.drawer->showKeyboard(Keyboard::Customisation);
+    views.drawer->setKeyboardTip(Keyboard::Customisation,
+                                 localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
+                                           "select/deselect corresponding keys"));
+    connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::customisationKeyboardOpened, continuation);
+    views.drawer->toggle();
 }
 
 // The drawer is open with the customisation keyboard: the interface is at
 // the user's disposal again.
 void CustomiseMode::customisationKeyboardOpened()
 {
-    const InterfaceControls &c = controls;
-    setEnabled({c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel, c.menuAbout,
-                c.menuHandling, c.modeMenuI, c.windowMenu, c.menuMini, c.menuMisc, c.menuSelect, c.menuCopy, c.menuRestore},
-               true);
-    controls.menuPaste->setEnabled(levelBook.hasCopiedLevel());
+    views.main->setMenusEnabled(true);
+    views.main->setCommandsEnabled({Command::TypingMode, Command::WindowMenu, Command::Minimise, Command::SelectAllKeys,
+                                    Command::CopyLevel, Command::RestoreDefaultLevels},
+                                   true);
+    views.main->setCommandEnabled(Command::PasteLevel, levelBook.hasCopiedLevel());
     steps.setBusy(false, BusyControls::WorkingButDrawerButton);
-    if (!controls.showSourceButton->isHidden()) {
-        controls.showSourceButton->setEnabled(true);
-        controls.menuSource->setEnabled(true);
-        if (!controls.findTextView->isHidden())
-            controls.menuSource->setChecked(true);
-    }
+    views.main->restoreSourceTextButton();
 }
 
 // ---- leaving --------------------------------------------------------------------------
@@ -269,10 +250,10 @@ void CustomiseMode::leaveCustomiseMode()
 
     // The copied level is forgotten, and the mode's alerts end with it.
     programState.setCustomiseMode(false);
-    Alerts::endSheets(controls.window, ProgramState::customiseModeAlerts());
+    Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
     levelBook.forgetCopiedLevel();
-    controls.modeMenuI->setChecked(true);
-    controls.modeMenuII->setChecked(false);
+    views.main->checkCommand(Command::TypingMode, true);
+    views.main->checkCommand(Command::CustomiseMode, false);
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.
@@ -282,14 +263,14 @@ void CustomiseMode::leaveCustomiseMode()
         emit nextLineRequested();
         return;
     }
-    if (controls.drawer->state() == Drawer::Closed) {
+    if (views.drawer->isClosed()) {
         // The drawer was left closed (an import entered from the pasteboard
         // text): there is nothing to close.
         showVisualKeyboard();
         return;
     }
-    connect(controls.drawer, &Drawer::closed, this, &CustomiseMode::showVisualKeyboard, continuation);
-    controls.drawer->toggle();
+    connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showVisualKeyboard, continuation);
+    views.drawer->toggle();
 }
 
 void CustomiseMode::fitExerciseFont()
@@ -317,13 +298,14 @@ void CustomiseMode::fitExerciseFont()
 
 void CustomiseMode::showVisualKeyboard()
 {
-    controls.view->show();
-    controls.viewI->hide();
-    controls.view->setToolTip(localized("This virtual keyboard is suited for visual orientation, each finger moves within "
-                               "its own zone of buttons"));
+    using Keyboard = DrawerView::Keyboard;
+    views.drawer->showKeyboard(Keyboard::Visual);
+    views.drawer->setKeyboardTip(Keyboard::Visual,
+                                 localized("This virtual keyboard is suited for visual orientation, each finger moves "
+                                           "within its own zone of buttons"));
     if (settings.drawerOpen) {
-        connect(controls.drawer, &Drawer::opened, this, &CustomiseMode::restoreTypingLine, continuation);
-        controls.drawer->toggle();
+        connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::restoreTypingLine, continuation);
+        views.drawer->toggle();
     } else {
         restoreTypingLine();
     }
@@ -333,18 +315,17 @@ void CustomiseMode::showVisualKeyboard()
 // key halves and the next line is asked for.
 void CustomiseMode::restoreTypingLine()
 {
-    controls.drawerButton->setEnabled(true);
-    controls.menuDrawer->setEnabled(true);
-    controls.viewString->show();
-    controls.displayString->hide();
+    views.main->setDrawerButtonEnabled(true);
+    views.main->setCommandEnabled(Command::KeyboardDrawer, true);
+    views.main->showTypingLine();
 
     // The training set: the selected plain keys, then the selected Shift keys.
     LevelModel::Buttons lit{};
-    for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+    for (int b = 0; b < views.drawer->customisationKeys().size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = views.drawer->keySelected(b);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromButtons(lit, importedText.drop());
     levelBook.setTrainingSet(set);
 
-    controls.viewScrollPlus->clear();
+    views.main->clearLineField(LineField::Finished);
     emit nextLineRequested();
 }

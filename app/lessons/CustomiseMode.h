@@ -6,13 +6,11 @@
 // or a text imported in typing mode passes through the mode in one call.
 
 #include "app/views/BusyControls.h"
-#include "exercises/LineLayout.h"
 #include "text/Values.h"
 
 #include <QObject>
 #include <functional>
 
-struct InterfaceControls;
 struct Settings;
 struct Views;
 class Housekeeping;
@@ -23,7 +21,6 @@ class Lifecycle;
 class ProgramState;
 class SessionRecord;
 class TypingEngine;
-class QWidget;
 
 class CustomiseMode : public QObject {
     Q_OBJECT
@@ -43,9 +40,6 @@ public:
         std::function<void()> homeLabelling;
         // The housekeeping timer anew.
         std::function<void()> startHousekeeping;
-        // The typing line's frame in its container, origin bottom left.
-        std::function<LineLayout::Frame(const QWidget *field)> lineFrame;
-        std::function<void(QWidget *field, const LineLayout::Frame &frame)> setLineFrame;
         // The text loader takes the text passed on by the mode's entry.
         std::function<void()> loadPassedText;
         // A changed line-width factor waiting in the preferences takes effect.
@@ -54,16 +48,16 @@ public:
         std::function<void(const FontValue &chosen)> takeChosenFont;
     };
 
-    // `controls` and `views` are read as the interface fills them in.
+    // `views` are read as the interface fills them in.
     CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
                   SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
-                  Housekeeping &housekeeping, Lifecycle &lifecycle, const InterfaceControls &controls,
-                  const Views &views, Steps steps, QObject *parent = nullptr);
+                  Housekeeping &housekeeping, Lifecycle &lifecycle, const Views &views, Steps steps,
+                  QObject *parent = nullptr);
 
     // The edit button: enters the customise mode, or leaves it.
-    void customize(QObject *sender = nullptr);
+    void customize();
     // The menu items of the mode click the edit button (which acts only while enabled).
-    void changeMode(QObject *sender = nullptr);
+    void changeMode();
 
     // The steps of customize: shared by both directions, then the entry and
     // the leave.
@@ -99,7 +93,6 @@ private:
     const KeyboardLayout &keyboardLayout;
     Housekeeping &housekeeping;
     Lifecycle &lifecycle;
-    const InterfaceControls &controls;
     const Views &views;
     Steps steps;
 };

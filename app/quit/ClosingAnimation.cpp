@@ -8,7 +8,7 @@
 #include "app/views/Views.h"
 
 #include "app/Application.h"
-#include "app/InterfaceControls.h"
+#include "app/views/DrawerView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/Lifecycle.h"
@@ -66,18 +66,18 @@ ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programStat
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                                   WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                                   const Views &views, Steps steps, QObject *parent)
+                                   WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps,
+                                   QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle), engine(engine),
       importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
       housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
-      controls(controls), views(views), steps(std::move(steps))
+      views(views), steps(std::move(steps))
 {
 }
 
 // ---- the quit command -------------------------------------------------------------
 
-void ClosingAnimation::quit(QObject *)
+void ClosingAnimation::quit()
 {
     programState.setQuitFromOutside(false);
     if (Application *application = Application::instance())
@@ -118,7 +118,6 @@ void ClosingAnimation::start()
 // The About window, the colour panel and the preferences close.
 void ClosingAnimation::closePanels()
 {
-    const InterfaceControls &c = controls;
     if (views.about && views.about->window()->isVisible())
         views.about->window()->hide();
     PreferencesView &preferences = *views.preferences;
@@ -135,35 +134,34 @@ void ClosingAnimation::closePanels()
 // window takes its normal height again.
 void ClosingAnimation::emptyInterface()
 {
-    const InterfaceControls &c = controls;
-    views.main->hideSpeed();
-    views.main->setClockShown(false);
+    using Command = MainWindowView::Command;
+    MainWindowView &window = *views.main;
+    window.hideSpeed();
+    window.setClockShown(false);
     windowAndDrawer.setBusy(true);
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         steps.abandonTypingLine();
-        views.main->setMetronomeOn(false);
-        c.menuMetronomeOff->setEnabled(false);
+        window.setMetronomeOn(false);
+        window.setCommandEnabled(Command::Metronome, false);
     }
 
-    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                          c.menuAbout, c.menuHandling, c.modeMenuI, c.modeMenuII, c.windowMenu, c.menuMini,
-                          c.menuMisc, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore, c.menuDrawer})
-        item->setEnabled(false);
+    window.setMenusEnabled(false);
+    window.setCommandsEnabled({Command::TypingMode, Command::CustomiseMode, Command::WindowMenu, Command::Minimise,
+                               Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
+                               Command::RestoreDefaultLevels, Command::KeyboardDrawer},
+                              false);
 
     if (toolbar.isShown()) {
         importedText.forgetClipboardOrigin();
-        c.window->setWindowTitle(keyboardLayout.title());
+        window.window()->setWindowTitle(keyboardLayout.title());
         toolbar.hideWhileBusy();
     }
 
-    c.menuSource->setEnabled(false);
-    c.menuSource->setChecked(false);
-    if (!c.showSourceButton->isHidden()) {
-        c.showSourceButton->hide();
-        c.showSourceTitle->hide();
+    const bool sourceTextShown = window.sourceTextButtonShown();
+    window.withdrawSourceTextButton();
+    if (sourceTextShown)
         sourceTextPanel.closeSourceText(SourceTextPanel::ToolbarDuringResize::Kept);
-    }
 }
 
 // The pointers go and the keyboard shows only the finger numbers.
@@ -188,27 +186,25 @@ void ClosingAnimation::showFingerNumbersOnly()
 
 void ClosingAnimation::slideLineOut(int tick)
 {
-    const InterfaceControls &c = controls;
+    using LineField = MainWindowView::LineField;
     // A finished line waits in the second field.
-    StyledTextField *field = c.viewScroll;
+    LineField field = LineField::Typing;
     if (engine.atLineEnd() && !keyboardLayout.map().rightToLeft) {
-        field = c.viewScrollPlus;
-        c.viewScroll->clear();
+        field = LineField::Finished;
+        views.main->clearLineField(LineField::Typing);
     }
     // The field rises 2 pixels a tick above its place in the line.
-    QRect frame = field->geometry();
-    frame.moveTop(c.viewString->height() - frame.height() - 2 * tick);
-    field->setGeometry(frame);
+    views.main->raiseLineField(field, 2 * tick);
     if (tick < slideOutTicks)
-        c.viewString->update();
+        views.main->repaintTypingLine();
 }
 
 void ClosingAnimation::lineSlidOut()
 {
     engine.clearText();
     importedText.clearContext();
-    controls.viewScroll->clear();
-    controls.viewScrollPlus->clear();
+    views.main->clearLineField(MainWindowView::LineField::Typing);
+    views.main->clearLineField(MainWindowView::LineField::Finished);
     closeDrawer();
 }
 
@@ -220,20 +216,19 @@ void ClosingAnimation::closeDrawer()
         fadeOutWindow();
         return;
     }
-    connect(controls.drawer, &Drawer::closed, this, &ClosingAnimation::fadeOutWindow, continuation);
-    controls.drawer->toggle();
+    connect(views.drawer->window(), &Drawer::closed, this, &ClosingAnimation::fadeOutWindow, continuation);
+    views.drawer->toggle();
 }
 
 // ---- the window fades out -------------------------------------------------------
 
 void ClosingAnimation::fadeOutWindow()
 {
-    const InterfaceControls &c = controls;
     if (programState.customiseMode()) {
         programState.setCustomiseMode(false);
-        Alerts::endSheets(c.window, ProgramState::customiseModeAlerts());
-        c.drawerButton->show();
-        c.menuDrawer->setEnabled(true);
+        Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
+        views.main->showDrawerButton();
+        views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }
     TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
                                                         [this](int tick) { windowFadeOutStep(tick); }, this);
@@ -242,7 +237,7 @@ void ClosingAnimation::fadeOutWindow()
 
 void ClosingAnimation::windowFadeOutStep(int tick)
 {
-    TopLevelWindows::setAlphaValue(controls.window, (float(fadeTicks) - float(tick)) / float(fadeTicks));
+    TopLevelWindows::setAlphaValue(views.main->window(), (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }
 
 // With the wall shown the wall fades out next; a rebuild starts again instead
@@ -264,15 +259,13 @@ void ClosingAnimation::windowFadedOut()
 // A rebuild: the wall stays, the keyboard and the line start again.
 void ClosingAnimation::rebuildAfterClosing()
 {
-    const InterfaceControls &c = controls;
-    c.view->show();
-    c.viewI->hide();
-    c.displayString->setText(QString());
-    c.displayString->hide();
-    c.viewString->show();
+    using LineField = MainWindowView::LineField;
+    views.drawer->showKeyboard(DrawerView::Keyboard::Visual);
+    views.main->clearPrompt();
+    views.main->showTypingLine();
     settings.memoRTF = importedText.importedFileName();
-    c.viewScrollPlus->clear();
-    c.viewScroll->clear();
+    views.main->clearLineField(LineField::Finished);
+    views.main->clearLineField(LineField::Typing);
     steps.restart();
 }
 
@@ -281,5 +274,5 @@ void ClosingAnimation::rebuildAfterClosing()
 void ClosingAnimation::wallFadeOutStep(int tick)
 {
     const double full = views.preferences->colour(PreferencesView::Well::Screen).alphaF();
-    TopLevelWindows::setAlphaValue(controls.wall, full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
+    views.main->setWallAlpha(full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }

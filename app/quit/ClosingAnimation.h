@@ -8,8 +8,6 @@
 #include <QObject>
 #include <functional>
 
-struct InterfaceControls;
-struct Views;
 struct Settings;
 struct Views;
 class Housekeeping;
@@ -37,16 +35,15 @@ public:
         std::function<void()> terminateAfterAnimation;
     };
 
-    // `controls` and `views` are read as the interface fills them in.
+    // `views` are read as the interface fills them in.
     ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
                      ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
                      Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                     WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
-                     Steps steps, QObject *parent = nullptr);
+                     WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The Quit and Close commands: the program asks to terminate, with the
     // closing animation (the request does not come from outside).
-    void quit(QObject *sender = nullptr);
+    void quit();
 
     // The closing animation; while another busy phase runs only its panels close.
     void start();
@@ -76,7 +73,6 @@ private:
     Housekeeping &housekeeping;
     SourceTextPanel &sourceTextPanel;
     WindowAndDrawer &windowAndDrawer;
-    const InterfaceControls &controls;
     const Views &views;
     Steps steps;
 };

@@ -3,12 +3,12 @@
 #include "app/quit/QuitSequence.h"
 
 #include "app/FileNotices.h"
-#include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
 #include "app/views/PanelViews.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 
@@ -26,9 +26,9 @@
 
 QuitSequence::QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
                            SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
-                           const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent)
+                           const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
-      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), controls(controls), views(views),
+      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), views(views),
       steps(std::move(steps))
 {
 }
@@ -112,7 +112,7 @@ void QuitSequence::terminateAfterAnimation()
 
 bool QuitSequence::applicationIsHidden() const
 {
-    const QWidget *window = controls.window;
+    const QWidget *window = views.main ? views.main->window() : nullptr;
     return window && (window->isMinimized() || !window->isVisible());
 }
 

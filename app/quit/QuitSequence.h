@@ -7,7 +7,6 @@
 #include <QObject>
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class Application;
@@ -37,10 +36,9 @@ public:
         std::function<void()> syncSettings;
     };
 
-    // `controls` and `views` are read as the interface fills them in.
+    // `views` are read as the interface fills them in.
     QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
-                 FileNotices &fileNotices, Sounds &sounds, const InterfaceControls &controls, const Views &views,
-                 Steps steps, QObject *parent = nullptr);
+                 FileNotices &fileNotices, Sounds &sounds, const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The answer to a terminate request (the application asks).
     TerminateReply applicationShouldTerminate(Application *application);
@@ -65,7 +63,6 @@ private:
     SessionRecord &sessionRecord;
     FileNotices &fileNotices;
     Sounds &sounds;
-    const InterfaceControls &controls;
     const Views &views;
     Steps steps;
 };

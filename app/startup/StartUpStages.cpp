@@ -7,7 +7,7 @@
 #include "app/views/Views.h"
 
 #include "app/Documents.h"
-#include "app/InterfaceControls.h"
+#include "app/views/DrawerView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/Lifecycle.h"
@@ -61,12 +61,12 @@ void centre(QWidget *w)
 StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
-                             WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                             const Views &views, std::function<QSize()> drawerSize, QObject *parent)
+                             WindowAndDrawer &windowAndDrawer, const Views &views, std::function<QSize()> drawerSize,
+                             QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
       keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
       updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
-      controls(controls), views(views), drawerSize(std::move(drawerSize))
+      views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -89,15 +89,14 @@ void StartUpStages::takeAppearance()
 // The pointers and the keys of both keyboards in the colours of the appearance.
 void StartUpStages::showAppearance()
 {
-    const InterfaceControls &c = controls;
     const bool dark = lifecycle.darkAppearance();
     const QColor ink = dark ? QColor(Qt::yellow) : QColor(Qt::blue);
     views.main->setPointerInk(ink);
     views.license->showScrollThumbs();
     views.help->showScrollThumbs();
-    Appearance::showScrollThumbs(c.findTextView);
+    views.main->showSourceTextScrollThumbs();
     KeyButton::setDarkAppearance(dark);
-    for (const QList<KeyButton *> &keys : {programState.visualKeys(), c.selectionKeys})
+    for (const QList<KeyButton *> &keys : {programState.visualKeys(), views.drawer->customisationKeys()})
         for (KeyButton *key : keys)
             key->update();
 }
@@ -106,20 +105,19 @@ void StartUpStages::showAgreementAfterFade() { documents.showAgreement(); }
 
 void StartUpStages::fadeIn()
 {
-    const InterfaceControls &c = controls;
-    StartupTrace::watchFirstPaint(c.wall, "wall first painted");
-    StartupTrace::watchFirstPaint(c.window, "main window first painted");
+    MainWindowView &main = *views.main;
+    main.traceFirstPaints();
     qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
     if (!(programState.wallShown() && programState.firstBuild())) {
-        c.wall->setWindowOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
+        main.setWallOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
         fadeInWindow();
         return;
     }
     // At the first start the wall fades in first, the window after it.
-    c.wall->show();
+    main.showWallInPlace();
     if (documents.showsAboutAtStartUp())
         views.about->window()->raise();
-    c.window->raise();
+    main.window()->raise();
     TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
                                                         [this](int tick) { wallFadeInStep(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &StartUpStages::fadeInWindow, Qt::SingleShotConnection);
@@ -127,7 +125,7 @@ void StartUpStages::fadeIn()
 
 void StartUpStages::wallFadeInStep(int tick)
 {
-    controls.wall->setWindowOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
+    views.main->setWallOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
 }
 
 void StartUpStages::fadeInWindow()
@@ -145,14 +143,14 @@ void StartUpStages::fadeInWindow()
 
 void StartUpStages::windowFadeInStep(int tick)
 {
-    controls.window->setWindowOpacity(double(float(tick) / float(fadeTicks)));
+    views.main->window()->setWindowOpacity(double(float(tick) / float(fadeTicks)));
 }
 
 // The main window comes transparent, titled with the layout, without its
 // toolbar, centred with room for the drawer below it.
 void StartUpStages::showWindowForFadeIn()
 {
-    QWidget *window = controls.window;
+    QWidget *window = views.main->window();
     keyboardLayout.readCurrentName();
     window->setWindowOpacity(0.0);
     window->show();
@@ -178,8 +176,8 @@ void StartUpStages::windowFadedIn()
     if (documents.showsAboutAtStartUp()) {
         views.about->window()->hide();
         if (programState.wallShown()) {
-            controls.wall->show();
-            controls.window->raise();
+            views.main->showWallInPlace();
+            views.main->window()->raise();
         }
     }
     if (settings.checkAtStartup) {
@@ -191,7 +189,7 @@ void StartUpStages::windowFadedIn()
         }
     }
     if (settings.drawerOpen) {
-        connect(controls.drawer, &Drawer::opened, this, &StartUpStages::nextLineRequested, continuation);
+        connect(views.drawer->window(), &Drawer::opened, this, &StartUpStages::nextLineRequested, continuation);
         windowAndDrawer.toggleDrawer();
         return;
     }

@@ -8,8 +8,6 @@
 #include <QSize>
 #include <functional>
 
-struct InterfaceControls;
-struct Views;
 struct Settings;
 struct Views;
 class Documents;
@@ -25,11 +23,11 @@ class StartUpStages : public QObject {
     Q_OBJECT
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `controls` and `views` are read as the interface fills them in.
+    // built.  `views` are read as the interface fills them in.
     StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
                   Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
-                  SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                  const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                  SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const Views &views,
+                  std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     void beginStartUp();                // busy state, About window, session header
     void takeAppearance();              // the palette and colours of the light or dark appearance
@@ -59,7 +57,6 @@ private:
     UpdateCheckAndWebLinks &updateCheckAndWebLinks;
     SessionRecord &sessionRecord;
     WindowAndDrawer &windowAndDrawer;
-    const InterfaceControls &controls;
     const Views &views;
     std::function<QSize()> drawerSize;
 };

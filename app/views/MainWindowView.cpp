@@ -9,7 +9,12 @@
 #include "widgets/Appearance.h"
 #include "text/StyledText.h"
 #include "widgets/Controls.h"
+#include "widgets/StyledTextField.h"
 #include "widgets/StyledTextPainter.h"
+#include "widgets/StartupTrace.h"
+#include "widgets/TopLevelWindows.h"
+#include "views/Wall.h"
+#include "app/PromptField.h"
 
 #include <QAction>
 #include <QColor>
@@ -404,3 +409,115 @@ void MainWindowView::placeSourceText(int left, int top, int width, int row)
 }
 
 void MainWindowView::focusTypingField() { form->theTextField->setFocus(); }
+
+// ---- window ---------------------------------------------------------------------------------
+
+void MainWindowView::setMenusEnabled(bool enabled)
+{
+    setCommandsEnabled({Command::ModeMenu, Command::Preferences, Command::ViewMenu, Command::CheckForUpdates,
+                        Command::TextMenu, Command::LevelMenu, Command::About, Command::TypingMenu, Command::HelpMenu},
+                       enabled);
+}
+
+void MainWindowView::setDrawerButtonEnabled(bool enabled) { form->drawerButton->setEnabled(enabled); }
+
+void MainWindowView::setEditButtonEnabled(bool enabled) { form->editButton->setEnabled(enabled); }
+
+void MainWindowView::showDrawerButton() { form->drawerButton->show(); }
+
+void MainWindowView::markDrawerButton(bool checked) { form->drawerButton->setChecked(checked); }
+
+void MainWindowView::pressEditButton() { form->editButton->click(); }
+
+bool MainWindowView::sourceTextButtonShown() const { return !form->showSourceButton->isHidden(); }
+
+void MainWindowView::withdrawSourceTextButton()
+{
+    form->menuSource->setEnabled(false);
+    form->menuSource->setChecked(false);
+    form->showSourceButton->hide();
+    form->showSourceTitle->hide();
+}
+
+void MainWindowView::restoreSourceTextButton()
+{
+    if (form->showSourceButton->isHidden())
+        return;
+    form->showSourceButton->setEnabled(true);
+    form->menuSource->setEnabled(true);
+    if (!form->findTextView->isHidden())
+        form->menuSource->setChecked(true);
+}
+
+namespace {
+
+// The typing line and its two fields, made by the window's set-up.
+QWidget *typingLine(const MainWindow *window) { return window->findChild<QWidget *>(QStringLiteral("viewString")); }
+
+StyledTextField *lineField(const MainWindow *window, MainWindowView::LineField field)
+{
+    return window->findChild<StyledTextField *>(field == MainWindowView::LineField::Typing ? QStringLiteral("viewScroll")
+                                                                                           : QStringLiteral("viewScrollPlus"));
+}
+
+}
+
+void MainWindowView::showTypingLine()
+{
+    typingLine(mainWindow)->show();
+    form->displayString->hide();
+}
+
+void MainWindowView::showPrompt(const QString &text)
+{
+    typingLine(mainWindow)->hide();
+    form->displayString->setAlignment(Qt::AlignCenter);
+    form->displayString->setText(text);
+    form->displayString->show();
+}
+
+void MainWindowView::clearPrompt() { form->displayString->setText(QString()); }
+
+void MainWindowView::clearLineField(LineField field) { lineField(mainWindow, field)->clear(); }
+
+void MainWindowView::copyTypingLineToFinishedField()
+{
+    StyledTextField *typing = lineField(mainWindow, LineField::Typing);
+    StyledTextField *finished = lineField(mainWindow, LineField::Finished);
+    finished->setGeometry(typing->geometry());
+    finished->setStyledText(typing->styledText());
+}
+
+void MainWindowView::raiseLineField(LineField field, int rise)
+{
+    StyledTextField *f = lineField(mainWindow, field);
+    QRect frame = f->geometry();
+    frame.moveTop(typingLine(mainWindow)->height() - frame.height() - rise);
+    f->setGeometry(frame);
+}
+
+void MainWindowView::repaintTypingLine() { typingLine(mainWindow)->update(); }
+
+void MainWindowView::takeWall(Wall *made) { wall = made; }
+
+void MainWindowView::showWall()
+{
+    TopLevelWindows::orderFront(wall);
+    TopLevelWindows::orderBelow(wall, mainWindow);
+}
+
+void MainWindowView::hideWall() { TopLevelWindows::orderOut(wall); }
+
+void MainWindowView::showWallInPlace() { wall->show(); }
+
+void MainWindowView::setWallOpacity(double opacity) { wall->setWindowOpacity(opacity); }
+
+void MainWindowView::setWallAlpha(double alpha) { TopLevelWindows::setAlphaValue(wall, alpha); }
+
+void MainWindowView::traceFirstPaints()
+{
+    StartupTrace::watchFirstPaint(wall, "wall first painted");
+    StartupTrace::watchFirstPaint(mainWindow, "main window first painted");
+}
+
+void MainWindowView::showSourceTextScrollThumbs() { Appearance::showScrollThumbs(form->findTextView); }

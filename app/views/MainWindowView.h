@@ -9,6 +9,7 @@
 #include "app/views/BusyControls.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
@@ -21,6 +22,7 @@ class ProgramState;
 class QColor;
 class QLabel;
 class QString;
+class Wall;
 struct StyledText;
 namespace Ui { class MainWindow; }
 
@@ -167,6 +169,63 @@ public:
     // The typing field takes the keys.
     void focusTypingField();
 
+    // ---- window -------------------------------------------------------------------------------
+    // The menus and the program's commands in them rest while the program
+    // waits for something (an answer, the end of a busy spell), or act again:
+    // the whole menus and the About, Check for Updates and Preferences items.
+    void setMenusEnabled(bool enabled);
+
+    // The drawer's button and the edit button (the mode's switch) act or rest.
+    void setDrawerButtonEnabled(bool enabled);
+    void setEditButtonEnabled(bool enabled);
+    // The drawer's button comes back after a customise mode cut short.
+    void showDrawerButton();
+    // The drawer's button marks a drawer that will be shut by its next press.
+    void markDrawerButton(bool checked);
+    // The edit button's press, as the user's (nothing while it rests).
+    void pressEditButton();
+
+    // The source-text button and its title: shown while a text line is typed.
+    bool sourceTextButtonShown() const;
+    // The button and its title go, and the menu item rests unchecked.
+    void withdrawSourceTextButton();
+    // After a busy spell: a shown button and the menu item act again, the
+    // item checked while the source text is shown.
+    void restoreSourceTextButton();
+
+    // The two fields of the typing line: the line being typed, and the
+    // finished line that waits for its terminator.
+    enum class LineField { Typing, Finished };
+    // The typing line and the prompt in its place (the customise mode's
+    // invitation), one shown at a time.
+    void showTypingLine();
+    void showPrompt(const QString &text);
+    // The prompt empties (it stays as shown).
+    void clearPrompt();
+    void clearLineField(LineField field);
+    // The finished-line field takes the line being typed, in its place.
+    void copyTypingLineToFinishedField();
+    // A field stands `rise` pixels above the bottom of the typing line (a
+    // slide-out's step).
+    void raiseLineField(LineField field, int rise);
+    void repaintTypingLine();
+
+    // The background wall behind the main window, made by the keyboards' build.
+    void takeWall(Wall *wall);
+    // Ordered in behind the main window, or out.
+    void showWall();
+    void hideWall();
+    // Shown where it stands in the windows' order (a fade-in begins).
+    void showWallInPlace();
+    // The wall's opacity, as its fades set it: `setWallOpacity` on the window
+    // itself, `setWallAlpha` through the compositor.
+    void setWallOpacity(double opacity);
+    void setWallAlpha(double alpha);
+    // The start-up's trace notes the first paint of the wall and of the main window.
+    void traceFirstPaints();
+    // The source-text view's scroll bars as the appearance draws them.
+    void showSourceTextScrollThumbs();
+
 private:
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;
@@ -176,4 +235,5 @@ private:
 
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
+    QPointer<Wall> wall;
 };

@@ -5,6 +5,7 @@
 // read them when they act.
 
 class AboutView;
+class DrawerView;
 class HelpView;
 class KeyboardTypeChooserView;
 class LicenseView;
@@ -18,4 +19,5 @@ struct Views {
     LicenseView *license = nullptr;
     HelpView *help = nullptr;
     KeyboardTypeChooserView *chooser = nullptr;
+    DrawerView *drawer = nullptr;
 };

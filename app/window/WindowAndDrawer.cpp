@@ -6,7 +6,7 @@
 #include "app/views/Views.h"
 
 #include "app/Application.h"
-#include "app/InterfaceControls.h"
+#include "app/views/DrawerView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/MainWindow.h"
@@ -34,10 +34,10 @@
 #include <QPushButton>
 
 WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds,
-                                 Housekeeping &housekeeping, const InterfaceControls &controls, const Views &views,
-                                 std::function<QSize()> drawerSize, QObject *parent)
+                                 Housekeeping &housekeeping, const Views &views, std::function<QSize()> drawerSize,
+                                 QObject *parent)
     : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
-      controls(controls), views(views), drawerSize(std::move(drawerSize))
+      views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -51,19 +51,18 @@ void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
 
 // ---- the wall ------------------------------------------------------------------
 
-void WindowAndDrawer::toggleWall(QObject *)
+void WindowAndDrawer::toggleWall()
 {
     if (programState.wallShown()) {
         sounds.play(SoundSlot::Off);
-        TopLevelWindows::orderOut(controls.wall);
+        views.main->hideWall();
         programState.setWallShown(false);
-        controls.menuBackground->setChecked(false);
+        views.main->checkCommand(MainWindowView::Command::Background, false);
     } else {
         sounds.play(SoundSlot::On);
-        TopLevelWindows::orderFront(controls.wall);
-        TopLevelWindows::orderBelow(controls.wall, controls.window);
+        views.main->showWall();
         programState.setWallShown(true);
-        controls.menuBackground->setChecked(true);
+        views.main->checkCommand(MainWindowView::Command::Background, true);
     }
 }
 
@@ -76,7 +75,7 @@ void WindowAndDrawer::wallClickedAway()
         views.preferences->deactivateColourWells();
     }
     programState.setWallShown(false);
-    controls.menuBackground->setChecked(false);
+    views.main->checkCommand(MainWindowView::Command::Background, false);
     sounds.play(SoundSlot::Off);
 }
 
@@ -99,47 +98,50 @@ void WindowAndDrawer::windowDidBecomeKey(QWidget *keyWindow)
         TopLevelWindows::makeKeyAndOrderFront(about);
 }
 
-void WindowAndDrawer::openWindow(QObject *)
+void WindowAndDrawer::openWindow()
 {
-    TopLevelWindows::makeKeyAndOrderFront(controls.window);
+    TopLevelWindows::makeKeyAndOrderFront(views.main->window());
     views.main->focusTypingField();
 }
 
-void WindowAndDrawer::miniaturize(QObject *)
+void WindowAndDrawer::miniaturize()
 {
     // The main window's state change takes the program's other windows along.
-    if (controls.window)
-        controls.window->showMinimized();
+    if (views.main)
+        views.main->window()->showMinimized();
 }
 
 // ---- the drawer --------------------------------------------------------------------
 
-void WindowAndDrawer::toggleDrawer(QObject *)
+void WindowAndDrawer::toggleDrawer()
 {
+    using Command = MainWindowView::Command;
+    MainWindowView &window = *views.main;
     sounds.playAfresh(SoundSlot::Smile);
-    controls.drawerButton->setEnabled(false);
-    controls.editButton->setEnabled(false);
-    controls.menuDrawer->setEnabled(false);
+    window.setDrawerButtonEnabled(false);
+    window.setEditButtonEnabled(false);
+    window.setCommandEnabled(Command::KeyboardDrawer, false);
     // Opening or closing counts as open: the toggle closes it.
-    if (controls.drawer->state() != Drawer::Closed) {
-        controls.drawerButton->setChecked(true);
-        controls.menuDrawer->setChecked(false);
+    if (!views.drawer->isClosed()) {
+        window.markDrawerButton(true);
+        window.checkCommand(Command::KeyboardDrawer, false);
         settings.drawerOpen = false;
     } else {
-        controls.drawerButton->setChecked(false);
-        controls.menuDrawer->setChecked(true);
+        window.markDrawerButton(false);
+        window.checkCommand(Command::KeyboardDrawer, true);
         settings.drawerOpen = true;
     }
-    controls.drawer->toggle();
+    views.drawer->toggle();
 }
 
 void WindowAndDrawer::connectWindowAndDrawer()
 {
-    connect(controls.window, &MainWindow::zoomRequested, this, &WindowAndDrawer::windowShouldZoom);
-    connect(controls.window, &MainWindow::closeRequested, this, &WindowAndDrawer::windowShouldClose);
-    connect(controls.window, &MainWindow::minimised, this, &WindowAndDrawer::applicationWillHide);
-    connect(controls.window, &MainWindow::restored, this, &WindowAndDrawer::applicationDidUnhide);
-    Drawer *drawer = controls.drawer;
+    MainWindow *window = views.main->window();
+    connect(window, &MainWindow::zoomRequested, this, &WindowAndDrawer::windowShouldZoom);
+    connect(window, &MainWindow::closeRequested, this, &WindowAndDrawer::windowShouldClose);
+    connect(window, &MainWindow::minimised, this, &WindowAndDrawer::applicationWillHide);
+    connect(window, &MainWindow::restored, this, &WindowAndDrawer::applicationDidUnhide);
+    Drawer *drawer = views.drawer->window();
     // The drawer keeps its size whatever the user's drag proposes.
     drawer->setSizeGuard([this](QSize) { return drawerSize(); });
     drawer->setCloseGuard([this] { return drawerShouldClose(); });
@@ -161,8 +163,8 @@ bool WindowAndDrawer::drawerShouldClose()
         return false;
     sounds.playAfresh(SoundSlot::Smile);
     settings.drawerOpen = false;
-    controls.menuDrawer->setChecked(false);
-    controls.drawerButton->setChecked(true);
+    views.main->checkCommand(MainWindowView::Command::KeyboardDrawer, false);
+    views.main->markDrawerButton(true);
     return true;
 }
 
@@ -173,11 +175,11 @@ void WindowAndDrawer::drawerDidOpen()
 {
     if (programState.busy())
         return;
-    controls.editButton->setEnabled(true);
+    views.main->setEditButtonEnabled(true);
     if (!programState.customiseMode()) {
-        controls.menuDrawer->setChecked(true);
-        controls.drawerButton->setEnabled(true);
-        controls.menuDrawer->setEnabled(true);
+        views.main->checkCommand(MainWindowView::Command::KeyboardDrawer, true);
+        views.main->setDrawerButtonEnabled(true);
+        views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }
 }
 
@@ -185,27 +187,19 @@ void WindowAndDrawer::drawerDidClose()
 {
     if (programState.busy())
         return;
-    controls.editButton->setEnabled(true);
+    views.main->setEditButtonEnabled(true);
     if (!programState.customiseMode()) {
-        controls.drawerButton->setEnabled(true);
-        controls.menuDrawer->setEnabled(true);
+        views.main->setDrawerButtonEnabled(true);
+        views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }
 }
 
 // ---- the drawer preferences ------------------------------------------------------
 
-// The sender is the radio matrix (cells tagged 1 for on); neither moves the drawer.
-void WindowAndDrawer::changeDrawerClose(QObject *sender)
-{
-    auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerClose = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerClose);
-}
+// Neither moves the drawer.
+void WindowAndDrawer::changeDrawerClose(bool close) { settings.drawerClose = close; }
 
-void WindowAndDrawer::changeDrawerOpen(QObject *sender)
-{
-    auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerDown = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerDown);
-}
+void WindowAndDrawer::changeDrawerOpen(bool down) { settings.drawerDown = down; }
 
 // ---- the application's activation, hiding and reopening --------------------------
 
@@ -223,14 +217,14 @@ void bringBackMainWindow(QWidget *window, MainWindowView *mainWindow)
 // waits for the user's answer (the keyboard type, the agreement) keeps the
 // keyboard, and the main window stays out of sight until the start-up fade
 // shows it.
-void bringForward(const InterfaceControls &c, const Views &views, const ProgramState &state)
+void bringForward(const Views &views, const ProgramState &state)
 {
     if (views.chooser && views.chooser->window()->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(views.chooser->window());
     else if (views.license && views.license->window()->isVisible())
         TopLevelWindows::makeKeyAndOrderFront(views.license->window());
-    else if (!(state.firstBuild() && c.window->isHidden()))
-        bringBackMainWindow(c.window, views.main);
+    else if (!(state.firstBuild() && views.main->window()->isHidden()))
+        bringBackMainWindow(views.main->window(), views.main);
 }
 
 }
@@ -238,7 +232,7 @@ void bringForward(const InterfaceControls &c, const Views &views, const ProgramS
 void WindowAndDrawer::applicationWillResignActive()
 {
     if (!hideRequested_ && programState.wallShown())
-        TopLevelWindows::orderOut(controls.wall);
+        views.main->hideWall();
     if (views.preferences && views.preferences->isShown())
         views.preferences->hide();
     // A key held while the program loses the keyboard never sees its release:
@@ -257,20 +251,18 @@ void WindowAndDrawer::applicationWillResignActive()
 
 void WindowAndDrawer::applicationWillHide() { hideRequested_ = true; }
 
-void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(controls.window, views.main); }
+void WindowAndDrawer::applicationDidUnhide() { bringBackMainWindow(views.main->window(), views.main); }
 
 bool WindowAndDrawer::applicationShouldHandleReopen(Application *, bool)
 {
-    bringForward(controls, views, programState);
+    bringForward(views, programState);
     return false;
 }
 
 void WindowAndDrawer::applicationWillBecomeActive()
 {
-    bringForward(controls, views, programState);
-    if (!hideRequested_ && programState.wallShown()) {
-        TopLevelWindows::orderFront(controls.wall);
-        TopLevelWindows::orderBelow(controls.wall, controls.window);
-    }
+    bringForward(views, programState);
+    if (!hideRequested_ && programState.wallShown())
+        views.main->showWall();
     hideRequested_ = false;
 }

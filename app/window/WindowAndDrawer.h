@@ -12,8 +12,6 @@
 #include <QSize>
 #include <functional>
 
-struct InterfaceControls;
-struct Views;
 struct Settings;
 struct Views;
 class Housekeeping;
@@ -26,10 +24,9 @@ class WindowAndDrawer : public QObject {
     Q_OBJECT
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `controls` and `views` are read as the interface fills them in.
+    // built.  `views` are read as the interface fills them in.
     WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
-                    const InterfaceControls &controls, const Views &views, std::function<QSize()> drawerSize,
-                    QObject *parent = nullptr);
+                    const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
@@ -37,7 +34,7 @@ public:
 
     // The wall: its menu item and the zoom button show or hide it; a click on
     // it took it off the screen.
-    void toggleWall(QObject *sender = nullptr);
+    void toggleWall();
     void wallClickedAway();
 
     // The main window's requests: the zoom button toggles the wall (the
@@ -47,11 +44,11 @@ public:
     // A window took the keyboard: the About window stays in front while shown.
     void windowDidBecomeKey(QWidget *keyWindow);
     // The Window menu: the main window back in front, or minimised.
-    void openWindow(QObject *sender = nullptr);
-    void miniaturize(QObject *sender = nullptr);
+    void openWindow();
+    void miniaturize();
 
     // The drawer button and menu item.
-    void toggleDrawer(QObject *sender = nullptr);
+    void toggleDrawer();
     // The main window's requests and the drawer's guards and signals reach
     // this object (the interface calls this once it has made the drawer).
     void connectWindowAndDrawer();
@@ -60,9 +57,10 @@ public:
     void drawerDidOpen();
     void drawerDidClose();
 
-    // The two drawer preferences (radio matrices, cells tagged 1 for on).
-    void changeDrawerClose(QObject *sender);
-    void changeDrawerOpen(QObject *sender);
+    // The two drawer preferences as their radio matrices show them: the
+    // drawer closes at the customise mode's entry, it is open at the start.
+    void changeDrawerClose(bool close);
+    void changeDrawerOpen(bool down);
 
     // The application's activation (Application calls these), its hiding and
     // its return (the main window minimised and restored), and a reopen (a
@@ -80,7 +78,6 @@ private:
     ProgramState &programState;
     Sounds &sounds;
     Housekeeping &housekeeping;
-    const InterfaceControls &controls;
     const Views &views;
     std::function<QSize()> drawerSize;
     bool hideRequested_ = false;

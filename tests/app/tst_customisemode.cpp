@@ -94,7 +94,7 @@ struct Typing : ControllerFixture {
         c->housekeeping().takeTimer(Timer::scheduled(0.5, [](Timer *) {}, true));
         newSounds();
     }
-    void editButton() { c->customiseMode().customize(widgets().editButton); }
+    void editButton() { c->customiseMode().customize(); }
     // Enters the customise mode and waits until it is ready.
     void enter()
     {

@@ -268,9 +268,9 @@ void TestInterface::waitingPanelsQuitWhenClosed()
         QVERIFY(panel->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(ControlWiring::handlerOf(CloseRequests::of(panel)) == &KeyboardTypeChooser::closeWaitingPanel);
     }
-    QVERIFY(ControlWiring::handlerOf(widgets().ansiButton) == &KeyboardTypeChooser::ansi);
-    QVERIFY(ControlWiring::handlerOf(widgets().isoButton) == &KeyboardTypeChooser::iso);
-    QVERIFY(ControlWiring::handlerOf(widgets().jisButton) == &KeyboardTypeChooser::jis);
+    QVERIFY(ControlWiring::handlerOf(widgets().ansiButton) == &KeyboardTypeChooser::chooseType);
+    QVERIFY(ControlWiring::handlerOf(widgets().isoButton) == &KeyboardTypeChooser::chooseType);
+    QVERIFY(ControlWiring::handlerOf(widgets().jisButton) == &KeyboardTypeChooser::chooseType);
 }
 
 void TestInterface::aPanelButtonSendsItsActionOnce()

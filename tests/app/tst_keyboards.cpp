@@ -41,6 +41,8 @@ private slots:
     void buttonsFollowTheGeometry();
     void customisationKeyboardHasTwoLayers();
     void undeterminedTypeAsksWithTheStoredDefault();
+    void eachChooserButtonAnswersItsType_data();
+    void eachChooserButtonAnswersItsType();
     void knownTypeNeverAsksAndWins();
     void answerIsKeptForTheNextStarts();
     void heldKeyKeepsItsLabelAside();
@@ -157,6 +159,27 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QVERIFY(!widgets(fresh.mainWindow()).selectionKeys[Eisu]->isHidden());
 }
 
+void TestKeyboards::eachChooserButtonAnswersItsType_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<uint32_t>("type");
+    QTest::newRow("ANSI") << "ansiButton" << KeyboardType::ansi;
+    QTest::newRow("ISO") << "isoButton" << KeyboardType::iso;
+    QTest::newRow("JIS") << "jisButton" << KeyboardType::jis;
+}
+
+// The wiring gives each of the chooser's buttons its own type.
+void TestKeyboards::eachChooserButtonAnswersItsType()
+{
+    QFETCH(QString, button);
+    QFETCH(uint32_t, type);
+    Keyboards k(KeyboardType::iso, KeyboardType::undetermined);
+    QVERIFY(widgets().panel->isVisible());
+    widgets().panel->findChild<QPushButton *>(button)->click();
+    QVERIFY(!widgets().panel->isVisible());
+    QCOMPARE(k.c->settings().keyboardType, type);
+}
+
 void TestKeyboards::knownTypeNeverAsksAndWins()
 {
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
@@ -198,19 +221,19 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         // The command: the chooser, the run's type as its default answer.
         Alerts::clearLog();
         Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
-        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType();
         QVERIFY(widgets().panel->isVisible());
         QVERIFY(widgets().isoButton->isDefault());
         // Closed, it just goes: the program runs on.
         widgets().panel->close();
         QVERIFY(!widgets().panel->isVisible());
         // The same answer changes nothing.
-        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType();
         widgets().isoButton->click();
         QVERIFY(!widgets().panel->isVisible());
         QVERIFY(Alerts::log().isEmpty());
         // Another is kept, and the keyboards take it at the next start.
-        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType();
         widgets().jisButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
@@ -224,7 +247,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         startWith(f);
         QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::ansi);
-        f.c->keyboardTypeChooser().chooseKeyboardType(nullptr);
+        f.c->keyboardTypeChooser().chooseKeyboardType();
         QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
     }

@@ -230,7 +230,7 @@ void TestMainWindow::wallComesAndGoes()
         if (byZoom)
             widgets().window->showMaximized();
         else
-            c.windowAndDrawer().toggleWall(widgets().menuBackground);
+            c.windowAndDrawer().toggleWall();
     };
     toggle();
     QVERIFY(!programState().wallShown());
@@ -391,9 +391,9 @@ void TestMainWindow::drawerSoundStartsAfresh()
     Frame f;
     Controller &c = *f.c;
     const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
-    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
+    c.windowAndDrawer().toggleDrawer();
     TimerDriver::runUntilIdle(1);
-    c.windowAndDrawer().toggleDrawer(widgets().menuDrawer);
+    c.windowAndDrawer().toggleDrawer();
     // The first sound still plays: it is stopped and played again.
     QCOMPARE(f.output().events.mid(f.output().events.size() - 2), (QStringList{"stop " + sonar, "play " + sonar}));
     QCOMPARE(widgets().drawer->state(), Drawer::Opening);
@@ -884,7 +884,7 @@ void TestMainWindow::changeModeClicksTheEditButton()
     Frame f;
     Controller &c = *f.c;
     QSignalSpy clicks(widgets().editButton, &QPushButton::clicked);
-    c.customiseMode().changeMode(widgets().modeMenuI);
+    c.customiseMode().changeMode();
     QCOMPARE(clicks.count(), 1);
 }
 

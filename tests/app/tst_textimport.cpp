@@ -598,7 +598,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(customising());
 
     // Leaving the mode goes on with the text, and a quit would keep it.
-    c.customiseMode().customize(widgets().editButton);
+    c.customiseMode().customize();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
@@ -755,7 +755,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     setClipboard(QStringLiteral("something else altogether"));
     press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
 
-    c.customiseMode().customize(widgets().editButton);
+    c.customiseMode().customize();
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.importedText().fileContents(), foxText);
     QCOMPARE(readRtfText(TextImporter::lastImportPath()), foxText);
@@ -823,7 +823,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     QCOMPARE(programState().customiseMode(), customise);
     if (customise) {
         QVERIFY(customising());
-        c.customiseMode().customize(widgets().editButton);
+        c.customiseMode().customize();
         QVERIFY(until(typing));
     } else {
         QVERIFY(typing());
@@ -949,7 +949,7 @@ void TestTextImport::abandonTextOnlyWithAText()
     item->trigger();
     QVERIFY(until(customising));
     QVERIFY(!item->isEnabled());
-    c.customiseMode().customize(widgets().editButton);
+    c.customiseMode().customize();
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !item->isEnabled());
     // A text's last line: still a text until its end.

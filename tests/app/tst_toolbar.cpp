@@ -227,7 +227,7 @@ private slots:
         // The menu command is checkable: it flips its own state before it
         // sends the action, which then sets the state from the toolbar.
         widgets().menuShowToolbar->setChecked(true);
-        c.toolbar().toggle(widgets().menuShowToolbar);
+        c.toolbar().toggle();
         QVERIFY(!c.toolbar().bar()->isVisibleTo(widgets().window));
         QVERIFY(!widgets().menuShowToolbar->isChecked());
     }

@@ -155,13 +155,13 @@ void Screenshots::screenWithDrawerAndWall()
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(dir.filePath(QLatin1String(name) + ".png")));
     };
     shoot("drawer-open");
-    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
+    c.windowAndDrawer().toggleDrawer();
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-half");
     ticks(Drawer::slideInterval, Drawer::slideSteps / 2);
     shoot("drawer-closed");
     c.windowAndDrawer().toggleWall();
-    c.windowAndDrawer().toggleDrawer(widgets().drawerButton);
+    c.windowAndDrawer().toggleDrawer();
     ticks(Drawer::slideInterval, Drawer::slideSteps);
     shoot("wall-hidden");
     c.windowAndDrawer().toggleWall();

@@ -1,0 +1,71 @@
+#include "app/views/DrawerView.h"
+
+#include "keyboard/KeyboardGeometry.h"
+#include "text/Localization.h"
+#include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+DrawerView::DrawerView(QWidget *mainWindow) : drawer(new Drawer(mainWindow))
+{
+    drawer->setFixedSize(685, 275);
+    QWidget *view = drawer->contentView();
+    view->setGeometry(0, 0, 685, 275);
+    colour = new QLabel(view);
+    colour->setObjectName(QStringLiteral("drawerColor"));
+    colour->setGeometry(0, 0, 685, 275);
+    colour->setAutoFillBackground(true);
+    visual = new QWidget(view);
+    visual->setObjectName(QStringLiteral("view"));
+    visual->setGeometry(0, 0, 685, 275);
+    visual->setToolTip(QStringLiteral("This virtual keyboard is suited for visual orientation, each finger moves within its own zone of buttons"));
+    customisation = new QWidget(view);
+    customisation->setObjectName(QStringLiteral("viewI"));
+    customisation->setGeometry(0, 0, 685, 275);
+    customisation->hide();
+}
+
+QWidget *DrawerView::content() const { return drawer->contentView(); }
+
+bool DrawerView::isClosed() const { return drawer->state() == Drawer::Closed; }
+
+void DrawerView::toggle() { drawer->toggle(); }
+
+QSize DrawerView::contentSize() const { return drawer->contentView()->size(); }
+
+// ---- the keyboards ----------------------------------------------------------------------------
+
+QWidget *DrawerView::keyboard(Keyboard which) const { return which == Keyboard::Visual ? visual : customisation; }
+
+void DrawerView::showKeyboard(Keyboard which)
+{
+    keyboard(which)->show();
+    keyboard(which == Keyboard::Visual ? Keyboard::Customisation : Keyboard::Visual)->hide();
+}
+
+void DrawerView::setKeyboardTip(Keyboard which, const QString &tip) { keyboard(which)->setToolTip(tip); }
+
+void DrawerView::paintColourField(const QColor &windowColour, bool textured)
+{
+    colour->setGeometry(KeyboardGeometry::widgetRect(KeyboardGeometry::drawerColourField()).toRect());
+    QPalette fieldPalette = colour->palette();
+    fieldPalette.setColor(QPalette::Window, windowColour);
+    colour->setPalette(fieldPalette);
+    colour->setAutoFillBackground(!textured);
+    colour->lower();
+}
+
+void DrawerView::takeCustomisationKeys(const QList<KeyButton *> &displayed, const QList<KeyButton *> &areas)
+{
+    keys = displayed;
+    clickAreas = areas;
+}
+
+bool DrawerView::keySelected(int button) const
+{
+    KeyButton *key = keys.value(button);
+    return key && key->isEnabledTo(key->parentWidget());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The keyboard drawer below the main window: its window with the slides, the
+// colour field behind its content, and the places of its two keyboards (the
+// visual keyboard and the customisation keyboard), one shown at a time.  The
+// keyboards' build fills the places with their keys and hands the
+// customisation keyboard's keys back to the view.
+
+#include <QList>
+#include <QSize>
+
+class Drawer;
+class Interface;
+class KeyButton;
+class QColor;
+class QLabel;
+class QString;
+class QWidget;
+
+class DrawerView {
+public:
+    // The drawer's two keyboards.
+    enum class Keyboard { Visual, Customisation };
+
+    // Makes the drawer of `mainWindow` with its colour field and the places of
+    // its keyboards (the visual one shown).
+    explicit DrawerView(QWidget *mainWindow);
+    DrawerView(const DrawerView &) = delete;
+    DrawerView &operator=(const DrawerView &) = delete;
+
+    // The drawer's window: its slides and their signals (opened, closed).
+    Drawer *window() const { return drawer; }
+    // Neither open nor on its way: a toggle opens it.
+    bool isClosed() const;
+    // It slides open when closed (or closing), shut otherwise.
+    void toggle();
+    // The size of its content.
+    QSize contentSize() const;
+
+    // ---- the keyboards --------------------------------------------------------------------
+    // The place of a keyboard, which the build fills with its keys.
+    QWidget *keyboard(Keyboard which) const;
+    // The keyboard shown, the other hidden.
+    void showKeyboard(Keyboard which);
+    void setKeyboardTip(Keyboard which, const QString &tip);
+    // The colour field in the window colour; with a textured window it lets
+    // the texture through.
+    void paintColourField(const QColor &colour, bool textured);
+
+    // The customisation keyboard's key halves as shown and the transparent
+    // click areas above them, by button index, as the build made them.
+    void takeCustomisationKeys(const QList<KeyButton *> &keys, const QList<KeyButton *> &clickAreas);
+    const QList<KeyButton *> &customisationKeys() const { return keys; }
+    const QList<KeyButton *> &customisationClickAreas() const { return clickAreas; }
+    // Whether a key half is selected (lit, whatever the keyboard's own state).
+    bool keySelected(int button) const;
+
+private:
+    // The controls the concerns not yet speaking to the view read.
+    friend class Interface;
+    QWidget *content() const;
+    QLabel *colourField() const { return colour; }
+
+    Drawer *drawer;
+    QLabel *colour;
+    QWidget *visual, *customisation;
+    QList<KeyButton *> keys, clickAreas;
+};
