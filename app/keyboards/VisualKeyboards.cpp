@@ -136,7 +136,7 @@ void stackVisualKeyboard(const InterfaceControls &controls, ProgramState &progra
         bar(capsLock, r, Qt::red);
     capsLock->hide();
     capsLock->raise();
-    programState.setCapsLockOverlay(capsLock);
+    programState.capsLockOverlayMade(capsLock);
     for (const QRectF &r : homeKeyBumps())
         bar(controls.view, r, darkGreen)->raise();
     programState.visualKeys()[KeyboardOverlay]->raise();

@@ -127,7 +127,7 @@ void CustomiseMode::customisePrelude()
 
 void CustomiseMode::enterCustomiseMode()
 {
-    programState.setCustomiseMode(true);
+    programState.enterCustomiseMode();
     importedText.forgetMistypedWords();
 
     // The next run-log line writes a new header.
@@ -136,10 +136,8 @@ void CustomiseMode::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!levelBook.incLevel() && settings.createReport && engine.counters().statistics) {
-        sessionRecord.appendExerciseSummaryBlock();
+    if (!levelBook.incLevel() && sessionRecord.closeStretch())
         steps.foldExerciseCounters();
-    }
 
     // The menu shows the mode; the pointers go and the keyboard rests.
     controls.modeMenuI->setChecked(false);
@@ -268,7 +266,7 @@ void CustomiseMode::leaveCustomiseMode()
     fitExerciseFont();
 
     // The copied level is forgotten, and the mode's alerts end with it.
-    programState.setCustomiseMode(false);
+    programState.leaveCustomiseMode();
     Alerts::endSheets(controls.window, ProgramState::customiseModeAlerts());
     levelBook.forgetCopiedLevel();
     controls.modeMenuI->setChecked(true);

@@ -79,7 +79,7 @@ ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programStat
 
 void ClosingAnimation::quit(QObject *)
 {
-    programState.setQuitFromOutside(false);
+    programState.quitAskedFromInside();
     if (Application *application = Application::instance())
         application->terminate(this);
 }
@@ -230,7 +230,7 @@ void ClosingAnimation::fadeOutWindow()
 {
     const InterfaceControls &c = controls;
     if (programState.customiseMode()) {
-        programState.setCustomiseMode(false);
+        programState.leaveCustomiseMode();
         Alerts::endSheets(c.window, ProgramState::customiseModeAlerts());
         c.drawerButton->show();
         c.menuDrawer->setEnabled(true);

@@ -39,13 +39,21 @@ WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState,
     : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
       controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
+    // The Background command's check mark follows the wall.
+    connect(&programState, &ProgramState::wallShownChanged, this, [this](bool shown) {
+        if (this->views.main)
+            this->views.main->checkCommand(MainWindowView::Command::Background, shown);
+    });
 }
 
 // ---- the busy state --------------------------------------------------------------
 
 void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
 {
-    programState.setBusy(busy);
+    if (busy)
+        programState.beginBusySpell();
+    else
+        programState.endBusySpell();
     views.main->setBusy(busy, busyControls);
 }
 
@@ -56,14 +64,12 @@ void WindowAndDrawer::toggleWall(QObject *)
     if (programState.wallShown()) {
         sounds.play(SoundSlot::Off);
         TopLevelWindows::orderOut(controls.wall);
-        programState.setWallShown(false);
-        controls.menuBackground->setChecked(false);
+        programState.wallTakenDown();
     } else {
         sounds.play(SoundSlot::On);
         TopLevelWindows::orderFront(controls.wall);
         TopLevelWindows::orderBelow(controls.wall, controls.window);
-        programState.setWallShown(true);
-        controls.menuBackground->setChecked(true);
+        programState.wallPutUp();
     }
 }
 
@@ -75,8 +81,7 @@ void WindowAndDrawer::wallClickedAway()
             ColorPanel::shared()->hide();
         views.preferences->deactivateColourWells();
     }
-    programState.setWallShown(false);
-    controls.menuBackground->setChecked(false);
+    programState.wallTakenDown();
     sounds.play(SoundSlot::Off);
 }
 
