@@ -169,7 +169,7 @@ void Application::listenForOutsideQuits()
 void Application::terminate(QObject *)
 {
     if (delegate)
-        delegate->programState().setTerminateRequested(true);
+        delegate->programState().terminateAsked();
     emit terminateRequested();
     const TerminateReply reply = delegate ? delegate->quitSequence().applicationShouldTerminate(this) : TerminateReply::Now;
     emit terminateAnswered(reply == TerminateReply::Now);
@@ -184,7 +184,7 @@ void Application::terminate(QObject *)
 void Application::terminateFromOutside()
 {
     if (delegate)
-        delegate->programState().setQuitFromOutside(true);
+        delegate->programState().quitAskedFromOutside();
     outsideRequest = true;
     terminate(nullptr);
     outsideRequest = false;

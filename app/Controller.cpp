@@ -16,6 +16,7 @@
 #include "app/window/WindowAndDrawer.h"
 #include "app/views/DrawerView.h"
 #include "app/typing/FingerGuide.h"
+#include "keyboard/KeyboardGeometry.h"
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/TypingSession.h"
@@ -163,7 +164,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The typing line's placing and the finger hints.
     linePlacement_ = std::make_unique<LinePlacement>(controls(), views(), settings(), importedText(), keyboardLayout(), textMode());
-    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine());
+    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine(), KeyboardGeometry::F);
     // The typing session: the key presses of a line, its end, the blink, the
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(

@@ -219,8 +219,7 @@ void PreferencesPanel::showWallBelowWindow()
         return;
     TopLevelWindows::orderFront(controls.wall);
     TopLevelWindows::orderBelow(controls.wall, controls.window);
-    programState.setWallShown(true);
-    controls.menuBackground->setChecked(true);
+    programState.wallPutUp();
 }
 
 void PreferencesPanel::changeFullscreenColor(QObject *)

@@ -2,9 +2,11 @@
 // What the program is doing and the visual keyboard's buttons: the state that the controller and the main window's
 // key handling, prompt field and source-text view read.  The controller owns
 // the one instance and hands it to those windows when it makes or connects
-// them.
+// them.  It changes through calls named for what happens, and announces when
+// the wall comes and goes.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -12,44 +14,67 @@
 class KeyButton;
 class QWidget;
 
-class ProgramState {
+class ProgramState : public QObject {
+    Q_OBJECT
 public:
+    explicit ProgramState(QObject *parent = nullptr) : QObject(parent) {}
+
     // ---- what the program is doing -------------------------------------------------------
     // Busy: key presses are ignored and a quit is answered at once.
     bool busy() const { return busy_; }
-    void setBusy(bool on) { busy_ = on; }
+    // A busy spell begins (a rebuild, a scroll-in, a mode switch, …) or ends.
+    void beginBusySpell() { busy_ = true; }
+    void endBusySpell() { busy_ = false; }
     // An exercise line is being typed.
     bool lineBeingTyped() const { return lineBeingTyped_; }
-    void setLineBeingTyped(bool on) { lineBeingTyped_ = on; }
+    // The typing of a line starts, or the line is finished or given up.
+    void lineStarts() { lineBeingTyped_ = true; }
+    void lineEnds() { lineBeingTyped_ = false; }
     // Customise mode: the keys of the exercises are being chosen.
     bool customiseMode() const { return customiseMode_; }
-    void setCustomiseMode(bool on) { customiseMode_ = on; }
+    void enterCustomiseMode() { customiseMode_ = true; }
+    void leaveCustomiseMode() { customiseMode_ = false; }
     // The mode the alerts of the customise mode belong to (AlertSpec::mode):
     // they end with it.
     static QString customiseModeAlerts() { return QStringLiteral("customise mode"); }
     // The first build of this run (keyboards and the first line) is in progress.
     bool firstBuild() const { return firstBuild_; }
-    void setFirstBuild(bool on) { firstBuild_ = on; }
+    // The first line of the run is up: the first build is over.
+    void firstBuildEnds() { firstBuild_ = false; }
     // The running update check was started by the start-up fade: it tells
     // only of an update.
     bool updateCheckFromStartUp() const { return updateCheckFromStartUp_; }
-    void setUpdateCheckFromStartUp(bool on) { updateCheckFromStartUp_ = on; }
+    // The start-up fade starts an update check; a check's outcome was told.
+    void updateCheckStartsAtStartUp() { updateCheckFromStartUp_ = true; }
+    void updateCheckTold() { updateCheckFromStartUp_ = false; }
     // The background wall is shown.
     bool wallShown() const { return wallShown_; }
-    void setWallShown(bool on) { wallShown_ = on; }
+    // The wall was put up behind the window, or taken down; wallShownChanged
+    // tells when it turns.
+    void wallPutUp() { changeWallShown(true); }
+    void wallTakenDown() { changeWallShown(false); }
 
     // ---- the quit ------------------------------------------------------------------------
     // A terminate request has gone through the application's terminate().
     bool terminateRequested() const { return terminateRequested_; }
-    void setTerminateRequested(bool on) { terminateRequested_ = on; }
+    void terminateAsked() { terminateRequested_ = true; }
     // The quit did not come from the program's own Quit commands.
     bool quitFromOutside() const { return quitFromOutside_; }
-    void setQuitFromOutside(bool on) { quitFromOutside_ = on; }
+    // A quit is asked by the program's own Quit command, or from outside it
+    // (the session's end, a termination signal).
+    void quitAskedFromInside() { quitFromOutside_ = false; }
+    void quitAskedFromOutside() { quitFromOutside_ = true; }
 
     // ---- choices kept with the settings --------------------------------------------------
     // The typing priority: 0 Quantity, 1 Quality, 2 Accuracy.
     int32_t typingPriority() const { return typingPriority_; }
-    void setTypingPriority(int32_t priority) { typingPriority_ = priority; }
+    void chooseTypingPriority(int32_t priority) { typingPriority_ = priority; }
+    // The choices the settings keep, as they were loaded.
+    void takeSavedChoices(bool wallShown, int32_t typingPriority)
+    {
+        changeWallShown(wallShown);
+        typingPriority_ = typingPriority;
+    }
 
     // ---- the visual keyboard -------------------------------------------------------------
     // Its buttons by key-button index (filled when the keyboards are built).
@@ -60,9 +85,22 @@ public:
     const std::array<bool, 71> &largeKeyTitles() const { return largeKeyTitles_; }
     // The red frame shown over the visual keyboard while Caps Lock is on.
     QWidget *capsLockOverlay() const { return capsLockOverlay_; }
-    void setCapsLockOverlay(QWidget *overlay) { capsLockOverlay_ = overlay; }
+    // The keyboard construction made the overlay.
+    void capsLockOverlayMade(QWidget *overlay) { capsLockOverlay_ = overlay; }
+
+signals:
+    // The wall came (true) or went (false).
+    void wallShownChanged(bool shown);
 
 private:
+    void changeWallShown(bool shown)
+    {
+        if (wallShown_ == shown)
+            return;
+        wallShown_ = shown;
+        emit wallShownChanged(shown);
+    }
+
     bool busy_ = true;
     bool lineBeingTyped_ = false;
     bool customiseMode_ = false;

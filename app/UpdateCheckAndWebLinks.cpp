@@ -71,7 +71,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
         alert.buttons = {localized("OK")};
         Alerts::beginSheet(controls.window, alert, {});
     }
-    state.setUpdateCheckFromStartUp(false);
+    state.updateCheckTold();
 }
 
 void UpdateCheckAndWebLinks::updateAnswered(int returnCode)

@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     {
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
-        programState().setTypingPriority(0);
+        programState().chooseTypingPriority(0);
         widgets().metronomeStepper->setValue(0);
         widgets().window->setWindowOpacity(1);
         widgets().window->show();

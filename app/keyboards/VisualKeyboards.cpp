@@ -126,7 +126,7 @@ void stackVisualKeyboard(QWidget *view, ProgramState &programState, const Geomet
         bar(capsLock, r, Qt::red);
     capsLock->hide();
     capsLock->raise();
-    programState.setCapsLockOverlay(capsLock);
+    programState.capsLockOverlayMade(capsLock);
     for (const QRectF &r : homeKeyBumps())
         bar(view, r, darkGreen)->raise();
     programState.visualKeys()[KeyboardOverlay]->raise();

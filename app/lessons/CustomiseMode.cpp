@@ -120,7 +120,7 @@ void CustomiseMode::customisePrelude()
 
 void CustomiseMode::enterCustomiseMode()
 {
-    programState.setCustomiseMode(true);
+    programState.enterCustomiseMode();
     importedText.forgetMistypedWords();
 
     // The next run-log line writes a new header.
@@ -129,10 +129,8 @@ void CustomiseMode::enterCustomiseMode()
 
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
-    if (!levelBook.incLevel() && settings.createReport && engine.counters().statistics) {
-        sessionRecord.appendExerciseSummaryBlock();
+    if (!levelBook.incLevel() && sessionRecord.closeStretch())
         steps.foldExerciseCounters();
-    }
 
     // The menu shows the mode; the pointers go and the keyboard rests.
     views.main->checkCommand(Command::TypingMode, false);
@@ -249,7 +247,7 @@ void CustomiseMode::leaveCustomiseMode()
     fitExerciseFont();
 
     // The copied level is forgotten, and the mode's alerts end with it.
-    programState.setCustomiseMode(false);
+    programState.leaveCustomiseMode();
     Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
     levelBook.forgetCopiedLevel();
     views.main->checkCommand(Command::TypingMode, true);

@@ -79,7 +79,7 @@ ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programStat
 
 void ClosingAnimation::quit()
 {
-    programState.setQuitFromOutside(false);
+    programState.quitAskedFromInside();
     if (Application *application = Application::instance())
         application->terminate(this);
 }
@@ -225,7 +225,7 @@ void ClosingAnimation::closeDrawer()
 void ClosingAnimation::fadeOutWindow()
 {
     if (programState.customiseMode()) {
-        programState.setCustomiseMode(false);
+        programState.leaveCustomiseMode();
         Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
         views.main->showDrawerButton();
         views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);

@@ -41,7 +41,7 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
     request.animationEnd = lifecycle.answeringAnimationEnd();
     request.workDone = lifecycle.quitTimeWorkDone();
     request.restoreDefaults = lifecycle.defaultsRestoredAtQuit();
-    request.reportOn = settings.createReport;
+    request.reportOn = sessionRecord.reportOn();
     request.hidden = applicationIsHidden();
     request.fromOutside = programState.quitFromOutside();
     request.selfTerminated = programState.terminateRequested();

@@ -109,6 +109,13 @@ void SessionRecord::showRunLogName()
         views_.preferences->showRunLogName(settings_.runLogName);
 }
 
+void SessionRecord::showReportSettings()
+{
+    if (views_.preferences && !reportOn())
+        views_.preferences->showOption(PreferencesView::Option::CreateReport, false);
+    showRunLogName();
+}
+
 void SessionRecord::customizeRunLogName(QObject *sender)
 {
     auto *popUp = qobject_cast<QComboBox *>(sender);

@@ -36,6 +36,14 @@ SessionRecord::SessionRecord(const Parts &parts)
     contentHeader_.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
 }
 
+bool SessionRecord::reportOn() const { return settings_.createReport; }
+
+void SessionRecord::startRun()
+{
+    if (reportOn())
+        startSessionLog();
+}
+
 void SessionRecord::startSessionLog()
 {
     sessionStartedDate_ = currentDate_();
@@ -85,6 +93,22 @@ void SessionRecord::noteTypingPriority(int tag)
     report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[tag])), TextStyle{});
 }
 
+bool SessionRecord::closeStretch(bool endOfText)
+{
+    if (!reportOn() || !engine_.counters().statistics)
+        return false;
+    appendExerciseSummaryBlock(endOfText);
+    return true;
+}
+
+bool SessionRecord::textWentRound()
+{
+    if (!reportOn())
+        return false;
+    headNextContent();
+    return closeStretch(true);
+}
+
 void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
 {
     const TypingSpeed::MinutesSeconds duration =
@@ -96,6 +120,8 @@ void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
 
 void SessionRecord::appendRunLogLine(RunLogLine::Input line)
 {
+    if (!reportOn())
+        return;
     line.contentHeader = contentHeader_;
     if (!runLogWidth_)
         runLogWidth_ = RunLogLine::cachedTextWidth();

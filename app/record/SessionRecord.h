@@ -54,9 +54,13 @@ public:
     const StyledText &report() const { return report_; }
     // When the session log was started (invalid before the first header).
     QDateTime sessionStartedDate() const { return sessionStartedDate_; }
+    // Whether the report is on: the session log is written and printed at quit.
+    bool reportOn() const;
     // A new session log: the date and "Session started", the layout and the
     // typing priority; anything the log held before is gone.
     void startSessionLog();
+    // The start of the run: a new session log while the report is on.
+    void startRun();
     // The report switch: ticked while off starts a new session log; unticked
     // while on freezes the log as it stands (nothing more is written to it).
     // The switch tells, whoever sends the action.
@@ -68,13 +72,18 @@ public:
     // While the report is on, the log names a typing priority chosen in the
     // session (tag 0 to 2).
     void noteTypingPriority(int tag);
-    // The exercise summary block of the engine's exercise counters at the end
-    // of the log (the caller checks createReport and statistics); sets the
-    // typing line's clock.  `endOfText`: the variant at the end of an
-    // imported text.
-    void appendExerciseSummaryBlock(bool endOfText = false);
-    // The finished line's trace: the content heading, the column header or
-    // the level note, and the run-log line (the report is on).  The input
+    // A stretch of lines ends: while the report is on and the engine's
+    // exercise counters hold statistics, their summary block at the end of the
+    // log, which sets the typing line's clock.  True when it was written (the
+    // caller then folds the counters).  `endOfText`: the variant at the end of
+    // an imported text.
+    bool closeStretch(bool endOfText = false);
+    // The imported text went round to its start: while the report is on, the
+    // next run-log line heads the content again and the stretch is closed
+    // (the end-of-text variant); true when its summary block was written.
+    bool textWentRound();
+    // While the report is on, the finished line's trace: the content heading,
+    // the column header or the level note, and the run-log line.  The input
     // describes the line and its content; the column header and the widths
     // are the record's.
     void appendRunLogLine(RunLogLine::Input line);
@@ -132,6 +141,9 @@ public:
     // ---- the run-log file ----------------------------------------------------------------
     // The run-log pop-up's path item (tag 0) shows runLogName and is selected.
     void showRunLogName();
+    // The report settings in the preferences: the report switch unticked while
+    // the report is off, and the run-log pop-up's path (showRunLogName).
+    void showReportSettings();
     // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
     void customizeRunLogName(QObject *sender);
 
@@ -145,6 +157,9 @@ public:
     void setReportManifest(int number, const PdfPrinter::PageManifest &manifest);
 
 private:
+    // The exercise summary block of the engine's exercise counters at the end
+    // of the log; sets the typing line's clock.
+    void appendExerciseSummaryBlock(bool endOfText);
     // The stored history with this session in front, load problems told;
     // whether it is to be saved.
     bool takeHistory(int sessionAverageSpeed);

@@ -80,8 +80,7 @@ void SettingsKeeper::loadSettings()
 
     settings_ = Settings::load(*settingsStore_, factory, &settingsRepairs_);
     later.sounds().setOn(settings().localSoundOn);
-    programState.setWallShown(settings().showBackground);
-    programState.setTypingPriority(settings().typingPriority);
+    programState.takeSavedChoices(settings().showBackground, settings().typingPriority);
     later.importedText().resumeAt(settings().memoPos);
 
     showAppearanceSettings();
@@ -168,9 +167,7 @@ void SettingsKeeper::showGeneralSettings()
 {
     using Option = PreferencesView::Option;
     PreferencesView &preferences = *views.preferences;
-    if (!settings().createReport)
-        preferences.showOption(Option::CreateReport, false);
-    later.sessionRecord().showRunLogName();
+    later.sessionRecord().showReportSettings();
 
     controls.drawerButton->setChecked(!settings().drawerOpen);
     controls.menuDrawer->setChecked(settings().drawerOpen);
@@ -181,8 +178,6 @@ void SettingsKeeper::showGeneralSettings()
 
     preferences.showOption(Option::StringChange, settings().scrolling);
     preferences.showOption(Option::ScrollingDirection, settings().scrollingHorizontally);
-    if (!programState.wallShown())
-        controls.menuBackground->setChecked(false);
 
     controls.menuTermSpace->setChecked(settings().stringTerminator == 0);
     controls.menuTermLF->setChecked(settings().stringTerminator == 1);

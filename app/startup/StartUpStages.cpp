@@ -75,8 +75,7 @@ void StartUpStages::beginStartUp()
     windowAndDrawer.setBusy(true, BusyControls::WorkingAndApplyButton);
     centre(views.about->window());
     views.about->showVersion(lifecycle.versionNumber());
-    if (settings.createReport)
-        sessionRecord.startSessionLog();
+    sessionRecord.startRun();
 }
 
 void StartUpStages::takeAppearance()
@@ -182,7 +181,7 @@ void StartUpStages::windowFadedIn()
     }
     if (settings.checkAtStartup) {
         if (settings.countDown <= 0) {
-            programState.setUpdateCheckFromStartUp(true);
+            programState.updateCheckStartsAtStartUp();
             updateCheckAndWebLinks.checkForUpdates();
         } else {
             --settings.countDown;

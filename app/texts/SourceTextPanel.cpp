@@ -117,7 +117,7 @@ void SourceTextPanel::animateWindowHeight(int height)
         }
 
     const bool wasBusy = programState_.busy();
-    programState_.setBusy(true);
+    programState_.beginBusySpell();
     WindowAnimation::run(MainWindow::animationResizeTime(), [&](double progress) {
         const int contentHeight =
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
@@ -127,7 +127,8 @@ void SourceTextPanel::animateWindowHeight(int height)
         if (toY != from.y())
             c.window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
     });
-    programState_.setBusy(wasBusy);
+    if (!wasBusy)
+        programState_.endBusySpell();
 }
 
 // ---- opening and closing --------------------------------------------------------------------------
@@ -202,7 +203,7 @@ void SourceTextPanel::findApply(QObject *)
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
         steps_.setBusy(true, BusyControls::WorkingAndApplyButton);
-        programState_.setLineBeingTyped(false);
+        programState_.lineEnds();
         for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
                               c.menuAbout, c.menuHandling, c.modeMenuI, c.modeMenuII, c.windowMenu, c.menuMini,
                               c.menuMisc, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore, c.menuDrawer})

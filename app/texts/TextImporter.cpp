@@ -146,7 +146,7 @@ void TextImporter::pasteClipboardTextFromMenu(QObject *)
     const InterfaceControls &c = controls_;
     importedText_.notePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
     c.menuPasteboard->setEnabled(false);
-    programState_.setBusy(true);
+    programState_.beginBusySpell();
     toolbar_.validateVisibleItems();
     toolbar_.select(ToolbarModel::PasteToolbarItemIdentifier);
     pasteClipboardText();
@@ -158,13 +158,14 @@ void TextImporter::pasteClipboardText(QObject *)
     const ImportedText::PasteCommandState before =
         importedText_.takePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
     c.menuPasteboard->setEnabled(false);
-    programState_.setBusy(true);
+    programState_.beginBusySpell();
     toolbar_.validateVisibleItems();
 
     if (Clipboard::text().isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
-        programState_.setBusy(before.busy);
+        if (!before.busy)
+            programState_.endBusySpell();
         c.menuPasteboard->setEnabled(before.menuPasteboardEnabled);
         if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
             toolbar_.select(QString());

@@ -137,14 +137,9 @@ void TextMode::endOfTextSteps()
 {
     // The text went round to its start while text mode goes on: the stretch is
     // summed up and the next run-log line names the content again.
-    if (settings_.createReport && importedText_.drop()
-        && (importedText_.lastString() || importedText_.textReadPosition() == 0)) {
-        sessionRecord_.headNextContent();
-        if (engine_.counters().statistics) {
-            sessionRecord_.appendExerciseSummaryBlock(true);
-            foldExerciseCounters_(false);
-        }
-    }
+    if (importedText_.drop() && (importedText_.lastString() || importedText_.textReadPosition() == 0)
+        && sessionRecord_.textWentRound())
+        foldExerciseCounters_(false);
 
     // (The finished line goes over to the second line field at the right
     // terminator, rightTerminator().)
@@ -153,9 +148,7 @@ void TextMode::endOfTextSteps()
 
     // The last line of the text: it is no longer remembered for the next start.
     if (importedText_.endAfterLastLine()) {
-        if (settings_.createReport && engine_.counters().statistics) {
-            sessionRecord_.appendExerciseSummaryBlock(false);
+        if (sessionRecord_.closeStretch(false))
             foldExerciseCounters_(false);
-        }
     }
 }

@@ -38,7 +38,7 @@ void TypingSession::rightTerminator()
     // Busy until the next line is ready.
     steps.setBusy(true, BusyControls::Working);
     views.main->setClockShown(false);
-    programState.setLineBeingTyped(false);
+    programState.lineEnds();
     const InterfaceControls &m = controls;
     for (QAction *item : {m.modeMenu, m.menuPreferences, m.menuShowHide, m.menuCheck, m.menuFile, m.menuLevel, m.menuAbout,
                           m.menuHandling, m.modeMenuI, m.modeMenuII, m.windowMenu, m.menuMini, m.menuMisc, m.menuSelect,

@@ -4,11 +4,10 @@
 
 #include "app/ProgramState.h"
 #include "app/typing/TypingLine.h"
-#include "keyboard/KeyboardGeometry.h"
 #include "widgets/KeyButton.h"
 
-FingerGuide::FingerGuide(ProgramState &programState, TypingLine &typingLine)
-    : programState_(programState), typingLine_(typingLine)
+FingerGuide::FingerGuide(ProgramState &programState, TypingLine &typingLine, const KeyGuidance::FingerTable &fingers)
+    : programState_(programState), typingLine_(typingLine), fingers_(fingers)
 {
 }
 
@@ -46,6 +45,6 @@ void FingerGuide::showLabelState(const KeyGuidance::LabelState &state)
 void FingerGuide::guideKeystroke(int code, bool lostCharacter)
 {
     KeyGuidance::LabelState state = labelState();
-    KeyGuidance::guideKeystroke(state, code, lostCharacter, KeyboardGeometry::F);
+    KeyGuidance::guideKeystroke(state, code, lostCharacter, fingers_);
     showLabelState(state);
 }

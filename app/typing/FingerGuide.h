@@ -13,7 +13,9 @@ class FingerGuide {
 public:
     // The visual keyboard's buttons and their large-title marks are read from
     // `programState`; the blinking buttons are kept in `typingLine`.
-    FingerGuide(ProgramState &programState, TypingLine &typingLine);
+    // `fingers`: the finger table of the keyboard's geometry (the keyboard
+    // construction fills it); it outlives the guide.
+    FingerGuide(ProgramState &programState, TypingLine &typingLine, const KeyGuidance::FingerTable &fingers);
     FingerGuide(const FingerGuide &) = delete;
     FingerGuide &operator=(const FingerGuide &) = delete;
 
@@ -25,8 +27,11 @@ public:
     // rule; sets the blinking buttons.  `lostCharacter`: the character to type
     // is lost (red background) and is guided as Space.
     void guideKeystroke(int code, bool lostCharacter);
+    // The finger of each key code on the keyboard in use.
+    const KeyGuidance::FingerTable &fingers() const { return fingers_; }
 
 private:
     ProgramState &programState_;
     TypingLine &typingLine_;
+    const KeyGuidance::FingerTable &fingers_;
 };

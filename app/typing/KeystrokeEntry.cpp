@@ -189,7 +189,7 @@ bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::Labe
     if (!labels)
         labels = fingerGuide.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
-                                KeyboardGeometry::F);
+                                fingerGuide.fingers());
     fingerGuide.showLabelState(*labels);
     labels.reset();
     const double centre = linePlacement.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
@@ -235,8 +235,7 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     views.main->showSpeed(r.completion.speed, r.completion.words);
 
     // The line's trace in the session log.
-    if (settings.createReport)
-        sessionRecord.appendRunLogLine(runLogLineInput());
+    sessionRecord.appendRunLogLine(runLogLineInput());
 }
 
 // ---- the terminator hint ---------------------------------------------------------------------------------

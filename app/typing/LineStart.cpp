@@ -36,7 +36,6 @@
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
 #include "widgets/KeyButton.h"
-#include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
@@ -165,7 +164,7 @@ RenderedLine LineStart::renderLevelLine(LineRenderer &renderer)
         situation.selectedButtons[size_t(b)] =
             controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
     for (int k = 0; k < LevelModel::keyCount; ++k)
-        situation.F[size_t(k)] = KeyboardGeometry::F[size_t(k)];
+        situation.F[size_t(k)] = fingerGuide.fingers()[size_t(k)];
     LevelModel::TrainingSet set = levelBook.trainingSet();
 
     LevelLineGenerator generator;
@@ -245,7 +244,7 @@ void LineStart::beginTyping()
 
     showTypingStatus();
     views.main->focusTypingField();
-    programState.setFirstBuild(false);
+    programState.firstBuildEnds();
     documents.startUpOver();
     sounds.play(SoundSlot::Begin);
     showLineStartAlert();
@@ -293,7 +292,7 @@ void LineStart::enableTypingInterface()
         item->setEnabled(false);
 
     steps.setBusy(false, BusyControls::Working);
-    programState.setLineBeingTyped(true);
+    programState.lineStarts();
     controls.menuMetronomeOff->setEnabled(true);
 
     views.main->setMetronomeOn(settings.metronomeFrequency != 0);

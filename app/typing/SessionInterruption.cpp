@@ -61,10 +61,8 @@ void TypingSession::changeLayout(QObject *)
     }
 
     // The open stretch is summed up.
-    if (settings.createReport && engine.counters().statistics) {
-        sessionRecord.appendExerciseSummaryBlock();
+    if (sessionRecord.closeStretch())
         foldExerciseCounters(true);
-    }
 
     // Busy.
     housekeeping.stop();

@@ -13,7 +13,6 @@
 #include "engine/TypingEngine.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
-#include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
 
 #include <QAction>
@@ -40,7 +39,7 @@ void TypingSession::changeTypingPriority(QObject *sender)
         markMenuItems();
         return;
     }
-    programState.setTypingPriority(tag);
+    programState.chooseTypingPriority(tag);
     if (views.main->selectedPriority() != programState.typingPriority())
         views.main->selectPriority(programState.typingPriority());
     markMenuItems();
@@ -66,11 +65,12 @@ void TypingSession::forgetPendingMistake()
         const int p = int(e.keystrokeIndex());
         if (p == 0 || keys.value(p - 1) >= 0) {
             KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
-                                        LineRenderer::isLostCharacter(e.line().string, int(e.textIndex())), KeyboardGeometry::F);
+                                        LineRenderer::isLostCharacter(e.line().string, int(e.textIndex())),
+                                        fingerGuide.fingers());
         } else {
             // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
             KeyGuidance::LabelState dead = labels;
-            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, KeyboardGeometry::F);
+            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, fingerGuide.fingers());
             labels.blinkButton = dead.blinkButton;
         }
         fingerGuide.showLabelState(labels);

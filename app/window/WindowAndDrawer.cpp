@@ -39,13 +39,21 @@ WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState,
     : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
       views(views), drawerSize(std::move(drawerSize))
 {
+    // The Background command's check mark follows the wall.
+    connect(&programState, &ProgramState::wallShownChanged, this, [this](bool shown) {
+        if (this->views.main)
+            this->views.main->checkCommand(MainWindowView::Command::Background, shown);
+    });
 }
 
 // ---- the busy state --------------------------------------------------------------
 
 void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
 {
-    programState.setBusy(busy);
+    if (busy)
+        programState.beginBusySpell();
+    else
+        programState.endBusySpell();
     views.main->setBusy(busy, busyControls);
 }
 
@@ -56,13 +64,11 @@ void WindowAndDrawer::toggleWall()
     if (programState.wallShown()) {
         sounds.play(SoundSlot::Off);
         views.main->hideWall();
-        programState.setWallShown(false);
-        views.main->checkCommand(MainWindowView::Command::Background, false);
+        programState.wallTakenDown();
     } else {
         sounds.play(SoundSlot::On);
         views.main->showWall();
-        programState.setWallShown(true);
-        views.main->checkCommand(MainWindowView::Command::Background, true);
+        programState.wallPutUp();
     }
 }
 
@@ -74,8 +80,7 @@ void WindowAndDrawer::wallClickedAway()
             ColorPanel::shared()->hide();
         views.preferences->deactivateColourWells();
     }
-    programState.setWallShown(false);
-    views.main->checkCommand(MainWindowView::Command::Background, false);
+    programState.wallTakenDown();
     sounds.play(SoundSlot::Off);
 }
 

@@ -93,8 +93,7 @@ void eraseDeleteHint(LabelState &state);
 // dead-key stroke is guided as its dead key).  `lostCharacter`: the character
 // to type has a red background, so it is guided as Space.  `F` is the finger
 // table of the keyboard in use.
-void guideKeystroke(LabelState &state, int code, bool lostCharacter,
-                    const FingerTable &F = KeyboardGeometry::F);
+void guideKeystroke(LabelState &state, int code, bool lostCharacter, const FingerTable &F);
 
 // `placePointers:`: the x of a pointer of width `pointerWidth` for the centre
 // of the character to type (from LineLayout::placeLine), 2 further right on a

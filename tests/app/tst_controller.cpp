@@ -69,12 +69,12 @@ void TestController::processWideValues()
         // What an earlier controller did is not carried over.
         Controller earlier;
         ProgramState &s = earlier.programState();
-        s.setBusy(false);
-        s.setFirstBuild(false);
-        s.setLineBeingTyped(true);
-        s.setCustomiseMode(true);
-        s.setWallShown(false);
-        s.setTerminateRequested(true);
+        s.endBusySpell();
+        s.firstBuildEnds();
+        s.lineStarts();
+        s.enterCustomiseMode();
+        s.wallTakenDown();
+        s.terminateAsked();
     }
     Controller c;
     QVERIFY(c.programState().busy());

@@ -75,8 +75,8 @@ struct Typing : ControllerFixture {
     explicit Typing(bool drawerOpen = true)
     {
         widgets().window->show();
-        programState().setBusy(false);
-        programState().setLineBeingTyped(true);
+        programState().endBusySpell();
+        programState().lineStarts();
         c->settings().drawerOpen = drawerOpen;
         if (drawerOpen) {
             widgets().drawer->open();

@@ -115,7 +115,7 @@ struct Run {
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
         widgets().window->show();
-        programState().setBusy(false);
+        programState().endBusySpell();
         Application::instance()->setController(c.get());
     }
     ~Run()
@@ -155,7 +155,7 @@ struct ClosingAnimationStandIn {
     {
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
-            programState().setBusy(true);
+            programState().beginBusySpell();
             QTimer::singleShot(0, &observer, [&c] { c.quitSequence().terminateAfterAnimation(); });
         });
     }
@@ -361,7 +361,7 @@ private slots:
         r.c->engine().editCounters().clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
-            programState().setQuitFromOutside(false);   // the Quit command
+            programState().quitAskedFromInside();   // the Quit command
             Application::instance()->terminate(r.c.get());
         }
         // The answer waits for the user: the alerts first (the history, then
@@ -408,7 +408,7 @@ private slots:
         r.c->sessionRecord().startSessionLog();
         {
             FullDisk full(home->filePath(fullFolder), 100);
-            programState().setQuitFromOutside(false);   // the Quit command
+            programState().quitAskedFromInside();   // the Quit command
             Application::instance()->terminate(r.c.get());
         }
         QTRY_COMPARE(answers->size(), 2);

@@ -34,9 +34,18 @@ Q_DECLARE_METATYPE(Mode)
 
 static void enter(Mode mode)
 {
-    programState().setBusy(mode == Mode::Idle);
-    programState().setLineBeingTyped(mode == Mode::Typing);
-    programState().setCustomiseMode(mode == Mode::Customise);
+    if (mode == Mode::Idle)
+        programState().beginBusySpell();
+    else
+        programState().endBusySpell();
+    if (mode == Mode::Typing)
+        programState().lineStarts();
+    else
+        programState().lineEnds();
+    if (mode == Mode::Customise)
+        programState().enterCustomiseMode();
+    else
+        programState().leaveCustomiseMode();
 }
 
 static void send(QWidget *target, QEvent::Type type, quint32 scan, Qt::KeyboardModifiers modifiers = {},

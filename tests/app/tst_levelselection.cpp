@@ -90,7 +90,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     c.levelBook().setCounting(3, 2, true);
     c.sessionRecord().setContentIsHeaded(true);
     c.importedText().setUpState([&](TextSource::State &st) { st.drop = true; });
@@ -124,7 +124,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     c.lessons().changeLevel(Lessons::Origin::Program);
     QCOMPARE(c.settings().level, 8);
     QCOMPARE(c.levelBook().levelInc(), 2);
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::pickOutsideCustomiseModeStartsTheNewLevel()
@@ -157,7 +157,7 @@ void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 5);
     const QList<int> lit = litButtons(c);
     const QList<int> set = trainingSet(c);
@@ -165,21 +165,21 @@ void TestLevelSelection::levelOffKeepsKeyboardAndTrainingSet()
     QCOMPARE(c.settings().level, 0);
     QCOMPARE(litButtons(c), lit);
     QCOMPARE(trainingSet(c), set);
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::ansiKeepsTheIsoKeyDark()
 {
     ControllerFixture f("de", KeyboardType::ansi);
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     c.settings().currentLevels[2].append(10);
     c.settings().currentLevels[2].append(80);
     pick(c, 2);
     QVERIFY(!litButtons(c).contains(10));
     QVERIFY(!litButtons(c).contains(80));
     QVERIFY(litButtons(c).contains(3));
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::levelCommands_data()
@@ -210,7 +210,7 @@ void TestLevelSelection::levelCommands()
     QFETCH(bool, wrongSound);
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);   // the exercise is not restarted
+    programState().enterCustomiseMode();   // the exercise is not restarted
     pick(c, from);
     c.levelBook().setCounting(4, 3, c.levelBook().incLevel());
     c.levelBook().forgetEdit();
@@ -231,7 +231,7 @@ void TestLevelSelection::levelCommands()
         QCOMPARE(sounds, wrongSound ? QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText()} : QStringList{});
     else
         QCOMPARE(sounds, QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::menuItemsSendTheCommands_data()
@@ -253,7 +253,7 @@ void TestLevelSelection::menuItemsSendTheCommands()
     QFETCH(int, to);
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 5);
     QAction *action = widgets().window->findChild<QAction *>(item);
     QVERIFY(action);
@@ -265,7 +265,7 @@ void TestLevelSelection::menuItemsSendTheCommands()
     widgets().menuLevel->setEnabled(true);
     action->trigger();
     QCOMPARE(c.settings().level, to);
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
@@ -286,7 +286,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 3);
     f.newSounds();
     widgets().menuPaste->setEnabled(false);
@@ -323,14 +323,14 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QVERIFY(c.levelBook().edited());
     QVERIFY(widgets().levelMenu->isEnabled());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 12);
     const Level before = c.settings().currentLevels[12];
     c.lessons().levelCopy();
@@ -338,14 +338,14 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     c.lessons().levelPaste();
     TimerDriver::advance(0.11);
     QCOMPARE(c.settings().currentLevels[12], before);
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::pasteAtLevelOffLightsNothing()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 4);
     c.lessons().levelCopy();
     TimerDriver::advance(0.11);
@@ -355,14 +355,14 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     QCOMPARE(c.settings().level, 0);
     QCOMPARE(c.settings().currentLevels[0], c.settings().currentLevels[4]);
     QVERIFY(litButtons(c).isEmpty());
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::restoreDefaultLevels()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     pick(c, 6);
     c.settings().currentLevels[6] = {49, 3};
     c.settings().currentLevels[20].removeLast();
@@ -380,7 +380,7 @@ void TestLevelSelection::restoreDefaultLevels()
     QCOMPARE(c.settings().level, 6);
     QCOMPARE(litButtons(c).size(), c.settings().currentLevels[6].size() - 1);
     QVERIFY(f.newSounds().isEmpty());
-    programState().setCustomiseMode(false);
+    programState().leaveCustomiseMode();
 }
 
 void TestLevelSelection::ruleOneConstrainsRuleFour_data()

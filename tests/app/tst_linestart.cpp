@@ -271,7 +271,7 @@ void TestLineStart::startOfTyping()
     c.settings().metronomeFrequency = frequence;
     c.housekeeping().setInterval(0.25f);
     c.engine().editCounters().mistakeSum = 4;
-    programState().setFirstBuild(true);
+    QVERIFY(programState().firstBuild());   // no line has been started yet
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
     f.newSounds();
@@ -332,7 +332,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.lifecycle().restartAfterClosing();
-    programState().setBusy(true);
+    programState().beginBusySpell();
     c.housekeeping().stop();
     c.housekeeping().takeTimer(Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true));
     old = c.housekeeping().timer();
@@ -367,7 +367,7 @@ void TestLineStart::forcedQuitNoticeOnce()
     QVERIFY(alert.critical);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
 
-    programState().setBusy(true);
+    programState().beginBusySpell();
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     QCOMPARE(Alerts::log().size(), 1);

@@ -96,9 +96,9 @@ struct Frame {
         c->levelBook().stopCopyBlink();
 
         // Typing a line.
-        programState().setBusy(false);
-        programState().setFirstBuild(false);
-        programState().setLineBeingTyped(true);
+        programState().endBusySpell();
+        programState().firstBuildEnds();
+        programState().lineStarts();
         c->lifecycle().restartDone();
         widgets().window->show();
         TopLevelWindows::setAlphaValue(widgets().window, 1);
@@ -360,8 +360,14 @@ void TestMainWindow::toggleDrawer()
     Controller &c = *f.c;
     LineRequests requests(&c);
     const bool visualKeyboard = !widgets().view->isHidden();
-    programState().setBusy(busy);
-    programState().setCustomiseMode(customise);
+    if (busy)
+        programState().beginBusySpell();
+    else
+        programState().endBusySpell();
+    if (customise)
+        programState().enterCustomiseMode();
+    else
+        programState().leaveCustomiseMode();
     widgets().drawerButton->click();   // sends toggleDrawer:
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
     QVERIFY(!widgets().drawerButton->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuDrawer->isEnabled());
@@ -480,7 +486,10 @@ void TestMainWindow::userDragsTheDrawer()
     QFETCH(bool, customise);
     Frame f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(customise);
+    if (customise)
+        programState().enterCustomiseMode();
+    else
+        programState().leaveCustomiseMode();
     const QSize size = widgets().drawer->contentSize();
     QCOMPARE(size, c.visualKeyboards().drawerSize());
     widgets().drawer->beginEdgeDrag();
@@ -579,7 +588,7 @@ void TestMainWindow::comingBackToTheApplication()
     QVERIFY(!c.windowAndDrawer().hideRequested());
     // Without the wall, nothing brings it back.
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    programState().setWallShown(false);
+    programState().wallTakenDown();
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QVERIFY(!widgets().wall->isVisible());
 }
@@ -630,8 +639,8 @@ void TestMainWindow::quitCommandsAskToTerminate()
     QVERIFY(command);
     QVERIFY(ControlWiring::handlerOf(command) == &ClosingAnimation::quit);
     widgets().windowMenu->setEnabled(true);
-    programState().setQuitFromOutside(true);
-    programState().setBusy(true);   // the answer quits at once
+    programState().quitAskedFromOutside();
+    programState().beginBusySpell();   // the answer quits at once
     command->trigger();
     QVERIFY(!programState().quitFromOutside());
     QVERIFY(programState().terminateRequested());
@@ -738,7 +747,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
 {
     Frame f;
     Controller &c = *f.c;
-    programState().setCustomiseMode(true);
+    programState().enterCustomiseMode();
     widgets().drawerButton->hide();
     widgets().menuDrawer->setEnabled(false);
     QStringList titles;
@@ -841,7 +850,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
 {
     Frame f;
     Controller &c = *f.c;
-    programState().setBusy(true);
+    programState().beginBusySpell();
     widgets().theAboutWindow->show();
     widgets().prefsPanel->show();
     widgets().windowColorWell->activate();

@@ -339,7 +339,10 @@ void TestPreferences::wallColour()
     QFETCH(bool, shown);
     Prefs p;
     Controller &c = p.c;
-    programState().setWallShown(shown);
+    if (shown)
+        programState().wallPutUp();
+    else
+        programState().wallTakenDown();
     widgets().menuBackground->setChecked(shown);
     if (!shown)
         TopLevelWindows::orderOut(widgets().wall);
@@ -366,7 +369,7 @@ void TestPreferences::defaultWallColourKeepsOpacity()
 {
     Prefs p;
     Controller &c = p.c;
-    programState().setWallShown(false);
+    programState().wallTakenDown();
     widgets().menuBackground->setChecked(false);
     TopLevelWindows::orderOut(widgets().wall);
     // The well applies its colour when it becomes active; the wall's opacity

@@ -71,7 +71,7 @@ struct Running {
             c->lifecycle().stopAnimation();   // no start-up fade
         }
         widgets().window->show();
-        programState().setBusy(false);
+        programState().endBusySpell();
         Application::instance()->setController(c.get());
     }
     ~Running()
@@ -115,7 +115,7 @@ QVariantMap changeEverySetting(Controller &c)
     widgets().metronomeStepper->setValue(90);
     c.settings().mixedStringFont = false;
     c.settings().scrolling = false;
-    programState().setWallShown(false);
+    programState().wallTakenDown();
     c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(1);
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
     c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(4);
@@ -126,7 +126,7 @@ QVariantMap changeEverySetting(Controller &c)
     c.sounds().popUp(SoundSlot::Smile)->setCurrentIndex(12);
     c.settings().stringTerminator = 1;
     c.settings().repeatText = true;
-    programState().setTypingPriority(2);
+    programState().chooseTypingPriority(2);
     widgets().windowColorWell->setColor(QColor(10, 20, 30));
     c.settings().windowIsTextured = false;
     c.settings().soundFiles = QStringList(8, "noname");
@@ -230,7 +230,7 @@ struct ClosingAnimationStandIn {
         atEnd = [&c] { c.quitSequence().terminateAfterAnimation(); };
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this] {
             ++started;
-            programState().setBusy(true);
+            programState().beginBusySpell();
             QTimer::singleShot(0, &observer, [this] { atEnd(); });
         });
     }
@@ -243,7 +243,7 @@ void quitBy(Path path, Controller &c)
 {
     switch (path) {
     case Path::QuitCommand:   // the Quit command: clears quitFromOutside, then asks
-        programState().setQuitFromOutside(false);
+        programState().quitAskedFromInside();
         Application::instance()->terminate(&c);
         break;
     case Path::CloseWindow:
@@ -422,7 +422,7 @@ void TestQuitSequence::aQuitWhileBusySavesAndQuitsAtOnce()
     Running r(*home);
     ClosingAnimationStandIn animation(*r.c);
     const QVariantMap expected = changeEverySetting(*r.c);
-    programState().setBusy(true);   // a rebuild, a scroll-in or a mode switch is running
+    programState().beginBusySpell();   // a rebuild, a scroll-in or a mode switch is running
     quitBy(Path::QuitCommand, *r.c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
@@ -454,7 +454,7 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     Running r(*home);
     widgets(r.mainWindow()).window->hide();
     widgets(r.mainWindow()).licensePanel->show();
-    programState().setBusy(true);
+    programState().beginBusySpell();
     changeEverySetting(*r.c);
     quitBy(Path::Sigterm, *r.c);
     QTRY_COMPARE(answers->size(), 1);
@@ -565,7 +565,7 @@ void TestQuitSequence::theAnswerWaitsForTheEndSound()
     c.sounds().player().play(c.sounds().popUp(SoundSlot::End)->currentText());
     QVERIFY(c.sounds().player().isPlaying(c.sounds().popUp(SoundSlot::End)->currentText()));
     c.sounds().setOn(soundsOn);
-    programState().setBusy(true);   // the last row of the reply: busy, the program's own Quit
+    programState().beginBusySpell();   // the last row of the reply: busy, the program's own Quit
     quitBy(Path::QuitCommand, c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);

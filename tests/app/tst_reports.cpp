@@ -149,9 +149,9 @@ void TestReports::headerWithAFixedClock()
     Reporting f;
     f.c->sessionRecord().appendToLog(QStringLiteral("dropped"), TextStyle{});
     const int saved = programState().typingPriority();
-    programState().setTypingPriority(priority);
+    programState().chooseTypingPriority(priority);
     f.c->sessionRecord().startSessionLog();
-    programState().setTypingPriority(saved);
+    programState().chooseTypingPriority(saved);
     QCOMPARE(f.c->sessionRecord().report().text, usHeader + last);
     QCOMPARE(f.c->sessionRecord().sessionStartedDate(), morning);
 }

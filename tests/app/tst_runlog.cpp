@@ -278,7 +278,7 @@ void TestRunLog::failedReportIsLeftOut()
 void TestRunLog::unwritableFolderKeepsTheOldRunLog()
 {
     Quitting f;
-    programState().setQuitFromOutside(true);
+    programState().quitAskedFromOutside();
     f.c->sessionRecord().startSessionLog();
     const QString folder = f.home.filePath("locked");
     QVERIFY(QDir().mkpath(folder));
@@ -316,7 +316,7 @@ void TestRunLog::aLinkOfAnotherUserIsNotWrittenThrough()
     if (!OtherUser::available())
         QSKIP("only root can give a file to another user");
     Quitting f;
-    programState().setQuitFromOutside(true);
+    programState().quitAskedFromOutside();
     f.c->sessionRecord().startSessionLog();
     const QString notes = f.home.filePath("notes.txt");
     writeAll(notes, "the user's notes");

@@ -594,7 +594,7 @@ void startAtLevel(Controller &c, int level)
     PopUp::selectItemWithTag(widgets().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
     c.lessons().takeTrainingSet(set);
-    programState().setTypingPriority(0);
+    programState().chooseTypingPriority(0);
     widgets().metronomeStepper->setValue(0);
     c.lineStart().startNextLine();
     QVERIFY(untilTyping());

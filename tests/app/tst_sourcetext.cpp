@@ -147,7 +147,7 @@ struct TextRunning : ControllerFixture {
         c->settings().memoRTF = path;
         c->lineStart().startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
-        programState().setTypingPriority(0);
+        programState().chooseTypingPriority(0);
         c->housekeeping().tick();   // the window classes' copies of the sound titles
         Alerts::clearLog();
         newSounds();
@@ -386,7 +386,10 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     c.toolbar().bar()->setVisible(toolbarShown);
     widgets().menuShowToolbar->setChecked(toolbarShown);
     c.settings().resetToolbar = resetBefore;
-    programState().setCustomiseMode(customise);
+    if (customise)
+        programState().enterCustomiseMode();
+    else
+        programState().leaveCustomiseMode();
     if (closer != "button" && closer != "open") {
         // Level mode comes back: nothing of the text is pending.
         c.importedText().setUpState([&](TextSource::State &st) { st.drop = false; });
@@ -544,8 +547,14 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     TextRunning f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().setCustomiseMode(customise);
-    programState().setBusy(busy);
+    if (customise)
+        programState().enterCustomiseMode();
+    else
+        programState().leaveCustomiseMode();
+    if (busy)
+        programState().beginBusySpell();
+    else
+        programState().endBusySpell();
     QVERIFY(f.focusView());
     QCOMPARE(background(widgets().theApplyTextField), red);
     QVERIFY(!widgets().theRoundButton->isEnabled());
@@ -558,8 +567,8 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
 
     // The customise prelude turns the button off while the view has the focus.
-    programState().setCustomiseMode(false);
-    programState().setBusy(false);
+    programState().leaveCustomiseMode();
+    programState().endBusySpell();
     widgets().findTextView->clearFocus();
     QVERIFY(f.focusView());
     QVERIFY(widgets().theRoundButton->isEnabled());
@@ -603,10 +612,13 @@ void TestSourceText::keysInTheViewAreRefused()
     QVERIFY(f.focusView());
     f.mark(30, 6);
     const auto before = f.snapshot();
-    programState().setBusy(busy);
+    if (busy)
+        programState().beginBusySpell();
+    else
+        programState().endBusySpell();
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
     QTest::keyClick(widgets().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    programState().setBusy(false);
+    programState().endBusySpell();
 
     QCOMPARE(f.snapshot(), before);
     QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
@@ -839,9 +851,12 @@ void TestSourceText::pasteIntoTheView()
     const auto before = f.snapshot();
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
-    programState().setBusy(busy);
+    if (busy)
+        programState().beginBusySpell();
+    else
+        programState().endBusySpell();
     widgets().findTextView->paste();
-    programState().setBusy(false);
+    programState().endBusySpell();
 
     if (!taken) {
         QCOMPARE(f.snapshot(), before);

@@ -241,7 +241,7 @@ void TestTextEnd::lastLineOfAText()
                         {{"MemoRTF", path}, {"CreateReport", report}, {"repeatText", repeatText}});
     Controller &c = *f.c;
     widgets().metronomeStepper->setValue(0);
-    programState().setTypingPriority(0);
+    programState().chooseTypingPriority(0);
     c.lineStart().startNextLine();
     QVERIFY(c.importedText().lastString() && !c.importedText().drop());
     QCOMPARE(c.engine().line().string.text, text);

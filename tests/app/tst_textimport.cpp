@@ -194,7 +194,7 @@ struct Importing : ControllerFixture {
         c->lineStart().startNextLine();
         ready = until(typing);
         c->housekeeping().tick();   // the window classes' copies of the sound titles
-        programState().setTypingPriority(0);   // Quantity: every key moves the cursor on
+        programState().chooseTypingPriority(0);   // Quantity: every key moves the cursor on
         FileDialogs::setResponder([this](const FilePanelSpec &panel) {
             panels << panel;
             return panelAnswer;
@@ -495,7 +495,7 @@ void TestTextImport::desktopOpenWhileBusy()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().setBusy(true);
+    programState().beginBusySpell();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});

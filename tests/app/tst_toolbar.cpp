@@ -187,12 +187,12 @@ private slots:
                                      c.toolbar().item(CheckMarkToolbarItemIdentifier),
                                      c.toolbar().item(PasteToolbarItemIdentifier),
                                      c.toolbar().item(DonateToolbarItemIdentifier)};
-        programState().setBusy(true);
+        programState().beginBusySpell();
         c.toolbar().followClipboard(true);
         c.toolbar().validateVisibleItems();
         for (QAction *item : items)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-        programState().setBusy(false);
+        programState().endBusySpell();
         c.toolbar().followClipboard(false);
         {
             // The toolbar validates itself when the event loop waits.
@@ -280,7 +280,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().setBusy(false);
+        programState().endBusySpell();
         c.toolbar().validateVisibleItems();
         c.toolbar().item(DonateToolbarItemIdentifier)->trigger();
         QCOMPARE(Alerts::log().size(), 1);
@@ -292,7 +292,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().setBusy(false);
+        programState().endBusySpell();
         c.toolbar().validateVisibleItems();
         c.toolbar().select(PasteToolbarItemIdentifier);
         c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
@@ -333,7 +333,7 @@ private slots:
             working[k]->setEnabled(before[k]);
         widgets().showRTFPanel->hide();
         widgets().showView->clear();
-        programState().setBusy(false);
+        programState().endBusySpell();
         c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), widgets().window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
-        programState().setBusy(false);
+        programState().endBusySpell();
         c.housekeeping().tick();
         c.toolbar().select(PasteToolbarItemIdentifier);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
@@ -476,7 +476,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().setBusy(false);
+        programState().endBusySpell();
         // The toolbar's context menu has the one command.
         QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
         QVERIFY(menu);

@@ -86,7 +86,7 @@ bool untilTyping(Controller &c)
 // A started line of the training set, then replaced by a fixture line.
 void startFixtureLine(Controller &c, const QList<int> &keys, const QString &text)
 {
-    programState().setTypingPriority(0);   // the Quantity priority
+    programState().chooseTypingPriority(0);   // the Quantity priority
     widgets().metronomeStepper->setValue(0);      // right keys sound only without the metronome
     c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
@@ -293,7 +293,7 @@ void TestTypingController::prioritiesToTheLineEnd()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    programState().setTypingPriority(accuracy);
+    programState().chooseTypingPriority(accuracy);
     f.newSounds();
     for (int k = 0; k < typed.size(); ++k) {
         press(c, typed[k]);
@@ -326,7 +326,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     c.settings().drawerDown = true;
     widgets().drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
-    programState().setTypingPriority(2);
+    programState().chooseTypingPriority(2);
     QSignalSpy clicks(widgets().drawerButton, &QPushButton::clicked);
     const int botY = widgets().pointerBot->y();
 
@@ -434,7 +434,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
     // Quality: the s key is held while a wrong key comes; its button is left enabled.
-    programState().setTypingPriority(1);
+    programState().chooseTypingPriority(1);
     button(1)->setTitle(KeyGuidance::bullet());
     press(c, 7);
     QVERIFY(button(1)->isEnabled());
@@ -447,7 +447,7 @@ void TestTypingController::qualityBlinkSparesAHeldKey()
     // Accuracy: a held Delete key typed with no mistake pending is a wrong key
     // (the count Quality left behind does not make it an erase), and its
     // button is disabled, held or not.
-    programState().setTypingPriority(2);
+    programState().chooseTypingPriority(2);
     QVERIFY(c.engine().counters().mistakeSum > 0);
     button(63)->setTitle(KeyGuidance::bullet());
     press(c, 51);
@@ -703,7 +703,7 @@ void TestTypingController::linesToTheirEnd()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1, 2, 3}, 5);
-    programState().setTypingPriority(0);
+    programState().chooseTypingPriority(0);
     c.lineStart().startNextLine();
     QVERIFY(untilTyping(c));
     QList<int> levels;
@@ -911,7 +911,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().setBusy(false);
+    programState().endBusySpell();
     widgets().switchBox->hide();
     c.housekeeping().tick();
     QVERIFY(widgets().switchBox->isHidden());
@@ -927,10 +927,10 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QVERIFY(widgets().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
-    programState().setBusy(true);
+    programState().beginBusySpell();
     c.housekeeping().tick();
     QVERIFY(widgets().switchBox->isHidden());
-    programState().setBusy(false);
+    programState().endBusySpell();
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
@@ -956,7 +956,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.housekeeping().tick();
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!widgets().menuPasteboard->isEnabled());
-    programState().setBusy(true);
+    programState().beginBusySpell();
 }
 
 void TestTypingController::restartClearsTheStatistics()
@@ -967,7 +967,7 @@ void TestTypingController::restartClearsTheStatistics()
     startFixtureLine(c, {0, 1}, "as");
     press(c, 7);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 1);
-    programState().setBusy(true);
+    programState().beginBusySpell();
     c.visualKeyboards().restart();
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);

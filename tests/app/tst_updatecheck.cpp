@@ -112,7 +112,10 @@ private slots:
         Controller &c = *f.c;
         widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
-        programState().setUpdateCheckFromStartUp(automatic);
+        if (automatic)
+            programState().updateCheckStartsAtStartUp();
+        else
+            programState().updateCheckTold();
         Alerts::clearLog();
         const int playedBefore = played(c).size();
         c.updateCheckAndWebLinks().checkForUpdates();
@@ -269,7 +272,10 @@ private slots:
         widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         c.settings().countDown = 0;
-        programState().setUpdateCheckFromStartUp(automatic);
+        if (automatic)
+            programState().updateCheckStartsAtStartUp();
+        else
+            programState().updateCheckTold();
         Alerts::clearLog();
         const int playedBefore = played(c).size();
         c.updateCheckAndWebLinks().checkForUpdates();
@@ -307,7 +313,10 @@ private slots:
         Controller &c = *f.c;
         widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(closedAddress());
-        programState().setUpdateCheckFromStartUp(automatic);
+        if (automatic)
+            programState().updateCheckStartsAtStartUp();
+        else
+            programState().updateCheckTold();
         Alerts::clearLog();
         c.updateCheckAndWebLinks().checkForUpdates();
         QTRY_VERIFY_WITH_TIMEOUT(!programState().updateCheckFromStartUp(), 5000);
@@ -430,7 +439,7 @@ void TestUpdateCheck::theFirstCheckLoadsTheNetworkModule()
     Controller &c = *f.c;
     widgets().licensePanel->hide();
     c.updateCheckAndWebLinks().setCheckAddress(server.address());
-    programState().setUpdateCheckFromStartUp(false);
+    programState().updateCheckTold();
     Alerts::clearLog();
     c.updateCheckAndWebLinks().checkForUpdates();
     QTRY_COMPARE_WITH_TIMEOUT(Alerts::log().size(), 1, 5000);

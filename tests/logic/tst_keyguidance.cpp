@@ -126,7 +126,7 @@ void TestKeyGuidance::pressAndRelease()
     QVERIFY(state.buttons[40].held());
     QCOMPARE(state.buttons[40].alternateTitle, QStringLiteral("3"));
     QVERIFY(!state.buttons[40].buttonFont);
-    guideKeystroke(state, 40, false);
+    guideKeystroke(state, 40, false, fingers(false));
     QCOMPARE(state.buttons[40].title, bullet());
     releaseKey(state, 40);
     QCOMPARE(state.buttons[40].title, QStringLiteral("3"));
@@ -149,7 +149,7 @@ void TestKeyGuidance::resetAfterGuidance()
     LabelState state = restingState();
     pressKey(state, 3);   // a home key held through the reset
     pressKey(state, 5);   // another key held through the reset
-    guideKeystroke(state, 0xA0E, false);   // Shift+Option+E
+    guideKeystroke(state, 0xA0E, false, fingers(false));   // Shift+Option+E
     resetLabels(state);
     LabelState expected = restingState();
     expected.blinkButton = state.blinkButton;   // the reset leaves the blink buttons
@@ -167,7 +167,7 @@ void TestKeyGuidance::deleteHintAndErase()
     // After a wrong key under Accuracy: the resting labels without the ; digit,
     // "5" on Delete in the font it has, the Delete key's blink buttons.
     LabelState state = restingState();
-    guideKeystroke(state, 0x201, false);   // Shift+S was guided
+    guideKeystroke(state, 0x201, false, fingers(false));   // Shift+S was guided
     deleteHint(state);
     LabelState expected = restingState();
     expected.buttons[41].title.clear();

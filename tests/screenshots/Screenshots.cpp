@@ -242,7 +242,7 @@ void Screenshots::toolbar()
     Controller &c = *f.c;
     f.awake();
     c.applicationDidFinishLaunching();
-    programState().setBusy(false);
+    programState().endBusySpell();
     c.toolbar().validateVisibleItems();
     QToolBar *bar = c.toolbar().bar();
     QVERIFY(bar);

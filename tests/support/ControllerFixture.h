@@ -23,7 +23,7 @@ struct ControllerFixture : TestFixture {
         c->keyboardTypeChooser().detectKeyboardType();   // builds the keyboards and the layout map at once
         c->lifecycle().stopAnimation();
         c->sounds().setOn(true);
-        c->programState().setCustomiseMode(false);
+        c->programState().leaveCustomiseMode();
         newSounds();
     }
 
