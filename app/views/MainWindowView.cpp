@@ -4,11 +4,14 @@
 #include "app/SourceTextView.h"
 #include "ui_MainWindow.h"
 #include "engine/KeyGuidance.h"
+#include "exercises/LineLayout.h"
 #include "text/Localization.h"
 #include "text/Values.h"
 #include "widgets/Appearance.h"
 #include "text/StyledText.h"
 #include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "widgets/StyledTextField.h"
 #include "widgets/StyledTextPainter.h"
 
 #include <QAction>
@@ -404,3 +407,117 @@ void MainWindowView::placeSourceText(int left, int top, int width, int row)
 }
 
 void MainWindowView::focusTypingField() { form->theTextField->setFocus(); }
+
+// ---- typing ----------------------------------------------------------------------------------
+
+StyledTextField *MainWindowView::lineField(LineField field) const
+{
+    return mainWindow->findChild<StyledTextField *>(field == LineField::Typed ? QStringLiteral("viewScroll")
+                                                                              : QStringLiteral("viewScrollPlus"));
+}
+
+QRect MainWindowView::lineFieldGeometry(LineField field) const { return lineField(field)->geometry(); }
+
+void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry) { lineField(field)->setGeometry(geometry); }
+
+int MainWindowView::typingStripHeight() const
+{
+    const QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString"));
+    return strip ? strip->height() : int(LineLayout::containerHeight);
+}
+
+void MainWindowView::showTypedLine(const StyledText &line) { lineField(LineField::Typed)->setStyledText(line); }
+
+void MainWindowView::setTypedLineRightAligned(bool rightAligned)
+{
+    lineField(LineField::Typed)->setRightAligned(rightAligned);
+}
+
+void MainWindowView::keepFinishedLine()
+{
+    const StyledTextField *typed = lineField(LineField::Typed);
+    StyledTextField *finished = lineField(LineField::Finished);
+    finished->setGeometry(typed->geometry());
+    finished->setStyledText(typed->styledText());
+}
+
+void MainWindowView::clearFinishedLine() { lineField(LineField::Finished)->clear(); }
+
+void MainWindowView::updateTypingStrip()
+{
+    if (QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString")))
+        strip->update();
+}
+
+void MainWindowView::setTypingMenusEnabled(bool enabled)
+{
+    setCommandsEnabled({Command::ModeMenu, Command::Preferences, Command::ViewMenu, Command::CheckForUpdates,
+                        Command::TextMenu, Command::LevelMenu, Command::About, Command::TypingMenu,
+                        Command::CustomiseMode, Command::WindowMenu, Command::Minimise, Command::HelpMenu,
+                        Command::KeyboardDrawer},
+                       enabled);
+    setCommandsEnabled({Command::TypingMode, Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
+                        Command::RestoreDefaultLevels},
+                       false);
+}
+
+namespace {
+
+void setTitleColour(QWidget *title, const QColor &colour)
+{
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::ButtonText, ink);
+    title->setPalette(p);
+}
+
+}
+
+void MainWindowView::offerSourceTextButton()
+{
+    if (!form->showSourceButton->isHidden())
+        return;
+    form->showSourceTitle->setText(localized("Show source text ->"));
+    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.5f, 0, 1));
+    form->showSourceButton->show();
+    form->showSourceTitle->show();
+    form->showSourceButton->setEnabled(true);
+}
+
+void MainWindowView::withdrawSourceTextButton()
+{
+    if (form->showSourceButton->isHidden())
+        return;
+    form->showSourceButton->hide();
+    form->showSourceTitle->hide();
+}
+
+void MainWindowView::pressSourceTextButtonToShow()
+{
+    form->showSourceButton->show();
+    form->showSourceButton->setEnabled(true);
+    form->showSourceTitle->setText(localized("Hide source text ->"));
+    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.478f, 1, 1));
+    form->showSourceTitle->show();
+    if (form->findTextView->isHidden()) {
+        form->showSourceButton->setEnabled(true);
+        form->showSourceButton->click();
+    }
+}
+
+bool MainWindowView::drawerShown() const
+{
+    const Drawer *drawer = mainWindow->findChild<Drawer *>();
+    return drawer && drawer->isVisible();
+}
+
+void MainWindowView::markDrawerShown(bool shown)
+{
+    form->drawerButton->setChecked(!shown);
+    checkCommand(Command::KeyboardDrawer, shown);
+}
+
+void MainWindowView::pressDrawerButton() { form->drawerButton->click(); }
+
+void MainWindowView::pressMuteButton() { form->muteButton->click(); }
