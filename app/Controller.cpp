@@ -51,7 +51,6 @@ LevelModel::Buttons litKeys(const QList<KeyButton *> &keys)
 
 }
 
-
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
@@ -86,7 +85,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // made after it is handed in as functions.
     housekeeping_ = std::make_unique<Housekeeping>(
         this,
-        Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(), views()},
+        Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
+                            views()},
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },

@@ -52,10 +52,7 @@ Sounds::~Sounds() = default;
 
 void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps) { popUps_ = popUps; }
 
-void Sounds::markSwitch()
-{
-    views.main->checkCommand(MainWindowView::Command::SoundsOff, !on_);
-}
+void Sounds::markSwitch() { views.main->checkCommand(MainWindowView::Command::SoundsOff, !on_); }
 
 QWidget *Sounds::window() const { return views.main ? views.main->window() : nullptr; }
 

@@ -127,8 +127,7 @@ void Housekeeping::tick()
     steps_.takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!programState_.busy() && fileNotices_.readyToShow()
-        && !Alerts::hasSheet(mainWindow()))
+    if (!programState_.busy() && fileNotices_.readyToShow() && !Alerts::hasSheet(mainWindow()))
         fileNotices_.show();
     watchAppearance();
 }
@@ -179,8 +178,7 @@ void Housekeeping::tidyColourAndFontPanels()
 // with its name.
 void Housekeeping::watchLayout()
 {
-    if (programState_.busy() || (mainWindow() && Alerts::hasSheet(mainWindow()))
-        || !keyboardLayout_.watchable())
+    if (programState_.busy() || (mainWindow() && Alerts::hasSheet(mainWindow())) || !keyboardLayout_.watchable())
         return;
     const std::optional<QString> offered = keyboardLayout_.watch();
     if (!views_.main)

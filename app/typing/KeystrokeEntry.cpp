@@ -217,8 +217,8 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     context.rightToLeft = keyboardLayout.map().rightToLeft;
     context.stringL = importedText.stringL();
     context.stringR = importedText.stringR();
-    const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, linePlacement.lineFrame(LineField::Typed));
+    const LineLayout::Placement placement = LineLayout::placeFinishedLine(engine.line().string, context, settings.font,
+                                                                          linePlacement.lineFrame(LineField::Typed));
     linePlacement.setLineFrame(LineField::Typed, placement.frame);
     views.main->showTypedLine(placement.shown);
     if (!keyboardLayout.map().rightToLeft) {

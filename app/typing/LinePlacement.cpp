@@ -49,7 +49,10 @@ void LinePlacement::setLineFrame(MainWindowView::LineField field, const LineLayo
 
 LineLayout::Frame LinePlacement::lineFrame(const QWidget *field) const { return frameOf(field->geometry()); }
 
-void LinePlacement::setLineFrame(QWidget *field, const LineLayout::Frame &frame) { field->setGeometry(geometryOf(frame)); }
+void LinePlacement::setLineFrame(QWidget *field, const LineLayout::Frame &frame)
+{
+    field->setGeometry(geometryOf(frame));
+}
 
 double LinePlacement::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
 {

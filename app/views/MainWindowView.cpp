@@ -418,7 +418,10 @@ StyledTextField *MainWindowView::lineField(LineField field) const
 
 QRect MainWindowView::lineFieldGeometry(LineField field) const { return lineField(field)->geometry(); }
 
-void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry) { lineField(field)->setGeometry(geometry); }
+void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry)
+{
+    lineField(field)->setGeometry(geometry);
+}
 
 int MainWindowView::typingStripHeight() const
 {
