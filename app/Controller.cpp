@@ -36,8 +36,22 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
 
+#include "widgets/KeyButton.h"
+
 #include <ctime>
 
+namespace {
+
+// The keys lit on the customisation keyboard, by button.
+LevelModel::Buttons litKeys(const QList<KeyButton *> &keys)
+{
+    LevelModel::Buttons lit{};
+    for (int b = 0; b < keys.size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = keys[b]->isEnabledTo(keys[b]->parentWidget());
+    return lit;
+}
+
+}
 
 Controller::Controller(QObject *parent) : QObject(parent)
 {
@@ -52,7 +66,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                               .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
                               .levelBook = [this]() -> LevelBook & { return levelBook(); },
                               .toolbar = [this]() -> Toolbar & { return toolbar(); }});
-    sounds_ = std::make_unique<Sounds>(settings());
+    sounds_ = std::make_unique<Sounds>(settings(), views());
     fileNotices_ = std::make_unique<FileNotices>(controls(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
@@ -74,12 +88,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
     housekeeping_ = std::make_unique<Housekeeping>(
         this,
         Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
-                            controls(), views()},
+                            views()},
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
-                            .changeLayout = [this] { typingSession().changeLayout(this); }});
+                            .changeLayout = [this] { typingSession().changeLayout(); },
+                            .wall = [this] { return controls().wall; }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
 
@@ -118,7 +133,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(
-        settings(), engine(), controls(), [this](int terminator) { typingSession().labelTerminator(terminator); });
+        settings(), engine(), views(), [this](int terminator) { typingSession().labelTerminator(terminator); });
 
     settingsKeeper().registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
@@ -163,17 +178,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                            });
 
     // The typing line's placing and the finger hints.
-    linePlacement_ = std::make_unique<LinePlacement>(controls(), views(), settings(), importedText(), keyboardLayout(), textMode());
+    linePlacement_ = std::make_unique<LinePlacement>(views(), settings(), importedText(), keyboardLayout(), textMode());
     fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine(), KeyboardGeometry::F);
     // The typing session: the key presses of a line, its end, the blink, the
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
                              keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
-                             housekeeping(), linePlacement(), fingerGuide(), controls(), views()},
+                             housekeeping(), linePlacement(), fingerGuide(), views()},
         TypingSession::Steps{
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
+            .customisationKeysLit = [this] { return litKeys(controls().selectionKeys); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
     connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
@@ -201,14 +217,15 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{controls(), views(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+        LineStart::Parts{views(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
         LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
                          .startTypingLine = [this] { typingSession().startTypingLine(); },
                          .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
-                         .syncSettings = [this] { syncSettings(); }});
+                         .syncSettings = [this] { syncSettings(); },
+                         .customisationKeysLit = [this] { return litKeys(controls().selectionKeys); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
 
     // The folder for history and imports, with any missing parents: on a fresh

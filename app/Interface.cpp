@@ -206,8 +206,7 @@ void Interface::takePanelControls(Controller &c)
 
     const Ui::PreferencesPanel &p = f.prefs;
     c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,
-                                p.soundWrong, p.soundOn, p.soundOff},
-                               f.main.menuSoundSetOFF, f.main.muteButton, f.mainView->window());
+                                p.soundWrong, p.soundOn, p.soundOff});
 }
 
 // The drawer and the keyboards' places in it.
@@ -297,7 +296,7 @@ void Interface::wireButtons(Controller &c)
     for (const auto &b : chooserButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseType,
                             b.type);
-    const struct { QAbstractButton *button; void (Sounds::*handler)(QObject *); } soundButtons[] = {
+    const struct { QAbstractButton *button; void (Sounds::*handler)(); } soundButtons[] = {
         {f.main.muteButton, &Sounds::switchOnOrOff},
         {f.prefs.soundPageButton, &Sounds::openSoundSearch},
     };
@@ -321,9 +320,11 @@ void Interface::wireButtons(Controller &c)
     for (const auto &p : waitingPanels)
         ControlWiring::wire(CloseRequests::of(p.window), &CloseRequests::closeRequested, c.keyboardTypeChooser(),
                             &KeyboardTypeChooser::closeWaitingPanel, p.panel);
-    ControlWiring::wire(f.main.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange);
+    // The metronome's stepper and field hand on the frequency they hold.
+    ControlWiring::wire(f.main.metronomeStepper, &Stepper::stepped, c.housekeeping(), &Housekeeping::controlDidChange,
+                        [stepper = f.main.metronomeStepper] { return stepper->value(); });
     ControlWiring::wire(f.main.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
-                        &Housekeeping::controlDidChange);
+                        &Housekeeping::controlDidChange, [field = f.main.metronomeInput] { return field->value(); });
 }
 
 // Pop-ups: the items carry the tags of the "tags" property; choosing an item
@@ -348,27 +349,28 @@ void Interface::wirePopUps(Controller &c)
         PopUp::takeTagsFromProperty(p.popUp);
         ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler);
     }
-    // The sound slots' pop-ups, in slot order.
-    const struct { QComboBox *popUp; void (Sounds::*handler)(QObject *); } soundPopUps[] = {
-        {f.prefs.soundMetronome, &Sounds::choose},
-        {f.prefs.soundSmile, &Sounds::choose},
-        {f.prefs.soundBegin, &Sounds::choose},
-        {f.prefs.soundEnd, &Sounds::choose},
-        {f.prefs.soundRight, &Sounds::choose},
-        {f.prefs.soundWrong, &Sounds::choose},
-        {f.prefs.soundOn, &Sounds::choose},
-        {f.prefs.soundOff, &Sounds::choose},
+    // The sound slots' pop-ups, in slot order: each chooses its slot's sound.
+    const struct { QComboBox *popUp; SoundSlot slot; } soundPopUps[] = {
+        {f.prefs.soundMetronome, SoundSlot::Metronome},
+        {f.prefs.soundSmile, SoundSlot::Smile},
+        {f.prefs.soundBegin, SoundSlot::Begin},
+        {f.prefs.soundEnd, SoundSlot::End},
+        {f.prefs.soundRight, SoundSlot::Right},
+        {f.prefs.soundWrong, SoundSlot::Wrong},
+        {f.prefs.soundOn, SoundSlot::On},
+        {f.prefs.soundOff, SoundSlot::Off},
     };
     for (const auto &p : soundPopUps) {
         PopUp::takeTagsFromProperty(p.popUp);
-        ControlWiring::wire(p.popUp, &QComboBox::activated, c.sounds(), p.handler);
+        ControlWiring::wire(p.popUp, &QComboBox::activated, c.sounds(), &Sounds::choose, p.slot);
     }
     PopUp::takeTagsFromProperty(f.prefs.popStepperIncrement);
     ControlWiring::wire(f.prefs.popStepperIncrement, &QComboBox::activated, c.housekeeping(),
                         &Housekeeping::tuneTheStepperIncrementValue);
     PopUp::takeTagsFromProperty(f.main.priorityMenu);
     ControlWiring::wire(f.main.priorityMenu, &QComboBox::activated, c.typingSession(),
-                        &TypingSession::changeTypingPriority);
+                        &TypingSession::changeTypingPriority,
+                        [&view = *f.mainView] { return TypingSession::Priority(view.selectedPriority()); });
 }
 
 // Menu items act only while they and their menus are enabled; their shortcuts
@@ -388,8 +390,12 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuPasteboard, &TextImporter::pasteClipboardTextFromMenu},
         {m.menuAbandonText, &TextImporter::abandonText},
     };
-    // The terminator's items: the item's tag names the key.
-    QAction *const terminatorItems[] = {m.menuTermSpace, m.menuTermLF, m.menuTermTab};
+    // The terminator's items, each with its key.
+    const struct { QAction *item; LineTerminator::Key key; } terminatorItems[] = {
+        {m.menuTermSpace, LineTerminator::Key::Space},
+        {m.menuTermLF, LineTerminator::Key::Return},
+        {m.menuTermTab, LineTerminator::Key::Tab},
+    };
     const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
         {m.menuAbout, &Documents::showAbout},
         {m.menuHowTo, &Documents::showRTF},
@@ -414,7 +420,7 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuPaste, &Lessons::levelPaste},
         {m.menuRestore, &Lessons::restoreDefaultLevels},
     };
-    const struct { QAction *item; void (Sounds::*handler)(QObject *); } soundItems[] = {
+    const struct { QAction *item; void (Sounds::*handler)(); } soundItems[] = {
         {m.menuSoundSetOFF, &Sounds::switchFromMenu},
     };
     const struct { QAction *item; void (WindowAndDrawer::*handler)(); } windowItems[] = {
@@ -427,10 +433,11 @@ void Interface::wireMenuItems(Controller &c)
     QAction *const quitItems[] = {m.menuQuit, m.menuClose};
     // The mode menu's items click the edit button.
     QAction *const modeItems[] = {m.modeMenuI, m.modeMenuII};
-    const struct { QAction *item; void (TypingSession::*handler)(QObject *); } typingSessionItems[] = {
-        {m.menuQuantityMain, &TypingSession::changeTypingPriority},
-        {m.menuQualityMain, &TypingSession::changeTypingPriority},
-        {m.menuAccuracyMain, &TypingSession::changeTypingPriority},
+    // The typing priority's items, each with its priority.
+    const struct { QAction *item; TypingSession::Priority priority; } priorityItems[] = {
+        {m.menuQuantityMain, TypingSession::Priority::Quantity},
+        {m.menuQualityMain, TypingSession::Priority::Quality},
+        {m.menuAccuracyMain, TypingSession::Priority::Accuracy},
     };
     QList<QAction *> menuItems;
     const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
@@ -442,18 +449,24 @@ void Interface::wireMenuItems(Controller &c)
             ControlWiring::wire(item, &QAction::triggered, owner, handler, reachable);
         menuItems.append(item);
     };
+    // The same for an item whose handler takes nothing, or the value the table chooses for the item.
+    const auto wireCommand = [&menuItems](QAction *item, auto &owner, auto handler, auto... value) {
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        ControlWiring::wire(item, &QAction::triggered, owner, handler, value..., [item] { return isReachable(item); });
+        menuItems.append(item);
+    };
     for (const auto &i : preferencesItems)
         wireItem(i.item, c.preferencesPanel(), i.handler);
     for (const auto &i : importItems)
         wireItem(i.item, c.textImporter(), i.handler);
     wireItem(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
-    for (QAction *item : terminatorItems)
-        wireItem(item, c.lineTerminator(), &LineTerminator::changeStringTerminator);
+    for (const auto &i : terminatorItems)
+        wireCommand(i.item, c.lineTerminator(), &LineTerminator::changeStringTerminator, i.key);
     wireItem(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
     for (const auto &i : soundItems)
-        wireItem(i.item, c.sounds(), i.handler);
+        wireCommand(i.item, c.sounds(), i.handler);
     for (const auto &i : windowItems)
         wireItem(i.item, c.windowAndDrawer(), i.handler);
     for (QAction *item : quitItems)
@@ -465,9 +478,9 @@ void Interface::wireMenuItems(Controller &c)
     for (const auto &i : linkItems)
         wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
     wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
-    for (const auto &i : typingSessionItems)
-        wireItem(i.item, c.typingSession(), i.handler);
-    wireItem(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
+    for (const auto &i : priorityItems)
+        wireCommand(i.item, c.typingSession(), &TypingSession::changeTypingPriority, i.priority);
+    wireCommand(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.

@@ -15,9 +15,10 @@
 #include "platform/WebPages.h"
 #include "program/UpdateCheck.h"
 #include "settings/Settings.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
+#include "app/MainWindow.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 
@@ -45,18 +46,15 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
 
 }
 
-Sounds::Sounds(Settings &settings) : settings(settings) {}
+Sounds::Sounds(Settings &settings, const Views &views) : settings(settings), views(views) {}
 
 Sounds::~Sounds() = default;
 
-void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem,
-                             QAbstractButton *muteButton, QWidget *window)
-{
-    popUps_ = popUps;
-    this->soundsOffItem = soundsOffItem;
-    this->muteButton = muteButton;
-    this->window = window;
-}
+void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps) { popUps_ = popUps; }
+
+void Sounds::markSwitch() { views.main->checkCommand(MainWindowView::Command::SoundsOff, !on_); }
+
+QWidget *Sounds::window() const { return views.main ? views.main->window() : nullptr; }
 
 SoundPlayer &Sounds::player()
 {
@@ -123,24 +121,20 @@ bool Sounds::registerCustom(int slot, const QString &path)
     return player().registerFile(SoundPlayer::customSoundName(slot), path).isEmpty();
 }
 
-void Sounds::switchOnOrOff(QObject *)
+void Sounds::switchOnOrOff()
 {
-    if (on_) {
-        soundsOffItem->setChecked(true);
-        on_ = false;
-    } else {
-        soundsOffItem->setChecked(false);
-        on_ = true;
+    on_ = !on_;
+    markSwitch();
+    if (on_)
         play(SoundSlot::On);
-    }
 }
 
-// A click on the button, so that its checked state and the switch change together.
-void Sounds::switchFromMenu(QObject *) { muteButton->click(); }
+// A press of the button, so that its checked state and the switch change together.
+void Sounds::switchFromMenu() { views.main->pressMuteButton(); }
 
-void Sounds::choose(QObject *sender)
+void Sounds::choose(SoundSlot slot)
 {
-    auto *popUp = qobject_cast<QComboBox *>(sender);
+    QComboBox *popUp = this->popUp(slot);
     if (!popUp)
         return;
     // The last item assigns a sound file of the user's.
@@ -151,11 +145,9 @@ void Sounds::choose(QObject *sender)
     outputMute().clearDefaultOutputMute();
     if (!on_) {
         on_ = true;
-        soundsOffItem->setChecked(false);
+        markSwitch();
     }
-    const int tag = popUp->property("tag").toInt();
-    if (tag >= 1 && tag <= 8)
-        confirmed[size_t(tag)] = popUp->currentIndex();
+    confirmed[size_t(slot) + 1] = popUp->currentIndex();
     player().play(popUp->currentText());
 }
 
@@ -174,7 +166,7 @@ void Sounds::assignFile(QComboBox *popUp)
     panel.types = {"aif", "aiff", "mp3", "wav", "au"};
     if (settings.soundFiles.value(s) != QLatin1String("noname"))
         panel.folder = QFileInfo(settings.soundFiles.value(s)).absolutePath();
-    const QString path = FileDialogs::run(window, panel);
+    const QString path = FileDialogs::run(window(), panel);
 
     auto backToConfirmed = [&] {
         popUp->setCurrentIndex(confirmed[size_t(s + 1)]);
@@ -202,7 +194,7 @@ void Sounds::assignFile(QComboBox *popUp)
             alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
         }
         alert.critical = true;
-        Alerts::beginSheet(window, alert);
+        Alerts::beginSheet(window(), alert);
         return;
     }
     settings.soundFiles[s] = path;
@@ -217,7 +209,7 @@ void Sounds::assignFile(QComboBox *popUp)
         alert.informative = QStringLiteral("%1\n%2").arg(
             QFileInfo(path).fileName(),
             localized("Only its first %1 seconds are used.").arg(SoundFileDecoder::longestSeconds));
-        Alerts::beginSheet(window, alert);
+        Alerts::beginSheet(window(), alert);
     }
 }
 
@@ -237,7 +229,7 @@ void Sounds::restoreDefaults()
 
 void Sounds::showSettings()
 {
-    soundsOffItem->setChecked(!on_);
+    markSwitch();
     // Each slot's pop-up shows its sound; the confirmed choice is kept beside
     // it for the time the pop-up's file panel is open.
     for (int s = 0; s < Settings::soundSlotCount; ++s) {
@@ -257,4 +249,4 @@ void Sounds::storeChoices(Settings &saved) const
         saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
 }
 
-void Sounds::openSoundSearch(QObject *) { WebPages::open(WebLinks::freeSoundSearch()); }
+void Sounds::openSoundSearch() { WebPages::open(WebLinks::freeSoundSearch()); }

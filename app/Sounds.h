@@ -2,9 +2,6 @@
 // The program's sounds: the eight slots whose pop-ups in the preferences name
 // the sound each event plays, the sounds switch, the player of named sounds,
 // the custom sound files assigned to the slots and the default sounds.
-//
-// The controls' handlers take their sender (the pop-up, the button, the menu
-// item); a handler that does not read it may be called without.
 
 #include <QList>
 #include <QString>
@@ -13,14 +10,11 @@
 #include <memory>
 
 class OutputMute;
-class ProgramState;
-class QAbstractButton;
-class QAction;
 class QComboBox;
-class QObject;
 class QWidget;
 class SoundPlayer;
 struct Settings;
+struct Views;
 
 // The events that play a sound, in the order the settings store their slots.
 enum class SoundSlot {
@@ -36,17 +30,16 @@ enum class SoundSlot {
 
 class Sounds {
 public:
-    // The settings hold the slots' choices and custom files.
-    explicit Sounds(Settings &settings);
+    // The settings hold the slots' choices and custom files; the main
+    // window's view (read as the interface fills it in) shows the sounds
+    // switch and holds the panels and alerts.
+    Sounds(Settings &settings, const Views &views);
     ~Sounds();
     Sounds(const Sounds &) = delete;
     Sounds &operator=(const Sounds &) = delete;
 
-    // The interface hands over the slots' pop-ups (in slot order), the menu
-    // item that shows the sounds switch, the main window's mute button and the
-    // window its panels and alerts belong to.
-    void connectControls(const std::array<QComboBox *, 8> &popUps, QAction *soundsOffItem, QAbstractButton *muteButton,
-                         QWidget *window);
+    // The interface hands over the slots' pop-ups (in slot order).
+    void connectControls(const std::array<QComboBox *, 8> &popUps);
 
     // The registry and player of named sounds, and the default output's mute;
     // made on first use.  With KLAVOLO_SOUND_OUTPUT=none they record instead
@@ -59,9 +52,9 @@ public:
     bool on() const { return on_; }
     void setOn(bool on) { on_ = on; }
     // The switch flips; switched on, the slot On sounds (the mute button's handler).
-    void switchOnOrOff(QObject *sender = nullptr);
-    // The menu's Sounds Off command: it clicks the mute button.
-    void switchFromMenu(QObject *sender = nullptr);
+    void switchOnOrOff();
+    // The menu's Sounds Off command: it presses the mute button.
+    void switchFromMenu();
 
     // ---- playing --------------------------------------------------------------------------
     // Plays the sound that a slot's pop-up names, while sounds are on.
@@ -79,10 +72,10 @@ public:
     // Each pop-up offers the program's sounds, the slot's custom sound and the
     // command that assigns a file.
     void fillPopUps();
-    // A pop-up's choice (sender: the pop-up): its sound plays (sounds are
-    // switched on and the output unmuted for it) and becomes the slot's
-    // confirmed choice; the last item assigns a sound file instead.
-    void choose(QObject *sender);
+    // The choice in a slot's pop-up: its sound plays (sounds are switched on
+    // and the output unmuted for it) and becomes the slot's confirmed choice;
+    // the last item assigns a sound file instead.
+    void choose(SoundSlot slot);
     // Asks for a sound file for the pop-up's slot; a readable one becomes the
     // slot's custom sound and its choice, otherwise the slot keeps its sound.
     void assignFile(QComboBox *popUp);
@@ -103,16 +96,19 @@ public:
     void setConfirmedChoice(SoundSlot slot, int index) { confirmed[size_t(slot) + 1] = index; }
 
     // Opens a web search for free sound files (the preferences' button).
-    void openSoundSearch(QObject *sender = nullptr);
+    void openSoundSearch();
 
 private:
+    // The Sounds Off command marks the switch off.
+    void markSwitch();
+    // The window the panels and alerts belong to.
+    QWidget *window() const;
+
     Settings &settings;
+    const Views &views;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<OutputMute> mute;
     std::array<QComboBox *, 8> popUps_{};
-    QAction *soundsOffItem = nullptr;
-    QAbstractButton *muteButton = nullptr;
-    QWidget *window = nullptr;
     std::array<int32_t, 9> confirmed{};
     bool on_ = true;
 };

@@ -3,31 +3,31 @@
 
 #include "app/keyboards/LineTerminator.h"
 
-#include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
 
-#include <QAction>
-#include <QVariant>
-
-LineTerminator::LineTerminator(Settings &settings, const TypingEngine &engine, const InterfaceControls &controls,
+LineTerminator::LineTerminator(Settings &settings, const TypingEngine &engine, const Views &views,
                                std::function<void(int)> labelTerminator)
-    : settings_(settings), engine_(engine), controls_(controls), labelTerminator_(std::move(labelTerminator))
+    : settings_(settings), engine_(engine), views_(views), labelTerminator_(std::move(labelTerminator))
 {
 }
 
-void LineTerminator::changeStringTerminator(QObject *sender)
+void LineTerminator::changeStringTerminator(Key key)
 {
-    const int tag = sender ? sender->property("tag").toInt() : -1;
-    if (tag < 0 || tag > 2)
+    const int terminator = int(key);
+    if (terminator < 0 || terminator > 2)
         return;
-    controls_.menuTermSpace->setChecked(tag == 0);
-    controls_.menuTermLF->setChecked(tag == 1);
-    controls_.menuTermTab->setChecked(tag == 2);
-    settings_.stringTerminator = uint32_t(tag);
+    using Command = MainWindowView::Command;
+    MainWindowView &main = *views_.main;
+    main.checkCommand(Command::TerminatorSpace, key == Key::Space);
+    main.checkCommand(Command::TerminatorReturn, key == Key::Return);
+    main.checkCommand(Command::TerminatorTab, key == Key::Tab);
+    settings_.stringTerminator = uint32_t(terminator);
     if (!engine_.atLineEnd())
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.
-    labelTerminator_(tag);
+    labelTerminator_(terminator);
 }

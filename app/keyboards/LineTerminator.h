@@ -4,27 +4,29 @@
 
 #include <functional>
 
-struct InterfaceControls;
 struct Settings;
-class QObject;
+struct Views;
 class TypingEngine;
 
 class LineTerminator {
 public:
+    // The terminators, by the numbers the settings keep.
+    enum class Key { Space = 0, Return = 1, Tab = 2 };
+
     // `labelTerminator` moves the finished line's hint to a terminator (0
-    // Space, 1 Return, 2 Tab) on the visual keyboard.  `controls` are read as
+    // Space, 1 Return, 2 Tab) on the visual keyboard.  `views` are read as
     // the interface fills them in.
-    LineTerminator(Settings &settings, const TypingEngine &engine, const InterfaceControls &controls,
+    LineTerminator(Settings &settings, const TypingEngine &engine, const Views &views,
                    std::function<void(int terminator)> labelTerminator);
     LineTerminator(const LineTerminator &) = delete;
     LineTerminator &operator=(const LineTerminator &) = delete;
 
-    // A menu item of the terminators (its tag: 0 Space, 1 Return, 2 Tab).
-    void changeStringTerminator(QObject *sender);
+    // A menu item of the terminators: `key` accepts the lines from now on.
+    void changeStringTerminator(Key key);
 
 private:
     Settings &settings_;
     const TypingEngine &engine_;
-    const InterfaceControls &controls_;
+    const Views &views_;
     std::function<void(int)> labelTerminator_;
 };

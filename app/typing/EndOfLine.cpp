@@ -6,7 +6,6 @@
 #include "app/typing/TypingSession.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -23,7 +22,6 @@
 #include "widgets/Controls.h"
 #include "widgets/StyledTextField.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -39,15 +37,10 @@ void TypingSession::rightTerminator()
     steps.setBusy(true, BusyControls::Working);
     views.main->setClockShown(false);
     programState.lineEnds();
-    const InterfaceControls &m = controls;
-    for (QAction *item : {m.modeMenu, m.menuPreferences, m.menuShowHide, m.menuCheck, m.menuFile, m.menuLevel, m.menuAbout,
-                          m.menuHandling, m.modeMenuI, m.modeMenuII, m.windowMenu, m.menuMini, m.menuMisc, m.menuSelect,
-                          m.menuCopy, m.menuPaste, m.menuRestore, m.menuDrawer})
-        item->setEnabled(false);
+    views.main->setTypingMenusEnabled(false);
 
     // The finished line slides out above the next one.
-    controls.viewScrollPlus->setGeometry(controls.viewScroll->geometry());
-    controls.viewScrollPlus->setStyledText(controls.viewScroll->styledText());
+    views.main->keepFinishedLine();
 
     // The solid markers leave with the finished line.
     if (!keyboardLayout.map().rightToLeft)
@@ -68,7 +61,7 @@ void TypingSession::wrongTerminator(const KeystrokeResult &r)
 {
     // The drawer opens at the second wrong key in a row, else the end sound.
     if (r.has(TypingEvent::OpenDrawer))
-        controls.drawerButton->click();
+        views.main->pressDrawerButton();
     else if (r.has(TypingEvent::EndSoundRestarted))
         sounds.playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
@@ -76,7 +69,7 @@ void TypingSession::wrongTerminator(const KeystrokeResult &r)
     startBlink(true, false);
 }
 
-void TypingSession::blink(QObject *)
+void TypingSession::blink()
 {
     // Exactly the buttons this blink disabled come back.
     for (int index : typingLine.endBlink())

@@ -10,7 +10,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
-#include "app/InterfaceControls.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
 #include "app/Lifecycle.h"
@@ -46,13 +45,14 @@ Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
       keyboardLayout_(parts.keyboardLayout),
       fileNotices_(parts.fileNotices),
       lifecycle_(parts.lifecycle),
-      controls_(parts.controls),
       views_(parts.views),
       steps_(std::move(steps))
 {
 }
 
 Housekeeping::~Housekeeping() { stop(); }
+
+MainWindow *Housekeeping::mainWindow() const { return views_.main ? views_.main->window() : nullptr; }
 
 void Housekeeping::start()
 {
@@ -127,8 +127,7 @@ void Housekeeping::tick()
     steps_.takeEditedLevel();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!programState_.busy() && fileNotices_.readyToShow()
-        && !Alerts::hasSheet(controls_.window))
+    if (!programState_.busy() && fileNotices_.readyToShow() && !Alerts::hasSheet(mainWindow()))
         fileNotices_.show();
     watchAppearance();
 }
@@ -140,7 +139,7 @@ void Housekeeping::beatMetronome()
         return;
     if (!countTick())
         return;
-    if (controls_.window && controls_.window->isActiveWindow())
+    if (mainWindow() && mainWindow()->isActiveWindow())
         sounds_.playAfresh(SoundSlot::Metronome);
     views_.main->showMetronomeBeat(metronomeSwitch());
 }
@@ -179,8 +178,7 @@ void Housekeeping::tidyColourAndFontPanels()
 // with its name.
 void Housekeeping::watchLayout()
 {
-    if (programState_.busy() || (controls_.window && Alerts::hasSheet(controls_.window))
-        || !keyboardLayout_.watchable())
+    if (programState_.busy() || (mainWindow() && Alerts::hasSheet(mainWindow())) || !keyboardLayout_.watchable())
         return;
     const std::optional<QString> offered = keyboardLayout_.watch();
     if (!views_.main)
@@ -200,11 +198,12 @@ void Housekeeping::showPasteState()
     if (programState_.busy())
         return;
     const bool full = clipboardHasText();
-    if (controls_.menuPasteboard) {
-        if (controls_.menuPasteboard->isEnabled() != full)
-            controls_.menuPasteboard->setEnabled(full);
-        if (controls_.menuPasteboard->isChecked())
-            controls_.menuPasteboard->setChecked(false);
+    if (MainWindowView *main = views_.main) {
+        using Command = MainWindowView::Command;
+        if (main->commandEnabled(Command::PasteText) != full)
+            main->setCommandEnabled(Command::PasteText, full);
+        if (main->commandChecked(Command::PasteText))
+            main->checkCommand(Command::PasteText, false);
     }
     steps_.followClipboard(full);
 }
@@ -225,8 +224,8 @@ void Housekeeping::watchAppearance()
 // active (the application delegate has done its part before).
 void Housekeeping::bringBackWall(Qt::ApplicationState state)
 {
-    Wall *wall = controls_.wall;
-    MainWindow *window = controls_.window;
+    Wall *wall = steps_.wall ? steps_.wall() : nullptr;
+    MainWindow *window = mainWindow();
     if (state == Qt::ApplicationActive && programState_.wallShown() && wall && window && wall->isHidden()) {
         wall->show();
         window->raise();

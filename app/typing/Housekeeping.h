@@ -20,17 +20,18 @@
 #include <cstdint>
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct MetronomeTiming;
 struct Settings;
 class FileNotices;
 class KeyboardLayout;
 class Lifecycle;
+class MainWindow;
 class ProgramState;
 class QColor;
 class QObject;
 class Sounds;
+class Wall;
 
 class Housekeeping {
 public:
@@ -47,6 +48,8 @@ public:
         std::function<void()> showAppearance;
         // The session is interrupted and the program rebuilt (a layout change).
         std::function<void()> changeLayout;
+        // The background wall, once made (the visual keyboards make it).
+        std::function<Wall *()> wall;
     };
 
     // The parts a tick works with (all outlive it).
@@ -58,7 +61,6 @@ public:
         FileNotices &fileNotices;
         Lifecycle &lifecycle;
         // Read as the interface fills them in.
-        const InterfaceControls &controls;
         const Views &views;
     };
 
@@ -117,15 +119,15 @@ public:
     void setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metronomeSwitch = true);
 
     // ---- the metronome's controls ---------------------------------------------------------------
-    // The frequency field or the stepper (sender) changed: the other follows,
-    // a new frequency (at least the lowest running one, or off) is kept and the
-    // timer takes its period.
-    void controlDidChange(QObject *sender);
+    // The frequency field or the stepper changed to `frequency`: the other
+    // follows, a new frequency (at least the lowest running one, or off) is
+    // kept and the timer takes its period.
+    void controlDidChange(int frequency);
     // The menu command: a running metronome goes off, a silent one on at the
     // lowest frequency.
-    void setMetronomeOff(QObject *sender = nullptr);
+    void setMetronomeOff();
     // The step-size pop-up: the stepper's increment.
-    void tuneTheStepperIncrementValue(QObject *sender = nullptr);
+    void tuneTheStepperIncrementValue();
 
     // ---- the clipboard watch --------------------------------------------------------------------
     // Whether the clipboard holds text, as its change signal last said (the
@@ -140,6 +142,9 @@ public:
     void forgetDrawerDrag() { drawerTouched_ = false; }
 
 private:
+    // The main window, once the interface has made it (its sheets, its activation).
+    MainWindow *mainWindow() const;
+
     QObject *owner_;
     Settings &settings_;
     ProgramState &programState_;
@@ -147,7 +152,6 @@ private:
     KeyboardLayout &keyboardLayout_;
     FileNotices &fileNotices_;
     Lifecycle &lifecycle_;
-    const InterfaceControls &controls_;
     const Views &views_;
     Steps steps_;
     QPointer<Timer> timer_;

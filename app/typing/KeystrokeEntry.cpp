@@ -6,7 +6,6 @@
 #include "app/typing/TypingSession.h"
 #include "app/typing/FingerGuide.h"
 #include "app/typing/LinePlacement.h"
-#include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -40,6 +39,8 @@ namespace {
 
 constexpr double blinkSeconds = 0.1;
 
+using LineField = MainWindowView::LineField;
+
 QColor clockBlue() { return QColor::fromRgbF(0, 0, 1, 1); }
 QColor clockRed() { return QColor::fromRgbF(0.9f, 0, 0, 1); }
 QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
@@ -65,7 +66,7 @@ TypingSettings TypingSession::typingSettings() const
     s.metronomeRunning = views.main && views.main->metronomeFrequency() != 0;
     s.theDrawerOpen = settings.drawerDown;
     s.theDrawerClose = settings.drawerClose;
-    s.drawerOpen = controls.drawer ? controls.drawer->isVisible() : settings.drawerOpen;
+    s.drawerOpen = views.main ? views.main->drawerShown() : settings.drawerOpen;
     s.returnTerminator = LevelRules::terminatorOf(int(settings.stringTerminator));
     return s;
 }
@@ -146,7 +147,7 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
             break;
         case TypingEvent::OpenDrawer:
         case TypingEvent::CloseDrawer:
-            controls.drawerButton->click();
+            views.main->pressDrawerButton();
             break;
         case TypingEvent::LabelReset:
             KeyGuidance::resetLabels(edited());
@@ -216,10 +217,10 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
     context.rightToLeft = keyboardLayout.map().rightToLeft;
     context.stringL = importedText.stringL();
     context.stringR = importedText.stringR();
-    const LineLayout::Placement placement =
-        LineLayout::placeFinishedLine(engine.line().string, context, settings.font, linePlacement.lineFrame(controls.viewScroll));
-    linePlacement.setLineFrame(controls.viewScroll, placement.frame);
-    controls.viewScroll->setStyledText(placement.shown);
+    const LineLayout::Placement placement = LineLayout::placeFinishedLine(engine.line().string, context, settings.font,
+                                                                          linePlacement.lineFrame(LineField::Typing));
+    linePlacement.setLineFrame(LineField::Typing, placement.frame);
+    views.main->showTypedLine(placement.shown);
     if (!keyboardLayout.map().rightToLeft) {
         MainWindowView &window = *views.main;
         window.hidePointers(MainWindowView::Pointers::Moving);

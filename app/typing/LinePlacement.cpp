@@ -4,40 +4,59 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 
-#include "app/InterfaceControls.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextMode.h"
 #include "settings/Settings.h"
-#include "widgets/StyledTextField.h"
+
+#include <QRect>
+#include <QWidget>
 
 #include <optional>
 
-LinePlacement::LinePlacement(const InterfaceControls &controls, const Views &views, const Settings &settings,
-                             const ImportedText &importedText, const KeyboardLayout &keyboardLayout,
-                             const TextMode &textMode)
-    : controls_(controls), views_(views), settings_(settings), importedText_(importedText), keyboardLayout_(keyboardLayout),
+LinePlacement::LinePlacement(const Views &views, const Settings &settings, const ImportedText &importedText,
+                             const KeyboardLayout &keyboardLayout, const TextMode &textMode)
+    : views_(views), settings_(settings), importedText_(importedText), keyboardLayout_(keyboardLayout),
       textMode_(textMode)
 {
 }
 
-LineLayout::Frame LinePlacement::lineFrame(const QWidget *field) const
+double LinePlacement::stripHeight() const
 {
-    const double height = controls_.viewString ? controls_.viewString->height() : LineLayout::containerHeight;
-    const QRect r = field->geometry();
-    return LineLayout::Frame{double(r.x()), height - r.y() - r.height(), double(r.width()), double(r.height())};
+    return views_.main ? views_.main->typingStripHeight() : LineLayout::containerHeight;
 }
+
+LineLayout::Frame LinePlacement::frameOf(const QRect &r) const
+{
+    return LineLayout::Frame{double(r.x()), stripHeight() - r.y() - r.height(), double(r.width()), double(r.height())};
+}
+
+QRect LinePlacement::geometryOf(const LineLayout::Frame &frame) const
+{
+    return QRect(qRound(frame.x), qRound(stripHeight() - frame.y - frame.height), qRound(frame.width),
+                 qRound(frame.height));
+}
+
+LineLayout::Frame LinePlacement::lineFrame(MainWindowView::LineField field) const
+{
+    return frameOf(views_.main->lineFieldGeometry(field));
+}
+
+void LinePlacement::setLineFrame(MainWindowView::LineField field, const LineLayout::Frame &frame)
+{
+    views_.main->setLineFieldGeometry(field, geometryOf(frame));
+}
+
+LineLayout::Frame LinePlacement::lineFrame(const QWidget *field) const { return frameOf(field->geometry()); }
 
 void LinePlacement::setLineFrame(QWidget *field, const LineLayout::Frame &frame)
 {
-    const double height = controls_.viewString ? controls_.viewString->height() : LineLayout::containerHeight;
-    field->setGeometry(qRound(frame.x), qRound(height - frame.y - frame.height), qRound(frame.width),
-                       qRound(frame.height));
+    field->setGeometry(geometryOf(frame));
 }
 
 double LinePlacement::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
 {
-    StyledTextField *viewScroll = controls_.viewScroll;
+    using LineField = MainWindowView::LineField;
     LineLayout::PlaceContext context;
     // A text line may scroll horizontally; a level line never does.
     context.horizontalScrolling = textMode_.textLineScrolls();
@@ -47,11 +66,12 @@ double LinePlacement::placeLine(const StyledText &line, CharacterRange current, 
     context.theCyan = settings_.terminatorColor;
     std::optional<LineLayout::Frame> frame;
     if (!lineStart)
-        frame = lineFrame(viewScroll);
+        frame = lineFrame(LineField::Typing);
     const LineLayout::Placement placement = LineLayout::placeLine(line, current, context, frame);
-    setLineFrame(viewScroll, placement.frame);
-    viewScroll->setRightAligned(keyboardLayout_.map().rightToLeft);
-    viewScroll->setStyledText(placement.shown);
+    setLineFrame(LineField::Typing, placement.frame);
+    MainWindowView &window = *views_.main;
+    window.setTypedLineRightAligned(keyboardLayout_.map().rightToLeft);
+    window.showTypedLine(placement.shown);
     return placement.centre;
 }
 

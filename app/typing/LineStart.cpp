@@ -10,7 +10,6 @@
 #include "app/views/Views.h"
 
 #include "app/Documents.h"
-#include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -71,22 +70,14 @@ namespace {
 constexpr int slideHeight = 60;
 constexpr double slideInterval = 0.5 / slideHeight;
 
-void setTextColour(QWidget *field, const QColor &colour)
-{
-    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
-    QPalette p = field->palette();
-    p.setColor(QPalette::WindowText, ink);
-    p.setColor(QPalette::ButtonText, ink);
-    field->setPalette(p);
-}
+using LineField = MainWindowView::LineField;
 
 QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
-QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 
 }
 
 LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
-    : QObject(parent), controls(parts.controls), views(parts.views), settings(parts.settings), programState(parts.programState),
+    : QObject(parent), views(parts.views), settings(parts.settings), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
@@ -160,9 +151,7 @@ RenderedLine LineStart::renderLevelLine(LineRenderer &renderer)
     situation.levelInc = levelBook.levelInc();
     situation.newKeys = levelBook.newKeysOf(settings.level);
     situation.stati = engine.keyStatistics().stati;
-    for (int b = 0; b < controls.selectionKeys.size() && b < int(situation.selectedButtons.size()); ++b)
-        situation.selectedButtons[size_t(b)] =
-            controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+    situation.selectedButtons = steps.customisationKeysLit();
     for (int k = 0; k < LevelModel::keyCount; ++k)
         situation.F[size_t(k)] = fingerGuide.fingers()[size_t(k)];
     LevelModel::TrainingSet set = levelBook.trainingSet();
@@ -185,10 +174,10 @@ void LineStart::bringLineIn()
     if (!lifecycle.restartPending())
         housekeeping.stop();
     if (textMode.textLineScrolls() && !importedText.first()) {
-        LineLayout::Frame frame = linePlacement.lineFrame(controls.viewScroll);
+        LineLayout::Frame frame = linePlacement.lineFrame(LineField::Typing);
         frame.y = 0;
-        linePlacement.setLineFrame(controls.viewScroll, frame);
-        controls.viewScrollPlus->clear();
+        linePlacement.setLineFrame(LineField::Typing, frame);
+        views.main->clearFinishedLine();
         beginTyping();
         return;
     }
@@ -208,19 +197,19 @@ void LineStart::bringLineIn()
 void LineStart::scrollIn(int risen)
 {
     // The new line rises from below while the finished one leaves at the top.
-    LineLayout::Frame incoming = linePlacement.lineFrame(controls.viewScroll);
+    LineLayout::Frame incoming = linePlacement.lineFrame(LineField::Typing);
     incoming.y = risen - LineLayout::containerHeight;
-    linePlacement.setLineFrame(controls.viewScroll, incoming);
-    LineLayout::Frame outgoing = linePlacement.lineFrame(controls.viewScrollPlus);
+    linePlacement.setLineFrame(LineField::Typing, incoming);
+    LineLayout::Frame outgoing = linePlacement.lineFrame(LineField::Finished);
     outgoing.y = risen;
-    linePlacement.setLineFrame(controls.viewScrollPlus, outgoing);
+    linePlacement.setLineFrame(LineField::Finished, outgoing);
     // Drawn with the next frame, once, whatever else this step changed.
-    controls.viewString->update();
+    views.main->updateTypingStrip();
 }
 
 void LineStart::lineSlidIn()
 {
-    controls.viewScrollPlus->clear();
+    views.main->clearFinishedLine();
     beginTyping();
 }
 
@@ -259,60 +248,37 @@ void LineStart::beginTyping()
 // level line has none.
 void LineStart::showSourceTextControls()
 {
-    if (importedText.drop() || importedText.lastString()) {
-        controls.menuSource->setEnabled(true);
-        controls.menuSource->setChecked(false);
-        if (controls.showSourceButton->isHidden()) {
-            controls.showSourceTitle->setText(localized("Show source text ->"));
-            setTextColour(controls.showSourceTitle, darkGreen());
-            controls.showSourceButton->show();
-            controls.showSourceTitle->show();
-            controls.showSourceButton->setEnabled(true);
-        }
-    } else {
-        controls.menuSource->setEnabled(false);
-        controls.menuSource->setChecked(false);
-        if (!controls.showSourceButton->isHidden()) {
-            controls.showSourceButton->hide();
-            controls.showSourceTitle->hide();
-        }
-    }
+    using Command = MainWindowView::Command;
+    MainWindowView &main = *views.main;
+    const bool textLine = importedText.drop() || importedText.lastString();
+    main.setCommandEnabled(Command::SourceText, textLine);
+    main.checkCommand(Command::SourceText, false);
+    if (textLine)
+        main.offerSourceTextButton();
+    else
+        main.hideSourceTextButton();
 }
 
 // The menus and controls of typing mode (the customise-mode items rest);
 // input is accepted again and an exercise is running.
 void LineStart::enableTypingInterface()
 {
-    const InterfaceControls &c = controls;
-    for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                          c.menuAbout, c.menuHandling, c.modeMenuII, c.windowMenu, c.menuMini, c.menuMisc,
-                          c.menuDrawer})
-        item->setEnabled(true);
-    for (QAction *item : {c.modeMenuI, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore})
-        item->setEnabled(false);
+    views.main->setTypingMenusEnabled(true);
 
     steps.setBusy(false, BusyControls::Working);
     programState.lineStarts();
-    controls.menuMetronomeOff->setEnabled(true);
+    views.main->setCommandEnabled(MainWindowView::Command::Metronome, true);
 
     views.main->setMetronomeOn(settings.metronomeFrequency != 0);
-    controls.menuMetronomeOff->setChecked(settings.metronomeFrequency != 0);
+    views.main->checkCommand(MainWindowView::Command::Metronome, settings.metronomeFrequency != 0);
 }
 
 // An imported text opens its source-text panel at every line.
 void LineStart::openSourceTextOfImport()
 {
-    controls.showSourceButton->show();
-    controls.showSourceButton->setEnabled(true);
-    controls.showSourceTitle->setText(localized("Hide source text ->"));
-    setTextColour(controls.showSourceTitle, systemBlue());
-    controls.showSourceTitle->show();
-    if (controls.findTextView->isHidden()) {
-        controls.showSourceButton->setEnabled(true);
-        controls.showSourceButton->click();
-    }
-    controls.menuSource->setEnabled(true);
-    controls.menuSource->setChecked(true);
+    views.main->pressSourceTextButtonToShow();
+    views.main->setCommandEnabled(MainWindowView::Command::SourceText, true);
+    views.main->checkCommand(MainWindowView::Command::SourceText, true);
 }
 
 // The pointers (a right-to-left line has none), the clock waiting for the
@@ -333,9 +299,7 @@ void LineStart::showTypingStatus()
     steps.showClock(localized("Timing ready"), darkGreen());
     views.main->setClockShown(true);
 
-    const bool drawerShown = controls.drawer && controls.drawer->isVisible();
-    controls.drawerButton->setChecked(!drawerShown);
-    controls.menuDrawer->setChecked(drawerShown);
+    views.main->markDrawerShown(views.main->drawerShown());
 }
 
 // One alert at most: the forced quit of the last session, a file of another
@@ -349,7 +313,7 @@ void LineStart::showLineStartAlert()
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
-        Alerts::beginSheet(controls.window, alert, {});
+        Alerts::beginSheet(views.main->window(), alert, {});
     } else if (!importedText.takeRefusalFromLaunch().isEmpty()) {
         textImporter.showOtherThanRtfRefusal();
     } else if (!settings.alertSuppress && importedText.drop()
@@ -369,7 +333,7 @@ void LineStart::showLineStartAlert()
                                     localized("Change Language/Layout")};
         alert.critical = true;
         alert.suppressionBox = true;
-        Alerts::beginSheet(controls.window, alert, [this](int returnCode, bool suppressed) {
+        Alerts::beginSheet(views.main->window(), alert, [this](int returnCode, bool suppressed) {
             missingCharacterAnswered(returnCode, suppressed);
         });
     }

@@ -8,12 +8,12 @@
 // engine's clock.
 
 #include "app/views/BusyControls.h"
+#include "exercises/LevelModel.h"
 #include "exercises/RenderedLine.h"
 
 #include <QObject>
 #include <functional>
 
-struct InterfaceControls;
 struct Settings;
 struct Views;
 class Documents;
@@ -40,10 +40,9 @@ class TypingLine;
 class LineStart : public QObject {
     Q_OBJECT
 public:
-    // What the line start works on.  `controls` and `views` are read as the
-    // interface fills them in.
+    // What the line start works on.  `views` are read as the interface fills
+    // them in.
     struct Parts {
-        const InterfaceControls &controls;
         const Views &views;
         Settings &settings;
         ProgramState &programState;
@@ -76,6 +75,8 @@ public:
         // The store the settings are saved to (none in some tests), and their sync to disk.
         std::function<SettingsStore *()> settingsStore;
         std::function<void()> syncSettings;
+        // The keys lit on the customisation keyboard (the visual keyboards make it).
+        std::function<LevelModel::Buttons()> customisationKeysLit;
     };
 
     LineStart(const Parts &parts, Steps steps, QObject *parent = nullptr);
@@ -105,7 +106,6 @@ public:
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
 private:
-    const InterfaceControls &controls;
     const Views &views;
     Settings &settings;
     ProgramState &programState;

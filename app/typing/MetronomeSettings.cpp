@@ -5,42 +5,26 @@
 // time.
 
 #include "app/typing/Housekeeping.h"
-#include "app/InterfaceControls.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 
 #include "engine/Metronome.h"
-#include "widgets/Controls.h"
-
-#include <QAction>
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QSpinBox>
 
 namespace {
 
 constexpr int lowestFrequence = 40;   // bpm; a running metronome beats at least this often
 
-int integerValueOf(QObject *control)
-{
-    if (auto *field = qobject_cast<QSpinBox *>(control))
-        return field->value();
-    if (auto *stepper = qobject_cast<Stepper *>(control))
-        return stepper->value();
-    return 0;
-}
-
 }
 
 // ---- the frequency field and the stepper -----------------------------------------------------
 
-void Housekeeping::controlDidChange(QObject *sender)
+void Housekeeping::controlDidChange(int frequency)
 {
     // The field shows what the stepper holds.
     MainWindowView &main = *views_.main;
-    main.showMetronomeFrequency(integerValueOf(sender));
+    main.showMetronomeFrequency(frequency);
 
     // The stepper takes the focus, which ends an edit of the field.
     main.focusMetronomeStepper();
@@ -49,7 +33,7 @@ void Housekeeping::controlDidChange(QObject *sender)
     int16_t v = int16_t(main.metronomeFrequency());
     if (v != 0) {
         main.setMetronomeOn(true);
-        controls_.menuMetronomeOff->setChecked(true);
+        main.checkCommand(MainWindowView::Command::Metronome, true);
     }
 
     // A new frequency: the timer takes its period.
@@ -59,12 +43,12 @@ void Housekeeping::controlDidChange(QObject *sender)
             beatOff();
             settings_.metronomeFrequency = 0;
             main.showMetronome(0, false);
-            controls_.menuMetronomeOff->setChecked(false);
+            main.checkCommand(MainWindowView::Command::Metronome, false);
         } else {
             if (v < lowestFrequence) {
                 v = lowestFrequence;
                 main.showMetronome(v, true);
-                controls_.menuMetronomeOff->setChecked(true);
+                main.checkCommand(MainWindowView::Command::Metronome, true);
             }
             beatWith(metronomeTiming(v));
         }
@@ -75,7 +59,7 @@ void Housekeeping::controlDidChange(QObject *sender)
 
 // ---- the menu command ------------------------------------------------------------------------------
 
-void Housekeeping::setMetronomeOff(QObject *)
+void Housekeeping::setMetronomeOff()
 {
     stop();
     MainWindowView &main = *views_.main;
@@ -84,11 +68,11 @@ void Housekeeping::setMetronomeOff(QObject *)
         settings_.metronomeFrequency = 0;
         main.showMetronome(0, false);
         main.focusMetronomeStepper();
-        controls_.menuMetronomeOff->setChecked(false);
+        main.checkCommand(MainWindowView::Command::Metronome, false);
     } else {
         // Silent: on at the lowest frequency, whatever ran before.
         main.showMetronome(lowestFrequence, true);
-        controls_.menuMetronomeOff->setChecked(true);
+        main.checkCommand(MainWindowView::Command::Metronome, true);
         settings_.metronomeFrequency = lowestFrequence;
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
@@ -98,7 +82,7 @@ void Housekeeping::setMetronomeOff(QObject *)
 
 // ---- the step size ---------------------------------------------------------------------------------
 
-void Housekeeping::tuneTheStepperIncrementValue(QObject *)
+void Housekeeping::tuneTheStepperIncrementValue()
 {
     settings_.stepperIncrement = int16_t(views_.preferences->selectedStepperIncrement());
     views_.main->setMetronomeStep(double(settings_.stepperIncrement));

@@ -4,7 +4,6 @@
 #include "app/typing/TypingSession.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/InterfaceControls.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
@@ -35,8 +34,7 @@ RunLogLine::Input TypingSession::runLogLineInput() const
     content.theLevel = settings.level;
     content.levelInc = levelBook.levelInc();
     content.select = levelBook.trainingSet().codes();
-    const QList<KeyButton *> &selectionKeys = controls.selectionKeys;
-    content.keyZeroSelected = !selectionKeys.isEmpty() && selectionKeys[0] && selectionKeys[0]->isEnabled();
+    content.keyZeroSelected = steps.customisationKeysLit && steps.customisationKeysLit()[0];
     if (views.main)
         content.levelTitle = views.main->levelTitle();
 

@@ -7,7 +7,6 @@
 #include "app/typing/TypingSession.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -39,7 +38,7 @@ void TypingSession::foldExerciseCounters(bool resetBrownString)
 
 // ---- changeLayout: -------------------------------------------------------------------------
 
-void TypingSession::changeLayout(QObject *)
+void TypingSession::changeLayout()
 {
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
@@ -57,7 +56,7 @@ void TypingSession::changeLayout(QObject *)
     if (engine.clockArmed()) {
         abandonTypingLine();
         views.main->setMetronomeOn(false);
-        controls.menuMetronomeOff->setEnabled(false);
+        views.main->setCommandEnabled(MainWindowView::Command::Metronome, false);
     }
 
     // The open stretch is summed up.

@@ -1,7 +1,6 @@
-// The typing priority: how a wrong key is treated (0 Quantity, 1 Quality, 2 Accuracy).
+// The typing priority: how a wrong key is treated (Quantity, Quality or Accuracy).
 
 #include "app/typing/TypingSession.h"
-#include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/record/SessionRecord.h"
 #include "app/views/MainWindowView.h"
@@ -13,37 +12,30 @@
 #include "engine/TypingEngine.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
-#include "widgets/Controls.h"
-
-#include <QAction>
-#include <QComboBox>
 
 #include <cstdlib>
 
-void TypingSession::changeTypingPriority(QObject *sender)
+void TypingSession::changeTypingPriority(Priority priority)
 {
-    // The pop-up tells the tag of its chosen item, a menu item its own.
-    int tag = -1;
-    if (auto *popUp = qobject_cast<QComboBox *>(sender))
-        tag = PopUp::selectedTag(popUp);
-    else if (sender)
-        tag = sender->property("tag").toInt();
+    const int chosen = int(priority);
     auto markMenuItems = [this] {
-        controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
-        controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
-        controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
+        using Command = MainWindowView::Command;
+        MainWindowView &main = *views.main;
+        main.checkCommand(Command::Quantity, programState.typingPriority() == int(Priority::Quantity));
+        main.checkCommand(Command::Quality, programState.typingPriority() == int(Priority::Quality));
+        main.checkCommand(Command::Accuracy, programState.typingPriority() == int(Priority::Accuracy));
     };
-    if (tag == programState.typingPriority() || tag < 0 || tag > 2) {
+    if (chosen == programState.typingPriority() || chosen < 0 || chosen > 2) {
         // A checkable menu item toggled itself when chosen: the marks keep
         // showing the current priority.
         markMenuItems();
         return;
     }
-    programState.chooseTypingPriority(tag);
+    programState.chooseTypingPriority(chosen);
     if (views.main->selectedPriority() != programState.typingPriority())
         views.main->selectPriority(programState.typingPriority());
     markMenuItems();
-    sessionRecord.noteTypingPriority(tag);
+    sessionRecord.noteTypingPriority(chosen);
     forgetPendingMistake();
 }
 

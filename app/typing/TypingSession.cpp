@@ -23,7 +23,6 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
       housekeeping(parts.housekeeping),
       linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide),
-      controls(parts.controls),
       views(parts.views),
       steps(std::move(steps))
 {

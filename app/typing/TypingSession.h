@@ -8,12 +8,10 @@
 // the appearance changes.  The line, the cursor and the counters are the
 // engine's; the line on screen (clock, blink, pointers' heights) is the
 // TypingLine's; the widgets are the views'.
-//
-// The controls' handlers take their sender (the pop-up, the menu item); a
-// handler that does not read it may be called without.
 
 #include "app/views/BusyControls.h"
 #include "engine/KeyGuidance.h"
+#include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
 #include "exercises/RenderedLine.h"
 #include "text/StyledText.h"
@@ -23,7 +21,6 @@
 #include <functional>
 #include <optional>
 
-struct InterfaceControls;
 struct KeyPress;
 struct KeystrokeResult;
 struct Settings;
@@ -50,6 +47,9 @@ class QWidget;
 class TypingSession : public QObject {
     Q_OBJECT
 public:
+    // How a wrong key is treated, by the numbers the settings keep.
+    enum class Priority { Quantity = 0, Quality = 1, Accuracy = 2 };
+
     // What the session asks of the rest of the program (the controller hands
     // in its operations).
     struct Steps {
@@ -57,6 +57,8 @@ public:
         std::function<void(int index, const QString &title, int size)> setButtonLabel;
         // Busy, key presses go unheard and the main window shows it.
         std::function<void(bool busy, BusyControls controls)> setBusy;
+        // The keys lit on the customisation keyboard (the visual keyboards make it).
+        std::function<LevelModel::Buttons()> customisationKeysLit;
     };
 
     // The parts the session works with (all outlive it).
@@ -78,7 +80,6 @@ public:
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
         // Read as the interface fills them in.
-        const InterfaceControls &controls;
         const Views &views;
     };
 
@@ -133,12 +134,12 @@ public:
     // after 0.1 s.  A pending blink ends first.
     void startBlink(bool terminatorMarkers, bool skipHeld);
     // The end of the 0.1 s wrong-key blink.
-    void blink(QObject *sender = nullptr);
+    void blink();
 
     // ---- the typing priority ----------------------------------------------------------------
-    // The priority pop-up and its menu items (their tag: 0 Quantity, 1
-    // Quality, 2 Accuracy).
-    void changeTypingPriority(QObject *sender);
+    // The priority pop-up and its menu items: `priority` judges the keys from
+    // now on (the pop-up and the items' marks show it).
+    void changeTypingPriority(Priority priority);
     // The pending mistake of the current character is forgotten, its Delete
     // hint goes.
     void forgetPendingMistake();
@@ -150,7 +151,7 @@ public:
     // The session interruption (layout switch, appearance change): the open
     // stretch is summed up, the main window goes busy and the closing
     // animation ends in a restart instead of a quit.
-    void changeLayout(QObject *sender = nullptr);
+    void changeLayout();
 
 signals:
     // The finished line is closed and the level stays: the next exercise line.
@@ -174,7 +175,6 @@ private:
     Housekeeping &housekeeping;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
-    const InterfaceControls &controls;
     const Views &views;
     Steps steps;
 };

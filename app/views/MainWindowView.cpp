@@ -4,11 +4,13 @@
 #include "app/SourceTextView.h"
 #include "ui_MainWindow.h"
 #include "engine/KeyGuidance.h"
+#include "exercises/LineLayout.h"
 #include "text/Localization.h"
 #include "text/Values.h"
 #include "widgets/Appearance.h"
 #include "text/StyledText.h"
 #include "widgets/Controls.h"
+#include "widgets/Drawer.h"
 #include "widgets/StyledTextField.h"
 #include "widgets/StyledTextPainter.h"
 #include "widgets/StartupTrace.h"
@@ -447,6 +449,61 @@ void MainWindowView::restoreSourceTextButton()
     form->menuSource->setEnabled(true);
     if (!form->findTextView->isHidden())
         form->menuSource->setChecked(true);
+
+// ---- typing ----------------------------------------------------------------------------------
+
+StyledTextField *MainWindowView::stripField(LineField field) const
+{
+    return mainWindow->findChild<StyledTextField *>(field == LineField::Typing ? QStringLiteral("viewScroll")
+                                                                              : QStringLiteral("viewScrollPlus"));
+}
+
+QRect MainWindowView::lineFieldGeometry(LineField field) const { return stripField(field)->geometry(); }
+
+void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry)
+{
+    stripField(field)->setGeometry(geometry);
+}
+
+int MainWindowView::typingStripHeight() const
+{
+    const QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString"));
+    return strip ? strip->height() : int(LineLayout::containerHeight);
+}
+
+void MainWindowView::showTypedLine(const StyledText &line) { stripField(LineField::Typing)->setStyledText(line); }
+
+void MainWindowView::setTypedLineRightAligned(bool rightAligned)
+{
+    stripField(LineField::Typing)->setRightAligned(rightAligned);
+}
+
+void MainWindowView::keepFinishedLine()
+{
+    const StyledTextField *typed = stripField(LineField::Typing);
+    StyledTextField *finished = stripField(LineField::Finished);
+    finished->setGeometry(typed->geometry());
+    finished->setStyledText(typed->styledText());
+}
+
+void MainWindowView::clearFinishedLine() { stripField(LineField::Finished)->clear(); }
+
+void MainWindowView::updateTypingStrip()
+{
+    if (QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString")))
+        strip->update();
+}
+
+void MainWindowView::setTypingMenusEnabled(bool enabled)
+{
+    setCommandsEnabled({Command::ModeMenu, Command::Preferences, Command::ViewMenu, Command::CheckForUpdates,
+                        Command::TextMenu, Command::LevelMenu, Command::About, Command::TypingMenu,
+                        Command::CustomiseMode, Command::WindowMenu, Command::Minimise, Command::HelpMenu,
+                        Command::KeyboardDrawer},
+                       enabled);
+    setCommandsEnabled({Command::TypingMode, Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
+                        Command::RestoreDefaultLevels},
+                       false);
 }
 
 namespace {
@@ -458,6 +515,15 @@ StyledTextField *lineField(const MainWindow *window, MainWindowView::LineField f
 {
     return window->findChild<StyledTextField *>(field == MainWindowView::LineField::Typing ? QStringLiteral("viewScroll")
                                                                                            : QStringLiteral("viewScrollPlus"));
+}
+
+void setTitleColour(QWidget *title, const QColor &colour)
+{
+    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::ButtonText, ink);
+    title->setPalette(p);
 }
 
 }
@@ -521,3 +587,51 @@ void MainWindowView::traceFirstPaints()
 }
 
 void MainWindowView::showSourceTextScrollThumbs() { Appearance::showScrollThumbs(form->findTextView); }
+
+void MainWindowView::offerSourceTextButton()
+{
+    if (!form->showSourceButton->isHidden())
+        return;
+    form->showSourceTitle->setText(localized("Show source text ->"));
+    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.5f, 0, 1));
+    form->showSourceButton->show();
+    form->showSourceTitle->show();
+    form->showSourceButton->setEnabled(true);
+}
+
+void MainWindowView::hideSourceTextButton()
+{
+    if (form->showSourceButton->isHidden())
+        return;
+    form->showSourceButton->hide();
+    form->showSourceTitle->hide();
+}
+
+void MainWindowView::pressSourceTextButtonToShow()
+{
+    form->showSourceButton->show();
+    form->showSourceButton->setEnabled(true);
+    form->showSourceTitle->setText(localized("Hide source text ->"));
+    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.478f, 1, 1));
+    form->showSourceTitle->show();
+    if (form->findTextView->isHidden()) {
+        form->showSourceButton->setEnabled(true);
+        form->showSourceButton->click();
+    }
+}
+
+bool MainWindowView::drawerShown() const
+{
+    const Drawer *drawer = mainWindow->findChild<Drawer *>();
+    return drawer && drawer->isVisible();
+}
+
+void MainWindowView::markDrawerShown(bool shown)
+{
+    form->drawerButton->setChecked(!shown);
+    checkCommand(Command::KeyboardDrawer, shown);
+}
+
+void MainWindowView::pressDrawerButton() { form->drawerButton->click(); }
+
+void MainWindowView::pressMuteButton() { form->muteButton->click(); }

@@ -21,6 +21,8 @@ class QAction;
 class ProgramState;
 class QColor;
 class QLabel;
+class QRect;
+class StyledTextField;
 class QString;
 class Wall;
 struct StyledText;
@@ -225,6 +227,38 @@ public:
     void traceFirstPaints();
     // The source-text view's scroll bars as the appearance draws them.
     void showSourceTextScrollThumbs();
+    // ---- typing ----
+    // The typing strip's two line fields (made with the typing line at set-up):
+    // the line being typed, and the finished line that slides out above the
+    // next one.  A field's place in the strip, and the strip's height.
+    QRect lineFieldGeometry(LineField field) const;
+    void setLineFieldGeometry(LineField field, const QRect &geometry);
+    int typingStripHeight() const;
+    // The line being typed shows `line`; right-aligned for a right-to-left layout.
+    void showTypedLine(const StyledText &line);
+    void setTypedLineRightAligned(bool rightAligned);
+    // The finished field takes the place and the text of the line just typed
+    // (to slide out), and is emptied.
+    void keepFinishedLine();
+    void clearFinishedLine();
+    // The strip is drawn with the next frame, once.
+    void updateTypingStrip();
+    // The menus while a line is typed: the commands of typing mode act (those
+    // of customise mode rest), or all of them rest while a finished line closes.
+    void setTypingMenusEnabled(bool enabled);
+    // The button that shows and hides the source text, with its title:
+    // offered to show it (a text line), withdrawn (a level line), or titled to
+    // hide it and pressed when the text is not shown yet (its handler shows it).
+    void offerSourceTextButton();
+    void hideSourceTextButton();
+    void pressSourceTextButtonToShow();
+    // The drawer is shown; its button and menu command mark it.
+    bool drawerShown() const;
+    void markDrawerShown(bool shown);
+    // The drawer button is pressed: its handler opens or closes the drawer.
+    void pressDrawerButton();
+    // The mute button is pressed: its mark flips and its handler switches the sounds.
+    void pressMuteButton();
 
 private:
     // The wiring of the controls to their handlers reads the form.
@@ -236,4 +270,6 @@ private:
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
     QPointer<Wall> wall;
+    // One of the typing strip's line fields.
+    StyledTextField *stripField(LineField field) const;
 };

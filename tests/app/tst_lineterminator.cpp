@@ -42,7 +42,7 @@ void TestLineTerminator::choiceAtTheLineEnd()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 12);
     QAction *items[] = {widgets().menuTermSpace, widgets().menuTermLF, widgets().menuTermTab};
-    c.lineTerminator().changeStringTerminator(items[tag]);
+    items[tag]->trigger();   // the item's wiring names its key
     QCOMPARE(c.settings().stringTerminator, uint32_t(tag));
     for (int k = 0; k < 3; ++k)
         QCOMPARE(items[k]->isChecked(), k == tag);
@@ -61,7 +61,7 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 12, 3);
     c.typingLine().setBlinkingButtons({3, 36, 36});
-    c.lineTerminator().changeStringTerminator(widgets().menuTermTab);
+    c.lineTerminator().changeStringTerminator(LineTerminator::Key::Tab);
     QCOMPARE(c.settings().stringTerminator, 2u);
     QVERIFY(widgets().menuTermTab->isChecked() && !widgets().menuTermSpace->isChecked());
     QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
@@ -76,11 +76,11 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
     programState().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
-    c.lineTerminator().changeStringTerminator(widgets().menuTermSpace);
+    c.lineTerminator().changeStringTerminator(LineTerminator::Key::Space);
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
     QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
-    c.lineTerminator().changeStringTerminator(widgets().menuTermLF);
+    c.lineTerminator().changeStringTerminator(LineTerminator::Key::Return);
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 

@@ -315,7 +315,7 @@ void TestSession::interruption()
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
-    c.typingSession().changeLayout(&c);
+    c.typingSession().changeLayout();
 
     QVERIFY(widgets().switchBox->isHidden());
     QVERIFY(c.lifecycle().restartPending());
@@ -371,7 +371,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
     c.engine().editKeyStatistics().sumKey[0][3] = 9;
-    c.typingSession().changeLayout(widgets().theSwitch);
+    c.typingSession().changeLayout();
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.
@@ -433,8 +433,11 @@ void TestSession::frequencyChange()
         widgets().metronomeInput->setValue(typed);
     else
         widgets().metronomeStepper->setValue(typed);
-    QObject *sender = fromField ? static_cast<QObject *>(widgets().metronomeInput) : widgets().metronomeStepper;
-    c.housekeeping().controlDidChange(sender);
+    // The control acts: its wiring hands on the frequency it holds.
+    if (fromField)
+        emit widgets().metronomeInput->editingFinished();
+    else
+        emit widgets().metronomeStepper->stepped(typed);
 
     QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(widgets().metronomeStepper->value(), after);
@@ -470,7 +473,7 @@ void TestSession::sameFrequencyKeepsTheTimer()
         c.housekeeping().takeTimer(Timer::scheduled(0.375, [](Timer *) {}, true));
         QPointer<Timer> running = c.housekeeping().timer();
         widgets().metronomeInput->setValue(frequence);
-        c.housekeeping().controlDidChange(widgets().metronomeInput);
+        c.housekeeping().controlDidChange(frequence);
         QVERIFY(running && running->isValid());
         QCOMPARE(c.housekeeping().timer(), running.data());
         QCOMPARE(c.housekeeping().interval(), 0.375f);
@@ -504,7 +507,7 @@ void TestSession::menuCommand()
     c.housekeeping().takeTimer(Timer::scheduled(0.4, [](Timer *) {}, true));
     QPointer<Timer> old = c.housekeeping().timer();
 
-    c.housekeeping().setMetronomeOff(widgets().menuMetronomeOff);
+    c.housekeeping().setMetronomeOff();
 
     QCOMPARE(c.settings().metronomeFrequency, after);
     QCOMPARE(widgets().metronomeStepper->value(), after);
@@ -539,7 +542,7 @@ void TestSession::stepSize()
     c.settings().metronomeFrequency = 60;
     widgets().metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(widgets().popStepperIncrement, 10);
-    c.housekeeping().tuneTheStepperIncrementValue(widgets().popStepperIncrement);
+    c.housekeeping().tuneTheStepperIncrementValue();
     QCOMPARE(c.settings().stepperIncrement, int16_t(10));
     QCOMPARE(widgets().metronomeStepper->increment(), 10.0);
     QCOMPARE(c.settings().metronomeFrequency, 60);

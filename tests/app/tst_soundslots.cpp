@@ -99,7 +99,7 @@ void TestSoundSlots::previewWithSoundsOff()
     auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
     QVERIFY(widgets().muteButton->isChecked());
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
-    c.sounds().choose(c.sounds().popUp(SoundSlot::End));
+    emit c.sounds().popUp(SoundSlot::End)->activated(4);   // the pop-up's wiring names its slot
     QVERIFY(c.sounds().on());
     QVERIFY(!widgets().menuSoundSetOFF->isChecked());
     QVERIFY(widgets().muteButton->isChecked());   // the mute button keeps its state
@@ -135,7 +135,7 @@ void TestSoundSlots::customFileIsAssigned()
     FilePanelSpec asked;
     FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return wav; });
     c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);   // the assign command
-    c.sounds().choose(c.sounds().popUp(SoundSlot::Right));
+    c.sounds().choose(SoundSlot::Right);
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
     QCOMPARE(asked.prompt, QString("Assign"));
     QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au"}));
@@ -148,7 +148,7 @@ void TestSoundSlots::customFileIsAssigned()
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
     c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);
-    c.sounds().choose(c.sounds().popUp(SoundSlot::Right));
+    c.sounds().choose(SoundSlot::Right);
     QCOMPARE(asked.folder, f.home.path());
 }
 
@@ -164,7 +164,7 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     Alerts::clearLog();
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
-    c.sounds().choose(c.sounds().popUp(SoundSlot::End));
+    c.sounds().choose(SoundSlot::End);
     QCOMPARE(c.settings().soundFiles[3], wav);
     QCOMPARE(c.sounds().player().durationMs("Custom4"), 10000);
     QCOMPARE(Alerts::log().size(), 1);
@@ -212,7 +212,7 @@ void TestSoundSlots::refusedFileKeepsTheSlot()
     Alerts::setResponder([](const AlertSpec &) { return 1000; });
     QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
     popUp->setCurrentIndex(popUp->count() - 1);
-    c.sounds().choose(popUp);
+    c.sounds().choose(SoundSlot::Begin);
     // The panel offers no MIDI files.
     QVERIFY(!asked.types.contains("mid"));
     QVERIFY(!asked.message.contains("MIDI"));
@@ -236,7 +236,7 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     Controller &c = *f.c;
     FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
     c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(c.sounds().popUp(SoundSlot::Off)->count() - 1);
-    c.sounds().choose(c.sounds().popUp(SoundSlot::Off));
+    c.sounds().choose(SoundSlot::Off);
     QCOMPARE(c.sounds().popUp(SoundSlot::Off)->currentIndex(), 9);
     QCOMPARE(played(c).last(), QString("Dots"));
 }

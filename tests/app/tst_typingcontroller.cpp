@@ -394,7 +394,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
     startFixtureLine(c, {0, 1, 2}, "asd");
-    c.typingSession().changeTypingPriority(widgets().menuAccuracyMain);
+    c.typingSession().changeTypingPriority(TypingSession::Priority::Accuracy);
     QCOMPARE(programState().typingPriority(), 2);
     press(c, 0);
     QCOMPARE((std::array<int16_t, 3>{1, 36, 36}), c.typingLine().blinkingButtons());
@@ -404,8 +404,7 @@ void TestTypingController::priorityChangeTakesTheDeleteHintOff()
     QCOMPARE(states(widgets().viewScroll->styledText(), 3), QString("rx."));
     TimerDriver::advance(0.1001);
 
-    QAction *items[] = {widgets().menuQuantityMain, widgets().menuQualityMain};
-    c.typingSession().changeTypingPriority(items[priority]);
+    c.typingSession().changeTypingPriority(TypingSession::Priority(priority));
     QCOMPARE(programState().typingPriority(), priority);
     QCOMPARE(c.engine().counters().mistakeSum, 0);
     QCOMPARE(button(63)->title(), QString());
@@ -834,9 +833,7 @@ void TestTypingController::changedTerminatorMovesTheHint()
     press(c, 1);
     QCOMPARE(button(68)->title(), QString("1"));
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::largeTitleSize);
-    QObject item;
-    item.setProperty("tag", 2);
-    c.lineTerminator().changeStringTerminator(&item);
+    c.lineTerminator().changeStringTerminator(LineTerminator::Key::Tab);
     QCOMPARE(button(55)->title(), QString("5"));
     QCOMPARE(button(0)->title(), QString());
     QCOMPARE(button(68)->titleSize(), KeyboardGeometry::smallTitleSize);

@@ -41,10 +41,11 @@ void TestTypingPriority::choosing()
     const QString before = c.sessionRecord().report().text;
     QAction *items[] = {widgets().menuQuantityMain, widgets().menuQualityMain, widgets().menuAccuracyMain};
     if (fromMenu) {
-        c.typingSession().changeTypingPriority(items[chosen]);
+        items[chosen]->trigger();   // the item's wiring names its priority
     } else {
+        // The pop-up acts: its wiring hands on the priority it shows.
         PopUp::selectItemWithTag(widgets().priorityMenu, chosen);
-        c.typingSession().changeTypingPriority(widgets().priorityMenu);
+        emit widgets().priorityMenu->activated(widgets().priorityMenu->currentIndex());
     }
     QCOMPARE(programState().typingPriority(), chosen);
     QCOMPARE(PopUp::selectedTag(widgets().priorityMenu), chosen);
