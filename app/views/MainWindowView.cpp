@@ -449,6 +449,7 @@ void MainWindowView::restoreSourceTextButton()
     form->menuSource->setEnabled(true);
     if (!form->findTextView->isHidden())
         form->menuSource->setChecked(true);
+}
 
 // ---- typing ----------------------------------------------------------------------------------
 
