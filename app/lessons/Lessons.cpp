@@ -56,8 +56,7 @@ void lightCustomisationKeyboard(MainWindowView &window, const LevelModel::Button
 
 Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
                  Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-                 const Views &views, std::function<void()> customize,
-                 QObject *parent)
+                 const Views &views, std::function<void()> customize, QObject *parent)
     : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
       views(views), customize(std::move(customize))
@@ -238,7 +237,8 @@ void Lessons::changeLinesBeforeMovingUp(int tag)
 {
     PreferencesView &preferences = *views.preferences;
     const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
-    const LevelModel::RuleFourPopup r = LevelModel::changeLinesBeforeMovingUp(tag, settings.rule1, settings.rule4, items.tags, items.enabled);
+    const LevelModel::RuleFourPopup r =
+        LevelModel::changeLinesBeforeMovingUp(tag, settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
     settings.rule1 = r.theRule_1;
