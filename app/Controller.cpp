@@ -57,7 +57,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
-        programState(), lifecycle(), controls(), views(),
+        programState(), lifecycle(), views(),
         SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
                               .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
                               .importedText = [this]() -> ImportedText & { return importedText(); },
@@ -104,7 +104,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settings().font = FontValue{Fonts::proportional, 50.1};
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        controls(), views(), settings(), programState(), sounds(),
+        views(), settings(), programState(), sounds(),
         PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                                 .syncSettings = [this] { syncSettings(); },
                                 .quit = [this] { closingAnimation().quit(); }});
@@ -126,7 +126,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), controls(), views(), [this] { customiseMode().customize(); });
+                                         keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
         settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),

@@ -75,6 +75,19 @@ struct Interface::Forms {
 };
 
 namespace {
+
+// Whether a control's handler is given the control that was used.
+template <typename Owner>
+constexpr bool takesSender(void (Owner::*)(QObject *))
+{
+    return true;
+}
+template <typename Handler>
+constexpr bool takesSender(Handler)
+{
+    return false;
+}
+
 }
 
 bool Interface::isReachable(const QAction *item)
@@ -137,6 +150,10 @@ void Interface::takeMainWindowControls(Controller &c)
                      .help = &f.helpView,
                      .chooser = &f.chooserView,
                      .drawer = &f.drawerView};
+    // The drawer's colour field and the customisation keyboard's keys, which
+    // the view's intents reach.
+    f.mainView->reachDrawer(f.drawerView.colourField(), f.drawerView.content());
+    f.mainView->reachCustomisationKeys(&f.drawerView.customisationKeys(), &f.drawerView.customisationClickAreas());
     c.window = f.mainView->window();
     c.levelMenu = m.levelMenu;
     c.editButton = m.editButton;
@@ -222,39 +239,44 @@ void Interface::takeDrawer(Controller &c)
 }
 
 // Matrices: the cells' "tag" properties become the group's ids; a click on a
-// cell calls the matrix's handler with the matrix as sender.  The metronome's
+// cell calls the matrix's handler.  The preferences' option matrices hand it
+// whether the option is on (the cell with tag 1 chosen).  The metronome's
 // matrix calls none: the metronome reads its selected cell on each beat.
 void Interface::takeMatrices(Controller &c)
 {
     Forms &f = *forms;
-    const struct { QButtonGroup *group; const char *name; void (PreferencesPanel::*handler)(QObject *); } matrices[] = {
-        {f.main.metronome, "metronome", nullptr},
-        {f.prefs.theMixedStringFont, "theMixedStringFont", &PreferencesPanel::changeFontType},
-        {f.prefs.stringChange, "stringChange", &PreferencesPanel::changeStringChange},
-        {f.prefs.scrollingDirection, "scrollingDirection", &PreferencesPanel::changeScrollingDirection},
-        {f.prefs.resmarting, "resmarting", &PreferencesPanel::changeResmart},
-        {f.prefs.checkAtStartup, "checkAtStartup", &PreferencesPanel::changeCheckAtStartup}};
-    // The drawer's preferences take the option their matrix shows.
     using Option = PreferencesView::Option;
-    const struct { QButtonGroup *group; const char *name; void (WindowAndDrawer::*handler)(bool); Option option; } drawerMatrices[] = {
-        {f.prefs.drawerClose, "drawerClose", &WindowAndDrawer::changeDrawerClose, Option::DrawerClose},
-        {f.prefs.drawerDown, "drawerDown", &WindowAndDrawer::changeDrawerOpen, Option::DrawerDown}};
-    const auto takeMatrix = [&f](QButtonGroup *group, const char *name) {
+    const struct {
+        QButtonGroup *group;
+        const char *name;
+        Option option;
+        void (PreferencesPanel::*handler)(bool on);
+    } matrices[] = {
+        {f.main.metronome, "metronome", {}, nullptr},
+        {f.prefs.theMixedStringFont, "theMixedStringFont", Option::MixedStringFont, &PreferencesPanel::changeFontType},
+        {f.prefs.stringChange, "stringChange", Option::StringChange, &PreferencesPanel::changeStringChange},
+        {f.prefs.scrollingDirection, "scrollingDirection", Option::ScrollingDirection,
+         &PreferencesPanel::changeScrollingDirection},
+        {f.prefs.resmarting, "resmarting", Option::Resmart, &PreferencesPanel::changeResmart},
+        {f.prefs.checkAtStartup, "checkAtStartup", Option::CheckAtStartup, &PreferencesPanel::changeCheckAtStartup}};
+    // The drawer's preferences take the option their matrix shows.
+    const struct { QButtonGroup *group; const char *name; Option option; void (WindowAndDrawer::*handler)(bool); } drawerMatrices[] = {
+        {f.prefs.drawerClose, "drawerClose", Option::DrawerClose, &WindowAndDrawer::changeDrawerClose},
+        {f.prefs.drawerDown, "drawerDown", Option::DrawerDown, &WindowAndDrawer::changeDrawerOpen}};
+    const auto takeMatrix = [&f](QButtonGroup *group, const char *name, auto &owner, auto handler, auto... value) {
         group->setObjectName(QLatin1String(name));
         for (QAbstractButton *cell : group->buttons())
             group->setId(cell, cell->property("tag").toInt());
         f.matrices.append(group);
+        if (handler)
+            ControlWiring::wire(group, &QButtonGroup::idClicked, owner, handler, value...);
     };
-    for (const auto &m : matrices) {
-        takeMatrix(m.group, m.name);
-        if (m.handler)
-            ControlWiring::wire(m.group, &QButtonGroup::idClicked, c.preferencesPanel(), m.handler);
-    }
-    for (const auto &m : drawerMatrices) {
-        takeMatrix(m.group, m.name);
-        ControlWiring::wire(m.group, &QButtonGroup::idClicked, c.windowAndDrawer(), m.handler,
-                            [&prefs = f.prefsView, option = m.option] { return prefs.isOn(option); });
-    }
+    for (const auto &m : matrices)
+        takeMatrix(m.group, m.name, c.preferencesPanel(), m.handler,
+                   [&preferences = f.prefsView, option = m.option] { return preferences.isOn(option); });
+    for (const auto &m : drawerMatrices)
+        takeMatrix(m.group, m.name, c.windowAndDrawer(), m.handler,
+                   [&preferences = f.prefsView, option = m.option] { return preferences.isOn(option); });
 }
 
 // Buttons and check boxes, and the metronome's stepper and field.  The colour
@@ -265,7 +287,7 @@ void Interface::wireButtons(Controller &c)
     Forms &f = *forms;
     ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.settingsKeeper(),
                         &SettingsKeeper::restoreDefaultSettings);
-    const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(QObject *); } preferencesButtons[] = {
+    const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(); } preferencesButtons[] = {
         {f.prefs.windowIsTextured, &PreferencesPanel::makeWindowTextured},
         {f.prefs.screenColorDefault, &PreferencesPanel::setFullscreenColorDefault},
         {f.prefs.terminatorColorDefault, &PreferencesPanel::setTerminatorColorDefault},
@@ -328,26 +350,34 @@ void Interface::wireButtons(Controller &c)
 }
 
 // Pop-ups: the items carry the tags of the "tags" property; choosing an item
-// calls the pop-up's handler with the pop-up as sender.
+// calls the pop-up's handler (with the pop-up as sender, or with the tag of
+// the item chosen).
 void Interface::wirePopUps(Controller &c)
 {
     Forms &f = *forms;
+    const PreferencesView &preferences = f.prefsView;
     PopUp::takeTagsFromProperty(f.prefs.factor);
-    ControlWiring::wire(f.prefs.factor, &QComboBox::activated, c.preferencesPanel(), &PreferencesPanel::changeFactor);
+    ControlWiring::wire(f.prefs.factor, &QComboBox::activated, c.preferencesPanel(), &PreferencesPanel::changeFactor,
+                        [&preferences] { return preferences.selectedFactor(); });
     PopUp::takeTagsFromProperty(f.prefs.runLogPath);
     ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(),
                         &SessionRecord::customizeRunLogName);
-    const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
-        {f.main.levelMenu, &Lessons::changeLevel},
-        {f.prefs.rule_1, &Lessons::changeLinesBeforeMovingUp},
-        {f.prefs.rule_2, &Lessons::changeMostMistakesInGoodLine},
-        {f.prefs.rule_3, &Lessons::changeGoodLinesToMoveUp},
-        {f.prefs.rule_4, &Lessons::changeLinesBeforeMovingDown},
-        {f.prefs.rule_5, &Lessons::changeSpeedToMoveUp},
+    // The level pop-up: the user's pick changes the level.
+    PopUp::takeTagsFromProperty(f.main.levelMenu);
+    ControlWiring::wire(f.main.levelMenu, &QComboBox::activated, c.lessons(), &Lessons::changeLevel,
+                        Lessons::Origin::Pick);
+    // The level-advance rules (1 to 5).
+    const struct { QComboBox *popUp; int rule; void (Lessons::*handler)(int tag); } rulePopUps[] = {
+        {f.prefs.rule_1, 1, &Lessons::changeLinesBeforeMovingUp},
+        {f.prefs.rule_2, 2, &Lessons::changeMostMistakesInGoodLine},
+        {f.prefs.rule_3, 3, &Lessons::changeGoodLinesToMoveUp},
+        {f.prefs.rule_4, 4, &Lessons::changeLinesBeforeMovingDown},
+        {f.prefs.rule_5, 5, &Lessons::changeSpeedToMoveUp},
     };
-    for (const auto &p : lessonPopUps) {
+    for (const auto &p : rulePopUps) {
         PopUp::takeTagsFromProperty(p.popUp);
-        ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler);
+        ControlWiring::wire(p.popUp, &QComboBox::activated, c.lessons(), p.handler,
+                            [&preferences, rule = p.rule] { return preferences.selectedRule(rule); });
     }
     // The sound slots' pop-ups, in slot order: each chooses its slot's sound.
     const struct { QComboBox *popUp; SoundSlot slot; } soundPopUps[] = {
@@ -378,7 +408,7 @@ void Interface::wirePopUps(Controller &c)
 void Interface::wireMenuItems(Controller &c)
 {
     const Ui::MainWindow &m = forms->main;
-    const struct { QAction *item; void (PreferencesPanel::*handler)(QObject *); } preferencesItems[] = {
+    const struct { QAction *item; void (PreferencesPanel::*handler)(); } preferencesItems[] = {
         {m.menuPreferences, &PreferencesPanel::setPrefs},
         {m.menuLevelTab, &PreferencesPanel::selectLevelTab},
         {m.menuSoundTab, &PreferencesPanel::selectSoundTab},
@@ -408,7 +438,7 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuCatalogue, &UpdateCheckAndWebLinks::goToProductPage},
         {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
     };
-    const struct { QAction *item; void (Lessons::*handler)(QObject *); } lessonItems[] = {
+    const struct { QAction *item; void (Lessons::*handler)(); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
         {m.menuPrev, &Lessons::levelPrevious},
         {m.menuNext, &Lessons::levelNext},

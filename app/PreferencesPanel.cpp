@@ -1,6 +1,5 @@
 #include "app/PreferencesPanel.h"
 
-#include "app/InterfaceControls.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/PreferencesView.h"
@@ -12,7 +11,6 @@
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
-#include "views/Wall.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
@@ -34,16 +32,6 @@
 
 namespace {
 
-// The selected cell's tag of a matrix sender; -1 (off) for anything else.
-int selectedCellTag(QObject *sender)
-{
-    if (auto *matrix = qobject_cast<QButtonGroup *>(sender))
-        return Matrix::selectedTag(matrix);
-    return -1;
-}
-
-bool isOn(QObject *sender) { return selectedCellTag(sender) == 1; }
-
 // The modal-panel level: above the program's ordinary windows.  The flag is
 // set only when missing, since changing it hides a shown window.
 void raiseToPanelLevel(QWidget *w)
@@ -64,16 +52,16 @@ void showOpacitySlider(QColorDialog *panel)
 
 }
 
-PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings,
-                                   ProgramState &programState, Sounds &sounds, Steps steps, QObject *parent)
-    : QObject(parent), controls(controls), views(views), settings(settings), programState(programState), sounds(sounds),
+PreferencesPanel::PreferencesPanel(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
+                                   Steps steps, QObject *parent)
+    : QObject(parent), views(views), settings(settings), programState(programState), sounds(sounds),
       steps(std::move(steps))
 {
 }
 
 // ---- the panel ----------------------------------------------------------------------
 
-void PreferencesPanel::setPrefs(QObject *)
+void PreferencesPanel::setPrefs()
 {
     QDialog *prefsPanel = views.preferences->window();
     if (QScreen *screen = prefsPanel->screen() ? prefsPanel->screen() : QGuiApplication::primaryScreen()) {
@@ -85,48 +73,46 @@ void PreferencesPanel::setPrefs(QObject *)
     sounds.play(SoundSlot::On);
 }
 
-void PreferencesPanel::selectLevelTab(QObject *)
+void PreferencesPanel::selectLevelTab()
 {
     views.preferences->selectTab(PreferencesView::Tab::Level);
-    setPrefs(this);
+    setPrefs();
 }
 
-void PreferencesPanel::selectSoundTab(QObject *)
+void PreferencesPanel::selectSoundTab()
 {
     views.preferences->selectTab(PreferencesView::Tab::Sound);
-    setPrefs(this);
+    setPrefs();
 }
 
 // ---- options that set a flag ---------------------------------------------------------
 
-void PreferencesPanel::changeFontType(QObject *sender) { settings.mixedStringFont = isOn(sender); }
+void PreferencesPanel::changeFontType(bool on) { settings.mixedStringFont = on; }
 
-void PreferencesPanel::changeStringChange(QObject *sender) { settings.scrolling = isOn(sender); }
+void PreferencesPanel::changeStringChange(bool on) { settings.scrolling = on; }
 
-void PreferencesPanel::changeScrollingDirection(QObject *sender) { settings.scrollingHorizontally = isOn(sender); }
+void PreferencesPanel::changeScrollingDirection(bool on) { settings.scrollingHorizontally = on; }
 
-void PreferencesPanel::changeResmart(QObject *sender) { settings.resmart = isOn(sender); }
+void PreferencesPanel::changeResmart(bool on) { settings.resmart = on; }
 
-void PreferencesPanel::changeCheckAtStartup(QObject *sender)
+void PreferencesPanel::changeCheckAtStartup(bool on)
 {
-    const int tag = selectedCellTag(sender);
-    settings.checkAtStartup = tag == 1;
+    settings.checkAtStartup = on;
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
     steps.syncSettings();
-    if (tag >= 0)
-        views.preferences->showOption(PreferencesView::Option::CheckAtStartup, tag == 1);
+    views.preferences->showOption(PreferencesView::Option::CheckAtStartup, on);
 }
 
-void PreferencesPanel::changeFitFont(QObject *)
+void PreferencesPanel::changeFitFont()
 {
     refitPending_ = true;
     settings.fitFont = views.preferences->isOn(PreferencesView::Option::FitFont);
 }
 
-void PreferencesPanel::changeFactor(QObject *sender)
+void PreferencesPanel::changeFactor(int tag)
 {
     // The rebuild and the change of customise mode take the selected factor.
-    if (auto *popUp = qobject_cast<QComboBox *>(sender); popUp && PopUp::selectedTag(popUp) != settings.factor)
+    if (tag != settings.factor)
         factorChangePending_ = true;
 }
 
@@ -135,16 +121,16 @@ void PreferencesPanel::takePendingFactor()
     settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor());
 }
 
-void PreferencesPanel::changeRepeatText(QObject *)
+void PreferencesPanel::changeRepeatText()
 {
     settings.repeatText = !settings.repeatText;
-    controls.menuRepeatText->setChecked(settings.repeatText);
+    views.main->checkCommand(MainWindowView::Command::RepeatText, settings.repeatText);
 }
 
-void PreferencesPanel::priorityMenuOpen(QObject *)
+void PreferencesPanel::priorityMenuOpen()
 {
     sounds.play(SoundSlot::On);
-    // The user's pick then arrives as the pop-up's changeTypingPriority:.
+    // The user's pick then arrives as the pop-up's typing-priority change.
     views.main->openPriorityMenu();
 }
 
@@ -163,14 +149,14 @@ void PreferencesPanel::applyActiveColourWell()
     if (!views.preferences || !views.preferences->isShown())
         return;
     switch (views.preferences->activeWell()) {
-    case PreferencesView::Well::Screen: changeFullscreenColor(this); break;
-    case PreferencesView::Well::Window: changeWindowColor(this); break;
-    case PreferencesView::Well::Terminator: changeTerminatorColor(this); break;
+    case PreferencesView::Well::Screen: changeFullscreenColor(); break;
+    case PreferencesView::Well::Window: changeWindowColor(); break;
+    case PreferencesView::Well::Terminator: changeTerminatorColor(); break;
     case PreferencesView::Well::None: break;
     }
 }
 
-void PreferencesPanel::changeWindowColor(QObject *)
+void PreferencesPanel::changeWindowColor()
 {
     QColorDialog *colours = ColorPanel::shared();
     ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
@@ -179,26 +165,19 @@ void PreferencesPanel::changeWindowColor(QObject *)
     settings.windowIsTextured = false;
     views.preferences->showOption(PreferencesView::Option::WindowTextured, false);
 
-    const QColor chosen = colours->currentColor();
-    paintBackground(controls.drawerColor, chosen);
-    if (controls.drawerView)
-        controls.drawerView->update();
-    paintBackground(controls.window, chosen);
+    views.main->paintWindow(colours->currentColor());
 
     const QColor wellColor = views.preferences->colour(PreferencesView::Well::Window);
     for (QWidget *w : std::initializer_list<QWidget *>{views.preferences->window(), views.about->window(), views.help->window(), colours})
         paintBackground(w, wellColor);
 }
 
-void PreferencesPanel::makeWindowTextured(QObject *)
+void PreferencesPanel::makeWindowTextured()
 {
     if (settings.windowIsTextured) {
         settings.windowIsTextured = false;
         const QColor color = views.preferences->colour(PreferencesView::Well::Window);
-        paintBackground(controls.window, color);
-        paintBackground(controls.drawerColor, color);
-        if (controls.drawerView)
-            controls.drawerView->update();
+        views.main->paintWindow(color);
         views.preferences->deactivateColourWells();
         TopLevelWindows::orderOut(ColorPanel::shared());
         paintBackground(views.preferences->window(), color);
@@ -210,42 +189,37 @@ void PreferencesPanel::makeWindowTextured(QObject *)
     TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
     const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
-    Alerts::beginSheet(controls.window, alert, [this](int, bool) { steps.quit(); });
+    Alerts::beginSheet(views.main->window(), alert, [this](int, bool) { steps.quit(); });
 }
 
 void PreferencesPanel::showWallBelowWindow()
 {
     if (programState.wallShown())
         return;
-    TopLevelWindows::orderFront(controls.wall);
-    TopLevelWindows::orderBelow(controls.wall, controls.window);
+    views.main->orderWallBelowWindow();
     programState.wallPutUp();
 }
 
-void PreferencesPanel::changeFullscreenColor(QObject *)
+void PreferencesPanel::changeFullscreenColor()
 {
     QColorDialog *colours = ColorPanel::shared();
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
-    const QColor chosen = colours->currentColor();
-    TopLevelWindows::setAlphaValue(controls.wall, chosen.alphaF());
-    controls.wall->setColor(chosen);
-    controls.wall->update();
+    views.main->showWallColour(colours->currentColor(), true);
     showWallBelowWindow();
 }
 
-void PreferencesPanel::setFullscreenColorDefault(QObject *)
+void PreferencesPanel::setFullscreenColorDefault()
 {
     views.preferences->showColour(PreferencesView::Well::Screen, QColor::fromRgbF(0, 0, 0, 0.7f));
     TopLevelWindows::orderOut(ColorPanel::shared());
     // The wall keeps its window opacity.
-    controls.wall->setColor(views.preferences->colour(PreferencesView::Well::Screen));
-    controls.wall->update();
+    views.main->showWallColour(views.preferences->colour(PreferencesView::Well::Screen), false);
     showWallBelowWindow();
 }
 
-void PreferencesPanel::changeTerminatorColor(QObject *)
+void PreferencesPanel::changeTerminatorColor()
 {
     QColorDialog *colours = ColorPanel::shared();
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
@@ -254,7 +228,7 @@ void PreferencesPanel::changeTerminatorColor(QObject *)
     settings.terminatorColor = colours->currentColor();
 }
 
-void PreferencesPanel::setTerminatorColorDefault(QObject *)
+void PreferencesPanel::setTerminatorColorDefault()
 {
     views.preferences->showColour(PreferencesView::Well::Terminator, Qt::white);
     settings.terminatorColor = Qt::white;
@@ -263,7 +237,7 @@ void PreferencesPanel::setTerminatorColorDefault(QObject *)
 
 // ---- the exercise font ----------------------------------------------------------------
 
-void PreferencesPanel::orderFrontTheFontPanel(QObject *)
+void PreferencesPanel::orderFrontTheFontPanel()
 {
     QFontDialog *fonts = FontPanel::shared();
     raiseToPanelLevel(fonts);
@@ -272,7 +246,7 @@ void PreferencesPanel::orderFrontTheFontPanel(QObject *)
         paintBackground(fonts, views.preferences->colour(PreferencesView::Well::Window));
 }
 
-void PreferencesPanel::restoreDefaultFont(QObject *)
+void PreferencesPanel::restoreDefaultFont()
 {
     // The exercise font follows at the next rebuild or change of customise mode.
     FontPanel::setSelectedFont(FontValue{Fonts::family(QStringLiteral("Lucida Grande")), 50.1});

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class ProgramState;
@@ -30,34 +29,34 @@ public:
         std::function<void()> quit;
     };
 
-    // `controls` and `views` are read as the interface fills them in.
-    PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
-                     Steps steps, QObject *parent = nullptr);
+    // `views` is read as the interface fills it in.
+    PreferencesPanel(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds, Steps steps,
+                     QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
-    void setPrefs(QObject *sender);
-    void selectLevelTab(QObject *sender);
-    void selectSoundTab(QObject *sender);
-    // The option matrices (sender: the matrix; cell tag 1 is on, any other off).
-    void changeFontType(QObject *sender);
-    void changeStringChange(QObject *sender);
-    void changeScrollingDirection(QObject *sender);
-    void changeResmart(QObject *sender);
-    void changeCheckAtStartup(QObject *sender);    // also stored at once
-    void changeFitFont(QObject *sender);
-    void changeFactor(QObject *sender);            // sender: the factor pop-up
-    void changeRepeatText(QObject *sender);
-    void priorityMenuOpen(QObject *sender);        // pops the typing-priority pop-up open
+    void setPrefs();
+    void selectLevelTab();
+    void selectSoundTab();
+    // The option matrices, with the option on (its cell 1 chosen) or off.
+    void changeFontType(bool on);
+    void changeStringChange(bool on);
+    void changeScrollingDirection(bool on);
+    void changeResmart(bool on);
+    void changeCheckAtStartup(bool on);    // also stored at once
+    void changeFitFont();                  // as the check box shows it
+    void changeFactor(int tag);            // the tag of the factor chosen
+    void changeRepeatText();
+    void priorityMenuOpen();               // pops the typing-priority pop-up open
     // The colour wells' handlers (called for the active well, see applyActiveColourWell).
-    void changeWindowColor(QObject *sender);
-    void changeFullscreenColor(QObject *sender);
-    void changeTerminatorColor(QObject *sender);
-    void setTerminatorColorDefault(QObject *sender);
-    void setFullscreenColorDefault(QObject *sender);
+    void changeWindowColor();
+    void changeFullscreenColor();
+    void changeTerminatorColor();
+    void setTerminatorColorDefault();
+    void setFullscreenColorDefault();
     // Texture off at once, or on after a restart (an alert, then the quit).
-    void makeWindowTextured(QObject *sender);
-    void orderFrontTheFontPanel(QObject *sender);
-    void restoreDefaultFont(QObject *sender);
+    void makeWindowTextured();
+    void orderFrontTheFontPanel();
+    void restoreDefaultFont();
 
     // Shows the wall directly below the main window when it is not shown.
     void showWallBelowWindow();
@@ -78,7 +77,6 @@ public:
     void takePendingFactor();
 
 private:
-    const InterfaceControls &controls;
     const Views &views;
     Settings &settings;
     ProgramState &programState;

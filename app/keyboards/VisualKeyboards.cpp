@@ -64,7 +64,7 @@ QLabel *bar(QWidget *parent, const QRectF &frame, const QColor &color)
 
 // The operation a key of the keyboard tables calls when clicked, or nullptr
 // for a key that takes no clicks.
-using LessonsHandler = void (Lessons::*)(QObject *sender);
+using LessonsHandler = void (Lessons::*)();
 LessonsHandler handlerOf(ButtonAction action)
 {
     switch (action) {
@@ -323,8 +323,10 @@ void VisualKeyboards::rebuildLayoutMap()
         keys[b]->setStyledTitle(half.title, half.centred);
         KeyButton *click = views_.drawer->customisationClickAreas()[b];
         click->setEnabled(half.clickEnabled);
-        ControlWiring::wire(click, &QAbstractButton::clicked, lessons_,
-                            half.selectable ? &Lessons::switchOnOff : &Lessons::thisKeyIsNotSelectable);
+        if (half.selectable)
+            ControlWiring::wire(click, &QAbstractButton::clicked, lessons_, &Lessons::switchOnOff, b);
+        else
+            ControlWiring::wire(click, &QAbstractButton::clicked, lessons_, &Lessons::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
     const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(settings_.scrollingHorizontally, settings_.mixedStringFont);

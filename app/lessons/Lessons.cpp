@@ -10,7 +10,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 
-#include "app/InterfaceControls.h"
 #include "app/MainWindow.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -27,12 +26,7 @@
 #include "settings/Settings.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
-#include "widgets/KeyButton.h"
 #include "widgets/StyledTextPainter.h"
-
-#include <QAction>
-#include <QComboBox>
 
 namespace {
 
@@ -42,41 +36,30 @@ constexpr int keyCount = 51;      // key codes 0..50
 constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
 constexpr int spaceKey = 49;
 
-bool lit(const KeyButton *button) { return button->isEnabledTo(button->parentWidget()); }
-
 // Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
-void darkenCustomisationKeyboard(const QList<KeyButton *> &selectionKeys)
+void darkenCustomisationKeyboard(MainWindowView &window)
 {
-    for (int b = 0; b < selectionKeys.size(); ++b)
+    for (int b = 0; b < window.customisationKeyCount(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            selectionKeys[b]->setEnabled(false);
+            window.setKeyLit(b, false);
 }
 
-// The key halves take the lit state given; the other buttons stay as they are.
-void lightCustomisationKeyboard(const QList<KeyButton *> &selectionKeys, const LevelModel::Buttons &lit)
+// The key halves take the lit state given; the other keys stay as they are.
+void lightCustomisationKeyboard(MainWindowView &window, const LevelModel::Buttons &lit)
 {
-    for (int b = 0; b < selectionKeys.size() && b < int(lit.size()); ++b)
+    for (int b = 0; b < window.customisationKeyCount() && b < int(lit.size()); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            selectionKeys[b]->setEnabled(lit[size_t(b)]);
-}
-
-// The tag the sender pop-up selects, or the rule's own pop-up in the preferences.
-int selectedRuleTag(QObject *sender, const PreferencesView &preferences, int rule)
-{
-    if (auto *popUp = qobject_cast<QComboBox *>(sender))
-        return PopUp::selectedTag(popUp);
-    return preferences.selectedRule(rule);
+            window.setKeyLit(b, lit[size_t(b)]);
 }
 
 }
 
 Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
                  Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-                 const InterfaceControls &controls, const Views &views, std::function<void()> customize,
-                 QObject *parent)
+                 const Views &views, std::function<void()> customize, QObject *parent)
     : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
-      controls(controls), views(views), customize(std::move(customize))
+      views(views), customize(std::move(customize))
 {
 }
 
@@ -103,7 +86,7 @@ void Lessons::changeLevel(Origin origin)
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
         const Level &level = settings.currentLevels.value(settings.level);
-        lightCustomisationKeyboard(controls.selectionKeys, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+        lightCustomisationKeyboard(*views.main, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
         levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
     }
 
@@ -119,7 +102,7 @@ void Lessons::changeLevel(Origin origin)
     }
 
     // The stretch of exercise ends; the first line of the new level follows.
-    controls.window->setWindowTitle(keyboardLayout.title());
+    views.main->window()->setWindowTitle(keyboardLayout.title());
     importedText.leaveForLevel();
     levelBook.markLevelChanged();
     customize();
@@ -129,11 +112,12 @@ void Lessons::changeLevel(Origin origin)
 
 void Lessons::takeTrainingSet(const LevelModel::TrainingSet &set)
 {
-    darkenCustomisationKeyboard(controls.selectionKeys);
+    MainWindowView &window = *views.main;
+    darkenCustomisationKeyboard(window);
     const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
-    for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
+    for (int b = 0; b < window.customisationKeyCount() && b < int(lit.size()); ++b)
         if (lit[size_t(b)])
-            controls.selectionKeys[b]->setEnabled(true);
+            window.setKeyLit(b, true);
     levelBook.setTrainingSet(set);
 }
 
@@ -148,8 +132,8 @@ void Lessons::takeEditedLevel()
     if (changes) {
         views.main->setLevelControlsEnabled(false);
         LevelModel::Buttons lit{};
-        for (int b = 0; b < controls.selectionKeys.size() && b < int(lit.size()); ++b)
-            lit[size_t(b)] = controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+        for (int b = 0; b < views.main->customisationKeyCount() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = views.main->keyLit(b);
         levelBook.takeEditedLevel(lit);
         // The titles are built again only when a level list changed.
         if (levelBook.titlesOutdated()) {
@@ -191,26 +175,26 @@ void Lessons::runLevelCommand(LevelModel::LevelCommand command)
     changeLevel(Origin::Program);
 }
 
-void Lessons::levelFirst(QObject *) { runLevelCommand(LevelModel::LevelCommand::First); }
-void Lessons::levelLast(QObject *) { runLevelCommand(LevelModel::LevelCommand::Last); }
-void Lessons::levelNext(QObject *) { runLevelCommand(LevelModel::LevelCommand::Next); }
-void Lessons::levelPrevious(QObject *) { runLevelCommand(LevelModel::LevelCommand::Previous); }
-void Lessons::levelOff(QObject *) { runLevelCommand(LevelModel::LevelCommand::Off); }
+void Lessons::levelFirst() { runLevelCommand(LevelModel::LevelCommand::First); }
+void Lessons::levelLast() { runLevelCommand(LevelModel::LevelCommand::Last); }
+void Lessons::levelNext() { runLevelCommand(LevelModel::LevelCommand::Next); }
+void Lessons::levelPrevious() { runLevelCommand(LevelModel::LevelCommand::Previous); }
+void Lessons::levelOff() { runLevelCommand(LevelModel::LevelCommand::Off); }
 
-void Lessons::levelMenuOpen(QObject *)
+void Lessons::levelMenuOpen()
 {
     sounds.play(SoundSlot::On);
-    // The user's pick then arrives as the pop-up's changeLevel:.
+    // The user's pick then arrives as the pop-up's level change.
     views.main->openLevelMenu();
 }
 
 // ---- copy and paste of a level ------------------------------------------------------------
 
-void Lessons::levelCopy(QObject *)
+void Lessons::levelCopy()
 {
     levelBook.copyLevel();
-    controls.menuPaste->setEnabled(true);
-    darkenCustomisationKeyboard(controls.selectionKeys);
+    views.main->setCommandEnabled(MainWindowView::Command::PasteLevel, true);
+    darkenCustomisationKeyboard(*views.main);
     sounds.play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkCopy(); }, false, this));
@@ -219,14 +203,14 @@ void Lessons::levelCopy(QObject *)
 void Lessons::blinkCopy()
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(controls.selectionKeys, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+    lightCustomisationKeyboard(*views.main, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
 }
 
-void Lessons::levelPaste(QObject *)
+void Lessons::levelPaste()
 {
     views.main->setLevelControlsEnabled(false);
     levelBook.pasteLevel();
-    darkenCustomisationKeyboard(controls.selectionKeys);
+    darkenCustomisationKeyboard(*views.main);
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkPaste(); }, false, this));
 }
 
@@ -239,7 +223,7 @@ void Lessons::blinkPaste()
 
 // ---- the factory levels -------------------------------------------------------------------
 
-void Lessons::restoreDefaultLevels(QObject *)
+void Lessons::restoreDefaultLevels()
 {
     views.main->setLevelControlsEnabled(false);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
@@ -249,12 +233,12 @@ void Lessons::restoreDefaultLevels(QObject *)
 
 // ---- the level-advance rules -----------------------------------------------------------------
 
-void Lessons::changeLinesBeforeMovingUp(QObject *sender)
+void Lessons::changeLinesBeforeMovingUp(int tag)
 {
     PreferencesView &preferences = *views.preferences;
     const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
-    const LevelModel::RuleFourPopup r = LevelModel::changeLinesBeforeMovingUp(selectedRuleTag(sender, preferences, 1),
-                                                                    settings.rule1, settings.rule4, items.tags, items.enabled);
+    const LevelModel::RuleFourPopup r =
+        LevelModel::changeLinesBeforeMovingUp(tag, settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
     settings.rule1 = r.theRule_1;
@@ -262,20 +246,17 @@ void Lessons::changeLinesBeforeMovingUp(QObject *sender)
     preferences.showRuleFour(r);
 }
 
-void Lessons::changeMostMistakesInGoodLine(QObject *sender) { settings.rule2 = selectedRuleTag(sender, *views.preferences, 2); }
-void Lessons::changeGoodLinesToMoveUp(QObject *sender) { settings.rule3 = selectedRuleTag(sender, *views.preferences, 3); }
-void Lessons::changeLinesBeforeMovingDown(QObject *sender) { settings.rule4 = selectedRuleTag(sender, *views.preferences, 4); }
-void Lessons::changeSpeedToMoveUp(QObject *sender) { settings.rule5 = selectedRuleTag(sender, *views.preferences, 5); }
+void Lessons::changeMostMistakesInGoodLine(int tag) { settings.rule2 = tag; }
+void Lessons::changeGoodLinesToMoveUp(int tag) { settings.rule3 = tag; }
+void Lessons::changeLinesBeforeMovingDown(int tag) { settings.rule4 = tag; }
+void Lessons::changeSpeedToMoveUp(int tag) { settings.rule5 = tag; }
 
 // ---- key selection ---------------------------------------------------------------------------
 
 // The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
 void Lessons::selectPressedKey(const KeyPress &key)
 {
-    const int index = key.keyval + (key.shift ? upperHalf : 0);
-    if (index < 0 || index >= controls.selectionClickAreas.size())
-        return;
-    controls.selectionClickAreas[index]->click();
+    views.main->clickKey(key.keyval + (key.shift ? upperHalf : 0));
 }
 
 void Lessons::refuseUnselectableKey()
@@ -291,83 +272,80 @@ void Lessons::notice(const char *message, const QString &mode)
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};
     alert.critical = true;
-    Alerts::beginSheet(controls.window, alert, [this](int, bool) { haveSeen(); });
+    Alerts::beginSheet(views.main->window(), alert, [this](int, bool) { haveSeen(); });
 }
 
-void Lessons::thisKeyIsNotSelectable(QObject *)
+void Lessons::thisKeyIsNotSelectable()
 {
     notice("This key is not selectable", ProgramState::customiseModeAlerts());
 }
 
-void Lessons::keyboardClicked(QObject *) { notice("This keyboard is suited for visual orientation", QString()); }
+void Lessons::keyboardClicked() { notice("This keyboard is suited for visual orientation", QString()); }
 
-void Lessons::haveSeen(QObject *) { sounds.play(SoundSlot::Off); }
+void Lessons::haveSeen() { sounds.play(SoundSlot::Off); }
 
 // ---- the toggles --------------------------------------------------------------------------
 
-void Lessons::switchOnOff(QObject *sender)
+void Lessons::switchOnOff(int key)
 {
-    auto *click = qobject_cast<KeyButton *>(sender);
-    if (!click)
+    MainWindowView &window = *views.main;
+    if (key < 0 || key >= window.customisationKeyCount())
         return;
-    bool isNumber = false;
-    const int index = click->title().toInt(&isNumber);
-    if (!isNumber || index < 0 || index >= controls.selectionKeys.size())
-        return;
-    click->setEnabled(false);
-    KeyButton *half = controls.selectionKeys[index];
-    if (!lit(half)) {
+    window.setKeyClickable(key, false);
+    if (!window.keyLit(key)) {
         sounds.play(SoundSlot::On);
-        half->setEnabled(true);
+        window.setKeyLit(key, true);
     } else {
         sounds.play(SoundSlot::Off);
-        half->setEnabled(false);
+        window.setKeyLit(key, false);
     }
-    click->setEnabled(true);
+    window.setKeyClickable(key, true);
     // The housekeeping tick writes the toggles back into the level.
     if (views.main->selectedLevel() != 0)
         levelBook.markEdited();
 }
 
-void Lessons::selectAll(QObject *)
+void Lessons::selectAll()
 {
-    for (QAction *item : {controls.menuSelect, controls.menuCopy, controls.menuPaste, controls.menuRestore})
-        item->setEnabled(false);
+    using Command = MainWindowView::Command;
+    MainWindowView &window = *views.main;
+    window.setCommandsEnabled({Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
+                               Command::RestoreDefaultLevels},
+                              false);
 
     // Space is no key of a level's own (every line has it): neither of its
     // halves takes part.
     auto producible = [this](int k, int plane) {
         return k != spaceKey && keyboardLayout.map().letU[size_t(k + keyCount * plane)] != 0;
     };
-    auto button = [this](int k, int plane) -> KeyButton * {
+    // The key of `k` in `plane`, or -1 when the keyboard has none.
+    auto button = [&window](int k, int plane) {
         const int index = k + upperHalf * plane;
-        return index < controls.selectionKeys.size() ? controls.selectionKeys[index] : nullptr;
+        return index < window.customisationKeyCount() ? index : -1;
     };
 
     bool found = false;
     for (int plane = 0; plane < 2 && !found; ++plane)
         for (int k = 0; k < keyCount && !found; ++k)
-            if (KeyButton *b = button(k, plane); b && producible(k, plane) && !lit(b))
+            if (const int b = button(k, plane); b >= 0 && producible(k, plane) && !window.keyLit(b))
                 found = true;
 
     if (found) {
         for (int plane = 0; plane < 2; ++plane)
             for (int k = 0; k < keyCount; ++k)
-                if (KeyButton *b = button(k, plane); b && producible(k, plane))
-                    b->setEnabled(true);
+                if (const int b = button(k, plane); b >= 0 && producible(k, plane))
+                    window.setKeyLit(b, true);
         sounds.play(SoundSlot::On);
     } else {
         for (int plane = 0; plane < 2; ++plane)
             for (int k = 0; k < keyCount; ++k)
-                if (KeyButton *b = button(k, plane))
-                    b->setEnabled(false);
+                if (const int b = button(k, plane); b >= 0)
+                    window.setKeyLit(b, false);
         sounds.play(SoundSlot::Off);
     }
 
-    controls.menuSelect->setEnabled(true);
-    controls.menuCopy->setEnabled(true);
-    controls.menuRestore->setEnabled(true);
-    controls.menuPaste->setEnabled(levelBook.hasCopiedLevel());
+    window.setCommandsEnabled({Command::SelectAllKeys, Command::CopyLevel, Command::RestoreDefaultLevels}, true);
+    window.setCommandEnabled(Command::PasteLevel, levelBook.hasCopiedLevel());
     if (views.main->selectedLevel() != 0)
         levelBook.markEdited();
 }

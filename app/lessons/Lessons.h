@@ -6,8 +6,8 @@
 // and their counters are the LevelBook's; the level list and the current
 // level are settings; the level logic itself is the level model's.
 //
-// The controls' handlers take their sender (the pop-up, the menu item, the
-// key half clicked); a handler that does not read it may be called without.
+// The controls' handlers take nothing, or what the control shows or stands
+// for: the rule pop-ups the tag they show, a key half its index.
 
 #include "exercises/LevelModel.h"
 
@@ -15,8 +15,6 @@
 #include <QString>
 #include <functional>
 
-struct InterfaceControls;
-struct Views;
 struct KeyPress;
 struct Settings;
 struct Views;
@@ -36,27 +34,26 @@ public:
     // what they need themselves).
     enum class Origin { Pick, Program };
 
-    // `controls` and `views` are read as the interface fills them in; `customize` enters
+    // `views` is read as the interface fills it in; `customize` enters
     // or leaves the customise mode (a level picked while typing passes
     // through it to the first line of the new level).
     Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
             Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-            const InterfaceControls &controls, const Views &views, std::function<void()> customize,
+            const Views &views, std::function<void()> customize,
             QObject *parent = nullptr);
 
     // ---- the level change ------------------------------------------------------------
-    // The one place the level changes: to the level the pop-up shows.
+    // The one place the level changes: to the level the pop-up shows (the
+    // pop-up's handler, for the user's pick).
     void changeLevel(Origin origin);
-    // The pop-up's handler: the user picked a level.
-    void changeLevel(QObject *sender) { (void)sender; changeLevel(Origin::Pick); }
     // The level commands (menu items): refused at either end.
-    void levelFirst(QObject *sender = nullptr);
-    void levelLast(QObject *sender = nullptr);
-    void levelNext(QObject *sender = nullptr);
-    void levelPrevious(QObject *sender = nullptr);
-    void levelOff(QObject *sender = nullptr);
+    void levelFirst();
+    void levelLast();
+    void levelNext();
+    void levelPrevious();
+    void levelOff();
     // Pops the level pop-up open.
-    void levelMenuOpen(QObject *sender = nullptr);
+    void levelMenuOpen();
 
     // ---- the training set and the level edit -------------------------------------------
     // The training set's key halves lit on the customisation keyboard (the
@@ -71,33 +68,33 @@ public:
 
     // ---- copy and paste of a level, the factory levels --------------------------------
     // Each with its 0.1 s blink of the customisation keyboard.
-    void levelCopy(QObject *sender = nullptr);
-    void levelPaste(QObject *sender = nullptr);
-    void restoreDefaultLevels(QObject *sender = nullptr);
+    void levelCopy();
+    void levelPaste();
+    void restoreDefaultLevels();
 
     // ---- the level-advance rules --------------------------------------------------------
-    // The five rule pop-ups (sender: the pop-up; the preferences' own otherwise).
-    void changeLinesBeforeMovingUp(QObject *sender);
-    void changeMostMistakesInGoodLine(QObject *sender);
-    void changeGoodLinesToMoveUp(QObject *sender);
-    void changeLinesBeforeMovingDown(QObject *sender);
-    void changeSpeedToMoveUp(QObject *sender);
+    // The five rule pop-ups, each with the tag of the item chosen.
+    void changeLinesBeforeMovingUp(int tag);
+    void changeMostMistakesInGoodLine(int tag);
+    void changeGoodLinesToMoveUp(int tag);
+    void changeLinesBeforeMovingDown(int tag);
+    void changeSpeedToMoveUp(int tag);
 
     // ---- key selection on the customisation keyboard ------------------------------------
     // A key pressed in customise mode clicks its key half, as the mouse would.
     void selectPressedKey(const KeyPress &key);
     // A key pressed in customise mode that selects nothing.
     void refuseUnselectableKey();
-    // A click on a key half (sender: the click button, whose title is its
-    // index): the half is selected or deselected.
-    void switchOnOff(QObject *sender);
+    // A click on the key half `key` (0..50, 70..120): the half is selected
+    // or deselected.
+    void switchOnOff(int key);
     // Selects every half the layout produces, or, when all are, deselects all.
-    void selectAll(QObject *sender = nullptr);
+    void selectAll();
     // The two keyboard notices (critical sheets ending in haveSeen:).
-    void thisKeyIsNotSelectable(QObject *sender = nullptr);
-    void keyboardClicked(QObject *sender = nullptr);
+    void thisKeyIsNotSelectable();
+    void keyboardClicked();
     // The end of a notice: the off sound.
-    void haveSeen(QObject *sender = nullptr);
+    void haveSeen();
 
 private:
     void runLevelCommand(LevelModel::LevelCommand command);
@@ -112,7 +109,6 @@ private:
     Sounds &sounds;
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
-    const InterfaceControls &controls;
     const Views &views;
     std::function<void()> customize;
 };

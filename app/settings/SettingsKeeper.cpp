@@ -8,7 +8,6 @@
 
 #include "app/Application.h"
 #include "app/FileNotices.h"
-#include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -47,10 +46,9 @@
 #include <cstdio>
 #include <utility>
 
-SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls,
-                               const Views &views, Later later, QObject *parent)
-    : QObject(parent), programState(programState), lifecycle(lifecycle), controls(controls), views(views),
-      later(std::move(later))
+SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, Later later,
+                               QObject *parent)
+    : QObject(parent), programState(programState), lifecycle(lifecycle), views(views), later(std::move(later))
 {
 }
 
@@ -111,7 +109,7 @@ void SettingsKeeper::showAppearanceSettings()
     if (!settings().windowIsTextured) {
         const QColor color = preferences.colour(Well::Window);
         QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
-        for (QWidget *w : std::initializer_list<QWidget *>{controls.window, preferences.window(), views.license->window(),
+        for (QWidget *w : std::initializer_list<QWidget *>{views.main->window(), preferences.window(), views.license->window(),
                                                            views.chooser->window(), views.about->window(),
                                                            views.help->window(), colourPanel})
             paintBackground(w, color);
@@ -128,7 +126,7 @@ void SettingsKeeper::showMetronomeSettings()
 
     views.main->showMetronome(settings().metronomeFrequency, settings().metronomeFrequency != 0);
     later.housekeeping().beatAt(settings().metronomeFrequency);
-    controls.menuMetronomeOff->setChecked(settings().metronomeFrequency != 0);
+    views.main->checkCommand(MainWindowView::Command::Metronome, settings().metronomeFrequency != 0);
 }
 
 void SettingsKeeper::showSoundSettings()
@@ -143,9 +141,10 @@ void SettingsKeeper::showLessonSettings()
     views.main->selectLevel(settings().level);
 
     views.main->selectPriority(programState.typingPriority());
-    controls.menuQuantityMain->setChecked(programState.typingPriority() == 0);
-    controls.menuQualityMain->setChecked(programState.typingPriority() == 1);
-    controls.menuAccuracyMain->setChecked(programState.typingPriority() == 2);
+    using Command = MainWindowView::Command;
+    views.main->checkCommand(Command::Quantity, programState.typingPriority() == 0);
+    views.main->checkCommand(Command::Quality, programState.typingPriority() == 1);
+    views.main->checkCommand(Command::Accuracy, programState.typingPriority() == 2);
 
     PreferencesView &preferences = *views.preferences;
     preferences.showRule(2, settings().rule2);
@@ -166,11 +165,13 @@ void SettingsKeeper::showLessonSettings()
 void SettingsKeeper::showGeneralSettings()
 {
     using Option = PreferencesView::Option;
+    using Command = MainWindowView::Command;
+    MainWindowView &window = *views.main;
     PreferencesView &preferences = *views.preferences;
     later.sessionRecord().showReportSettings();
 
-    controls.drawerButton->setChecked(!settings().drawerOpen);
-    controls.menuDrawer->setChecked(settings().drawerOpen);
+    window.showDrawerOpen(settings().drawerOpen);
+    window.checkCommand(Command::KeyboardDrawer, settings().drawerOpen);
     if (!settings().drawerClose)
         preferences.showOption(Option::DrawerClose, false);
     if (!settings().drawerDown)
@@ -179,16 +180,16 @@ void SettingsKeeper::showGeneralSettings()
     preferences.showOption(Option::StringChange, settings().scrolling);
     preferences.showOption(Option::ScrollingDirection, settings().scrollingHorizontally);
 
-    controls.menuTermSpace->setChecked(settings().stringTerminator == 0);
-    controls.menuTermLF->setChecked(settings().stringTerminator == 1);
-    controls.menuTermTab->setChecked(settings().stringTerminator == 2);
-    controls.menuRepeatText->setChecked(settings().repeatText);
+    window.checkCommand(Command::TerminatorSpace, settings().stringTerminator == 0);
+    window.checkCommand(Command::TerminatorReturn, settings().stringTerminator == 1);
+    window.checkCommand(Command::TerminatorTab, settings().stringTerminator == 2);
+    window.checkCommand(Command::RepeatText, settings().repeatText);
 
     if (!settings().checkAtStartup)
         preferences.showOption(Option::CheckAtStartup, false);
     if (!settings().resmart)
         preferences.showOption(Option::Resmart, false);
-    controls.menuShowToolbar->setChecked(later.toolbar().isVisible());
+    window.checkCommand(Command::Toolbar, later.toolbar().isVisible());
 }
 
 void SettingsKeeper::crashCheck()
@@ -230,13 +231,13 @@ void SettingsKeeper::writeFactorySettings()
     factorySettingsToWrite().write(*settingsStore(), keys);
 }
 
-void SettingsKeeper::restoreDefaultSettings(QObject *)
+void SettingsKeeper::restoreDefaultSettings()
 {
     views.preferences->hide();
     later.sounds().play(SoundSlot::On);
     AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
-    Alerts::beginSheet(controls.window, alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
+    Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
 }
 
 void SettingsKeeper::restoreDefaultsAnswered(int returnCode)
@@ -256,10 +257,10 @@ void SettingsKeeper::saveSettings()
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (settings().level == 0 && controls.selectionKeys.size() == LevelModel::buttonCount) {
+    if (settings().level == 0 && views.main->customisationKeyCount() == LevelModel::buttonCount) {
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
-            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && controls.selectionKeys[b]->isEnabledTo(controls.selectionKeys[b]->parentWidget());
+            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && views.main->keyLit(b);
         settings().currentLevels[0] = LevelModel::levelFromButtons(lit);
     }
 

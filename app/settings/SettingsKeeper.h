@@ -11,7 +11,6 @@
 
 #include "settings/Settings.h"
 
-struct InterfaceControls;
 struct Views;
 class FileNotices;
 class Housekeeping;
@@ -41,9 +40,9 @@ public:
         std::function<Toolbar &()> toolbar;
     };
 
-    // `controls` and `views` are read as the interface fills them in.
-    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const InterfaceControls &controls,
-                   const Views &views, Later later, QObject *parent = nullptr);
+    // `views` is read as the interface fills it in.
+    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, Later later,
+                   QObject *parent = nullptr);
 
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
@@ -74,7 +73,7 @@ public:
     bool syncSettings();
 
     // The restore-defaults control: a confirmation sheet, and its answer.
-    void restoreDefaultSettings(QObject *sender = nullptr);
+    void restoreDefaultSettings();
     void restoreDefaultsAnswered(int returnCode);
 
     // The settings save: every key from its field, global or control (the mirror of the load).
@@ -89,7 +88,6 @@ private:
     SettingsStore *settingsStore_ = nullptr;
     ProgramState &programState;
     Lifecycle &lifecycle;
-    const InterfaceControls &controls;
     const Views &views;
     Later later;
 };

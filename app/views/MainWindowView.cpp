@@ -17,6 +17,7 @@
 #include "widgets/TopLevelWindows.h"
 #include "views/Wall.h"
 #include "app/PromptField.h"
+#include "widgets/KeyButton.h"
 
 #include <QAction>
 #include <QColor>
@@ -636,3 +637,76 @@ void MainWindowView::markDrawerShown(bool shown)
 void MainWindowView::pressDrawerButton() { form->drawerButton->click(); }
 
 void MainWindowView::pressMuteButton() { form->muteButton->click(); }
+
+// ---- lessons and preferences ----
+
+void MainWindowView::reachDrawer(QLabel *colour, QWidget *view)
+{
+    drawerColour = colour;
+    drawerView = view;
+}
+
+void MainWindowView::reachCustomisationKeys(const QList<KeyButton *> *theKeys, const QList<KeyButton *> *theClickAreas)
+{
+    keys = theKeys;
+    clickAreas = theClickAreas;
+}
+
+void MainWindowView::paintWindow(const QColor &colour)
+{
+    paintBackground(drawerColour, colour);
+    if (drawerView)
+        drawerView->update();
+    paintBackground(mainWindow, colour);
+}
+
+void MainWindowView::showWallColour(const QColor &colour, bool opaque)
+{
+    Wall *w = wall.data();
+    if (!w)
+        return;
+    if (opaque)
+        TopLevelWindows::setAlphaValue(w, colour.alphaF());
+    w->setColor(colour);
+    w->update();
+}
+
+void MainWindowView::orderWallBelowWindow()
+{
+    Wall *w = wall.data();
+    TopLevelWindows::orderFront(w);
+    TopLevelWindows::orderBelow(w, mainWindow);
+}
+
+void MainWindowView::showDrawerOpen(bool open) { form->drawerButton->setChecked(!open); }
+
+KeyButton *MainWindowView::customisationKey(const QList<KeyButton *> *list, int key) const
+{
+    return list && key >= 0 && key < list->size() ? list->at(key) : nullptr;
+}
+
+int MainWindowView::customisationKeyCount() const { return keys ? int(keys->size()) : 0; }
+
+bool MainWindowView::keyLit(int key) const
+{
+    const KeyButton *k = customisationKey(keys, key);
+    return k && k->isEnabledTo(k->parentWidget());
+}
+
+void MainWindowView::setKeyLit(int key, bool lit)
+{
+    if (KeyButton *k = customisationKey(keys, key))
+        k->setEnabled(lit);
+}
+
+void MainWindowView::clickKey(int key)
+{
+    if (KeyButton *area = customisationKey(clickAreas, key))
+        area->click();
+}
+
+void MainWindowView::setKeyClickable(int key, bool clickable)
+{
+    if (KeyButton *area = customisationKey(clickAreas, key))
+        area->setEnabled(clickable);
+}

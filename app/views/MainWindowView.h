@@ -11,11 +11,13 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 
 class Interface;
+class KeyButton;
 class MainWindow;
 class QAction;
 class ProgramState;
@@ -24,6 +26,7 @@ class QLabel;
 class QRect;
 class StyledTextField;
 class QString;
+class QWidget;
 class Wall;
 struct StyledText;
 namespace Ui { class MainWindow; }
@@ -260,6 +263,34 @@ public:
     // The mute button is pressed: its mark flips and its handler switches the sounds.
     void pressMuteButton();
 
+    // ---- lessons and preferences ----
+    // The drawer's colour field and its keyboards' place, which the drawer's
+    // view makes, and the customisation keyboard's key halves, which the
+    // keyboards' build hands to the drawer's view: 121 keys, each with its
+    // display and its click area above it.  The view reaches them through
+    // what it is given here.
+    void reachDrawer(QLabel *drawerColour, QWidget *drawerView);
+    void reachCustomisationKeys(const QList<KeyButton *> *keys, const QList<KeyButton *> *clickAreas);
+    // The main window and the drawer behind the keyboards painted in `colour`.
+    void paintWindow(const QColor &colour);
+    // The wall shows `colour`; with `opaque` its window takes the colour's
+    // alpha too (otherwise it keeps its opacity).
+    void showWallColour(const QColor &colour, bool opaque);
+    // The wall in front, directly below the main window.
+    void orderWallBelowWindow();
+    // The drawer button shows the drawer open (unmarked) or closed (marked).
+    void showDrawerOpen(bool open);
+    // The customisation keyboard's keys (none before it is built): a lit key
+    // is selected, a dark one not.
+    int customisationKeyCount() const;
+    bool keyLit(int key) const;
+    void setKeyLit(int key, bool lit);
+    // A click on a key's click area, as the mouse would make it: its handler
+    // is called when the area takes clicks.
+    void clickKey(int key);
+    // Whether the key's click area takes clicks.
+    void setKeyClickable(int key, bool clickable);
+
 private:
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;
@@ -272,4 +303,11 @@ private:
     QPointer<Wall> wall;
     // One of the typing strip's line fields.
     StyledTextField *stripField(LineField field) const;
+
+    // ---- lessons and preferences ----
+    KeyButton *customisationKey(const QList<KeyButton *> *keys, int key) const;
+    QLabel *drawerColour = nullptr;
+    QWidget *drawerView = nullptr;
+    const QList<KeyButton *> *keys = nullptr;
+    const QList<KeyButton *> *clickAreas = nullptr;
 };

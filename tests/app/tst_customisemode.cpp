@@ -252,7 +252,7 @@ void TestCustomiseMode::levelPassThrough()
     Controller &c = *f.c;
     LineRequests requests(&c);
     PopUp::selectItemWithTag(widgets().levelMenu, 7);
-    c.lessons().changeLevel(widgets().levelMenu);
+    c.lessons().changeLevel(Lessons::Origin::Pick);
     QCOMPARE(requests.count(), 1);
     QVERIFY(!programState().customiseMode());
     QVERIFY(programState().busy());
@@ -381,7 +381,7 @@ void TestCustomiseMode::selectAll()
     c.levelBook().forgetCopiedLevel();
     c.levelBook().forgetEdit();
 
-    c.lessons().selectAll(widgets().menuSelect);
+    c.lessons().selectAll();
     // Every producible half but the two of Space.
     QList<int> producible{36};
     for (int plane = 0; plane < 2; ++plane)
@@ -400,7 +400,7 @@ void TestCustomiseMode::selectAll()
 
     // Everything producible is selected: select all deselects every half.
     c.levelBook().copyLevel();
-    c.lessons().selectAll(widgets().menuSelect);
+    c.lessons().selectAll();
     QVERIFY(litHalves(c).isEmpty());
     QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     QVERIFY(widgets().menuPaste->isEnabled());
@@ -416,7 +416,7 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     LineRequests requests(&c);
     f.enter();
     darken(c);
-    c.lessons().selectAll(widgets().menuSelect);
+    c.lessons().selectAll();
     QVERIFY(c.levelBook().edited());
     c.housekeeping().tick();
     QVERIFY(!c.levelBook().edited());

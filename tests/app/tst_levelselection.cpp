@@ -44,12 +44,12 @@ QList<int> trainingSet(const Controller &c)
 void pick(Controller &c, int level)
 {
     PopUp::selectItemWithTag(widgets().levelMenu, level);
-    c.lessons().changeLevel(widgets().levelMenu);
+    c.lessons().changeLevel(Lessons::Origin::Pick);
 }
 
 // A level command of the controller, as a data-table column.
 struct LevelCommand {
-    void (Lessons::*run)(QObject *sender) = nullptr;
+    void (Lessons::*run)() = nullptr;
 };
 
 QList<int> disabledRuleFourTags(const Controller &c)
@@ -216,7 +216,7 @@ void TestLevelSelection::levelCommands()
     c.levelBook().forgetEdit();
     f.newSounds();
 
-    (c.lessons().*command.run)(nullptr);
+    (c.lessons().*command.run)();
     QCOMPARE(c.settings().level, to);
     QCOMPARE(PopUp::selectedTag(widgets().levelMenu), to);
     // Every command clears the level counters, refused or not.

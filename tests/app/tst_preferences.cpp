@@ -36,7 +36,7 @@ struct Prefs : TestFixture {
     Controller &c;
     Prefs() : c(*(start(), TestFixture::c))
     {
-        c.preferencesPanel().setPrefs(nullptr);
+        c.preferencesPanel().setPrefs();
         auto &output = static_cast<RecordingSoundOutput &>(c.sounds().player().output());
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
@@ -95,11 +95,12 @@ private slots:
     void tabShortcuts();
     void flagOptions_data();
     void flagOptions();
-    void flagWithoutCellIsOff();
+    void flagSetOff();
     void updateCheckIsStoredAtOnce();
-    void updateCheckFromAnotherControl();
+    void updateCheckShowsInItsMatrix();
     void fitFont();
     void factorChangeIsMarked();
+    void factorChosenInThePopUp();
     void repeatText();
     void priorityMenuOpens();
     void windowColourWithinOneTick();
@@ -116,7 +117,7 @@ private slots:
 namespace {
 // A command that shows the panel, as a data-table column.
 struct PanelCommand {
-    void (PreferencesPanel::*run)(QObject *sender) = nullptr;
+    void (PreferencesPanel::*run)() = nullptr;
 };
 }
 
@@ -141,7 +142,7 @@ void TestPreferences::tabShortcuts()
     static_cast<RecordingSoundOutput &>(c.sounds().player().output()).events.clear();
     QVERIFY(!widgets().prefsPanel->isVisible());
     QCOMPARE(widgets().theTabView->currentIndex(), 0);
-    (c.preferencesPanel().*action.run)(&c);
+    (c.preferencesPanel().*action.run)();
     QCOMPARE(widgets().theTabView->currentIndex(), tab);
     QVERIFY(widgets().prefsPanel->isVisible());
     QVERIFY(widgets().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -179,16 +180,16 @@ void TestPreferences::flagOptions()
     QCOMPARE(Matrix::selectedTag(group), tag);
 }
 
-void TestPreferences::flagWithoutCellIsOff()
+void TestPreferences::flagSetOff()
 {
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
     c.settings().resmart = true;
-    c.preferencesPanel().changeResmart(nullptr);
+    c.preferencesPanel().changeResmart(false);
     QVERIFY(!c.settings().resmart);
     c.settings().mixedStringFont = true;
-    c.preferencesPanel().changeFontType(widgets().factor);   // not a matrix: no tag 1
+    c.preferencesPanel().changeFontType(false);
     QVERIFY(!c.settings().mixedStringFont);
 }
 
@@ -211,22 +212,18 @@ void TestPreferences::updateCheckIsStoredAtOnce()
     QCOMPARE(store.boolForKey("Resmart"), storedResmart);
 }
 
-void TestPreferences::updateCheckFromAnotherControl()
+// The update check set by the operation (not by a click on its matrix) is
+// stored and shows in its matrix.
+void TestPreferences::updateCheckShowsInItsMatrix()
 {
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    QButtonGroup other;
-    QRadioButton on, off;
-    other.addButton(&off, 0);
-    other.addButton(&on, 1);
-    off.setChecked(true);
-    c.preferencesPanel().changeCheckAtStartup(&other);
+    c.preferencesPanel().changeCheckAtStartup(false);
     QVERIFY(!c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 0);
     QVERIFY(!c.settingsStore()->boolForKey("SUCheckAtStartup"));
-    on.setChecked(true);
-    c.preferencesPanel().changeCheckAtStartup(&other);
+    c.preferencesPanel().changeCheckAtStartup(true);
     QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 1);
 }
@@ -242,7 +239,7 @@ void TestPreferences::fitFont()
         c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
         widgets().fitFont->setChecked(checked);
-        c.preferencesPanel().changeFitFont(nullptr);
+        c.preferencesPanel().changeFitFont();
         QVERIFY(c.preferencesPanel().refitPending());
         QCOMPARE(c.settings().fitFont, checked);
     }
@@ -256,15 +253,30 @@ void TestPreferences::factorChangeIsMarked()
     c.settings().factor = 2;
     QVERIFY(!c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(widgets().factor, 2);
-    c.preferencesPanel().changeFactor(widgets().factor);
+    c.preferencesPanel().changeFactor(PopUp::selectedTag(widgets().factor));
     QVERIFY(!c.preferencesPanel().factorChangePending()); // the factor in effect
     PopUp::selectItemWithTag(widgets().factor, 1);
-    c.preferencesPanel().changeFactor(widgets().factor);
+    c.preferencesPanel().changeFactor(PopUp::selectedTag(widgets().factor));
     QVERIFY(c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(widgets().factor, 2);
-    c.preferencesPanel().changeFactor(widgets().factor);
+    c.preferencesPanel().changeFactor(PopUp::selectedTag(widgets().factor));
     QVERIFY(c.preferencesPanel().factorChangePending()); // kept until the next rebuild takes the tag
     QCOMPARE(c.settings().factor, 2);
+}
+
+// The factor pop-up hands the tag of the item chosen to the panel.
+void TestPreferences::factorChosenInThePopUp()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    c.settings().factor = 2;
+    PopUp::selectItemWithTag(widgets().factor, 2);
+    emit widgets().factor->activated(widgets().factor->currentIndex());
+    QVERIFY(!c.preferencesPanel().factorChangePending());
+    PopUp::selectItemWithTag(widgets().factor, 1);
+    emit widgets().factor->activated(widgets().factor->currentIndex());
+    QVERIFY(c.preferencesPanel().factorChangePending());
 }
 
 void TestPreferences::repeatText()
@@ -274,10 +286,10 @@ void TestPreferences::repeatText()
     Controller &c = *f.c;
     c.settings().repeatText = false;
     widgets().menuRepeatText->setChecked(false);
-    c.preferencesPanel().changeRepeatText(widgets().menuRepeatText);
+    c.preferencesPanel().changeRepeatText();
     QVERIFY(c.settings().repeatText);
     QVERIFY(widgets().menuRepeatText->isChecked());
-    c.preferencesPanel().changeRepeatText(nullptr);
+    c.preferencesPanel().changeRepeatText();
     QVERIFY(!c.settings().repeatText);
     QVERIFY(!widgets().menuRepeatText->isChecked());
 }
@@ -286,7 +298,7 @@ void TestPreferences::priorityMenuOpens()
 {
     Prefs p;
     Controller &c = p.c;
-    c.preferencesPanel().priorityMenuOpen(nullptr);
+    c.preferencesPanel().priorityMenuOpen();
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     widgets().priorityMenu->hidePopup();
 }
@@ -349,7 +361,7 @@ void TestPreferences::wallColour()
     widgets().screenColorWell->activate();
     ColorPanel::showOpacity(false);
     const QColor colour = QColor::fromRgbF(0.2f, 0.4f, 0.6f, float(alpha));
-    c.preferencesPanel().changeFullscreenColor(nullptr);
+    c.preferencesPanel().changeFullscreenColor();
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));   // the slider is shown
     QVERIFY(programState().wallShown());
     QVERIFY(widgets().menuBackground->isChecked());
@@ -377,7 +389,7 @@ void TestPreferences::defaultWallColourKeepsOpacity()
     widgets().screenColorWell->activate();
     TopLevelWindows::setAlphaValue(widgets().wall, 0.4);
     widgets().wall->setColor(Qt::red);
-    c.preferencesPanel().setFullscreenColorDefault(nullptr);
+    c.preferencesPanel().setFullscreenColorDefault();
     QCOMPARE(widgets().screenColorWell->color(), QColor::fromRgbF(0, 0, 0, 0.7f));
     QVERIFY(!p.colours()->isVisible());
     QCOMPARE(background(widgets().wall).rgb(), QColor(Qt::black).rgb());
@@ -393,14 +405,14 @@ void TestPreferences::terminatorColour()
     Controller &c = p.c;
     const QColor colour = QColor::fromRgbF(0.9f, 0.5f, 0.1f, 0.5f);
     widgets().terminatorColorWell->activate();
-    c.preferencesPanel().changeTerminatorColor(nullptr);
+    c.preferencesPanel().changeTerminatorColor();
     p.pick(colour);
     c.housekeeping().tick();
     QVERIFY(p.colours()->testOption(QColorDialog::ShowAlphaChannel));
     QCOMPARE(c.settings().terminatorColor.rgba(), colour.rgba());          // with its opacity
     QCOMPARE(widgets().terminatorColorWell->color().rgba(), colour.rgba());
 
-    c.preferencesPanel().setTerminatorColorDefault(nullptr);
+    c.preferencesPanel().setTerminatorColorDefault();
     QCOMPARE(c.settings().terminatorColor, QColor(Qt::white));
     QCOMPARE(widgets().terminatorColorWell->color(), QColor(Qt::white));
     QVERIFY(!p.colours()->isVisible());
@@ -473,7 +485,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     widgets().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     widgets().windowColorWell->setColor(colour);
-    c.preferencesPanel().changeWindowColor(nullptr);
+    c.preferencesPanel().changeWindowColor();
     const QColor windowColour = background(widgets().window);
 
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
@@ -501,14 +513,14 @@ void TestPreferences::fontCommands()
     Controller &c = p.c;
     const FontValue font = c.settings().font;
     FontPanel::setSelectedFont(FontValue{Fonts::monospace, 20});
-    c.preferencesPanel().restoreDefaultFont(nullptr);
+    c.preferencesPanel().restoreDefaultFont();
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
     QCOMPARE(c.settings().font, font);                          // taken at the next rebuild
 
     c.settings().windowIsTextured = false;
     const QColor colour(70, 70, 150);
     widgets().windowColorWell->setColor(colour);
-    c.preferencesPanel().orderFrontTheFontPanel(nullptr);
+    c.preferencesPanel().orderFrontTheFontPanel();
     QFontDialog *fonts = FontPanel::shared();
     QVERIFY(fonts->isVisible());
     QVERIFY(fonts->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -640,7 +640,7 @@ void TestRunLogLine::typedLinesLeaveTheirTrace()
 
     // A level chosen by the user: a full heading, no second column header.
     PopUp::selectItemWithTag(widgets().levelMenu, 4);
-    c.lessons().changeLevel(widgets().levelMenu);
+    c.lessons().changeLevel(Lessons::Origin::Pick);
     QVERIFY(untilTyping());
     QVERIFY(!c.sessionRecord().contentIsHeaded());
     typeLine(c);
