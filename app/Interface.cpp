@@ -291,13 +291,13 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : preferencesButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.preferencesPanel(), b.handler);
-    const struct { QAbstractButton *button; void (SessionRecord::*handler)(QObject *); } recordButtons[] = {
+    const struct { QAbstractButton *button; void (SessionRecord::*handler)(); } recordButtons[] = {
         {f.prefs.reportCreate, &SessionRecord::changeReport},
         {f.prefs.resetHistoryButton, &SessionRecord::resetHistory},
     };
     for (const auto &b : recordButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sessionRecord(), b.handler);
-    const struct { QAbstractButton *button; void (SourceTextPanel::*handler)(QObject *); } sourceTextButtons[] = {
+    const struct { QAbstractButton *button; void (SourceTextPanel::*handler)(); } sourceTextButtons[] = {
         {f.main.theRoundButton, &SourceTextPanel::findApply},
         {f.main.showSourceButton, &SourceTextPanel::sourceTextStart},
     };
@@ -316,7 +316,7 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : soundButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sounds(), b.handler);
-    const struct { QAbstractButton *button; void (Documents::*handler)(QObject *); } documentButtons[] = {
+    const struct { QAbstractButton *button; void (Documents::*handler)(); } documentButtons[] = {
         {f.license.licenseSaveButton, &Documents::saveAgreement},
         {f.license.licenseAcceptButton, &Documents::acceptAgreement},
     };
@@ -342,8 +342,8 @@ void Interface::wirePopUps(Controller &c)
     PopUp::takeTagsFromProperty(f.prefs.factor);
     ControlWiring::wire(f.prefs.factor, &QComboBox::activated, c.preferencesPanel(), &PreferencesPanel::changeFactor);
     PopUp::takeTagsFromProperty(f.prefs.runLogPath);
-    ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(),
-                        &SessionRecord::customizeRunLogName);
+    ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(), &SessionRecord::customizeRunLogName,
+                        [&chooser = f.prefsView] { return SessionRecord::RunLogItem(chooser.selectedRunLogItem()); });
     const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
         {f.main.levelMenu, &Lessons::changeLevel},
         {f.prefs.rule_1, &Lessons::changeLinesBeforeMovingUp},
@@ -391,24 +391,30 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuRepeatText, &PreferencesPanel::changeRepeatText},
         {m.menuPriority, &PreferencesPanel::priorityMenuOpen},
     };
-    const struct { QAction *item; void (TextImporter::*handler)(QObject *); } importItems[] = {
+    const struct { QAction *item; void (TextImporter::*handler)(); } importItems[] = {
         {m.menuImport, &TextImporter::openDocument},
         {m.menuPasteboard, &TextImporter::pasteClipboardTextFromMenu},
         {m.menuAbandonText, &TextImporter::abandonText},
     };
     // The terminator's items: the item's tag names the key.
     QAction *const terminatorItems[] = {m.menuTermSpace, m.menuTermLF, m.menuTermTab};
-    const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
+    const struct { QAction *item; void (Documents::*handler)(); } documentItems[] = {
         {m.menuAbout, &Documents::showAbout},
-        {m.menuHowTo, &Documents::showRTF},
-        {m.menuLicense, &Documents::showRTF},
-        {m.menuAcknowledgements, &Documents::showRTF},
     };
-    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+    // The help items: each shows its document.
+    const struct { QAction *item; Documents::Help document; } helpItems[] = {
+        {m.menuHowTo, Documents::Help::HowTo},
+        {m.menuLicense, Documents::Help::Agreement},
+        {m.menuAcknowledgements, Documents::Help::Acknowledgements},
+    };
+    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
         {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
-        {m.menuProductPage, &UpdateCheckAndWebLinks::goToProductPage},
-        {m.menuCatalogue, &UpdateCheckAndWebLinks::goToProductPage},
         {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
+    };
+    // The web page items: each opens its page.
+    const struct { QAction *item; UpdateCheckAndWebLinks::WebPage page; } webPageItems[] = {
+        {m.menuProductPage, UpdateCheckAndWebLinks::WebPage::Product},
+        {m.menuCatalogue, UpdateCheckAndWebLinks::WebPage::Catalogue},
     };
     const struct { QAction *item; void (Lessons::*handler)(QObject *); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
@@ -446,11 +452,17 @@ void Interface::wireMenuItems(Controller &c)
         ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, [item] { return isReachable(item); });
         menuItems.append(item);
     };
+    // An item whose handler takes nothing, or the value the table chooses.
+    const auto wireItemTo = [&menuItems](QAction *item, auto &owner, auto handler, auto... value) {
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        ControlWiring::wire(item, &QAction::triggered, owner, handler, value..., [item] { return isReachable(item); });
+        menuItems.append(item);
+    };
     for (const auto &i : preferencesItems)
         wireItem(i.item, c.preferencesPanel(), i.handler);
     for (const auto &i : importItems)
-        wireItem(i.item, c.textImporter(), i.handler);
-    wireItem(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
+        wireItemTo(i.item, c.textImporter(), i.handler);
+    wireItemTo(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
     for (QAction *item : terminatorItems)
         wireItem(item, c.lineTerminator(), &LineTerminator::changeStringTerminator);
     wireItem(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
@@ -465,9 +477,13 @@ void Interface::wireMenuItems(Controller &c)
     for (QAction *item : modeItems)
         wireItem(item, c.customiseMode(), &CustomiseMode::changeMode);
     for (const auto &i : documentItems)
-        wireItem(i.item, c.documents(), i.handler);
+        wireItemTo(i.item, c.documents(), i.handler);
+    for (const auto &i : helpItems)
+        wireItemTo(i.item, c.documents(), &Documents::showHelp, i.document);
     for (const auto &i : linkItems)
-        wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
+        wireItemTo(i.item, c.updateCheckAndWebLinks(), i.handler);
+    for (const auto &i : webPageItems)
+        wireItemTo(i.item, c.updateCheckAndWebLinks(), &UpdateCheckAndWebLinks::goToWebPage, i.page);
     wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     for (const auto &i : typingSessionItems)
         wireItem(i.item, c.typingSession(), i.handler);
@@ -483,24 +499,25 @@ void Interface::wireMenuItems(Controller &c)
 void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &identifier)
 {
     using namespace ToolbarModel;
-    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler) {
+    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler, auto... value) {
         if (itemIdentifier == identifier)
-            ControlWiring::wire(item, &QAction::triggered, owner, handler);
+            ControlWiring::wire(item, &QAction::triggered, owner, handler, value...);
     };
-    const struct { const QString &identifier; void (TextImporter::*handler)(QObject *); } importItems[] = {
+    const struct { const QString &identifier; void (TextImporter::*handler)(); } importItems[] = {
         {PasteToolbarItemIdentifier, &TextImporter::pasteClipboardText},
         {TextToolbarItemIdentifier, &TextImporter::openDocument},
     };
-    const struct { const QString &identifier; void (Documents::*handler)(QObject *); } documentItems[] = {
-        {CheckMarkToolbarItemIdentifier, &Documents::showRTF},
+    // The help items: each shows its document.
+    const struct { const QString &identifier; Documents::Help document; } helpItems[] = {
+        {CheckMarkToolbarItemIdentifier, Documents::Help::HowTo},
     };
-    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
         {DonateToolbarItemIdentifier, &UpdateCheckAndWebLinks::offerDonation},
     };
     for (const auto &i : importItems)
         wireIf(i.identifier, c.textImporter(), i.handler);
-    for (const auto &i : documentItems)
-        wireIf(i.identifier, c.documents(), i.handler);
+    for (const auto &i : helpItems)
+        wireIf(i.identifier, c.documents(), &Documents::showHelp, i.document);
     for (const auto &i : linkItems)
         wireIf(i.identifier, c.updateCheckAndWebLinks(), i.handler);
     wireIf(CheckInBoxToolbarItemIdentifier, c.visualKeyboards(), &VisualKeyboards::toAddLayout);

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class Interface;
@@ -166,6 +167,40 @@ public:
     void placeSourceText(int left, int top, int width, int row);
     // The typing field takes the keys.
     void focusTypingField();
+
+    // ---- texts, record and documents ----
+    // The source-text view shows a text (shared, not copied), from its top;
+    // the string it shows, as it was given (the same buffer); and the text as
+    // it shows it (every line end as LF, a no-break space as a blank).
+    void showSourceText(const QString &text);
+    const QString &sourceText() const;
+    QString sourceTextAsShown() const;
+    // Whether the source-text view is on screen (see setSourceTextShown).
+    bool sourceTextShown() const;
+    // The line being typed selected in the source text and in sight; a
+    // stretch [start, end) of the text selected and in sight; the cursor
+    // scrolled into sight.
+    void selectSourceTextLine();
+    void selectSourceTextRange(int start, int end);
+    void scrollSourceTextToCursor();
+    // Where the passage marked in the source text begins; nothing when none is.
+    std::optional<int> markedSourceTextStart() const;
+    // The source-text view takes the keys.
+    void focusSourceText();
+    // The title beside the source-text button: "Hide source text" in blue
+    // while the panel is open, "Show source text" in dark green while it is
+    // closed.
+    void showSourceTitle(bool panelOpen);
+    // The source-text button's pressed state, and whether it acts.
+    void markSourceButton(bool pressed);
+    void setSourceButtonEnabled(bool enabled);
+    // The edit button shows the mode: pressed in the customise mode.
+    void showModeOnEditButton(bool customiseMode);
+    // While the next line comes, the menus and commands that would start
+    // something else rest (the mode, preferences, view, text, level, typing,
+    // window and help menus, the mode items, the key selection's items and
+    // the drawer's and the window's items).
+    void restMenusForTheNextLine();
 
 private:
     // The wiring of the controls to their handlers reads the form.

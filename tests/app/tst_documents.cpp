@@ -87,8 +87,8 @@ private slots:
     void saveWritesTheText();
     void failingSaveAlerts();
     void cancelledSaveWritesNothing();
-    void showRTFPicksTheDocument_data();
-    void showRTFPicksTheDocument();
+    void showHelpPicksTheDocument_data();
+    void showHelpPicksTheDocument();
     void showAboutPlaysOnlyWhenHidden();
 };
 
@@ -299,23 +299,23 @@ void TestDocuments::cancelledSaveWritesNothing()
     widgets().licensePanel->hide();
 }
 
-void TestDocuments::showRTFPicksTheDocument_data()
+void TestDocuments::showHelpPicksTheDocument_data()
 {
-    QTest::addColumn<int>("tag");
+    QTest::addColumn<Documents::Help>("help");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("document");
-    QTest::newRow("agreement") << 0 << false << "Klavolo_license";
-    QTest::newRow("agreement dark") << 0 << true << "Klavolo_license";
-    QTest::newRow("acknowledgements") << 1 << false << "Acknowledgements";
-    QTest::newRow("acknowledgements dark") << 1 << true << "Acknowledgements";
-    QTest::newRow("how to") << 14 << false << "how to";
-    QTest::newRow("how to dark") << 14 << true << "how to";
-    QTest::newRow("other tag keeps the content") << 3 << false << "";
+    QTest::newRow("agreement") << Documents::Help::Agreement << false << "Klavolo_license";
+    QTest::newRow("agreement dark") << Documents::Help::Agreement << true << "Klavolo_license";
+    QTest::newRow("acknowledgements") << Documents::Help::Acknowledgements << false << "Acknowledgements";
+    QTest::newRow("acknowledgements dark") << Documents::Help::Acknowledgements << true << "Acknowledgements";
+    QTest::newRow("how to") << Documents::Help::HowTo << false << "how to";
+    QTest::newRow("how to dark") << Documents::Help::HowTo << true << "how to";
+    QTest::newRow("as before keeps the content") << Documents::Help::AsBefore << false << "";
 }
 
-void TestDocuments::showRTFPicksTheDocument()
+void TestDocuments::showHelpPicksTheDocument()
 {
-    QFETCH(int, tag);
+    QFETCH(Documents::Help, help);
     QFETCH(bool, dark);
     QFETCH(QString, document);
     TestFixture f;
@@ -324,9 +324,7 @@ void TestDocuments::showRTFPicksTheDocument()
     c.lifecycle().useDarkAppearance(dark);
     widgets().theAboutWindow->show();
     widgets().showView->setPlainText("before");
-    QAction sender;
-    sender.setProperty("tag", tag);
-    c.documents().showRTF(&sender);
+    c.documents().showHelp(help);
     QVERIFY(widgets().showRTFPanel->isVisible());
     QVERIFY(!widgets().theAboutWindow->isVisible());
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
