@@ -89,6 +89,7 @@ private slots:
     void cancelledSaveWritesNothing();
     void showHelpPicksTheDocument_data();
     void showHelpPicksTheDocument();
+    void helpItemsShowTheirDocuments();
     void showAboutPlaysOnlyWhenHidden();
 };
 
@@ -340,6 +341,28 @@ void TestDocuments::showHelpPicksTheDocument()
         QVERIFY2(dark ? ink.lightness() > 128 : ink.lightness() < 128, qPrintable(ink.name()));
     }
     widgets().showRTFPanel->hide();
+}
+
+// Each help item shows its own document (the wiring chooses it).
+void TestDocuments::helpItemsShowTheirDocuments()
+{
+    TestFixture f;
+    f.start();
+    f.c->lifecycle().useDarkAppearance(false);
+    const struct { const char *item; const char *document; } items[] = {
+        {"menuHowTo", "how to"},
+        {"menuLicense", "Klavolo_license"},
+        {"menuAcknowledgements", "Acknowledgements"},
+    };
+    for (const auto &i : items) {
+        widgets().showView->setPlainText("before");
+        auto *item = widgets().window->findChild<QAction *>(QLatin1String(i.item));
+        QVERIFY2(item, i.item);
+        item->trigger();
+        QVERIFY2(widgets().showRTFPanel->isVisible(), i.item);
+        QCOMPARE(widgets().showView->toPlainText(), documentText(QLatin1String(i.document), false));
+        widgets().showRTFPanel->hide();
+    }
 }
 
 void TestDocuments::showAboutPlaysOnlyWhenHidden()

@@ -9,6 +9,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/WebPages.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -359,6 +360,23 @@ private slots:
         QTest::addColumn<QUrl>("page");
         QTest::newRow("catalogue") << UpdateCheckAndWebLinks::WebPage::Catalogue << WebLinks::cataloguePage();
         QTest::newRow("product") << UpdateCheckAndWebLinks::WebPage::Product << WebLinks::productPage();
+    }
+    // Each web page item opens its own page (the wiring chooses it).
+    void webPageItemsOpenTheirPages()
+    {
+        TestFixture f;
+        f.start();
+        const struct { const char *item; QUrl page; } items[] = {
+            {"menuProductPage", WebLinks::productPage()},
+            {"menuCatalogue", WebLinks::cataloguePage()},
+        };
+        for (const auto &i : items) {
+            opened.clear();
+            auto *item = widgets().window->findChild<QAction *>(QLatin1String(i.item));
+            QVERIFY2(item, i.item);
+            item->trigger();
+            QCOMPARE(opened, QList<QUrl>{i.page});
+        }
     }
     void productPages()
     {
