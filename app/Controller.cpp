@@ -158,8 +158,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
                 selectionKeys[b]->setEnabled(false);
     };
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
-                                                   sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); },
-                                                   darkenKeyHalves);
+                                                   sounds(), toolbar(), sourceTextPanel(),
+                                                   [this] { customiseMode().customize(); }, darkenKeyHalves);
     textMode_ = std::make_unique<TextMode>(views(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            TextMode::KeyHalves{.darken = darkenKeyHalves,

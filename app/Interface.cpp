@@ -342,7 +342,8 @@ void Interface::wirePopUps(Controller &c)
     PopUp::takeTagsFromProperty(f.prefs.factor);
     ControlWiring::wire(f.prefs.factor, &QComboBox::activated, c.preferencesPanel(), &PreferencesPanel::changeFactor);
     PopUp::takeTagsFromProperty(f.prefs.runLogPath);
-    ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(), &SessionRecord::customizeRunLogName,
+    ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(),
+                        &SessionRecord::customizeRunLogName,
                         [&chooser = f.prefsView] { return SessionRecord::RunLogItem(chooser.selectedRunLogItem()); });
     const struct { QComboBox *popUp; void (Lessons::*handler)(QObject *); } lessonPopUps[] = {
         {f.main.levelMenu, &Lessons::changeLevel},

@@ -29,7 +29,8 @@ void SessionRecord::resetHistory()
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(views_.main ? views_.main->window() : nullptr, alert, [this](int code, bool) { clearHistoryAnswered(code); });
+    Alerts::beginSheet(views_.main ? views_.main->window() : nullptr, alert,
+                       [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
 void SessionRecord::clearHistoryAnswered(int returnCode)

@@ -142,7 +142,8 @@ void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
 void TextImporter::pasteClipboardTextFromMenu()
 {
     MainWindowView &view = *views_.main;
-    importedText_.notePasteCommandState({programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
+    importedText_.notePasteCommandState(
+        {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
     programState_.setBusy(true);
     toolbar_.validateVisibleItems();
@@ -154,7 +155,8 @@ void TextImporter::pasteClipboardText()
 {
     MainWindowView &view = *views_.main;
     const ImportedText::PasteCommandState before =
-        importedText_.takePasteCommandState({programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
+        importedText_.takePasteCommandState(
+            {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
     programState_.setBusy(true);
     toolbar_.validateVisibleItems();

@@ -135,7 +135,8 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         VERIFY_READS("clock status", widgets().timing2->palette().color(QPalette::WindowText), ground);
 
         // The help documents.
-        for (Documents::Help document : {Documents::Help::Agreement, Documents::Help::Acknowledgements, Documents::Help::HowTo}) {
+        for (Documents::Help document :
+             {Documents::Help::Agreement, Documents::Help::Acknowledgements, Documents::Help::HowTo}) {
             c.documents().showHelp(document);
             const QColor help = widgets().showView->palette().color(QPalette::Base);
             VERIFY_READS("help heading", inkAt(widgets().showView, 1), help);
