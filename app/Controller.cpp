@@ -22,6 +22,9 @@
 #include "app/typing/TypingSession.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Controls.h"
+#include "widgets/Drawer.h"
+#include "widgets/KeyButton.h"
+#include "keyboard/KeyboardGeometry.h"
 
 #include <utility>
 #include "app/Toolbar.h"
@@ -67,7 +70,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                               .levelBook = [this]() -> LevelBook & { return levelBook(); },
                               .toolbar = [this]() -> Toolbar & { return toolbar(); }});
     sounds_ = std::make_unique<Sounds>(settings(), views());
-    fileNotices_ = std::make_unique<FileNotices>(controls(), *sounds_);
+    fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settings());
     settings().countDown = 10;
 
@@ -99,7 +102,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                          [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
-        settings(), keyboardLayout().map(), controls(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
+        settings(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
     settings().font = FontValue{Fonts::proportional, 50.1};
 
@@ -141,9 +144,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                              Interface::wireToolbarItem(*this, item, identifier);
                                          });
     updateCheckAndWebLinks_ =
-        std::make_unique<UpdateCheckAndWebLinks>(controls(), views(), settings(), programState(), sounds(), toolbar(), lessons());
+        std::make_unique<UpdateCheckAndWebLinks>(views(), settings(), programState(), sounds(), toolbar(), lessons());
     documents_ = std::make_unique<Documents>(
-        controls(), views(), settings(), lifecycle(), sounds(), toolbar(),
+        views(), settings(), lifecycle(), sounds(), toolbar(),
         Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                          .syncSettings = [this] { syncSettings(); },
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
@@ -165,14 +168,28 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
-        controls(), views(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
+        views(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
+        [this] { return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0; },
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
-    textImporter_ = std::make_unique<TextImporter>(controls(), views(), settings(), programState(), importedText(), levelBook(),
-                                                   sounds(), toolbar(), sourceTextPanel(), [this] { customiseMode().customize(); });
-    textMode_ = std::make_unique<TextMode>(controls(), settings(), importedText(), levelBook(), keyboardLayout(),
+    // The key halves of the customisation keyboard as a text lights them.
+    const auto darkenKeyHalves = [this] {
+        for (int b = 0; b < selectionKeys.size(); ++b)
+            if (KeyboardGeometry::isKeyHalf(b))
+                selectionKeys[b]->setEnabled(false);
+    };
+    textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
+                                                   sounds(), toolbar(), sourceTextPanel(),
+                                                   [this] { customiseMode().customize(); }, darkenKeyHalves);
+    textMode_ = std::make_unique<TextMode>(views(), settings(), importedText(), levelBook(), keyboardLayout(),
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
+                                           TextMode::KeyHalves{.darken = darkenKeyHalves,
+                                                               .light =
+                                                                   [this](int b) {
+                                                                       if (b >= 0 && b < selectionKeys.size())
+                                                                           selectionKeys[b]->setEnabled(true);
+                                                                   }},
                                            [this](bool resetBrownString) {
                                                typingSession().foldExerciseCounters(resetBrownString);
                                            });

@@ -3,9 +3,8 @@
 #include "app/Toolbar.h"
 #include "app/Documents.h"
 
-#include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
-#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/views/PanelViews.h"
 #include "app/views/Views.h"
@@ -62,21 +61,11 @@ template <class View> QWidget *windowOf(const View *view) { return view ? view->
 
 }
 
-Documents::Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
-                     Sounds &sounds, Toolbar &toolbar, Steps steps)
-    : controls(controls), views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
+Documents::Documents(const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+                     Steps steps)
+    : views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
       steps(std::move(steps))
 {
-}
-
-Documents::Help Documents::helpOfTag(int tag)
-{
-    switch (tag) {
-    case 0: return Help::Agreement;
-    case 1: return Help::Acknowledgements;
-    case 14: return Help::HowTo;
-    default: return Help::AsBefore;
-    }
 }
 
 QString Documents::documentPath(const QString &name, bool dark)
@@ -129,7 +118,7 @@ void Documents::showAgreement()
         views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
     steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
     steps.syncSettings();
-    TopLevelWindows::orderOut(controls.window);
+    TopLevelWindows::orderOut(windowOf(views.main));
     if (QWidget *panel = windowOf(views.license)) {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         centre(panel);
@@ -137,7 +126,7 @@ void Documents::showAgreement()
     }
 }
 
-void Documents::acceptAgreement(QObject *)
+void Documents::acceptAgreement()
 {
     sounds.play(SoundSlot::Off);
     // The acceptance is kept at once: a run that does not end in an orderly
@@ -146,7 +135,7 @@ void Documents::acceptAgreement(QObject *)
     steps.settingsStore().setString(QStringLiteral("VersionNumber"), lifecycle.versionNumber());
     steps.syncSettings();
     TopLevelWindows::orderOut(windowOf(views.license));
-    TopLevelWindows::orderFront(controls.window);
+    TopLevelWindows::orderFront(windowOf(views.main));
     if (QWidget *about = windowOf(views.about)) {
         TopLevelWindows::makeKeyAndOrderFront(about);
         about->repaint();
@@ -154,7 +143,7 @@ void Documents::acceptAgreement(QObject *)
     steps.buildKeyboards();
 }
 
-void Documents::saveAgreement(QObject *)
+void Documents::saveAgreement()
 {
     FilePanelSpec panel;
     panel.save = true;
@@ -202,9 +191,7 @@ void Documents::showHelp(Help document)
     sounds.play(SoundSlot::On);
 }
 
-void Documents::showRTF(QObject *sender) { showHelp(helpOfTag(sender ? sender->property("tag").toInt() : -1)); }
-
-void Documents::showAbout(QObject *)
+void Documents::showAbout()
 {
     QWidget *about = windowOf(views.about);
     if (!about || about->isVisible())

@@ -7,11 +7,9 @@
 #include <functional>
 #include <optional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class Lifecycle;
-class QObject;
 class QTextBrowser;
 class SettingsStore;
 class Sounds;
@@ -29,10 +27,6 @@ public:
         HowTo,       // the guide to adding a keyboard layout
         AsBefore,    // what the panel showed before
     };
-    // The help menu's items and the toolbar's item carry a tag: 0 the
-    // agreement, 1 the acknowledgements, 14 the guide; any other the panel as it was.
-    static Help helpOfTag(int tag);
-
     // What the documents ask of the rest of the program (the controller
     // hands in its operations).
     struct Steps {
@@ -43,11 +37,11 @@ public:
         std::function<void()> buildKeyboards;
     };
 
-    // The panels are among `views`, the main window and the update check's
-    // preference among `controls` (both read as the interface fills them in);
-    // the dark appearance and the agreement's acceptance are the lifecycle's.
-    Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
-              Sounds &sounds, Toolbar &toolbar, Steps steps);
+    // The main window and the panels are among `views` (read as the
+    // interface fills them in); the dark appearance and the agreement's
+    // acceptance are the lifecycle's.
+    Documents(const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+              Steps steps);
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
 
@@ -66,15 +60,14 @@ public:
     void showAgreement();
     // The agreement accepted (its accept button): the main window and the
     // About window come, and the start-up goes on to build the keyboards.
-    void acceptAgreement(QObject *sender = nullptr);
+    void acceptAgreement();
     // Saves the agreement's text as RTF where a save panel says (its save button).
-    void saveAgreement(QObject *sender = nullptr);
+    void saveAgreement();
+    // The help panel with `document` (the help menu's items and the toolbar's
+    // item, each with its own).
     void showHelp(Help document);
-    // The help menu's items and the toolbar's item: the help panel with the
-    // document of the sender's tag (see helpOfTag).
-    void showRTF(QObject *sender);
     // The About window, with its sound, when it is not on screen.
-    void showAbout(QObject *sender = nullptr);
+    void showAbout();
 
     // Whether this start-up showed the agreement: the About window then stays
     // until the main window has faded in, and the first line brings the toolbar.
@@ -86,7 +79,6 @@ private:
     // Loads the document `name` into the help panel.
     void showInHelp(const QString &name);
 
-    const InterfaceControls &controls;
     const Views &views;
     Settings &settings;
     Lifecycle &lifecycle;

@@ -4,7 +4,8 @@
 #include "app/Sounds.h"
 #include "app/FileNotices.h"
 
-#include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "app/Sounds.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -14,7 +15,7 @@
 
 #include <cstdio>
 
-FileNotices::FileNotices(const InterfaceControls &controls, Sounds &sounds) : controls(controls), sounds(sounds) {}
+FileNotices::FileNotices(const Views &views, Sounds &sounds) : views(views), sounds(sounds) {}
 
 void FileNotices::tell(const QString &file, const QString &message, const QString &details)
 {
@@ -31,7 +32,7 @@ bool FileNotices::canShow() const
     const Application *app = Application::instance();
     if (app && app->answeringOutsideRequest())
         return false;
-    const MainWindow *window = controls.window;
+    const MainWindow *window = views.main ? views.main->window() : nullptr;
     return window && window->isVisible() && !window->isMinimized();
 }
 
@@ -55,5 +56,5 @@ void FileNotices::show(std::function<void()> then)
     alert.informative = notice.details;
     alert.critical = true;
     sounds.play(SoundSlot::Wrong);
-    Alerts::beginSheet(controls.window, alert, [this, then](int, bool) { show(then); });
+    Alerts::beginSheet(views.main ? views.main->window() : nullptr, alert, [this, then](int, bool) { show(then); });
 }

@@ -12,7 +12,7 @@
 #include <functional>
 
 class Sounds;
-struct InterfaceControls;
+struct Views;
 
 class FileNotices {
 public:
@@ -20,9 +20,9 @@ public:
         QString file, message, details;
     };
 
-    // The alerts go on the main window of `controls` (read as the interface
+    // The alerts go on the main window of `views` (read as the interface
     // fills it in), with the sound of a wrong key.
-    FileNotices(const InterfaceControls &controls, Sounds &sounds);
+    FileNotices(const Views &views, Sounds &sounds);
 
     // A file of the user's could not be written, or a damaged one was set aside.
     void tell(const QString &file, const QString &message, const QString &details);
@@ -44,7 +44,7 @@ public:
     const QStringList &toldFiles() const { return told; }
 
 private:
-    const InterfaceControls &controls;
+    const Views &views;
     Sounds &sounds;
     QList<Notice> waiting;
     QStringList told;

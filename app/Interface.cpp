@@ -74,22 +74,6 @@ struct Interface::Forms {
     }
 };
 
-namespace {
-
-// Whether a control's handler is given the control that was used.
-template <typename Owner>
-constexpr bool takesSender(void (Owner::*)(QObject *))
-{
-    return true;
-}
-template <typename Handler>
-constexpr bool takesSender(Handler)
-{
-    return false;
-}
-
-}
-
 bool Interface::isReachable(const QAction *item)
 {
     if (!item->isEnabled())
@@ -297,13 +281,13 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : preferencesButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.preferencesPanel(), b.handler);
-    const struct { QAbstractButton *button; void (SessionRecord::*handler)(QObject *); } recordButtons[] = {
+    const struct { QAbstractButton *button; void (SessionRecord::*handler)(); } recordButtons[] = {
         {f.prefs.reportCreate, &SessionRecord::changeReport},
         {f.prefs.resetHistoryButton, &SessionRecord::resetHistory},
     };
     for (const auto &b : recordButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sessionRecord(), b.handler);
-    const struct { QAbstractButton *button; void (SourceTextPanel::*handler)(QObject *); } sourceTextButtons[] = {
+    const struct { QAbstractButton *button; void (SourceTextPanel::*handler)(); } sourceTextButtons[] = {
         {f.main.theRoundButton, &SourceTextPanel::findApply},
         {f.main.showSourceButton, &SourceTextPanel::sourceTextStart},
     };
@@ -324,7 +308,7 @@ void Interface::wireButtons(Controller &c)
     };
     for (const auto &b : soundButtons)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.sounds(), b.handler);
-    const struct { QAbstractButton *button; void (Documents::*handler)(QObject *); } documentButtons[] = {
+    const struct { QAbstractButton *button; void (Documents::*handler)(); } documentButtons[] = {
         {f.license.licenseSaveButton, &Documents::saveAgreement},
         {f.license.licenseAcceptButton, &Documents::acceptAgreement},
     };
@@ -361,7 +345,8 @@ void Interface::wirePopUps(Controller &c)
                         [&preferences] { return preferences.selectedFactor(); });
     PopUp::takeTagsFromProperty(f.prefs.runLogPath);
     ControlWiring::wire(f.prefs.runLogPath, &QComboBox::activated, c.sessionRecord(),
-                        &SessionRecord::customizeRunLogName);
+                        &SessionRecord::customizeRunLogName,
+                        [&chooser = f.prefsView] { return SessionRecord::RunLogItem(chooser.selectedRunLogItem()); });
     // The level pop-up: the user's pick changes the level.
     PopUp::takeTagsFromProperty(f.main.levelMenu);
     ControlWiring::wire(f.main.levelMenu, &QComboBox::activated, c.lessons(), &Lessons::changeLevel,
@@ -415,7 +400,7 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuRepeatText, &PreferencesPanel::changeRepeatText},
         {m.menuPriority, &PreferencesPanel::priorityMenuOpen},
     };
-    const struct { QAction *item; void (TextImporter::*handler)(QObject *); } importItems[] = {
+    const struct { QAction *item; void (TextImporter::*handler)(); } importItems[] = {
         {m.menuImport, &TextImporter::openDocument},
         {m.menuPasteboard, &TextImporter::pasteClipboardTextFromMenu},
         {m.menuAbandonText, &TextImporter::abandonText},
@@ -426,17 +411,23 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermLF, LineTerminator::Key::Return},
         {m.menuTermTab, LineTerminator::Key::Tab},
     };
-    const struct { QAction *item; void (Documents::*handler)(QObject *); } documentItems[] = {
+    const struct { QAction *item; void (Documents::*handler)(); } documentItems[] = {
         {m.menuAbout, &Documents::showAbout},
-        {m.menuHowTo, &Documents::showRTF},
-        {m.menuLicense, &Documents::showRTF},
-        {m.menuAcknowledgements, &Documents::showRTF},
     };
-    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+    // The help items: each shows its document.
+    const struct { QAction *item; Documents::Help document; } helpItems[] = {
+        {m.menuHowTo, Documents::Help::HowTo},
+        {m.menuLicense, Documents::Help::Agreement},
+        {m.menuAcknowledgements, Documents::Help::Acknowledgements},
+    };
+    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
         {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
-        {m.menuProductPage, &UpdateCheckAndWebLinks::goToProductPage},
-        {m.menuCatalogue, &UpdateCheckAndWebLinks::goToProductPage},
         {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
+    };
+    // The web page items: each opens its page.
+    const struct { QAction *item; UpdateCheckAndWebLinks::WebPage page; } webPageItems[] = {
+        {m.menuProductPage, UpdateCheckAndWebLinks::WebPage::Product},
+        {m.menuCatalogue, UpdateCheckAndWebLinks::WebPage::Catalogue},
     };
     const struct { QAction *item; void (Lessons::*handler)(); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
@@ -470,17 +461,8 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuAccuracyMain, TypingSession::Priority::Accuracy},
     };
     QList<QAction *> menuItems;
-    const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler) {
-        item->setShortcutContext(Qt::ApplicationShortcut);
-        const auto reachable = [item] { return isReachable(item); };
-        if constexpr (std::is_invocable_v<decltype(handler), decltype(owner), QObject *>)
-            ControlWiring::wire(item, &QAction::triggered, owner, handler, nullptr, reachable);
-        else
-            ControlWiring::wire(item, &QAction::triggered, owner, handler, reachable);
-        menuItems.append(item);
-    };
-    // The same for an item whose handler takes nothing, or the value the table chooses for the item.
-    const auto wireCommand = [&menuItems](QAction *item, auto &owner, auto handler, auto... value) {
+    // An item whose handler takes nothing, or the value the table chooses for the item.
+    const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler, auto... value) {
         item->setShortcutContext(Qt::ApplicationShortcut);
         ControlWiring::wire(item, &QAction::triggered, owner, handler, value..., [item] { return isReachable(item); });
         menuItems.append(item);
@@ -491,12 +473,12 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(i.item, c.textImporter(), i.handler);
     wireItem(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
     for (const auto &i : terminatorItems)
-        wireCommand(i.item, c.lineTerminator(), &LineTerminator::changeStringTerminator, i.key);
+        wireItem(i.item, c.lineTerminator(), &LineTerminator::changeStringTerminator, i.key);
     wireItem(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
     for (const auto &i : lessonItems)
         wireItem(i.item, c.lessons(), i.handler);
     for (const auto &i : soundItems)
-        wireCommand(i.item, c.sounds(), i.handler);
+        wireItem(i.item, c.sounds(), i.handler);
     for (const auto &i : windowItems)
         wireItem(i.item, c.windowAndDrawer(), i.handler);
     for (QAction *item : quitItems)
@@ -505,12 +487,16 @@ void Interface::wireMenuItems(Controller &c)
         wireItem(item, c.customiseMode(), &CustomiseMode::changeMode);
     for (const auto &i : documentItems)
         wireItem(i.item, c.documents(), i.handler);
+    for (const auto &i : helpItems)
+        wireItem(i.item, c.documents(), &Documents::showHelp, i.document);
     for (const auto &i : linkItems)
         wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
+    for (const auto &i : webPageItems)
+        wireItem(i.item, c.updateCheckAndWebLinks(), &UpdateCheckAndWebLinks::goToWebPage, i.page);
     wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     for (const auto &i : priorityItems)
-        wireCommand(i.item, c.typingSession(), &TypingSession::changeTypingPriority, i.priority);
-    wireCommand(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
+        wireItem(i.item, c.typingSession(), &TypingSession::changeTypingPriority, i.priority);
+    wireItem(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
     Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.
@@ -522,24 +508,25 @@ void Interface::wireMenuItems(Controller &c)
 void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &identifier)
 {
     using namespace ToolbarModel;
-    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler) {
+    const auto wireIf = [item, &identifier](const QString &itemIdentifier, auto &owner, auto handler, auto... value) {
         if (itemIdentifier == identifier)
-            ControlWiring::wire(item, &QAction::triggered, owner, handler);
+            ControlWiring::wire(item, &QAction::triggered, owner, handler, value...);
     };
-    const struct { const QString &identifier; void (TextImporter::*handler)(QObject *); } importItems[] = {
+    const struct { const QString &identifier; void (TextImporter::*handler)(); } importItems[] = {
         {PasteToolbarItemIdentifier, &TextImporter::pasteClipboardText},
         {TextToolbarItemIdentifier, &TextImporter::openDocument},
     };
-    const struct { const QString &identifier; void (Documents::*handler)(QObject *); } documentItems[] = {
-        {CheckMarkToolbarItemIdentifier, &Documents::showRTF},
+    // The help items: each shows its document.
+    const struct { const QString &identifier; Documents::Help document; } helpItems[] = {
+        {CheckMarkToolbarItemIdentifier, Documents::Help::HowTo},
     };
-    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(QObject *); } linkItems[] = {
+    const struct { const QString &identifier; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
         {DonateToolbarItemIdentifier, &UpdateCheckAndWebLinks::offerDonation},
     };
     for (const auto &i : importItems)
         wireIf(i.identifier, c.textImporter(), i.handler);
-    for (const auto &i : documentItems)
-        wireIf(i.identifier, c.documents(), i.handler);
+    for (const auto &i : helpItems)
+        wireIf(i.identifier, c.documents(), &Documents::showHelp, i.document);
     for (const auto &i : linkItems)
         wireIf(i.identifier, c.updateCheckAndWebLinks(), i.handler);
     wireIf(CheckInBoxToolbarItemIdentifier, c.visualKeyboards(), &VisualKeyboards::toAddLayout);

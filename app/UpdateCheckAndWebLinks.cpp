@@ -4,9 +4,9 @@
 #include "app/Toolbar.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
-#include "app/InterfaceControls.h"
 #include "app/ProgramState.h"
 #include "app/lessons/Lessons.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PanelViews.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
@@ -24,19 +24,23 @@
 #include <QGuiApplication>
 #include <QVariant>
 
-UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views,
-                                               Settings &settings, ProgramState &programState, Sounds &sounds,
-                                               Toolbar &toolbar, Lessons &lessons)
-    : controls(controls), views(views), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
+UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const Views &views, Settings &settings, ProgramState &programState,
+                                               Sounds &sounds, Toolbar &toolbar, Lessons &lessons)
+    : views(views), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
       lessons(lessons)
 {
 }
 
 UpdateCheckAndWebLinks::~UpdateCheckAndWebLinks() = default;
 
+QWidget *UpdateCheckAndWebLinks::mainWindow() const
+{
+    return views.main ? views.main->window() : nullptr;
+}
+
 void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddress = address; }
 
-void UpdateCheckAndWebLinks::checkForUpdates(QObject *)
+void UpdateCheckAndWebLinks::checkForUpdates()
 {
     settings.countDown = 10;
     if (views.license && views.license->window()->isVisible())
@@ -59,7 +63,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
         sounds.play(SoundSlot::On);
         alert.informative = localized("An update found.");
         alert.buttons = {localized("Go to Download Page"), localized("Remind later")};
-        Alerts::beginSheet(controls.window, alert, [this](int code, bool) { updateAnswered(code); });
+        Alerts::beginSheet(mainWindow(), alert, [this](int code, bool) { updateAnswered(code); });
     } else if (!state.updateCheckFromStartUp()) {
         sounds.play(SoundSlot::On);
         if (outcome == UpdateCheck::Outcome::NoUpdate) {
@@ -69,7 +73,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
             alert.critical = true;
         }
         alert.buttons = {localized("OK")};
-        Alerts::beginSheet(controls.window, alert, {});
+        Alerts::beginSheet(mainWindow(), alert, {});
     }
     state.updateCheckTold();
 }
@@ -84,17 +88,15 @@ void UpdateCheckAndWebLinks::updateAnswered(int returnCode)
         app->terminate(nullptr);
 }
 
-void UpdateCheckAndWebLinks::goToProductPage(QObject *sender) { openProductPage(sender ? sender->property("tag").toInt() : 0); }
-
-void UpdateCheckAndWebLinks::openProductPage(int tag)
+void UpdateCheckAndWebLinks::goToWebPage(WebPage page)
 {
-    if (tag == 2)
-        WebPages::open(WebLinks::cataloguePage());
-    else if (tag == 3)
-        WebPages::open(WebLinks::productPage());
+    switch (page) {
+    case WebPage::Product: WebPages::open(WebLinks::productPage()); break;
+    case WebPage::Catalogue: WebPages::open(WebLinks::cataloguePage()); break;
+    }
 }
 
-void UpdateCheckAndWebLinks::offerDonation(QObject *)
+void UpdateCheckAndWebLinks::offerDonation()
 {
     toolbar.select({});
     if (views.about)
@@ -106,7 +108,7 @@ void UpdateCheckAndWebLinks::offerDonation(QObject *)
                                                        localized("Application will be terminated"));
     alert.buttons = {localized("Donate!"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controls.window, alert, [this](int code, bool) { donationAnswered(code); });
+    Alerts::beginSheet(mainWindow(), alert, [this](int code, bool) { donationAnswered(code); });
 }
 
 void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
@@ -118,7 +120,7 @@ void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
         app->terminate(nullptr);
 }
 
-void UpdateCheckAndWebLinks::copySupportAddress(QObject *)
+void UpdateCheckAndWebLinks::copySupportAddress()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
@@ -128,5 +130,5 @@ void UpdateCheckAndWebLinks::copySupportAddress(QObject *)
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
-    Alerts::beginSheet(controls.window, alert, [this](int, bool) { lessons.haveSeen(); });
+    Alerts::beginSheet(mainWindow(), alert, [this](int, bool) { lessons.haveSeen(); });
 }

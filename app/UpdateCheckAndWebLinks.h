@@ -7,24 +7,24 @@
 #include <QString>
 #include <memory>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class Lessons;
 class ProgramState;
 class QByteArray;
 class QObject;
+class QWidget;
 class Sounds;
 class Toolbar;
 
 class UpdateCheckAndWebLinks {
 public:
-    // The alerts go on the main window of `controls`, the agreement and the
-    // About window are among `views` (both read as the interface fills them
-    // in); the count-down to the next check at start-up is a setting; the end
-    // of the support address's alert is the lessons'.
-    UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views, Settings &settings,
-                           ProgramState &programState, Sounds &sounds, Toolbar &toolbar, Lessons &lessons);
+    // The alerts go on the main window, the agreement and the About window
+    // are among `views` (read as the interface fills them in); the count-down
+    // to the next check at start-up is a setting; the end of the support
+    // address's alert is the lessons'.
+    UpdateCheckAndWebLinks(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
+                           Toolbar &toolbar, Lessons &lessons);
     UpdateCheckAndWebLinks(const UpdateCheckAndWebLinks &) = delete;
     UpdateCheckAndWebLinks &operator=(const UpdateCheckAndWebLinks &) = delete;
     ~UpdateCheckAndWebLinks();
@@ -37,27 +37,27 @@ public:
     // count-down to the next check at start-up begins afresh either way.
     // The answer comes in an alert (a check from the start-up shows only an
     // update found).  The menu command is its control.
-    void checkForUpdates(QObject *sender = nullptr);
+    void checkForUpdates();
     // The end of the update alert: the first button opens the download page
     // and quits.
     void updateAnswered(int returnCode);
 
-    // Tag 2: the catalogue page; tag 3: the product page; other tags nothing.
-    void openProductPage(int tag);
-    // The menu items of the web pages: the page of the sender's tag.
-    void goToProductPage(QObject *sender);
+    // The web pages of the help menu's items.
+    enum class WebPage { Product, Catalogue };
+    void goToWebPage(WebPage page);
     // The donation alert (the toolbar's item); its first button opens the
     // donation page and quits.
-    void offerDonation(QObject *sender = nullptr);
+    void offerDonation();
     void donationAnswered(int returnCode);
     // The support address goes to the clipboard, and an alert says so (the
     // menu command).
-    void copySupportAddress(QObject *sender = nullptr);
+    void copySupportAddress();
 
 private:
     void checkFinished(bool failed, const QByteArray &page);
+    // The main window the alerts go on; none before the interface is made.
+    QWidget *mainWindow() const;
 
-    const InterfaceControls &controls;
     const Views &views;
     Settings &settings;
     ProgramState &programState;

@@ -146,11 +146,7 @@ void ClosingAnimation::emptyInterface()
         window.setCommandEnabled(Command::Metronome, false);
     }
 
-    window.setMenusEnabled(false);
-    window.setCommandsEnabled({Command::TypingMode, Command::CustomiseMode, Command::WindowMenu, Command::Minimise,
-                               Command::SelectAllKeys, Command::CopyLevel, Command::PasteLevel,
-                               Command::RestoreDefaultLevels, Command::KeyboardDrawer},
-                              false);
+    window.setTypingMenusEnabled(false);
 
     if (toolbar.isShown()) {
         importedText.forgetClipboardOrigin();

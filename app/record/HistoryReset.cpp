@@ -5,7 +5,7 @@
 #include "app/FileNotices.h"
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
-#include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
@@ -19,7 +19,7 @@
 #include <QDialog>
 
 
-void SessionRecord::resetHistory(QObject *)
+void SessionRecord::resetHistory()
 {
     if (views_.preferences)
         views_.preferences->hide();
@@ -29,7 +29,8 @@ void SessionRecord::resetHistory(QObject *)
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(controls_.window, alert, [this](int code, bool) { clearHistoryAnswered(code); });
+    Alerts::beginSheet(views_.main ? views_.main->window() : nullptr, alert,
+                       [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
 void SessionRecord::clearHistoryAnswered(int returnCode)

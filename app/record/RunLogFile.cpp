@@ -4,7 +4,6 @@
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
-#include "app/InterfaceControls.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
@@ -21,8 +20,8 @@
 #include "platform/UserFile.h"
 #include "statistics/RunLogPlan.h"
 
-#include <QComboBox>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,39 +115,40 @@ void SessionRecord::showReportSettings()
     showRunLogName();
 }
 
-void SessionRecord::customizeRunLogName(QObject *sender)
+void SessionRecord::customizeRunLogName(RunLogItem item)
 {
-    auto *popUp = qobject_cast<QComboBox *>(sender);
-    if (!popUp)
+    switch (item) {
+    case RunLogItem::Separator:
+        if (views_.preferences)
+            views_.preferences->reselectRunLogPath();
         return;
-    switch (PopUp::selectedTag(popUp)) {
-    case 1:
-        PopUp::selectItemWithTag(popUp, 0);
-        return;
-    case 2:
+    case RunLogItem::ChooseAnother:
         break;
     default:
         return;
     }
+    if (!views_.preferences)
+        return;
+    PreferencesView &chooser = *views_.preferences;
 
     FilePanelSpec panel;
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings_.windowIsTextured && views_.preferences)
-        panel.background = views_.preferences->colour(PreferencesView::Well::Window);
+    if (!settings_.windowIsTextured)
+        panel.background = chooser.colour(PreferencesView::Well::Window);
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
     sounds_.play(SoundSlot::On);
     panel.folder = QFileInfo(settings_.runLogName).absolutePath();
-    const QString chosen = FileDialogs::run(popUp->window(), panel);
+    const QString chosen = FileDialogs::run(chooser.window(), panel);
 
-    QPointer<QComboBox> guarded(popUp);
-    auto cancelled = [this, guarded] {
+    QPointer<QDialog> guarded(chooser.window());
+    auto cancelled = [this, guarded, &chooser] {
         sounds_.play(SoundSlot::Off);
         if (guarded)
-            PopUp::selectItemWithTag(guarded, 0);
+            chooser.reselectRunLogPath();
     };
     if (chosen.isEmpty()) {
         cancelled();
@@ -170,7 +170,7 @@ void SessionRecord::customizeRunLogName(QObject *sender)
     alert.informative = localized("The run log written at every quit will replace the file in \"%1\".")
                             .arg(QFileInfo(path).absolutePath());
     alert.buttons = {localized("Replace"), localized("Cancel")};
-    Alerts::beginSheet(popUp->window(), alert, [take, cancelled](int returnCode, bool) {
+    Alerts::beginSheet(chooser.window(), alert, [take, cancelled](int returnCode, bool) {
         if (returnCode == Alerts::firstButton)
             take();
         else

@@ -5,7 +5,6 @@
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
 #include "keyboard/LayoutMap.h"
-#include "app/InterfaceControls.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -27,7 +26,7 @@ const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
 }
 
 SessionRecord::SessionRecord(const Parts &parts)
-    : settings_(parts.settings), layoutMap_(parts.layoutMap), controls_(parts.controls), views_(parts.views),
+    : settings_(parts.settings), layoutMap_(parts.layoutMap), views_(parts.views),
       fileNotices_(parts.fileNotices), sounds_(parts.sounds), engine_(parts.engine), typingLine_(parts.typingLine),
       programState_(parts.programState), keyboardLayout_(parts.keyboardLayout),
       statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
@@ -59,9 +58,9 @@ void SessionRecord::startSessionLog()
         report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[priority])), TextStyle{});
 }
 
-void SessionRecord::changeReport(QObject *)
+void SessionRecord::changeReport()
 {
-    // The checkbox tells, whoever sent the action.
+    // The checkbox tells, whoever asks.
     if (!views_.preferences)
         return;
     const bool ticked = views_.preferences->isOn(PreferencesView::Option::CreateReport);

@@ -4,8 +4,8 @@
 // the report files.  It owns the log, the history read and written at quit,
 // the pages each report file printed and the heading state of the run-log
 // lines.  It is made with what it works with: the settings, the layout map,
-// the controls, the file notices, the sounds, the typing engine and line, the
-// program state and the keyboard layout.
+// the windows' views, the file notices, the sounds, the typing engine and
+// line, the program state and the keyboard layout.
 
 #include <QDateTime>
 #include <QString>
@@ -24,12 +24,10 @@ class ProgramState;
 class Sounds;
 class TypingEngine;
 class TypingLine;
-struct InterfaceControls;
 struct Views;
 class LayoutMap;
 struct Settings;
 class QCheckBox;
-class QObject;
 
 class SessionRecord {
 public:
@@ -37,7 +35,6 @@ public:
     struct Parts {
         Settings &settings;
         const LayoutMap &layoutMap;
-        const InterfaceControls &controls;
         const Views &views;
         FileNotices &fileNotices;
         Sounds &sounds;
@@ -63,8 +60,8 @@ public:
     void startRun();
     // The report switch: ticked while off starts a new session log; unticked
     // while on freezes the log as it stands (nothing more is written to it).
-    // The switch tells, whoever sends the action.
-    void changeReport(QObject *sender);
+    // The switch tells, whoever asks.
+    void changeReport();
     // Text at the end of the session log.
     void appendToLog(const QString &text, const TextStyle &style);
     // While the report is on, the log names a layout taken in the session.
@@ -105,7 +102,7 @@ public:
     // deleted); true when the history is no longer in place.
     bool keepHistoryAside();
     // The clear-history control: a confirmation sheet on the main window.
-    void resetHistory(QObject *sender = nullptr);
+    void resetHistory();
     // The end of that sheet: "Confirm" puts the history aside.
     void clearHistoryAnswered(int returnCode);
 
@@ -144,8 +141,12 @@ public:
     // The report settings in the preferences: the report switch unticked while
     // the report is off, and the run-log pop-up's path (showRunLogName).
     void showReportSettings();
-    // The run-log pop-up: tag 1 reselects the path, tag 2 chooses another in a save panel.
-    void customizeRunLogName(QObject *sender);
+    // The run-log pop-up's items, numbered as their tags: the path, the
+    // separator line, the command that chooses another path.
+    enum class RunLogItem { Path = 0, Separator = 1, ChooseAnother = 2 };
+    // The item chosen: the separator reselects the path, the command chooses
+    // another path in a save panel.
+    void customizeRunLogName(RunLogItem item);
 
     // ---- states set up from outside (tests, benchmarks) -----------------------------------
     // The local time of the session header and of the quit.
@@ -172,7 +173,6 @@ private:
 
     Settings &settings_;
     const LayoutMap &layoutMap_;
-    const InterfaceControls &controls_;
     const Views &views_;
     FileNotices &fileNotices_;
     Sounds &sounds_;

@@ -7,7 +7,6 @@
 
 #include "app/texts/SourceTextPanel.h"
 
-#include "app/InterfaceControls.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -48,24 +47,13 @@ constexpr int closedContentHeight = 297;   // the content without the panel (the
 constexpr int left = 22;                   // the typing line's left edge and width
 constexpr int width = 630;
 
-QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
-QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
-
-void setTitle(QLabel *title, const char *text, const QColor &colour)
-{
-    title->setText(localized(text));
-    QPalette p = title->palette();
-    p.setColor(QPalette::WindowText, colour);
-    title->setPalette(p);
 }
 
-}
-
-SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
+SourceTextPanel::SourceTextPanel(const Views &views, Settings &settings, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
-                                 const Lifecycle &lifecycle, LineSteps steps, QObject *parent)
+                                 const Lifecycle &lifecycle, std::function<int()> drawerHeight, LineSteps steps,
+                                 QObject *parent)
     : QObject(parent),
-      controls_(controls),
       views_(views),
       settings_(settings),
       programState_(programState),
@@ -73,6 +61,7 @@ SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, const Views 
       sounds_(sounds),
       toolbar_(toolbar),
       lifecycle_(lifecycle),
+      drawerHeight_(std::move(drawerHeight)),
       steps_(std::move(steps))
 {
 }
@@ -90,28 +79,28 @@ void SourceTextPanel::placeSourcePanel(int contentHeight)
 
 void SourceTextPanel::animateWindowHeight(int height)
 {
-    const InterfaceControls &c = controls_;
-    QWidget *content = c.window->centralWidget();
-    if (QLayout *layout = c.window->layout())
+    MainWindow *window = views_.main->window();
+    QWidget *content = window->centralWidget();
+    if (QLayout *layout = window->layout())
         layout->invalidate();
     // The menu bar and a toolbar that stays shown keep their room.
-    const int chrome = std::max(0, c.window->sizeHint().height() - content->height());
+    const int chrome = std::max(0, window->sizeHint().height() - content->height());
     height = std::max(height, chrome + closedContentHeight);
-    const int fromHeight = c.window->height();
-    const int windowWidth = c.window->width();
+    const int fromHeight = window->height();
+    const int windowWidth = window->width();
 
     // The window keeps its top-left corner; one that would grow beyond the
     // screen's lower edge (the keyboard below it included) moves up as far as
     // it must, never above the screen's top.
-    const QPoint from = c.window->pos();
+    const QPoint from = window->pos();
     int toY = from.y();
-    if (height > fromHeight && c.window->isVisible())
-        if (QScreen *screen = c.window->screen()) {
+    if (height > fromHeight && window->isVisible())
+        if (QScreen *screen = window->screen()) {
             const QRect area = screen->availableGeometry();
-            int below = c.drawer && c.drawer->isVisible() ? c.drawer->frameGeometry().height() : 0;
+            int below = drawerHeight_();
             // A toolbar to be shown again afterwards needs its room too.
             below += toolbar_.heightToComeBack();
-            const int overhang = c.window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();
+            const int overhang = window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();
             if (overhang > 0)
                 toY = std::max(area.top(), from.y() - overhang);
         }
@@ -123,9 +112,9 @@ void SourceTextPanel::animateWindowHeight(int height)
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
         content->setFixedHeight(contentHeight);
         placeSourcePanel(contentHeight);
-        c.window->setFixedSize(windowWidth, chrome + contentHeight);
+        window->setFixedSize(windowWidth, chrome + contentHeight);
         if (toY != from.y())
-            c.window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
+            window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
     });
     if (!wasBusy)
         programState_.endBusySpell();
@@ -133,42 +122,42 @@ void SourceTextPanel::animateWindowHeight(int height)
 
 // ---- opening and closing --------------------------------------------------------------------------
 
-void SourceTextPanel::sourceTextStart(QObject *)
+void SourceTextPanel::sourceTextStart()
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     // The content keeps its size: the toolbar goes while the window changes.
     if (!settings_.resetToolbar)
         toolbar_.hideForNow();
-    views_.main->focusTypingField();
+    view.focusTypingField();
 
-    if (c.findTextView->isHidden()) {
+    if (!view.sourceTextShown()) {
         sounds_.play(SoundSlot::On);
-        views_.main->setSourceTextShown(true);
-        c.findTextView->selectCurrentLine();
-        setTitle(c.showSourceTitle, "Hide source text ->", systemBlue());
-        c.menuSource->setChecked(true);
-        c.showSourceButton->setChecked(true);
-        c.window->repaint();
+        view.setSourceTextShown(true);
+        view.selectSourceTextLine();
+        view.showSourceTitle(true);
+        view.checkCommand(MainWindowView::Command::SourceText, true);
+        view.markSourceButton(true);
+        view.window()->repaint();
         animateWindowHeight(openHeight);
-        c.findTextView->ensureCursorVisible();   // the view has its height only now
+        view.scrollSourceTextToCursor();   // the view has its height only now
     } else {
         sounds_.play(SoundSlot::Off);
-        setTitle(c.showSourceTitle, "Show source text ->", darkGreen());
+        view.showSourceTitle(false);
         animateWindowHeight(lifecycle_.normalWindowFrame().height());
-        views_.main->setSourceTextShown(false);
-        c.menuSource->setChecked(false);
-        c.showSourceButton->setChecked(false);
+        view.setSourceTextShown(false);
+        view.checkCommand(MainWindowView::Command::SourceText, false);
+        view.markSourceButton(false);
     }
 
     toolbar_.showAgain();
-    c.showSourceButton->setEnabled(true);
-    c.menuSource->setEnabled(true);
+    view.setSourceButtonEnabled(true);
+    view.setCommandEnabled(MainWindowView::Command::SourceText, true);
 }
 
 void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
 {
-    const InterfaceControls &c = controls_;
-    if (c.findTextView->isHidden())
+    MainWindowView &view = *views_.main;
+    if (!view.sourceTextShown())
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar_.isBuilt();
     if (toolbarGoes) {
@@ -179,20 +168,20 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
     animateWindowHeight(lifecycle_.normalWindowFrame().height());
     if (toolbarGoes)
         toolbar_.showAgain();
-    views_.main->setSourceTextShown(false);
-    c.showSourceButton->setChecked(false);
+    view.setSourceTextShown(false);
+    view.markSourceButton(false);
 }
 
 // ---- applying a passage ---------------------------------------------------------------------------
 
-void SourceTextPanel::findApply(QObject *)
+void SourceTextPanel::findApply()
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     // A new start in the middle of a mode switch or an animation would start
     // a line there: the button acts only while a text is being typed.
     if (programState_.customiseMode() || programState_.busy())
         return;
-    const std::optional<int> marked = c.findTextView->markedTextStart();
+    const std::optional<int> marked = view.markedSourceTextStart();
     if (marked && importedText_.fileEnd() > 0) {
         sounds_.play(SoundSlot::End);
         // The passage's first character; its end is of no use.
@@ -204,29 +193,25 @@ void SourceTextPanel::findApply(QObject *)
         // and no second start reach the line that slides in.
         steps_.setBusy(true, BusyControls::WorkingAndApplyButton);
         programState_.lineEnds();
-        for (QAction *item : {c.modeMenu, c.menuPreferences, c.menuShowHide, c.menuCheck, c.menuFile, c.menuLevel,
-                              c.menuAbout, c.menuHandling, c.modeMenuI, c.modeMenuII, c.windowMenu, c.menuMini,
-                              c.menuMisc, c.menuSelect, c.menuCopy, c.menuPaste, c.menuRestore, c.menuDrawer})
-            item->setEnabled(false);
+        view.setTypingMenusEnabled(false);
         emit nextLineRequested();
         return;
     }
-    c.findTextView->selectCurrentLine();
+    view.selectSourceTextLine();
     sounds_.play(SoundSlot::Wrong);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
                                                    localized("Mark any part in the text using the mouse"));
     alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};
     alert.critical = true;
-    Alerts::beginSheet(c.window, alert, [this](int returnCode, bool) { applyWithoutMarkAnswered(returnCode); });
+    Alerts::beginSheet(view.window(), alert, [this](int returnCode, bool) { applyWithoutMarkAnswered(returnCode); });
 }
 
 void SourceTextPanel::applyWithoutMarkAnswered(int returnCode)
 {
-    const InterfaceControls &c = controls_;
     if (returnCode == Alerts::firstButton) {
         sounds_.play(SoundSlot::Off);
-        c.findTextView->setFocus();
+        views_.main->focusSourceText();
     } else {
         sounds_.play(SoundSlot::End);
         views_.main->focusTypingField();

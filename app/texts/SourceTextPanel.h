@@ -12,7 +12,6 @@
 
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class ImportedText;
@@ -32,15 +31,16 @@ public:
         std::function<void(bool, BusyControls)> setBusy;     // key presses go unheard
     };
 
-    // `controls`, `views`: the window's controls and views as the interface
-    // fills them in (read at each use, so the panel may be made before the
-    // interface).
-    SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
-                    ImportedText &importedText, Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle,
+    // `views`: the windows' views as the interface fills them in (read at
+    // each use, so the panel may be made before the interface).
+    // `drawerHeight`: the height the keyboard drawer takes below the window
+    // while it is open (0 while it is closed).
+    SourceTextPanel(const Views &views, Settings &settings, ProgramState &programState, ImportedText &importedText,
+                    Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle, std::function<int()> drawerHeight,
                     LineSteps steps, QObject *parent = nullptr);
 
     // Opens the panel when it is closed, closes it when it is open.
-    void sourceTextStart(QObject *sender = nullptr);
+    void sourceTextStart();
     // The panel closes (when it is open); whether the toolbar is hidden during
     // the resize depends on who closes it.
     enum class ToolbarDuringResize {
@@ -52,7 +52,7 @@ public:
     // The apply button: the marked passage's first character starts the next
     // line, or a sheet asks for a mark.  Nothing in the customise mode or
     // while the program is busy.
-    void findApply(QObject *sender = nullptr);
+    void findApply();
     // The panel's controls placed in the room below the typing area, for
     // a content of `contentHeight`.
     void placeSourcePanel(int contentHeight);
@@ -71,7 +71,6 @@ private:
     // its closed height.  Input waits meanwhile (busy).
     void animateWindowHeight(int height);
 
-    const InterfaceControls &controls_;
     const Views &views_;
     Settings &settings_;
     ProgramState &programState_;
@@ -79,5 +78,6 @@ private:
     Sounds &sounds_;
     Toolbar &toolbar_;
     const Lifecycle &lifecycle_;
+    std::function<int()> drawerHeight_;
     LineSteps steps_;
 };

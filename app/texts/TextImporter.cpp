@@ -8,7 +8,7 @@
 
 #include "app/texts/TextImporter.h"
 
-#include "app/InterfaceControls.h"
+#include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -26,8 +26,6 @@
 #include "exercises/TextImport.h"
 #include "exercises/TextSource.h"
 #include "platform/OutsideFile.h"
-#include "widgets/KeyButton.h"
-#include "keyboard/KeyboardGeometry.h"
 #include "widgets/Alert.h"
 #include "platform/Clipboard.h"
 #include "widgets/Controls.h"
@@ -44,11 +42,12 @@
 
 #include <cstdio>
 
-TextImporter::TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
+TextImporter::TextImporter(const Views &views, Settings &settings, ProgramState &programState,
                            ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
-                           SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent)
+                           SourceTextPanel &sourceTextPanel, std::function<void()> customize,
+                           std::function<void()> darkenKeyHalves, QObject *parent)
     : QObject(parent),
-      controls_(controls), views_(views),
+      views_(views),
       settings_(settings),
       programState_(programState),
       importedText_(importedText),
@@ -56,7 +55,8 @@ TextImporter::TextImporter(const InterfaceControls &controls, const Views &views
       sounds_(sounds),
       toolbar_(toolbar),
       sourceTextPanel_(sourceTextPanel),
-      customize_(std::move(customize))
+      customize_(std::move(customize)),
+      darkenKeyHalves_(std::move(darkenKeyHalves))
 {
 }
 
@@ -64,9 +64,8 @@ TextImporter::TextImporter(const InterfaceControls &controls, const Views &views
 // to show the mode it leads to all the same.
 void TextImporter::switchCustomiseMode()
 {
-    const InterfaceControls &c = controls_;
     customize_();
-    c.editButton->setChecked(programState_.customiseMode());
+    views_.main->showModeOnEditButton(programState_.customiseMode());
 }
 
 QString TextImporter::lastImportPath() { return Paths::supportFolder() + QLatin1Char('/') + TextImport::lastImportName; }
@@ -75,9 +74,8 @@ void TextImporter::alertDidEnd(int) { sounds_.play(SoundSlot::Off); }
 
 // ---- the Import panel ----------------------------------------------------------------
 
-void TextImporter::openDocument(QObject *)
+void TextImporter::openDocument()
 {
-    const InterfaceControls &c = controls_;
     toolbar_.validateVisibleItems();
     toolbar_.select(QString());
 
@@ -93,7 +91,7 @@ void TextImporter::openDocument(QObject *)
     if (!settings_.windowIsTextured && views_.preferences)
         panel.background = views_.preferences->colour(PreferencesView::Well::Window);
     sounds_.play(SoundSlot::On);
-    const QString path = FileDialogs::run(c.window, panel);
+    const QString path = FileDialogs::run(views_.main->window(), panel);
     if (path.isEmpty()) {
         sounds_.play(SoundSlot::Off);
         return;
@@ -141,23 +139,25 @@ void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
 
 // ---- the clipboard -------------------------------------------------------------------------
 
-void TextImporter::pasteClipboardTextFromMenu(QObject *)
+void TextImporter::pasteClipboardTextFromMenu()
 {
-    const InterfaceControls &c = controls_;
-    importedText_.notePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
-    c.menuPasteboard->setEnabled(false);
+    MainWindowView &view = *views_.main;
+    importedText_.notePasteCommandState(
+        {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
+    view.setCommandEnabled(MainWindowView::Command::PasteText, false);
     programState_.beginBusySpell();
     toolbar_.validateVisibleItems();
     toolbar_.select(ToolbarModel::PasteToolbarItemIdentifier);
     pasteClipboardText();
 }
 
-void TextImporter::pasteClipboardText(QObject *)
+void TextImporter::pasteClipboardText()
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     const ImportedText::PasteCommandState before =
-        importedText_.takePasteCommandState({programState_.busy(), c.menuPasteboard->isEnabled()});
-    c.menuPasteboard->setEnabled(false);
+        importedText_.takePasteCommandState(
+            {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
+    view.setCommandEnabled(MainWindowView::Command::PasteText, false);
     programState_.beginBusySpell();
     toolbar_.validateVisibleItems();
 
@@ -166,7 +166,7 @@ void TextImporter::pasteClipboardText(QObject *)
         // command is undone (busy for good, every key would go unheard).
         if (!before.busy)
             programState_.endBusySpell();
-        c.menuPasteboard->setEnabled(before.menuPasteboardEnabled);
+        view.setCommandEnabled(MainWindowView::Command::PasteText, before.menuPasteboardEnabled);
         if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
             toolbar_.select(QString());
         toolbar_.validateVisibleItems();
@@ -174,7 +174,7 @@ void TextImporter::pasteClipboardText(QObject *)
         AlertSpec alert;
         alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
         alert.critical = true;
-        Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+        Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
         return;
     }
 
@@ -192,7 +192,7 @@ void TextImporter::pasteClipboardText(QObject *)
 
 void TextImporter::loadText(TextOrigin origin)
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     emit textLoading(origin);
     // A pasted text is read again only when this paste selected the Paste
     // item; otherwise (the edit button during its first line) the text in
@@ -215,17 +215,15 @@ void TextImporter::loadText(TextOrigin origin)
                                           : localized("The file cannot be imported.");
         alert.informative = refusal;
         alert.critical = true;
-        Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+        Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
         sourceTextPanel_.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenWhenShown);
     } else {
-        c.findTextView->setPlainText(importedText_.fileContents());
+        view.showSourceText(importedText_.fileContents());
         if (outcome.keepAsLastImport)
             keepPastedText();
         // Space alone, until the text adds its keys.
         levelBook_.resetTrainingSet();
-        for (int b = 0; b < c.selectionKeys.size(); ++b)
-            if (KeyboardGeometry::isKeyHalf(b))
-                c.selectionKeys[b]->setEnabled(false);
+        darkenKeyHalves_();
         noteRecentDocument(importedText_.importedFileName());
     }
     updateAbandonTextItem();
@@ -243,13 +241,12 @@ bool TextImporter::refuseOtherThanRtf(const QString &path)
 
 void TextImporter::showOtherThanRtfRefusal()
 {
-    const InterfaceControls &c = controls_;
     sounds_.play(SoundSlot::Wrong);
     AlertSpec alert;
     alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
     alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
     alert.critical = true;
-    Alerts::beginSheet(c.window, alert, [this](int code, bool) { alertDidEnd(code); });
+    Alerts::beginSheet(views_.main->window(), alert, [this](int code, bool) { alertDidEnd(code); });
 }
 
 void TextImporter::noteRecentDocument(const QString &path)
@@ -265,9 +262,8 @@ void TextImporter::noteRecentDocument(const QString &path)
 
 void TextImporter::updateAbandonTextItem()
 {
-    const InterfaceControls &c = controls_;
-    if (c.menuAbandonText)
-        c.menuAbandonText->setEnabled(importedText_.typingTextLine());
+    if (views_.main)
+        views_.main->setCommandEnabled(MainWindowView::Command::AbandonText, importedText_.typingTextLine());
 }
 
 void TextImporter::keepPastedText()
@@ -292,26 +288,26 @@ void TextImporter::keepPastedText()
 
 void TextImporter::textDidChange()
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     // A paste into the view: the pasted text becomes the imported text, typed
     // from its first character at the next line (the line being typed ends as
     // it is).
-    const QString text = c.findTextView->toPlainText();
+    const QString text = view.sourceTextAsShown();
     if (text.size() < TextImport::shortestText) {
-        c.findTextView->setPlainText(importedText_.fileContents());
+        view.showSourceText(importedText_.fileContents());
         return;
     }
     importedText_.takePasted(text, settings_.scrollingHorizontally);
     // The view shows the text as taken (one string for both), where its
     // plain form differs from what was pasted (a no-break space as a blank).
-    if (text.constData() != c.findTextView->text().constData())
-        c.findTextView->setPlainText(importedText_.fileContents());
+    if (text.constData() != view.sourceText().constData())
+        view.showSourceText(importedText_.fileContents());
     keepPastedText();
 }
 
 // ---- abandoning the text ---------------------------------------------------------------------
 
-void TextImporter::abandonText(QObject *)
+void TextImporter::abandonText()
 {
     sounds_.play(SoundSlot::On);
     importedText_.abandon();

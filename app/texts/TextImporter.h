@@ -12,7 +12,6 @@
 
 #include <functional>
 
-struct InterfaceControls;
 struct Views;
 struct Settings;
 class ImportedText;
@@ -34,16 +33,18 @@ enum class TextOrigin {
 class TextImporter : public QObject {
     Q_OBJECT
 public:
-    // `controls`: the window's controls as the interface fills them in (read
-    // at each use, so the importer may be made before the interface).
+    // `views`: the windows' views as the interface fills them in (read at
+    // each use, so the importer may be made before the interface).
     // `customize`: the edit button's operation, which enters the customise
     // mode or leaves it; a text taken outside the mode passes through it.
-    TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
-                 ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
-                 SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent = nullptr);
+    // `darkenKeyHalves`: every key half of the customisation keyboard goes
+    // dark (a new text adds its keys as its lines come).
+    TextImporter(const Views &views, Settings &settings, ProgramState &programState, ImportedText &importedText,
+                 LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar, SourceTextPanel &sourceTextPanel,
+                 std::function<void()> customize, std::function<void()> darkenKeyHalves, QObject *parent = nullptr);
 
     // The Import panel: an RTF file to type.
-    void openDocument(QObject *sender = nullptr);
+    void openDocument();
     // A file opened from the desktop (a file manager, the command line, a
     // second start).  While `launching` it is only remembered: the first line
     // loads it.  Later it is loaded at once, unless the program is busy.  A
@@ -53,16 +54,16 @@ public:
     // that cannot be read, or holds no text, reads as empty.
     void openFromDesktop(const QString &path, bool launching);
     // The Paste menu item: selects the Paste toolbar item, then pasteClipboardText().
-    void pasteClipboardTextFromMenu(QObject *sender = nullptr);
+    void pasteClipboardTextFromMenu();
     // Takes the clipboard's text to type; without text the command is undone
     // and "Nothing to paste" says why.
-    void pasteClipboardText(QObject *sender = nullptr);
+    void pasteClipboardText();
     // The text loader on the text that came in from `origin`.
     void loadText(TextOrigin origin);
     // The user changed the source text: a text pasted into the view.
     void textDidChange();
     // Abandons the imported text and switches the customise mode.
-    void abandonText(QObject *sender = nullptr);
+    void abandonText();
 
     // "last import.rtf" in the support folder: the last pasted text.
     static QString lastImportPath();
@@ -94,8 +95,6 @@ private:
     // The end of the loader's sheets and of the refusal: the off sound.
     void alertDidEnd(int returnCode);
 
-    const InterfaceControls &controls_;
-
     const Views &views_;
     Settings &settings_;
     ProgramState &programState_;
@@ -105,4 +104,5 @@ private:
     Toolbar &toolbar_;
     SourceTextPanel &sourceTextPanel_;
     std::function<void()> customize_;
+    std::function<void()> darkenKeyHalves_;
 };

@@ -11,13 +11,14 @@
 #include "app/texts/TextMode.h"
 
 #include "app/FileNotices.h"
-#include "app/InterfaceControls.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/LevelBook.h"
 #include "platform/Timer.h"
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextImporter.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/Views.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
 
@@ -25,7 +26,6 @@
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
 #include "exercises/TextSource.h"
-#include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
@@ -38,11 +38,11 @@
 
 #include <algorithm>
 
-TextMode::TextMode(const InterfaceControls &controls, const Settings &settings, ImportedText &importedText,
-                   LevelBook &levelBook, const KeyboardLayout &keyboardLayout, const TypingEngine &engine,
-                   SessionRecord &sessionRecord, FileNotices &fileNotices, TextImporter &textImporter,
+TextMode::TextMode(const Views &views, const Settings &settings, ImportedText &importedText, LevelBook &levelBook,
+                   const KeyboardLayout &keyboardLayout, const TypingEngine &engine, SessionRecord &sessionRecord,
+                   FileNotices &fileNotices, TextImporter &textImporter, KeyHalves keyHalves,
                    std::function<void(bool)> foldExerciseCounters)
-    : controls_(controls),
+    : views_(views),
       settings_(settings),
       importedText_(importedText),
       levelBook_(levelBook),
@@ -51,13 +51,14 @@ TextMode::TextMode(const InterfaceControls &controls, const Settings &settings, 
       sessionRecord_(sessionRecord),
       fileNotices_(fileNotices),
       textImporter_(textImporter),
+      keyHalves_(std::move(keyHalves)),
       foldExerciseCounters_(std::move(foldExerciseCounters))
 {
 }
 
 void TextMode::runTextSteps()
 {
-    const InterfaceControls &c = controls_;
+    MainWindowView &view = *views_.main;
     ImportedText::Refusal refused;
     const TextSource::Outcome outcome = importedText_.lineStart(&refused);
     // A file opened at launch or resumed that is no regular file or too large.
@@ -65,32 +66,26 @@ void TextMode::runTextSteps()
         fileNotices_.tell(refused.path, localized("The file cannot be imported."), refused.reason);
 
     if (outcome.levelOff)
-        PopUp::selectItemWithTag(c.levelMenu, 0);
+        view.selectLevel(0);
     if (outcome.showText)
-        c.findTextView->setPlainText(importedText_.fileContents());
+        view.showSourceText(importedText_.fileContents());
     if (outcome.resetTrainingSet) {
         // Space alone until the text adds its keys.
         levelBook_.resetTrainingSet();
-        for (int b = 0; b < c.selectionKeys.size(); ++b)
-            if (KeyboardGeometry::isKeyHalf(b))
-                c.selectionKeys[b]->setEnabled(false);
+        keyHalves_.darken();
     }
     if (outcome.noteRecentDocument)
         textImporter_.noteRecentDocument(importedText_.importedFileName());
     if (outcome.sourceControls) {
-        c.showSourceTitle->setText(localized("Show source text ->"));
-        QPalette p = c.showSourceTitle->palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgbF(0, 0.5f, 0, 1));
-        c.showSourceTitle->setPalette(p);
-        c.menuSource->setEnabled(true);
-        c.menuSource->setChecked(false);
-        c.showSourceButton->setEnabled(true);
+        view.showSourceTitle(false);
+        view.setCommandEnabled(MainWindowView::Command::SourceText, true);
+        view.checkCommand(MainWindowView::Command::SourceText, false);
+        view.setSourceButtonEnabled(true);
     }
 }
 
 bool TextMode::buildTextLine(LineRenderer &renderer, RenderedLine &line)
 {
-    const InterfaceControls &c = controls_;
     LevelModel::TrainingSet set = levelBook_.trainingSet();
     TextLine::Setup setup;
     setup.map = &keyboardLayout_.map();
@@ -112,19 +107,18 @@ bool TextMode::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     line = renderer.line();
 
     // The line is selected in the source text.
-    c.findTextView->selectTextRange(result.selection.start, result.selection.start + result.selection.length);
+    views_.main->selectSourceTextRange(result.selection.start, result.selection.start + result.selection.length);
     return true;
 }
 
 void TextMode::lightTrainingSetKeys()
 {
-    const InterfaceControls &c = controls_;
     const LevelModel::TrainingSet &set = levelBook_.trainingSet();
     for (int j = 1; j < set.top && j < int(set.select.size()); ++j) {
         const int code = set.select[size_t(j)];
         const int button = code & LevelModel::shiftFlag ? (code & 0x1FF) + LevelModel::shiftedEntryOffset : code;
-        if (button >= 0 && button < c.selectionKeys.size() && KeyboardGeometry::isKeyHalf(button))
-            c.selectionKeys[button]->setEnabled(true);
+        if (KeyboardGeometry::isKeyHalf(button))
+            keyHalves_.light(button);
     }
 }
 

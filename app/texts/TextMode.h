@@ -9,7 +9,7 @@
 
 #include <functional>
 
-struct InterfaceControls;
+struct Views;
 struct RenderedLine;
 struct Settings;
 class FileNotices;
@@ -23,13 +23,20 @@ class TypingEngine;
 
 class TextMode {
 public:
-    // `controls`: the window's controls as the interface fills them in (read
-    // at each use).  `foldExerciseCounters`: the fold after a block, the
+    // The key halves of the customisation keyboard as a text lights them:
+    // every one dark, and one lit (a key half by its button number).
+    struct KeyHalves {
+        std::function<void()> darken;
+        std::function<void(int)> light;
+    };
+
+    // `views`: the windows' views as the interface fills them in (read at
+    // each use).  `foldExerciseCounters`: the fold after a block, the
     // exercise counters into the session counters (its argument: the
     // brownString is reset too).
-    TextMode(const InterfaceControls &controls, const Settings &settings, ImportedText &importedText,
-             LevelBook &levelBook, const KeyboardLayout &keyboardLayout, const TypingEngine &engine,
-             SessionRecord &sessionRecord, FileNotices &fileNotices, TextImporter &textImporter,
+    TextMode(const Views &views, const Settings &settings, ImportedText &importedText, LevelBook &levelBook,
+             const KeyboardLayout &keyboardLayout, const TypingEngine &engine, SessionRecord &sessionRecord,
+             FileNotices &fileNotices, TextImporter &textImporter, KeyHalves keyHalves,
              std::function<void(bool)> foldExerciseCounters);
     TextMode(const TextMode &) = delete;
     TextMode &operator=(const TextMode &) = delete;
@@ -52,7 +59,7 @@ private:
     // The keys of the training set lit on the customisation keyboard.
     void lightTrainingSetKeys();
 
-    const InterfaceControls &controls_;
+    const Views &views_;
     const Settings &settings_;
     ImportedText &importedText_;
     LevelBook &levelBook_;
@@ -61,5 +68,6 @@ private:
     SessionRecord &sessionRecord_;
     FileNotices &fileNotices_;
     TextImporter &textImporter_;
+    KeyHalves keyHalves_;
     std::function<void(bool)> foldExerciseCounters_;
 };

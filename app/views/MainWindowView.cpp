@@ -710,3 +710,40 @@ void MainWindowView::setKeyClickable(int key, bool clickable)
     if (KeyButton *area = customisationKey(clickAreas, key))
         area->setEnabled(clickable);
 }
+
+// ---- texts, record and documents ----------------------------------------------------------
+
+void MainWindowView::showSourceText(const QString &text) { form->findTextView->setPlainText(text); }
+
+const QString &MainWindowView::sourceText() const { return form->findTextView->text(); }
+
+QString MainWindowView::sourceTextAsShown() const { return form->findTextView->toPlainText(); }
+
+bool MainWindowView::sourceTextShown() const { return !form->findTextView->isHidden(); }
+
+void MainWindowView::selectSourceTextLine() { form->findTextView->selectCurrentLine(); }
+
+void MainWindowView::selectSourceTextRange(int start, int end) { form->findTextView->selectTextRange(start, end); }
+
+void MainWindowView::scrollSourceTextToCursor() { form->findTextView->ensureCursorVisible(); }
+
+std::optional<int> MainWindowView::markedSourceTextStart() const { return form->findTextView->markedTextStart(); }
+
+void MainWindowView::focusSourceText() { form->findTextView->setFocus(); }
+
+void MainWindowView::showSourceTitle(bool panelOpen)
+{
+    QLabel *title = form->showSourceTitle;
+    title->setText(localized(panelOpen ? "Hide source text ->" : "Show source text ->"));
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText,
+               panelOpen ? QColor::fromRgbF(0, 0.478f, 1, 1) : QColor::fromRgbF(0, 0.5f, 0, 1));
+    title->setPalette(p);
+}
+
+void MainWindowView::markSourceButton(bool pressed) { form->showSourceButton->setChecked(pressed); }
+
+void MainWindowView::setSourceButtonEnabled(bool enabled) { form->showSourceButton->setEnabled(enabled); }
+
+void MainWindowView::showModeOnEditButton(bool customiseMode) { form->editButton->setChecked(customiseMode); }
+

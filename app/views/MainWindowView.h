@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class Interface;
@@ -290,6 +291,35 @@ public:
     void clickKey(int key);
     // Whether the key's click area takes clicks.
     void setKeyClickable(int key, bool clickable);
+
+    // ---- texts, record and documents ----
+    // The source-text view shows a text (shared, not copied), from its top;
+    // the string it shows, as it was given (the same buffer); and the text as
+    // it shows it (every line end as LF, a no-break space as a blank).
+    void showSourceText(const QString &text);
+    const QString &sourceText() const;
+    QString sourceTextAsShown() const;
+    // Whether the source-text view is on screen (see setSourceTextShown).
+    bool sourceTextShown() const;
+    // The line being typed selected in the source text and in sight; a
+    // stretch [start, end) of the text selected and in sight; the cursor
+    // scrolled into sight.
+    void selectSourceTextLine();
+    void selectSourceTextRange(int start, int end);
+    void scrollSourceTextToCursor();
+    // Where the passage marked in the source text begins; nothing when none is.
+    std::optional<int> markedSourceTextStart() const;
+    // The source-text view takes the keys.
+    void focusSourceText();
+    // The title beside the source-text button: "Hide source text" in blue
+    // while the panel is open, "Show source text" in dark green while it is
+    // closed.
+    void showSourceTitle(bool panelOpen);
+    // The source-text button's pressed state, and whether it acts.
+    void markSourceButton(bool pressed);
+    void setSourceButtonEnabled(bool enabled);
+    // The edit button shows the mode: pressed in the customise mode.
+    void showModeOnEditButton(bool customiseMode);
 
 private:
     // The wiring of the controls to their handlers reads the form.

@@ -173,3 +173,9 @@ void PreferencesView::markRunLogSeparator()
         PopUp::setItemEnabled(form.runLogPath, line, false);
     }
 }
+
+// ---- texts, record and documents ----------------------------------------------------------
+
+int PreferencesView::selectedRunLogItem() const { return PopUp::selectedTag(form.runLogPath); }
+
+void PreferencesView::reselectRunLogPath() { PopUp::selectItemWithTag(form.runLogPath, 0); }

@@ -73,6 +73,13 @@ public:
     void showRunLogName(const QString &path);
     void markRunLogSeparator();
 
+    // ---- texts, record and documents ----
+    // The run-log chooser's item selected, by its tag (0 the path, 1 the
+    // separator line, 2 the command that chooses another path).
+    int selectedRunLogItem() const;
+    // The path item selected again (after a cancelled choice).
+    void reselectRunLogPath();
+
 signals:
     // A colour well became the one the colour panel feeds.
     void colourWellActivated();

@@ -87,8 +87,9 @@ private slots:
     void saveWritesTheText();
     void failingSaveAlerts();
     void cancelledSaveWritesNothing();
-    void showRTFPicksTheDocument_data();
-    void showRTFPicksTheDocument();
+    void showHelpPicksTheDocument_data();
+    void showHelpPicksTheDocument();
+    void helpItemsShowTheirDocuments();
     void showAboutPlaysOnlyWhenHidden();
 };
 
@@ -299,23 +300,23 @@ void TestDocuments::cancelledSaveWritesNothing()
     widgets().licensePanel->hide();
 }
 
-void TestDocuments::showRTFPicksTheDocument_data()
+void TestDocuments::showHelpPicksTheDocument_data()
 {
-    QTest::addColumn<int>("tag");
+    QTest::addColumn<Documents::Help>("help");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("document");
-    QTest::newRow("agreement") << 0 << false << "Klavolo_license";
-    QTest::newRow("agreement dark") << 0 << true << "Klavolo_license";
-    QTest::newRow("acknowledgements") << 1 << false << "Acknowledgements";
-    QTest::newRow("acknowledgements dark") << 1 << true << "Acknowledgements";
-    QTest::newRow("how to") << 14 << false << "how to";
-    QTest::newRow("how to dark") << 14 << true << "how to";
-    QTest::newRow("other tag keeps the content") << 3 << false << "";
+    QTest::newRow("agreement") << Documents::Help::Agreement << false << "Klavolo_license";
+    QTest::newRow("agreement dark") << Documents::Help::Agreement << true << "Klavolo_license";
+    QTest::newRow("acknowledgements") << Documents::Help::Acknowledgements << false << "Acknowledgements";
+    QTest::newRow("acknowledgements dark") << Documents::Help::Acknowledgements << true << "Acknowledgements";
+    QTest::newRow("how to") << Documents::Help::HowTo << false << "how to";
+    QTest::newRow("how to dark") << Documents::Help::HowTo << true << "how to";
+    QTest::newRow("as before keeps the content") << Documents::Help::AsBefore << false << "";
 }
 
-void TestDocuments::showRTFPicksTheDocument()
+void TestDocuments::showHelpPicksTheDocument()
 {
-    QFETCH(int, tag);
+    QFETCH(Documents::Help, help);
     QFETCH(bool, dark);
     QFETCH(QString, document);
     TestFixture f;
@@ -324,9 +325,7 @@ void TestDocuments::showRTFPicksTheDocument()
     c.lifecycle().useDarkAppearance(dark);
     widgets().theAboutWindow->show();
     widgets().showView->setPlainText("before");
-    QAction sender;
-    sender.setProperty("tag", tag);
-    c.documents().showRTF(&sender);
+    c.documents().showHelp(help);
     QVERIFY(widgets().showRTFPanel->isVisible());
     QVERIFY(!widgets().theAboutWindow->isVisible());
     QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
@@ -342,6 +341,28 @@ void TestDocuments::showRTFPicksTheDocument()
         QVERIFY2(dark ? ink.lightness() > 128 : ink.lightness() < 128, qPrintable(ink.name()));
     }
     widgets().showRTFPanel->hide();
+}
+
+// Each help item shows its own document (the wiring chooses it).
+void TestDocuments::helpItemsShowTheirDocuments()
+{
+    TestFixture f;
+    f.start();
+    f.c->lifecycle().useDarkAppearance(false);
+    const struct { const char *item; const char *document; } items[] = {
+        {"menuHowTo", "how to"},
+        {"menuLicense", "Klavolo_license"},
+        {"menuAcknowledgements", "Acknowledgements"},
+    };
+    for (const auto &i : items) {
+        widgets().showView->setPlainText("before");
+        auto *item = widgets().window->findChild<QAction *>(QLatin1String(i.item));
+        QVERIFY2(item, i.item);
+        item->trigger();
+        QVERIFY2(widgets().showRTFPanel->isVisible(), i.item);
+        QCOMPARE(widgets().showView->toPlainText(), documentText(QLatin1String(i.document), false));
+        widgets().showRTFPanel->hide();
+    }
 }
 
 void TestDocuments::showAboutPlaysOnlyWhenHidden()

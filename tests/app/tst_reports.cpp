@@ -29,15 +29,14 @@ struct Reporting : ControllerFixture {
     {
         c->sessionRecord().setClock([] { return morning; });
     }
-    // Sets the checkbox without a click and sends its action from another sender.
+    // Sets the checkbox without a click and asks the record to follow it.
     void switchTo(bool ticked)
     {
         {
             const QSignalBlocker quiet(widgets().reportCreate);
             widgets().reportCreate->setChecked(ticked);
         }
-        QObject stranger;
-        c->sessionRecord().changeReport(&stranger);
+        c->sessionRecord().changeReport();
     }
 };
 

@@ -440,7 +440,7 @@ void TestRunLog::chooserPanel()
             return QString();
         });
         PopUp::selectItemWithTag(widgets().runLogPath, 2);
-        f.c->sessionRecord().customizeRunLogName(widgets().runLogPath);
+        f.c->sessionRecord().customizeRunLogName(SessionRecord::RunLogItem::ChooseAnother);
         QCOMPARE(seen.title, QStringLiteral("Klavolo - Save Run Log As..."));
         QCOMPARE(seen.message, QStringLiteral("Customize run log's file name and location:"));
         QCOMPARE(seen.prompt, QStringLiteral("Save"));

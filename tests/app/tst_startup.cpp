@@ -135,10 +135,9 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         VERIFY_READS("clock status", widgets().timing2->palette().color(QPalette::WindowText), ground);
 
         // The help documents.
-        for (int tag : {0, 1, 14}) {
-            QObject sender;
-            sender.setProperty("tag", tag);
-            c.documents().showRTF(&sender);
+        for (Documents::Help document :
+             {Documents::Help::Agreement, Documents::Help::Acknowledgements, Documents::Help::HowTo}) {
+            c.documents().showHelp(document);
             const QColor help = widgets().showView->palette().color(QPalette::Base);
             VERIFY_READS("help heading", inkAt(widgets().showView, 1), help);
             VERIFY_READS("help text", inkAt(widgets().showView, int(widgets().showView->toPlainText().size()) - 2), help);

@@ -158,7 +158,7 @@ private slots:
         const QList<std::tuple<QAction *, QString, QString, int, ControlWiring::HandlerId>> table{
             {c.toolbar().item(TextToolbarItemIdentifier), TextToolbarItemIdentifier, "Import Text File", 12, &TextImporter::openDocument},
             {c.toolbar().item(CheckInBoxToolbarItemIdentifier), CheckInBoxToolbarItemIdentifier, "Add Language/Layout", 13, &VisualKeyboards::toAddLayout},
-            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Documents::showRTF},
+            {c.toolbar().item(CheckMarkToolbarItemIdentifier), CheckMarkToolbarItemIdentifier, "Change Language/Layout", 14, &Documents::showHelp},
             {c.toolbar().item(PasteToolbarItemIdentifier), PasteToolbarItemIdentifier, "Paste Copied Text", 15, &TextImporter::pasteClipboardText},
             {c.toolbar().item(DonateToolbarItemIdentifier), DonateToolbarItemIdentifier, "Donate", 16, &UpdateCheckAndWebLinks::offerDonation},
         };

@@ -9,6 +9,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/WebPages.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -364,24 +365,37 @@ private slots:
 
     void productPages_data()
     {
-        QTest::addColumn<int>("tag");
+        QTest::addColumn<UpdateCheckAndWebLinks::WebPage>("webPage");
         QTest::addColumn<QUrl>("page");
-        QTest::newRow("0") << 0 << QUrl();
-        QTest::newRow("1") << 1 << QUrl();
-        QTest::newRow("2 catalogue") << 2 << WebLinks::cataloguePage();
-        QTest::newRow("3 product") << 3 << WebLinks::productPage();
+        QTest::newRow("catalogue") << UpdateCheckAndWebLinks::WebPage::Catalogue << WebLinks::cataloguePage();
+        QTest::newRow("product") << UpdateCheckAndWebLinks::WebPage::Product << WebLinks::productPage();
+    }
+    // Each web page item opens its own page (the wiring chooses it).
+    void webPageItemsOpenTheirPages()
+    {
+        TestFixture f;
+        f.start();
+        const struct { const char *item; QUrl page; } items[] = {
+            {"menuProductPage", WebLinks::productPage()},
+            {"menuCatalogue", WebLinks::cataloguePage()},
+        };
+        for (const auto &i : items) {
+            opened.clear();
+            auto *item = widgets().window->findChild<QAction *>(QLatin1String(i.item));
+            QVERIFY2(item, i.item);
+            item->trigger();
+            QCOMPARE(opened, QList<QUrl>{i.page});
+        }
     }
     void productPages()
     {
-        QFETCH(int, tag);
+        QFETCH(UpdateCheckAndWebLinks::WebPage, webPage);
         QFETCH(QUrl, page);
         TestFixture f;
         f.awake();
-        QObject sender;
-        sender.setProperty("tag", tag);
         const int playedBefore = played(*f.c).size();
-        f.c->updateCheckAndWebLinks().goToProductPage(&sender);
-        QCOMPARE(opened, page.isEmpty() ? QList<QUrl>{} : QList<QUrl>{page});
+        f.c->updateCheckAndWebLinks().goToWebPage(webPage);
+        QCOMPARE(opened, QList<QUrl>{page});
         QCOMPARE(played(*f.c).size(), playedBefore);
     }
 

@@ -217,12 +217,13 @@ void Screenshots::documents()
     }
     TestFixture f;
     f.start();
-    for (int tag : {0, 1, 14})
+    // Each document, named in the pictures by the number the help items once carried.
+    const std::pair<Documents::Help, int> documents[] = {
+        {Documents::Help::Agreement, 0}, {Documents::Help::Acknowledgements, 1}, {Documents::Help::HowTo, 14}};
+    for (const auto &[help, tag] : documents)
         for (bool dark : {false, true}) {
             f.c->lifecycle().useDarkAppearance(dark);
-            QAction sender;
-            sender.setProperty("tag", tag);
-            f.c->documents().showRTF(&sender);
+            f.c->documents().showHelp(help);
             if (dark) {
                 QPalette p = widgets().showView->palette();
                 p.setColor(QPalette::Base, QColor(40, 40, 40));
