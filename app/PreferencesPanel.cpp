@@ -2,7 +2,8 @@
 
 #include "app/InterfaceControls.h"
 #include "app/views/MainWindowView.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"

@@ -19,7 +19,7 @@
 #include "app/texts/ImportedText.h"
 #include "app/texts/SourceTextPanel.h"
 #include "app/typing/Housekeeping.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"

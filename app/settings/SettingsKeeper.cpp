@@ -19,7 +19,10 @@
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/MainWindowView.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
+#include "app/views/KeyboardTypeChooserView.h"
+#include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 

@@ -11,7 +11,7 @@
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
 #include "app/InterfaceControls.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
 #include "app/views/PreferencesView.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"

@@ -2,6 +2,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
