@@ -16,6 +16,8 @@
 #include "views/Wall.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
 #include "widgets/TopLevelWindows.h"

@@ -33,7 +33,7 @@
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/StyledTextField.h"
-#include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/TickAnimation.h"
 #include "platform/Compositor.h"

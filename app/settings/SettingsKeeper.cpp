@@ -35,6 +35,8 @@
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "widgets/KeyButton.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"

@@ -26,6 +26,8 @@
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "text/Localization.h"
 
 #include <QAction>

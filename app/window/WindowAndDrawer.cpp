@@ -23,6 +23,7 @@
 #include "views/AboutWindow.h"
 #include "views/Wall.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"

@@ -10,6 +10,7 @@
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/FontPanel.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
