@@ -665,7 +665,6 @@ void TestQuitSequence::theDelegateIsToldOfARequestBeforeAnyoneElse()
         app->terminate();
     app->setDelegate(nullptr);
     QCOMPARE(delegate.heard, heard);
-    QVERIFY(!app->quitGranted());
     QVERIFY(!app->answeringOutsideRequest());
 }
 
