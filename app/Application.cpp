@@ -1,8 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Controller.h"
-#include "app/quit/QuitSequence.h"
-#include "app/window/WindowAndDrawer.h"
+#include "app/ApplicationDelegate.h"
 #include "platform/SignalBridge.h"
 #include "text/Values.h"
 
@@ -40,24 +38,23 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Interface sizes are pixels, so that the windows keep their geometry at any resolution.
     setFont(Fonts::font(Fonts::proportional, 13));
 
-    // The controller, as the application's delegate, follows activation and
-    // the window that takes the keyboard.
+    // The delegate follows activation and the window that takes the keyboard.
     connect(this, &QGuiApplication::applicationStateChanged, this,
             [this, last = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
                 const Qt::ApplicationState before = std::exchange(last, state);
                 if (!delegate || state == before)
                     return;
                 if (state == Qt::ApplicationActive)
-                    delegate->windowAndDrawer().applicationWillBecomeActive();
+                    delegate->applicationWillBecomeActive();
                 else if (before == Qt::ApplicationActive)
-                    delegate->windowAndDrawer().applicationWillResignActive();
+                    delegate->applicationWillResignActive();
             });
     connect(this, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
         if (!delegate || !focused)
             return;
         for (QWidget *w : topLevelWidgets())
             if (w->windowHandle() == focused)
-                delegate->windowAndDrawer().windowDidBecomeKey(w);
+                delegate->windowDidBecomeKey(w);
     });
 }
 
@@ -166,14 +163,14 @@ void Application::listenForOutsideQuits()
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { terminateFromOutside(); });
 }
 
-void Application::terminate(QObject *)
+void Application::terminate()
 {
     if (delegate)
-        delegate->programState().terminateAsked();
+        delegate->applicationTerminateRequested(outsideRequest);
     emit terminateRequested();
-    const TerminateReply reply = delegate ? delegate->quitSequence().applicationShouldTerminate(this) : TerminateReply::Now;
-    emit terminateAnswered(reply == TerminateReply::Now);
-    if (reply != TerminateReply::Now)
+    const bool now = !delegate || delegate->applicationShouldTerminate();
+    emit terminateAnswered(now);
+    if (!now)
         return;
     granted = true;
     // exit() rather than quit(): quit() would first ask every window to close,
@@ -183,9 +180,7 @@ void Application::terminate(QObject *)
 
 void Application::terminateFromOutside()
 {
-    if (delegate)
-        delegate->programState().quitAskedFromOutside();
     outsideRequest = true;
-    terminate(nullptr);
+    terminate();
     outsideRequest = false;
 }

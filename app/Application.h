@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-class Controller;
+class ApplicationDelegate;
 class QAction;
 
 class Application : public QApplication {
@@ -12,7 +12,8 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
 
-    void setController(Controller *controller) { delegate = controller; }
+    // The one who answers activation, the key window and terminate requests.
+    void setDelegate(ApplicationDelegate *delegate) { this->delegate = delegate; }
 
     static Application *instance();
 
@@ -38,10 +39,12 @@ public:
     bool answeringOutsideRequest() const { return outsideRequest; }
 
 public slots:
-    // Marks the request in the controller's program state and asks its quit
-    // sequence; ends the event loop when it answers "now".  The windows are
-    // not asked to close: the answer decides.
-    void terminate(QObject *sender);
+    // Marks the request with the delegate and asks it; ends the event loop
+    // when it answers "now".  The windows are not asked to close: the answer
+    // decides.
+    void terminate();
+    // The same request from a caller that names itself (the name is not read).
+    void terminate(QObject *) { terminate(); }
     // A quit from outside the program (a signal, the session manager).
     void terminateFromOutside();
 
@@ -53,7 +56,7 @@ signals:
     void terminateAnswered(bool quitNow);
 
 private:
-    Controller *delegate = nullptr;
+    ApplicationDelegate *delegate = nullptr;
     bool granted = false;
     bool outsideRequest = false;
 };

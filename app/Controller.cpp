@@ -20,7 +20,13 @@
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/TypingSession.h"
+#include "app/MainWindow.h"
+#include "app/PromptField.h"
+#include "app/SourceTextView.h"
+#include "app/views/MainWindowView.h"
+#include "app/views/PreferencesView.h"
 #include "platform/KeyboardType.h"
+#include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
@@ -40,6 +46,8 @@
 #include "platform/Timer.h"
 
 #include "widgets/KeyButton.h"
+
+#include <QGuiApplication>
 
 #include <ctime>
 
@@ -272,3 +280,128 @@ void Controller::applicationDidFinishLaunching()
     toolbar().build();
 }
 
+
+// ---- the start-up ---------------------------------------------------------------
+
+// From the loaded interface to the keyboards' build (the stages around it are
+// StartUpStages').
+void Controller::startUp()
+{
+    // Every window takes the appearance's palette before the first one shows.
+    Appearance::usePalette(Appearance::isDark());
+    setUpInterface();
+    settingsKeeper().loadSettings();
+    startUpStages().beginStartUp();
+    keyboardTypeChooser().detectKeyboardType();
+    startUpStages().takeAppearance();
+}
+
+void Controller::setUpInterface()
+{
+    MainWindowView &mainView = *views().main;
+    mainView.centreInvisibly();
+    toolbar().attach(window, menuShowToolbar);
+    mainView.setUpShortcuts();
+    // The source-text view: its menu items, font, tip and outlets, and its fields.
+    mainView.setCommandEnabled(MainWindowView::Command::SourceText, false);
+    mainView.checkCommand(MainWindowView::Command::SourceText, false);
+    mainView.setCommandEnabled(MainWindowView::Command::PasteText, false);
+    mainView.setUpSourceText();
+    // Only the user's own changes of the source view's text reach its handler.
+    connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
+    // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
+    // and an upper pointer 2 px up.
+    const auto [lower, upper] = mainView.pointerRestHeights();
+    typingLine().takePointerRestHeights(float(lower), float(upper));
+    // The source-text panel starts closed, placed in its room.
+    sourceTextPanel().placeSourcePanel(MainWindowView::contentHeight);
+    mainView.closeSourceTextAtStart();
+    mainView.withdrawLayoutSwitch();   // until another layout is offered
+    views().preferences->selectTab(PreferencesView::Tab::First);   // the first tab is the one shown
+    // Pop-up items keep the enabled state the program gives them (a combo box
+    // never enables its items by itself).
+    views().preferences->markRunLogSeparator();
+    mainView.hidePointers();   // the pointers, moving and solid, wait for a line
+    // The sound pop-ups offer the program's sounds, a custom entry and the
+    // command that assigns a file.
+    sounds().fillPopUps();
+    // From here on the controller follows its signals (the copies among them).
+    connectSignals();
+    sounds().restoreDefaults();
+    Interface::setUpColourPanel();
+    preferencesPanel().connectColourWells();
+    const MainWindowView::TypingLineFields line = mainView.makeTypingLine();
+    viewString = line.strip;
+    viewScroll = line.field;
+    viewScrollPlus = line.nextField;
+    // Menus that wait for the first line.
+    using enum MainWindowView::Command;
+    mainView.setCommandsEnabled({TypingMode, CustomiseMode, Minimise, SelectAllKeys, CopyLevel, PasteLevel,
+                                 RestoreDefaultLevels, HelpMenu, ModeMenu, Preferences, ViewMenu, CheckForUpdates,
+                                 TextMenu, LevelMenu, About, TypingMenu, WindowMenu, KeyboardDrawer},
+                                false);
+    mainView.setUpSpeedDisplay();   // the speed display appears after each finished line
+}
+
+// The signals the controller follows, connected once the interface is set up:
+// the main window's key presses, the wall's click, a file dropped on the
+// prompt and the program becoming active.  (The clipboard is followed from
+// the controller's creation.)
+void Controller::connectSignals()
+{
+    connect(window, &MainWindow::keystroke, typingSession_.get(), &TypingSession::enterKeystroke);
+    connect(window, &MainWindow::keySelected, lessons_.get(), &Lessons::selectPressedKey);
+    connect(window, &MainWindow::keyRefused, lessons_.get(), &Lessons::refuseUnselectableKey);
+    connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
+    // After the application delegate's own answer to the change (Application).
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { housekeeping().bringBackWall(state); });
+}
+
+void Controller::keyboardTypeKnown()
+{
+    if (lifecycle().agreementAccepted()) {
+        visualKeyboards().buildKeyboards();
+        return;
+    }
+    // A new version: its agreement must be accepted first.
+    settingsStore()->setString(QStringLiteral("VersionNumber"), QString());
+    syncSettings();
+    TickAnimation *animation = lifecycle().startAnimation(0.001, 1, {}, this);
+    connect(animation, &TickAnimation::finished, startUpStages_.get(), &StartUpStages::showAgreementAfterFade,
+            Qt::SingleShotConnection);
+}
+
+// ---- the application delegate ---------------------------------------------------
+
+void Controller::applicationWillBecomeActive() { windowAndDrawer().applicationWillBecomeActive(); }
+
+void Controller::applicationWillResignActive() { windowAndDrawer().applicationWillResignActive(); }
+
+void Controller::windowDidBecomeKey(QWidget *keyWindow) { windowAndDrawer().windowDidBecomeKey(keyWindow); }
+
+void Controller::applicationTerminateRequested(bool fromOutside)
+{
+    if (fromOutside)
+        programState().quitAskedFromOutside();
+    programState().terminateAsked();
+}
+
+bool Controller::applicationShouldTerminate()
+{
+    return quitSequence().applicationShouldTerminate(Application::instance()) == TerminateReply::Now;
+}
+
+bool Controller::applicationOpenFile(const QString &path)
+{
+    textImporter().openFromDesktop(path, lifecycle().launching());
+    return true;
+}
+
+void Controller::handOver(const QStringList &files)
+{
+    for (const QString &path : files)
+        applicationOpenFile(path);
+    // A second start reopens the running program: its main window comes forward.
+    windowAndDrawer().applicationShouldHandleReopen(Application::instance(), window && window->isVisible());
+}

@@ -28,6 +28,7 @@
 #include <optional>
 
 #include "app/views/BusyControls.h"
+#include "app/ApplicationDelegate.h"
 #include "app/InterfaceControls.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -57,7 +58,6 @@
 #include "text/Values.h"
 
 class SettingsStore;
-class Application;
 class SessionRecord;
 class FileNotices;
 class UpdateCheckAndWebLinks;
@@ -67,7 +67,7 @@ class ClosingAnimation;
 class StartUpStages;
 class QuitSequence;
 
-class Controller : public QObject, private InterfaceControls {
+class Controller : public QObject, public ApplicationDelegate, private InterfaceControls {
     Q_OBJECT
     friend class Interface;      // fills the controls in when it has made the views
 public:
@@ -134,7 +134,17 @@ public:
     void keyboardTypeKnown();
 
     // ---- application delegate ----------------------------------------------
-    bool application_openFile(Application *application, const QString &path);
+    // Activation and the key window go to the window and drawer; a terminate
+    // request is marked in the program state and answered by the quit
+    // sequence.
+    void applicationWillBecomeActive() override;
+    void applicationWillResignActive() override;
+    void windowDidBecomeKey(QWidget *keyWindow) override;
+    void applicationTerminateRequested(bool fromOutside) override;
+    bool applicationShouldTerminate() override;
+    // A file opened from the desktop goes to the text import, which knows
+    // whether the program is still launching.
+    bool applicationOpenFile(const QString &path) override;
     // A second launch handed over its files, or asked us to come to the front.
     void handOver(const QStringList &files);
 
@@ -225,7 +235,7 @@ private:
 public:
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
     // gives the main window its toolbar.
-    void applicationDidFinishLaunching();
+    void applicationDidFinishLaunching() override;
 
     // ---- problems with the user's files ------------------------------------------------
     // (file notices)

@@ -6,7 +6,10 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/Lifecycle.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
+#include "app/views/LicenseView.h"
+#include "app/views/PanelSupport.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 

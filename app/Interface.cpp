@@ -25,13 +25,17 @@
 #include "app/SourceTextView.h"
 #include "widgets/CloseRequests.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
 
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "views/ui_MainWindow.h"   // the form, for the wiring
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
+#include "app/views/KeyboardTypeChooserView.h"
+#include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
 #include "platform/KeyboardType.h"
 #include "program/ToolbarModel.h"
@@ -39,6 +43,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
@@ -502,6 +507,15 @@ void Interface::wireMenuItems(Controller &c)
     // The keyboard type can be answered again only where the model does not name it.
     QObject::connect(m.menuShowHideMenu, &QMenu::aboutToShow, m.menuKeyboardType,
                      [&c, item = m.menuKeyboardType] { item->setEnabled(!c.keyboardLayout().typeNamedByModel()); });
+}
+
+void Interface::setUpColourPanel()
+{
+    QColorDialog *panel = ColorPanel::shared();
+    panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ColorPanel::showOpacity(false);
+    panel->move(0, 0);
+    panel->resize(300, 600);
 }
 
 // The toolbar's items, made when the toolbar is built or rearranged.

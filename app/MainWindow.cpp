@@ -34,7 +34,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::closeRequested)))
         emit closeRequested();
     else if (auto *app = Application::instance())
-        app->terminate(this);
+        app->terminate();
 }
 
 void MainWindow::changeEvent(QEvent *event)

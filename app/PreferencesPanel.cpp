@@ -1,7 +1,8 @@
 #include "app/PreferencesPanel.h"
 
 #include "app/views/MainWindowView.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
+#include "app/views/HelpView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -13,6 +14,8 @@
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
 #include "widgets/TopLevelWindows.h"

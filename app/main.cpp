@@ -57,7 +57,7 @@ int run(int argc, char **argv)
     Application app(argc, argv);
     StartupTrace::mark("application made");
     Controller controller;
-    app.setController(&controller);
+    app.setDelegate(&controller);
     // From here on a signal ends the program through its ordinary quit (at the
     // latest once the run loop runs), also before the start-up is through.
     app.listenForOutsideQuits();
@@ -68,7 +68,7 @@ int run(int argc, char **argv)
     StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.
     for (const QString &path : fileArguments(argc, argv))
-        controller.application_openFile(&app, path);
+        controller.applicationOpenFile(path);
     controller.applicationDidFinishLaunching();
 
     instance.listen();

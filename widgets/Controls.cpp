@@ -1,9 +1,10 @@
 #include "widgets/Controls.h"
 
+#include "widgets/ColorPanel.h"
+
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -100,79 +101,11 @@ bool isEnabled(const QButtonGroup *matrix)
 }
 
 namespace {
-QPointer<QColorDialog> &colorPanel()
-{
-    static QPointer<QColorDialog> panel;
-    return panel;
-}
-QPointer<QFontDialog> &fontPanel()
-{
-    static QPointer<QFontDialog> panel;
-    return panel;
-}
-FontValue &fontSelection()
-{
-    static FontValue font;
-    return font;
-}
 QPointer<ColorWell> &currentWell()
 {
     static QPointer<ColorWell> well;
     return well;
 }
-}
-
-QColorDialog *ColorPanel::shared()
-{
-    auto &panel = colorPanel();
-    if (!panel) {
-        panel = new QColorDialog;
-        panel->setOption(QColorDialog::NoButtons);
-        panel->setOption(QColorDialog::DontUseNativeDialog);
-        panel->setWindowTitle(QStringLiteral("Colours"));
-        panel->setModal(false);
-        QObject::connect(panel, &QColorDialog::currentColorChanged, panel, [](const QColor &c) {
-            if (ColorWell *well = ColorWell::activeWell())
-                well->setColor(c);
-        });
-    }
-    return panel;
-}
-
-bool ColorPanel::exists() { return !colorPanel().isNull(); }
-
-void ColorPanel::showOpacity(bool shown) { shared()->setOption(QColorDialog::ShowAlphaChannel, shown); }
-
-QFontDialog *FontPanel::shared()
-{
-    auto &panel = fontPanel();
-    if (!panel) {
-        panel = new QFontDialog;
-        panel->setOption(QFontDialog::NoButtons);
-        panel->setOption(QFontDialog::DontUseNativeDialog);
-        panel->setWindowTitle(QStringLiteral("Fonts"));
-        panel->setModal(false);
-        if (fontSelection().isValid())
-            panel->setCurrentFont(fontSelection().toQFont());
-        QObject::connect(panel, &QFontDialog::currentFontChanged, panel, [](const QFont &f) {
-            fontSelection() = FontValue::fromQFont(f);
-        });
-    }
-    return panel;
-}
-
-bool FontPanel::exists() { return !fontPanel().isNull(); }
-
-FontValue FontPanel::selectedFont() { return fontSelection(); }
-
-void FontPanel::setSelectedFont(const FontValue &font)
-{
-    fontSelection() = font;
-    if (QFontDialog *panel = fontPanel()) {
-        panel->blockSignals(true);
-        panel->setCurrentFont(font.toQFont());
-        panel->blockSignals(false);
-    }
 }
 
 ColorWell::ColorWell(QWidget *parent) : QPushButton(parent)

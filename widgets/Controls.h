@@ -3,8 +3,7 @@
 // - a pop-up is a QComboBox whose items carry their tag (PopUp);
 // - a matrix is a QButtonGroup whose ids are the cells' tags (Matrix);
 // - a colour well is a small button that, while active, takes the colour of
-//   the one shared colour panel (ColorWell, ColorPanel);
-// - the font panel is one shared non-modal font dialog (FontPanel);
+//   the one shared colour panel (ColorWell; the panel is ColorPanel's);
 // - a stepper is a pair of arrow buttons over an integer value (Stepper).
 
 #include <QColor>
@@ -17,9 +16,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
-class QColorDialog;
 class QComboBox;
-class QFontDialog;
 class QToolButton;
 
 namespace PopUp {
@@ -45,24 +42,6 @@ void selectCellWithTag(QButtonGroup *matrix, int tag);
 void setEnabled(QButtonGroup *matrix, bool enabled);
 bool isEnabled(const QButtonGroup *matrix);
 }
-
-// The one colour panel of the program (a non-modal colour dialog).
-class ColorPanel {
-public:
-    static QColorDialog *shared();
-    static bool exists();
-    static void showOpacity(bool shown);
-};
-
-// The one font panel of the program (a non-modal font dialog).
-class FontPanel {
-public:
-    static QFontDialog *shared();
-    static bool exists();
-    // The font the panel has selected (kept without creating the panel).
-    static FontValue selectedFont();
-    static void setSelectedFont(const FontValue &font);
-};
 
 class ColorWell : public QPushButton {
     Q_OBJECT

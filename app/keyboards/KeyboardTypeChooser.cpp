@@ -6,7 +6,7 @@
 #include "app/Lifecycle.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
-#include "app/views/PanelViews.h"
+#include "app/views/KeyboardTypeChooserView.h"
 #include "app/views/Views.h"
 #include "platform/KeyboardType.h"
 #include "settings/Settings.h"

@@ -27,7 +27,7 @@
 #include "settings/Settings.h"
 #include "text/Localization.h"
 #include "views/Wall.h"
-#include "widgets/Controls.h"
+#include "widgets/FontPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 

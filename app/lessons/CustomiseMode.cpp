@@ -25,7 +25,7 @@
 #include "exercises/LevelModel.h"
 #include "widgets/Alert.h"
 #include "widgets/KeyButton.h"
-#include "widgets/Controls.h"
+#include "widgets/FontPanel.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"

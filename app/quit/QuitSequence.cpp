@@ -7,8 +7,8 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
-#include "app/views/PanelViews.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/LicenseView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 

@@ -10,7 +10,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
-#include "app/views/PanelViews.h"
+#include "app/views/AboutView.h"
 #include "app/views/PreferencesView.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
@@ -25,6 +25,8 @@
 #include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "text/Localization.h"
 
 #include <QAction>

@@ -23,6 +23,8 @@
 #include <QColor>
 #include <QMenu>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
 #include <QString>
 
 #include <algorithm>
@@ -747,3 +749,59 @@ void MainWindowView::setSourceButtonEnabled(bool enabled) { form->showSourceButt
 
 void MainWindowView::showModeOnEditButton(bool customiseMode) { form->editButton->setChecked(customiseMode); }
 
+// ---- set-up --------------------------------------------------------------------------------
+
+void MainWindowView::centreInvisibly()
+{
+    if (QScreen *screen = mainWindow->screen()) {
+        const QRect area = screen->availableGeometry();
+        mainWindow->move(area.center() - QPoint(mainWindow->width() / 2, mainWindow->height() / 2));
+    }
+    mainWindow->setWindowOpacity(0.0);
+}
+
+void MainWindowView::setUpShortcuts()
+{
+    const Ui::MainWindow &m = *form;
+    const struct { QAction *item; const char *keys; } shortcuts[] = {
+        {m.menuQuantityMain, "Ctrl+1"}, {m.menuQualityMain, "Ctrl+2"}, {m.menuAccuracyMain, "Ctrl+3"},
+        {m.modeMenuI, "Ctrl+4"}, {m.modeMenuII, "Ctrl+4"}, {m.menuTermSpace, "Ctrl+5"}, {m.menuTermLF, "Ctrl+6"},
+        {m.menuTermTab, "Ctrl+7"}, {m.menuMetronomeOff, "Ctrl+0"}, {m.menuSelect, "Ctrl+Shift+A"},
+        {m.menuBackground, "Ctrl+B"}, {m.menuCopy, "Ctrl+Shift+C"}, {m.menuDrawer, "Ctrl+D"},
+        {m.menuFirst, "Ctrl+Shift+F"}, {m.menuImport, "Ctrl+I"}, {m.menuLast, "Ctrl+Shift+L"},
+        {m.menuLev, "Ctrl+Shift+M"}, {m.menuNext, "Ctrl+Shift+N"}, {m.menuPriority, "Ctrl+O"},
+        {m.menuPrev, "Ctrl+Shift+P"}, {m.menuOff, "Ctrl+Shift+Q"}, {m.menuRestore, "Ctrl+Shift+R"},
+        {m.menuSoundSetOFF, "Ctrl+S"}, {m.menuShowToolbar, "Ctrl+T"}, {m.menuCheck, "Ctrl+U"},
+        {m.menuPaste, "Ctrl+Shift+V"}, {m.menuRepeatText, "Ctrl+W"}, {m.menuSource, "Ctrl+X"}};
+    for (const auto &s : shortcuts) {
+        s.item->setShortcut(QKeySequence(QString::fromLatin1(s.keys)));
+        s.item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+}
+
+void MainWindowView::closeSourceTextAtStart()
+{
+    form->findTextView->verticalScrollBar()->setSingleStep(10);
+    setSourceTextShown(false);
+    form->showSourceButton->hide();
+    form->showSourceTitle->hide();
+}
+
+MainWindowView::TypingLineFields MainWindowView::makeTypingLine()
+{
+    // 630 x 60, measured from the bottom edge of the content.
+    constexpr QRectF typingLine(22.5, 117.5, 630, 60);
+    const QRect line = QRectF(typingLine.x(), contentHeight - typingLine.y() - typingLine.height(),
+                              typingLine.width(), typingLine.height()).toRect();
+    auto *strip = new QWidget(mainWindow->centralWidget());
+    strip->setObjectName(QStringLiteral("viewString"));
+    strip->setGeometry(line);
+    strip->setToolTip(localized("Type the character placed between sliders"));
+    TypingLineFields fields{strip, new StyledTextField(strip), new StyledTextField(strip)};
+    fields.field->setObjectName(QStringLiteral("viewScroll"));
+    fields.nextField->setObjectName(QStringLiteral("viewScrollPlus"));
+    for (StyledTextField *field : {fields.field, fields.nextField})
+        field->setGeometry(0, line.height(), line.width(), line.height());
+    strip->show();
+    return fields;
+}

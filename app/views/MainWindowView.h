@@ -321,6 +321,24 @@ public:
     // The edit button shows the mode: pressed in the customise mode.
     void showModeOnEditButton(bool customiseMode);
 
+    // ---- set-up ----
+    // The height of the window's content.
+    static constexpr int contentHeight = 297;
+    // The window starts centred and invisible; the start-up fade shows it.
+    void centreInvisibly();
+    // The menu items' keyboard shortcuts (Command is Ctrl here; an upper-case
+    // letter adds Shift); they work in every window.
+    void setUpShortcuts();
+    // The source text starts closed: the view, its row and its button and title hidden.
+    void closeSourceTextAtStart();
+    // The typing line: a strip whose two fields rest just below its visible
+    // area until a line slides in.
+    struct TypingLineFields {
+        QWidget *strip;
+        StyledTextField *field, *nextField;
+    };
+    TypingLineFields makeTypingLine();
+
 private:
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;

@@ -116,11 +116,11 @@ struct Run {
         c->settingsKeeper().loadSettings();
         widgets().window->show();
         programState().endBusySpell();
-        Application::instance()->setController(c.get());
+        Application::instance()->setDelegate(c.get());
     }
     ~Run()
     {
-        Application::instance()->setController(nullptr);
+        Application::instance()->setDelegate(nullptr);
         dropUnderTest(c, ui);
         SettingsStore::resetStandard();
     }
@@ -362,7 +362,7 @@ private slots:
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
             programState().quitAskedFromInside();   // the Quit command
-            Application::instance()->terminate(r.c.get());
+            Application::instance()->terminate();
         }
         // The answer waits for the user: the alerts first (the history, then
         // the run log, whose pages had no room either), the closing animation after them.
@@ -409,7 +409,7 @@ private slots:
         {
             FullDisk full(home->filePath(fullFolder), 100);
             programState().quitAskedFromInside();   // the Quit command
-            Application::instance()->terminate(r.c.get());
+            Application::instance()->terminate();
         }
         QTRY_COMPARE(answers->size(), 2);
         QCOMPARE(readFile(runLog), QByteArray("the run log of the last quit"));

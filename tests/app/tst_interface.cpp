@@ -2,6 +2,8 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/Sounds.h"
+#include "app/keyboards/KeyboardTypeChooser.h"
 #include "widgets/CloseRequests.h"
 #include "app/ControlWiring.h"
 #include "app/Interface.h"

@@ -12,6 +12,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
 #include "app/ControlWiring.h"
 #include "app/quit/ClosingAnimation.h"
@@ -79,7 +80,7 @@ struct Frame {
         SettingsStore::resetStandard();
         TimerDriver::setManual(true);
         makeUnderTest(c, ui);
-        Application::instance()->setController(c.get());
+        Application::instance()->setDelegate(c.get());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home.filePath("no-keyboard-file");
@@ -129,7 +130,7 @@ struct Frame {
     {
         c->lifecycle().stopAnimation();
         c->housekeeping().stop();
-        Application::instance()->setController(nullptr);
+        Application::instance()->setDelegate(nullptr);
         dropUnderTest(c, ui);
         SettingsStore::resetStandard();
         TimerDriver::setManual(false);

@@ -9,6 +9,8 @@
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
+#include "widgets/FontPanel.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "widgets/TopLevelWindows.h"

@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
 #include "app/quit/QuitSequence.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
+#include "app/ApplicationDelegate.h"
 #include "app/MainWindow.h"
 #include "views/Wall.h"
 #include "settings/SettingsFormats.h"
@@ -72,11 +74,11 @@ struct Running {
         }
         widgets().window->show();
         programState().endBusySpell();
-        Application::instance()->setController(c.get());
+        Application::instance()->setDelegate(c.get());
     }
     ~Running()
     {
-        Application::instance()->setController(nullptr);
+        Application::instance()->setDelegate(nullptr);
         dropUnderTest(c, ui);
         SettingsStore::resetStandard();
     }
@@ -236,6 +238,26 @@ struct ClosingAnimationStandIn {
     }
 };
 
+// A delegate that writes down what the application tells it and keeps the
+// program running.
+struct DelegateStandIn : ApplicationDelegate {
+    QStringList heard;
+    void applicationWillBecomeActive() override {}
+    void applicationWillResignActive() override {}
+    void windowDidBecomeKey(QWidget *) override {}
+    void applicationTerminateRequested(bool fromOutside) override
+    {
+        heard << (fromOutside ? "requested from outside" : "requested");
+    }
+    bool applicationShouldTerminate() override
+    {
+        heard << (Application::instance()->answeringOutsideRequest() ? "asked, outside" : "asked");
+        return false;
+    }
+    bool applicationOpenFile(const QString &) override { return false; }
+    void applicationDidFinishLaunching() override {}
+};
+
 enum class Path { QuitCommand, CloseWindow, Sigterm };
 
 // Sends the request of a quit path the way the program does.
@@ -244,7 +266,7 @@ void quitBy(Path path, Controller &c)
     switch (path) {
     case Path::QuitCommand:   // the Quit command: clears quitFromOutside, then asks
         programState().quitAskedFromInside();
-        Application::instance()->terminate(&c);
+        Application::instance()->terminate();
         break;
     case Path::CloseWindow:
         widgets().window->close();
@@ -278,6 +300,8 @@ private slots:
     void theAnswerWaitsForTheEndSound_data();
     void theAnswerWaitsForTheEndSound();
     void theProgramSavesOnSigterm();
+    void theDelegateIsToldOfARequestBeforeAnyoneElse_data();
+    void theDelegateIsToldOfARequestBeforeAnyoneElse();
 
 private:
     std::unique_ptr<QTemporaryDir> home;
@@ -476,7 +500,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     r.c->settings().createReport = true;
     const QDateTime initDate = r.c->settings().initialDate;
     r.c->lifecycle().restoreDefaultsAtQuit();
-    Application::instance()->terminate(r.c.get());   // the alert's quit button
+    Application::instance()->terminate();   // the alert's quit button
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
 
@@ -611,6 +635,37 @@ void TestQuitSequence::theProgramSavesOnSigterm()
     QCOMPARE(file.value("SoundEnd").toInt(), 3);
     QCOMPARE(file.size(), 49);
     QVERIFY(runtime.entryList(QDir::System | QDir::Files).isEmpty());   // the single-instance socket is gone
+}
+
+// The request is marked with the delegate (from outside or not) before the
+// application tells anyone of it, then the delegate answers it.
+void TestQuitSequence::theDelegateIsToldOfARequestBeforeAnyoneElse_data()
+{
+    QTest::addColumn<bool>("fromOutside");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("terminate") << false << QStringList{"requested", "signal", "asked", "answered later"};
+    QTest::newRow("from outside") << true
+                                  << QStringList{"requested from outside", "signal", "asked, outside", "answered later"};
+}
+
+void TestQuitSequence::theDelegateIsToldOfARequestBeforeAnyoneElse()
+{
+    QFETCH(bool, fromOutside);
+    QFETCH(QStringList, heard);
+    Application *app = Application::instance();
+    DelegateStandIn delegate;
+    app->setDelegate(&delegate);
+    QObject listener;
+    connect(app, &Application::terminateRequested, &listener, [&delegate] { delegate.heard << "signal"; });
+    connect(app, &Application::terminateAnswered, &listener,
+            [&delegate](bool now) { delegate.heard << (now ? "answered now" : "answered later"); });
+    if (fromOutside)
+        app->terminateFromOutside();
+    else
+        app->terminate();
+    app->setDelegate(nullptr);
+    QCOMPARE(delegate.heard, heard);
+    QVERIFY(!app->answeringOutsideRequest());
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 
 #include "views/AboutWindow.h"
 #include "app/Controller.h"
+#include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
@@ -9,6 +10,7 @@
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
+#include "widgets/FontPanel.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 

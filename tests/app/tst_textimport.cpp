@@ -310,7 +310,7 @@ void TestTextImport::loader()
             QVERIFY(QDir().mkpath(path = f.files.filePath("folder.rtf")));
         else
             path = f.files.filePath("gone.rtf");
-        QVERIFY(c.application_openFile(nullptr, path));
+        QVERIFY(c.applicationOpenFile(path));
     } else {
         setClipboard(text);
         widgets().menuPasteboard->setEnabled(true);
@@ -387,7 +387,7 @@ void TestTextImport::waysIn()
         f.panelAnswer = path;
         c.textImporter().openDocument();
     } else if (way == "desktop") {
-        QVERIFY(c.application_openFile(nullptr, path));
+        QVERIFY(c.applicationOpenFile(path));
     } else if (way == "menu paste") {
         widgets().menuPasteboard->setEnabled(true);
         widgets().menuPasteboard->trigger();
@@ -478,7 +478,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     ControllerFixture f;
     Controller &c = *f.c;
     QVERIFY(c.lifecycle().launching());
-    QVERIFY(c.application_openFile(nullptr, path));
+    QVERIFY(c.applicationOpenFile(path));
     // Only remembered: the first line loads it.
     QVERIFY(c.importedText().fileInDock());
     QCOMPARE(importedText().importedFileName(), path);
@@ -497,7 +497,7 @@ void TestTextImport::desktopOpenWhileBusy()
     Controller &c = *f.c;
     programState().beginBusySpell();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
-    QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
+    QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
     QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && !c.importedText().inDock() && !programState().customiseMode());
@@ -574,7 +574,7 @@ void TestTextImport::refusedDropKeepsTheText()
     Controller &c = *f.c;
     // A text is being typed; the customise mode is entered from it.
     const QString running = f.rtf("fox.rtf", longText);
-    QVERIFY(c.application_openFile(nullptr, running));
+    QVERIFY(c.applicationOpenFile(running));
     QVERIFY(until(typing));
     QVERIFY(f.enterCustomiseMode());
     QVERIFY(c.importedText().drop());
@@ -647,7 +647,7 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
         // waits for the window.
         ControllerFixture f;
         Controller &c = *f.c;
-        QVERIFY(c.application_openFile(nullptr, path));
+        QVERIFY(c.applicationOpenFile(path));
         c.applicationDidFinishLaunching();
         c.lineStart().startNextLine();
         QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
@@ -786,7 +786,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     const QString running = f.rtf("fox.rtf", longText + QStringLiteral(" ") + longText + QStringLiteral(" ") + longText);
-    QVERIFY(c.application_openFile(nullptr, running));
+    QVERIFY(c.applicationOpenFile(running));
     QVERIFY(until(typing));
     typeLine(c);
     press(c, 49);
@@ -807,7 +807,7 @@ void TestTextImport::otherKindOfFileIsRefused()
         f.panelAnswer = notes;
         c.textImporter().openDocument();
     } else {
-        QVERIFY(c.application_openFile(nullptr, notes));
+        QVERIFY(c.applicationOpenFile(notes));
     }
 
     QCOMPARE(messages(), QStringList{"RTF-files are accepted only"});
@@ -849,7 +849,7 @@ void TestTextImport::otherKindOfFileNamedAtLaunch()
     ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", remembered}, {"MemoPos", start}});
     Controller &c = *f.c;
     QVERIFY(c.lifecycle().launching());
-    QVERIFY(c.application_openFile(nullptr, notes));
+    QVERIFY(c.applicationOpenFile(notes));
     QVERIFY(!c.importedText().fileInDock());
     c.applicationDidFinishLaunching();
     Alerts::clearLog();
@@ -953,7 +953,7 @@ void TestTextImport::abandonTextOnlyWithAText()
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !item->isEnabled());
     // A text's last line: still a text until its end.
-    QVERIFY(c.application_openFile(nullptr, f.rtf("fox.rtf", foxText)));
+    QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", foxText)));
     QVERIFY(until(typing));
     QVERIFY(c.importedText().lastString() && item->isEnabled());
     typeLine(c);
@@ -975,7 +975,7 @@ void TestTextImport::importPanelOpensWhereTheLastTextLies()
 
     QVERIFY(QDir(f.files.path()).mkpath(QStringLiteral("texts")));
     const QString fox = writeFile(f.files.filePath(QStringLiteral("texts/fox.rtf")), Rtf::write(longText));
-    QVERIFY(c.application_openFile(nullptr, fox));
+    QVERIFY(c.applicationOpenFile(fox));
     QVERIFY(until(typing));
     c.textImporter().openDocument();
     QCOMPARE(f.panels.last().folder, f.files.filePath(QStringLiteral("texts")));

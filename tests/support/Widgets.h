@@ -14,6 +14,7 @@
 #include "widgets/KeyButton.h"
 #include "views/Wall.h"
 #include "widgets/Controls.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/StyledTextField.h"
 

@@ -1,0 +1,28 @@
+#pragma once
+// The About window, a window of its own, owned by its view.  The view keeps
+// its controls to itself; the interface reads them only to wire them to their
+// handlers.
+
+#include "ui_AboutWindow.h"
+
+class AboutWindow;
+class Interface;
+
+class AboutView {
+public:
+    AboutView();
+    ~AboutView();
+    AboutView(const AboutView &) = delete;
+    AboutView &operator=(const AboutView &) = delete;
+
+    AboutWindow *window() const { return about; }
+    // The program's version under its name.
+    void showVersion(const QString &version);
+
+private:
+    friend class Interface;
+    const Ui::AboutWindow &ui() const { return form; }
+
+    Ui::AboutWindow form;
+    AboutWindow *about;
+};

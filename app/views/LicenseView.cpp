@@ -1,0 +1,21 @@
+#include "app/views/LicenseView.h"
+
+#include "app/views/PanelSupport.h"
+#include "text/Rtf.h"
+#include "widgets/Appearance.h"
+#include "widgets/CloseRequests.h"
+
+#include <QDialog>
+#include <QTextBrowser>
+
+LicenseView::LicenseView(QWidget *mainWindow) : panel(new QDialog(mainWindow, answeredOnlyPanel))
+{
+    form.setupUi(panel);
+    CloseRequests::of(panel);
+}
+
+void LicenseView::showText(const Rtf::Document &text) { showTextFromTop(*form.scrollTextView, text); }
+
+Rtf::Document LicenseView::text() const { return Rtf::fromTextDocument(*form.scrollTextView->document()); }
+
+void LicenseView::showScrollThumbs() { Appearance::showScrollThumbs(form.scrollTextView); }
