@@ -10,6 +10,7 @@
 #include "app/views/PanelViews.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -62,10 +63,10 @@ template <class View> QWidget *windowOf(const View *view) { return view ? view->
 
 }
 
-Documents::Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
-                     Sounds &sounds, Toolbar &toolbar, Steps steps)
-    : controls(controls), views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
-      steps(std::move(steps))
+Documents::Documents(const InterfaceControls &controls, const Views &views, SettingsChanges &settingsChanges,
+                     Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar, Steps steps)
+    : controls(controls), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges),
+      lifecycle(lifecycle), sounds(sounds), toolbar(toolbar), steps(std::move(steps))
 {
 }
 
@@ -123,12 +124,11 @@ void Documents::showAgreement()
         if (const std::optional<Rtf::Document> rtf = document(QStringLiteral("Klavolo_license")))
             views.license->showText(*rtf);
     sounds.play(SoundSlot::On);
-    // A new version switches the update check at start-up on again.
-    settings.checkAtStartup = true;
+    // A new version switches the update check at start-up on again (the
+    // setting is written to the store at once).
+    settingsChanges.set(Setting::checkAtStartup, true);
     if (views.preferences)
         views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
-    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
-    steps.syncSettings();
     TopLevelWindows::orderOut(controls.window);
     if (QWidget *panel = windowOf(views.license)) {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -10,6 +10,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Lifecycle;
 class QObject;
 class QTextBrowser;
@@ -46,8 +47,8 @@ public:
     // The panels are among `views`, the main window and the update check's
     // preference among `controls` (both read as the interface fills them in);
     // the dark appearance and the agreement's acceptance are the lifecycle's.
-    Documents(const InterfaceControls &controls, const Views &views, Settings &settings, Lifecycle &lifecycle,
-              Sounds &sounds, Toolbar &toolbar, Steps steps);
+    Documents(const InterfaceControls &controls, const Views &views, SettingsChanges &settingsChanges,
+              Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar, Steps steps);
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
 
@@ -88,7 +89,8 @@ private:
 
     const InterfaceControls &controls;
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     Lifecycle &lifecycle;
     Sounds &sounds;
     Toolbar &toolbar;

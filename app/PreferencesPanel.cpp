@@ -9,6 +9,7 @@
 #include "app/Sounds.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -16,7 +17,6 @@
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -64,10 +64,11 @@ void showOpacitySlider(QColorDialog *panel)
 
 }
 
-PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings,
-                                   ProgramState &programState, Sounds &sounds, Steps steps, QObject *parent)
-    : QObject(parent), controls(controls), views(views), settings(settings), programState(programState), sounds(sounds),
-      steps(std::move(steps))
+PreferencesPanel::PreferencesPanel(const InterfaceControls &controls, const Views &views,
+                                   SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
+                                   Steps steps, QObject *parent)
+    : QObject(parent), controls(controls), views(views), settings(settingsChanges.settings()),
+      settingsChanges(settingsChanges), programState(programState), sounds(sounds), steps(std::move(steps))
 {
 }
 
@@ -99,20 +100,21 @@ void PreferencesPanel::selectSoundTab(QObject *)
 
 // ---- options that set a flag ---------------------------------------------------------
 
-void PreferencesPanel::changeFontType(QObject *sender) { settings.mixedStringFont = isOn(sender); }
+void PreferencesPanel::changeFontType(QObject *sender) { settingsChanges.set(Setting::mixedStringFont, isOn(sender)); }
 
-void PreferencesPanel::changeStringChange(QObject *sender) { settings.scrolling = isOn(sender); }
+void PreferencesPanel::changeStringChange(QObject *sender) { settingsChanges.set(Setting::scrolling, isOn(sender)); }
 
-void PreferencesPanel::changeScrollingDirection(QObject *sender) { settings.scrollingHorizontally = isOn(sender); }
+void PreferencesPanel::changeScrollingDirection(QObject *sender)
+{
+    settingsChanges.set(Setting::scrollingHorizontally, isOn(sender));
+}
 
-void PreferencesPanel::changeResmart(QObject *sender) { settings.resmart = isOn(sender); }
+void PreferencesPanel::changeResmart(QObject *sender) { settingsChanges.set(Setting::resmart, isOn(sender)); }
 
 void PreferencesPanel::changeCheckAtStartup(QObject *sender)
 {
     const int tag = selectedCellTag(sender);
-    settings.checkAtStartup = tag == 1;
-    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
-    steps.syncSettings();
+    settingsChanges.set(Setting::checkAtStartup, tag == 1);   // written to the store at once
     if (tag >= 0)
         views.preferences->showOption(PreferencesView::Option::CheckAtStartup, tag == 1);
 }
@@ -120,7 +122,7 @@ void PreferencesPanel::changeCheckAtStartup(QObject *sender)
 void PreferencesPanel::changeFitFont(QObject *)
 {
     refitPending_ = true;
-    settings.fitFont = views.preferences->isOn(PreferencesView::Option::FitFont);
+    settingsChanges.set(Setting::fitFont, views.preferences->isOn(PreferencesView::Option::FitFont));
 }
 
 void PreferencesPanel::changeFactor(QObject *sender)
@@ -132,12 +134,14 @@ void PreferencesPanel::changeFactor(QObject *sender)
 
 void PreferencesPanel::takePendingFactor()
 {
-    settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor());
+    settingsChanges.set(
+        Setting::factor,
+        KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor()));
 }
 
 void PreferencesPanel::changeRepeatText(QObject *)
 {
-    settings.repeatText = !settings.repeatText;
+    settingsChanges.set(Setting::repeatText, !settings.repeatText);
     controls.menuRepeatText->setChecked(settings.repeatText);
 }
 
@@ -176,7 +180,7 @@ void PreferencesPanel::changeWindowColor(QObject *)
     ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
-    settings.windowIsTextured = false;
+    settingsChanges.set(Setting::windowIsTextured, false);
     views.preferences->showOption(PreferencesView::Option::WindowTextured, false);
 
     const QColor chosen = colours->currentColor();
@@ -193,7 +197,7 @@ void PreferencesPanel::changeWindowColor(QObject *)
 void PreferencesPanel::makeWindowTextured(QObject *)
 {
     if (settings.windowIsTextured) {
-        settings.windowIsTextured = false;
+        settingsChanges.set(Setting::windowIsTextured, false);
         const QColor color = views.preferences->colour(PreferencesView::Well::Window);
         paintBackground(controls.window, color);
         paintBackground(controls.drawerColor, color);
@@ -206,7 +210,7 @@ void PreferencesPanel::makeWindowTextured(QObject *)
     }
 
     // The textured window comes with the next start.
-    settings.windowIsTextured = true;
+    settingsChanges.set(Setting::windowIsTextured, true);
     TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
     const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
@@ -252,13 +256,13 @@ void PreferencesPanel::changeTerminatorColor(QObject *)
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
     // The typing line takes it when it next draws the terminator mark.
-    settings.terminatorColor = colours->currentColor();
+    settingsChanges.set(Setting::terminatorColor, colours->currentColor());
 }
 
 void PreferencesPanel::setTerminatorColorDefault(QObject *)
 {
     views.preferences->showColour(PreferencesView::Well::Terminator, Qt::white);
-    settings.terminatorColor = Qt::white;
+    settingsChanges.set(Setting::terminatorColor, Qt::white);
     TopLevelWindows::orderOut(ColorPanel::shared());
 }
 

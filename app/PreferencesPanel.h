@@ -12,8 +12,8 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 class ProgramState;
-class SettingsStore;
 class Sounds;
 
 class PreferencesPanel : public QObject {
@@ -22,17 +22,13 @@ public:
     // What the panel asks of the rest of the program (the controller hands
     // in its operations).
     struct Steps {
-        // The store that the update-check option is written to at once.
-        std::function<SettingsStore &()> settingsStore;
-        // The stored settings written out.
-        std::function<void()> syncSettings;
         // The program quits (switching the texture on takes a restart).
         std::function<void()> quit;
     };
 
     // `controls` and `views` are read as the interface fills them in.
-    PreferencesPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
-                     Steps steps, QObject *parent = nullptr);
+    PreferencesPanel(const InterfaceControls &controls, const Views &views, SettingsChanges &settingsChanges,
+                     ProgramState &programState, Sounds &sounds, Steps steps, QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
     void setPrefs(QObject *sender);
@@ -80,7 +76,8 @@ public:
 private:
     const InterfaceControls &controls;
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Steps steps;

@@ -15,6 +15,7 @@
 #include "platform/WebPages.h"
 #include "program/UpdateCheck.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,7 +46,9 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
 
 }
 
-Sounds::Sounds(Settings &settings) : settings(settings) {}
+Sounds::Sounds(SettingsChanges &settingsChanges)
+    : settings(settingsChanges.settings()), settingsChanges(settingsChanges)
+{}
 
 Sounds::~Sounds() = default;
 
@@ -205,7 +208,9 @@ void Sounds::assignFile(QComboBox *popUp)
         Alerts::beginSheet(window, alert);
         return;
     }
-    settings.soundFiles[s] = path;
+    QStringList files = settings.soundFiles;
+    files[s] = path;
+    settingsChanges.set(Setting::soundFiles, files);
     const int custom = popUp->count() - 2;
     PopUp::setItemEnabled(popUp, custom, true);
     popUp->setCurrentIndex(custom);

@@ -21,6 +21,7 @@ class QObject;
 class QWidget;
 class SoundPlayer;
 struct Settings;
+class SettingsChanges;
 
 // The events that play a sound, in the order the settings store their slots.
 enum class SoundSlot {
@@ -37,7 +38,7 @@ enum class SoundSlot {
 class Sounds {
 public:
     // The settings hold the slots' choices and custom files.
-    explicit Sounds(Settings &settings);
+    explicit Sounds(SettingsChanges &settingsChanges);
     ~Sounds();
     Sounds(const Sounds &) = delete;
     Sounds &operator=(const Sounds &) = delete;
@@ -106,7 +107,8 @@ public:
     void openSoundSearch(QObject *sender = nullptr);
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<OutputMute> mute;
     std::array<QComboBox *, 8> popUps_{};

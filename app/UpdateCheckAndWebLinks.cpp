@@ -10,6 +10,7 @@
 #include "app/views/PanelViews.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -25,10 +26,10 @@
 #include <QVariant>
 
 UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views,
-                                               Settings &settings, ProgramState &programState, Sounds &sounds,
-                                               Toolbar &toolbar, Lessons &lessons)
-    : controls(controls), views(views), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
-      lessons(lessons)
+                                               SettingsChanges &settingsChanges, ProgramState &programState,
+                                               Sounds &sounds, Toolbar &toolbar, Lessons &lessons)
+    : controls(controls), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges),
+      programState(programState), sounds(sounds), toolbar(toolbar), lessons(lessons)
 {
 }
 
@@ -38,7 +39,7 @@ void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddr
 
 void UpdateCheckAndWebLinks::checkForUpdates(QObject *)
 {
-    settings.countDown = 10;
+    settingsChanges.set(Setting::countDown, 10);
     if (views.license && views.license->window()->isVisible())
         return;
     if (!network)

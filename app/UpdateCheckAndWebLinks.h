@@ -10,6 +10,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Lessons;
 class ProgramState;
 class QByteArray;
@@ -23,7 +24,7 @@ public:
     // About window are among `views` (both read as the interface fills them
     // in); the count-down to the next check at start-up is a setting; the end
     // of the support address's alert is the lessons'.
-    UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views, Settings &settings,
+    UpdateCheckAndWebLinks(const InterfaceControls &controls, const Views &views, SettingsChanges &settingsChanges,
                            ProgramState &programState, Sounds &sounds, Toolbar &toolbar, Lessons &lessons);
     UpdateCheckAndWebLinks(const UpdateCheckAndWebLinks &) = delete;
     UpdateCheckAndWebLinks &operator=(const UpdateCheckAndWebLinks &) = delete;
@@ -59,7 +60,8 @@ private:
 
     const InterfaceControls &controls;
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Toolbar &toolbar;

@@ -9,6 +9,7 @@
 
 struct InterfaceControls;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class FileNotices;
 class KeyboardLayout;
@@ -29,8 +30,9 @@ public:
 
     // `controls` (the menus, the main window) and `views` (the chooser) are
     // read as the interface fills them in.
-    KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
-                        FileNotices &fileNotices, const InterfaceControls &controls, const Views &views, Steps steps);
+    KeyboardTypeChooser(SettingsChanges &settingsChanges, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
+                        Sounds &sounds, FileNotices &fileNotices, const InterfaceControls &controls, const Views &views,
+                        Steps steps);
     KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
     KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
 
@@ -51,7 +53,8 @@ public:
     void closeWaitingPanel(QObject *sender);
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     KeyboardLayout &keyboardLayout_;
     Lifecycle &lifecycle_;
     Sounds &sounds_;

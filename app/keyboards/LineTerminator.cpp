@@ -6,13 +6,15 @@
 #include "app/InterfaceControls.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QAction>
 #include <QVariant>
 
-LineTerminator::LineTerminator(Settings &settings, const TypingEngine &engine, const InterfaceControls &controls,
-                               std::function<void(int)> labelTerminator)
-    : settings_(settings), engine_(engine), controls_(controls), labelTerminator_(std::move(labelTerminator))
+LineTerminator::LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine,
+                               const InterfaceControls &controls, std::function<void(int)> labelTerminator)
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), engine_(engine), controls_(controls),
+      labelTerminator_(std::move(labelTerminator))
 {
 }
 
@@ -24,7 +26,7 @@ void LineTerminator::changeStringTerminator(QObject *sender)
     controls_.menuTermSpace->setChecked(tag == 0);
     controls_.menuTermLF->setChecked(tag == 1);
     controls_.menuTermTab->setChecked(tag == 2);
-    settings_.stringTerminator = uint32_t(tag);
+    settingsChanges_.set(Setting::stringTerminator, uint32_t(tag));
     if (!engine_.atLineEnd())
         return;   // the hints belong to the next character still
 

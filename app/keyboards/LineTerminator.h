@@ -6,6 +6,7 @@
 
 struct InterfaceControls;
 struct Settings;
+class SettingsChanges;
 class QObject;
 class TypingEngine;
 
@@ -14,7 +15,7 @@ public:
     // `labelTerminator` moves the finished line's hint to a terminator (0
     // Space, 1 Return, 2 Tab) on the visual keyboard.  `controls` are read as
     // the interface fills them in.
-    LineTerminator(Settings &settings, const TypingEngine &engine, const InterfaceControls &controls,
+    LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine, const InterfaceControls &controls,
                    std::function<void(int terminator)> labelTerminator);
     LineTerminator(const LineTerminator &) = delete;
     LineTerminator &operator=(const LineTerminator &) = delete;
@@ -23,7 +24,8 @@ public:
     void changeStringTerminator(QObject *sender);
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     const TypingEngine &engine_;
     const InterfaceControls &controls_;
     std::function<void(int)> labelTerminator_;

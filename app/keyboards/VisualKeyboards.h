@@ -21,6 +21,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Documents;
 class ImportedText;
 class KeyboardLayout;
@@ -48,10 +49,11 @@ public:
 
     // `controls` and `views` are read as the interface fills them in; the build fills in
     // the customisation keyboard's keys and click areas and the wall.
-    VisualKeyboards(Settings &settings, ProgramState &programState, InterfaceControls &controls, const Views &views,
-                    KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
-                    LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
-                    Documents &documents, Steps steps, QObject *parent = nullptr);
+    VisualKeyboards(SettingsChanges &settingsChanges, ProgramState &programState, InterfaceControls &controls,
+                    const Views &views, KeyboardLayout &keyboardLayout, TypingEngine &engine,
+                    ImportedText &importedText, LevelBook &levelBook, Lessons &lessons,
+                    PreferencesPanel &preferencesPanel, Toolbar &toolbar, Documents &documents, Steps steps,
+                    QObject *parent = nullptr);
     // The wall goes with the keyboards that made it.
     ~VisualKeyboards() override;
 
@@ -88,7 +90,8 @@ public:
     void toAddLayout(QObject *sender = nullptr);
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     InterfaceControls &controls_;
     const Views &views_;

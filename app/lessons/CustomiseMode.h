@@ -14,6 +14,7 @@
 
 struct InterfaceControls;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class ImportedText;
@@ -55,10 +56,10 @@ public:
     };
 
     // `controls` and `views` are read as the interface fills them in.
-    CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
-                  SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
-                  Housekeeping &housekeeping, Lifecycle &lifecycle, const InterfaceControls &controls,
-                  const Views &views, Steps steps, QObject *parent = nullptr);
+    CustomiseMode(SettingsChanges &settingsChanges, ProgramState &programState, LevelBook &levelBook,
+                  ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
+                  const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
+                  const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The edit button: enters the customise mode, or leaves it.
     void customize(QObject *sender = nullptr);
@@ -90,7 +91,8 @@ signals:
     void nextLineRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     LevelBook &levelBook;
     ImportedText &importedText;

@@ -25,6 +25,7 @@
 #include "keyboard/KeyboardRebuild.h"
 #include "platform/Timer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
@@ -70,13 +71,13 @@ int selectedRuleTag(QObject *sender, const PreferencesView &preferences, int rul
 
 }
 
-Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
-                 Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-                 const InterfaceControls &controls, const Views &views, std::function<void()> customize,
-                 QObject *parent)
-    : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
-      sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
-      controls(controls), views(views), customize(std::move(customize))
+Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText,
+                 SessionRecord &sessionRecord, Sounds &sounds, const ProgramState &programState,
+                 const KeyboardLayout &keyboardLayout, const InterfaceControls &controls, const Views &views,
+                 std::function<void()> customize, QObject *parent)
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), levelBook(levelBook),
+      importedText(importedText), sessionRecord(sessionRecord), sounds(sounds), programState(programState),
+      keyboardLayout(keyboardLayout), controls(controls), views(views), customize(std::move(customize))
 {
 }
 
@@ -98,7 +99,7 @@ void Lessons::changeLevel(Origin origin)
     views.main->setLevelControlsEnabled(false);
 
     // The level is the one the pop-up shows.
-    settings.level = views.main->selectedLevel();
+    settingsChanges.set(Setting::level, views.main->selectedLevel());
 
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
@@ -257,15 +258,27 @@ void Lessons::changeLinesBeforeMovingUp(QObject *sender)
                                                                     settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
-    settings.rule1 = r.theRule_1;
-    settings.rule4 = r.theRule_4;
+    settingsChanges.set(Setting::rule1, r.theRule_1);
+    settingsChanges.set(Setting::rule4, r.theRule_4);
     preferences.showRuleFour(r);
 }
 
-void Lessons::changeMostMistakesInGoodLine(QObject *sender) { settings.rule2 = selectedRuleTag(sender, *views.preferences, 2); }
-void Lessons::changeGoodLinesToMoveUp(QObject *sender) { settings.rule3 = selectedRuleTag(sender, *views.preferences, 3); }
-void Lessons::changeLinesBeforeMovingDown(QObject *sender) { settings.rule4 = selectedRuleTag(sender, *views.preferences, 4); }
-void Lessons::changeSpeedToMoveUp(QObject *sender) { settings.rule5 = selectedRuleTag(sender, *views.preferences, 5); }
+void Lessons::changeMostMistakesInGoodLine(QObject *sender)
+{
+    settingsChanges.set(Setting::rule2, selectedRuleTag(sender, *views.preferences, 2));
+}
+void Lessons::changeGoodLinesToMoveUp(QObject *sender)
+{
+    settingsChanges.set(Setting::rule3, selectedRuleTag(sender, *views.preferences, 3));
+}
+void Lessons::changeLinesBeforeMovingDown(QObject *sender)
+{
+    settingsChanges.set(Setting::rule4, selectedRuleTag(sender, *views.preferences, 4));
+}
+void Lessons::changeSpeedToMoveUp(QObject *sender)
+{
+    settingsChanges.set(Setting::rule5, selectedRuleTag(sender, *views.preferences, 5));
+}
 
 // ---- key selection ---------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@ struct InterfaceControls;
 struct Views;
 struct KeyPress;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class ImportedText;
 class KeyboardLayout;
@@ -39,10 +40,10 @@ public:
     // `controls` and `views` are read as the interface fills them in; `customize` enters
     // or leaves the customise mode (a level picked while typing passes
     // through it to the first line of the new level).
-    Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
-            Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-            const InterfaceControls &controls, const Views &views, std::function<void()> customize,
-            QObject *parent = nullptr);
+    Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText,
+            SessionRecord &sessionRecord, Sounds &sounds, const ProgramState &programState,
+            const KeyboardLayout &keyboardLayout, const InterfaceControls &controls, const Views &views,
+            std::function<void()> customize, QObject *parent = nullptr);
 
     // ---- the level change ------------------------------------------------------------
     // The one place the level changes: to the level the pop-up shows.
@@ -105,7 +106,8 @@ private:
     void blinkPaste();
     void notice(const char *message, const QString &mode);
 
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     LevelBook &levelBook;
     ImportedText &importedText;
     SessionRecord &sessionRecord;

@@ -23,6 +23,7 @@
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -62,16 +63,17 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 
 }
 
-ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+ClosingAnimation::ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
                                    WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
                                    const Views &views, Steps steps, QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle), engine(engine),
-      importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
-      housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
-      controls(controls), views(views), steps(std::move(steps))
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges),
+      programState(programState), lifecycle(lifecycle), engine(engine), importedText(importedText),
+      keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds), housekeeping(housekeeping),
+      sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer), controls(controls), views(views),
+      steps(std::move(steps))
 {
 }
 
@@ -270,7 +272,7 @@ void ClosingAnimation::rebuildAfterClosing()
     c.displayString->setText(QString());
     c.displayString->hide();
     c.viewString->show();
-    settings.memoRTF = importedText.importedFileName();
+    settingsChanges.set(Setting::memoRTF, importedText.importedFileName());
     c.viewScrollPlus->clear();
     c.viewScroll->clear();
     steps.restart();

@@ -11,6 +11,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class ImportedText;
@@ -38,9 +39,9 @@ public:
     };
 
     // `controls` and `views` are read as the interface fills them in.
-    ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
-                     ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
-                     Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
+    ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
+                     TypingEngine &engine, ImportedText &importedText, const KeyboardLayout &keyboardLayout,
+                     Toolbar &toolbar, Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
                      WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
                      Steps steps, QObject *parent = nullptr);
 
@@ -65,7 +66,8 @@ public:
     void wallFadeOutStep(int tick);    // a tick of the wall's fade-out
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Lifecycle &lifecycle;
     TypingEngine &engine;

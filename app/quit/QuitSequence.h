@@ -38,9 +38,9 @@ public:
     };
 
     // `controls` and `views` are read as the interface fills them in.
-    QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
-                 FileNotices &fileNotices, Sounds &sounds, const InterfaceControls &controls, const Views &views,
-                 Steps steps, QObject *parent = nullptr);
+    QuitSequence(const Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+                 SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
+                 const InterfaceControls &controls, const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The answer to a terminate request (the application asks).
     TerminateReply applicationShouldTerminate(Application *application);
@@ -59,7 +59,7 @@ signals:
     void closingAnimationRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
     ProgramState &programState;
     Lifecycle &lifecycle;
     SessionRecord &sessionRecord;

@@ -28,6 +28,7 @@ struct InterfaceControls;
 struct Views;
 class LayoutMap;
 struct Settings;
+class SettingsChanges;
 class QCheckBox;
 class QObject;
 
@@ -35,7 +36,7 @@ class SessionRecord {
 public:
     // What the record works with; every part outlives it.
     struct Parts {
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         const LayoutMap &layoutMap;
         const InterfaceControls &controls;
         const Views &views;
@@ -155,7 +156,8 @@ private:
     // How report file `number` is aligned.
     Qt::Alignment reportAlignment(int number) const;
 
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     const LayoutMap &layoutMap_;
     const InterfaceControls &controls_;
     const Views &views_;

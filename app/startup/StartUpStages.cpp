@@ -20,6 +20,7 @@
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -58,15 +59,15 @@ void centre(QWidget *w)
 }
 }
 
-StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
-                             WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                             const Views &views, std::function<QSize()> drawerSize, QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
-      keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
-      updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
-      controls(controls), views(views), drawerSize(std::move(drawerSize))
+                             WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
+                             std::function<QSize()> drawerSize, QObject *parent)
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges),
+      programState(programState), lifecycle(lifecycle), keyboardLayout(keyboardLayout), toolbar(toolbar),
+      documents(documents), updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord),
+      windowAndDrawer(windowAndDrawer), controls(controls), views(views), drawerSize(std::move(drawerSize))
 {
 }
 
@@ -187,7 +188,7 @@ void StartUpStages::windowFadedIn()
             programState.setUpdateCheckFromStartUp(true);
             updateCheckAndWebLinks.checkForUpdates();
         } else {
-            --settings.countDown;
+            settingsChanges.set(Setting::countDown, settings.countDown - 1);
         }
     }
     if (settings.drawerOpen) {

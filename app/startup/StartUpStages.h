@@ -11,6 +11,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Documents;
 class KeyboardLayout;
@@ -26,10 +27,11 @@ class StartUpStages : public QObject {
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
     // built.  `controls` and `views` are read as the interface fills them in.
-    StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
-                  Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
-                  SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls,
-                  const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
+    StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
+                  KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
+                  UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
+                  WindowAndDrawer &windowAndDrawer, const InterfaceControls &controls, const Views &views,
+                  std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     void beginStartUp();                // busy state, About window, session header
     void takeAppearance();              // the palette and colours of the light or dark appearance
@@ -50,7 +52,8 @@ signals:
     void nextLineRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Lifecycle &lifecycle;
     KeyboardLayout &keyboardLayout;

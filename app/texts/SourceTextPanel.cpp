@@ -16,6 +16,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -61,19 +62,13 @@ void setTitle(QLabel *title, const char *text, const QColor &colour)
 
 }
 
-SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
+SourceTextPanel::SourceTextPanel(const InterfaceControls &controls, const Views &views,
+                                 SettingsChanges &settingsChanges, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
                                  const Lifecycle &lifecycle, LineSteps steps, QObject *parent)
-    : QObject(parent),
-      controls_(controls),
-      views_(views),
-      settings_(settings),
-      programState_(programState),
-      importedText_(importedText),
-      sounds_(sounds),
-      toolbar_(toolbar),
-      lifecycle_(lifecycle),
-      steps_(std::move(steps))
+    : QObject(parent), controls_(controls), views_(views), settings_(settingsChanges.settings()),
+      settingsChanges_(settingsChanges), programState_(programState), importedText_(importedText), sounds_(sounds),
+      toolbar_(toolbar), lifecycle_(lifecycle), steps_(std::move(steps))
 {
 }
 
@@ -171,7 +166,7 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar_.isBuilt();
     if (toolbarGoes) {
-        settings_.resetToolbar = false;
+        settingsChanges_.set(Setting::resetToolbar, false);
         if (rule == ToolbarDuringResize::HiddenWhenShown || !programState_.customiseMode())
             toolbar_.hideForNow();
     }

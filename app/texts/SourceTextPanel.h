@@ -15,6 +15,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 class ImportedText;
 class Lifecycle;
 class ProgramState;
@@ -35,9 +36,9 @@ public:
     // `controls`, `views`: the window's controls and views as the interface
     // fills them in (read at each use, so the panel may be made before the
     // interface).
-    SourceTextPanel(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
-                    ImportedText &importedText, Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle,
-                    LineSteps steps, QObject *parent = nullptr);
+    SourceTextPanel(const InterfaceControls &controls, const Views &views, SettingsChanges &settingsChanges,
+                    ProgramState &programState, ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
+                    const Lifecycle &lifecycle, LineSteps steps, QObject *parent = nullptr);
 
     // Opens the panel when it is closed, closes it when it is open.
     void sourceTextStart(QObject *sender = nullptr);
@@ -73,7 +74,8 @@ private:
 
     const InterfaceControls &controls_;
     const Views &views_;
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     ImportedText &importedText_;
     Sounds &sounds_;

@@ -44,19 +44,13 @@
 
 #include <cstdio>
 
-TextImporter::TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
-                           ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
-                           SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent)
-    : QObject(parent),
-      controls_(controls), views_(views),
-      settings_(settings),
-      programState_(programState),
-      importedText_(importedText),
-      levelBook_(levelBook),
-      sounds_(sounds),
-      toolbar_(toolbar),
-      sourceTextPanel_(sourceTextPanel),
-      customize_(std::move(customize))
+TextImporter::TextImporter(const InterfaceControls &controls, const Views &views, const Settings &settings,
+                           ProgramState &programState, ImportedText &importedText, LevelBook &levelBook, Sounds &sounds,
+                           Toolbar &toolbar, SourceTextPanel &sourceTextPanel, std::function<void()> customize,
+                           QObject *parent)
+    : QObject(parent), controls_(controls), views_(views), settings_(settings), programState_(programState),
+      importedText_(importedText), levelBook_(levelBook), sounds_(sounds), toolbar_(toolbar),
+      sourceTextPanel_(sourceTextPanel), customize_(std::move(customize))
 {
 }
 

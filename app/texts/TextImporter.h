@@ -38,9 +38,10 @@ public:
     // at each use, so the importer may be made before the interface).
     // `customize`: the edit button's operation, which enters the customise
     // mode or leaves it; a text taken outside the mode passes through it.
-    TextImporter(const InterfaceControls &controls, const Views &views, Settings &settings, ProgramState &programState,
-                 ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
-                 SourceTextPanel &sourceTextPanel, std::function<void()> customize, QObject *parent = nullptr);
+    TextImporter(const InterfaceControls &controls, const Views &views, const Settings &settings,
+                 ProgramState &programState, ImportedText &importedText, LevelBook &levelBook, Sounds &sounds,
+                 Toolbar &toolbar, SourceTextPanel &sourceTextPanel, std::function<void()> customize,
+                 QObject *parent = nullptr);
 
     // The Import panel: an RTF file to type.
     void openDocument(QObject *sender = nullptr);
@@ -97,7 +98,7 @@ private:
     const InterfaceControls &controls_;
 
     const Views &views_;
-    Settings &settings_;
+    const Settings &settings_;
     ProgramState &programState_;
     ImportedText &importedText_;
     LevelBook &levelBook_;

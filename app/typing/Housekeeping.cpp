@@ -18,6 +18,7 @@
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -39,15 +40,9 @@
 #include <QLabel>
 
 Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
-    : owner_(owner),
-      settings_(parts.settings),
-      programState_(parts.programState),
-      sounds_(parts.sounds),
-      keyboardLayout_(parts.keyboardLayout),
-      fileNotices_(parts.fileNotices),
-      lifecycle_(parts.lifecycle),
-      controls_(parts.controls),
-      views_(parts.views),
+    : owner_(owner), settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges),
+      programState_(parts.programState), sounds_(parts.sounds), keyboardLayout_(parts.keyboardLayout),
+      fileNotices_(parts.fileNotices), lifecycle_(parts.lifecycle), controls_(parts.controls), views_(parts.views),
       steps_(std::move(steps))
 {
 }

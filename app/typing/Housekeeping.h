@@ -24,6 +24,7 @@ struct InterfaceControls;
 struct Views;
 struct MetronomeTiming;
 struct Settings;
+class SettingsChanges;
 class FileNotices;
 class KeyboardLayout;
 class Lifecycle;
@@ -51,7 +52,7 @@ public:
 
     // The parts a tick works with (all outlive it).
     struct Parts {
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         ProgramState &programState;
         Sounds &sounds;
         KeyboardLayout &keyboardLayout;
@@ -141,7 +142,8 @@ public:
 
 private:
     QObject *owner_;
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     Sounds &sounds_;
     KeyboardLayout &keyboardLayout_;

@@ -26,6 +26,7 @@
 #include "app/typing/LinePlacement.h"
 #include "app/typing/TypingLine.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "program/UpdateCheck.h"
 #include "app/MainWindow.h"
@@ -87,9 +88,10 @@ QColor systemBlue() { return QColor::fromRgbF(0, 0.478f, 1, 1); }
 }
 
 LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
-    : QObject(parent), controls(parts.controls), views(parts.views), settings(parts.settings), programState(parts.programState),
-      importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
-      engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
+    : QObject(parent), controls(parts.controls), views(parts.views), settings(parts.settingsChanges.settings()),
+      settingsChanges(parts.settingsChanges), programState(parts.programState), importedText(parts.importedText),
+      levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout), engine(parts.engine),
+      typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
       sounds(parts.sounds), toolbar(parts.toolbar), documents(parts.documents), linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide), steps(std::move(steps))
@@ -378,12 +380,9 @@ void LineStart::showLineStartAlert()
 
 void LineStart::missingCharacterAnswered(int returnCode, bool suppressed)
 {
-    SettingsStore *store = steps.settingsStore();
-    if (suppressed && store) {
-        settings.alertSuppress = true;
-        settings.write(*store, {QStringLiteral("AlertSuppress")});
-        steps.syncSettings();
-    }
+    // The keeper writes the change to the store at once.
+    if (suppressed && steps.settingsStore())
+        settingsChanges.set(Setting::alertSuppress, true);
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:

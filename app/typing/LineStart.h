@@ -15,6 +15,7 @@
 
 struct InterfaceControls;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Documents;
 class FingerGuide;
@@ -45,7 +46,7 @@ public:
     struct Parts {
         const InterfaceControls &controls;
         const Views &views;
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         ProgramState &programState;
         ImportedText &importedText;
         LevelBook &levelBook;
@@ -73,9 +74,8 @@ public:
         std::function<void()> startTypingLine;
         // The clock fields show `status` in `colour`.
         std::function<void(const QString &status, const QColor &colour)> showClock;
-        // The store the settings are saved to (none in some tests), and their sync to disk.
+        // The store the settings are saved to (none in some tests).
         std::function<SettingsStore *()> settingsStore;
-        std::function<void()> syncSettings;
     };
 
     LineStart(const Parts &parts, Steps steps, QObject *parent = nullptr);
@@ -107,7 +107,8 @@ public:
 private:
     const InterfaceControls &controls;
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     ImportedText &importedText;
     LevelBook &levelBook;

@@ -10,6 +10,7 @@
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "engine/Metronome.h"
 #include "widgets/Controls.h"
@@ -57,7 +58,7 @@ void Housekeeping::controlDidChange(QObject *sender)
         stop();
         if (v == 0) {
             beatOff();
-            settings_.metronomeFrequency = 0;
+            settingsChanges_.set(Setting::metronomeFrequency, 0);
             main.showMetronome(0, false);
             controls_.menuMetronomeOff->setChecked(false);
         } else {
@@ -68,7 +69,7 @@ void Housekeeping::controlDidChange(QObject *sender)
             }
             beatWith(metronomeTiming(v));
         }
-        settings_.metronomeFrequency = v;
+        settingsChanges_.set(Setting::metronomeFrequency, v);
         start();
     }
 }
@@ -81,7 +82,7 @@ void Housekeeping::setMetronomeOff(QObject *)
     MainWindowView &main = *views_.main;
     if (main.metronomeOn()) {
         // Running: off.
-        settings_.metronomeFrequency = 0;
+        settingsChanges_.set(Setting::metronomeFrequency, 0);
         main.showMetronome(0, false);
         main.focusMetronomeStepper();
         controls_.menuMetronomeOff->setChecked(false);
@@ -89,7 +90,7 @@ void Housekeeping::setMetronomeOff(QObject *)
         // Silent: on at the lowest frequency, whatever ran before.
         main.showMetronome(lowestFrequence, true);
         controls_.menuMetronomeOff->setChecked(true);
-        settings_.metronomeFrequency = lowestFrequence;
+        settingsChanges_.set(Setting::metronomeFrequency, lowestFrequence);
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
     beatWith(metronomeTiming(lowestFrequence));
@@ -100,6 +101,6 @@ void Housekeeping::setMetronomeOff(QObject *)
 
 void Housekeeping::tuneTheStepperIncrementValue(QObject *)
 {
-    settings_.stepperIncrement = int16_t(views_.preferences->selectedStepperIncrement());
+    settingsChanges_.set(Setting::stepperIncrement, int16_t(views_.preferences->selectedStepperIncrement()));
     views_.main->setMetronomeStep(double(settings_.stepperIncrement));
 }

@@ -61,7 +61,7 @@ public:
 
     // The parts the session works with (all outlive it).
     struct Parts {
-        Settings &settings;
+        const Settings &settings;
         ProgramState &programState;
         Sounds &sounds;
         TypingEngine &engine;
@@ -159,7 +159,7 @@ signals:
     void closingAnimationRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
     ProgramState &programState;
     Sounds &sounds;
     TypingEngine &engine;

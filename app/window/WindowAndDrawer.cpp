@@ -18,6 +18,7 @@
 #include "app/views/Views.h"
 #include "engine/KeyGuidance.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
 #include "views/Wall.h"
 #include "widgets/Controls.h"
@@ -33,11 +34,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds,
+WindowAndDrawer::WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
                                  Housekeeping &housekeeping, const InterfaceControls &controls, const Views &views,
                                  std::function<QSize()> drawerSize, QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
-      controls(controls), views(views), drawerSize(std::move(drawerSize))
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges),
+      programState(programState), sounds(sounds), housekeeping(housekeeping), controls(controls), views(views),
+      drawerSize(std::move(drawerSize))
 {
 }
 
@@ -124,11 +126,11 @@ void WindowAndDrawer::toggleDrawer(QObject *)
     if (controls.drawer->state() != Drawer::Closed) {
         controls.drawerButton->setChecked(true);
         controls.menuDrawer->setChecked(false);
-        settings.drawerOpen = false;
+        settingsChanges.set(Setting::drawerOpen, false);
     } else {
         controls.drawerButton->setChecked(false);
         controls.menuDrawer->setChecked(true);
-        settings.drawerOpen = true;
+        settingsChanges.set(Setting::drawerOpen, true);
     }
     controls.drawer->toggle();
 }
@@ -160,7 +162,7 @@ bool WindowAndDrawer::drawerShouldClose()
     if (programState.customiseMode())
         return false;
     sounds.playAfresh(SoundSlot::Smile);
-    settings.drawerOpen = false;
+    settingsChanges.set(Setting::drawerOpen, false);
     controls.menuDrawer->setChecked(false);
     controls.drawerButton->setChecked(true);
     return true;
@@ -198,13 +200,17 @@ void WindowAndDrawer::drawerDidClose()
 void WindowAndDrawer::changeDrawerClose(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerClose = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerClose);
+    settingsChanges.set(Setting::drawerClose,
+                        matrix ? Matrix::selectedTag(matrix) == 1
+                               : views.preferences->isOn(PreferencesView::Option::DrawerClose));
 }
 
 void WindowAndDrawer::changeDrawerOpen(QObject *sender)
 {
     auto *matrix = qobject_cast<QButtonGroup *>(sender);
-    settings.drawerDown = matrix ? Matrix::selectedTag(matrix) == 1 : views.preferences->isOn(PreferencesView::Option::DrawerDown);
+    settingsChanges.set(Setting::drawerDown,
+                        matrix ? Matrix::selectedTag(matrix) == 1
+                               : views.preferences->isOn(PreferencesView::Option::DrawerDown));
 }
 
 // ---- the application's activation, hiding and reopening --------------------------

@@ -15,6 +15,7 @@
 struct InterfaceControls;
 struct Views;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class Application;
@@ -27,9 +28,9 @@ class WindowAndDrawer : public QObject {
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
     // built.  `controls` and `views` are read as the interface fills them in.
-    WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
-                    const InterfaceControls &controls, const Views &views, std::function<QSize()> drawerSize,
-                    QObject *parent = nullptr);
+    WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
+                    Housekeeping &housekeeping, const InterfaceControls &controls, const Views &views,
+                    std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     // Busy, key presses go unheard and the main window shows it (see
     // MainWindowView::setBusy); no longer busy, they are heard again.
@@ -76,7 +77,8 @@ public:
     bool hideRequested() const { return hideRequested_; }
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Housekeeping &housekeeping;

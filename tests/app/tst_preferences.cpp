@@ -184,10 +184,10 @@ void TestPreferences::flagWithoutCellIsOff()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().resmart = true;
+    c.settingsToArrange().resmart = true;
     c.preferencesPanel().changeResmart(nullptr);
     QVERIFY(!c.settings().resmart);
-    c.settings().mixedStringFont = true;
+    c.settingsToArrange().mixedStringFont = true;
     c.preferencesPanel().changeFontType(widgets().factor);   // not a matrix: no tag 1
     QVERIFY(!c.settings().mixedStringFont);
 }
@@ -238,7 +238,7 @@ void TestPreferences::fitFont()
     f.awake();
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
-        c.settings().fitFont = !checked;
+        c.settingsToArrange().fitFont = !checked;
         c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
         widgets().fitFont->setChecked(checked);
@@ -253,7 +253,7 @@ void TestPreferences::factorChangeIsMarked()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().factor = 2;
+    c.settingsToArrange().factor = 2;
     QVERIFY(!c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(widgets().factor, 2);
     c.preferencesPanel().changeFactor(widgets().factor);
@@ -272,7 +272,7 @@ void TestPreferences::repeatText()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().repeatText = false;
+    c.settingsToArrange().repeatText = false;
     widgets().menuRepeatText->setChecked(false);
     c.preferencesPanel().changeRepeatText(widgets().menuRepeatText);
     QVERIFY(c.settings().repeatText);
@@ -297,7 +297,7 @@ void TestPreferences::windowColourWithinOneTick()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = true;
+    c.settingsToArrange().windowIsTextured = true;
     widgets().windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
     widgets().windowColorWell->setColor(colour);
@@ -442,7 +442,7 @@ void TestPreferences::textureOffAtOnce()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = true;
+    c.settingsToArrange().windowIsTextured = true;
     widgets().windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
     widgets().windowColorWell->setColor(colour);
@@ -466,7 +466,7 @@ void TestPreferences::textureOnAlertsAndQuits()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = false;
+    c.settingsToArrange().windowIsTextured = false;
     widgets().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     widgets().windowColorWell->setColor(colour);
@@ -502,7 +502,7 @@ void TestPreferences::fontCommands()
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
     QCOMPARE(c.settings().font, font);                          // taken at the next rebuild
 
-    c.settings().windowIsTextured = false;
+    c.settingsToArrange().windowIsTextured = false;
     const QColor colour(70, 70, 150);
     widgets().windowColorWell->setColor(colour);
     c.preferencesPanel().orderFrontTheFontPanel(nullptr);
