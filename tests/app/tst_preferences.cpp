@@ -61,14 +61,14 @@ QButtonGroup *matrixNamed(Controller &c, const QString &name)
 bool &flagNamed(Controller &c, const QString &name)
 {
     if (name == "isProportional")
-        return c.settings().mixedStringFont;
+        return c.settingsToArrange().mixedStringFont;
     if (name == "scrolling")
-        return c.settings().scrolling;
+        return c.settingsToArrange().scrolling;
     if (name == "scrollingHorizontally")
-        return c.settings().scrollingHorizontally;
+        return c.settingsToArrange().scrollingHorizontally;
     if (name == "resmart")
-        return c.settings().resmart;
-    return c.settings().checkAtStartup;
+        return c.settingsToArrange().resmart;
+    return c.settingsToArrange().checkAtStartup;
 }
 
 }
