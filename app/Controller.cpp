@@ -77,14 +77,14 @@ Controller::Controller(QObject *parent) : QObject(parent)
                               .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
                               .levelBook = [this]() -> LevelBook & { return levelBook(); },
                               .toolbar = [this]() -> Toolbar & { return toolbar(); }});
-    sounds_ = std::make_unique<Sounds>(settings(), views());
+    sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
-    importedText_ = std::make_unique<ImportedText>(settings());
-    settings().countDown = 10;
+    importedText_ = std::make_unique<ImportedText>(settingsChanges());
+    settingsChanges().set(Setting::countDown, 10);
 
     Random::seed(uint32_t(std::time(nullptr)));
 
-    settings().stringTerminator = 0;
+    settingsChanges().set(Setting::stringTerminator, 0);
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
@@ -98,7 +98,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // made after it is handed in as functions.
     housekeeping_ = std::make_unique<Housekeeping>(
         this,
-        Housekeeping::Parts{settings(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
+        Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
                             views()},
         Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
@@ -106,22 +106,20 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(); },
                             .wall = [this] { return controls().wall; }});
-    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settings(), programState(), sounds(), housekeeping(), views(),
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
-        settings(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
+        settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
-    settings().font = FontValue{Fonts::proportional, 50.1};
+    settingsChanges().set(Setting::font, FontValue{Fonts::proportional, 50.1});
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        views(), settings(), programState(), sounds(),
-        PreferencesPanel::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                                .syncSettings = [this] { syncSettings(); },
-                                .quit = [this] { closingAnimation().quit(); }});
-    levelBook_ = std::make_unique<LevelBook>(settings());
+        views(), settingsChanges(), programState(), sounds(),
+        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); }});
+    levelBook_ = std::make_unique<LevelBook>(settingsChanges());
     customiseMode_ = std::make_unique<CustomiseMode>(
-        settings(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
+        settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
         housekeeping(), lifecycle(), views(),
         CustomiseMode::Steps{
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
@@ -136,32 +134,32 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
         });
     connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
-    lessons_ = std::make_unique<Lessons>(settings(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
+    lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
-        settings(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),
+        settingsChanges(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),
         KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
                                    .quit = [this] { closingAnimation().quit(); }});
     lineTerminator_ = std::make_unique<LineTerminator>(
-        settings(), engine(), views(), [this](int terminator) { typingSession().labelTerminator(terminator); });
+        settingsChanges(), engine(), views(), [this](int terminator) { typingSession().labelTerminator(terminator); });
 
     settingsKeeper().registerFactorySettings();
-    toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settings(), programState(),
+    toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settingsChanges(), programState(),
                                          [this](QAction *item, const QString &identifier) {
                                              Interface::wireToolbarItem(*this, item, identifier);
                                          });
     updateCheckAndWebLinks_ =
-        std::make_unique<UpdateCheckAndWebLinks>(views(), settings(), programState(), sounds(), toolbar(), lessons());
+        std::make_unique<UpdateCheckAndWebLinks>(views(), settingsChanges(), programState(), sounds(), toolbar(), lessons());
     documents_ = std::make_unique<Documents>(
-        views(), settings(), lifecycle(), sounds(), toolbar(),
+        views(), settingsChanges(), lifecycle(), sounds(), toolbar(),
         Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
                          .syncSettings = [this] { syncSettings(); },
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settings(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
+        settingsChanges(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
         preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
@@ -176,7 +174,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
-        views(), settings(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
+        views(), settingsChanges(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
         [this] { return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0; },
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
@@ -230,26 +228,25 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .syncSettings = [this] { syncSettings(); }});
     connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
-        settings(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
+        settingsChanges(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
         housekeeping(), sourceTextPanel(), windowAndDrawer(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
     connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
-    startUpStages_ = std::make_unique<StartUpStages>(settings(), programState(), lifecycle(), keyboardLayout(), toolbar(),
+    startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
     connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{views(), settings(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
+        LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
         LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
                          .startTypingLine = [this] { typingSession().startTypingLine(); },
                          .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
-                         .syncSettings = [this] { syncSettings(); },
                          .customisationKeysLit = [this] { return litKeys(controls().selectionKeys); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
 

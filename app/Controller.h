@@ -111,8 +111,11 @@ public:
     const SettingsKeeper &settingsKeeper() const { return *settingsKeeper_; }
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
-    Settings &settings() { return settingsKeeper_->settings(); }
     const Settings &settings() const { return settingsKeeper_->settings(); }
+    // Every change of a setting after the load, told with its key.
+    SettingsChanges &settingsChanges() { return settingsKeeper_->settingsChanges(); }
+    // The settings with no change told: a test arranges its state with them.
+    Settings &settingsToArrange() { return settingsKeeper_->settingsToArrange(); }
     const QStringList &settingsRepairs() const { return settingsKeeper_->settingsRepairs(); }
     SettingsStore *settingsStore() const { return settingsKeeper_->settingsStore(); }
 private:

@@ -12,6 +12,7 @@
 #include "app/views/PanelSupport.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -64,9 +65,9 @@ template <class View> QWidget *windowOf(const View *view) { return view ? view->
 
 }
 
-Documents::Documents(const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+Documents::Documents(const Views &views, SettingsChanges &settingsChanges, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
                      Steps steps)
-    : views(views), settings(settings), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
+    : views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
       steps(std::move(steps))
 {
 }
@@ -115,12 +116,11 @@ void Documents::showAgreement()
         if (const std::optional<Rtf::Document> rtf = document(QStringLiteral("Klavolo_license")))
             views.license->showText(*rtf);
     sounds.play(SoundSlot::On);
-    // A new version switches the update check at start-up on again.
-    settings.checkAtStartup = true;
+    // A new version switches the update check at start-up on again (the
+    // setting is written to the store at once).
+    settingsChanges.set(Setting::checkAtStartup, true);
     if (views.preferences)
         views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
-    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), true);
-    steps.syncSettings();
     TopLevelWindows::orderOut(windowOf(views.main));
     if (QWidget *panel = windowOf(views.license)) {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);

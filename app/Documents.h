@@ -9,6 +9,7 @@
 
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Lifecycle;
 class QTextBrowser;
 class SettingsStore;
@@ -40,7 +41,7 @@ public:
     // The main window and the panels are among `views` (read as the
     // interface fills them in); the dark appearance and the agreement's
     // acceptance are the lifecycle's.
-    Documents(const Views &views, Settings &settings, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+    Documents(const Views &views, SettingsChanges &settingsChanges, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
               Steps steps);
     Documents(const Documents &) = delete;
     Documents &operator=(const Documents &) = delete;
@@ -80,7 +81,8 @@ private:
     void showInHelp(const QString &name);
 
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     Lifecycle &lifecycle;
     Sounds &sounds;
     Toolbar &toolbar;

@@ -9,6 +9,7 @@
 #include "app/Sounds.h"
 #include "keyboard/KeyboardRebuild.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -17,7 +18,6 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/FontPanel.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -55,9 +55,9 @@ void showOpacitySlider(QColorDialog *panel)
 
 }
 
-PreferencesPanel::PreferencesPanel(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
+PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
                                    Steps steps, QObject *parent)
-    : QObject(parent), views(views), settings(settings), programState(programState), sounds(sounds),
+    : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds),
       steps(std::move(steps))
 {
 }
@@ -90,26 +90,24 @@ void PreferencesPanel::selectSoundTab()
 
 // ---- options that set a flag ---------------------------------------------------------
 
-void PreferencesPanel::changeFontType(bool on) { settings.mixedStringFont = on; }
+void PreferencesPanel::changeFontType(bool on) { settingsChanges.set(Setting::mixedStringFont, on); }
 
-void PreferencesPanel::changeStringChange(bool on) { settings.scrolling = on; }
+void PreferencesPanel::changeStringChange(bool on) { settingsChanges.set(Setting::scrolling, on); }
 
-void PreferencesPanel::changeScrollingDirection(bool on) { settings.scrollingHorizontally = on; }
+void PreferencesPanel::changeScrollingDirection(bool on) { settingsChanges.set(Setting::scrollingHorizontally, on); }
 
-void PreferencesPanel::changeResmart(bool on) { settings.resmart = on; }
+void PreferencesPanel::changeResmart(bool on) { settingsChanges.set(Setting::resmart, on); }
 
 void PreferencesPanel::changeCheckAtStartup(bool on)
 {
-    settings.checkAtStartup = on;
-    steps.settingsStore().setBool(QStringLiteral("SUCheckAtStartup"), settings.checkAtStartup);
-    steps.syncSettings();
+    settingsChanges.set(Setting::checkAtStartup, on);   // written to the store at once
     views.preferences->showOption(PreferencesView::Option::CheckAtStartup, on);
 }
 
 void PreferencesPanel::changeFitFont()
 {
     refitPending_ = true;
-    settings.fitFont = views.preferences->isOn(PreferencesView::Option::FitFont);
+    settingsChanges.set(Setting::fitFont, views.preferences->isOn(PreferencesView::Option::FitFont));
 }
 
 void PreferencesPanel::changeFactor(int tag)
@@ -121,12 +119,14 @@ void PreferencesPanel::changeFactor(int tag)
 
 void PreferencesPanel::takePendingFactor()
 {
-    settings.factor = KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor());
+    settingsChanges.set(
+        Setting::factor,
+        KeyboardRebuild::lineWidthFactor(factorChangePending_, settings.factor, views.preferences->selectedFactor()));
 }
 
 void PreferencesPanel::changeRepeatText()
 {
-    settings.repeatText = !settings.repeatText;
+    settingsChanges.set(Setting::repeatText, !settings.repeatText);
     views.main->checkCommand(MainWindowView::Command::RepeatText, settings.repeatText);
 }
 
@@ -165,7 +165,7 @@ void PreferencesPanel::changeWindowColor()
     ColorPanel::showOpacity(false);   // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
-    settings.windowIsTextured = false;
+    settingsChanges.set(Setting::windowIsTextured, false);
     views.preferences->showOption(PreferencesView::Option::WindowTextured, false);
 
     views.main->paintWindow(colours->currentColor());
@@ -178,7 +178,7 @@ void PreferencesPanel::changeWindowColor()
 void PreferencesPanel::makeWindowTextured()
 {
     if (settings.windowIsTextured) {
-        settings.windowIsTextured = false;
+        settingsChanges.set(Setting::windowIsTextured, false);
         const QColor color = views.preferences->colour(PreferencesView::Well::Window);
         views.main->paintWindow(color);
         views.preferences->deactivateColourWells();
@@ -188,7 +188,7 @@ void PreferencesPanel::makeWindowTextured()
     }
 
     // The textured window comes with the next start.
-    settings.windowIsTextured = true;
+    settingsChanges.set(Setting::windowIsTextured, true);
     TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
     const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
@@ -228,13 +228,13 @@ void PreferencesPanel::changeTerminatorColor()
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
     // The typing line takes it when it next draws the terminator mark.
-    settings.terminatorColor = colours->currentColor();
+    settingsChanges.set(Setting::terminatorColor, colours->currentColor());
 }
 
 void PreferencesPanel::setTerminatorColorDefault()
 {
     views.preferences->showColour(PreferencesView::Well::Terminator, Qt::white);
-    settings.terminatorColor = Qt::white;
+    settingsChanges.set(Setting::terminatorColor, Qt::white);
     TopLevelWindows::orderOut(ColorPanel::shared());
 }
 

@@ -11,8 +11,8 @@
 
 struct Views;
 struct Settings;
+class SettingsChanges;
 class ProgramState;
-class SettingsStore;
 class Sounds;
 
 class PreferencesPanel : public QObject {
@@ -21,16 +21,12 @@ public:
     // What the panel asks of the rest of the program (the controller hands
     // in its operations).
     struct Steps {
-        // The store that the update-check option is written to at once.
-        std::function<SettingsStore &()> settingsStore;
-        // The stored settings written out.
-        std::function<void()> syncSettings;
         // The program quits (switching the texture on takes a restart).
         std::function<void()> quit;
     };
 
     // `views` is read as the interface fills it in.
-    PreferencesPanel(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds, Steps steps,
+    PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds, Steps steps,
                      QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
@@ -78,7 +74,8 @@ public:
 
 private:
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Steps steps;

@@ -18,6 +18,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/MainWindow.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -46,7 +47,9 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
 
 }
 
-Sounds::Sounds(Settings &settings, const Views &views) : settings(settings), views(views) {}
+Sounds::Sounds(SettingsChanges &settingsChanges, const Views &views)
+    : settings(settingsChanges.settings()), settingsChanges(settingsChanges), views(views)
+{}
 
 Sounds::~Sounds() = default;
 
@@ -197,7 +200,9 @@ void Sounds::assignFile(QComboBox *popUp)
         Alerts::beginSheet(window(), alert);
         return;
     }
-    settings.soundFiles[s] = path;
+    QStringList files = settings.soundFiles;
+    files[s] = path;
+    settingsChanges.set(Setting::soundFiles, files);
     const int custom = popUp->count() - 2;
     PopUp::setItemEnabled(popUp, custom, true);
     popUp->setCurrentIndex(custom);

@@ -15,6 +15,7 @@ class QWidget;
 class SoundPlayer;
 struct Settings;
 struct Views;
+class SettingsChanges;
 
 // The events that play a sound, in the order the settings store their slots.
 enum class SoundSlot {
@@ -33,7 +34,7 @@ public:
     // The settings hold the slots' choices and custom files; the main
     // window's view (read as the interface fills it in) shows the sounds
     // switch and holds the panels and alerts.
-    Sounds(Settings &settings, const Views &views);
+    Sounds(SettingsChanges &settingsChanges, const Views &views);
     ~Sounds();
     Sounds(const Sounds &) = delete;
     Sounds &operator=(const Sounds &) = delete;
@@ -104,7 +105,8 @@ private:
     // The window the panels and alerts belong to.
     QWidget *window() const;
 
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     const Views &views;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<OutputMute> mute;

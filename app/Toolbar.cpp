@@ -13,6 +13,7 @@
 #include "text/Localization.h"
 #include "platform/SettingsStore.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -66,9 +67,10 @@ protected:
 
 }
 
-Toolbar::Toolbar(SettingsStore &store, Settings &settings, const ProgramState &state,
+Toolbar::Toolbar(SettingsStore &store, SettingsChanges &settingsChanges, const ProgramState &state,
                  std::function<void(QAction *, const QString &)> wireItem)
-    : wireItem(std::move(wireItem)), store(store), settings(settings), state(state)
+    : wireItem(std::move(wireItem)), store(store), settings(settingsChanges.settings()),
+      settingsChanges(settingsChanges), state(state)
 {
 }
 
@@ -160,7 +162,7 @@ void Toolbar::show()
         bar_->show();
     if (showMenuItem)
         showMenuItem->setChecked(true);
-    settings.resetToolbar = false;
+    settingsChanges.set(Setting::resetToolbar, false);
 }
 
 void Toolbar::hide()
@@ -176,7 +178,7 @@ void Toolbar::hideForNow()
     bar_->hide();
     if (showMenuItem)
         showMenuItem->setChecked(false);
-    settings.resetToolbar = true;
+    settingsChanges.set(Setting::resetToolbar, true);
 }
 
 void Toolbar::hideWhileBusy()
@@ -184,7 +186,7 @@ void Toolbar::hideWhileBusy()
     if (!bar_ || bar_->isHidden())
         return;
     bar_->hide();
-    settings.resetToolbar = true;
+    settingsChanges.set(Setting::resetToolbar, true);
 }
 
 void Toolbar::showAgain()

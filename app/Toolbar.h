@@ -20,6 +20,7 @@
 class ProgramState;
 class SettingsStore;
 struct Settings;
+class SettingsChanges;
 class QAction;
 class QActionGroup;
 class QMainWindow;
@@ -34,7 +35,7 @@ public:
     // to the operation it calls; the arrangement is kept in `store`, the
     // pending return of a hidden toolbar in `settings`; the items are off
     // while `state` is busy.
-    Toolbar(SettingsStore &store, Settings &settings, const ProgramState &state,
+    Toolbar(SettingsStore &store, SettingsChanges &settingsChanges, const ProgramState &state,
             std::function<void(QAction *item, const QString &identifier)> wireItem);
     ~Toolbar() override;
 
@@ -119,7 +120,8 @@ private:
 
     std::function<void(QAction *, const QString &)> wireItem;
     SettingsStore &store;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     const ProgramState &state;
     QPointer<QMainWindow> window;
     QPointer<QAction> showMenuItem;

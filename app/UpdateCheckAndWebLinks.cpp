@@ -11,6 +11,7 @@
 #include "app/views/LicenseView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -25,9 +26,9 @@
 #include <QGuiApplication>
 #include <QVariant>
 
-UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const Views &views, Settings &settings, ProgramState &programState,
+UpdateCheckAndWebLinks::UpdateCheckAndWebLinks(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
                                                Sounds &sounds, Toolbar &toolbar, Lessons &lessons)
-    : views(views), settings(settings), programState(programState), sounds(sounds), toolbar(toolbar),
+    : views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds), toolbar(toolbar),
       lessons(lessons)
 {
 }
@@ -43,7 +44,7 @@ void UpdateCheckAndWebLinks::setCheckAddress(const QString &address) { checkAddr
 
 void UpdateCheckAndWebLinks::checkForUpdates()
 {
-    settings.countDown = 10;
+    settingsChanges.set(Setting::countDown, 10);
     if (views.license && views.license->window()->isVisible())
         return;
     if (!network)

@@ -9,6 +9,7 @@
 
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Lessons;
 class ProgramState;
 class QByteArray;
@@ -23,7 +24,7 @@ public:
     // are among `views` (read as the interface fills them in); the count-down
     // to the next check at start-up is a setting; the end of the support
     // address's alert is the lessons'.
-    UpdateCheckAndWebLinks(const Views &views, Settings &settings, ProgramState &programState, Sounds &sounds,
+    UpdateCheckAndWebLinks(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
                            Toolbar &toolbar, Lessons &lessons);
     UpdateCheckAndWebLinks(const UpdateCheckAndWebLinks &) = delete;
     UpdateCheckAndWebLinks &operator=(const UpdateCheckAndWebLinks &) = delete;
@@ -59,7 +60,8 @@ private:
     QWidget *mainWindow() const;
 
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Toolbar &toolbar;

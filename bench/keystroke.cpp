@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         const std::map<int, quint32> scan = scanCodes(c.settings().keyboardType);
         const quint32 space = scan.at(KeyCodes::space);
         // A level with Shift keys.
-        c.settings().level = 16;
+        c.settingsToArrange().level = 16;
         PopUp::selectItemWithTag(widgets().levelMenu, 16);
         const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]);
         c.levelBook().setTrainingSet(set);

@@ -106,8 +106,8 @@ int main(int argc, char **argv)
         ControllerFixture f("us", KeyboardType::ansi);
         Controller &c = *f.c;
         c.sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(10, 0)); });
-        c.settings().createReport = true;
-        c.settings().runLogName = f.home.filePath("Klavolo Run Log.pdf");
+        c.settingsToArrange().createReport = true;
+        c.settingsToArrange().runLogName = f.home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
         const StyledText log = sessionLog(300);
         // Every key counted on every layer, with four- and five-digit counts.

@@ -10,15 +10,16 @@
 #include "app/views/Views.h"
 #include "platform/KeyboardType.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 
 #include <QAction>
 #include <QDialog>
 
-KeyboardTypeChooser::KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
+KeyboardTypeChooser::KeyboardTypeChooser(SettingsChanges &settingsChanges, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
                                          Sounds &sounds, FileNotices &fileNotices, const Views &views, Steps steps)
-    : settings_(settings), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
       fileNotices_(fileNotices), views_(views), steps_(std::move(steps))
 {
 }
@@ -29,7 +30,7 @@ void KeyboardTypeChooser::detectKeyboardType()
     const uint32_t type = keyboardLayout_.hardwareType();
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
-        settings_.keyboardType = type;
+        settingsChanges_.set(Setting::keyboardType, type);
         steps_.keyboardTypeKnown();
         return;
     }
@@ -64,7 +65,7 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
                           reason);
     if (lifecycle_.keyboardTypeAskedAtStartUp()) {
         lifecycle_.askKeyboardTypeAtStartUp(false);
-        settings_.keyboardType = type;
+        settingsChanges_.set(Setting::keyboardType, type);
         steps_.keyboardTypeKnown();
         return;
     }

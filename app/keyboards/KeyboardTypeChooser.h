@@ -8,6 +8,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class FileNotices;
 class KeyboardLayout;
@@ -31,7 +32,7 @@ public:
 
     // `views` (the main window's menus, the chooser) are read as the
     // interface fills them in.
-    KeyboardTypeChooser(Settings &settings, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
+    KeyboardTypeChooser(SettingsChanges &settingsChanges, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
                         FileNotices &fileNotices, const Views &views, Steps steps);
     KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
     KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
@@ -49,7 +50,8 @@ public:
     void closeWaitingPanel(WaitingPanel panel);
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     KeyboardLayout &keyboardLayout_;
     Lifecycle &lifecycle_;
     Sounds &sounds_;

@@ -7,10 +7,11 @@
 #include "app/views/Views.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
-LineTerminator::LineTerminator(Settings &settings, const TypingEngine &engine, const Views &views,
+LineTerminator::LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine, const Views &views,
                                std::function<void(int)> labelTerminator)
-    : settings_(settings), engine_(engine), views_(views), labelTerminator_(std::move(labelTerminator))
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), engine_(engine), views_(views), labelTerminator_(std::move(labelTerminator))
 {
 }
 
@@ -24,7 +25,7 @@ void LineTerminator::changeStringTerminator(Key key)
     main.checkCommand(Command::TerminatorSpace, key == Key::Space);
     main.checkCommand(Command::TerminatorReturn, key == Key::Return);
     main.checkCommand(Command::TerminatorTab, key == Key::Tab);
-    settings_.stringTerminator = uint32_t(terminator);
+    settingsChanges_.set(Setting::stringTerminator, uint32_t(terminator));
     if (!engine_.atLineEnd())
         return;   // the hints belong to the next character still
 

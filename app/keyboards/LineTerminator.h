@@ -6,6 +6,8 @@
 
 struct Settings;
 struct Views;
+class SettingsChanges;
+class QObject;
 class TypingEngine;
 
 class LineTerminator {
@@ -16,7 +18,7 @@ public:
     // `labelTerminator` moves the finished line's hint to a terminator (0
     // Space, 1 Return, 2 Tab) on the visual keyboard.  `views` are read as
     // the interface fills them in.
-    LineTerminator(Settings &settings, const TypingEngine &engine, const Views &views,
+    LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine, const Views &views,
                    std::function<void(int terminator)> labelTerminator);
     LineTerminator(const LineTerminator &) = delete;
     LineTerminator &operator=(const LineTerminator &) = delete;
@@ -25,7 +27,8 @@ public:
     void changeStringTerminator(Key key);
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     const TypingEngine &engine_;
     const Views &views_;
     std::function<void(int)> labelTerminator_;

@@ -25,6 +25,7 @@
 #include "keyboard/KeyboardRebuild.h"
 #include "platform/Timer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "views/Wall.h"
 #include "widgets/FontPanel.h"
@@ -153,11 +154,11 @@ Wall *makeWall(const QColor &screenColour, QObject *context, const std::function
 
 }
 
-VisualKeyboards::VisualKeyboards(Settings &settings, ProgramState &programState, const Views &views,
+VisualKeyboards::VisualKeyboards(SettingsChanges &settingsChanges, ProgramState &programState, const Views &views,
                                  KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                                  LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel,
                                  Toolbar &toolbar, Documents &documents, Steps steps, QObject *parent)
-    : QObject(parent), settings_(settings), programState_(programState), views_(views),
+    : QObject(parent), settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), programState_(programState), views_(views),
       keyboardLayout_(keyboardLayout), engine_(engine), importedText_(importedText), levelBook_(levelBook),
       lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents),
       steps_(std::move(steps))
@@ -279,11 +280,13 @@ void VisualKeyboards::restart()
     rebuildLayoutMap();
 
     // The ISO key left of 1 does not exist on ANSI keyboards.
-    LevelModel::cleanLevelsForKeyboard(settings_.currentLevels, settings_.keyboardType);
+    Levels levels = settings_.currentLevels;
+    LevelModel::cleanLevelsForKeyboard(levels, settings_.keyboardType);
     // A layout chosen during the run also takes from the levels the keys it
     // cannot type (the first build of a run leaves the stored levels alone).
     if (keyboardLayout_.replacedEarlierLayout())
-        LevelModel::removeUntypableEntries(settings_.currentLevels, [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); });
+        LevelModel::removeUntypableEntries(levels, [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); });
+    settingsChanges_.set(Setting::currentLevels, levels);
 
     // What each level adds to the one below it.
     levelBook_.countIncrements();
@@ -307,7 +310,7 @@ void VisualKeyboards::takeChosenFont(const FontValue &chosen)
         const FontValue sized{chosen.family, s};
         return measureSpaceHeight ? measureSpaceHeight(sized) : spaceHeight(chosen.family, s);
     });
-    settings_.font = FontValue{chosen.family, size};
+    settingsChanges_.set(Setting::font, FontValue{chosen.family, size});
     FontPanel::setSelectedFont(settings_.font);
 }
 
@@ -329,7 +332,11 @@ void VisualKeyboards::rebuildLayoutMap()
             ControlWiring::wire(click, &QAbstractButton::clicked, lessons_, &Lessons::thisKeyIsNotSelectable);
         click->setToolTip(half.toolTip);
     }
-    const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(settings_.scrollingHorizontally, settings_.mixedStringFont);
+    bool scrollingHorizontally = settings_.scrollingHorizontally;
+    bool mixedStringFont = settings_.mixedStringFont;
+    const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(scrollingHorizontally, mixedStringFont);
+    settingsChanges_.set(Setting::scrollingHorizontally, scrollingHorizontally);
+    settingsChanges_.set(Setting::mixedStringFont, mixedStringFont);
     using Option = PreferencesView::Option;
     PreferencesView &preferences = *views_.preferences;
     preferences.setOptionEnabled(Option::ScrollingDirection, locks.scrollingDirectionEnabled);

@@ -21,6 +21,7 @@
 
 struct Views;
 struct Settings;
+class SettingsChanges;
 class Documents;
 class ImportedText;
 class KeyboardLayout;
@@ -51,7 +52,7 @@ public:
 
     // `views` are read as the interface fills them in; the build hands the
     // customisation keyboard's keys and click areas and the wall to them.
-    VisualKeyboards(Settings &settings, ProgramState &programState, const Views &views,
+    VisualKeyboards(SettingsChanges &settingsChanges, ProgramState &programState, const Views &views,
                     KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                     LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
                     Documents &documents, Steps steps, QObject *parent = nullptr);
@@ -93,7 +94,8 @@ public:
     void toAddLayout();
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     const Views &views_;
     KeyboardLayout &keyboardLayout_;

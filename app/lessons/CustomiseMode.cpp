@@ -17,6 +17,7 @@
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
@@ -57,11 +58,11 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 
 }
 
-CustomiseMode::CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook,
+CustomiseMode::CustomiseMode(SettingsChanges &settingsChanges, ProgramState &programState, LevelBook &levelBook,
                              ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
                              const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
                              const Views &views, Steps steps, QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), levelBook(levelBook),
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), levelBook(levelBook),
       importedText(importedText), sessionRecord(sessionRecord), engine(engine), keyboardLayout(keyboardLayout),
       housekeeping(housekeeping), lifecycle(lifecycle), views(views),
       steps(std::move(steps))
@@ -237,7 +238,7 @@ void CustomiseMode::leaveCustomiseMode()
 {
     // An imported text is typed at no level.
     if (importedText.drop()) {
-        settings.level = 0;
+        settingsChanges.set(Setting::level, 0);
         views.main->selectLevel(0);
     }
 
@@ -280,11 +281,11 @@ void CustomiseMode::fitExerciseFont()
     const QString lucida = QStringLiteral("Lucida Grande");
     const bool proportionalFace = settings.font.family == lucida || settings.font.family == Fonts::proportional;
     if (keyboardLayout.map().thai && proportionalFace && QFontDatabase::hasFamily(thaiFamily)) {
-        settings.font = FontValue{thaiFamily, 35.9};
+        settingsChanges.set(Setting::font, FontValue{thaiFamily, 35.9});
         FontPanel::setSelectedFont(settings.font);
         chosen = settings.font;
     } else if (!keyboardLayout.map().thai && settings.font.family == thaiFamily) {
-        settings.font = FontValue{lucida, 50.1};
+        settingsChanges.set(Setting::font, FontValue{lucida, 50.1});
         FontPanel::setSelectedFont(settings.font);
         chosen = settings.font;
     }

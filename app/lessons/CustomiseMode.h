@@ -12,6 +12,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class ImportedText;
@@ -49,7 +50,7 @@ public:
     };
 
     // `views` are read as the interface fills them in.
-    CustomiseMode(Settings &settings, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
+    CustomiseMode(SettingsChanges &settingsChanges, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
                   SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
                   Housekeeping &housekeeping, Lifecycle &lifecycle, const Views &views, Steps steps,
                   QObject *parent = nullptr);
@@ -84,7 +85,8 @@ signals:
     void nextLineRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     LevelBook &levelBook;
     ImportedText &importedText;

@@ -24,6 +24,7 @@
 #include "keyboard/KeyboardRebuild.h"
 #include "platform/Timer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
 #include "widgets/StyledTextPainter.h"
@@ -54,10 +55,10 @@ void lightCustomisationKeyboard(MainWindowView &window, const LevelModel::Button
 
 }
 
-Lessons::Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
+Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
                  Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
                  const Views &views, std::function<void()> customize, QObject *parent)
-    : QObject(parent), settings(settings), levelBook(levelBook), importedText(importedText),
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), levelBook(levelBook), importedText(importedText),
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
       views(views), customize(std::move(customize))
 {
@@ -81,7 +82,7 @@ void Lessons::changeLevel(Origin origin)
     views.main->setLevelControlsEnabled(false);
 
     // The level is the one the pop-up shows.
-    settings.level = views.main->selectedLevel();
+    settingsChanges.set(Setting::level, views.main->selectedLevel());
 
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
@@ -241,15 +242,15 @@ void Lessons::changeLinesBeforeMovingUp(int tag)
         LevelModel::changeLinesBeforeMovingUp(tag, settings.rule1, settings.rule4, items.tags, items.enabled);
     if (!r.changed)
         return;
-    settings.rule1 = r.theRule_1;
-    settings.rule4 = r.theRule_4;
+    settingsChanges.set(Setting::rule1, r.theRule_1);
+    settingsChanges.set(Setting::rule4, r.theRule_4);
     preferences.showRuleFour(r);
 }
 
-void Lessons::changeMostMistakesInGoodLine(int tag) { settings.rule2 = tag; }
-void Lessons::changeGoodLinesToMoveUp(int tag) { settings.rule3 = tag; }
-void Lessons::changeLinesBeforeMovingDown(int tag) { settings.rule4 = tag; }
-void Lessons::changeSpeedToMoveUp(int tag) { settings.rule5 = tag; }
+void Lessons::changeMostMistakesInGoodLine(int tag) { settingsChanges.set(Setting::rule2, tag); }
+void Lessons::changeGoodLinesToMoveUp(int tag) { settingsChanges.set(Setting::rule3, tag); }
+void Lessons::changeLinesBeforeMovingDown(int tag) { settingsChanges.set(Setting::rule4, tag); }
+void Lessons::changeSpeedToMoveUp(int tag) { settingsChanges.set(Setting::rule5, tag); }
 
 // ---- key selection ---------------------------------------------------------------------------
 

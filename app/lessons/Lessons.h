@@ -17,6 +17,7 @@
 
 struct KeyPress;
 struct Settings;
+class SettingsChanges;
 struct Views;
 class ImportedText;
 class KeyboardLayout;
@@ -37,7 +38,7 @@ public:
     // `views` is read as the interface fills it in; `customize` enters
     // or leaves the customise mode (a level picked while typing passes
     // through it to the first line of the new level).
-    Lessons(Settings &settings, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
+    Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
             Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
             const Views &views, std::function<void()> customize,
             QObject *parent = nullptr);
@@ -102,7 +103,8 @@ private:
     void blinkPaste();
     void notice(const char *message, const QString &mode);
 
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     LevelBook &levelBook;
     ImportedText &importedText;
     SessionRecord &sessionRecord;

@@ -2,12 +2,12 @@
 
 #include "platform/Timer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
-LevelBook::LevelBook(Settings &settings)
-    : settings_(settings),
-      increments_(TrainingLevels::levelCount)
+LevelBook::LevelBook(SettingsChanges &settingsChanges)
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), increments_(TrainingLevels::levelCount)
 {
-    settings_.currentLevels = TrainingLevels::factoryLevels();
+    settingsChanges_.set(Setting::currentLevels, TrainingLevels::factoryLevels());
     defaultLevels_ = settings_.currentLevels;   // QList copies on write: the two never share a change
 }
 
@@ -18,7 +18,9 @@ void LevelBook::countIncrements()
 
 void LevelBook::restoreDefaultLevels(const std::function<bool(int)> &typable)
 {
-    LevelModel::restoreDefaultLevels(settings_.currentLevels, defaultLevels_, typable);
+    Levels levels = settings_.currentLevels;
+    LevelModel::restoreDefaultLevels(levels, defaultLevels_, typable);
+    settingsChanges_.set(Setting::currentLevels, levels);
     countIncrements();
     requestLevelMenuOpen();
 }
@@ -31,7 +33,9 @@ void LevelBook::copyLevel()
 
 void LevelBook::pasteLevel()
 {
-    LevelModel::levelPaste(settings_.currentLevels, settings_.level, copiedLevel_);
+    Levels levels = settings_.currentLevels;
+    LevelModel::levelPaste(levels, settings_.level, copiedLevel_);
+    settingsChanges_.set(Setting::currentLevels, levels);
 }
 
 void LevelBook::restartCounting()
@@ -73,7 +77,9 @@ void LevelBook::takeEditedLevel(const LevelModel::Buttons &lit)
     if (!levelTakesEdit())
         return;
     edited_ = false;
-    settings_.currentLevels[settings_.level] = LevelModel::levelFromButtons(lit);
+    Levels levels = settings_.currentLevels;
+    levels[settings_.level] = LevelModel::levelFromButtons(lit);
+    settingsChanges_.set(Setting::currentLevels, levels);
     countIncrements();
 }
 

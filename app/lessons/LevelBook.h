@@ -15,13 +15,14 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 class Timer;
 
 class LevelBook {
 public:
     // Starts with the factory levels as the settings' level list and as the
     // levels a restore goes back to; nothing copied, no increments yet.
-    explicit LevelBook(Settings &settings);
+    explicit LevelBook(SettingsChanges &settingsChanges);
     LevelBook(const LevelBook &) = delete;
     LevelBook &operator=(const LevelBook &) = delete;
 
@@ -111,7 +112,8 @@ public:
     void resetTrainingSet() { trainingSet_ = LevelModel::TrainingSet(); }
 
 private:
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     Levels defaultLevels_;
     Levels increments_;
     Level copiedLevel_;

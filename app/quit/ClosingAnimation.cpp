@@ -23,6 +23,7 @@
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -62,13 +63,13 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 
 }
 
-ClosingAnimation::ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+ClosingAnimation::ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
                                    WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps,
                                    QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle), engine(engine),
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), lifecycle(lifecycle), engine(engine),
       importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
       housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
       views(views), steps(std::move(steps))
@@ -259,7 +260,7 @@ void ClosingAnimation::rebuildAfterClosing()
     views.drawer->showKeyboard(DrawerView::Keyboard::Visual);
     views.main->clearPrompt();
     views.main->showTypingLine();
-    settings.memoRTF = importedText.importedFileName();
+    settingsChanges.set(Setting::memoRTF, importedText.importedFileName());
     views.main->clearLineField(LineField::Finished);
     views.main->clearLineField(LineField::Typing);
     steps.restart();

@@ -9,6 +9,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class ImportedText;
@@ -36,7 +37,7 @@ public:
     };
 
     // `views` are read as the interface fills them in.
-    ClosingAnimation(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
+    ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
                      ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
                      Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
                      WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps, QObject *parent = nullptr);
@@ -62,7 +63,8 @@ public:
     void wallFadeOutStep(int tick);    // a tick of the wall's fade-out
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Lifecycle &lifecycle;
     TypingEngine &engine;

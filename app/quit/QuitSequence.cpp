@@ -24,7 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
-QuitSequence::QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+QuitSequence::QuitSequence(const Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
                            SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
                            const Views &views, Steps steps, QObject *parent)
     : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),

@@ -37,7 +37,7 @@ public:
     };
 
     // `views` are read as the interface fills them in.
-    QuitSequence(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
+    QuitSequence(const Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
                  FileNotices &fileNotices, Sounds &sounds, const Views &views, Steps steps, QObject *parent = nullptr);
 
     // The answer to a terminate request (the application asks).
@@ -57,7 +57,7 @@ signals:
     void closingAnimationRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
     ProgramState &programState;
     Lifecycle &lifecycle;
     SessionRecord &sessionRecord;

@@ -4,6 +4,7 @@
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
@@ -156,7 +157,7 @@ void SessionRecord::customizeRunLogName(RunLogItem item)
     }
     const QString path = SettingsFormats::normalisedRunLogPath(chosen);
     auto take = [this, path] {
-        settings_.runLogName = path;
+        settingsChanges_.set(Setting::runLogName, path);
         showRunLogName();
     };
     // Every quit with the report on replaces the file at this path: a file of

@@ -4,6 +4,7 @@
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "keyboard/LayoutMap.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -26,7 +27,7 @@ const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
 }
 
 SessionRecord::SessionRecord(const Parts &parts)
-    : settings_(parts.settings), layoutMap_(parts.layoutMap), views_(parts.views),
+    : settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges), layoutMap_(parts.layoutMap), views_(parts.views),
       fileNotices_(parts.fileNotices), sounds_(parts.sounds), engine_(parts.engine), typingLine_(parts.typingLine),
       programState_(parts.programState), keyboardLayout_(parts.keyboardLayout),
       statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
@@ -65,11 +66,11 @@ void SessionRecord::changeReport()
         return;
     const bool ticked = views_.preferences->isOn(PreferencesView::Option::CreateReport);
     if (ticked && !settings_.createReport) {
-        settings_.createReport = true;
+        settingsChanges_.set(Setting::createReport, true);
         startSessionLog();
     } else if (!ticked && settings_.createReport) {
         // Frozen: the log keeps what it holds and nothing more is written to it.
-        settings_.createReport = false;
+        settingsChanges_.set(Setting::createReport, false);
     }
 }
 

@@ -27,13 +27,14 @@ class TypingLine;
 struct Views;
 class LayoutMap;
 struct Settings;
+class SettingsChanges;
 class QCheckBox;
 
 class SessionRecord {
 public:
     // What the record works with; every part outlives it.
     struct Parts {
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         const LayoutMap &layoutMap;
         const Views &views;
         FileNotices &fileNotices;
@@ -171,7 +172,8 @@ private:
     // How report file `number` is aligned.
     Qt::Alignment reportAlignment(int number) const;
 
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     const LayoutMap &layoutMap_;
     const Views &views_;
     FileNotices &fileNotices_;

@@ -55,12 +55,22 @@ SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle,
                                QObject *parent)
     : QObject(parent), programState(programState), lifecycle(lifecycle), views(views), later(std::move(later))
 {
+    // "AlertSuppress" (not saved at quit) and "SUCheckAtStartup" reach the
+    // disk as they are set.
+    connect(&changes_, &SettingsChanges::changed, this, [this](const QString &key) {
+        const bool writtenAtOnce =
+            key == QLatin1String(Setting::alertSuppress.key) || key == QLatin1String(Setting::checkAtStartup.key);
+        if (writtenAtOnce && settingsStore_) {
+            settings_.write(*settingsStore_, {key});
+            syncSettings();
+        }
+    });
 }
 
 void SettingsKeeper::registerFactorySettings()
 {
     const Settings factory = Settings::factory(Paths::desktopFolder());
-    settings().runLogName = factory.runLogName;
+    settings_.runLogName = factory.runLogName;
     settingsStore_ = &SettingsStore::standard();
     settingsStore()->registerDefaults(factory.values());
 }
@@ -72,8 +82,8 @@ void SettingsKeeper::loadSettings()
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
     for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        settings().currentLevels[k] = later.levelBook().defaultLevels()[k];
-    settings().runLogName = factory.runLogName;
+        settings_.currentLevels[k] = later.levelBook().defaultLevels()[k];
+    settings_.runLogName = factory.runLogName;
 
     // Whether this version's agreement was accepted, as the settings tell it
     // before anything of this run is written.
@@ -91,6 +101,7 @@ void SettingsKeeper::loadSettings()
     showSoundSettings();
     showLessonSettings();
     showGeneralSettings();
+    changes_.announceReload();
 
     if (!settingsRepairs().isEmpty())
         std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
@@ -121,7 +132,7 @@ void SettingsKeeper::showAppearanceSettings()
     }
 
     preferences.showColour(Well::Terminator, settings().terminatorColor);
-    settings().terminatorColor = preferences.colour(Well::Terminator);
+    settings_.terminatorColor = preferences.colour(Well::Terminator);
 }
 
 void SettingsKeeper::showMetronomeSettings()
@@ -161,7 +172,7 @@ void SettingsKeeper::showLessonSettings()
         const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
         const LevelModel::RuleFourPopup r =
             LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, items.tags, items.enabled);
-        settings().rule4 = r.theRule_4;
+        settings_.rule4 = r.theRule_4;
         preferences.showRuleFour(r);
     }
     preferences.showRule(5, settings().rule5);
@@ -266,7 +277,9 @@ void SettingsKeeper::saveSettings()
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
             lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && views.main->keyLit(b);
-        settings().currentLevels[0] = LevelModel::levelFromButtons(lit);
+        Levels levels = settings().currentLevels;
+        levels[0] = LevelModel::levelFromButtons(lit);
+        changes_.set(Setting::currentLevels, levels);
     }
 
     // The text to resume: the current imported text, or, while a resume is still
@@ -300,9 +313,11 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
 {
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
+    Levels levels = settings().currentLevels;
     for (int k = 0; k < TrainingLevels::levelCount && k < later.levelBook().defaultLevels().size(); ++k)
-        settings().currentLevels[k] = later.levelBook().defaultLevels()[k];
-    settings().runLogName = Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf");
+        levels[k] = later.levelBook().defaultLevels()[k];
+    changes_.set(Setting::currentLevels, levels);
+    changes_.set(Setting::runLogName, Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf"));
 
     // The factory values, as the recovery after a crash writes them
     // ("VersionNumber" keeps this version when its agreement was accepted),

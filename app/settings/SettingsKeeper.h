@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/settings/SettingsChanges.h"
 #include "settings/Settings.h"
 
 struct Views;
@@ -46,8 +47,11 @@ public:
 
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
-    Settings &settings() { return settings_; }
     const Settings &settings() const { return settings_; }
+    // Every change after the load, told with its key; the load is told as a reload.
+    SettingsChanges &settingsChanges() { return changes_; }
+    // The settings with no change told: a test arranges its state with them.
+    Settings &settingsToArrange() { return settings_; }
     const QStringList &settingsRepairs() const { return settingsRepairs_; }
     SettingsStore *settingsStore() const { return settingsStore_; }
     // Loads from and saves to `store` from now on (the standard store unless
@@ -56,7 +60,7 @@ public:
 
     // The fifty keys and their factory values; the standard store from now on.
     void registerFactorySettings();
-    // The crash check, the load, the settings shown.
+    // The crash check, the load, the settings shown; then reloaded() is told.
     void loadSettings();
     void showAppearanceSettings();             // colours, font
     void showMetronomeSettings();
@@ -84,6 +88,7 @@ public:
 
 private:
     Settings settings_;
+    SettingsChanges changes_{settings_};
     QStringList settingsRepairs_;
     SettingsStore *settingsStore_ = nullptr;
     ProgramState &programState;

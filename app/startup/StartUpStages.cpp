@@ -22,6 +22,7 @@
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -60,12 +61,12 @@ void centre(QWidget *w)
 }
 }
 
-StartUpStages::StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
                              WindowAndDrawer &windowAndDrawer, const Views &views, std::function<QSize()> drawerSize,
                              QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), lifecycle(lifecycle),
       keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
       updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
       views(views), drawerSize(std::move(drawerSize))
@@ -186,7 +187,7 @@ void StartUpStages::windowFadedIn()
             programState.updateCheckStartsAtStartUp();
             updateCheckAndWebLinks.checkForUpdates();
         } else {
-            --settings.countDown;
+            settingsChanges.set(Setting::countDown, settings.countDown - 1);
         }
     }
     if (settings.drawerOpen) {

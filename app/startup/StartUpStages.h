@@ -9,6 +9,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Documents;
 class KeyboardLayout;
@@ -24,7 +25,7 @@ class StartUpStages : public QObject {
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
     // built.  `views` are read as the interface fills them in.
-    StartUpStages(Settings &settings, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
+    StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
                   Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
                   SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const Views &views,
                   std::function<QSize()> drawerSize, QObject *parent = nullptr);
@@ -48,7 +49,8 @@ signals:
     void nextLineRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Lifecycle &lifecycle;
     KeyboardLayout &keyboardLayout;

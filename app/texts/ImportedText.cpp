@@ -4,12 +4,14 @@
 #include "engine/TypingEngine.h"
 #include "platform/OutsideFile.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include <QFileInfo>
 
 #include <utility>
 
-ImportedText::ImportedText(Settings &settings) : settings_(settings)
+ImportedText::ImportedText(SettingsChanges &settingsChanges)
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges)
 {
 }
 
@@ -19,8 +21,8 @@ auto ImportedText::withPlace(Step step)
     state_.memoRTF = settings_.memoRTF;
     state_.theLevel = settings_.level;
     auto result = step(state_);
-    settings_.memoRTF = state_.memoRTF;
-    settings_.level = state_.theLevel;
+    settingsChanges_.set(Setting::memoRTF, state_.memoRTF);
+    settingsChanges_.set(Setting::level, state_.theLevel);
     return result;
 }
 

@@ -19,10 +19,11 @@
 #include <utility>
 
 struct Settings;
+class SettingsChanges;
 
 class ImportedText {
 public:
-    explicit ImportedText(Settings &settings);
+    explicit ImportedText(SettingsChanges &settingsChanges);
     ImportedText(const ImportedText &) = delete;
     ImportedText &operator=(const ImportedText &) = delete;
 
@@ -173,7 +174,8 @@ private:
     auto withPlace(Step step);
     TextSource::ReadText reader(Refusal *refused = nullptr) const;
 
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     TextSource::State state_;
     bool inDock_ = false;
     StyledText stringL_, stringR_;

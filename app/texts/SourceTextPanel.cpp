@@ -15,6 +15,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -49,13 +50,13 @@ constexpr int width = 630;
 
 }
 
-SourceTextPanel::SourceTextPanel(const Views &views, Settings &settings, ProgramState &programState,
+SourceTextPanel::SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
                                  const Lifecycle &lifecycle, std::function<int()> drawerHeight, LineSteps steps,
                                  QObject *parent)
     : QObject(parent),
       views_(views),
-      settings_(settings),
+      settings_(settingsChanges.settings()), settingsChanges_(settingsChanges),
       programState_(programState),
       importedText_(importedText),
       sounds_(sounds),
@@ -161,7 +162,7 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar_.isBuilt();
     if (toolbarGoes) {
-        settings_.resetToolbar = false;
+        settingsChanges_.set(Setting::resetToolbar, false);
         if (rule == ToolbarDuringResize::HiddenWhenShown || !programState_.customiseMode())
             toolbar_.hideForNow();
     }

@@ -14,6 +14,7 @@
 
 struct Views;
 struct Settings;
+class SettingsChanges;
 class ImportedText;
 class Lifecycle;
 class ProgramState;
@@ -35,7 +36,7 @@ public:
     // each use, so the panel may be made before the interface).
     // `drawerHeight`: the height the keyboard drawer takes below the window
     // while it is open (0 while it is closed).
-    SourceTextPanel(const Views &views, Settings &settings, ProgramState &programState, ImportedText &importedText,
+    SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, ImportedText &importedText,
                     Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle, std::function<int()> drawerHeight,
                     LineSteps steps, QObject *parent = nullptr);
 
@@ -72,7 +73,8 @@ private:
     void animateWindowHeight(int height);
 
     const Views &views_;
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     ImportedText &importedText_;
     Sounds &sounds_;

@@ -42,7 +42,7 @@
 
 #include <cstdio>
 
-TextImporter::TextImporter(const Views &views, Settings &settings, ProgramState &programState,
+TextImporter::TextImporter(const Views &views, const Settings &settings, ProgramState &programState,
                            ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
                            SourceTextPanel &sourceTextPanel, std::function<void()> customize,
                            std::function<void()> darkenKeyHalves, QObject *parent)

@@ -39,7 +39,7 @@ public:
     // mode or leaves it; a text taken outside the mode passes through it.
     // `darkenKeyHalves`: every key half of the customisation keyboard goes
     // dark (a new text adds its keys as its lines come).
-    TextImporter(const Views &views, Settings &settings, ProgramState &programState, ImportedText &importedText,
+    TextImporter(const Views &views, const Settings &settings, ProgramState &programState, ImportedText &importedText,
                  LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar, SourceTextPanel &sourceTextPanel,
                  std::function<void()> customize, std::function<void()> darkenKeyHalves, QObject *parent = nullptr);
 
@@ -96,7 +96,7 @@ private:
     void alertDidEnd(int returnCode);
 
     const Views &views_;
-    Settings &settings_;
+    const Settings &settings_;
     ProgramState &programState_;
     ImportedText &importedText_;
     LevelBook &levelBook_;

@@ -17,6 +17,7 @@
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
@@ -41,7 +42,7 @@
 
 Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
     : owner_(owner),
-      settings_(parts.settings),
+      settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges),
       programState_(parts.programState),
       sounds_(parts.sounds),
       keyboardLayout_(parts.keyboardLayout),

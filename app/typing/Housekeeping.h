@@ -23,6 +23,7 @@
 struct Views;
 struct MetronomeTiming;
 struct Settings;
+class SettingsChanges;
 class FileNotices;
 class KeyboardLayout;
 class Lifecycle;
@@ -54,7 +55,7 @@ public:
 
     // The parts a tick works with (all outlive it).
     struct Parts {
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         ProgramState &programState;
         Sounds &sounds;
         KeyboardLayout &keyboardLayout;
@@ -146,7 +147,8 @@ private:
     MainWindow *mainWindow() const;
 
     QObject *owner_;
-    Settings &settings_;
+    const Settings &settings_;
+    SettingsChanges &settingsChanges_;
     ProgramState &programState_;
     Sounds &sounds_;
     KeyboardLayout &keyboardLayout_;

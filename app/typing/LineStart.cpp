@@ -25,6 +25,7 @@
 #include "app/typing/LinePlacement.h"
 #include "app/typing/TypingLine.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "program/UpdateCheck.h"
 #include "app/MainWindow.h"
@@ -77,7 +78,7 @@ QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
 }
 
 LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
-    : QObject(parent), views(parts.views), settings(parts.settings), programState(parts.programState),
+    : QObject(parent), views(parts.views), settings(parts.settingsChanges.settings()), settingsChanges(parts.settingsChanges), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
@@ -341,12 +342,9 @@ void LineStart::showLineStartAlert()
 
 void LineStart::missingCharacterAnswered(int returnCode, bool suppressed)
 {
-    SettingsStore *store = steps.settingsStore();
-    if (suppressed && store) {
-        settings.alertSuppress = true;
-        settings.write(*store, {QStringLiteral("AlertSuppress")});
-        steps.syncSettings();
-    }
+    // The keeper writes the change to the store at once.
+    if (suppressed && steps.settingsStore())
+        settingsChanges.set(Setting::alertSuppress, true);
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:

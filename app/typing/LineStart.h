@@ -15,6 +15,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Documents;
 class FingerGuide;
@@ -44,7 +45,7 @@ public:
     // them in.
     struct Parts {
         const Views &views;
-        Settings &settings;
+        SettingsChanges &settingsChanges;
         ProgramState &programState;
         ImportedText &importedText;
         LevelBook &levelBook;
@@ -72,9 +73,8 @@ public:
         std::function<void()> startTypingLine;
         // The clock fields show `status` in `colour`.
         std::function<void(const QString &status, const QColor &colour)> showClock;
-        // The store the settings are saved to (none in some tests), and their sync to disk.
+        // The store the settings are saved to (none in some tests).
         std::function<SettingsStore *()> settingsStore;
-        std::function<void()> syncSettings;
         // The keys lit on the customisation keyboard (the visual keyboards make it).
         std::function<LevelModel::Buttons()> customisationKeysLit;
     };
@@ -107,7 +107,8 @@ public:
 
 private:
     const Views &views;
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     ImportedText &importedText;
     LevelBook &levelBook;

@@ -9,6 +9,7 @@
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "engine/Metronome.h"
 
@@ -41,7 +42,7 @@ void Housekeeping::controlDidChange(int frequency)
         stop();
         if (v == 0) {
             beatOff();
-            settings_.metronomeFrequency = 0;
+            settingsChanges_.set(Setting::metronomeFrequency, 0);
             main.showMetronome(0, false);
             main.checkCommand(MainWindowView::Command::Metronome, false);
         } else {
@@ -52,7 +53,7 @@ void Housekeeping::controlDidChange(int frequency)
             }
             beatWith(metronomeTiming(v));
         }
-        settings_.metronomeFrequency = v;
+        settingsChanges_.set(Setting::metronomeFrequency, v);
         start();
     }
 }
@@ -65,7 +66,7 @@ void Housekeeping::setMetronomeOff()
     MainWindowView &main = *views_.main;
     if (main.metronomeOn()) {
         // Running: off.
-        settings_.metronomeFrequency = 0;
+        settingsChanges_.set(Setting::metronomeFrequency, 0);
         main.showMetronome(0, false);
         main.focusMetronomeStepper();
         main.checkCommand(MainWindowView::Command::Metronome, false);
@@ -73,7 +74,7 @@ void Housekeeping::setMetronomeOff()
         // Silent: on at the lowest frequency, whatever ran before.
         main.showMetronome(lowestFrequence, true);
         main.checkCommand(MainWindowView::Command::Metronome, true);
-        settings_.metronomeFrequency = lowestFrequence;
+        settingsChanges_.set(Setting::metronomeFrequency, lowestFrequence);
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
     beatWith(metronomeTiming(lowestFrequence));
@@ -84,6 +85,6 @@ void Housekeeping::setMetronomeOff()
 
 void Housekeeping::tuneTheStepperIncrementValue()
 {
-    settings_.stepperIncrement = int16_t(views_.preferences->selectedStepperIncrement());
+    settingsChanges_.set(Setting::stepperIncrement, int16_t(views_.preferences->selectedStepperIncrement()));
     views_.main->setMetronomeStep(double(settings_.stepperIncrement));
 }

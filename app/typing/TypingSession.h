@@ -63,7 +63,7 @@ public:
 
     // The parts the session works with (all outlive it).
     struct Parts {
-        Settings &settings;
+        const Settings &settings;
         ProgramState &programState;
         Sounds &sounds;
         TypingEngine &engine;
@@ -160,7 +160,7 @@ signals:
     void closingAnimationRequested();
 
 private:
-    Settings &settings;
+    const Settings &settings;
     ProgramState &programState;
     Sounds &sounds;
     TypingEngine &engine;

@@ -20,6 +20,7 @@
 #include "app/views/Views.h"
 #include "engine/KeyGuidance.h"
 #include "settings/Settings.h"
+#include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
 #include "views/Wall.h"
 #include "widgets/Controls.h"
@@ -36,10 +37,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-WindowAndDrawer::WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds,
+WindowAndDrawer::WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
                                  Housekeeping &housekeeping, const Views &views, std::function<QSize()> drawerSize,
                                  QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), sounds(sounds), housekeeping(housekeeping),
+    : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds), housekeeping(housekeeping),
       views(views), drawerSize(std::move(drawerSize))
 {
     // The Background command's check mark follows the wall.
@@ -133,11 +134,11 @@ void WindowAndDrawer::toggleDrawer()
     if (!views.drawer->isClosed()) {
         window.markDrawerButton(true);
         window.checkCommand(Command::KeyboardDrawer, false);
-        settings.drawerOpen = false;
+        settingsChanges.set(Setting::drawerOpen, false);
     } else {
         window.markDrawerButton(false);
         window.checkCommand(Command::KeyboardDrawer, true);
-        settings.drawerOpen = true;
+        settingsChanges.set(Setting::drawerOpen, true);
     }
     views.drawer->toggle();
 }
@@ -170,7 +171,7 @@ bool WindowAndDrawer::drawerShouldClose()
     if (programState.customiseMode())
         return false;
     sounds.playAfresh(SoundSlot::Smile);
-    settings.drawerOpen = false;
+    settingsChanges.set(Setting::drawerOpen, false);
     views.main->checkCommand(MainWindowView::Command::KeyboardDrawer, false);
     views.main->markDrawerButton(true);
     return true;
@@ -205,9 +206,9 @@ void WindowAndDrawer::drawerDidClose()
 // ---- the drawer preferences ------------------------------------------------------
 
 // Neither moves the drawer.
-void WindowAndDrawer::changeDrawerClose(bool close) { settings.drawerClose = close; }
+void WindowAndDrawer::changeDrawerClose(bool close) { settingsChanges.set(Setting::drawerClose, close); }
 
-void WindowAndDrawer::changeDrawerOpen(bool down) { settings.drawerDown = down; }
+void WindowAndDrawer::changeDrawerOpen(bool down) { settingsChanges.set(Setting::drawerDown, down); }
 
 // ---- the application's activation, hiding and reopening --------------------------
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct Settings;
+class SettingsChanges;
 struct Views;
 class Housekeeping;
 class Application;
@@ -25,7 +26,7 @@ class WindowAndDrawer : public QObject {
 public:
     // `drawerSize` answers the drawer's content size as the keyboards were
     // built.  `views` are read as the interface fills them in.
-    WindowAndDrawer(Settings &settings, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
+    WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
                     const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
 
     // Busy, key presses go unheard and the main window shows it (see
@@ -74,7 +75,8 @@ public:
     bool hideRequested() const { return hideRequested_; }
 
 private:
-    Settings &settings;
+    const Settings &settings;
+    SettingsChanges &settingsChanges;
     ProgramState &programState;
     Sounds &sounds;
     Housekeeping &housekeeping;

@@ -91,9 +91,9 @@ void TestController::defaultLevelsAreSeparateCopies()
 {
     Controller c;
     QCOMPARE(c.settings().currentLevels, c.levelBook().defaultLevels());
-    c.settings().currentLevels[5].append(99);
-    c.settings().currentLevels[0][0] = 3;
-    c.settings().currentLevels[30].clear();
+    c.settingsToArrange().currentLevels[5].append(99);
+    c.settingsToArrange().currentLevels[0][0] = 3;
+    c.settingsToArrange().currentLevels[30].clear();
     QCOMPARE(c.levelBook().defaultLevels()[5].size(), 11);
     QCOMPARE(c.levelBook().defaultLevels()[0], Level{49});
     QCOMPARE(c.levelBook().defaultLevels()[30].size(), 95);

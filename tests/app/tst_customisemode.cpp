@@ -77,13 +77,13 @@ struct Typing : ControllerFixture {
         widgets().window->show();
         programState().endBusySpell();
         programState().lineStarts();
-        c->settings().drawerOpen = drawerOpen;
+        c->settingsToArrange().drawerOpen = drawerOpen;
         if (drawerOpen) {
             widgets().drawer->open();
             settle();
         }
         PopUp::selectItemWithTag(widgets().levelMenu, 4);
-        c->settings().level = 4;
+        c->settingsToArrange().level = 4;
         TypingLines::showLineAt(c->engine(), 20, 5);
         widgets().viewScroll->setStyledText([] { StyledText t; t.append("asdf jkl", {}); return t; }());
         for (QLabel *pointer : {widgets().pointerBot, widgets().pointerTop, widgets().pointerBotSolid, widgets().pointerTopSolid})
@@ -224,7 +224,7 @@ void TestCustomiseMode::entrySummary()
     Typing f;
     Controller &c = *f.c;
     c.levelBook().setCounting(c.levelBook().levelInc(), c.levelBook().ruleInc(), incLevel);
-    c.settings().createReport = createReport;
+    c.settingsToArrange().createReport = createReport;
     c.sessionRecord().setContentIsHeaded(true);
     ExerciseCounters &k = c.engine().editCounters();
     k.characterSum = 120;

@@ -129,7 +129,7 @@ struct Run {
     // A session of `seconds` typing time ends with a quit by closing the window.
     void quitAfter(float seconds, const QString &started)
     {
-        c->settings().createReport = true;
+        c->settingsToArrange().createReport = true;
         c->sessionRecord().setSessionStartedDate(QDateTime::fromString(started.trimmed(), "yyyy-MM-dd HH:mm"));
         ExerciseCounters &k = c->engine().editCounters();
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
@@ -357,7 +357,7 @@ private slots:
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
         ClosingAnimationStandIn animation(*r.c);
-        r.c->settings().createReport = true;
+        r.c->settingsToArrange().createReport = true;
         r.c->engine().editCounters().clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 0);
@@ -403,8 +403,8 @@ private slots:
         QVERIFY(QDir().mkpath(home->filePath("Desktop")));
         const QString runLog = home->filePath("Desktop/Klavolo Run Log.pdf");
         writeFile(runLog, "the run log of the last quit");
-        r.c->settings().runLogName = runLog;
-        r.c->settings().createReport = true;
+        r.c->settingsToArrange().runLogName = runLog;
+        r.c->settingsToArrange().createReport = true;
         r.c->sessionRecord().startSessionLog();
         {
             FullDisk full(home->filePath(fullFolder), 100);
@@ -433,7 +433,7 @@ private slots:
         writeFile(home->filePath("data/Klavolo/statAccu"), historyOf({" 2026-01-01 09:00 "}));
         const QByteArray before = readFile(home->filePath("data/Klavolo/statAccu"));
         Run r(home->path());
-        r.c->settings().createReport = true;
+        r.c->settingsToArrange().createReport = true;
         r.c->engine().editCounters().clockSumTot = 700;
         {
             FullDisk full(home->filePath("data/Klavolo"), 100);

@@ -55,7 +55,7 @@ struct Quitting : TestFixture {
     {
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
-        c->settings().createReport = true;
+        c->settingsToArrange().createReport = true;
         c->sessionRecord().setLog({});
         c->sessionRecord().setSessionStartedDate(QDateTime(QDate(2024, 3, 7), QTime(23, 50)));
         c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 8), QTime(0, 10)); });

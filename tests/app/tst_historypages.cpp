@@ -46,7 +46,7 @@ QString supportFile(const QString &name) { return QDir(Paths::supportFolder()).f
 struct Quitting : ControllerFixture {
     Quitting()
     {
-        c->settings().createReport = true;
+        c->settingsToArrange().createReport = true;
         c->sessionRecord().setLog({});
     }
 };

@@ -105,8 +105,8 @@ struct Quitting : ControllerFixture {
         : ControllerFixture(layout, type)
     {
         c->sessionRecord().setClock([] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5)); });
-        c->settings().createReport = true;
-        c->settings().runLogName = home.filePath("Klavolo Run Log.pdf");
+        c->settingsToArrange().createReport = true;
+        c->settingsToArrange().runLogName = home.filePath("Klavolo Run Log.pdf");
         Paths::createSupportFolder();
     }
     void count(const Counted &counted)

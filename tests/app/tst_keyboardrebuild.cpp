@@ -94,8 +94,8 @@ void TestKeyboardRebuild::levelMenuRowsShowTheirStyledTitlesCleanly()
     Rebuilt r(layout, KeyboardType::iso);
     Controller &c = *r.c;
     // Level 2 introduces nothing (yellow title), level 3 has one key (red title).
-    c.settings().currentLevels[2] = c.settings().currentLevels[1];
-    c.settings().currentLevels[3] = {c.settings().currentLevels[1].value(0)};
+    c.settingsToArrange().currentLevels[2] = c.settings().currentLevels[1];
+    c.settingsToArrange().currentLevels[3] = {c.settings().currentLevels[1].value(0)};
     c.levelBook().countIncrements();
     c.lessons().updateLevelMenuTitles();
 

@@ -173,8 +173,8 @@ void TestLevelSelection::ansiKeepsTheIsoKeyDark()
     ControllerFixture f("de", KeyboardType::ansi);
     Controller &c = *f.c;
     programState().enterCustomiseMode();
-    c.settings().currentLevels[2].append(10);
-    c.settings().currentLevels[2].append(80);
+    c.settingsToArrange().currentLevels[2].append(10);
+    c.settingsToArrange().currentLevels[2].append(80);
     pick(c, 2);
     QVERIFY(!litButtons(c).contains(10));
     QVERIFY(!litButtons(c).contains(80));
@@ -364,8 +364,8 @@ void TestLevelSelection::restoreDefaultLevels()
     Controller &c = *f.c;
     programState().enterCustomiseMode();
     pick(c, 6);
-    c.settings().currentLevels[6] = {49, 3};
-    c.settings().currentLevels[20].removeLast();
+    c.settingsToArrange().currentLevels[6] = {49, 3};
+    c.settingsToArrange().currentLevels[20].removeLast();
     c.levelBook().setCounting(5, c.levelBook().ruleInc(), c.levelBook().incLevel());
     f.newSounds();
     c.lessons().restoreDefaultLevels();

@@ -35,7 +35,7 @@ using Labels = QMap<int, QString>;
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level = 0)
 {
-    c.settings().level = level;
+    c.settingsToArrange().level = level;
     LevelModel::TrainingSet set;
     for (int code : codes)
         set.append(code);
@@ -97,7 +97,7 @@ void TestLineStart::levelLineInTheTypingLine()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().level = 8;
+    c.settingsToArrange().level = 8;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[8]);
     c.levelBook().setTrainingSet(set);
     postCloseSheet(c);
@@ -229,7 +229,7 @@ void TestLineStart::slideIn()
     QFETCH(int, ticks);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().scrolling = scrolling;
+    c.settingsToArrange().scrolling = scrolling;
     useTrainingSet(c, {3, 38});
     // The finished line waits in the upper field.
     StyledText finished;
@@ -268,7 +268,7 @@ void TestLineStart::startOfTyping()
     QFETCH(int, frequence);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().metronomeFrequency = frequence;
+    c.settingsToArrange().metronomeFrequency = frequence;
     c.housekeeping().setInterval(0.25f);
     c.engine().editCounters().mistakeSum = 4;
     QVERIFY(programState().firstBuild());   // no line has been started yet

@@ -88,7 +88,7 @@ struct Frame {
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
         c->setUpInterface();
         c->settingsKeeper().loadSettings();
-        c->settings().keyboardType = KeyboardType::ansi;
+        c->settingsToArrange().keyboardType = KeyboardType::ansi;
         c->visualKeyboards().buildKeyboards();
         // Whatever the build started (the start-up fade) is not under test.
         c->lifecycle().stopAnimation();
@@ -111,7 +111,7 @@ struct Frame {
             w->setEnabled(true);
         for (QAction *a : {widgets().menuDrawer, widgets().menuFile, widgets().menuLevel, widgets().modeMenu})
             a->setEnabled(true);
-        c->settings().drawerOpen = drawerOpen;
+        c->settingsToArrange().drawerOpen = drawerOpen;
         if (drawerOpen) {
             widgets().drawer->open();
             TimerDriver::runUntilIdle();
@@ -439,8 +439,8 @@ void TestMainWindow::chainsContinueOnceAtTheirDrawerMove()
             return widgets().viewI->isHidden() ? 0 : 1;
         }
     };
-    c.settings().checkAtStartup = false;
-    c.settings().drawerOpen = true;
+    c.settingsToArrange().checkAtStartup = false;
+    c.settingsToArrange().drawerOpen = true;
     switch (stage) {
     case 0:
         c.startUpStages().windowFadedIn();

@@ -63,14 +63,14 @@ QButtonGroup *matrixNamed(Controller &c, const QString &name)
 bool &flagNamed(Controller &c, const QString &name)
 {
     if (name == "isProportional")
-        return c.settings().mixedStringFont;
+        return c.settingsToArrange().mixedStringFont;
     if (name == "scrolling")
-        return c.settings().scrolling;
+        return c.settingsToArrange().scrolling;
     if (name == "scrollingHorizontally")
-        return c.settings().scrollingHorizontally;
+        return c.settingsToArrange().scrollingHorizontally;
     if (name == "resmart")
-        return c.settings().resmart;
-    return c.settings().checkAtStartup;
+        return c.settingsToArrange().resmart;
+    return c.settingsToArrange().checkAtStartup;
 }
 
 }
@@ -187,10 +187,10 @@ void TestPreferences::flagSetOff()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().resmart = true;
+    c.settingsToArrange().resmart = true;
     c.preferencesPanel().changeResmart(false);
     QVERIFY(!c.settings().resmart);
-    c.settings().mixedStringFont = true;
+    c.settingsToArrange().mixedStringFont = true;
     c.preferencesPanel().changeFontType(false);
     QVERIFY(!c.settings().mixedStringFont);
 }
@@ -237,7 +237,7 @@ void TestPreferences::fitFont()
     f.awake();
     Controller &c = *f.c;
     for (bool checked : {false, true}) {
-        c.settings().fitFont = !checked;
+        c.settingsToArrange().fitFont = !checked;
         c.visualKeyboards().takeChosenFont(c.settings().font);       // a pending refit is taken
         QVERIFY(!c.preferencesPanel().refitPending());
         widgets().fitFont->setChecked(checked);
@@ -252,7 +252,7 @@ void TestPreferences::factorChangeIsMarked()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().factor = 2;
+    c.settingsToArrange().factor = 2;
     QVERIFY(!c.preferencesPanel().factorChangePending());
     PopUp::selectItemWithTag(widgets().factor, 2);
     c.preferencesPanel().changeFactor(PopUp::selectedTag(widgets().factor));
@@ -272,7 +272,7 @@ void TestPreferences::factorChosenInThePopUp()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().factor = 2;
+    c.settingsToArrange().factor = 2;
     PopUp::selectItemWithTag(widgets().factor, 2);
     emit widgets().factor->activated(widgets().factor->currentIndex());
     QVERIFY(!c.preferencesPanel().factorChangePending());
@@ -286,7 +286,7 @@ void TestPreferences::repeatText()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.settings().repeatText = false;
+    c.settingsToArrange().repeatText = false;
     widgets().menuRepeatText->setChecked(false);
     c.preferencesPanel().changeRepeatText();
     QVERIFY(c.settings().repeatText);
@@ -311,7 +311,7 @@ void TestPreferences::windowColourWithinOneTick()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = true;
+    c.settingsToArrange().windowIsTextured = true;
     widgets().windowIsTextured->setChecked(true);
     const QColor colour(40, 90, 160);
     widgets().windowColorWell->setColor(colour);
@@ -459,7 +459,7 @@ void TestPreferences::textureOffAtOnce()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = true;
+    c.settingsToArrange().windowIsTextured = true;
     widgets().windowIsTextured->setChecked(true);
     const QColor colour(120, 60, 30);
     widgets().windowColorWell->setColor(colour);
@@ -483,7 +483,7 @@ void TestPreferences::textureOnAlertsAndQuits()
 {
     Prefs p;
     Controller &c = p.c;
-    c.settings().windowIsTextured = false;
+    c.settingsToArrange().windowIsTextured = false;
     widgets().windowIsTextured->setChecked(false);
     const QColor colour(10, 120, 10);
     widgets().windowColorWell->setColor(colour);
@@ -519,7 +519,7 @@ void TestPreferences::fontCommands()
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
     QCOMPARE(c.settings().font, font);                          // taken at the next rebuild
 
-    c.settings().windowIsTextured = false;
+    c.settingsToArrange().windowIsTextured = false;
     const QColor colour(70, 70, 150);
     widgets().windowColorWell->setColor(colour);
     c.preferencesPanel().orderFrontTheFontPanel();

@@ -106,17 +106,17 @@ int otherTag(const QComboBox *popUp, int unlike)
 QVariantMap changeEverySetting(Controller &c)
 {
     widgets().screenColorWell->setColor(QColor(51, 102, 153, 128));
-    c.settings().stepperIncrement = 3;
+    c.settingsToArrange().stepperIncrement = 3;
     widgets().popStepperIncrement->setCurrentIndex(2);
-    c.settings().createReport = false;
-    c.settings().drawerOpen = false;
-    c.settings().font = FontValue{Fonts::monospace, 33};
-    c.settings().keyboardType = KeyboardType::iso;
+    c.settingsToArrange().createReport = false;
+    c.settingsToArrange().drawerOpen = false;
+    c.settingsToArrange().font = FontValue{Fonts::monospace, 33};
+    c.settingsToArrange().keyboardType = KeyboardType::iso;
     c.keyboardLayout().setSavedNumber(5);
     c.sounds().setOn(false);
     widgets().metronomeStepper->setValue(90);
-    c.settings().mixedStringFont = false;
-    c.settings().scrolling = false;
+    c.settingsToArrange().mixedStringFont = false;
+    c.settingsToArrange().scrolling = false;
     programState().wallTakenDown();
     c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(1);
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
@@ -126,33 +126,33 @@ QVariantMap changeEverySetting(Controller &c)
     c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(8);
     c.sounds().popUp(SoundSlot::Metronome)->setCurrentIndex(10);
     c.sounds().popUp(SoundSlot::Smile)->setCurrentIndex(12);
-    c.settings().stringTerminator = 1;
-    c.settings().repeatText = true;
+    c.settingsToArrange().stringTerminator = 1;
+    c.settingsToArrange().repeatText = true;
     programState().chooseTypingPriority(2);
     widgets().windowColorWell->setColor(QColor(10, 20, 30));
-    c.settings().windowIsTextured = false;
-    c.settings().soundFiles = QStringList(8, "noname");
-    c.settings().soundFiles[2] = "/home/u/sounds/bell.wav";
-    c.settings().checkAtStartup = false;
-    c.settings().initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
-    c.settings().level = 12;
-    c.settings().currentLevels[5] = Level{49, 0, 1, 2, 71};
-    c.settings().rule1 = otherTag(widgets().rule_1, 5);
-    c.settings().rule2 = otherTag(widgets().rule_2, 1);
-    c.settings().rule3 = otherTag(widgets().rule_3, 3);
-    c.settings().rule4 = PopUp::tagOfItem(widgets().rule_4, widgets().rule_4->count() - 1);
-    c.settings().rule5 = otherTag(widgets().rule_5, 0);
-    c.settings().runLogName = "/home/u/Logs/My Log.pdf";
-    c.settings().drawerClose = true;
-    c.settings().drawerDown = false;
-    c.settings().scrollingHorizontally = false;
+    c.settingsToArrange().windowIsTextured = false;
+    c.settingsToArrange().soundFiles = QStringList(8, "noname");
+    c.settingsToArrange().soundFiles[2] = "/home/u/sounds/bell.wav";
+    c.settingsToArrange().checkAtStartup = false;
+    c.settingsToArrange().initialDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600));
+    c.settingsToArrange().level = 12;
+    c.settingsToArrange().currentLevels[5] = Level{49, 0, 1, 2, 71};
+    c.settingsToArrange().rule1 = otherTag(widgets().rule_1, 5);
+    c.settingsToArrange().rule2 = otherTag(widgets().rule_2, 1);
+    c.settingsToArrange().rule3 = otherTag(widgets().rule_3, 3);
+    c.settingsToArrange().rule4 = PopUp::tagOfItem(widgets().rule_4, widgets().rule_4->count() - 1);
+    c.settingsToArrange().rule5 = otherTag(widgets().rule_5, 0);
+    c.settingsToArrange().runLogName = "/home/u/Logs/My Log.pdf";
+    c.settingsToArrange().drawerClose = true;
+    c.settingsToArrange().drawerDown = false;
+    c.settingsToArrange().scrollingHorizontally = false;
     importedText().setUpState([&](TextSource::State &st) { st.fileName = "/home/u/texts/lesson.rtf"; });
     importedText().setUpState([&](TextSource::State &st) { st.memoPos = 345; });
-    c.settings().resetToolbar = false;
-    c.settings().resmart = false;
-    c.settings().fitFont = false;
-    c.settings().factor = 1;
-    c.settings().countDown = 3;
+    c.settingsToArrange().resetToolbar = false;
+    c.settingsToArrange().resmart = false;
+    c.settingsToArrange().fitFont = false;
+    c.settingsToArrange().factor = 1;
+    c.settingsToArrange().countDown = 3;
     widgets().terminatorColorWell->setColor(QColor(0, 255, 255));
 
     return {
@@ -429,8 +429,8 @@ void TestQuitSequence::requestsAfterTheWorkSaveNothingMore()
         QVERIFY(programState().busy());
 
         // What the animation does to the interface must not reach the file.
-        r.c->settings().level = 3;
-        r.c->settings().resetToolbar = true;
+        r.c->settingsToArrange().level = 3;
+        r.c->settingsToArrange().resetToolbar = true;
         quitBy(late, *r.c);
         QTRY_COMPARE(answers->size(), 2);
         QCOMPARE(answers->at(1).at(0).toBool(), true);
@@ -497,7 +497,7 @@ void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
     writeFile(history, "months of typing");
     Running r(*home);
     changeEverySetting(*r.c);
-    r.c->settings().createReport = true;
+    r.c->settingsToArrange().createReport = true;
     const QDateTime initDate = r.c->settings().initialDate;
     r.c->lifecycle().restoreDefaultsAtQuit();
     Application::instance()->terminate();   // the alert's quit button
@@ -536,7 +536,7 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     Running r(*home);
     Controller &c = *r.c;
     QCOMPARE(widgets().selectionKeys.size(), 121);
-    c.settings().level = 0;
+    c.settingsToArrange().level = 0;
     for (KeyButton *b : widgets().selectionKeys)
         b->setEnabled(false);
     c.settingsKeeper().saveSettings();
@@ -552,7 +552,7 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), (QJsonArray{49, 0, 3, 38, 75}));
 
     // Another level: the levels are written as they are.
-    c.settings().level = 2;
+    c.settingsToArrange().level = 2;
     widgets().selectionKeys[1]->setEnabled(true);
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));

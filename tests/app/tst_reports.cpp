@@ -85,7 +85,7 @@ void TestReports::switchCombinations()
     QFETCH(bool, newLog);
     Reporting f;
     const QDateTime earlier(QDate(2024, 3, 6), QTime(20, 0));
-    f.c->settings().createReport = on;
+    f.c->settingsToArrange().createReport = on;
     f.c->sessionRecord().setSessionStartedDate(earlier);
     f.c->sessionRecord().setLog({});
     f.c->sessionRecord().appendToLog(QStringLiteral("an earlier session's lines\n"), TextStyle{});
@@ -116,7 +116,7 @@ void TestReports::clickingOffAndOnStartsANewLog()
     Reporting f;
     widgets().prefsPanel->show();
     QVERIFY(widgets().reportCreate->isEnabled());
-    f.c->settings().createReport = true;
+    f.c->settingsToArrange().createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("typed before\n"), TextStyle{});
 
     widgets().reportCreate->click();   // off
@@ -207,7 +207,7 @@ void TestReports::reportFiles()
 void TestReports::quitPrintsTheSessionLog()
 {
     Reporting f;
-    f.c->settings().createReport = true;
+    f.c->settingsToArrange().createReport = true;
     f.c->sessionRecord().startSessionLog();
     ExerciseCounters &k = f.c->engine().editCounters();
     k.characterSumTot = 300, k.brownSumTot = 12, k.characterSpeedSumTot = 290, k.clockSumTot = 150;
@@ -231,7 +231,7 @@ void TestReports::failedPrintLeavesNoReportAndTheQuitGoesOn()
     Reporting f;
     const QString path = SessionRecord::reportFilePath(1);
     f.c->sessionRecord().setReportManifest(1, {{true, true}});
-    f.c->settings().createReport = true;
+    f.c->settingsToArrange().createReport = true;
     f.c->sessionRecord().appendToLog(QStringLiteral("this session\n"), TextStyle{});
     // The support folder is gone: no file can be written there.
     const QString folder = Paths::supportFolder();
@@ -263,7 +263,7 @@ void TestReports::wideRunLogLineFitsThePage()
     QFETCH(int, words);
     QFETCH(int, rowCount);
     Reporting f;
-    f.c->settings().createReport = true;
+    f.c->settingsToArrange().createReport = true;
     RunLogLine::Input in;
     QString typed;
     for (int w = 0; w < words; ++w)

@@ -38,9 +38,9 @@ struct Quitting : ControllerFixture {
     Quitting()
     {
         c->sessionRecord().setClock([] { return morning; });
-        c->settings().createReport = true;
+        c->settingsToArrange().createReport = true;
         QDir().mkpath(home.filePath("Desktop"));
-        c->settings().runLogName = home.filePath("Desktop/Klavolo Run Log.pdf");
+        c->settingsToArrange().runLogName = home.filePath("Desktop/Klavolo Run Log.pdf");
         c->sessionRecord().showRunLogName();
     }
     // Prints `pages` (separated by form feeds) to "report <number>".
@@ -282,7 +282,7 @@ void TestRunLog::unwritableFolderKeepsTheOldRunLog()
     f.c->sessionRecord().startSessionLog();
     const QString folder = f.home.filePath("locked");
     QVERIFY(QDir().mkpath(folder));
-    f.c->settings().runLogName = folder + "/Klavolo Run Log.pdf";
+    f.c->settingsToArrange().runLogName = folder + "/Klavolo Run Log.pdf";
     writeAll(f.c->settings().runLogName, "the run log of the last quit");
     QVERIFY(Paths::createSupportFolder());
     openToEveryone(f.home.path());
@@ -326,7 +326,7 @@ void TestRunLog::aLinkOfAnotherUserIsNotWrittenThrough()
                                               | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                               | QFile::WriteOther | QFile::ExeOther));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    f.c->settings().runLogName = shared + "/Klavolo Run Log.pdf";
+    f.c->settingsToArrange().runLogName = shared + "/Klavolo Run Log.pdf";
     QVERIFY(QFile::link(notes, f.c->settings().runLogName));
     QVERIFY(OtherUser::own(f.c->settings().runLogName));
 
@@ -431,9 +431,9 @@ void TestRunLog::chooserPanel()
 {
     for (const bool textured : {true, false}) {
         Quitting f;
-        f.c->settings().windowIsTextured = textured;
+        f.c->settingsToArrange().windowIsTextured = textured;
         widgets().windowColorWell->setColor(QColor(10, 120, 30));
-        f.c->settings().runLogName = f.home.filePath("Notes.2/My Log.pdf");
+        f.c->settingsToArrange().runLogName = f.home.filePath("Notes.2/My Log.pdf");
         FilePanelSpec seen;
         FileDialogs::setResponder([&](const FilePanelSpec &panel) {
             seen = panel;

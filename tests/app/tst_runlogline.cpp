@@ -590,7 +590,7 @@ void typeLine(Controller &c)
 
 void startAtLevel(Controller &c, int level)
 {
-    c.settings().level = level;
+    c.settingsToArrange().level = level;
     PopUp::selectItemWithTag(widgets().levelMenu, level);
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(c.settings().currentLevels[level]);
     c.lessons().takeTrainingSet(set);
@@ -656,7 +656,7 @@ void TestRunLogLine::reportOffLeavesNoTrace()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().createReport = false;
+    c.settingsToArrange().createReport = false;
     startAtLevel(c, 3);
     const StyledText before = c.sessionRecord().report();
     typeLine(c);

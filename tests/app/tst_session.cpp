@@ -64,7 +64,7 @@ bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); 
 // Starts a level line and runs its slide-in until typing starts.
 bool startLine(Controller &c)
 {
-    c.settings().level = 0;
+    c.settingsToArrange().level = 0;
     LevelModel::TrainingSet set;
     for (int code : {3, 38})
         set.append(code);
@@ -291,7 +291,7 @@ void TestSession::interruption()
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
-    c.settings().createReport = report;
+    c.settingsToArrange().createReport = report;
     c.sessionRecord().setLog({});
     c.sessionRecord().appendToLog(QStringLiteral("log\n"), TextStyle{});
     ExerciseCounters &k = c.engine().editCounters();
@@ -422,7 +422,7 @@ void TestSession::frequencyChange()
     QFETCH(float, period);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().metronomeFrequency = before;
+    c.settingsToArrange().metronomeFrequency = before;
     c.housekeeping().setBeat(1, 0);
     Matrix::setEnabled(widgets().metronome, before != 0);
     widgets().menuMetronomeOff->setChecked(before != 0);
@@ -466,7 +466,7 @@ void TestSession::sameFrequencyKeepsTheTimer()
     ControllerFixture f;
     Controller &c = *f.c;
     for (const int frequence : {80, 0}) {
-        c.settings().metronomeFrequency = frequence;
+        c.settingsToArrange().metronomeFrequency = frequence;
         c.housekeeping().setInterval(0.375f);
         Matrix::setEnabled(widgets().metronome, false);
         widgets().menuMetronomeOff->setChecked(false);
@@ -498,7 +498,7 @@ void TestSession::menuCommand()
     QFETCH(int, after);
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().metronomeFrequency = before;
+    c.settingsToArrange().metronomeFrequency = before;
     widgets().metronomeStepper->setValue(before);
     widgets().metronomeInput->setValue(before);
     c.housekeeping().setBeat(1, 0);
@@ -539,7 +539,7 @@ void TestSession::stepSize()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    c.settings().metronomeFrequency = 60;
+    c.settingsToArrange().metronomeFrequency = 60;
     widgets().metronomeStepper->setValue(60);
     PopUp::selectItemWithTag(widgets().popStepperIncrement, 10);
     c.housekeeping().tuneTheStepperIncrementValue();

@@ -1,5 +1,6 @@
 // The typed settings: their keys, a settings file written by the version
-// before them, the choices their checks take, and the repairs they report.
+// before them, the choices their checks take, the repairs they report, and
+// their changes told with their keys.
 
 #include "tests/support/Widgets.h"
 #include <QtTest>
@@ -7,12 +8,14 @@
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
 #include "app/Interface.h"
+#include "app/settings/SettingsChanges.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFormats.h"
 #include "widgets/Controls.h"
 #include "platform/SettingsStore.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 namespace {
@@ -37,6 +40,25 @@ QJsonObject readJson(const QString &path)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
+// Sets `field` to `value` (not its factory value): the change is told once,
+// with the key whose stored value it moves, and moves no other.
+template <typename T>
+void checkChange(const SettingsField<T> &field, const T &value)
+{
+    Settings settings = Settings::factory("/home/u/Desktop");
+    SettingsChanges changes(settings);
+    QSignalSpy told(&changes, &SettingsChanges::changed);
+    const QVariantMap before = settings.values();
+    changes.set(field, value);
+    QVERIFY2(settings.*field.member == value, field.key);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).at(0).toString(), QString(field.key));
+    const QVariantMap after = settings.values();
+    for (const QString &key : Settings::keys())
+        QVERIFY2((after.value(key) == before.value(key)) == (key != QLatin1String(field.key)),
+                 qPrintable(QStringLiteral("%1 set, %2 moved or not").arg(field.key, key)));
+}
+
 }
 
 class TestSettings : public QObject {
@@ -49,6 +71,9 @@ private slots:
     void whatWasLoadedIsSavedAsItWasWritten();
     void repairsAreReportedInTheOrderOfTheFile();
     void theChoicesAreThoseOfTheControls();
+    void aChangeIsToldOnceWithItsKey();
+    void theKeysWrittenAtOnceReachTheFileAsTheyAreSet_data();
+    void theKeysWrittenAtOnceReachTheFileAsTheyAreSet();
 };
 
 void TestSettings::theKeysAreThoseOfTheFile()
@@ -269,6 +294,85 @@ void TestSettings::theChoicesAreThoseOfTheControls()
             QCOMPARE(Settings::soundChoices(), slot->count() - 1);
     }
     SettingsStore::resetStandard();
+}
+
+void TestSettings::aChangeIsToldOnceWithItsKey()
+{
+    Levels levels = TrainingLevels::factoryLevels();
+    levels[5] = Level{49, 0, 1, 2, 71};
+    checkChange(Setting::backgroundColor, QColor(1, 2, 3));
+    checkChange(Setting::stepperIncrement, int16_t(3));
+    checkChange(Setting::createReport, false);
+    checkChange(Setting::drawerOpen, false);
+    checkChange(Setting::font, FontValue{"DejaVu Sans Mono", 33});
+    checkChange(Setting::keyboardType, 0x49534F20u);
+    checkChange(Setting::layoutNumber, 3);
+    checkChange(Setting::localSoundOn, false);
+    checkChange(Setting::metronomeFrequency, 90);
+    checkChange(Setting::mixedStringFont, false);
+    checkChange(Setting::scrolling, false);
+    checkChange(Setting::showBackground, false);
+    checkChange(Setting::stringTerminator, 2u);
+    checkChange(Setting::repeatText, true);
+    checkChange(Setting::typingPriority, 2);
+    checkChange(Setting::versionNumber, QString("9.1 (91)"));
+    checkChange(Setting::windowColor, QColor(10, 20, 30));
+    checkChange(Setting::windowIsTextured, false);
+    checkChange(Setting::alertSuppress, true);
+    checkChange(Setting::soundFiles, QStringList(Settings::soundSlotCount, "/home/u/sounds/bell.wav"));
+    checkChange(Setting::checkAtStartup, false);
+    checkChange(Setting::initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
+    checkChange(Setting::level, 12);
+    checkChange(Setting::currentLevels, levels);
+    checkChange(Setting::rule1, 8);
+    checkChange(Setting::rule2, 3);
+    checkChange(Setting::rule3, 10);
+    checkChange(Setting::rule4, 25);
+    checkChange(Setting::rule5, 150);
+    checkChange(Setting::runLogName, QString("/home/u/Logs/My Log.pdf"));
+    checkChange(Setting::drawerClose, true);
+    checkChange(Setting::drawerDown, false);
+    checkChange(Setting::scrollingHorizontally, false);
+    checkChange(Setting::memoRTF, QString("/home/u/texts/lesson.rtf"));
+    checkChange(Setting::memoPos, 345);
+    checkChange(Setting::resetToolbar, false);
+    checkChange(Setting::resmart, false);
+    checkChange(Setting::fitFont, false);
+    checkChange(Setting::factor, 1);
+    checkChange(Setting::forcedQuit, true);
+    checkChange(Setting::countDown, 3);
+    checkChange(Setting::terminatorColor, QColor(Qt::cyan));
+}
+
+void TestSettings::theKeysWrittenAtOnceReachTheFileAsTheyAreSet_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("alert suppressed") << "AlertSuppress" << true << true;
+    QTest::newRow("no update check") << "SUCheckAtStartup" << false << true;
+    QTest::newRow("update check") << "SUCheckAtStartup" << true << true;
+    QTest::newRow("drawer closed, saved at quit") << "DrawerOpen" << false << false;
+}
+
+void TestSettings::theKeysWrittenAtOnceReachTheFileAsTheyAreSet()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, value);
+    QFETCH(bool, written);
+    QTemporaryDir home;
+    const QString path = home.filePath("Klavolo.json");
+    SettingsStore store(path);
+    Controller c;
+    c.settingsKeeper().useSettingsStore(&store);
+    const SettingsField<bool> field = key == "AlertSuppress"      ? Setting::alertSuppress
+                                      : key == "SUCheckAtStartup" ? Setting::checkAtStartup
+                                                                  : Setting::drawerOpen;
+    c.settingsChanges().set(field, value);
+    const QJsonObject file = readJson(path);
+    QCOMPARE(file.contains(key), written);
+    if (written)
+        QCOMPARE(file.value(key).toBool(), value);
 }
 
 QTEST_MAIN(TestSettings)

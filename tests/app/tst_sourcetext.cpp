@@ -138,13 +138,13 @@ struct TextRunning : ControllerFixture {
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
         c->lifecycle().rememberNormalWindowFrame(widgets().window->geometry());
-        c->settings().resetToolbar = true;
+        c->settingsToArrange().resetToolbar = true;
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(rtf.isEmpty() ? Rtf::write(text) : rtf) < 0)
             return;
         f.close();
-        c->settings().memoRTF = path;
+        c->settingsToArrange().memoRTF = path;
         c->lineStart().startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().chooseTypingPriority(0);
@@ -385,7 +385,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     }
     c.toolbar().bar()->setVisible(toolbarShown);
     widgets().menuShowToolbar->setChecked(toolbarShown);
-    c.settings().resetToolbar = resetBefore;
+    c.settingsToArrange().resetToolbar = resetBefore;
     if (customise)
         programState().enterCustomiseMode();
     else

@@ -179,7 +179,7 @@ void TestTextEnd::endOfLine()
     k.statistics = statistics;
     c.importedText().setUpState([&](TextSource::State &st) { st.drop = drop; });
     c.importedText().setUpState([&](TextSource::State &st) { st.lastString = lastString; });
-    c.settings().createReport = report;
+    c.settingsToArrange().createReport = report;
     c.importedText().setUpState([&](TextSource::State &st) { st.isWeb = true; });
     c.sessionRecord().setContentIsHeaded(true);
     c.importedText().setUpState([&](TextSource::State &st) { st.doScrollingHorizontally = false; });

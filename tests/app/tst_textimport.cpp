@@ -185,11 +185,11 @@ struct Importing : ControllerFixture {
     {
         c->applicationDidFinishLaunching();
         widgets().window->show();
-        c->settings().drawerOpen = true;
+        c->settingsToArrange().drawerOpen = true;
         widgets().drawer->open();
         TimerDriver::runUntilIdle(2);
         PopUp::selectItemWithTag(widgets().levelMenu, 4);
-        c->settings().level = 4;
+        c->settingsToArrange().level = 4;
         widgets().metronomeStepper->setValue(0);
         c->lineStart().startNextLine();
         ready = until(typing);
@@ -439,7 +439,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QVERIFY(f.ready);
     Controller &c = *f.c;
     f.panelAnswer = f.rtf("fox.rtf", foxText);
-    c.settings().windowIsTextured = false;
+    c.settingsToArrange().windowIsTextured = false;
     c.toolbar().validateVisibleItems();
     c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)->trigger();
     QCOMPARE(f.panels.size(), 1);
@@ -1022,7 +1022,7 @@ void TestTextImport::pastedTextResumesAfterARestart()
         Importing f;
         QVERIFY(f.ready);
         Controller &c = *f.c;
-        c.settings().scrollingHorizontally = false;
+        c.settingsToArrange().scrollingHorizontally = false;
         setClipboard(pasted);
         widgets().menuPasteboard->setEnabled(true);
         widgets().menuPasteboard->trigger();

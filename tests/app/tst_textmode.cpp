@@ -160,7 +160,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     QTemporaryDir dir;
     ControllerFixture f("us", KeyboardType::ansi, {{"TheLevel", 3}});
     Controller &c = *f.c;
-    c.settings().memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
+    c.settingsToArrange().memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
     postCloseSheet(c);
 
     QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
@@ -197,7 +197,7 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     ControllerFixture f("th", KeyboardType::iso);
     Controller &c = *f.c;
     const QString text = QString::fromUtf8("กิน");
-    c.settings().memoRTF = writeRtf(dir, "thai.rtf", text);
+    c.settingsToArrange().memoRTF = writeRtf(dir, "thai.rtf", text);
     postCloseSheet(c);
     QVERIFY(c.importedText().lastString());
     // The zero-width vowel stands on a space of its own.
@@ -289,7 +289,7 @@ void TestTextMode::toneMarkShowsWhileItIsTyped()
     QTemporaryDir dir;
     ControllerFixture f("th", KeyboardType::iso, {{"MetronomeFrequence", 0}});
     Controller &c = *f.c;
-    c.settings().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
+    c.settingsToArrange().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
     widgets().window->show();
     postCloseSheet(c);
     QVERIFY(untilTyping(c));

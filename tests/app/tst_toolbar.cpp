@@ -236,11 +236,11 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.settings().resetToolbar = true;
+        c.settingsToArrange().resetToolbar = true;
         c.toolbar().toggle();   // hidden
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
-        c.settings().resetToolbar = false;
+        c.settingsToArrange().resetToolbar = false;
         c.toolbar().toggle();   // shown
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);

@@ -59,7 +59,7 @@ QString states(const StyledText &t, int length)
 
 void useTrainingSet(Controller &c, const QList<int> &codes, int level)
 {
-    c.settings().level = level;
+    c.settingsToArrange().level = level;
     PopUp::selectItemWithTag(widgets().levelMenu, level);
     const Level entries = [&] {
         Level l{49};
@@ -67,7 +67,7 @@ void useTrainingSet(Controller &c, const QList<int> &codes, int level)
             l.append(code);
         return l;
     }();
-    c.settings().currentLevels[level] = entries;
+    c.settingsToArrange().currentLevels[level] = entries;
     const LevelModel::TrainingSet set = LevelModel::trainingSetFromLevel(entries);
     c.levelBook().setTrainingSet(set);
 }
@@ -323,7 +323,7 @@ void TestTypingController::accuracyShowsTheDeleteKey()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings().drawerDown = true;
+    c.settingsToArrange().drawerDown = true;
     widgets().drawer->hide();
     startFixtureLine(c, {0, 1, 2}, "asd");
     programState().chooseTypingPriority(2);
@@ -662,7 +662,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, level == 0 ? 3 : level);
-    c.settings().level = level;
+    c.settingsToArrange().level = level;
     PopUp::selectItemWithTag(widgets().levelMenu, level);
     startFixtureLine(c, {0, 1, 0, 1}, "asas");
     c.levelBook().setCounting(levelInc, ruleInc, c.levelBook().incLevel());
@@ -737,8 +737,8 @@ void TestTypingController::wrongTerminatorBlinksAndRestores()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings().stringTerminator = 1;   // Return
-    c.settings().drawerDown = false;
+    c.settingsToArrange().stringTerminator = 1;   // Return
+    c.settingsToArrange().drawerDown = false;
     startFixtureLine(c, {0, 1}, "as");
     press(c, 0);
     press(c, 1);
@@ -786,7 +786,7 @@ void TestTypingController::blinkRestoresOnlyWhatItDisabled()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings().drawerDown = false;
+    c.settingsToArrange().drawerDown = false;
     startFixtureLine(c, {0}, "a");
     press(c, 0);
     // The space bar was disabled by someone else before the blink.
@@ -809,7 +809,7 @@ void TestTypingController::drawerRuleAtTheLineEnd()
     ControllerFixture f;
     Controller &c = *f.c;
     useTrainingSet(c, {0, 1}, 3);
-    c.settings().drawerDown = true;
+    c.settingsToArrange().drawerDown = true;
     widgets().drawer->hide();
     startFixtureLine(c, {0}, "a");
     press(c, 0);

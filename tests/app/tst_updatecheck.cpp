@@ -272,7 +272,7 @@ private slots:
         Controller &c = *f.c;
         widgets().licensePanel->hide();
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
-        c.settings().countDown = 0;
+        c.settingsToArrange().countDown = 0;
         if (automatic)
             programState().updateCheckStartsAtStartUp();
         else
@@ -340,7 +340,7 @@ private slots:
         Controller &c = *f.c;
         c.updateCheckAndWebLinks().setCheckAddress(server.address());
         widgets().licensePanel->show();
-        c.settings().countDown = 3;
+        c.settingsToArrange().countDown = 3;
         Alerts::clearLog();
         c.updateCheckAndWebLinks().checkForUpdates();
         QCOMPARE(c.settings().countDown, 10);

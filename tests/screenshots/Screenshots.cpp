@@ -142,10 +142,10 @@ void Screenshots::screenWithDrawerAndWall()
     widgets().window->show();
     TopLevelWindows::setAlphaValue(widgets().window, 1);
     TopLevelWindows::orderBelow(widgets().wall, widgets().window);
-    c.settings().drawerOpen = true;
+    c.settingsToArrange().drawerOpen = true;
     widgets().drawer->open();
     TimerDriver::runUntilIdle();
-    c.settings().level = 16;
+    c.settingsToArrange().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
     c.lineStart().startNextLine();
     QVERIFY(untilTyping());
@@ -194,7 +194,7 @@ void Screenshots::levelLine()
     widgets().window->setWindowOpacity(1);
     widgets().window->show();
     widgets().drawer->show();
-    c.settings().level = 16;
+    c.settingsToArrange().level = 16;
     c.levelBook().setTrainingSet(LevelModel::trainingSetFromLevel(c.settings().currentLevels[16]));
     c.lineStart().startNextLine();
     QVERIFY(!save(widgets().window, "line-below").isEmpty());
