@@ -43,8 +43,6 @@ public slots:
     // when it answers "now".  The windows are not asked to close: the answer
     // decides.
     void terminate();
-    // The same request from a caller that names itself (the name is not read).
-    void terminate(QObject *) { terminate(); }
     // A quit from outside the program (a signal, the session manager).
     void terminateFromOutside();
 

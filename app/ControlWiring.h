@@ -110,7 +110,6 @@ void wire(Control *control, Signal signal, Owner &owner, void (std::type_identit
 // one the wiring table chooses for this control) or a function that gives it
 // when the control is used (what the control then shows).
 template <typename Control, typename Signal, typename Owner, typename Arg, typename Value>
-    requires(!std::is_same_v<Arg, QObject *>)
 void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(Arg),
           Value value, std::function<bool()> mayAct = {})
 {
@@ -124,17 +123,5 @@ void wire(Control *control, Signal signal, Owner &owner, void (std::type_identit
     detail::linkOf(control, signal)->set(std::move(call), HandlerId(handler), std::move(mayAct));
 }
 
-// The same for a handler that is given the control that was used (or the
-// `sender` the wiring names for it: a matrix, a panel).
-template <typename Control, typename Signal, typename Owner>
-void wire(Control *control, Signal signal, Owner &owner, void (std::type_identity_t<Owner>::*handler)(QObject *),
-          QObject *sender = nullptr, std::function<bool()> mayAct = {})
-{
-    QObject *from = sender ? sender : control;
-    std::function<void()> call;
-    if (handler)
-        call = [&owner, handler, from] { (owner.*handler)(from); };
-    detail::linkOf(control, signal)->set(std::move(call), HandlerId(handler), std::move(mayAct));
-}
 
 }

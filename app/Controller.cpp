@@ -105,7 +105,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
                             .changeLayout = [this] { typingSession().changeLayout(); },
-                            .wall = [this] { return controls().wall; }});
+                            .wall = [this] { return visualKeyboards_ ? visualKeyboards_->wall() : nullptr; }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
 
@@ -163,27 +163,24 @@ Controller::Controller(QObject *parent) : QObject(parent)
         preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
                                .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
-                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
-                               // The parts that read the keys and the wall from the controls.
-                               .keysMade = [this] {
-                                   InterfaceControls &c = controls();
-                                   c.selectionKeys = views_.drawer->customisationKeys();
-                                   c.selectionClickAreas = views_.drawer->customisationClickAreas();
-                                   c.wall = visualKeyboards().wall();
-                               }});
+                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
         views(), settingsChanges(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        [this] { return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0; },
+        [this] {
+            const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
+            return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
+        },
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
                                    [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
-        for (int b = 0; b < selectionKeys.size(); ++b)
+        const QList<KeyButton *> &keys = views_.drawer->customisationKeys();
+        for (int b = 0; b < keys.size(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
-                selectionKeys[b]->setEnabled(false);
+                keys[b]->setEnabled(false);
     };
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(),
@@ -193,8 +190,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                            TextMode::KeyHalves{.darken = darkenKeyHalves,
                                                                .light =
                                                                    [this](int b) {
-                                                                       if (b >= 0 && b < selectionKeys.size())
-                                                                           selectionKeys[b]->setEnabled(true);
+                                                                       const QList<KeyButton *> &keys = views_.drawer->customisationKeys();
+                                                                       if (b >= 0 && b < keys.size())
+                                                                           keys[b]->setEnabled(true);
                                                                    }},
                                            [this](bool resetBrownString) {
                                                typingSession().foldExerciseCounters(resetBrownString);
@@ -212,7 +210,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         TypingSession::Steps{
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
             .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
-            .customisationKeysLit = [this] { return litKeys(controls().selectionKeys); },
+            .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
     connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
@@ -247,7 +245,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                          .startTypingLine = [this] { typingSession().startTypingLine(); },
                          .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
-                         .customisationKeysLit = [this] { return litKeys(controls().selectionKeys); }});
+                         .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
@@ -297,15 +295,13 @@ void Controller::setUpInterface()
 {
     MainWindowView &mainView = *views().main;
     mainView.centreInvisibly();
-    toolbar().attach(window, menuShowToolbar);
+    toolbar().attach(mainView.window(), mainView.commandItem(MainWindowView::Command::Toolbar));
     mainView.setUpShortcuts();
     // The source-text view: its menu items, font, tip and outlets, and its fields.
     mainView.setCommandEnabled(MainWindowView::Command::SourceText, false);
     mainView.checkCommand(MainWindowView::Command::SourceText, false);
     mainView.setCommandEnabled(MainWindowView::Command::PasteText, false);
     mainView.setUpSourceText();
-    // Only the user's own changes of the source view's text reach its handler.
-    connect(findTextView, &SourceTextView::textDidChange, &textImporter(), &TextImporter::textDidChange);
     // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
     // and an upper pointer 2 px up.
     const auto [lower, upper] = mainView.pointerRestHeights();
@@ -327,10 +323,7 @@ void Controller::setUpInterface()
     sounds().restoreDefaults();
     Interface::setUpColourPanel();
     preferencesPanel().connectColourWells();
-    const MainWindowView::TypingLineFields line = mainView.makeTypingLine();
-    viewString = line.strip;
-    viewScroll = line.field;
-    viewScrollPlus = line.nextField;
+    mainView.makeTypingLine();
     // Menus that wait for the first line.
     using enum MainWindowView::Command;
     mainView.setCommandsEnabled({TypingMode, CustomiseMode, Minimise, SelectAllKeys, CopyLevel, PasteLevel,
@@ -341,15 +334,15 @@ void Controller::setUpInterface()
 }
 
 // The signals the controller follows, connected once the interface is set up:
-// the main window's key presses, the wall's click, a file dropped on the
-// prompt and the program becoming active.  (The clipboard is followed from
+// the main window's key presses, the wall's click and the program becoming
+// active (a file dropped on the prompt is wired with the controls).  (The clipboard is followed from
 // the controller's creation.)
 void Controller::connectSignals()
 {
+    MainWindow *window = views().main->window();
     connect(window, &MainWindow::keystroke, typingSession_.get(), &TypingSession::enterKeystroke);
     connect(window, &MainWindow::keySelected, lessons_.get(), &Lessons::selectPressedKey);
     connect(window, &MainWindow::keyRefused, lessons_.get(), &Lessons::refuseUnselectableKey);
-    connect(displayString, &PromptField::fileDropped, this, [this] { textImporter().loadText(TextOrigin::Dropped); });
     // After the application delegate's own answer to the change (Application).
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { housekeeping().bringBackWall(state); });
@@ -400,5 +393,6 @@ void Controller::handOver(const QStringList &files)
     for (const QString &path : files)
         applicationOpenFile(path);
     // A second start reopens the running program: its main window comes forward.
+    const MainWindow *window = views().main ? views().main->window() : nullptr;
     windowAndDrawer().applicationShouldHandleReopen(Application::instance(), window && window->isVisible());
 }

@@ -29,7 +29,6 @@
 
 #include "app/views/BusyControls.h"
 #include "app/ApplicationDelegate.h"
-#include "app/InterfaceControls.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Lifecycle.h"
@@ -67,7 +66,7 @@ class ClosingAnimation;
 class StartUpStages;
 class QuitSequence;
 
-class Controller : public QObject, public ApplicationDelegate, private InterfaceControls {
+class Controller : public QObject, public ApplicationDelegate {
     Q_OBJECT
     friend class Interface;      // fills the controls in when it has made the views
 public:
@@ -329,8 +328,6 @@ public:
     Housekeeping &housekeeping() { return *housekeeping_; }
     const Housekeeping &housekeeping() const { return *housekeeping_; }
 private:
-    // The controls the concerns drive (filled in by the interface).
-    InterfaceControls &controls() { return *this; }
     // The windows' views (filled in by the interface).
     const Views &views() const { return views_; }
     Views views_;

@@ -95,7 +95,6 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>(c.programSta
 {
     makeWindows(c);
     takeMainWindowControls(c);
-    takeMenuItems(c);
     takePanelControls(c);
     takeDrawer(c);
     takeMatrices(c);
@@ -127,11 +126,10 @@ void Interface::makeWindows(Controller &c)
     mainWindow->setFixedSize(mainWindow->sizeHint().expandedTo(QSize(685, 297)));
 }
 
-// The main window's controls and fields.
+// The windows' views, handed to the parts the controller makes.
 void Interface::takeMainWindowControls(Controller &c)
 {
     Forms &f = *forms;
-    const Ui::MainWindow &m = f.main;
     c.views_ = Views{.main = f.mainView.get(),
                      .preferences = &f.prefsView,
                      .about = f.aboutView.get(),
@@ -143,65 +141,6 @@ void Interface::takeMainWindowControls(Controller &c)
     // the view's intents reach.
     f.mainView->reachDrawer(f.drawerView.colourField(), f.drawerView.content());
     f.mainView->reachCustomisationKeys(&f.drawerView.customisationKeys(), &f.drawerView.customisationClickAreas());
-    c.window = f.mainView->window();
-    c.levelMenu = m.levelMenu;
-    c.editButton = m.editButton;
-    c.drawerButton = m.drawerButton;
-    c.showSourceButton = m.showSourceButton;
-    c.showSourceTitle = m.showSourceTitle;
-    c.displayString = m.displayString;
-    c.findTextView = m.findTextView;
-}
-
-// The main window's menu items, and each whole menu as its menu action.
-void Interface::takeMenuItems(Controller &c)
-{
-    const Ui::MainWindow &m = forms->main;
-    const struct { QAction *Controller::*field; QAction *item; } items[] = {
-        {&Controller::menuAbout, m.menuAbout},
-        {&Controller::menuCheck, m.menuCheck},
-        {&Controller::menuPreferences, m.menuPreferences},
-        {&Controller::menuImport, m.menuImport},
-        {&Controller::menuPasteboard, m.menuPasteboard},
-        {&Controller::menuSource, m.menuSource},
-        {&Controller::menuRepeatText, m.menuRepeatText},
-        {&Controller::menuAbandonText, m.menuAbandonText},
-        {&Controller::modeMenuI, m.modeMenuI},
-        {&Controller::modeMenuII, m.modeMenuII},
-        {&Controller::menuQuantityMain, m.menuQuantityMain},
-        {&Controller::menuQualityMain, m.menuQualityMain},
-        {&Controller::menuAccuracyMain, m.menuAccuracyMain},
-        {&Controller::menuPriority, m.menuPriority},
-        {&Controller::menuFirst, m.menuFirst},
-        {&Controller::menuPrev, m.menuPrev},
-        {&Controller::menuNext, m.menuNext},
-        {&Controller::menuLast, m.menuLast},
-        {&Controller::menuOff, m.menuOff},
-        {&Controller::menuLev, m.menuLev},
-        {&Controller::menuSelect, m.menuSelect},
-        {&Controller::menuCopy, m.menuCopy},
-        {&Controller::menuPaste, m.menuPaste},
-        {&Controller::menuRestore, m.menuRestore},
-        {&Controller::menuTermSpace, m.menuTermSpace},
-        {&Controller::menuTermLF, m.menuTermLF},
-        {&Controller::menuTermTab, m.menuTermTab},
-        {&Controller::menuMetronomeOff, m.menuMetronomeOff},
-        {&Controller::menuSoundSetOFF, m.menuSoundSetOFF},
-        {&Controller::menuBackground, m.menuBackground},
-        {&Controller::menuDrawer, m.menuDrawer},
-        {&Controller::menuShowToolbar, m.menuShowToolbar},
-        {&Controller::menuMini, m.menuMini},
-        {&Controller::menuKeyboardType, m.menuKeyboardType},
-        {&Controller::modeMenu, m.modeMenuMenu->menuAction()},
-        {&Controller::menuFile, m.menuFileMenu->menuAction()},
-        {&Controller::menuLevel, m.menuLevelMenu->menuAction()},
-        {&Controller::menuHandling, m.menuHandlingMenu->menuAction()},
-        {&Controller::menuShowHide, m.menuShowHideMenu->menuAction()},
-        {&Controller::windowMenu, m.windowMenuMenu->menuAction()},
-        {&Controller::menuMisc, m.menuMiscMenu->menuAction()},
-    };
-    for (const auto &i : items)
-        c.*i.field = i.item;
 }
 
 // The panels' controls: the About window, the agreement, help, the chooser
@@ -218,12 +157,6 @@ void Interface::takePanelControls(Controller &c)
 // The drawer and the keyboards' places in it.
 void Interface::takeDrawer(Controller &c)
 {
-    const DrawerView &drawer = forms->drawerView;
-    c.drawer = drawer.window();
-    c.drawerView = drawer.content();
-    c.drawerColor = drawer.colourField();
-    c.view = drawer.keyboard(DrawerView::Keyboard::Visual);
-    c.viewI = drawer.keyboard(DrawerView::Keyboard::Customisation);
     c.windowAndDrawer().connectWindowAndDrawer();
 }
 
@@ -336,6 +269,12 @@ void Interface::wireButtons(Controller &c)
                         [stepper = f.main.metronomeStepper] { return stepper->value(); });
     ControlWiring::wire(f.main.metronomeInput, &QSpinBox::editingFinished, c.housekeeping(),
                         &Housekeeping::controlDidChange, [field = f.main.metronomeInput] { return field->value(); });
+    // The fields: only the user's own changes of the source view's text reach
+    // its handler; a file dropped on the prompt is imported.
+    QObject::connect(f.main.findTextView, &SourceTextView::textDidChange, &c.textImporter(),
+                     &TextImporter::textDidChange);
+    QObject::connect(f.main.displayString, &PromptField::fileDropped, &c.textImporter(),
+                     [&c] { c.textImporter().loadText(TextOrigin::Dropped); });
 }
 
 // Pop-ups: the items carry the tags of the "tags" property; choosing an item

@@ -36,7 +36,6 @@ private:
 
     void makeWindows(Controller &c);
     void takeMainWindowControls(Controller &c);
-    void takeMenuItems(Controller &c);
     void takePanelControls(Controller &c);
     void takeDrawer(Controller &c);
     void takeMatrices(Controller &c);

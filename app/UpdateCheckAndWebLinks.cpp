@@ -87,7 +87,7 @@ void UpdateCheckAndWebLinks::updateAnswered(int returnCode)
     sounds.play(SoundSlot::Off);
     WebPages::open(WebLinks::downloadPage());
     if (auto *app = Application::instance())
-        app->terminate(nullptr);
+        app->terminate();
 }
 
 void UpdateCheckAndWebLinks::goToWebPage(WebPage page)
@@ -119,7 +119,7 @@ void UpdateCheckAndWebLinks::donationAnswered(int returnCode)
         return;
     WebPages::open(WebLinks::donationPage());
     if (auto *app = Application::instance())
-        app->terminate(nullptr);
+        app->terminate();
 }
 
 void UpdateCheckAndWebLinks::copySupportAddress()

@@ -213,7 +213,6 @@ void VisualKeyboards::buildKeyboards()
     if (!wall_) {   // made once
         wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
         views_.main->takeWall(wall_);
-        steps_.keysMade();
     }
 
     // The labels and the level follow the current layout.
@@ -258,7 +257,6 @@ void VisualKeyboards::buildCustomisationKeyboard()
     }
     // The build shows the visual keyboard, this one hidden.
     views_.drawer->takeCustomisationKeys(keys, clickAreas);
-    steps_.keysMade();
 }
 
 // ---- the rebuild for the current layout ----------------------------------------------------

@@ -46,8 +46,6 @@ public:
         std::function<void()> wallClickedAway;
         // Busy, key presses go unheard and the main window shows it.
         std::function<void(bool busy, BusyControls controls)> setBusy;
-        // The customisation keyboard's keys or the wall have been made.
-        std::function<void()> keysMade;
     };
 
     // `views` are read as the interface fills them in; the build hands the

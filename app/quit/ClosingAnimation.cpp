@@ -82,7 +82,7 @@ void ClosingAnimation::quit()
 {
     programState.quitAskedFromInside();
     if (Application *application = Application::instance())
-        application->terminate(this);
+        application->terminate();
 }
 
 // ---- the start: the interface is emptied ----------------------------------------

@@ -82,7 +82,7 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
                 if (animate && programState.busy())
                     return;   // the closing animation asks again at its end
                 if (auto *app = Application::instance())
-                    app->terminate(this);
+                    app->terminate();
             });
         });
         return TerminateReply::Cancel;
@@ -104,7 +104,7 @@ void QuitSequence::terminateAfterAnimation()
 {
     lifecycle.quitRequestedByAnimation([this] {
         if (auto *app = Application::instance())
-            app->terminate(this);
+            app->terminate();
         else
             applicationShouldTerminate(nullptr);
     });

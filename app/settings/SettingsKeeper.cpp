@@ -265,7 +265,7 @@ void SettingsKeeper::restoreDefaultsAnswered(int returnCode)
     later.sounds().restoreDefaults();
     later.toolbar().resetToDefaultSet();
     if (auto *app = Application::instance())
-        app->terminate(this);
+        app->terminate();
 }
 
 void SettingsKeeper::saveSettings()

@@ -70,6 +70,9 @@ public:
     // The check mark beside a command.
     void checkCommand(Command command, bool checked);
     bool commandChecked(Command command) const;
+    // The menu item itself, for what keeps its state with it (the toolbar's
+    // show and hide).
+    QAction *commandItem(Command command) const { return action(command); }
 
     // ---- the typing clock ------------------------------------------------------------------
     // The typing duration in `colour` (made readable on the appearance) and,

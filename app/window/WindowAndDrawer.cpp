@@ -97,7 +97,7 @@ void WindowAndDrawer::windowShouldZoom() { toggleWall(); }
 void WindowAndDrawer::windowShouldClose()
 {
     if (Application *application = Application::instance())
-        application->terminate(this);
+        application->terminate();
 }
 
 void WindowAndDrawer::windowDidBecomeKey(QWidget *keyWindow)
