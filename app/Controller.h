@@ -68,7 +68,7 @@ class QuitSequence;
 
 class Controller : public QObject, public ApplicationDelegate {
     Q_OBJECT
-    friend class Interface;      // fills the controls in when it has made the views
+    friend class Interface;      // fills the views in when it has made the windows
 public:
     // Creates the controller with its start values, its own signal connections,
     // factory levels and settings, and the support folder.  Touches no window.
@@ -117,9 +117,6 @@ public:
     Settings &settingsToArrange() { return settingsKeeper_->settingsToArrange(); }
     const QStringList &settingsRepairs() const { return settingsKeeper_->settingsRepairs(); }
     SettingsStore *settingsStore() const { return settingsKeeper_->settingsStore(); }
-private:
-    std::unique_ptr<SettingsKeeper> settingsKeeper_;
-public:
 
     // ---- keyboards -------------------------------------------------------------
     // The drawer's keyboards and the wall: their build and rebuild for the
@@ -127,11 +124,7 @@ public:
     // the drawer's size, the toolbar's Add Language/Layout.
     VisualKeyboards &visualKeyboards() { return *visualKeyboards_; }
     const VisualKeyboards &visualKeyboards() const { return *visualKeyboards_; }
-private:
-    std::unique_ptr<VisualKeyboards> visualKeyboards_;
-public:
 
-public:
     // ---- handlers of the windows' signals and of the loader ------------------
     void keyboardTypeKnown();
 
@@ -150,113 +143,50 @@ public:
     // A second launch handed over its files, or asked us to come to the front.
     void handOver(const QStringList &files);
 
-public:
     // ---- animation ---------------------------------------------------------
     // A continuation made by a stage that waits for a signal: it runs at the
     // next emission only, and asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =
         Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
-    // ======== Each concern below keeps its own declarations in its own block. ========
-
-    // ---- start-up sequence and appearance ----------------------------------------
-    // (start-up)
-public:
+    // ---- the parts -------------------------------------------------------------------
     // The start-up's stages: the busy beginning, the appearance, the agreement,
     // the fades and the first line at their end.
     StartUpStages &startUpStages() { return *startUpStages_; }
-private:
-    std::unique_ptr<StartUpStages> startUpStages_;
-
-    // ---- main window, wall, drawer and the closing animation -----------------------
-public:
     // The main window's busy state and requests, the wall, the Window menu, the
     // drawer's toggle, guards and preferences, the windows as the application
     // is activated, hidden and reopened.
     WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
     // The quit commands and the closing animation with its stages.
     ClosingAnimation &closingAnimation() { return *closingAnimation_; }
-private:
-    std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
-    std::unique_ptr<ClosingAnimation> closingAnimation_;
-
-signals:
-    // Asks for the closing animation (the quit and the session interruption).
-    void closingAnimationRequested();
-    // Asks for the next exercise line (the end of a line, of the start-up, of
-    // the customise mode; the apply of a chosen start).
-    void nextLineRequested();
-
-
-    // ---- line generation and the line on screen -----------------------------------------
-public:
     // The line start: the next line built and brought in, the start of typing.
     class LineStart &lineStart() { return *lineStart_; }
     // The typing line's placing and the pointers over it.
     class LinePlacement &linePlacement() { return *linePlacement_; }
     // The finger hints on the visual keyboard.
     class FingerGuide &fingerGuide() { return *fingerGuide_; }
-private:
-    std::unique_ptr<class LinePlacement> linePlacement_;
-    std::unique_ptr<class FingerGuide> fingerGuide_;
-    std::unique_ptr<class LineStart> lineStart_;
-
-    // ---- typing, end of line and the housekeeping timer -----------------------------
-    // (typing)
-public:
-    // The signals the controller follows: the main window's keys, the wall's
-    // click, the prompt's drop, activation, the sound pop-ups (the clipboard
-    // is followed from the creation).
-    void connectSignals();
     // The typing engine, made with the controller: it owns the line being
     // typed, the cursor, the exercise and session counters and the per-key
     // statistics; everyone reads them there.
     class TypingEngine &engine();
     const class TypingEngine &engine() const;
-private:
-    std::shared_ptr<class TypingEngine> typingEngine;
-public:
     // The typing session: the key presses of a line, its end at the
     // terminator, the wrong-key blink, the typing priority, the fold of the
     // counters and the session's interruption by a layout change.
     class TypingSession &typingSession() { return *typingSession_; }
     const class TypingSession &typingSession() const { return *typingSession_; }
-private:
-    std::unique_ptr<class TypingSession> typingSession_;
-
-    // ---- quit and the settings save -------------------------------------------------
-    // (quit)
-public:
     // The answer to a terminate request and the quit-time sequence.
     QuitSequence &quitSequence() { return *quitSequence_; }
-private:
-    std::unique_ptr<QuitSequence> quitSequence_;
-
-    // ---- toolbar, update check, web links and layout alerts --------------------------
-    // (toolbar)
-public:
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching() override;
 
-    // ---- problems with the user's files ------------------------------------------------
-    // (file notices)
-public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings() { return settingsKeeper_->syncSettings(); }
 
     // The session log, the reports, the statistics history and the run log.
-public:
     SessionRecord &sessionRecord() { return *sessionRecord_; }
     const SessionRecord &sessionRecord() const { return *sessionRecord_; }
-private:
-    std::unique_ptr<SessionRecord> sessionRecord_;
-
-private:
-    ProgramState programState_;
-
-    // ---- the concerns that own their state ---------------------------------------------
-public:
     // The sound slots, the sounds switch and the player.
     Sounds &sounds() { return *sounds_; }
     const Sounds &sounds() const { return *sounds_; }
@@ -288,7 +218,54 @@ public:
     const TextMode &textMode() const { return *textMode_; }
     SourceTextPanel &sourceTextPanel() { return *sourceTextPanel_; }
     const SourceTextPanel &sourceTextPanel() const { return *sourceTextPanel_; }
+    // The program's life: the version, the rebuild, the start-up's About
+    // window, the appearance, the running fade or slide, the quit's progress.
+    Lifecycle &lifecycle() { return *lifecycle_; }
+    const Lifecycle &lifecycle() const { return *lifecycle_; }
+
+    // The line on screen: the rendered line, the typing clock, the wrong-key
+    // blink, the pointers' rest heights.
+    TypingLine &typingLine() { return *typingLine_; }
+    const TypingLine &typingLine() const { return *typingLine_; }
+
+    // The housekeeping timer and its tick, the metronome's beat and controls, the
+    // clipboard watch and the drawer drag.
+    Housekeeping &housekeeping() { return *housekeeping_; }
+    const Housekeeping &housekeeping() const { return *housekeeping_; }
+
+signals:
+    // Asks for the closing animation (the quit and the session interruption).
+    void closingAnimationRequested();
+    // Asks for the next exercise line (the end of a line, of the start-up, of
+    // the customise mode; the apply of a chosen start).
+    void nextLineRequested();
+
 private:
+    // The signals the controller follows: the main window's keys and the
+    // program's activation (the clipboard is followed from the creation).
+    void connectSignals();
+
+    // The parts (destroyed in the reverse order).
+    std::unique_ptr<SettingsKeeper> settingsKeeper_;
+    std::unique_ptr<VisualKeyboards> visualKeyboards_;
+    std::unique_ptr<StartUpStages> startUpStages_;
+
+    std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
+    std::unique_ptr<ClosingAnimation> closingAnimation_;
+
+    std::unique_ptr<class LinePlacement> linePlacement_;
+    std::unique_ptr<class FingerGuide> fingerGuide_;
+    std::unique_ptr<class LineStart> lineStart_;
+
+    std::shared_ptr<class TypingEngine> typingEngine;
+    std::unique_ptr<class TypingSession> typingSession_;
+
+    std::unique_ptr<QuitSequence> quitSequence_;
+
+    std::unique_ptr<SessionRecord> sessionRecord_;
+
+    ProgramState programState_;
+
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<ImportedText> importedText_;
     std::unique_ptr<SourceTextPanel> sourceTextPanel_;
@@ -306,28 +283,8 @@ private:
     std::unique_ptr<KeyboardTypeChooser> keyboardTypeChooser_;
     std::unique_ptr<LineTerminator> lineTerminator_;
 
-public:
-    // The program's life: the version, the rebuild, the start-up's About
-    // window, the appearance, the running fade or slide, the quit's progress.
-    Lifecycle &lifecycle() { return *lifecycle_; }
-    const Lifecycle &lifecycle() const { return *lifecycle_; }
-
-    // The line on screen: the rendered line, the typing clock, the wrong-key
-    // blink, the pointers' rest heights.
-    TypingLine &typingLine() { return *typingLine_; }
-    const TypingLine &typingLine() const { return *typingLine_; }
-
-private:
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 
-public:
-
-public:
-    // The housekeeping timer and its tick, the metronome's beat and controls, the
-    // clipboard watch and the drawer drag.
-    Housekeeping &housekeeping() { return *housekeeping_; }
-    const Housekeeping &housekeeping() const { return *housekeeping_; }
-private:
     // The windows' views (filled in by the interface).
     const Views &views() const { return views_; }
     Views views_;
