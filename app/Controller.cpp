@@ -24,6 +24,7 @@
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "platform/KeyboardType.h"
 #include "widgets/Appearance.h"
@@ -301,14 +302,14 @@ void Controller::setUpInterface()
     mainView.setCommandEnabled(MainWindowView::Command::SourceText, false);
     mainView.checkCommand(MainWindowView::Command::SourceText, false);
     mainView.setCommandEnabled(MainWindowView::Command::PasteText, false);
-    mainView.setUpSourceText();
+    mainView.sourceStrip().setUpSourceText();
     // Rest heights of the pointers; a jolt moves a lower pointer 2 px down
     // and an upper pointer 2 px up.
     const auto [lower, upper] = mainView.pointerRestHeights();
     typingLine().takePointerRestHeights(float(lower), float(upper));
     // The source-text panel starts closed, placed in its room.
     sourceTextPanel().placeSourcePanel(MainWindowView::contentHeight);
-    mainView.closeSourceTextAtStart();
+    mainView.sourceStrip().closeSourceTextAtStart();
     mainView.withdrawLayoutSwitch();   // until another layout is offered
     views().preferences->selectTab(PreferencesView::Tab::First);   // the first tab is the one shown
     // Pop-up items keep the enabled state the program gives them (a combo box

@@ -8,6 +8,7 @@
 #include "app/Documents.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/PreferencesPanel.h"
@@ -361,7 +362,7 @@ void VisualKeyboards::toAddLayout()
 
     steps_.setBusy(false, BusyControls::Working);
     views_.main->restoreWorkingControls(wasEnabled);
-    views_.main->restoreSourceTextButton();
+    views_.main->sourceStrip().restoreSourceTextButton();
     toolbar_.validateVisibleItems();
     toolbar_.select({});
 

@@ -6,6 +6,7 @@
 
 #include "app/lessons/CustomiseMode.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
 #include "app/views/DrawerView.h"
@@ -86,7 +87,7 @@ void CustomiseMode::customisePrelude()
 {
     // A level line has no source text: its panel closes.
     if (!importedText.drop() && !importedText.lastString()) {
-        views.main->withdrawSourceTextButton();
+        views.main->sourceStrip().withdrawSourceTextButton();
         steps.closeSourceText();
     }
 
@@ -229,7 +230,7 @@ void CustomiseMode::customisationKeyboardOpened()
                                    true);
     views.main->setCommandEnabled(Command::PasteLevel, levelBook.hasCopiedLevel());
     steps.setBusy(false, BusyControls::WorkingButDrawerButton);
-    views.main->restoreSourceTextButton();
+    views.main->sourceStrip().restoreSourceTextButton();
 }
 
 // ---- leaving --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "app/quit/ClosingAnimation.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
 #include "app/Application.h"
@@ -155,8 +156,8 @@ void ClosingAnimation::emptyInterface()
         toolbar.hideWhileBusy();
     }
 
-    const bool sourceTextShown = window.sourceTextButtonShown();
-    window.withdrawSourceTextButton();
+    const bool sourceTextShown = window.sourceStrip().sourceTextButtonShown();
+    window.sourceStrip().withdrawSourceTextButton();
     if (sourceTextShown)
         sourceTextPanel.closeSourceText(SourceTextPanel::ToolbarDuringResize::Kept);
 }

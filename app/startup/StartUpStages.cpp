@@ -4,6 +4,7 @@
 
 #include "app/startup/StartUpStages.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
 #include "app/Documents.h"
@@ -96,7 +97,7 @@ void StartUpStages::showAppearance()
     views.main->setPointerInk(ink);
     views.license->showScrollThumbs();
     views.help->showScrollThumbs();
-    views.main->showSourceTextScrollThumbs();
+    views.main->sourceStrip().showSourceTextScrollThumbs();
     KeyButton::setDarkAppearance(dark);
     for (const QList<KeyButton *> &keys : {programState.visualKeys(), views.drawer->customisationKeys()})
         for (KeyButton *key : keys)

@@ -13,6 +13,7 @@
 #include "app/Toolbar.h"
 #include "app/texts/ImportedText.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
@@ -75,7 +76,7 @@ void SourceTextPanel::placeSourcePanel(int contentHeight)
     // button make a row along the lower edge.
     const int row = contentHeight - 32;
     const int top = closedContentHeight + 2;
-    views_.main->placeSourceText(left, top, width, row);
+    views_.main->sourceStrip().placeSourceText(left, top, width, row);
 }
 
 void SourceTextPanel::animateWindowHeight(int height)
@@ -131,34 +132,34 @@ void SourceTextPanel::sourceTextStart()
         toolbar_.hideForNow();
     view.focusTypingField();
 
-    if (!view.sourceTextShown()) {
+    if (!view.sourceStrip().sourceTextShown()) {
         sounds_.play(SoundSlot::On);
-        view.setSourceTextShown(true);
-        view.selectSourceTextLine();
-        view.showSourceTitle(true);
+        view.sourceStrip().setSourceTextShown(true);
+        view.sourceStrip().selectSourceTextLine();
+        view.sourceStrip().showSourceTitle(true);
         view.checkCommand(MainWindowView::Command::SourceText, true);
-        view.markSourceButton(true);
+        view.sourceStrip().markSourceButton(true);
         view.window()->repaint();
         animateWindowHeight(openHeight);
-        view.scrollSourceTextToCursor();   // the view has its height only now
+        view.sourceStrip().scrollSourceTextToCursor();   // the view has its height only now
     } else {
         sounds_.play(SoundSlot::Off);
-        view.showSourceTitle(false);
+        view.sourceStrip().showSourceTitle(false);
         animateWindowHeight(lifecycle_.normalWindowFrame().height());
-        view.setSourceTextShown(false);
+        view.sourceStrip().setSourceTextShown(false);
         view.checkCommand(MainWindowView::Command::SourceText, false);
-        view.markSourceButton(false);
+        view.sourceStrip().markSourceButton(false);
     }
 
     toolbar_.showAgain();
-    view.setSourceButtonEnabled(true);
+    view.sourceStrip().setSourceButtonEnabled(true);
     view.setCommandEnabled(MainWindowView::Command::SourceText, true);
 }
 
 void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
 {
     MainWindowView &view = *views_.main;
-    if (!view.sourceTextShown())
+    if (!view.sourceStrip().sourceTextShown())
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar_.isBuilt();
     if (toolbarGoes) {
@@ -169,8 +170,8 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
     animateWindowHeight(lifecycle_.normalWindowFrame().height());
     if (toolbarGoes)
         toolbar_.showAgain();
-    view.setSourceTextShown(false);
-    view.markSourceButton(false);
+    view.sourceStrip().setSourceTextShown(false);
+    view.sourceStrip().markSourceButton(false);
 }
 
 // ---- applying a passage ---------------------------------------------------------------------------
@@ -182,7 +183,7 @@ void SourceTextPanel::findApply()
     // a line there: the button acts only while a text is being typed.
     if (programState_.customiseMode() || programState_.busy())
         return;
-    const std::optional<int> marked = view.markedSourceTextStart();
+    const std::optional<int> marked = view.sourceStrip().markedSourceTextStart();
     if (marked && importedText_.fileEnd() > 0) {
         sounds_.play(SoundSlot::End);
         // The passage's first character; its end is of no use.
@@ -198,7 +199,7 @@ void SourceTextPanel::findApply()
         emit nextLineRequested();
         return;
     }
-    view.selectSourceTextLine();
+    view.sourceStrip().selectSourceTextLine();
     sounds_.play(SoundSlot::Wrong);
     AlertSpec alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
@@ -212,7 +213,7 @@ void SourceTextPanel::applyWithoutMarkAnswered(int returnCode)
 {
     if (returnCode == Alerts::firstButton) {
         sounds_.play(SoundSlot::Off);
-        views_.main->focusSourceText();
+        views_.main->sourceStrip().focusSourceText();
     } else {
         sounds_.play(SoundSlot::End);
         views_.main->focusTypingField();

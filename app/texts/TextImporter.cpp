@@ -9,6 +9,7 @@
 #include "app/texts/TextImporter.h"
 
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -218,7 +219,7 @@ void TextImporter::loadText(TextOrigin origin)
         Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
         sourceTextPanel_.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenWhenShown);
     } else {
-        view.showSourceText(importedText_.fileContents());
+        view.sourceStrip().showSourceText(importedText_.fileContents());
         if (outcome.keepAsLastImport)
             keepPastedText();
         // Space alone, until the text adds its keys.
@@ -292,16 +293,16 @@ void TextImporter::textDidChange()
     // A paste into the view: the pasted text becomes the imported text, typed
     // from its first character at the next line (the line being typed ends as
     // it is).
-    const QString text = view.sourceTextAsShown();
+    const QString text = view.sourceStrip().sourceTextAsShown();
     if (text.size() < TextImport::shortestText) {
-        view.showSourceText(importedText_.fileContents());
+        view.sourceStrip().showSourceText(importedText_.fileContents());
         return;
     }
     importedText_.takePasted(text, settings_.scrollingHorizontally);
     // The view shows the text as taken (one string for both), where its
     // plain form differs from what was pasted (a no-break space as a blank).
-    if (text.constData() != view.sourceText().constData())
-        view.showSourceText(importedText_.fileContents());
+    if (text.constData() != view.sourceStrip().sourceText().constData())
+        view.sourceStrip().showSourceText(importedText_.fileContents());
     keepPastedText();
 }
 

@@ -18,6 +18,7 @@
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextImporter.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 #include "engine/TypingEngine.h"
 #include "settings/Settings.h"
@@ -68,7 +69,7 @@ void TextMode::runTextSteps()
     if (outcome.levelOff)
         view.selectLevel(0);
     if (outcome.showText)
-        view.showSourceText(importedText_.fileContents());
+        view.sourceStrip().showSourceText(importedText_.fileContents());
     if (outcome.resetTrainingSet) {
         // Space alone until the text adds its keys.
         levelBook_.resetTrainingSet();
@@ -77,10 +78,10 @@ void TextMode::runTextSteps()
     if (outcome.noteRecentDocument)
         textImporter_.noteRecentDocument(importedText_.importedFileName());
     if (outcome.sourceControls) {
-        view.showSourceTitle(false);
+        view.sourceStrip().showSourceTitle(false);
         view.setCommandEnabled(MainWindowView::Command::SourceText, true);
         view.checkCommand(MainWindowView::Command::SourceText, false);
-        view.setSourceButtonEnabled(true);
+        view.sourceStrip().setSourceButtonEnabled(true);
     }
 }
 
@@ -107,7 +108,7 @@ bool TextMode::buildTextLine(LineRenderer &renderer, RenderedLine &line)
     line = renderer.line();
 
     // The line is selected in the source text.
-    views_.main->selectSourceTextRange(result.selection.start, result.selection.start + result.selection.length);
+    views_.main->sourceStrip().selectSourceTextRange(result.selection.start, result.selection.start + result.selection.length);
     return true;
 }
 

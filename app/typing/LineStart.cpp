@@ -7,6 +7,7 @@
 
 #include "app/typing/LineStart.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
 #include "app/Documents.h"
@@ -255,9 +256,9 @@ void LineStart::showSourceTextControls()
     main.setCommandEnabled(Command::SourceText, textLine);
     main.checkCommand(Command::SourceText, false);
     if (textLine)
-        main.offerSourceTextButton();
+        main.sourceStrip().offerSourceTextButton();
     else
-        main.hideSourceTextButton();
+        main.sourceStrip().hideSourceTextButton();
 }
 
 // The menus and controls of typing mode (the customise-mode items rest);
@@ -277,7 +278,7 @@ void LineStart::enableTypingInterface()
 // An imported text opens its source-text panel at every line.
 void LineStart::openSourceTextOfImport()
 {
-    views.main->pressSourceTextButtonToShow();
+    views.main->sourceStrip().pressSourceTextButtonToShow();
     views.main->setCommandEnabled(MainWindowView::Command::SourceText, true);
     views.main->checkCommand(MainWindowView::Command::SourceText, true);
 }

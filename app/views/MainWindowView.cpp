@@ -1,4 +1,5 @@
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -48,6 +49,7 @@ MainWindowView::MainWindowView(ProgramState &state)
     : form(std::make_unique<Ui::MainWindow>()), mainWindow(new MainWindow(state))
 {
     form->setupUi(mainWindow);
+    strip = std::make_unique<SourceTextStrip>(*form, mainWindow);
 }
 
 // The main window owns the panels made with it as their parent.
@@ -379,39 +381,8 @@ void MainWindowView::setMetronomeStep(double increment) { form->metronomeStepper
 
 // ---- the source text -----------------------------------------------------------------------
 
-void MainWindowView::setUpSourceText()
-{
-    form->findTextView->setToolTip(
-        localized("Mark any part in the text using the mouse and then apply the selection"));
-    form->findTextView->setFont(Fonts::font(QStringLiteral("Lucida Grande"), 12));
-    form->findTextView->setOutlets(form->theTextField, form->theSelectTextField, form->theApplyTextField,
-                                   mainWindow, form->theRoundButton);
-    form->theRoundButton->setFocusPolicy(Qt::NoFocus);   // a click leaves the focus in the view
-    form->theRoundButton->setEnabled(false);             // until the view has the focus
-    // Green fields with white text.
-    for (QLabel *label : {form->theSelectTextField, form->theApplyTextField}) {
-        paintBackground(label, QColor::fromRgbF(0, 0.5f, 0, 1));
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(p);
-    }
-}
 
-void MainWindowView::setSourceTextShown(bool shown)
-{
-    form->findTextView->setVisible(shown);
-    form->theApplyTextField->setVisible(shown);
-    form->theSelectTextField->setVisible(shown);
-    form->theRoundButton->setVisible(shown);
-}
 
-void MainWindowView::placeSourceText(int left, int top, int width, int row)
-{
-    form->findTextView->setGeometry(left, top, width, std::max(0, row - 6 - top));
-    form->theSelectTextField->setGeometry(left, row, 330, 24);
-    form->theApplyTextField->setGeometry(left + 338, row, 240, 24);
-    form->theRoundButton->setGeometry(left + 586, row - 2, 44, 28);
-}
 
 void MainWindowView::focusTypingField() { form->theTextField->setFocus(); }
 
@@ -434,25 +405,8 @@ void MainWindowView::markDrawerButton(bool checked) { form->drawerButton->setChe
 
 void MainWindowView::pressEditButton() { form->editButton->click(); }
 
-bool MainWindowView::sourceTextButtonShown() const { return !form->showSourceButton->isHidden(); }
 
-void MainWindowView::withdrawSourceTextButton()
-{
-    form->menuSource->setEnabled(false);
-    form->menuSource->setChecked(false);
-    form->showSourceButton->hide();
-    form->showSourceTitle->hide();
-}
 
-void MainWindowView::restoreSourceTextButton()
-{
-    if (form->showSourceButton->isHidden())
-        return;
-    form->showSourceButton->setEnabled(true);
-    form->menuSource->setEnabled(true);
-    if (!form->findTextView->isHidden())
-        form->menuSource->setChecked(true);
-}
 
 // ---- typing ----------------------------------------------------------------------------------
 
@@ -521,14 +475,6 @@ StyledTextField *lineField(const MainWindow *window, MainWindowView::LineField f
                                                                                            : QStringLiteral("viewScrollPlus"));
 }
 
-void setTitleColour(QWidget *title, const QColor &colour)
-{
-    const QColor ink = Appearance::readableInk(colour, Appearance::isDark());
-    QPalette p = title->palette();
-    p.setColor(QPalette::WindowText, ink);
-    p.setColor(QPalette::ButtonText, ink);
-    title->setPalette(p);
-}
 
 }
 
@@ -590,39 +536,9 @@ void MainWindowView::traceFirstPaints()
     StartupTrace::watchFirstPaint(mainWindow, "main window first painted");
 }
 
-void MainWindowView::showSourceTextScrollThumbs() { Appearance::showScrollThumbs(form->findTextView); }
 
-void MainWindowView::offerSourceTextButton()
-{
-    if (!form->showSourceButton->isHidden())
-        return;
-    form->showSourceTitle->setText(localized("Show source text ->"));
-    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.5f, 0, 1));
-    form->showSourceButton->show();
-    form->showSourceTitle->show();
-    form->showSourceButton->setEnabled(true);
-}
 
-void MainWindowView::hideSourceTextButton()
-{
-    if (form->showSourceButton->isHidden())
-        return;
-    form->showSourceButton->hide();
-    form->showSourceTitle->hide();
-}
 
-void MainWindowView::pressSourceTextButtonToShow()
-{
-    form->showSourceButton->show();
-    form->showSourceButton->setEnabled(true);
-    form->showSourceTitle->setText(localized("Hide source text ->"));
-    setTitleColour(form->showSourceTitle, QColor::fromRgbF(0, 0.478f, 1, 1));
-    form->showSourceTitle->show();
-    if (form->findTextView->isHidden()) {
-        form->showSourceButton->setEnabled(true);
-        form->showSourceButton->click();
-    }
-}
 
 bool MainWindowView::drawerShown() const
 {
@@ -715,37 +631,17 @@ void MainWindowView::setKeyClickable(int key, bool clickable)
 
 // ---- texts, record and documents ----------------------------------------------------------
 
-void MainWindowView::showSourceText(const QString &text) { form->findTextView->setPlainText(text); }
 
-const QString &MainWindowView::sourceText() const { return form->findTextView->text(); }
 
-QString MainWindowView::sourceTextAsShown() const { return form->findTextView->toPlainText(); }
 
-bool MainWindowView::sourceTextShown() const { return !form->findTextView->isHidden(); }
 
-void MainWindowView::selectSourceTextLine() { form->findTextView->selectCurrentLine(); }
 
-void MainWindowView::selectSourceTextRange(int start, int end) { form->findTextView->selectTextRange(start, end); }
 
-void MainWindowView::scrollSourceTextToCursor() { form->findTextView->ensureCursorVisible(); }
 
-std::optional<int> MainWindowView::markedSourceTextStart() const { return form->findTextView->markedTextStart(); }
 
-void MainWindowView::focusSourceText() { form->findTextView->setFocus(); }
 
-void MainWindowView::showSourceTitle(bool panelOpen)
-{
-    QLabel *title = form->showSourceTitle;
-    title->setText(localized(panelOpen ? "Hide source text ->" : "Show source text ->"));
-    QPalette p = title->palette();
-    p.setColor(QPalette::WindowText,
-               panelOpen ? QColor::fromRgbF(0, 0.478f, 1, 1) : QColor::fromRgbF(0, 0.5f, 0, 1));
-    title->setPalette(p);
-}
 
-void MainWindowView::markSourceButton(bool pressed) { form->showSourceButton->setChecked(pressed); }
 
-void MainWindowView::setSourceButtonEnabled(bool enabled) { form->showSourceButton->setEnabled(enabled); }
 
 void MainWindowView::showModeOnEditButton(bool customiseMode) { form->editButton->setChecked(customiseMode); }
 
@@ -779,13 +675,6 @@ void MainWindowView::setUpShortcuts()
     }
 }
 
-void MainWindowView::closeSourceTextAtStart()
-{
-    form->findTextView->verticalScrollBar()->setSingleStep(10);
-    setSourceTextShown(false);
-    form->showSourceButton->hide();
-    form->showSourceTitle->hide();
-}
 
 MainWindowView::TypingLineFields MainWindowView::makeTypingLine()
 {

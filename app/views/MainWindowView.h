@@ -29,6 +29,7 @@ class StyledTextField;
 class QString;
 class QWidget;
 class Wall;
+class SourceTextStrip;
 struct StyledText;
 namespace Ui { class MainWindow; }
 
@@ -45,6 +46,8 @@ public:
     MainWindowView &operator=(const MainWindowView &) = delete;
 
     MainWindow *window() const { return mainWindow; }
+    // The source-text strip below the typing area.
+    SourceTextStrip &sourceStrip() const { return *strip; }
 
     // Busy, the progress indicator spins and the controls of `controls` rest,
     // the source-text button and its menu item with them; no longer busy, the
@@ -165,16 +168,6 @@ public:
     void setMetronomeStep(double increment);
 
     // ---- the source text -------------------------------------------------------------------
-    // The strip below the typing area: the source-text view, the two green
-    // labels and the apply button beside them.  Set up once: the view's tip,
-    // font and the controls it speaks to; the apply button takes no focus and
-    // rests until the view has it.
-    void setUpSourceText();
-    // The view and its row of labels and apply button appear or go together.
-    void setSourceTextShown(bool shown);
-    // The view `width` wide from `left`, from `top` down to above the row of
-    // labels and apply button at the height `row`.
-    void placeSourceText(int left, int top, int width, int row);
     // The typing field takes the keys.
     void focusTypingField();
 
@@ -194,13 +187,6 @@ public:
     // The edit button's press, as the user's (nothing while it rests).
     void pressEditButton();
 
-    // The source-text button and its title: shown while a text line is typed.
-    bool sourceTextButtonShown() const;
-    // The button and its title go, and the menu item rests unchecked.
-    void withdrawSourceTextButton();
-    // After a busy spell: a shown button and the menu item act again, the
-    // item checked while the source text is shown.
-    void restoreSourceTextButton();
 
     // The two fields of the typing line: the line being typed, and the
     // finished line that waits for its terminator.
@@ -232,8 +218,6 @@ public:
     void setWallAlpha(double alpha);
     // The start-up's trace notes the first paint of the wall and of the main window.
     void traceFirstPaints();
-    // The source-text view's scroll bars as the appearance draws them.
-    void showSourceTextScrollThumbs();
     // ---- typing ----
     // The typing strip's two line fields (made with the typing line at set-up):
     // the line being typed, and the finished line that slides out above the
@@ -253,12 +237,6 @@ public:
     // The menus while a line is typed: the commands of typing mode act (those
     // of customise mode rest), or all of them rest while a finished line closes.
     void setTypingMenusEnabled(bool enabled);
-    // The button that shows and hides the source text, with its title:
-    // offered to show it (a text line), withdrawn (a level line), or titled to
-    // hide it and pressed when the text is not shown yet (its handler shows it).
-    void offerSourceTextButton();
-    void hideSourceTextButton();
-    void pressSourceTextButtonToShow();
     // The drawer is shown; its button and menu command mark it.
     bool drawerShown() const;
     void markDrawerShown(bool shown);
@@ -296,31 +274,6 @@ public:
     void setKeyClickable(int key, bool clickable);
 
     // ---- texts, record and documents ----
-    // The source-text view shows a text (shared, not copied), from its top;
-    // the string it shows, as it was given (the same buffer); and the text as
-    // it shows it (every line end as LF, a no-break space as a blank).
-    void showSourceText(const QString &text);
-    const QString &sourceText() const;
-    QString sourceTextAsShown() const;
-    // Whether the source-text view is on screen (see setSourceTextShown).
-    bool sourceTextShown() const;
-    // The line being typed selected in the source text and in sight; a
-    // stretch [start, end) of the text selected and in sight; the cursor
-    // scrolled into sight.
-    void selectSourceTextLine();
-    void selectSourceTextRange(int start, int end);
-    void scrollSourceTextToCursor();
-    // Where the passage marked in the source text begins; nothing when none is.
-    std::optional<int> markedSourceTextStart() const;
-    // The source-text view takes the keys.
-    void focusSourceText();
-    // The title beside the source-text button: "Hide source text" in blue
-    // while the panel is open, "Show source text" in dark green while it is
-    // closed.
-    void showSourceTitle(bool panelOpen);
-    // The source-text button's pressed state, and whether it acts.
-    void markSourceButton(bool pressed);
-    void setSourceButtonEnabled(bool enabled);
     // The edit button shows the mode: pressed in the customise mode.
     void showModeOnEditButton(bool customiseMode);
 
@@ -332,8 +285,6 @@ public:
     // The menu items' keyboard shortcuts (Command is Ctrl here; an upper-case
     // letter adds Shift); they work in every window.
     void setUpShortcuts();
-    // The source text starts closed: the view, its row and its button and title hidden.
-    void closeSourceTextAtStart();
     // The typing line: a strip whose two fields rest just below its visible
     // area until a line slides in.
     struct TypingLineFields {
@@ -351,6 +302,7 @@ private:
 
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
+    std::unique_ptr<SourceTextStrip> strip;
     QPointer<Wall> wall;
     // One of the typing strip's line fields.
     StyledTextField *stripField(LineField field) const;

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramState.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/SourceTextStrip.h"
 #include "engine/KeyGuidance.h"
 #include "text/StyledText.h"
 #include "widgets/Appearance.h"
@@ -348,7 +349,7 @@ void TestMainWindowView::sourceTextStripIsSetUpShownAndPlaced()
 {
     const QList<QWidget *> strip{field<QWidget>("findTextView"), field<QLabel>("theSelectTextField"),
                                  field<QLabel>("theApplyTextField"), field<QPushButton>("theRoundButton")};
-    view->setUpSourceText();
+    view->sourceStrip().setUpSourceText();
     for (const char *name : {"theSelectTextField", "theApplyTextField"}) {
         QCOMPARE(field<QLabel>(name)->palette().color(QPalette::Window), QColor::fromRgbF(0, 0.5f, 0, 1));
         QCOMPARE(ink(name), QColor(Qt::white));
@@ -358,23 +359,23 @@ void TestMainWindowView::sourceTextStripIsSetUpShownAndPlaced()
     QVERIFY(!field<QPushButton>("theRoundButton")->isEnabled());
     QVERIFY(!field<QWidget>("findTextView")->toolTip().isEmpty());
 
-    view->setSourceTextShown(false);
+    view->sourceStrip().setSourceTextShown(false);
     for (QWidget *w : strip)
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
-    view->setSourceTextShown(true);
+    view->sourceStrip().setSourceTextShown(true);
     for (QWidget *w : strip)
         QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
-    view->setSourceTextShown(false);
+    view->sourceStrip().setSourceTextShown(false);
     for (QWidget *w : strip)
         QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
 
-    view->placeSourceText(22, 299, 630, 408);
+    view->sourceStrip().placeSourceText(22, 299, 630, 408);
     QCOMPARE(strip[0]->geometry(), QRect(22, 299, 630, 103));
     QCOMPARE(strip[1]->geometry(), QRect(22, 408, 330, 24));
     QCOMPARE(strip[2]->geometry(), QRect(360, 408, 240, 24));
     QCOMPARE(strip[3]->geometry(), QRect(608, 406, 44, 28));
     // A room too low for the view leaves it no height.
-    view->placeSourceText(22, 299, 630, 300);
+    view->sourceStrip().placeSourceText(22, 299, 630, 300);
     QCOMPARE(strip[0]->height(), 0);
 }
 
