@@ -1,6 +1,7 @@
 #include "app/PreferencesPanel.h"
 
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
 #include "app/views/PreferencesView.h"
@@ -199,7 +200,7 @@ void PreferencesPanel::showWallBelowWindow()
 {
     if (programState.wallShown())
         return;
-    views.main->orderWallBelowWindow();
+    views.main->wall().show();
     programState.wallPutUp();
 }
 
@@ -209,7 +210,7 @@ void PreferencesPanel::changeFullscreenColor()
     showOpacitySlider(colours);       // before it is shown: the row changes the panel's size
     makeColorPanelKey(colours);
 
-    views.main->showWallColour(colours->currentColor(), true);
+    views.main->wall().showColour(colours->currentColor(), true);
     showWallBelowWindow();
 }
 
@@ -218,7 +219,7 @@ void PreferencesPanel::setFullscreenColorDefault()
     views.preferences->showColour(PreferencesView::Well::Screen, QColor::fromRgbF(0, 0, 0, 0.7f));
     TopLevelWindows::orderOut(ColorPanel::shared());
     // The wall keeps its window opacity.
-    views.main->showWallColour(views.preferences->colour(PreferencesView::Well::Screen), false);
+    views.main->wall().showColour(views.preferences->colour(PreferencesView::Well::Screen), false);
     showWallBelowWindow();
 }
 

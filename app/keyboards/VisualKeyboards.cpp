@@ -8,6 +8,7 @@
 #include "app/Documents.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
@@ -213,7 +214,7 @@ void VisualKeyboards::buildKeyboards()
     drawer.showKeyboard(Keyboard::Visual);
     if (!wall_) {   // made once
         wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
-        views_.main->takeWall(wall_);
+        views_.main->wall().take(wall_);
     }
 
     // The labels and the level follow the current layout.

@@ -156,7 +156,7 @@ void CustomiseMode::enterCustomiseMode()
 
     // A pass-through: the line goes without a slide.
     if (!engine.atLineEnd())
-        views.main->copyTypingLineToFinishedField();
+        views.main->keepFinishedLine();
     engine.clearText();
     importedText.clearContext();
     if (importedText.inDock() || importedText.isWeb()) {

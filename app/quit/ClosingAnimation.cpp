@@ -5,6 +5,7 @@
 
 #include "app/quit/ClosingAnimation.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
@@ -272,5 +273,5 @@ void ClosingAnimation::rebuildAfterClosing()
 void ClosingAnimation::wallFadeOutStep(int tick)
 {
     const double full = views.preferences->colour(PreferencesView::Well::Screen).alphaF();
-    views.main->setWallAlpha(full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
+    views.main->wall().setAlpha(full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
 }

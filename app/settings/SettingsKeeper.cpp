@@ -186,8 +186,7 @@ void SettingsKeeper::showGeneralSettings()
     PreferencesView &preferences = *views.preferences;
     later.sessionRecord().showReportSettings();
 
-    window.showDrawerOpen(settings().drawerOpen);
-    window.checkCommand(Command::KeyboardDrawer, settings().drawerOpen);
+    window.markDrawerShown(settings().drawerOpen);
     if (!settings().drawerClose)
         preferences.showOption(Option::DrawerClose, false);
     if (!settings().drawerDown)

@@ -4,6 +4,7 @@
 
 #include "app/startup/StartUpStages.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
 
@@ -112,12 +113,12 @@ void StartUpStages::fadeIn()
     main.traceFirstPaints();
     qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
     if (!(programState.wallShown() && programState.firstBuild())) {
-        main.setWallOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
+        main.wall().setOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
         fadeInWindow();
         return;
     }
     // At the first start the wall fades in first, the window after it.
-    main.showWallInPlace();
+    main.wall().showInPlace();
     if (documents.showsAboutAtStartUp())
         views.about->window()->raise();
     main.window()->raise();
@@ -128,7 +129,7 @@ void StartUpStages::fadeIn()
 
 void StartUpStages::wallFadeInStep(int tick)
 {
-    views.main->setWallOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
+    views.main->wall().setOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
 }
 
 void StartUpStages::fadeInWindow()
@@ -179,7 +180,7 @@ void StartUpStages::windowFadedIn()
     if (documents.showsAboutAtStartUp()) {
         views.about->window()->hide();
         if (programState.wallShown()) {
-            views.main->showWallInPlace();
+            views.main->wall().showInPlace();
             views.main->window()->raise();
         }
     }

@@ -179,7 +179,7 @@ void LineStart::bringLineIn()
         LineLayout::Frame frame = linePlacement.lineFrame(LineField::Typing);
         frame.y = 0;
         linePlacement.setLineFrame(LineField::Typing, frame);
-        views.main->clearFinishedLine();
+        views.main->clearLineField(MainWindowView::LineField::Finished);
         beginTyping();
         return;
     }
@@ -211,7 +211,7 @@ void LineStart::scrollIn(int risen)
 
 void LineStart::lineSlidIn()
 {
-    views.main->clearFinishedLine();
+    views.main->clearLineField(MainWindowView::LineField::Finished);
     beginTyping();
 }
 

@@ -1,5 +1,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
+#include "app/views/WallView.h"
 
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
@@ -50,6 +51,7 @@ MainWindowView::MainWindowView(ProgramState &state)
 {
     form->setupUi(mainWindow);
     strip = std::make_unique<SourceTextStrip>(*form, mainWindow);
+    wallView = std::make_unique<WallView>(mainWindow);
 }
 
 // The main window owns the panels made with it as their parent.
@@ -401,8 +403,6 @@ void MainWindowView::setEditButtonEnabled(bool enabled) { form->editButton->setE
 
 void MainWindowView::showDrawerButton() { form->drawerButton->show(); }
 
-void MainWindowView::markDrawerButton(bool checked) { form->drawerButton->setChecked(checked); }
-
 void MainWindowView::pressEditButton() { form->editButton->click(); }
 
 
@@ -443,8 +443,6 @@ void MainWindowView::keepFinishedLine()
     finished->setGeometry(typed->geometry());
     finished->setStyledText(typed->styledText());
 }
-
-void MainWindowView::clearFinishedLine() { stripField(LineField::Finished)->clear(); }
 
 void MainWindowView::updateTypingStrip()
 {
@@ -496,14 +494,6 @@ void MainWindowView::clearPrompt() { form->displayString->setText(QString()); }
 
 void MainWindowView::clearLineField(LineField field) { lineField(mainWindow, field)->clear(); }
 
-void MainWindowView::copyTypingLineToFinishedField()
-{
-    StyledTextField *typing = lineField(mainWindow, LineField::Typing);
-    StyledTextField *finished = lineField(mainWindow, LineField::Finished);
-    finished->setGeometry(typing->geometry());
-    finished->setStyledText(typing->styledText());
-}
-
 void MainWindowView::raiseLineField(LineField field, int rise)
 {
     StyledTextField *f = lineField(mainWindow, field);
@@ -514,25 +504,9 @@ void MainWindowView::raiseLineField(LineField field, int rise)
 
 void MainWindowView::repaintTypingLine() { typingLine(mainWindow)->update(); }
 
-void MainWindowView::takeWall(Wall *made) { wall = made; }
-
-void MainWindowView::showWall()
-{
-    TopLevelWindows::orderFront(wall);
-    TopLevelWindows::orderBelow(wall, mainWindow);
-}
-
-void MainWindowView::hideWall() { TopLevelWindows::orderOut(wall); }
-
-void MainWindowView::showWallInPlace() { wall->show(); }
-
-void MainWindowView::setWallOpacity(double opacity) { wall->setWindowOpacity(opacity); }
-
-void MainWindowView::setWallAlpha(double alpha) { TopLevelWindows::setAlphaValue(wall, alpha); }
-
 void MainWindowView::traceFirstPaints()
 {
-    StartupTrace::watchFirstPaint(wall, "wall first painted");
+    StartupTrace::watchFirstPaint(wallView->window(), "wall first painted");
     StartupTrace::watchFirstPaint(mainWindow, "main window first painted");
 }
 
@@ -577,26 +551,6 @@ void MainWindowView::paintWindow(const QColor &colour)
         drawerView->update();
     paintBackground(mainWindow, colour);
 }
-
-void MainWindowView::showWallColour(const QColor &colour, bool opaque)
-{
-    Wall *w = wall.data();
-    if (!w)
-        return;
-    if (opaque)
-        TopLevelWindows::setAlphaValue(w, colour.alphaF());
-    w->setColor(colour);
-    w->update();
-}
-
-void MainWindowView::orderWallBelowWindow()
-{
-    Wall *w = wall.data();
-    TopLevelWindows::orderFront(w);
-    TopLevelWindows::orderBelow(w, mainWindow);
-}
-
-void MainWindowView::showDrawerOpen(bool open) { form->drawerButton->setChecked(!open); }
 
 KeyButton *MainWindowView::customisationKey(const QList<KeyButton *> *list, int key) const
 {

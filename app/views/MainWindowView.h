@@ -30,6 +30,7 @@ class QString;
 class QWidget;
 class Wall;
 class SourceTextStrip;
+class WallView;
 struct StyledText;
 namespace Ui { class MainWindow; }
 
@@ -48,6 +49,8 @@ public:
     MainWindow *window() const { return mainWindow; }
     // The source-text strip below the typing area.
     SourceTextStrip &sourceStrip() const { return *strip; }
+    // The background wall behind the main window.
+    WallView &wall() const { return *wallView; }
 
     // Busy, the progress indicator spins and the controls of `controls` rest,
     // the source-text button and its menu item with them; no longer busy, the
@@ -182,8 +185,6 @@ public:
     void setEditButtonEnabled(bool enabled);
     // The drawer's button comes back after a customise mode cut short.
     void showDrawerButton();
-    // The drawer's button marks a drawer that will be shut by its next press.
-    void markDrawerButton(bool checked);
     // The edit button's press, as the user's (nothing while it rests).
     void pressEditButton();
 
@@ -198,24 +199,11 @@ public:
     // The prompt empties (it stays as shown).
     void clearPrompt();
     void clearLineField(LineField field);
-    // The finished-line field takes the line being typed, in its place.
-    void copyTypingLineToFinishedField();
     // A field stands `rise` pixels above the bottom of the typing line (a
     // slide-out's step).
     void raiseLineField(LineField field, int rise);
     void repaintTypingLine();
 
-    // The background wall behind the main window, made by the keyboards' build.
-    void takeWall(Wall *wall);
-    // Ordered in behind the main window, or out.
-    void showWall();
-    void hideWall();
-    // Shown where it stands in the windows' order (a fade-in begins).
-    void showWallInPlace();
-    // The wall's opacity, as its fades set it: `setWallOpacity` on the window
-    // itself, `setWallAlpha` through the compositor.
-    void setWallOpacity(double opacity);
-    void setWallAlpha(double alpha);
     // The start-up's trace notes the first paint of the wall and of the main window.
     void traceFirstPaints();
     // ---- typing ----
@@ -231,7 +219,6 @@ public:
     // The finished field takes the place and the text of the line just typed
     // (to slide out), and is emptied.
     void keepFinishedLine();
-    void clearFinishedLine();
     // The strip is drawn with the next frame, once.
     void updateTypingStrip();
     // The menus while a line is typed: the commands of typing mode act (those
@@ -255,13 +242,6 @@ public:
     void reachCustomisationKeys(const QList<KeyButton *> *keys, const QList<KeyButton *> *clickAreas);
     // The main window and the drawer behind the keyboards painted in `colour`.
     void paintWindow(const QColor &colour);
-    // The wall shows `colour`; with `opaque` its window takes the colour's
-    // alpha too (otherwise it keeps its opacity).
-    void showWallColour(const QColor &colour, bool opaque);
-    // The wall in front, directly below the main window.
-    void orderWallBelowWindow();
-    // The drawer button shows the drawer open (unmarked) or closed (marked).
-    void showDrawerOpen(bool open);
     // The customisation keyboard's keys (none before it is built): a lit key
     // is selected, a dark one not.
     int customisationKeyCount() const;
@@ -303,7 +283,7 @@ private:
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;
     std::unique_ptr<SourceTextStrip> strip;
-    QPointer<Wall> wall;
+    std::unique_ptr<WallView> wallView;
     // One of the typing strip's line fields.
     StyledTextField *stripField(LineField field) const;
 

@@ -14,6 +14,7 @@
 #include "app/Sounds.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/AboutView.h"
 #include "app/views/KeyboardTypeChooserView.h"
 #include "app/views/LicenseView.h"
@@ -67,11 +68,11 @@ void WindowAndDrawer::toggleWall()
 {
     if (programState.wallShown()) {
         sounds.play(SoundSlot::Off);
-        views.main->hideWall();
+        views.main->wall().hide();
         programState.wallTakenDown();
     } else {
         sounds.play(SoundSlot::On);
-        views.main->showWall();
+        views.main->wall().show();
         programState.wallPutUp();
     }
 }
@@ -132,12 +133,10 @@ void WindowAndDrawer::toggleDrawer()
     window.setCommandEnabled(Command::KeyboardDrawer, false);
     // Opening or closing counts as open: the toggle closes it.
     if (!views.drawer->isClosed()) {
-        window.markDrawerButton(true);
-        window.checkCommand(Command::KeyboardDrawer, false);
+        window.markDrawerShown(false);
         settingsChanges.set(Setting::drawerOpen, false);
     } else {
-        window.markDrawerButton(false);
-        window.checkCommand(Command::KeyboardDrawer, true);
+        window.markDrawerShown(true);
         settingsChanges.set(Setting::drawerOpen, true);
     }
     views.drawer->toggle();
@@ -172,8 +171,7 @@ bool WindowAndDrawer::drawerShouldClose()
         return false;
     sounds.playAfresh(SoundSlot::Smile);
     settingsChanges.set(Setting::drawerOpen, false);
-    views.main->checkCommand(MainWindowView::Command::KeyboardDrawer, false);
-    views.main->markDrawerButton(true);
+    views.main->markDrawerShown(false);
     return true;
 }
 
@@ -241,7 +239,7 @@ void bringForward(const Views &views, const ProgramState &state)
 void WindowAndDrawer::applicationWillResignActive()
 {
     if (!hideRequested_ && programState.wallShown())
-        views.main->hideWall();
+        views.main->wall().hide();
     if (views.preferences && views.preferences->isShown())
         views.preferences->hide();
     // A key held while the program loses the keyboard never sees its release:
@@ -272,6 +270,6 @@ void WindowAndDrawer::applicationWillBecomeActive()
 {
     bringForward(views, programState);
     if (!hideRequested_ && programState.wallShown())
-        views.main->showWall();
+        views.main->wall().show();
     hideRequested_ = false;
 }
