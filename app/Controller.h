@@ -103,7 +103,7 @@ public:
 
     // ---- creation ---------------------------------------------------------
     void startUp();                       // after the interface is connected
-    void setUpInterface();                     // the first phase of startUp
+    void setUpInterface();   // the first phase of startUp (tests set up the interface alone)
     // The settings and their store: the load with the crash check, the
     // settings shown, the restore-defaults alert, the save at quit.
     SettingsKeeper &settingsKeeper() { return *settingsKeeper_; }
@@ -124,9 +124,6 @@ public:
     // the drawer's size, the toolbar's Add Language/Layout.
     VisualKeyboards &visualKeyboards() { return *visualKeyboards_; }
     const VisualKeyboards &visualKeyboards() const { return *visualKeyboards_; }
-
-    // ---- handlers of the windows' signals and of the loader ------------------
-    void keyboardTypeKnown();
 
     // ---- application delegate ----------------------------------------------
     // Activation and the key window go to the window and drawer; a terminate
@@ -180,9 +177,6 @@ public:
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
     // gives the main window its toolbar.
     void applicationDidFinishLaunching() override;
-
-    // The settings to disk; a failure is told as a file notice.  False when it failed.
-    bool syncSettings() { return settingsKeeper_->syncSettings(); }
 
     // The session log, the reports, the statistics history and the run log.
     SessionRecord &sessionRecord() { return *sessionRecord_; }
@@ -241,6 +235,10 @@ signals:
     void nextLineRequested();
 
 private:
+    // The keyboard type is known (asked or detected): the start-up goes on.
+    void keyboardTypeKnown();
+    // The settings to disk; a failure is told as a file notice.  False when it failed.
+    bool syncSettings() { return settingsKeeper_->syncSettings(); }
     // The signals the controller follows: the main window's keys and the
     // program's activation (the clipboard is followed from the creation).
     void connectSignals();

@@ -345,7 +345,7 @@ private slots:
 
         // The same file again: no second alert this run.
         r.c->settingsStore()->setBool("SUCheckAtStartup", false);
-        r.c->syncSettings();
+        r.c->settingsKeeper().syncSettings();
         r.c->housekeeping().tick();
         QCOMPARE(Alerts::log().size(), 1);
         OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
