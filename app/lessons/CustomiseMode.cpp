@@ -174,7 +174,7 @@ void CustomiseMode::slideLineOut(int tick)
     const LineField field = !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? LineField::Typing : LineField::Finished;
     views.main->raiseLineField(field, 2 * tick);
     if (tick < slideOutTicks)
-        views.main->repaintTypingLine();
+        views.main->updateTypingStrip();
 }
 
 // After the slide: the housekeeping timer runs again, the typing line gives

@@ -195,7 +195,7 @@ void ClosingAnimation::slideLineOut(int tick)
     // The field rises 2 pixels a tick above its place in the line.
     views.main->raiseLineField(field, 2 * tick);
     if (tick < slideOutTicks)
-        views.main->repaintTypingLine();
+        views.main->updateTypingStrip();
 }
 
 void ClosingAnimation::lineSlidOut()

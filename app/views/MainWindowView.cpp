@@ -410,12 +410,6 @@ void MainWindowView::pressEditButton() { form->editButton->click(); }
 
 // ---- typing ----------------------------------------------------------------------------------
 
-StyledTextField *MainWindowView::stripField(LineField field) const
-{
-    return mainWindow->findChild<StyledTextField *>(field == LineField::Typing ? QStringLiteral("viewScroll")
-                                                                              : QStringLiteral("viewScrollPlus"));
-}
-
 QRect MainWindowView::lineFieldGeometry(LineField field) const { return stripField(field)->geometry(); }
 
 void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry)
@@ -425,8 +419,7 @@ void MainWindowView::setLineFieldGeometry(LineField field, const QRect &geometry
 
 int MainWindowView::typingStripHeight() const
 {
-    const QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString"));
-    return strip ? strip->height() : int(LineLayout::containerHeight);
+    return typingStrip ? typingStrip->height() : int(LineLayout::containerHeight);
 }
 
 void MainWindowView::showTypedLine(const StyledText &line) { stripField(LineField::Typing)->setStyledText(line); }
@@ -446,8 +439,8 @@ void MainWindowView::keepFinishedLine()
 
 void MainWindowView::updateTypingStrip()
 {
-    if (QWidget *strip = mainWindow->findChild<QWidget *>(QStringLiteral("viewString")))
-        strip->update();
+    if (typingStrip)
+        typingStrip->update();
 }
 
 void MainWindowView::setTypingMenusEnabled(bool enabled)
@@ -462,29 +455,15 @@ void MainWindowView::setTypingMenusEnabled(bool enabled)
                        false);
 }
 
-namespace {
-
-// The typing line and its two fields, made by the window's set-up.
-QWidget *typingLine(const MainWindow *window) { return window->findChild<QWidget *>(QStringLiteral("viewString")); }
-
-StyledTextField *lineField(const MainWindow *window, MainWindowView::LineField field)
-{
-    return window->findChild<StyledTextField *>(field == MainWindowView::LineField::Typing ? QStringLiteral("viewScroll")
-                                                                                           : QStringLiteral("viewScrollPlus"));
-}
-
-
-}
-
 void MainWindowView::showTypingLine()
 {
-    typingLine(mainWindow)->show();
+    typingStrip->show();
     form->displayString->hide();
 }
 
 void MainWindowView::showPrompt(const QString &text)
 {
-    typingLine(mainWindow)->hide();
+    typingStrip->hide();
     form->displayString->setAlignment(Qt::AlignCenter);
     form->displayString->setText(text);
     form->displayString->show();
@@ -492,17 +471,15 @@ void MainWindowView::showPrompt(const QString &text)
 
 void MainWindowView::clearPrompt() { form->displayString->setText(QString()); }
 
-void MainWindowView::clearLineField(LineField field) { lineField(mainWindow, field)->clear(); }
+void MainWindowView::clearLineField(LineField field) { stripField(field)->clear(); }
 
 void MainWindowView::raiseLineField(LineField field, int rise)
 {
-    StyledTextField *f = lineField(mainWindow, field);
+    StyledTextField *f = stripField(field);
     QRect frame = f->geometry();
-    frame.moveTop(typingLine(mainWindow)->height() - frame.height() - rise);
+    frame.moveTop(typingStrip->height() - frame.height() - rise);
     f->setGeometry(frame);
 }
-
-void MainWindowView::repaintTypingLine() { typingLine(mainWindow)->update(); }
 
 void MainWindowView::traceFirstPaints()
 {
@@ -630,7 +607,7 @@ void MainWindowView::setUpShortcuts()
 }
 
 
-MainWindowView::TypingLineFields MainWindowView::makeTypingLine()
+void MainWindowView::makeTypingLine()
 {
     // 630 x 60, measured from the bottom edge of the content.
     constexpr QRectF typingLine(22.5, 117.5, 630, 60);
@@ -640,11 +617,12 @@ MainWindowView::TypingLineFields MainWindowView::makeTypingLine()
     strip->setObjectName(QStringLiteral("viewString"));
     strip->setGeometry(line);
     strip->setToolTip(localized("Type the character placed between sliders"));
-    TypingLineFields fields{strip, new StyledTextField(strip), new StyledTextField(strip)};
-    fields.field->setObjectName(QStringLiteral("viewScroll"));
-    fields.nextField->setObjectName(QStringLiteral("viewScrollPlus"));
-    for (StyledTextField *field : {fields.field, fields.nextField})
+    typingStrip = strip;
+    typedField = new StyledTextField(strip);
+    finishedField = new StyledTextField(strip);
+    typedField->setObjectName(QStringLiteral("viewScroll"));
+    finishedField->setObjectName(QStringLiteral("viewScrollPlus"));
+    for (StyledTextField *field : {typedField, finishedField})
         field->setGeometry(0, line.height(), line.width(), line.height());
     strip->show();
-    return fields;
 }

@@ -202,7 +202,6 @@ public:
     // A field stands `rise` pixels above the bottom of the typing line (a
     // slide-out's step).
     void raiseLineField(LineField field, int rise);
-    void repaintTypingLine();
 
     // The start-up's trace notes the first paint of the wall and of the main window.
     void traceFirstPaints();
@@ -267,11 +266,7 @@ public:
     void setUpShortcuts();
     // The typing line: a strip whose two fields rest just below its visible
     // area until a line slides in.
-    struct TypingLineFields {
-        QWidget *strip;
-        StyledTextField *field, *nextField;
-    };
-    TypingLineFields makeTypingLine();
+    void makeTypingLine();
 
 private:
     // The wiring of the controls to their handlers reads the form.
@@ -284,8 +279,10 @@ private:
     MainWindow *mainWindow;
     std::unique_ptr<SourceTextStrip> strip;
     std::unique_ptr<WallView> wallView;
-    // One of the typing strip's line fields.
-    StyledTextField *stripField(LineField field) const;
+    // The typing strip and its two line fields, as makeTypingLine made them.
+    StyledTextField *stripField(LineField field) const { return field == LineField::Typing ? typedField : finishedField; }
+    QWidget *typingStrip = nullptr;
+    StyledTextField *typedField = nullptr, *finishedField = nullptr;
 
     // ---- lessons and preferences ----
     KeyButton *customisationKey(const QList<KeyButton *> *keys, int key) const;
