@@ -178,10 +178,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
-        const QList<KeyButton *> &keys = views_.drawer->customisationKeys();
-        for (int b = 0; b < keys.size(); ++b)
+        for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
             if (KeyboardGeometry::isKeyHalf(b))
-                keys[b]->setEnabled(false);
+                views_.drawer->setKeySelected(b, false);
     };
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel(),
@@ -190,11 +189,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                            engine(), sessionRecord(), fileNotices(), textImporter(),
                                            TextMode::KeyHalves{.darken = darkenKeyHalves,
                                                                .light =
-                                                                   [this](int b) {
-                                                                       const QList<KeyButton *> &keys = views_.drawer->customisationKeys();
-                                                                       if (b >= 0 && b < keys.size())
-                                                                           keys[b]->setEnabled(true);
-                                                                   }},
+                                                                   [this](int b) { views_.drawer->setKeySelected(b, true); }},
                                            [this](bool resetBrownString) {
                                                typingSession().foldExerciseCounters(resetBrownString);
                                            });

@@ -137,10 +137,8 @@ void Interface::takeMainWindowControls(Controller &c)
                      .help = &f.helpView,
                      .chooser = &f.chooserView,
                      .drawer = &f.drawerView};
-    // The drawer's colour field and the customisation keyboard's keys, which
-    // the view's intents reach.
+    // The drawer's colour field, which the view's intents paint.
     f.mainView->reachDrawer(f.drawerView.colourField(), f.drawerView.content());
-    f.mainView->reachCustomisationKeys(&f.drawerView.customisationKeys(), &f.drawerView.customisationClickAreas());
 }
 
 // The panels' controls: the About window, the agreement, help, the chooser

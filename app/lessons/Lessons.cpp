@@ -7,6 +7,7 @@
 // keyboards.
 
 #include "app/lessons/Lessons.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 
@@ -38,19 +39,19 @@ constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
 constexpr int spaceKey = 49;
 
 // Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
-void darkenCustomisationKeyboard(MainWindowView &window)
+void darkenCustomisationKeyboard(DrawerView &drawer)
 {
-    for (int b = 0; b < window.customisationKeyCount(); ++b)
+    for (int b = 0; b < drawer.customisationKeyCount(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            window.setKeyLit(b, false);
+            drawer.setKeySelected(b, false);
 }
 
 // The key halves take the lit state given; the other keys stay as they are.
-void lightCustomisationKeyboard(MainWindowView &window, const LevelModel::Buttons &lit)
+void lightCustomisationKeyboard(DrawerView &drawer, const LevelModel::Buttons &lit)
 {
-    for (int b = 0; b < window.customisationKeyCount() && b < int(lit.size()); ++b)
+    for (int b = 0; b < drawer.customisationKeyCount() && b < int(lit.size()); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
-            window.setKeyLit(b, lit[size_t(b)]);
+            drawer.setKeySelected(b, lit[size_t(b)]);
 }
 
 }
@@ -87,7 +88,7 @@ void Lessons::changeLevel(Origin origin)
     // Level "OFF" keeps the keyboard and the training set as they are.
     if (settings.level != 0) {
         const Level &level = settings.currentLevels.value(settings.level);
-        lightCustomisationKeyboard(*views.main, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+        lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
         levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
     }
 
@@ -113,12 +114,11 @@ void Lessons::changeLevel(Origin origin)
 
 void Lessons::takeTrainingSet(const LevelModel::TrainingSet &set)
 {
-    MainWindowView &window = *views.main;
-    darkenCustomisationKeyboard(window);
+    darkenCustomisationKeyboard(*views.drawer);
     const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
-    for (int b = 0; b < window.customisationKeyCount() && b < int(lit.size()); ++b)
+    for (int b = 0; b < views.drawer->customisationKeyCount() && b < int(lit.size()); ++b)
         if (lit[size_t(b)])
-            window.setKeyLit(b, true);
+            views.drawer->setKeySelected(b, true);
     levelBook.setTrainingSet(set);
 }
 
@@ -133,8 +133,8 @@ void Lessons::takeEditedLevel()
     if (changes) {
         views.main->setLevelControlsEnabled(false);
         LevelModel::Buttons lit{};
-        for (int b = 0; b < views.main->customisationKeyCount() && b < int(lit.size()); ++b)
-            lit[size_t(b)] = views.main->keyLit(b);
+        for (int b = 0; b < views.drawer->customisationKeyCount() && b < int(lit.size()); ++b)
+            lit[size_t(b)] = views.drawer->keySelected(b);
         levelBook.takeEditedLevel(lit);
         // The titles are built again only when a level list changed.
         if (levelBook.titlesOutdated()) {
@@ -195,7 +195,7 @@ void Lessons::levelCopy()
 {
     levelBook.copyLevel();
     views.main->setCommandEnabled(MainWindowView::Command::PasteLevel, true);
-    darkenCustomisationKeyboard(*views.main);
+    darkenCustomisationKeyboard(*views.drawer);
     sounds.play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkCopy(); }, false, this));
@@ -204,14 +204,14 @@ void Lessons::levelCopy()
 void Lessons::blinkCopy()
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(*views.main, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+    lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
 }
 
 void Lessons::levelPaste()
 {
     views.main->setLevelControlsEnabled(false);
     levelBook.pasteLevel();
-    darkenCustomisationKeyboard(*views.main);
+    darkenCustomisationKeyboard(*views.drawer);
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkPaste(); }, false, this));
 }
 
@@ -257,7 +257,7 @@ void Lessons::changeSpeedToMoveUp(int tag) { settingsChanges.set(Setting::rule5,
 // The pressed key's half is clicked, as the mouse would: Shift takes the upper half.
 void Lessons::selectPressedKey(const KeyPress &key)
 {
-    views.main->clickKey(key.keyval + (key.shift ? upperHalf : 0));
+    views.drawer->clickKey(key.keyval + (key.shift ? upperHalf : 0));
 }
 
 void Lessons::refuseUnselectableKey()
@@ -289,18 +289,17 @@ void Lessons::haveSeen() { sounds.play(SoundSlot::Off); }
 
 void Lessons::switchOnOff(int key)
 {
-    MainWindowView &window = *views.main;
-    if (key < 0 || key >= window.customisationKeyCount())
+    if (key < 0 || key >= views.drawer->customisationKeyCount())
         return;
-    window.setKeyClickable(key, false);
-    if (!window.keyLit(key)) {
+    views.drawer->setKeyClickable(key, false);
+    if (!views.drawer->keySelected(key)) {
         sounds.play(SoundSlot::On);
-        window.setKeyLit(key, true);
+        views.drawer->setKeySelected(key, true);
     } else {
         sounds.play(SoundSlot::Off);
-        window.setKeyLit(key, false);
+        views.drawer->setKeySelected(key, false);
     }
-    window.setKeyClickable(key, true);
+    views.drawer->setKeyClickable(key, true);
     // The housekeeping tick writes the toggles back into the level.
     if (views.main->selectedLevel() != 0)
         levelBook.markEdited();
@@ -320,28 +319,28 @@ void Lessons::selectAll()
         return k != spaceKey && keyboardLayout.map().letU[size_t(k + keyCount * plane)] != 0;
     };
     // The key of `k` in `plane`, or -1 when the keyboard has none.
-    auto button = [&window](int k, int plane) {
+    auto button = [this](int k, int plane) {
         const int index = k + upperHalf * plane;
-        return index < window.customisationKeyCount() ? index : -1;
+        return index < views.drawer->customisationKeyCount() ? index : -1;
     };
 
     bool found = false;
     for (int plane = 0; plane < 2 && !found; ++plane)
         for (int k = 0; k < keyCount && !found; ++k)
-            if (const int b = button(k, plane); b >= 0 && producible(k, plane) && !window.keyLit(b))
+            if (const int b = button(k, plane); b >= 0 && producible(k, plane) && !views.drawer->keySelected(b))
                 found = true;
 
     if (found) {
         for (int plane = 0; plane < 2; ++plane)
             for (int k = 0; k < keyCount; ++k)
                 if (const int b = button(k, plane); b >= 0 && producible(k, plane))
-                    window.setKeyLit(b, true);
+                    views.drawer->setKeySelected(b, true);
         sounds.play(SoundSlot::On);
     } else {
         for (int plane = 0; plane < 2; ++plane)
             for (int k = 0; k < keyCount; ++k)
                 if (const int b = button(k, plane); b >= 0)
-                    window.setKeyLit(b, false);
+                    views.drawer->setKeySelected(b, false);
         sounds.play(SoundSlot::Off);
     }
 

@@ -17,6 +17,7 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/typing/Housekeeping.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
@@ -272,10 +273,10 @@ void SettingsKeeper::saveSettings()
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
     // then the lit plain keys and the lit Shift keys in ascending order.  Before
     // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (settings().level == 0 && views.main->customisationKeyCount() == LevelModel::buttonCount) {
+    if (settings().level == 0 && views.drawer->customisationKeyCount() == LevelModel::buttonCount) {
         LevelModel::Buttons lit{};
         for (int b = 0; b < LevelModel::buttonCount; ++b)
-            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && views.main->keyLit(b);
+            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && views.drawer->keySelected(b);
         Levels levels = settings().currentLevels;
         levels[0] = LevelModel::levelFromButtons(lit);
         changes_.set(Setting::currentLevels, levels);

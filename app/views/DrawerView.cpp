@@ -69,3 +69,21 @@ bool DrawerView::keySelected(int button) const
     KeyButton *key = keys.value(button);
     return key && key->isEnabledTo(key->parentWidget());
 }
+
+void DrawerView::setKeySelected(int button, bool selected)
+{
+    if (KeyButton *key = keys.value(button))
+        key->setEnabled(selected);
+}
+
+void DrawerView::clickKey(int button)
+{
+    if (KeyButton *area = clickAreas.value(button))
+        area->click();
+}
+
+void DrawerView::setKeyClickable(int button, bool clickable)
+{
+    if (KeyButton *area = clickAreas.value(button))
+        area->setEnabled(clickable);
+}

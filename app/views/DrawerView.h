@@ -51,8 +51,15 @@ public:
     void takeCustomisationKeys(const QList<KeyButton *> &keys, const QList<KeyButton *> &clickAreas);
     const QList<KeyButton *> &customisationKeys() const { return keys; }
     const QList<KeyButton *> &customisationClickAreas() const { return clickAreas; }
-    // Whether a key half is selected (lit, whatever the keyboard's own state).
+    int customisationKeyCount() const { return int(keys.size()); }
+    // Whether a key half is selected (lit, whatever the keyboard's own state),
+    // and its selection shown.
     bool keySelected(int button) const;
+    void setKeySelected(int button, bool selected);
+    // A click on a key's click area, as the mouse would make it: its handler
+    // is called when the area takes clicks; whether the area takes clicks.
+    void clickKey(int button);
+    void setKeyClickable(int button, bool clickable);
 
 private:
     // The controls the concerns not yet speaking to the view read.

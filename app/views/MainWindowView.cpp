@@ -515,49 +515,12 @@ void MainWindowView::reachDrawer(QLabel *colour, QWidget *view)
     drawerView = view;
 }
 
-void MainWindowView::reachCustomisationKeys(const QList<KeyButton *> *theKeys, const QList<KeyButton *> *theClickAreas)
-{
-    keys = theKeys;
-    clickAreas = theClickAreas;
-}
-
 void MainWindowView::paintWindow(const QColor &colour)
 {
     paintBackground(drawerColour, colour);
     if (drawerView)
         drawerView->update();
     paintBackground(mainWindow, colour);
-}
-
-KeyButton *MainWindowView::customisationKey(const QList<KeyButton *> *list, int key) const
-{
-    return list && key >= 0 && key < list->size() ? list->at(key) : nullptr;
-}
-
-int MainWindowView::customisationKeyCount() const { return keys ? int(keys->size()) : 0; }
-
-bool MainWindowView::keyLit(int key) const
-{
-    const KeyButton *k = customisationKey(keys, key);
-    return k && k->isEnabledTo(k->parentWidget());
-}
-
-void MainWindowView::setKeyLit(int key, bool lit)
-{
-    if (KeyButton *k = customisationKey(keys, key))
-        k->setEnabled(lit);
-}
-
-void MainWindowView::clickKey(int key)
-{
-    if (KeyButton *area = customisationKey(clickAreas, key))
-        area->click();
-}
-
-void MainWindowView::setKeyClickable(int key, bool clickable)
-{
-    if (KeyButton *area = customisationKey(clickAreas, key))
-        area->setEnabled(clickable);
 }
 
 // ---- texts, record and documents ----------------------------------------------------------

@@ -233,24 +233,10 @@ public:
 
     // ---- lessons and preferences ----
     // The drawer's colour field and its keyboards' place, which the drawer's
-    // view makes, and the customisation keyboard's key halves, which the
-    // keyboards' build hands to the drawer's view: 121 keys, each with its
-    // display and its click area above it.  The view reaches them through
-    // what it is given here.
+    // view makes; the view paints them with the window.
     void reachDrawer(QLabel *drawerColour, QWidget *drawerView);
-    void reachCustomisationKeys(const QList<KeyButton *> *keys, const QList<KeyButton *> *clickAreas);
     // The main window and the drawer behind the keyboards painted in `colour`.
     void paintWindow(const QColor &colour);
-    // The customisation keyboard's keys (none before it is built): a lit key
-    // is selected, a dark one not.
-    int customisationKeyCount() const;
-    bool keyLit(int key) const;
-    void setKeyLit(int key, bool lit);
-    // A click on a key's click area, as the mouse would make it: its handler
-    // is called when the area takes clicks.
-    void clickKey(int key);
-    // Whether the key's click area takes clicks.
-    void setKeyClickable(int key, bool clickable);
 
     // ---- texts, record and documents ----
     // The edit button shows the mode: pressed in the customise mode.
@@ -285,9 +271,6 @@ private:
     StyledTextField *typedField = nullptr, *finishedField = nullptr;
 
     // ---- lessons and preferences ----
-    KeyButton *customisationKey(const QList<KeyButton *> *keys, int key) const;
     QLabel *drawerColour = nullptr;
     QWidget *drawerView = nullptr;
-    const QList<KeyButton *> *keys = nullptr;
-    const QList<KeyButton *> *clickAreas = nullptr;
 };
