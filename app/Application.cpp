@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QTimer>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMenu>
 #include <QPointer>
 #include <QSessionManager>
@@ -16,13 +19,22 @@
 #include <utility>
 
 // The program's icon, compiled into the core library (registered by name, or
-// the linker drops it).
+// the linker drops it).  The window system receives every size of it for every
+// window the program makes, so it carries the two a window list or switcher
+// shows; the larger ones are installed for the desktop entry.  Each file is
+// read as the PNG it is: an image reader left to guess would first load every
+// image-format plugin installed to ask it.
 static QIcon programIcon()
 {
     Q_INIT_RESOURCE(icons);
     QIcon icon;
-    for (int size : {48, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/klavolo-%1.png").arg(size), QSize(size, size));
+    for (int size : {48, 128}) {
+        QImageReader reader(QStringLiteral(":/icons/klavolo-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

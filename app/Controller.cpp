@@ -317,8 +317,7 @@ void Controller::setUpInterface()
     // From here on the controller follows its signals (the copies among them).
     connectSignals();
     sounds().restoreDefaults();
-    Interface::setUpColourPanel();
-    preferencesPanel().connectColourWells();
+    preferencesPanel().connectColourWells();   // and the colour panel when it is first shown
     mainView.makeTypingLine();
     // Menus that wait for the first line.
     using enum MainWindowView::Command;

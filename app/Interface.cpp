@@ -446,15 +446,6 @@ void Interface::wireMenuItems(Controller &c)
                      [&c, item = m.menuKeyboardType] { item->setEnabled(!c.keyboardLayout().typeNamedByModel()); });
 }
 
-void Interface::setUpColourPanel()
-{
-    QColorDialog *panel = ColorPanel::shared();
-    panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    ColorPanel::showOpacity(false);
-    panel->move(0, 0);
-    panel->resize(300, 600);
-}
-
 // The toolbar's items, made when the toolbar is built or rearranged.
 void Interface::wireToolbarItem(Controller &c, QAction *item, const QString &identifier)
 {

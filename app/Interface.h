@@ -28,7 +28,6 @@ public:
     static void wireToolbarItem(Controller &c, QAction *item, const QString &identifier);
     // The shared colour panel, set up at the start-up: in front of the
     // program's windows, without opacity, in its corner.
-    static void setUpColourPanel();
 
 private:
     struct Forms;

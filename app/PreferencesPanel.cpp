@@ -144,8 +144,13 @@ void PreferencesPanel::connectColourWells()
 {
     connect(views.preferences, &PreferencesView::colourWellActivated, this, &PreferencesPanel::applyActiveColourWell);
     // The panel hands the colour to the active well first (its own connection
-    // is the older one), then the well's handler applies it.
-    connect(ColorPanel::shared(), &QColorDialog::currentColorChanged, this, &PreferencesPanel::applyActiveColourWell);
+    // is the older one), then the well's handler applies it.  It takes the
+    // windows' colour as the other panels do.
+    ColorPanel::whenMade(this, [this](QColorDialog *panel) {
+        connect(panel, &QColorDialog::currentColorChanged, this, &PreferencesPanel::applyActiveColourWell);
+        if (!settings.windowIsTextured)
+            paintBackground(panel, views.preferences->colour(PreferencesView::Well::Window));
+    });
 }
 
 void PreferencesPanel::applyActiveColourWell()

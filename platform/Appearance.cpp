@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <optional>
@@ -16,9 +17,26 @@ std::optional<QPalette> &keptDesktopPalette()
     return kept;
 }
 
+// Whether the session's bus is there to be asked: its address in the
+// environment, or the user's bus socket in the runtime folder.  Without
+// either, the D-Bus library would launch a bus of its own (on X11), which has
+// no portal on it.
+bool sessionBusKnown()
+{
+    static const bool known = [] {
+        if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+    }();
+    return known;
+}
+
 // The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 no preference.
 int portalColorScheme()
 {
+    if (!sessionBusKnown())
+        return 0;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return 0;

@@ -11,6 +11,22 @@ QPointer<QColorDialog> &colorPanel()
     static QPointer<QColorDialog> panel;
     return panel;
 }
+
+struct Finishing {
+    QPointer<QObject> context;
+    std::function<void(QColorDialog *)> finish;
+    void operator()(QColorDialog *panel) const
+    {
+        if (context && finish)
+            finish(panel);
+    }
+};
+
+Finishing &finishing()
+{
+    static Finishing finishing;
+    return finishing;
+}
 }
 
 QColorDialog *ColorPanel::shared()
@@ -26,8 +42,20 @@ QColorDialog *ColorPanel::shared()
             if (ColorWell *well = ColorWell::activeWell())
                 well->setColor(c);
         });
+        panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        panel->setOption(QColorDialog::ShowAlphaChannel, false);
+        panel->move(0, 0);
+        panel->resize(300, 600);
+        finishing()(panel);
     }
     return panel;
+}
+
+void ColorPanel::whenMade(QObject *context, std::function<void(QColorDialog *)> finish)
+{
+    finishing() = Finishing{context, std::move(finish)};
+    if (exists())
+        finishing()(colorPanel());
 }
 
 bool ColorPanel::exists() { return !colorPanel().isNull(); }

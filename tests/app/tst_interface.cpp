@@ -12,6 +12,7 @@
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
 #include "widgets/Alert.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "platform/SettingsStore.h"
@@ -215,7 +216,7 @@ void TestInterface::stateAfterSetUp()
                                                             widgets().speedField, widgets().speedBox})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
     QCOMPARE(widgets().theTabView->currentIndex(), 0);
-    QVERIFY(widgets().theColorPanel);
+    QVERIFY(!ColorPanel::exists());   // made when a colour well first asks for it
     QVERIFY(widgets().speedField->font().bold());
     QCOMPARE(widgets().speedField->font().pixelSize(), 30);
 }

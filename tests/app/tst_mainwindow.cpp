@@ -264,7 +264,7 @@ void TestMainWindow::clickOnTheWall()
     if (wellActive) {
         widgets().prefsPanel->show();
         widgets().screenColorWell->activate();
-        QVERIFY(widgets().theColorPanel->isVisible());
+        QVERIFY(widgets().theColorPanel()->isVisible());
     }
     QTest::mouseClick(widgets().wall, Qt::LeftButton, {}, QPoint(400, 300));
     QVERIFY(!widgets().wall->isVisible());
@@ -272,7 +272,7 @@ void TestMainWindow::clickOnTheWall()
     QVERIFY(!widgets().menuBackground->isChecked());
     QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
     QVERIFY(!widgets().screenColorWell->isActive());
-    QVERIFY(!widgets().theColorPanel->isVisible());
+    QVERIFY(!widgets().theColorPanel() || !widgets().theColorPanel()->isVisible());
     widgets().prefsPanel->hide();
 }
 
@@ -855,11 +855,11 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
     widgets().theAboutWindow->show();
     widgets().prefsPanel->show();
     widgets().windowColorWell->activate();
-    QVERIFY(widgets().theColorPanel->isVisible());
+    QVERIFY(widgets().theColorPanel()->isVisible());
     c.closingAnimation().start();
     QVERIFY(!widgets().theAboutWindow->isVisible());
     QVERIFY(!widgets().prefsPanel->isVisible());
-    QVERIFY(!widgets().theColorPanel->isVisible());
+    QVERIFY(!widgets().theColorPanel()->isVisible());
     QVERIFY(!widgets().windowColorWell->isActive());
     // Nothing else: no slide, the controls as they were.
     QVERIFY(!animating(c));

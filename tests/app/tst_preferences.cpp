@@ -43,7 +43,7 @@ struct Prefs : TestFixture {
         output.events.clear();
         output.sounding.clear();   // the panel's on sound has ended
     }
-    QColorDialog *colours() const { return widgets().theColorPanel; }
+    QColorDialog *colours() const { return widgets().theColorPanel(); }
     // The colour panel offers `color` to the active well.
     void pick(const QColor &color) const { colours()->setCurrentColor(color); }
 };

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
+#include "widgets/ColorPanel.h"
 #include "widgets/Controls.h"
 #include "widgets/FontPanel.h"
 #include "platform/Paths.h"
@@ -195,7 +196,8 @@ void TestSettingsLoad::storedValuesReachFieldsAndControls_data()
         << Check([](Controller &c) {
         QVERIFY(!c.settings().windowIsTextured && !widgets().windowIsTextured->isChecked());
         for (QWidget *w : std::initializer_list<QWidget *>{widgets().window, widgets().prefsPanel, widgets().licensePanel, widgets().panel,
-                                                           widgets().theAboutWindow, widgets().showRTFPanel, widgets().theColorPanel})
+                                                           widgets().theAboutWindow, widgets().showRTFPanel,
+                                                           ColorPanel::shared()})   // made now, after the load
             QVERIFY2(paintedWith(w, QColor(10, 20, 30)), qPrintable(w->objectName()));
     });
     QTest::newRow("textured window paints none") << QVariantMap{{"WindowColor", Colors::toVariant(QColor(10, 20, 30))}}

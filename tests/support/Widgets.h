@@ -87,7 +87,8 @@ struct Widgets {
                  *resmarting = nullptr, *checkAtStartup = nullptr, *drawerClose = nullptr, *drawerDown = nullptr;
     QCheckBox *fitFont = nullptr, *windowIsTextured = nullptr, *reportCreate = nullptr;
     ColorWell *windowColorWell = nullptr, *screenColorWell = nullptr, *terminatorColorWell = nullptr;
-    QColorDialog *theColorPanel = nullptr;
+    // The colour panel, once a colour well has made it.
+    QColorDialog *theColorPanel() const { return ColorPanel::exists() ? ColorPanel::shared() : nullptr; }
 
     // The drawer and what it holds.
     Drawer *drawer = nullptr;
@@ -232,7 +233,6 @@ inline Widgets widgets(QWidget *mainWindow = nullptr)
     KLAVOLO_FIND(resmarting); KLAVOLO_FIND(checkAtStartup); KLAVOLO_FIND(drawerClose); KLAVOLO_FIND(drawerDown);
     KLAVOLO_FIND(fitFont); KLAVOLO_FIND(windowIsTextured); KLAVOLO_FIND(reportCreate); KLAVOLO_FIND(windowColorWell);
     KLAVOLO_FIND(screenColorWell); KLAVOLO_FIND(terminatorColorWell);
-    w.theColorPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
 
     if (w.window)
         w.drawer = w.window->findChild<Drawer *>(QString(), Qt::FindDirectChildrenOnly);
