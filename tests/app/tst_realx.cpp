@@ -1,8 +1,8 @@
 // The program as a user meets it on an X server with a window manager: dead
 // keys reach the typing line whatever input method the session names while
 // the fields of other windows keep composing them, the menus' shortcuts work
-// in every window, and the fixed-size panels carry the hints of fixed-size
-// dialogs.
+// in every window, the fixed-size panels carry the hints of fixed-size
+// dialogs, and the windows carry the program's icon.
 
 #include "tests/support/RealX.h"
 
@@ -17,6 +17,7 @@ private slots:
     void quitShortcutInEveryWindow_data();
     void quitShortcutInEveryWindow();
     void panelsAreFixedSizeDialogs();
+    void windowsCarryTheProgramIcon();
 
 private:
     RealX::Server server;
@@ -285,6 +286,38 @@ void TestRealX::panelsAreFixedSizeDialogs()
     QTest::qWait(300);
     QVERIFY(program.terminate());
     QCOMPARE(program.settings().value(QStringLiteral("TypingPriority")).toInt(), 2);
+}
+
+// The sizes of the icon a window offers the window manager (_NET_WM_ICON),
+// as xprop lists them.
+QStringList iconSizes(const RealX::Server &server, const QString &window)
+{
+    QStringList sizes;
+    static const QRegularExpression icon(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    for (const QRegularExpressionMatch &m : icon.globalMatch(server.property(window, QStringLiteral("_NET_WM_ICON"))))
+        sizes << m.captured(1) + QLatin1Char('x') + m.captured(2);
+    return sizes;
+}
+
+// The main window, the wall and the drawer offer the icon in the sizes a
+// window list or switcher shows (the larger ones are the desktop entry's).
+void TestRealX::windowsCarryTheProgramIcon()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    RealX::Program program(server);
+    QVariantMap settings = typingSettings({0});
+    settings.insert(QStringLiteral("ShowBackground"), true);
+    settings.insert(QStringLiteral("DrawerOpen"), true);
+    program.storeSettings(settings);
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(program.waitForTypingLine(window));
+    const QStringList windows = server.windows(program.pid());
+    QVERIFY2(windows.size() >= 3, qPrintable(windows.join(QLatin1Char(' '))));   // the wall and the drawer too
+    for (const QString &shown : windows)
+        QCOMPARE(iconSizes(server, shown), (QStringList{QStringLiteral("48x48"), QStringLiteral("128x128")}));
+    QVERIFY(program.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestRealX)

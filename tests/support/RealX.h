@@ -259,7 +259,8 @@ public:
     QString property(const QString &window, const QString &name) const
     {
         const QString out = QString::fromUtf8(
-            run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name})).trimmed();
+            run(QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("4000000"), QStringLiteral("-id"), window, name}))
+                                .trimmed();   // the whole value, however long
         const qsizetype equals = out.indexOf(QLatin1String(" = "));
         return equals < 0 ? QString() : out.mid(equals + 3);
     }
