@@ -2,6 +2,9 @@
 
 #include "platform/Timer.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,17 +19,52 @@ TickAnimation::~TickAnimation()
         timer->invalidate();
 }
 
+namespace {
+
+// The time the screen takes to show a picture (60 a second where it does not
+// say): ticks that come faster are stepped together, a whole number of them
+// at a time, since the screen would show only the last of them anyway.
+double frameInterval()
+{
+    const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    const double rate = screen ? screen->refreshRate() : 0;
+    return rate >= 1 ? 1.0 / rate : 1.0 / 60.0;
+}
+
+}
+
+int TickAnimation::ticksPerStep(double interval)
+{
+    // A tick within a few per cent of a frame is one (a screen of 59.94 Hz
+    // and ticks of 1/60 s).
+    constexpr double slack = 0.05;
+    const double ticksInAFrame = interval > 0 ? frameInterval() / interval : 0;
+    return ticksInAFrame < 1 + slack ? 1 : int(std::ceil(ticksInAFrame - slack));
+}
+
 TickAnimation *TickAnimation::start(double interval, int count, Step step, QObject *owner)
 {
     auto *animation = new TickAnimation(interval, count, std::move(step), owner);
-    QPointer<TickAnimation> self(animation);
-    animation->timer = Timer::scheduled(std::max(interval, 0.0), [self](Timer *t) {
+    const double period = std::max(interval, 0.0) * ticksPerStep(interval);
+    const double length = std::max(interval, 0.0) * count;
+    if (period > interval && length <= period)
+        animation->schedule(length, false);   // over within the first step
+    else
+        animation->schedule(period, true);
+    return animation;
+}
+
+void TickAnimation::schedule(double seconds, bool repeats)
+{
+    if (timer)
+        timer->invalidate();
+    QPointer<TickAnimation> self(this);
+    timer = Timer::scheduled(seconds, [self](Timer *t) {
         if (self)
             self->tick();
         else
             t->invalidate();
-    }, true, animation);
-    return animation;
+    }, repeats, this);
 }
 
 void TickAnimation::stop()
@@ -53,8 +91,18 @@ void TickAnimation::tick()
     if (step)
         step(done);
     // A step may have stopped its own animation.
-    if (!self || !running || done < ticks)
+    if (!self || !running)
         return;
+    if (done < ticks) {
+        // Where the ticks are stepped several at a time, the last one still
+        // comes at its own time, not with the step after it.
+        const double period = seconds * ticksPerStep(seconds);
+        const double end = started + ticks * seconds;
+        const double now = TimerDriver::now();
+        if (period > seconds && now + period > end + 1e-9 && timer && timer->repeats())
+            schedule(std::max(end - now, 0.0), false);
+        return;
+    }
     running = false;
     if (timer)
         timer->invalidate();

@@ -7,7 +7,8 @@
 // `count` it emits finished().  The tick number is the time elapsed since the
 // start in intervals: a timer that fires late (a loaded machine) gives the
 // tick that is due then, skipping those it missed, so the animation keeps its
-// length.  An interval of 0 or less ends the animation at its first tick.
+// length.  Ticks faster than a screen's frames (1/60 s) are stepped a whole
+// number at a time, at most once a frame; the last one comes at its own time.  An interval of 0 or less ends the animation at its first tick.
 // A stopped animation steps no more and never finishes.  The animation
 // deletes itself once it has finished or stopped, and ends at the latest with
 // its owner.
@@ -24,6 +25,9 @@ public:
     using Step = std::function<void(int tick)>;
 
     static TickAnimation *start(double interval, int count, Step step, QObject *owner);
+    // How many ticks of `interval` are stepped at a time (1 unless they come
+    // faster than the screen's frames).
+    static int ticksPerStep(double interval);
 
     void stop();
     bool isRunning() const { return running; }
@@ -38,6 +42,7 @@ private:
     TickAnimation(double interval, int count, Step step, QObject *owner);
     ~TickAnimation() override;
     void tick();
+    void schedule(double seconds, bool repeats);
 
     double seconds;
     double started;

@@ -50,6 +50,7 @@
 #include "widgets/TickAnimation.h"
 #include "platform/WebPages.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QButtonGroup>
 #include <QColor>
@@ -186,10 +187,9 @@ void LineStart::bringLineIn()
     importedText.firstLineStarted();
     const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
+    // A step that comes late (or several ticks at once) still ends in place.
     TickAnimation *animation = lifecycle.startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
-        const int risen = risenAtStart + 2 * tick;
-        if (risen <= slideHeight)
-            scrollIn(risen);
+        scrollIn(std::min(risenAtStart + 2 * tick, slideHeight));
     }, this);
     connect(animation, &TickAnimation::finished, this, &LineStart::lineSlidIn, Qt::SingleShotConnection);
 }

@@ -11,6 +11,7 @@
 #include "app/SourceTextView.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
+#include "widgets/TickAnimation.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Controls.h"
@@ -80,6 +81,7 @@ private slots:
     void pointersOverTheFirstCharacter();
     void slideIn_data();
     void slideIn();
+    void aLateSlideEndsInPlace();
     void startOfTyping_data();
     void startOfTyping();
     void housekeepingTimerIsNeverDoubled();
@@ -253,6 +255,23 @@ void TestLineStart::slideIn()
     QCOMPARE(widgets().viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(widgets().viewScrollPlus->text().isEmpty());
     QVERIFY(!c.lifecycle().runningAnimation() || !c.lifecycle().runningAnimation()->isRunning());
+    QVERIFY(programState().lineBeingTyped());
+}
+
+// A slide whose steps come late (a loaded machine) still leaves the line in
+// its place: the step due then may be the last one.
+void TestLineStart::aLateSlideEndsInPlace()
+{
+    ControllerFixture f;
+    Controller &c = *f.c;
+    c.settingsToArrange().scrolling = true;
+    useTrainingSet(c, {3, 38});
+    postCloseSheet(c);
+    TimerDriver::advance(tick * TickAnimation::ticksPerStep(tick) * 1.0001);   // the first step
+    QVERIFY(widgets().viewScroll->y() > 0);
+    TimerDriver::stall(1.0);   // the event loop held up past the slide's end
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QCOMPARE(widgets().viewScroll->geometry(), QRect(-2, 0, 630, 60));
     QVERIFY(programState().lineBeingTyped());
 }
 

@@ -55,6 +55,15 @@ constexpr double slideTick = 0.5 / 116.0;   // the line's slide-out
 constexpr double fadeTick = 1.0f / 30.0f;   // the window and wall fades (sec / n, in single precision)
 constexpr double drawerTick = Drawer::slideInterval;
 
+// The tick a slide shows after `k` of its ticks: they come faster than the
+// screen's frames, so they are stepped a whole frame's worth at a time, and
+// the last one (`count`) at its own time.
+int tickShown(int k, int count, double interval)
+{
+    const int perStep = TickAnimation::ticksPerStep(interval);
+    return k >= count ? count : k - k % perStep;
+}
+
 void stop(QPointer<Timer> &t)
 {
     if (t)
@@ -673,11 +682,12 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     QCOMPARE(titles, (QStringList{"0:5", "1:4", "2:3", "3:2", "37:4", "38:2", "40:3", "41:5", "68:1", "69:1"}));
     QCOMPARE(programState().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
 
-    // 1. The line slides up 2 pixels a tick, 29 ticks.
+    // 1. The line slides up 2 pixels a tick, 29 ticks (shown a frame at a time).
+    QVERIFY(TickAnimation::ticksPerStep(slideTick) > 1);
     const int rest = widgets().viewScroll->y();
     for (int k = 1; k <= 28; ++k) {
         Frame::ticks(slideTick, 1);
-        QCOMPARE(widgets().viewScroll->y(), rest - 2 * k);
+        QCOMPARE(widgets().viewScroll->y(), rest - 2 * tickShown(k, 29, slideTick));
         QCOMPARE(widgets().drawer->state(), Drawer::Open);
     }
     Frame::ticks(slideTick, 1);
@@ -800,14 +810,15 @@ void TestMainWindow::theLineThatSlidesOut()
     const int rest = 0;
     c.closingAnimation().start();
     QCOMPARE(widgets().pointerBot->isHidden(), !rightToLeft);
-    Frame::ticks(slideTick, 1);
+    const int firstStep = TickAnimation::ticksPerStep(slideTick);   // the first frame's ticks
+    Frame::ticks(slideTick, firstStep);
     StyledTextField *moving = plusMoves ? widgets().viewScrollPlus : widgets().viewScroll;
     StyledTextField *still = plusMoves ? widgets().viewScroll : widgets().viewScrollPlus;
-    QCOMPARE(moving->y(), rest - 2);
+    QCOMPARE(moving->y(), rest - 2 * firstStep);
     QCOMPARE(still->y(), rest);
-    // A finished line's first field is emptied from the first tick on.
+    // A finished line's first field is emptied from the first step on.
     QCOMPARE(widgets().viewScroll->text().isEmpty(), plusMoves);
-    Frame::ticks(slideTick, 28);
+    Frame::ticks(slideTick, 29 - firstStep);
     QCOMPARE(moving->y(), rest - 58);
     QCOMPARE(still->y(), rest);
 }

@@ -90,6 +90,8 @@ private slots:
     void chainedAnimationFollowsAnIntervalLater();
     void aLateTickTakesTheTickDueThen_data();
     void aLateTickTakesTheTickDueThen();
+    void ticksFasterThanFramesAreSteppedAFrameAtATime_data();
+    void ticksFasterThanFramesAreSteppedAFrameAtATime();
 };
 
 void TestDrawer::opensAndClosesInCountedTicks()
@@ -703,6 +705,46 @@ void TestDrawer::aLateTickTakesTheTickDueThen()
     TimerDriver::runUntilIdle();
     QCOMPARE(seen, steps);
     QVERIFY2(qAbs(finished - finishedAt) < 1e-6, qPrintable(QString::number(finished)));
+    TimerDriver::setManual(false);
+}
+
+void TestDrawer::ticksFasterThanFramesAreSteppedAFrameAtATime_data()
+{
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("steps");
+
+    QTest::newRow("a frame a tick") << 1.0 / 60 << 4 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("two ticks a frame") << 0.5 / 60 << 7 << QList<int>{2, 4, 6, 7};
+    QTest::newRow("four ticks a frame") << 0.5 / 116 << 9 << QList<int>{4, 8, 9};
+    QTest::newRow("over within a frame") << 0.001 << 1 << QList<int>{1};
+}
+
+// A screen shows 60 pictures a second here (the offscreen screen says so):
+// faster ticks are stepped a whole frame's worth at a time, and the animation
+// still ends at its own time with its last tick.
+void TestDrawer::ticksFasterThanFramesAreSteppedAFrameAtATime()
+{
+    QFETCH(double, interval);
+    QFETCH(int, count);
+    QFETCH(QList<int>, steps);
+    QCOMPARE(QGuiApplication::primaryScreen()->refreshRate(), 60.0);
+    TimerDriver::setManual(true);
+    QObject owner;
+    QList<int> seen;
+    QList<double> times;
+    const double start = TimerDriver::now();
+    TickAnimation *animation = TickAnimation::start(interval, count, [&](int tick) {
+        seen << tick;
+        times << TimerDriver::now() - start;
+    }, &owner);
+    double finished = -1;
+    QObject::connect(animation, &TickAnimation::finished, &owner, [&] { finished = TimerDriver::now() - start; });
+    TimerDriver::runUntilIdle();
+    QCOMPARE(seen, steps);
+    for (qsizetype k = 0; k < times.size(); ++k)   // each step at the time of its tick
+        QVERIFY2(qAbs(times[k] - seen[k] * interval) < 1e-9, qPrintable(QString::number(times[k])));
+    QVERIFY2(qAbs(finished - count * interval) < 1e-9, qPrintable(QString::number(finished)));
     TimerDriver::setManual(false);
 }
 
