@@ -313,8 +313,9 @@ void TestRealX::windowsCarryTheProgramIcon()
     const QString window = program.waitForMainWindow();
     QVERIFY(!window.isEmpty());
     QVERIFY(program.waitForTypingLine(window));
-    const QStringList windows = server.windows(program.pid());
-    QVERIFY2(windows.size() >= 3, qPrintable(windows.join(QLatin1Char(' '))));   // the wall and the drawer too
+    QStringList windows;   // the wall and the drawer too
+    RealX::waitUntil([&] { return (windows = server.windows(program.pid())).size() >= 3; }, 10000);
+    QVERIFY2(windows.size() >= 3, qPrintable(windows.join(QLatin1Char(' '))));
     for (const QString &shown : windows)
         QCOMPARE(iconSizes(server, shown), (QStringList{QStringLiteral("48x48"), QStringLiteral("128x128")}));
     QVERIFY(program.terminate());
