@@ -9,7 +9,8 @@
 #include <cmath>
 
 TickAnimation::TickAnimation(double interval, int count, Step step, QObject *owner)
-    : QObject(owner), seconds(interval), started(TimerDriver::now()), ticks(count), step(std::move(step))
+    : QObject(owner), seconds(interval), started(TimerDriver::now()), ticks(count), perStep(ticksPerStep(interval)),
+      step(std::move(step))
 {
 }
 
@@ -45,9 +46,9 @@ int TickAnimation::ticksPerStep(double interval)
 TickAnimation *TickAnimation::start(double interval, int count, Step step, QObject *owner)
 {
     auto *animation = new TickAnimation(interval, count, std::move(step), owner);
-    const double period = std::max(interval, 0.0) * ticksPerStep(interval);
+    const double period = std::max(interval, 0.0) * animation->perStep;
     const double length = std::max(interval, 0.0) * count;
-    if (period > interval && length <= period)
+    if (animation->perStep > 1 && length <= period)
         animation->schedule(length, false);   // over within the first step
     else
         animation->schedule(period, true);
@@ -96,10 +97,9 @@ void TickAnimation::tick()
     if (done < ticks) {
         // Where the ticks are stepped several at a time, the last one still
         // comes at its own time, not with the step after it.
-        const double period = seconds * ticksPerStep(seconds);
         const double end = started + ticks * seconds;
         const double now = TimerDriver::now();
-        if (period > seconds && now + period > end + 1e-9 && timer && timer->repeats())
+        if (perStep > 1 && now + seconds * perStep > end + 1e-9 && timer && timer->repeats())
             schedule(std::max(end - now, 0.0), false);
         return;
     }

@@ -7,8 +7,9 @@
 // `count` it emits finished().  The tick number is the time elapsed since the
 // start in intervals: a timer that fires late (a loaded machine) gives the
 // tick that is due then, skipping those it missed, so the animation keeps its
-// length.  Ticks faster than a screen's frames (1/60 s) are stepped a whole
-// number at a time, at most once a frame; the last one comes at its own time.  An interval of 0 or less ends the animation at its first tick.
+// length.  Ticks faster than the screen's frames are stepped a whole number
+// at a time, at most once a frame; the last one comes at its own time.  An
+// interval of 0 or less ends the animation at its first tick.
 // A stopped animation steps no more and never finishes.  The animation
 // deletes itself once it has finished or stopped, and ends at the latest with
 // its owner.
@@ -47,6 +48,7 @@ private:
     double seconds;
     double started;
     int ticks;
+    int perStep;   // ticks stepped at a time, fixed at the start
     int done = 0;
     Step step;
     bool running = true;
