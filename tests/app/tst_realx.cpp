@@ -312,6 +312,7 @@ void TestRealX::windowsCarryTheProgramIcon()
     QVERIFY(program.start());
     const QString window = program.waitForMainWindow();
     QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));   // the keys that ask for the typing line go to it, not the wall
     QVERIFY(program.waitForTypingLine(window));
     QStringList windows;   // the wall and the drawer too
     RealX::waitUntil([&] { return (windows = server.windows(program.pid())).size() >= 3; }, 10000);
