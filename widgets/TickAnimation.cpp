@@ -57,6 +57,7 @@ TickAnimation *TickAnimation::start(double interval, int count, Step step, QObje
 
 void TickAnimation::schedule(double seconds, bool repeats)
 {
+    lastStepScheduled = !repeats;
     if (timer)
         timer->invalidate();
     QPointer<TickAnimation> self(this);
@@ -85,7 +86,7 @@ void TickAnimation::tick()
     // The tick due now (a hair of rounding allowed for: the tests' clock
     // moves by whole intervals), at least the next one.
     int due = ticks;
-    if (seconds > 0)
+    if (seconds > 0 && !lastStepScheduled)   // the timer of the last step may round its time down
         due = int(std::floor((TimerDriver::now() - started) / seconds + 1e-6));
     done = std::clamp(due, done + 1, std::max(ticks, done + 1));
     QPointer<TickAnimation> self(this);
@@ -99,7 +100,7 @@ void TickAnimation::tick()
         // comes at its own time, not with the step after it.
         const double end = started + ticks * seconds;
         const double now = TimerDriver::now();
-        if (perStep > 1 && now + seconds * perStep > end + 1e-9 && timer && timer->repeats())
+        if (perStep > 1 && !lastStepScheduled && now + seconds * perStep > end + 1e-9)
             schedule(std::max(end - now, 0.0), false);
         return;
     }

@@ -49,6 +49,7 @@ private:
     double started;
     int ticks;
     int perStep;   // ticks stepped at a time, fixed at the start
+    bool lastStepScheduled = false;   // a one-shot timer for the last tick
     int done = 0;
     Step step;
     bool running = true;
