@@ -13,8 +13,9 @@
 //   key_cpu_ms      CPU per keystroke, less what the idle program uses meanwhile
 //
 // and at the end the medians over the runs.  CPU comes from the kernel's
-// per-thread run times (/proc/PID/task/*/schedstat, nanoseconds) and, for the
-// whole run, from wait4's rusage after the program is killed.
+// CPU clock of the process (clock_getcpuclockid, nanoseconds, its ended
+// threads included) and, for the whole run, from wait4's rusage after the
+// program is killed.
 //
 // desktopmeasure [--runs N] [--main TITLE] [--keys N] [--text TEXT]
 //                [--before-keys "KEYS"] [--settle MS] [--xkb-model MODEL]
@@ -48,6 +49,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,7 +62,7 @@ double nowMs()
 }
 
 // CPU time of the live threads of `pid`, in milliseconds.
-double threadCpuMs(pid_t pid)
+double liveThreadCpuMs(pid_t pid)
 {
     double total = 0;
     const std::string dir = "/proc/" + std::to_string(pid) + "/task";
@@ -77,6 +79,21 @@ double threadCpuMs(pid_t pid)
     }
     closedir(d);
     return total;
+}
+
+// CPU time of process `pid`, in milliseconds: all of its threads, also those
+// that have ended (the kernel's process CPU clock, in nanoseconds).  The
+// threads' own run times (schedstat) count only the threads still alive, and
+// a program's start ends threads of its own (a font or D-Bus helper, a
+// thread pool's), so they come out short; they stand in where the clock
+// cannot be read.
+double processCpuMs(pid_t pid)
+{
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return liveThreadCpuMs(pid);
 }
 
 int threadCount(pid_t pid)
@@ -286,10 +303,10 @@ Run runOnce(Display_ &x, const Options &o)
         mainWindow = main->window;
     }
     // Idle: the program's CPU grows by less than 2 % of the time for `settleMs`.
-    double last = threadCpuMs(pid), lastAt = nowMs();
+    double last = processCpuMs(pid), lastAt = nowMs();
     for (;;) {
         pump(dpy, nowMs() + o.settleMs, handle);
-        const double cpu = threadCpuMs(pid), at = nowMs();
+        const double cpu = processCpuMs(pid), at = nowMs();
         if (cpu < 0 || cpu - last < 0.02 * (at - lastAt) || at > deadline + 20000) {
             run.idleCpu = last;     // the CPU when the quiet stretch began
             break;
@@ -299,6 +316,9 @@ Run runOnce(Display_ &x, const Options &o)
     }
     run.idleRss = rssMib(pid);
     run.threads = threadCount(pid);
+    if (getenv("DESKTOPMEASURE_VERBOSE"))
+        std::fprintf(stderr, "at idle: process CPU %.1f ms, of it the live threads' %.1f ms\n", processCpuMs(pid),
+                     liveThreadCpuMs(pid));
 
     if (o.keys > 0 && mainWindow != None) {
         XSetInputFocus(dpy, mainWindow, RevertToParent, CurrentTime);
@@ -346,11 +366,11 @@ Run runOnce(Display_ &x, const Options &o)
         }
         pump(dpy, nowMs() + 1500, handle);
         // What the program uses meanwhile without keys (clock, metronome).
-        const double quietFrom = threadCpuMs(pid), quietAt = nowMs();
+        const double quietFrom = processCpuMs(pid), quietAt = nowMs();
         pump(dpy, quietAt + 2000, handle);
-        const double idleRate = (threadCpuMs(pid) - quietFrom) / (nowMs() - quietAt);
+        const double idleRate = (processCpuMs(pid) - quietFrom) / (nowMs() - quietAt);
 
-        const double cpuFrom = threadCpuMs(pid), from = nowMs();
+        const double cpuFrom = processCpuMs(pid), from = nowMs();
         for (int k = 0; k < o.keys; ++k) {
             const char c = o.text[size_t(k) % o.text.size()];
             KeySym sym = c == ' ' ? XK_space : c == '\n' ? XK_Return : KeySym(c);
@@ -362,7 +382,7 @@ Run runOnce(Display_ &x, const Options &o)
                 run.keyMs.push_back(ms);
             pump(dpy, nowMs() + 150, handle);     // a brisk typist's pace
         }
-        const double spent = threadCpuMs(pid) - cpuFrom - idleRate * (nowMs() - from);
+        const double spent = processCpuMs(pid) - cpuFrom - idleRate * (nowMs() - from);
         run.keyCpu = spent / o.keys;
     }
 
