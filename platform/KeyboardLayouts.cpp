@@ -456,7 +456,15 @@ std::optional<CurrentLayout> KeyboardLayouts::layoutFromXServer()
     if (count > 0 && current.group >= count)
         current.group %= count;
     m_serverLayout = current;
+    m_serverIdentifier = current.identifier();
     return current;
+}
+
+QString KeyboardLayouts::layoutIdentifier()
+{
+    if (layoutFromXServer())
+        return m_serverIdentifier;
+    return currentLayout().identifier();
 }
 
 LayoutNames KeyboardLayouts::builtInNames()

@@ -115,9 +115,9 @@ public:
     // source is where the layout came from.
     CurrentLayout currentLayout();
     // currentLayout().identifier(), cheap enough for a periodic tick: the X
-    // server tells of a change of layout, and is asked only after one (or a
-    // small file is read).
-    QString layoutIdentifier() { return currentLayout().identifier(); }
+    // server tells of a change of layout, and is asked only after one (the
+    // identifier of the layout it gave last is kept), or a small file is read.
+    QString layoutIdentifier();
     // The translator of the current layout.  The keymap is compiled again
     // only when the layout's identifier has changed since the last call.
     std::shared_ptr<KeyTranslator> translator();
@@ -157,6 +157,7 @@ private:
     bool m_followsChanges = false;     // the server tells of changes of layout
     uint8_t m_xkbEvent = 0;            // the XKB extension's event number
     std::optional<CurrentLayout> m_serverLayout;   // as last asked
+    QString m_serverIdentifier;                    // its identifier
     int m_serverQuestions = 0;
     QString m_translatorIdentifier;
     std::shared_ptr<KeyTranslator> m_translator;

@@ -20,6 +20,14 @@ QList<AlertSpec> &shownAlerts()
     static QList<AlertSpec> l;
     return l;
 }
+// The sheets begun and not yet closed.  The housekeeping tick asks for them
+// twice a second; looking through a window's children (its menus' actions
+// among them) would cost more than the rest of the tick.
+QList<QPointer<QMessageBox>> &openSheets()
+{
+    static QList<QPointer<QMessageBox>> l;
+    return l;
+}
 }
 
 namespace Alerts {
@@ -32,8 +40,8 @@ bool hasSheet(QWidget *window)
 {
     if (!window)
         return false;
-    for (QMessageBox *box : window->findChildren<QMessageBox *>(QString(), Qt::FindDirectChildrenOnly))
-        if (box->isVisible())
+    for (const QPointer<QMessageBox> &box : openSheets())
+        if (box && box->parentWidget() == window && box->isVisible())
             return true;
     return false;
 }
@@ -72,6 +80,8 @@ void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
         return;
     }
     auto *box = new QMessageBox(window);
+    openSheets().removeIf([](const QPointer<QMessageBox> &gone) { return gone.isNull(); });
+    openSheets().append(box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setProperty(modeProperty, alert.mode);

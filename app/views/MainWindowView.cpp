@@ -143,10 +143,7 @@ bool MainWindowView::commandChecked(Command command) const { return action(comma
 
 void MainWindowView::showClock(int minutes, int seconds, const QColor &colour, const QString &status)
 {
-    form->timing1->setText(QStringLiteral("%1%2:%3")
-                              .arg(localized("Typing duration: "))
-                              .arg(minutes, 2, 10, QLatin1Char('0'))
-                              .arg(seconds, 2, 10, QLatin1Char('0')));
+    showClock(minutes, seconds);
     setReadableInk(form->timing1, colour);
     if (!status.isNull()) {
         form->timing2->setText(status);
@@ -154,9 +151,18 @@ void MainWindowView::showClock(int minutes, int seconds, const QColor &colour, c
     }
 }
 
+// The tick's refresh: the text alone, made only when the time shown
+// changes.  The ink was made readable when the colour was given; a change
+// of the appearance restarts the line, which gives it again.
 void MainWindowView::showClock(int minutes, int seconds)
 {
-    showClock(minutes, seconds, form->timing1->palette().color(QPalette::WindowText), QString());
+    if (clockShown == std::pair{minutes, seconds})
+        return;
+    clockShown = {minutes, seconds};
+    form->timing1->setText(QStringLiteral("%1%2:%3")
+                              .arg(localized("Typing duration: "))
+                              .arg(minutes, 2, 10, QLatin1Char('0'))
+                              .arg(seconds, 2, 10, QLatin1Char('0')));
 }
 
 void MainWindowView::setClockShown(bool shown)

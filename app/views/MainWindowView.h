@@ -269,6 +269,8 @@ private:
     StyledTextField *stripField(LineField field) const { return field == LineField::Typing ? typedField : finishedField; }
     QWidget *typingStrip = nullptr;
     StyledTextField *typedField = nullptr, *finishedField = nullptr;
+    // The minutes and seconds the clock field shows.
+    std::pair<int, int> clockShown{-1, -1};
 
     // ---- lessons and preferences ----
     QLabel *drawerColour = nullptr;
