@@ -17,6 +17,7 @@
 #include "app/texts/ImportedText.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextImport.h"
+#include "text/Rtf.h"
 #include "exercises/TextLine.h"
 #include "exercises/TextSource.h"
 #include "fuzz/FuzzTarget.h"
@@ -175,9 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     takeAndType(read.value_or(QString()), false, options);
 
     // A pasted text, in the form kept as "last import.rtf".
-    const QString kept = TextImport::keptForm(QString::fromUtf8(bytes));
+    const QString pasted = QString::fromUtf8(bytes);
+    const QString kept = TextImport::keptForm(pasted);
     for (QChar c : kept)
         FUZZ_CHECK((c.unicode() >= 0x20 && c.unicode() != 0x7F) || isKeptControl(c));
+    // The form is the one that "last import.rtf" gives back.
+    FUZZ_CHECK(kept == Rtf::read(Rtf::write(pasted)).text);
     takeAndType(kept, true, options);
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "platform/OutsideFile.h"
 #include "widgets/Alert.h"
 #include "platform/Clipboard.h"
+#include "platform/HeapRelease.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <utility>
 
 TextImporter::TextImporter(const Views &views, const Settings &settings, ProgramState &programState,
                            ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
@@ -162,7 +164,11 @@ void TextImporter::pasteClipboardText()
     programState_.beginBusySpell();
     toolbar_.validateVisibleItems();
 
-    if (Clipboard::text().isEmpty()) {
+    // The clipboard is read once, here: a text of megabytes is converted
+    // once, and the loader takes it from here (the pass through the
+    // customise mode comes in between).
+    QString pasted = Clipboard::text();
+    if (pasted.isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
         if (!before.busy)
@@ -179,6 +185,7 @@ void TextImporter::pasteClipboardText()
         return;
     }
 
+    pasted_ = std::move(pasted);
     importedText_.clipboardChosen();
     sounds_.play(SoundSlot::End);
     if (programState_.customiseMode()) {
@@ -195,16 +202,21 @@ void TextImporter::loadText(TextOrigin origin)
 {
     MainWindowView &view = *views_.main;
     emit textLoading(origin);
-    // A pasted text is read again only when this paste selected the Paste
-    // item; otherwise (the edit button during its first line) the text in
-    // memory is taken again.
-    QString text = importedText_.fileContents();
+    // A pasted text is taken anew only when this paste selected the Paste
+    // item (as the command read it); otherwise (the edit button during its
+    // first line) the text in memory is taken again.
+    QString pasted = std::exchange(pasted_, QString());
+    QString text;
     QString refusal;   // a file that is no regular file or too large
     if (!importedText_.isWeb()) {
         text = importedText_.readFile(importedText_.importedFileName(), &refusal);
     } else if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
         toolbar_.select(QString());
-        text = TextImport::keptForm(Clipboard::text());
+        if (pasted.isNull())
+            pasted = Clipboard::text();
+        text = TextImport::keptForm(std::exchange(pasted, QString()));
+    } else {
+        text = importedText_.fileContents();
     }
 
     const TextImport::Outcome outcome = importedText_.take(text, settings_.scrollingHorizontally);
@@ -228,6 +240,10 @@ void TextImporter::loadText(TextOrigin origin)
         noteRecentDocument(importedText_.importedFileName());
     }
     updateAbandonTextItem();
+    // The text is held once now; what reading it took (a file's bytes, the
+    // clipboard's, the forms between) goes back to the system.
+    text = QString();
+    HeapRelease::giveBackFreed();
 
     switchCustomiseMode();
 }

@@ -105,4 +105,6 @@ private:
     SourceTextPanel &sourceTextPanel_;
     std::function<void()> customize_;
     std::function<void()> darkenKeyHalves_;
+    // The clipboard's text as the paste command read it, for the loader.
+    QString pasted_;
 };

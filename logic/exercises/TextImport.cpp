@@ -11,7 +11,36 @@ namespace TextImport {
 
 bool isDroppable(const QString &path) { return QFileInfo(path).suffix() == QLatin1String("rtf"); }
 
-QString keptForm(const QString &pasted) { return Rtf::read(Rtf::write(pasted)).text; }
+QString keptForm(QString pasted)
+{
+    // What the text is when written as RTF and read back (Rtf::write, then
+    // Rtf::read), worked out on the text itself: a pasted text can be
+    // megabytes long, and the document between would be as long again.
+    // CR LF and CR become LF; any other control character but a tab, and
+    // DEL, a blank; every other character stays.
+    const auto changes = [](char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n') || c == 0x7F; };
+    const qsizetype size = pasted.size();
+    qsizetype first = 0;
+    while (first < size && !changes(pasted.at(first).unicode()))
+        ++first;
+    if (first == size)
+        return pasted;
+    QChar *text = pasted.data();
+    qsizetype kept = first;
+    for (qsizetype k = first; k < size; ++k) {
+        char16_t c = text[k].unicode();
+        if (c == u'\r') {
+            if (k + 1 < size && text[k + 1] == u'\n')
+                ++k;
+            c = u'\n';
+        } else if (changes(c)) {
+            c = u' ';
+        }
+        text[kept++] = QChar(c);
+    }
+    pasted.truncate(kept);
+    return pasted;
+}
 
 const char *message(Refusal refusal)
 {

@@ -38,8 +38,9 @@ struct Outcome {
 
 // A pasted text as "last import.rtf" gives it back (line ends as '\n', any
 // other control character but a tab as a blank), so that a position in the
-// text typed is the same position in the text resumed after a restart.
-QString keptForm(const QString &pasted);
+// text typed is the same position in the text resumed after a restart: the
+// same as Rtf::read(Rtf::write(pasted)).text, without the document.
+QString keptForm(QString pasted);
 
 // The message of a refusal, and the text below it (English, to be localised;
 // the second is empty where there is none).

@@ -63,6 +63,23 @@ bool customising() { return programState().customiseMode() && !programState().bu
 
 void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
+// A clipboard whose text another program offers as bytes, converted at every
+// read, as on the desktop; it counts the reads.
+class OfferedText : public QMimeData {
+public:
+    explicit OfferedText(const QString &text) { setData(QStringLiteral("text/plain"), text.toUtf8()); }
+    mutable int reads = 0;
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType type) const override
+    {
+        QVariant data = QMimeData::retrieveData(format, type);
+        if (data.isValid() && format.startsWith(QLatin1String("text/plain")))
+            ++reads;
+        return data;
+    }
+};
+
 // A clipboard that holds something, but no text.
 void clipboardWithoutText()
 {
@@ -241,6 +258,8 @@ private slots:
     void clipboardWithoutTextUndoesThePaste_data();
     void clipboardWithoutTextUndoesThePaste();
     void editButtonDuringAPastedTextTakesItAgain();
+    void aPasteReadsTheClipboardOnce_data();
+    void aPasteReadsTheClipboardOnce();
     void otherKindOfFileIsRefused_data();
     void otherKindOfFileIsRefused();
     void otherKindOfFileNamedAtLaunch();
@@ -762,6 +781,34 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
     QVERIFY(until(typing));
     QCOMPARE(c.engine().keystrokeIndex(), 0u);
     QVERIFY(foxText.startsWith(c.engine().line().string.text));
+}
+
+// A paste reads the clipboard once, also where it passes through the
+// customise mode on its way: a text of megabytes is taken and converted once.
+void TestTextImport::aPasteReadsTheClipboardOnce_data()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::newRow("typing") << false;
+    QTest::newRow("customising") << true;
+}
+
+void TestTextImport::aPasteReadsTheClipboardOnce()
+{
+    QFETCH(bool, customise);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    if (customise)
+        QVERIFY(f.enterCustomiseMode());
+    auto *offered = new OfferedText(longText + QStringLiteral("\r\n") + foxText);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    widgets().menuPasteboard->setEnabled(true);
+    widgets().menuPasteboard->trigger();
+    QVERIFY(until(typing));
+    QCOMPARE(offered->reads, 1);
+    QCOMPARE(c.importedText().fileContents(), longText + QStringLiteral("\n") + foxText);
+    QCOMPARE(readRtfText(TextImporter::lastImportPath()), c.importedText().fileContents());
+    QVERIFY(Alerts::log().isEmpty());
 }
 
 // A file of another kind than RTF (here a UTF-8 plain text), opened from the

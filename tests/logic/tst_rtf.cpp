@@ -5,6 +5,9 @@
 #include <QTextDocument>
 
 #include "text/Rtf.h"
+#include "exercises/TextImport.h"
+
+#include <QRandomGenerator>
 
 Q_DECLARE_METATYPE(Rtf::Run)
 
@@ -31,6 +34,9 @@ private slots:
     void styledRoundTrip_data();
     void styledRoundTrip();
     void textDocumentRoundTrip();
+    void keptFormIsTheTextReadBack_data();
+    void keptFormIsTheTextReadBack();
+    void keptFormOfAKeptTextIsTheSameString();
 };
 
 void TestRtf::reads_data()
@@ -445,6 +451,53 @@ void TestRtf::textDocumentRoundTrip()
     QVERIFY2(odd.ok(), qPrintable(odd.error));
     QCOMPARE(odd.text, QString("abcdef"));
     QCOMPARE(odd.runs, (QList<Rtf::Run>{{0, 3, {true, false, {}}}}));
+}
+
+// A pasted text is kept as RTF and typed in the form that reading it back
+// gives; the loader works that form out on the text itself.
+void TestRtf::keptFormIsTheTextReadBack_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("plain") << QStringLiteral("The quick brown fox.");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("line ends") << QStringLiteral("a\r\nb\rc\nd\r\r\ne\n\rf\r");
+    QTest::newRow("blanks after line ends") << QStringLiteral("a\n b\r\n  c\t d");
+    QTest::newRow("tabs") << QStringLiteral("\ta\t\tb \t c");
+    QString controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls += QChar(c) + QStringLiteral("x");
+    QTest::newRow("every control character") << controls + QChar(0x7F) + QChar(0x80) + QChar(0x9F);
+    QTest::newRow("escaped characters") << QStringLiteral("\\par {x} \\u1234? \\{\\}");
+    QTest::newRow("beyond ASCII, then digits and marks")
+        << QString::fromUtf8("caf\u00e9 12 \u00e9? \u20ac3 \u00a0\u2011\u2028\u2029 \ufffd\uffff");
+    QTest::newRow("surrogate pairs and lone halves")
+        << QString::fromUtf8("\U0001F600 x") + QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00);
+    // Random texts of every kind of character above.
+    QRandomGenerator random(7);
+    const QString pieces = QStringLiteral("ab \t\r\n\\{}?1") + QChar(0) + QChar(0x0B) + QChar(0x1F) + QChar(0x7F)
+                           + QChar(0xE9) + QChar(0x2028) + QChar(0xD83D) + QChar(0xDE00) + QChar(0xFFFF);
+    for (int n = 0; n < 20; ++n) {
+        QString text;
+        for (int k = 0; k < 400; ++k)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        QTest::addRow("random %d", n) << text;
+    }
+}
+
+void TestRtf::keptFormIsTheTextReadBack()
+{
+    QFETCH(QString, pasted);
+    QCOMPARE(TextImport::keptForm(pasted), Rtf::read(Rtf::write(pasted)).text);
+}
+
+// A text that is already in its kept form is taken as it is: a pasted text
+// of megabytes is held once, not twice.
+void TestRtf::keptFormOfAKeptTextIsTheSameString()
+{
+    const QString pasted = QStringLiteral("one line\n\tand another\n").repeated(1000);
+    const QString kept = TextImport::keptForm(pasted);
+    QCOMPARE(kept, pasted);
+    QCOMPARE(kept.constData(), pasted.constData());
 }
 
 QTEST_MAIN(TestRtf)
