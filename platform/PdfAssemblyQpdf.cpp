@@ -9,13 +9,18 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <qpdf/InputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -23,13 +28,103 @@ namespace PdfAssembly {
 
 namespace {
 
-// A source file, opened once however many of its pages are taken.  It is
-// read whole and parsed from memory: qpdf reading a file seeks before every
-// read, and the system calls cost more than the parsing.
+// A file as qpdf reads it: through a window of the file kept in memory, so
+// that the many small reads of the parser at nearby places cost no system
+// call each (qpdf's own file source seeks before every read), and without
+// holding the whole file (the report of a long history has megabytes).
+class WindowedFile : public InputSource {
+public:
+    WindowedFile(std::unique_ptr<QFile> file, const QString &path)
+        : file_(std::move(file)), name_(QFile::encodeName(path).toStdString()), size_(file_->size())
+    {
+        window_.resize(windowSize);
+    }
+
+    qpdf_offset_t findAndSkipNextEOL() override
+    {
+        // As qpdf's sources do: the offset of the next line end, and the
+        // position after the run of line-end characters there.
+        for (;;) {
+            const qpdf_offset_t at = position_;
+            char piece[4096];
+            const size_t length = read(piece, sizeof piece);
+            if (length == 0)
+                return position_;
+            for (size_t k = 0; k < length; ++k)
+                if (piece[k] == '\r' || piece[k] == '\n') {
+                    const qpdf_offset_t end = at + qpdf_offset_t(k);
+                    position_ = end + 1;
+                    char c = 0;
+                    while (read(&c, 1) == 1) {
+                        if (c != '\r' && c != '\n') {
+                            unreadCh(c);
+                            break;
+                        }
+                    }
+                    return end;
+                }
+        }
+    }
+    std::string const &getName() const override { return name_; }
+    qpdf_offset_t tell() override { return position_; }
+    void seek(qpdf_offset_t offset, int whence) override
+    {
+        const qpdf_offset_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? position_ : size_;
+        if (from + offset < 0)
+            throw std::runtime_error(name_ + ": seek before the start of the file");
+        position_ = from + offset;
+    }
+    void rewind() override { position_ = 0; }
+    size_t read(char *buffer, size_t length) override
+    {
+        last_offset = position_;
+        size_t done = 0;
+        while (done < length && position_ < size_) {
+            if (position_ < windowStart_ || position_ >= windowStart_ + windowLength_)
+                fill(position_);
+            const size_t here = std::min(length - done, size_t(windowStart_ + windowLength_ - position_));
+            std::memcpy(buffer + done, window_.data() + (position_ - windowStart_), here);
+            done += here;
+            position_ += qpdf_offset_t(here);
+        }
+        return done;
+    }
+    void unreadCh(char) override
+    {
+        if (position_ > 0)
+            --position_;
+    }
+
+private:
+    static constexpr qsizetype windowSize = 256 * 1024;
+
+    void fill(qpdf_offset_t at)
+    {
+        windowStart_ = at;
+        windowLength_ = 0;
+        if (!file_->seek(at))
+            throw std::runtime_error(name_ + ": " + file_->errorString().toStdString());
+        const qint64 got = file_->read(window_.data(), windowSize);
+        if (got <= 0)
+            throw std::runtime_error(name_ + ": "
+                                     + (got < 0 ? file_->errorString().toStdString() : std::string("the file ends early")));
+        windowLength_ = got;
+    }
+
+    std::unique_ptr<QFile> file_;
+    std::string name_;
+    qpdf_offset_t size_ = 0;
+    qpdf_offset_t position_ = 0;
+    QByteArray window_;
+    qpdf_offset_t windowStart_ = 0;
+    qpdf_offset_t windowLength_ = 0;
+};
+
+// A source file, opened once however many of its pages are taken.
 struct Source {
-    QByteArray bytes;   // what `pdf` reads; it lives as long as `pdf`
     std::unique_ptr<QPDF> pdf;
     std::vector<QPDFPageObjectHelper> pages;
+    qint64 size = 0;
     QString problem;   // why it could not be opened
 };
 
@@ -41,21 +136,16 @@ std::shared_ptr<Source> open(const QString &path)
         source->problem = QStringLiteral("there is no such file");
         return source;
     }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        source->problem = info.isFile() ? file.errorString() : QStringLiteral("it is not a file");
+    auto file = std::make_unique<QFile>(path);
+    if (!info.isFile() || !file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        source->problem = info.isFile() ? file->errorString() : QStringLiteral("it is not a file");
         return source;
     }
-    source->bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        source->problem = file.errorString();
-        return source;
-    }
+    source->size = file->size();
     try {
         auto pdf = std::make_unique<QPDF>();
         pdf->setSuppressWarnings(true);
-        pdf->processMemoryFile(QFile::encodeName(path).constData(), source->bytes.constData(),
-                               size_t(source->bytes.size()));
+        pdf->processInputSource(std::make_shared<WindowedFile>(std::move(file), path));
         source->pages = QPDFPageDocumentHelper(*pdf).getAllPages();
         source->pdf = std::move(pdf);
     } catch (const std::exception &e) {
@@ -123,7 +213,7 @@ Result assembleWithQpdf(const QList<Page> &pages)
         // not copied over as they grow.
         qint64 sourceBytes = 0;
         for (const std::shared_ptr<Source> &source : std::as_const(sources))
-            sourceBytes += source->bytes.size();
+            sourceBytes += source->size;
         result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
         IntoByteArray into(result.pdf);
         QPDFWriter writer(out);

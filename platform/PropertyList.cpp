@@ -303,6 +303,7 @@ std::optional<QVariantMap> arraysFromXml(const QByteArray &data, const QStringLi
                     else
                         shared.insert(content, content);
                 }
+                content.squeeze();
                 items.append(content);
             } else {
                 bool ok = false;
@@ -312,6 +313,7 @@ std::optional<QVariantMap> arraysFromXml(const QByteArray &data, const QStringLi
                 items.append(QVariant::fromValue(n));
             }
         }
+        items.squeeze();
         values.insert(key, items);
     }
     if (nextElement() != QXmlStreamReader::EndElement || xml.name() != QLatin1String("plist"))

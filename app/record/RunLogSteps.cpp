@@ -14,6 +14,7 @@
 #include "text/DrawingSurface.h"
 #include "platform/ImageFile.h"
 #include "text/Localization.h"
+#include "platform/HeapRelease.h"
 #include "platform/HistoryFile.h"
 #include "platform/PdfAssembly.h"
 #include "platform/Paths.h"
@@ -122,6 +123,9 @@ StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, cons
 
 void SessionRecord::runLogSteps(bool withHistoryUpdate)
 {
+    // The reports of a long history are pieces of megabytes, made on several
+    // threads at once: each piece goes back when it is freed.
+    HeapRelease::largePiecesApart();
     // Loaded while the history is updated and the first pages are drawn.
     std::vector<std::future<void>> pdfModule;
     aside(PdfAssembly::load, pdfModule);
@@ -191,6 +195,9 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         takeReport(n, printed[size_t(n)]);
     // The keyboard pages stay in the log when the quit ends.
     report_ = keyboards;
+    // What the reports' printing left free goes back before the assembly,
+    // which holds every page of them at once.
+    HeapRelease::giveBackFreed();
     assembleRunLog(int(rows.size()));
     for (std::vector<std::future<void>> &writes : imageWrites)
         waitFor(writes);

@@ -40,6 +40,13 @@ void TestPdfAssembly::initTestCase()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(pagesNamed(QLatin1String(s.letter), s.pages));
     }
+    // A long file, read a window at a time: longer than a window.
+    {
+        QFile f(file(QStringLiteral("L")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pagesNamed(QStringLiteral("L"), 800));
+        QVERIFY2(f.size() > 2 * 256 * 1024, qPrintable(QString::number(f.size())));
+    }
     QFile notPdf(file(QStringLiteral("N")));
     QVERIFY(notPdf.open(QIODevice::WriteOnly));
     notPdf.write("this is not a PDF\n");
@@ -63,6 +70,8 @@ void TestPdfAssembly::assemble_data()
                                                     << QList<int>{90, 0, 0} << 0;
     QTest::newRow("a missing file adds nothing") << "A0 M0 B0r" << QStringList{"A1", "B1"} << QList<int>{0, 90} << 1;
     QTest::newRow("a file that is no PDF adds nothing") << "N0 N1 C0" << QStringList{"C1"} << QList<int>{0} << 2;
+    QTest::newRow("pages all over a long file") << "L799 L0 A0 L400r L1 L798" << QStringList{"L800", "L1", "A1", "L401", "L2", "L799"}
+                                                << QList<int>{0, 0, 0, 90, 0, 0} << 0;
     QTest::newRow("a page beyond the end adds nothing") << "C1 A3 A0" << QStringList{"A1"} << QList<int>{0} << 2;
 }
 
@@ -73,8 +82,10 @@ void TestPdfAssembly::assemble()
     QFETCH(QList<int>, rotations);
     QFETCH(int, skipped);
     QList<PdfAssembly::Page> parts;
-    for (const QString &entry : plan.split(u' '))
-        parts.append({file(entry.left(1)), entry.mid(1, 1).toInt(), entry.endsWith(u'r') ? 90 : 0});
+    for (const QString &entry : plan.split(u' ')) {
+        const QString number = entry.mid(1).remove(u'r');
+        parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
+    }
 
     const PdfAssembly::Result result = PdfAssembly::assemble(parts);
 
