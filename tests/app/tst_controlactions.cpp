@@ -33,10 +33,10 @@ namespace {
 // The kinds of element the definitions hold: controls, which must call a
 // handler, and the rest (windows, containers, labels, text views).
 const QSet<QString> controlClasses{"QPushButton", "QCheckBox", "QRadioButton", "QComboBox",
-                                   "QSpinBox",    "Stepper",   "ColorWell"};
+                                   "QSpinBox",    "Stepper",   "ColorWell",    "BeatCell"};
 const QSet<QString> otherClasses{"QMainWindow", "QDialog",  "QWidget",      "QMenuBar",     "QMenu",
                                  "QLabel",      "QGroupBox", "QFrame",      "QTabWidget",   "QProgressBar",
-                                 "QLineEdit",   "QTextBrowser", "SourceTextView", "PromptField"};
+                                 "BusyIndicator", "QLineEdit",   "QTextBrowser", "SourceTextView", "PromptField"};
 // The metronome's matrix calls nothing: the metronome reads its selected cell.
 const QString readMatrix = QStringLiteral("metronome");
 
