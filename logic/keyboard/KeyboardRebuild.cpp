@@ -25,20 +25,47 @@ double fittedFontSize(bool fitFont, double fontSize, const std::function<double(
         return fontSize;
     const float target = (!fitFont && h < 15) ? 15.0f : 60.0f;
     auto exceeds = [&](double size) { return float(spaceHeight(size)) > target; };
-    // A space grows with the size, so the first size that exceeds is found by
-    // halving: each measurement loads the font at a size of its own, which is
-    // what start-up would otherwise spend most on here.
-    int low = 11, high = std::max(11, int(std::ceil(maxSize)));
-    if (!exceeds(high))
+    // A space grows with the size, so the first whole size that exceeds lies
+    // between a size that does not and one that does, and is found by halving
+    // that stretch.  Each measurement loads the font at a size of its own,
+    // which is what start-up would otherwise spend most on here: the stretch
+    // is first looked for where the size measured above points (a space grows
+    // about in proportion to the size), in steps that double.
+    const int low = 11, high = std::max(11, int(std::ceil(maxSize)));
+    int below = low - 1;   // a size that does not exceed (low - 1: as good as one)
+    int above = high;      // a size that exceeds, once measured
+    const double guess = h > 0 && fontSize > 0 ? std::ceil(double(target) * fontSize / double(h)) : 0;
+    if (std::isfinite(guess) && guess >= low && guess <= high) {
+        int step = 1;
+        if (exceeds(guess)) {
+            above = int(guess);
+            while (above - step >= low && exceeds(above - step)) {
+                above -= step;
+                step *= 2;
+            }
+            below = std::max(low - 1, above - step);
+        } else {
+            below = int(guess);
+            while (below + step < high && !exceeds(below + step)) {
+                below += step;
+                step *= 2;
+            }
+            if (below + step < high)
+                above = below + step;
+            else if (below == high || !exceeds(high))
+                return maxSize;
+        }
+    } else if (!exceeds(high)) {
         return maxSize;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (exceeds(middle))
-            high = middle;
-        else
-            low = middle + 1;
     }
-    const int whole = low;
+    while (above - below > 1) {
+        const int middle = (below + above) / 2;
+        if (exceeds(middle))
+            above = middle;
+        else
+            below = middle;
+    }
+    const int whole = above;
     int first = 1, last = 10;                  // tenths; 10 stands for `whole` itself
     while (first < last) {
         const int middle = (first + last) / 2;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "exercises/LevelModel.h"
@@ -94,6 +95,9 @@ private slots:
     void levelMenuNotices();
     void fontFit_data();
     void fontFit();
+    void fontFitIsTheFirstSizeThatExceeds_data();
+    void fontFitIsTheFirstSizeThatExceeds();
+    void fontFitMeasuresFewSizes();
     void lineWidthFactor();
 };
 
@@ -688,6 +692,76 @@ void TestLayoutMap::fontFit()
     const double fitted = KeyboardRebuild::fittedFontSize(fitFont, size, height);
     QVERIFY2(std::abs(fitted - expected) < 1e-9, qPrintable(QString::number(fitted)));
     QVERIFY(measurements < 220);
+}
+
+namespace {
+
+// The fit as its contract says, size after size: the first whole size from
+// 11 whose space is taller than the target, then the first tenth within the
+// size before it; 200 when none is.
+double fitBySteps(bool fitFont, double size, const std::function<double(double)> &height)
+{
+    const float h = float(height(size));
+    if (!fitFont && h >= 12 && h <= 60)
+        return size;
+    const float target = (!fitFont && h < 15) ? 15.0f : 60.0f;
+    for (int whole = 11; whole <= 200; ++whole) {
+        if (float(height(whole)) <= target)
+            continue;
+        for (int tenth = 1; tenth < 10; ++tenth)
+            if (float(height((whole - 1) + tenth / 10.0)) > target)
+                return (whole - 1) + tenth / 10.0;
+        return whole;
+    }
+    return 200;
+}
+
+// A font as the program loads it: at whole pixel sizes, its space a share of
+// the size, rounded to whole pixels as the font's metrics are.
+std::function<double(double)> pixelFont(double share)
+{
+    return [share](double s) { return std::round(share * double(std::lround(s))); };
+}
+
+}
+
+void TestLayoutMap::fontFitIsTheFirstSizeThatExceeds_data()
+{
+    QTest::addColumn<bool>("fitFont");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("share");
+    for (const bool fit : {true, false})
+        for (const double share : {0.07, 0.3, 1.0, 1.164, 1.25, 2.0, 5.5, 7.0})
+            for (const double size : {1.0, 8.0, 11.0, 12.6, 20.0, 50.1, 51.5, 60.0, 100.0, 150.0, 199.4, 250.0})
+                QTest::addRow("%s, %g of %g", fit ? "fit" : "keep", share, size) << fit << size << share;
+}
+
+// Wherever the search for the first size that exceeds starts, it finds that size.
+void TestLayoutMap::fontFitIsTheFirstSizeThatExceeds()
+{
+    QFETCH(bool, fitFont);
+    QFETCH(double, size);
+    QFETCH(double, share);
+    const std::function<double(double)> height = pixelFont(share);
+    QCOMPARE(KeyboardRebuild::fittedFontSize(fitFont, size, height), fitBySteps(fitFont, size, height));
+    // A space that grows in steps of its own, not in proportion.
+    const auto stepped = [share](double s) { return s < 40 ? share * s : share * s + 30; };
+    QCOMPARE(KeyboardRebuild::fittedFontSize(fitFont, size, stepped), fitBySteps(fitFont, size, stepped));
+}
+
+// Each size measured loads the font at that size: a fit from a size near its
+// end measures a few sizes only (the program's default font, its space 1.164
+// of the size, fitted from 50.1).
+void TestLayoutMap::fontFitMeasuresFewSizes()
+{
+    QSet<long> pixelSizes;
+    const auto height = [&](double s) {
+        pixelSizes.insert(std::lround(s));
+        return std::round(1.164 * double(std::lround(s)));
+    };
+    const double fitted = KeyboardRebuild::fittedFontSize(true, 50.1, height);
+    QVERIFY2(pixelSizes.size() <= 4, qPrintable(QString::number(pixelSizes.size())));
+    QCOMPARE(fitted, fitBySteps(true, 50.1, pixelFont(1.164)));
 }
 
 void TestLayoutMap::lineWidthFactor()
