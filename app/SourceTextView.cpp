@@ -539,6 +539,12 @@ void SourceTextView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        // An empty view (the start sets its font) has nothing in place to
+        // keep: the font is first loaded when a text comes (setPlainText).
+        if (text_.isEmpty()) {
+            forgetLayouts();
+            return;
+        }
         const int top = topPosition();
         forgetLayouts();
         scrollToPosition(top);
