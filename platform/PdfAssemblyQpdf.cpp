@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryFile>
 
 #include <qpdf/InputSource.hh>
 #include <qpdf/Pipeline.hh>
@@ -157,8 +158,7 @@ std::shared_ptr<Source> open(const QString &path)
 
 }
 
-// The written document straight into the answer's bytes: a long run log is
-// not held twice.
+// The written document straight into the answer's bytes.
 class IntoByteArray : public Pipeline {
 public:
     explicit IntoByteArray(QByteArray &out) : Pipeline("run log", nullptr), out_(out) {}
@@ -172,54 +172,94 @@ private:
     QByteArray &out_;
 };
 
+// The written document into a file.
+class IntoFile : public Pipeline {
+public:
+    explicit IntoFile(QFile &file) : Pipeline("run log", nullptr), file_(file) {}
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (file_.write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
+            throw std::runtime_error(file_.errorString().toStdString());
+    }
+    void finish() override
+    {
+        if (!file_.flush())
+            throw std::runtime_error(file_.errorString().toStdString());
+    }
+
+private:
+    QFile &file_;
+};
+
 Result assembleWithQpdf(const QList<Page> &pages)
 {
     Result result;
+    // The document is written to a file beside the report files (in the
+    // support folder) and read back once qpdf's objects of every page are
+    // gone: a long run log is not held beside them.  Where no file can be
+    // made there, it is written into the answer's bytes directly.
+    QTemporaryFile written(QFileInfo(pages.value(0).file).absolutePath() + QStringLiteral("/run log XXXXXX.pdf"));
     try {
-        QPDF out;
-        out.emptyPDF();
-        QPDFPageDocumentHelper outPages(out);
-        // The sources must live until the document is written.
-        QHash<QString, std::shared_ptr<Source>> sources;
-        QList<int> rotations;
-        for (const Page &page : pages) {
-            std::shared_ptr<Source> &source = sources[page.file];
-            if (!source)
-                source = open(page.file);
-            if (!source->pdf) {
-                result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
-                continue;
+        {
+            QPDF out;
+            out.emptyPDF();
+            QPDFPageDocumentHelper outPages(out);
+            // The sources must live until the document is written.
+            QHash<QString, std::shared_ptr<Source>> sources;
+            QList<int> rotations;
+            for (const Page &page : pages) {
+                std::shared_ptr<Source> &source = sources[page.file];
+                if (!source)
+                    source = open(page.file);
+                if (!source->pdf) {
+                    result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
+                    continue;
+                }
+                if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
+                    result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
+                    continue;
+                }
+                outPages.addPage(source->pages[size_t(page.index)], false);
+                rotations.append(page.rotation);
             }
-            if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
-                result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
-                continue;
+            if (rotations.isEmpty()) {
+                result.error = QStringLiteral("no page could be taken from the report files");
+                return result;
             }
-            outPages.addPage(source->pages[size_t(page.index)], false);
-            rotations.append(page.rotation);
-        }
-        if (rotations.isEmpty()) {
-            result.error = QStringLiteral("no page could be taken from the report files");
-            return result;
-        }
-        // A page added twice is a shallow copy of the first, and one turned
-        // before the second insert would turn its copy too: every page is
-        // turned only now, fetched anew from the finished page list.
-        const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
-        for (size_t k = 0; k < added.size() && k < size_t(rotations.size()); ++k)
-            if (rotations[qsizetype(k)] != 0)
-                QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
+            // A page added twice is a shallow copy of the first, and one turned
+            // before the second insert would turn its copy too: every page is
+            // turned only now, fetched anew from the finished page list.
+            const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
+            for (size_t k = 0; k < added.size() && k < size_t(rotations.size()); ++k)
+                if (rotations[qsizetype(k)] != 0)
+                    QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
 
-        // About as long as the report files together: reserved, the bytes are
-        // not copied over as they grow.
-        qint64 sourceBytes = 0;
-        for (const std::shared_ptr<Source> &source : std::as_const(sources))
-            sourceBytes += source->size;
-        result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
-        IntoByteArray into(result.pdf);
-        QPDFWriter writer(out);
-        writer.setOutputPipeline(&into);
-        writer.write();
-        result.pageCount = int(added.size());
+            QPDFWriter writer(out);
+            if (written.open()) {
+                IntoFile into(written);
+                writer.setOutputPipeline(&into);
+                writer.write();
+            } else {
+                // About as long as the report files together: reserved, the
+                // bytes are not copied over as they grow.
+                qint64 sourceBytes = 0;
+                for (const std::shared_ptr<Source> &source : std::as_const(sources))
+                    sourceBytes += source->size;
+                result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
+                IntoByteArray into(result.pdf);
+                writer.setOutputPipeline(&into);
+                writer.write();
+            }
+            result.pageCount = int(added.size());
+        }
+        if (written.isOpen()) {
+            const qint64 size = written.size();
+            if (!written.seek(0))
+                throw std::runtime_error(written.errorString().toStdString());
+            result.pdf = written.read(size);
+            if (result.pdf.size() != size)
+                throw std::runtime_error(written.errorString().toStdString());
+        }
     } catch (const std::exception &e) {
         result.pdf.clear();
         result.pageCount = 0;
