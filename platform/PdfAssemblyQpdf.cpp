@@ -4,6 +4,7 @@
 // several milliseconds of loading otherwise.
 
 #include "platform/PdfAssembly.h"
+#include "platform/HeapRelease.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -253,6 +254,8 @@ Result assembleWithQpdf(const QList<Page> &pages)
             result.pageCount = int(added.size());
         }
         if (written.isOpen()) {
+            // What qpdf's objects took goes back before the document is read.
+            HeapRelease::giveBackFreed();
             const qint64 size = written.size();
             if (!written.seek(0))
                 throw std::runtime_error(written.errorString().toStdString());
