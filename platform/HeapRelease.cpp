@@ -19,8 +19,8 @@ void largePiecesApart()
 #if defined(__GLIBC__)
     // A fixed threshold also stops the C library from raising the heaps'
     // trim threshold with it: freed tops go back too.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 

@@ -11,8 +11,8 @@ namespace HeapRelease {
 // free stretch, not only the heap's top).
 void giveBackFreed();
 
-// From now on every large allocation (from a quarter megabyte) has pages of
-// its own, given back as soon as it is freed.  The C library otherwise
+// From now on every large allocation (from 4 MiB) has pages of its own,
+// given back as soon as it is freed.  The C library otherwise
 // raises that limit after the first large piece it frees, and keeps later
 // large pieces in the heaps of the threads that freed them, where they stay
 // resident: work of many large pieces on several threads (the quit's
