@@ -990,13 +990,14 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
 
     const QByteArray seen = events.text();
     const int started = events.streamsStarted();
-    QVERIFY2(said.contains(QByteArray("taken ") + QByteArray::number(heard) + "\n"), said.constData());
     QVERIFY2(started == heard, qPrintable(QString("%1 of %2 plays %3 ms apart reached the server, %4 expected\n%5")
                                               .arg(started)
                                               .arg(plays)
                                               .arg(spacingMs)
                                               .arg(heard)
                                               .arg(QString::fromUtf8(seen))));
+    // The player said so too.
+    QVERIFY2(said.contains(QByteArray("taken ") + QByteArray::number(heard) + "\n"), said.constData());
 }
 
 int main(int argc, char **argv)
