@@ -189,13 +189,20 @@ int playRepeatedly(int argc, char **argv)
     char go[8];
     if (!std::fgets(go, sizeof go, stdin))
         return 7;
+    // Each play at least `spacing` after the one before (a stall of the
+    // machine delays the next play, it never brings two together).
     int taken = 0;
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer since;
     for (int i = 0; i < count; ++i) {
-        while (clock.elapsed() < qint64(i) * spacing)
-            QTest::qWait(int(std::max<qint64>(1, qint64(i) * spacing - clock.elapsed())));
-        taken += afresh ? player.playAfresh(name) : player.play(name);
+        if (i > 0)
+            while (since.elapsed() < spacing)
+                QTest::qWait(int(std::max<qint64>(1, spacing - since.elapsed())));
+        const qint64 apart = i > 0 ? since.elapsed() : 0;
+        since.start();
+        if (afresh ? player.playAfresh(name) : player.play(name))
+            ++taken;
+        else
+            std::printf("play %d refused, %lld ms after the one before\n", i, qlonglong(apart));
     }
     std::printf("taken %d\n", taken);
     std::fflush(stdout);
@@ -988,14 +995,13 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     QTest::qWait(300);
     events.stop();
 
-    const QByteArray seen = events.text();
     const int started = events.streamsStarted();
     QVERIFY2(started == heard, qPrintable(QString("%1 of %2 plays %3 ms apart reached the server, %4 expected\n%5")
                                               .arg(started)
                                               .arg(plays)
                                               .arg(spacingMs)
                                               .arg(heard)
-                                              .arg(QString::fromUtf8(seen))));
+                                              .arg(QString::fromUtf8(said))));
     // The player said so too.
     QVERIFY2(said.contains(QByteArray("taken ") + QByteArray::number(heard) + "\n"), said.constData());
 }
