@@ -206,7 +206,11 @@ int playRepeatedly(int argc, char **argv)
     }
     std::printf("taken %d\n", taken);
     std::fflush(stdout);
-    QTest::qWaitFor([&] { return !player.isPlaying(name); }, 10000);
+    // The last play is heard out before the client leaves.
+    if (!QTest::qWaitFor([&] { return !player.isPlaying(name); }, 10000)) {
+        std::printf("the last play still sounded after 10 s\n");
+        return 1;
+    }
     return 0;
 }
 
@@ -991,7 +995,9 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     child.write("\n");
     QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
     said += child.readAllStandardOutput();
-    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("the player exits with %1: %2")
+                                                   .arg(child.exitCode())
+                                                   .arg(QString::fromLocal8Bit(said))));
     QTest::qWait(300);
     events.stop();
 
