@@ -60,15 +60,21 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
     case QuitDecision::Settings::None:
         break;
     }
+    // On disk before anything else can happen: a process ended during the
+    // run log's pages, the closing animation or the end-sound wait is not a
+    // crash.  With the report on, the session joins the history first: a
+    // kill while the run log is made costs only the run log.
+    bool marked = false;
+    const auto markNow = [this, &marked, &answer] {
+        if (answer.markOrderlyQuit && !marked)
+            markOrderlyQuit();
+        marked = true;
+    };
     if (answer.runLogSteps)
-        sessionRecord.runLogSteps(answer.historyUpdate);
+        sessionRecord.runLogSteps(answer.historyUpdate, markNow);
+    markNow();
     if (answer.settings != QuitDecision::Settings::None)
         lifecycle.markQuitTimeWorkDone();
-
-    // On disk before anything else can happen: a process ended during the
-    // closing animation or the end-sound wait is not a crash.
-    if (answer.markOrderlyQuit)
-        markOrderlyQuit();
 
     // A file that could not be written is told before the program leaves,
     // when the quit was asked from the interface; the quit then goes on as
@@ -87,6 +93,10 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
         });
         return TerminateReply::Cancel;
     }
+
+    // What cannot be shown now is told at the next start.
+    if (!fileNotices.pending().isEmpty())
+        fileNotices.keepWaiting(FileNotices::keptPath());
 
     if (answer.postAnimated) {
         emit closingAnimationRequested();

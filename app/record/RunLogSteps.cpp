@@ -17,6 +17,8 @@
 #include "platform/HistoryFile.h"
 #include "platform/PdfAssembly.h"
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
+#include "exercises/TextImport.h"
 #include "statistics/KeyboardImage.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/SessionClose.h"
@@ -24,7 +26,9 @@
 #include "statistics/StatisticsHistory.h"
 
 #include <QDebug>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <future>
 #include <system_error>
@@ -120,7 +124,7 @@ StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, cons
 
 }
 
-void SessionRecord::runLogSteps(bool withHistoryUpdate)
+void SessionRecord::runLogSteps(bool withHistoryUpdate, const std::function<void()> &historyWritten)
 {
     // Loaded while the history is updated and the first pages are drawn.
     std::vector<std::future<void>> pdfModule;
@@ -152,14 +156,13 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         keyboardLane);
 
     const int sessionAverageSpeed = closeSession();
-    // The history file is written while the pages are printed: they only
-    // read the history.
-    bool historySaved = true;
-    QString historySaveProblem;
-    std::vector<std::future<void>> historySave;
-    if (withHistoryUpdate && takeHistory(sessionAverageSpeed))
-        aside([&] { historySaved = HistoryFile::save(statisticsHistory_, statAccuFileName_, &historySaveProblem); },
-              historySave);
+    // The history file is written before the pages are printed (while the
+    // keyboard pages are drawn): a quit killed while the run log is made
+    // loses no session.
+    if (withHistoryUpdate)
+        updateHistory(sessionAverageSpeed);
+    if (historyWritten)
+        historyWritten();
 
     // What the other reports show, taken now; the history is only read from here on.
     const StyledText log = std::exchange(report_, StyledText());
@@ -183,8 +186,6 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         graphLane(Measure::EffectiveSpeed, imageWrites[2]),
     });
     waitFor(keyboardLane);
-    waitFor(historySave);
-    tellHistorySave(historySaved, historySaveProblem);
     // In the order of the steps: the first report that failed is the one told.
     for (const int n : {1, 2, SpeedGraph::reportNumber(Measure::AverageSpeed),
                          SpeedGraph::reportNumber(Measure::EffectiveSpeed), 0})
@@ -290,4 +291,22 @@ int SessionRecord::printKeyboardImages()
     printReport(0);
     waitFor(writes);
     return int(rows.size());
+}
+
+void SessionRecord::removeLeftTemporaries()
+{
+    QStringList throwaway;   // rewritten at every quit with the report on
+    for (int n = 0; n < int(reportManifests_.size()); ++n)
+        throwaway << QFileInfo(reportFilePath(n)).fileName();
+    for (const SpeedGraph::Measure measure : {SpeedGraph::Measure::AverageSpeed, SpeedGraph::Measure::EffectiveSpeed})
+        throwaway << SpeedGraph::imageFileName(measure);
+    for (int row = 0; row < 4; ++row)
+        throwaway << KeyboardImage::imageFileName(row);
+    throwaway << QFileInfo(lastRunLogPath()).fileName();
+    const QStringList kept{QFileInfo(statAccuFileName_).fileName(), QFileInfo(FileNotices::keptPath()).fileName(),
+                           TextImport::lastImportName};
+    // Only what has lain there since before this start: a write going on now
+    // (a program on the same support folder) keeps its file.
+    UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway,
+                                    QDateTime::currentSecsSinceEpoch());
 }

@@ -108,8 +108,14 @@ public:
     void clearHistoryAnswered(int returnCode);
 
     // ---- the quit ------------------------------------------------------------------------
-    // The run-log steps of the quit-time sequence, in their order.
-    void runLogSteps(bool withHistoryUpdate);
+    // The run-log steps of the quit-time sequence, in their order.  Once the
+    // session has joined the history (and the history file is written, or
+    // failed), and before any page of the run log is printed,
+    // `historyWritten` is called (the quit marks its orderly end then).
+    void runLogSteps(bool withHistoryUpdate, const std::function<void()> &historyWritten = {});
+    // The support folder's leftovers of a quit that was killed: the
+    // temporary files of its writes.
+    void removeLeftTemporaries();
     int closeSession();                        // the session log's last blocks; the session average speed
     void updateHistory(int sessionAverageSpeed);  // takeHistory() and the history file saved
     void printSessionLog();                    // "report 1"
