@@ -196,6 +196,10 @@ QSettings::Format SettingsStore::jsonFormat()
 SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A lock that a killed program left is taken over now (an empty one would
+    // otherwise hold QSettings' first write for half a minute); one that
+    // cannot be is told by the first sync.
+    LeftLock::takeOver(path + QStringLiteral(".lock"));
     OutsideFile::Problem problem;
     const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem, largestSize);
     QString why;

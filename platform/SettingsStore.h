@@ -77,6 +77,8 @@ public:
 
     QString filePath() const { return path; }
     QString damageReport() const { return damage; }
+    // The file was left where it is, unread (it is no regular file).
+    bool leftInPlace() const { return !notWritten.isEmpty(); }
 
     // The JSON format registered with QSettings (".json" files).
     static QSettings::Format jsonFormat();

@@ -238,11 +238,12 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
         fileNotices_.tell(stored.keptAsidePath,
                                     localized("The statistics history was damaged and has been set aside."),
                                     historyNotice_);
-    else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
+    else if (stored.status == HistoryFile::Status::CouldNotKeepAside || stored.status == HistoryFile::Status::NotAFile)
         fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     historyNotice_);
     statisticsHistory_ = std::move(history);
-    return stored.status != HistoryFile::Status::CouldNotKeepAside;
+    // What could not be read nor kept aside, or is no file, is not replaced.
+    return stored.status != HistoryFile::Status::CouldNotKeepAside && stored.status != HistoryFile::Status::NotAFile;
 }
 
 void SessionRecord::tellHistorySave(bool saved, const QString &reason)
