@@ -47,12 +47,14 @@ QString takeOver(const QString &path)
             left.unlock();
         if (::lstat(name.constData(), &info) != 0)
             return {};
-        return QStringLiteral("The lock \"%1\" is held by a running program.").arg(path);
     }
-    // Another user's lock, or no lock file at all (a link, a pipe): it is
-    // removed from the user's folder as long as no program holds it.
+    // Another user's lock, or one Qt could not open, or no lock file at all
+    // (a link, a pipe): it is removed from the user's folder as long as no
+    // running program holds it.
     if (S_ISREG(info.st_mode) && isHeld(name))
-        return QStringLiteral("The lock \"%1\" is held by a running program of another user.").arg(path);
+        return info.st_uid == ::geteuid()
+            ? QStringLiteral("The lock \"%1\" is held by a running program.").arg(path)
+            : QStringLiteral("The lock \"%1\" is held by a running program of another user.").arg(path);
     if (::unlink(name.constData()) == 0 || errno == ENOENT)
         return {};
     const int error = errno;
