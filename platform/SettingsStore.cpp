@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -364,11 +365,15 @@ bool SettingsStore::sync()
         QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
         if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
             syncErrorText = probe.errorString();
-        else if (::access(name.constData(), W_OK) != 0 && errno != ENOENT)
+        else if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0 || errno == ENOENT) {
+            if (fd >= 0)
+                ::close(fd);
+            syncErrorText = QStringLiteral("The file could not be replaced.");
+        } else {
+            // (A link to a file that the user may not write, say another user's.)
             syncErrorText = QStringLiteral("\"%1\" cannot be written: %2.")
                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        else
-            syncErrorText = QStringLiteral("The file could not be replaced.");
+        }
     }
     return false;
 }
