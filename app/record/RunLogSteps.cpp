@@ -17,8 +17,6 @@
 #include "platform/HistoryFile.h"
 #include "platform/PdfAssembly.h"
 #include "platform/Paths.h"
-#include "platform/UserFile.h"
-#include "exercises/TextImport.h"
 #include "statistics/KeyboardImage.h"
 #include "statistics/RetrospectiveTable.h"
 #include "statistics/SessionClose.h"
@@ -26,9 +24,7 @@
 #include "statistics/StatisticsHistory.h"
 
 #include <QDebug>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 #include <future>
 #include <system_error>
@@ -292,22 +288,4 @@ int SessionRecord::printKeyboardImages()
     printReport(0);
     waitFor(writes);
     return int(rows.size());
-}
-
-void SessionRecord::removeLeftTemporaries()
-{
-    QStringList throwaway;   // rewritten at every quit with the report on
-    for (int n = 0; n < int(reportManifests_.size()); ++n)
-        throwaway << QFileInfo(reportFilePath(n)).fileName();
-    for (const SpeedGraph::Measure measure : {SpeedGraph::Measure::AverageSpeed, SpeedGraph::Measure::EffectiveSpeed})
-        throwaway << SpeedGraph::imageFileName(measure);
-    for (int row = 0; row < 4; ++row)
-        throwaway << KeyboardImage::imageFileName(row);
-    throwaway << QFileInfo(lastRunLogPath()).fileName();
-    const QStringList kept{QFileInfo(statAccuFileName_).fileName(), QFileInfo(FileNotices::keptPath()).fileName(),
-                           TextImport::lastImportName};
-    // Only what has lain there since before this start: a write going on now
-    // (a program on the same support folder) keeps its file.
-    UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway,
-                                    QDateTime::currentSecsSinceEpoch());
 }
