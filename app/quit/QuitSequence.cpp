@@ -60,19 +60,15 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
     case QuitDecision::Settings::None:
         break;
     }
-    // On disk before anything else can happen: a process ended during the
-    // run log's pages, the closing animation or the end-sound wait is not a
-    // crash.  With the report on, the session joins the history first: a
-    // kill while the run log is made costs only the run log.
-    bool marked = false;
-    const auto markNow = [this, &marked, &answer] {
-        if (answer.markOrderlyQuit && !marked)
-            markOrderlyQuit();
-        marked = true;
-    };
+    // On disk with the settings, before anything else can happen: a process
+    // ended during the history's update, the run log, the closing animation
+    // or the end-sound wait is not a crash, and its next start keeps the
+    // settings.  (The session joins the history before the run log's pages
+    // are printed: a kill while the run log is made costs only the run log.)
+    if (answer.markOrderlyQuit)
+        markOrderlyQuit();
     if (answer.runLogSteps)
-        sessionRecord.runLogSteps(answer.historyUpdate, markNow);
-    markNow();
+        sessionRecord.runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
         lifecycle.markQuitTimeWorkDone();
 

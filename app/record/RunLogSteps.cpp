@@ -120,7 +120,7 @@ StyledText keyboardPages(const KeyStatistics &keys, const QList<int> &rows, cons
 
 }
 
-void SessionRecord::runLogSteps(bool withHistoryUpdate, const std::function<void()> &historyWritten)
+void SessionRecord::runLogSteps(bool withHistoryUpdate)
 {
     // Loaded while the history is updated and the first pages are drawn.
     std::vector<std::future<void>> pdfModule;
@@ -157,8 +157,6 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate, const std::function<void
     // loses no session.
     if (withHistoryUpdate)
         updateHistory(sessionAverageSpeed);
-    if (historyWritten)
-        historyWritten();
 
     // What the other reports show, taken now; the history is only read from here on.
     const StyledText log = std::exchange(report_, StyledText());

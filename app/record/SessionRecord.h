@@ -108,11 +108,10 @@ public:
     void clearHistoryAnswered(int returnCode);
 
     // ---- the quit ------------------------------------------------------------------------
-    // The run-log steps of the quit-time sequence, in their order.  Once the
-    // session has joined the history (and the history file is written, or
-    // failed), and before any page of the run log is printed,
-    // `historyWritten` is called (the quit marks its orderly end then).
-    void runLogSteps(bool withHistoryUpdate, const std::function<void()> &historyWritten = {});
+    // The run-log steps of the quit-time sequence, in their order.  The
+    // session joins the history, and the history file is written, before any
+    // page but the keyboards' is printed.
+    void runLogSteps(bool withHistoryUpdate);
     // The support folder's leftovers of a quit that was killed: the
     // temporary files of its writes.
     void removeLeftTemporaries();

@@ -493,21 +493,26 @@ private slots:
     }
 
     // ---- a quit killed while the run log is made ---------------------------------------
-    // The quit writes the settings (with the mark of an orderly quit) and the
-    // history before it prints a page of the run log: a kill while the run
-    // log is made costs only the run log.  The quit runs in a program of its
-    // own, killed the moment it begins to write the file of the row.
+    // The quit writes the settings (with the mark of an orderly quit) first,
+    // and the history before it prints a page of the run log: a kill while
+    // the history is written keeps the settings and every stored session (this
+    // session's may be lost), a kill while the run log is made costs only the
+    // run log.  The quit runs in a program of its own, killed the moment it
+    // begins to write the file of the row.
     void aKillWhileTheRunLogIsMadeCostsOnlyTheRunLog_data()
     {
         QTest::addColumn<QString>("moment");   // the name of the file whose writing is the moment
-        QTest::newRow("the session log's page") << "report 1";
-        QTest::newRow("the table of the sessions") << "report 2";
-        QTest::newRow("the second graph's image") << "graph2.tiff";
-        QTest::newRow("the run log itself") << "Klavolo Run Log.pdf";
+        QTest::addColumn<bool>("sessionKept");   // this session is in the history (else it may be)
+        QTest::newRow("the history") << "statAccu" << false;
+        QTest::newRow("the session log's page") << "report 1" << true;
+        QTest::newRow("the table of the sessions") << "report 2" << true;
+        QTest::newRow("the second graph's image") << "graph2.tiff" << true;
+        QTest::newRow("the run log itself") << "Klavolo Run Log.pdf" << true;
     }
     void aKillWhileTheRunLogIsMadeCostsOnlyTheRunLog()
     {
         QFETCH(QString, moment);
+        QFETCH(bool, sessionKept);
         // A long history, so that the run log takes a while.
         QStringList months;
         for (int k = 0; k < 10000; ++k)
@@ -526,10 +531,11 @@ private slots:
         QVERIFY(!next.c->lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(next.c->settings().level, 9);   // the run's own setting
         QStringList expected = months;
-        expected << " 2026-04-01 09:00 ";
+        if (sessionKept || sessionsIn(next.history()).contains(" 2026-04-01 09:00 "))
+            expected << " 2026-04-01 09:00 ";
         expected.sort();
         QCOMPARE(everySession(next.history()), expected);
-        QCOMPARE(sessionsIn(next.history()).size(), months.size() + 1);
+        QCOMPARE(sessionsIn(next.history()).size(), expected.size());
     }
 
     // ---- the next start ----------------------------------------------------------------
