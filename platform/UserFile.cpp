@@ -196,8 +196,8 @@ bool write(const QString &path, const QByteArray &data, QString *error)
     const int folder = place->folder.fd;
     const QByteArray &name = place->name;
 
-    // A file of the user's that is replaced keeps its read and write
-    // permissions (never a set-id bit); anything else, a new file or another
+    // A file of the user's that is replaced keeps its permissions (never a
+    // set-id or sticky bit); anything else, a new file or another
     // user's, gets the usual ones (everyone's reading and writing, less the umask).
     struct stat old {};
     const bool keepsMode = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)

@@ -25,7 +25,7 @@ namespace UserFile {
 //   own link); any other is refused, whatever it leads to.
 //
 // The file written is the user's, with the permissions of the file it replaces
-// when that was the user's (its read and write bits, never a set-id bit), else
+// when that was the user's (never a set-id or sticky bit), else
 // with the usual ones (everyone's reading and writing, less the umask).
 bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
 
