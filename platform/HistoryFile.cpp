@@ -83,6 +83,8 @@ Load load(const QString &path)
     case Found::Damaged:
         break;
     }
+    if (problem.endsWith(QLatin1Char('.')))
+        problem.chop(1);   // it stands in parentheses below
     result.history = StatisticsHistory();
     const QString aside = damagedPath(path);
     if (QFile::rename(path, aside)) {
