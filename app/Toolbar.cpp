@@ -98,7 +98,7 @@ void Toolbar::build()
     // The context menu leads to the customisation dialog.
     contextMenu = new QMenu(bar_);
     contextMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
-    QAction *customise = contextMenu->addAction(localized("Customise Toolbar\u2026"));
+    QAction *customise = contextMenu->addAction(localized("Customize Toolbar\u2026"));
     customise->setObjectName(QStringLiteral("customiseToolbar"));
     connect(customise, &QAction::triggered, this, [this] { openCustomisationDialog(); });
     bar_->setContextMenuPolicy(Qt::CustomContextMenu);

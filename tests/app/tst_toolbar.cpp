@@ -11,6 +11,7 @@
 #include "widgets/Alert.h"
 #include "platform/KeyboardSettings.h"
 #include "widgets/Controls.h"
+#include "app/PromptField.h"
 
 #include <QSpinBox>
 
@@ -18,6 +19,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTextBrowser>
@@ -482,7 +484,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(c.toolbar().bar()->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(menu->actions().size(), 1);
-        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customise Toolbar\u2026"));
+        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customize Toolbar\u2026"));
         menu->actions().first()->trigger();
         ToolbarCustomisationDialog *dialog = c.toolbar().customisationDialog();
         QVERIFY(dialog && dialog->isVisible());
@@ -552,6 +554,47 @@ private slots:
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
+    }
+
+    // One spelling of "Customize" in every window: the texts the user reads
+    // (titles, labels, buttons, menu items, tool tips, list and pop-up items,
+    // the customise-mode prompt) follow the program's quoted texts
+    // ("Customize training levels ...", "Klavolo - Sound Customization").
+    void oneSpellingOfCustomize()
+    {
+        Launched f;
+        Controller &c = *f.c;
+        programState().endBusySpell();
+        QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QVERIFY(menu);
+        menu->actions().first()->trigger();   // the customisation dialog, with its lists
+        QVERIFY(c.toolbar().customisationDialog());
+
+        QStringList texts{PromptField::prompt()};
+        for (QWidget *w : QApplication::allWidgets()) {
+            texts << w->windowTitle() << w->toolTip();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << label->text();
+            if (auto *popUp = qobject_cast<QComboBox *>(w))
+                for (int k = 0; k < popUp->count(); ++k)
+                    texts << popUp->itemText(k);
+            if (auto *list = qobject_cast<QListWidget *>(w))
+                for (int k = 0; k < list->count(); ++k)
+                    texts << list->item(k)->text();
+            for (QAction *action : w->actions())
+                texts << action->text() << action->toolTip();
+        }
+        const QRegularExpression british(QStringLiteral("customis(e|ing|ation)"), QRegularExpression::CaseInsensitiveOption);
+        QStringList spelledOtherwise;
+        for (const QString &text : texts)
+            if (text.contains(british))
+                spelledOtherwise << text;
+        QVERIFY2(spelledOtherwise.isEmpty(), qPrintable(spelledOtherwise.join(QLatin1String(" | "))));
+        for (const char *expected : {"Customize Toolbar\u2026", "Customize Toolbar", "Customize", "Customize Mode"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+        c.toolbar().customisationDialog()->hide();
     }
 
     void keyboardSettingsPrograms_data()
