@@ -238,6 +238,8 @@ private slots:
     void refusedDropKeepsTheText();
     void filesThatAreNoTextsAreRefusedUnread_data();
     void filesThatAreNoTextsAreRefusedUnread();
+    void refusedImportKeepsTheLineBeingTyped_data();
+    void refusedImportKeepsTheLineBeingTyped();
     void clipboardWithoutTextUndoesThePaste_data();
     void clipboardWithoutTextUndoesThePaste();
     void editButtonDuringAPastedTextTakesItAgain();
@@ -662,6 +664,9 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+    const QString line = c.engine().line().string.text;
+    const uint32_t at = c.engine().keystrokeIndex();
     if (way == "panel") {
         f.panelAnswer = path;
         c.textImporter().openDocument();
@@ -680,11 +685,87 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     QVERIFY2(sheet.informative.contains("\"" + QFileInfo(path).fileName() + "\" " + says), qPrintable(sheet.informative));
     QVERIFY(sheet.critical);
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
-    // Back to the level.
+    // Back to the level; from the typing mode the line being typed goes on.
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings().level, 4);
     QVERIFY(!c.engine().line().string.text.isEmpty());
+    if (way != "drop") {
+        QCOMPARE(c.engine().line().string.text, line);
+        QCOMPARE(c.engine().keystrokeIndex(), at);
+    }
+}
+
+// A file the loader refuses (empty, one character, blanks alone, unreadable),
+// chosen in the Import panel or opened from the desktop while a line is
+// typed, is refused with its sheet and changes nothing: the line being typed
+// (a level's or a text's) goes on where it was, the text stays the one to
+// resume.
+void TestTextImport::refusedImportKeepsTheLineBeingTyped_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("content");   // "missing": no such file
+    QTest::addColumn<bool>("textRunning");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("panel, empty, level line") << "panel" << "" << false << "The text file is empty";
+    QTest::newRow("desktop, one character, level line") << "desktop" << "a" << false << "The text file is empty";
+    QTest::newRow("panel, blanks only, text line") << "panel" << " \n\t " << true << "The text file is empty";
+    QTest::newRow("desktop, missing, text line") << "desktop" << "missing" << true << "The text file is empty";
+}
+
+void TestTextImport::refusedImportKeepsTheLineBeingTyped()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, content);
+    QFETCH(bool, textRunning);
+    QFETCH(QString, refusal);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QString running;
+    if (textRunning) {
+        running = f.rtf("fox.rtf", longText);
+        QVERIFY(c.applicationOpenFile(running));
+        QVERIFY(until(typing));
+        QVERIFY(c.importedText().drop());
+    }
+    // Half way into the line.
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(1)));
+    const QString line = c.engine().line().string.text;
+    const uint32_t at = c.engine().keystrokeIndex();
+    QCOMPARE(at, 2u);
+    const TextSource::State before = c.importedText().state();
+    QList<TextOrigin> loaded;
+    QObject watcher;
+    QObject::connect(&c.textImporter(), &TextImporter::textLoading, &watcher, [&loaded](TextOrigin o) { loaded << o; });
+    Alerts::clearLog();
+    f.newSounds();
+
+    const QString path = content == "missing" ? f.files.filePath("gone.rtf") : f.rtf("refused.rtf", content);
+    if (way == "panel") {
+        f.panelAnswer = path;
+        c.textImporter().openDocument();
+    } else {
+        QVERIFY(c.applicationOpenFile(path));
+    }
+    QCOMPARE(messages(), QStringList{refusal});
+    QVERIFY(Alerts::log().first().critical);
+    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    QVERIFY(loaded.isEmpty());   // no pass through the customise mode
+    QVERIFY(typing());
+    QCOMPARE(c.engine().line().string.text, line);
+    QCOMPARE(c.engine().keystrokeIndex(), at);
+    const TextSource::State after = c.importedText().state();
+    QCOMPARE(after.fileName, before.fileName);
+    QCOMPARE(after.fileContents, before.fileContents);
+    QCOMPARE(after.drop, before.drop);
+    QCOMPARE(after.memoPos, before.memoPos);
+    QCOMPARE(after.filePos, before.filePos);
+    QCOMPARE(c.settings().level, textRunning ? 0 : 4);
+    // The line goes on with the next key.
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(2)));
+    QCOMPARE(c.engine().keystrokeIndex(), at + 1);
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:
