@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -554,6 +555,53 @@ private slots:
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
+    }
+
+    // The item right-clicked for the context menu keeps no hover frame once
+    // the pointer is elsewhere: the pointer left it for the menu and then for
+    // the customisation dialog, and no leave reached it.  What is drawn is
+    // the item as the pointer never touched it.
+    void theRightClickedItemKeepsNoHoverFrame_data()
+    {
+        QTest::addColumn<bool>("openTheDialog");
+        QTest::newRow("menu dismissed") << false;
+        QTest::newRow("Customize Toolbar… and Done") << true;
+    }
+    void theRightClickedItemKeepsNoHoverFrame()
+    {
+        QFETCH(bool, openTheDialog);
+        Launched f;
+        Controller &c = *f.c;
+        programState().endBusySpell();
+        widgets().window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
+        c.toolbar().validateVisibleItems();
+        auto *button = qobject_cast<QToolButton *>(c.toolbar().bar()->widgetForAction(c.toolbar().item(TextToolbarItemIdentifier)));
+        QVERIFY(button && button->autoRaise() && button->isEnabled());
+        // The pointer away from the toolbar; the item as the pointer left it
+        // when the menu took the pointer (a window system's leave never came).
+        QCursor::setPos(widgets().window->mapToGlobal(QPoint(5, widgets().window->height() - 5)));
+        QApplication::processEvents();
+        const QImage plain = button->grab().toImage();
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(button->grab().toImage() != plain);   // the hover frame
+
+        QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QVERIFY(menu);
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        if (openTheDialog) {
+            menu->actions().first()->trigger();
+            menu->hide();
+            QApplication::processEvents();
+            QVERIFY(c.toolbar().customisationDialog()->isVisible());
+            click(c.toolbar().customisationDialog(), "done");
+        } else {
+            menu->hide();
+        }
+        QApplication::processEvents();
+        QVERIFY(!button->underMouse());
+        QCOMPARE(button->grab().toImage(), plain);
     }
 
     // One spelling of "Customize" in every window: the texts the user reads
