@@ -87,9 +87,12 @@ QUrl layoutSwitchingSearch()
 
 QUrl freeSoundSearch()
 {
+    // The query, the query as typed (oq) and the encoding (ie).  The keys of
+    // the searching program and its statistics (sourceid, aqs) stay empty:
+    // the request names no program, least of all another one.
     QUrl url = onHost(KLAVOLO_SEARCH_SERVICE, QStringLiteral("/search"));
     url.setQuery(QStringLiteral("q=free+sound+download+websites&oq=free+sound+download+websites"
-                                "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
+                                "&aqs=&sourceid=&ie=UTF-8"));
     return url;
 }
 

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 namespace {
 QStringList played(Controller &c)
@@ -211,6 +212,17 @@ private slots:
         QCOMPARE(WebLinks::layoutSwitchingSearch().query(),
                  QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
         QVERIFY(WebLinks::freeSoundSearch().query().startsWith(QStringLiteral("q=free+sound+download+websites&")));
+        // The search for free sounds sends the query and nothing of another
+        // program: the keys of the searching program are empty.
+        const QUrlQuery sounds(WebLinks::freeSoundSearch());
+        const QList<std::pair<QString, QString>> items = sounds.queryItems(QUrl::FullyDecoded);
+        const QList<std::pair<QString, QString>> expected{{"q", "free+sound+download+websites"},
+                                                          {"oq", "free+sound+download+websites"},
+                                                          {"aqs", ""},
+                                                          {"sourceid", ""},
+                                                          {"ie", "UTF-8"}};
+        QCOMPARE(items, expected);
+        QVERIFY(!WebLinks::freeSoundSearch().toString().contains(QLatin1String("chrome"), Qt::CaseInsensitive));
     }
 
     // The project's own addresses and the web search service default to
