@@ -309,9 +309,7 @@ void TestSoundSlots::freeSoundsSearch()
     WebPages::setOpener({});
     QCOMPARE(opened.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
     QCOMPARE(opened.path(), QString("/search"));
-    QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
-    QVERIFY(opened.query().contains("ie=UTF-8"));
-    QVERIFY(opened.query().contains("sourceid="));
+    QCOMPARE(opened.query(), QString("q=free+sound+download+websites"));
 }
 
 // The sound server's client and the sound file reader, and the codecs and

@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUrlQuery>
 
 namespace {
 QStringList played(Controller &c)
@@ -211,17 +210,9 @@ private slots:
         }
         QCOMPARE(WebLinks::layoutSwitchingSearch().query(),
                  QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
-        QVERIFY(WebLinks::freeSoundSearch().query().startsWith(QStringLiteral("q=free+sound+download+websites&")));
         // The search for free sounds sends the query and nothing of another
-        // program: the keys of the searching program are empty.
-        const QUrlQuery sounds(WebLinks::freeSoundSearch());
-        const QList<std::pair<QString, QString>> items = sounds.queryItems(QUrl::FullyDecoded);
-        const QList<std::pair<QString, QString>> expected{{"q", "free+sound+download+websites"},
-                                                          {"oq", "free+sound+download+websites"},
-                                                          {"aqs", ""},
-                                                          {"sourceid", ""},
-                                                          {"ie", "UTF-8"}};
-        QCOMPARE(items, expected);
+        // program (a browser's keys: the query as typed, its name, its statistics).
+        QCOMPARE(WebLinks::freeSoundSearch().query(), QStringLiteral("q=free+sound+download+websites"));
         QVERIFY(!WebLinks::freeSoundSearch().toString().contains(QLatin1String("chrome"), Qt::CaseInsensitive));
     }
 
