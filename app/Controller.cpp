@@ -282,6 +282,10 @@ void Controller::startUp()
     Appearance::usePalette(Appearance::isDark());
     setUpInterface();
     settingsKeeper().loadSettings();
+    // What a quit of the last run could not tell is told now, and what a
+    // killed one left in the support folder goes.
+    fileNotices().tellKept(FileNotices::keptPath());
+    sessionRecord().removeLeftTemporaries();
     startUpStages().beginStartUp();
     keyboardTypeChooser().detectKeyboardType();
     startUpStages().takeAppearance();

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVariant>
 
@@ -32,6 +31,7 @@
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
 #include "text/Rtf.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "text/SoundSynth.h"
 #include "widgets/TopLevelWindows.h"
@@ -152,7 +152,10 @@ void Documents::saveAgreement()
     panel.save = true;
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
-    panel.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // An RTF file in the documents folder (the home folder where there is
+    // none): a folder that does not exist would be taken for the file's name.
+    panel.folder = Paths::documentsFolder();
+    panel.fileName = localized("Klavolo License Agreement") + QStringLiteral(".rtf");
     sounds.play(SoundSlot::On);
     const QString path = FileDialogs::run(windowOf(views.license), panel);
     if (path.isEmpty()) {

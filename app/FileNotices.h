@@ -1,10 +1,12 @@
 #pragma once
 // Problems with the user's files: a settings file or history that could not
 // be written, a damaged file set aside.  Each is said at once on standard
-// error and, the first time this run for that file, in an alert on the main
-// window: the housekeeping tick shows the waiting alerts when no other sheet
-// is open, a quit asked from the interface shows them before the program
-// leaves.
+// error (the same problem of the same file once a run) and, the first time
+// this run for that file, in an alert on the main window: the housekeeping
+// tick shows the waiting alerts when no other sheet is open, a quit asked
+// from the interface shows them before the program leaves.  A quit that
+// cannot show them (a signal, logging out) keeps them in a file for the next
+// start, which tells them as its own.
 
 #include <QList>
 #include <QString>
@@ -37,6 +39,15 @@ public:
     // runs `then` (at once when there is none).
     void show(std::function<void()> then = {});
 
+    // "quit notices.json" in the support folder.
+    static QString keptPath();
+    // Keeps the waiting alerts in the file at `path` (see above); nothing
+    // when none waits.  False when they could not be kept.
+    bool keepWaiting(const QString &path) const;
+    // Tells the alerts an earlier run kept in `path`, and removes the file:
+    // each is told once.
+    void tellKept(const QString &path);
+
     bool isShowing() const { return showing; }
     // Told, not shown yet.
     const QList<Notice> &pending() const { return waiting; }
@@ -48,5 +59,6 @@ private:
     Sounds &sounds;
     QList<Notice> waiting;
     QStringList told;
+    QStringList said;   // on standard error: file and message
     bool showing = false;
 };

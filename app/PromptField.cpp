@@ -9,11 +9,14 @@
 #include "platform/Timer.h"
 #include "widgets/TopLevelWindows.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -53,8 +56,19 @@ void PromptField::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::
 
 void PromptField::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!programState().customiseMode() || localFiles(event->mimeData()).isEmpty() || !(event->possibleActions() & takenActions)) {
+    refusedDrag = false;
+    const QStringList files = localFiles(event->mimeData());
+    if (!programState().customiseMode() || files.isEmpty() || !(event->possibleActions() & takenActions)) {
         event->ignore();
+        return;
+    }
+    // A file the field does not take: the field follows the drag (its moves
+    // and its end come here only so), but each move refuses it, so that the
+    // drag's source learns that the drop is not taken; let go over the field,
+    // it is refused with the sheet that says why.
+    if (!TextImport::isDroppable(files.first())) {
+        refusedDrag = true;
+        event->accept();
         return;
     }
     playSlot(SoundSlot::Begin);
@@ -64,8 +78,23 @@ void PromptField::dragEnterEvent(QDragEnterEvent *event)
     event->accept();
 }
 
+void PromptField::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (refusedDrag) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
 void PromptField::dragLeaveEvent(QDragLeaveEvent *event)
 {
+    // A refused drag that ends with the pointer on the field was let go here.
+    if (std::exchange(refusedDrag, false)) {
+        if (programState().customiseMode() && rect().contains(mapFromGlobal(QCursor::pos())))
+            refuseDrop();
+        event->accept();
+        return;
+    }
     if (programState().customiseMode()) {
         showPrompt();
         setBorder(false);
@@ -89,18 +118,30 @@ void PromptField::dropEvent(QDropEvent *event)
         return;
     }
     if (!files.isEmpty()) {
-        playSlot(SoundSlot::Wrong);
-        AlertSpec alert;
-        alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
-        alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
-        alert.critical = true;
-        alert.mode = ProgramState::customiseModeAlerts();
-        Alerts::beginSheet(window(), alert, [this](int code, bool) { alertDidEnd(code); });
+        refuseDrop();
+    } else {
+        showPrompt();
+        setBorder(false);
+        TopLevelWindows::makeKeyAndOrderFront(window());
     }
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+}
+
+// A dropped file of another name than RTF: the wrong sound, the sheet, and
+// the prompt again.
+void PromptField::refuseDrop()
+{
+    playSlot(SoundSlot::Wrong);
+    AlertSpec alert;
+    alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
+    alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
+    alert.critical = true;
+    alert.mode = ProgramState::customiseModeAlerts();
+    Alerts::beginSheet(window(), alert, [this](int code, bool) { alertDidEnd(code); });
     showPrompt();
     setBorder(false);
     TopLevelWindows::makeKeyAndOrderFront(window());
-    event->ignore();
 }
 
 void PromptField::customizeI(Timer *)

@@ -2,7 +2,9 @@
 // The prompt field of the main window: the customise-mode prompt and the drop
 // target for an RTF file to type.  A drag of files is taken only in the
 // customise mode; a dropped file whose extension is "rtf" goes to the text
-// loader a moment later (fileDropped), any other is refused with a sheet.
+// loader a moment later (fileDropped).  A drag of any other file is refused
+// while it is dragged (its source learns that the drop is not taken), and
+// let go over the field it is refused with a sheet.
 
 #include <QLabel>
 #include <QPointer>
@@ -43,11 +45,14 @@ signals:
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
     QPointer<Timer> timer;   // the one-shot timer of an accepted drop
+    bool refusedDrag = false;   // a drag of a file the field does not take is over it
+    void refuseDrop();
     void showPrompt();
     void setBorder(bool on);
     ProgramState &programState() const { return *programState_; }

@@ -8,6 +8,7 @@
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
 #include "platform/OutputMute.h"
+#include "platform/Paths.h"
 #include "platform/SoundFileDecoder.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
@@ -56,8 +57,6 @@ Sounds::~Sounds() = default;
 void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps) { popUps_ = popUps; }
 
 void Sounds::markSwitch() { views.main->checkCommand(MainWindowView::Command::SoundsOff, !on_); }
-
-QWidget *Sounds::window() const { return views.main ? views.main->window() : nullptr; }
 
 SoundPlayer &Sounds::player()
 {
@@ -167,9 +166,15 @@ void Sounds::assignFile(QComboBox *popUp)
     panel.prompt = localized("Assign");
     // MIDI is not played: a MIDI file holds notes, not sound.
     panel.types = {"aif", "aiff", "mp3", "wav", "au"};
-    if (settings.soundFiles.value(s) != QLatin1String("noname"))
-        panel.folder = QFileInfo(settings.soundFiles.value(s)).absolutePath();
-    const QString path = FileDialogs::run(window(), panel);
+    // The panel opens where the slot's file lies, else in the home folder.
+    panel.folder = settings.soundFiles.value(s) != QLatin1String("noname")
+                       ? QFileInfo(settings.soundFiles.value(s)).absolutePath()
+                       : Paths::homeFolder();
+    // The panel and its alerts belong to the window of the pop-up (the
+    // preferences, kept above the program's other windows), so that they come
+    // above it.
+    QWidget *owner = popUp->window();
+    const QString path = FileDialogs::run(owner, panel);
 
     auto backToConfirmed = [&] {
         popUp->setCurrentIndex(confirmed[size_t(s + 1)]);
@@ -197,7 +202,7 @@ void Sounds::assignFile(QComboBox *popUp)
             alert.informative = QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), problem);
         }
         alert.critical = true;
-        Alerts::beginSheet(window(), alert);
+        Alerts::beginSheet(owner, alert);
         return;
     }
     QStringList files = settings.soundFiles;
@@ -214,7 +219,7 @@ void Sounds::assignFile(QComboBox *popUp)
         alert.informative = QStringLiteral("%1\n%2").arg(
             QFileInfo(path).fileName(),
             localized("Only its first %1 seconds are used.").arg(SoundFileDecoder::longestSeconds));
-        Alerts::beginSheet(window(), alert);
+        Alerts::beginSheet(owner, alert);
     }
 }
 

@@ -102,8 +102,6 @@ public:
 private:
     // The Sounds Off command marks the switch off.
     void markSwitch();
-    // The window the panels and alerts belong to.
-    QWidget *window() const;
 
     const Settings &settings;
     SettingsChanges &settingsChanges;

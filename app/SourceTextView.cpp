@@ -166,7 +166,7 @@ void SourceTextView::setSelection(int anchor, int position)
 
 void SourceTextView::selectCurrentLine()
 {
-    selectTextRange(int(importedText_->textLineStart()), int(importedText_->textReadPosition()));
+    selectTextRange(int(importedText_->textLineStart()), int(importedText_->textLineEnd()));
 }
 
 void SourceTextView::selectTextRange(int start, int end)

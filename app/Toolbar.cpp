@@ -18,7 +18,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include <QStyle>
 #include <QStyleOptionToolBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 #include <cstdio>
 #include <utility>
@@ -98,9 +101,11 @@ void Toolbar::build()
     // The context menu leads to the customisation dialog.
     contextMenu = new QMenu(bar_);
     contextMenu->setObjectName(QStringLiteral("toolbarContextMenu"));
-    QAction *customise = contextMenu->addAction(localized("Customise Toolbar\u2026"));
+    QAction *customise = contextMenu->addAction(localized("Customize Toolbar\u2026"));
     customise->setObjectName(QStringLiteral("customiseToolbar"));
     connect(customise, &QAction::triggered, this, [this] { openCustomisationDialog(); });
+    // The item right-clicked keeps no hover frame once the pointer is elsewhere.
+    connect(contextMenu, &QMenu::aboutToHide, this, &Toolbar::forgetStaleHover, Qt::QueuedConnection);
     bar_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { contextMenu->popup(bar_->mapToGlobal(at)); });
@@ -363,6 +368,7 @@ void Toolbar::openCustomisationDialog()
                     saveArrangement();
                 });
         connect(customisation, &ToolbarCustomisationDialog::defaultSetRequested, this, &Toolbar::resetToDefaultSet);
+        connect(customisation, &QDialog::finished, this, &Toolbar::forgetStaleHover);
     }
     customisation->setArrangement(arrangement());
     customisation->show();
@@ -371,3 +377,22 @@ void Toolbar::openCustomisationDialog()
 }
 
 ToolbarCustomisationDialog *Toolbar::customisationDialog() const { return customisation; }
+
+// A tool button keeps its hover frame when the pointer left it for a pop-up
+// menu or for a window put over it (the menu's command, the customisation
+// dialog): no leave reaches it then.  The buttons the pointer is not on are
+// told that it left.
+void Toolbar::forgetStaleHover()
+{
+    if (!bar_)
+        return;
+    const QWidget *under = QApplication::widgetAt(QCursor::pos());
+    for (QToolButton *button : bar_->findChildren<QToolButton *>()) {
+        if (!button->testAttribute(Qt::WA_UnderMouse) || button == under)
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->update();
+    }
+}

@@ -106,6 +106,8 @@ public:
     void resetToDefaultSet();
     // Opens the customisation dialog (the context menu and the customise item).
     void openCustomisationDialog();
+    // The tool buttons the pointer is not on lose a hover frame they kept.
+    void forgetStaleHover();
     // The customisation dialog, once it has been opened.
     ToolbarCustomisationDialog *customisationDialog() const;
 

@@ -44,7 +44,8 @@ int run(int argc, char **argv)
         std::fprintf(stderr, "klavolo: another Klavolo is running but does not answer.\n");
         return 1;
     case SingleInstance::Start::NoLock:
-        std::fprintf(stderr, "klavolo: no private folder for the lock that keeps Klavolo to one per user (%s).\n",
+        // No private folder for it, or a lock of another user's in the way.
+        std::fprintf(stderr, "klavolo: the lock that keeps Klavolo to one per user cannot be taken: %s\n",
                      qPrintable(instance.problem()));
         return 1;
     case SingleInstance::Start::Foreign:

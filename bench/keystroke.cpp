@@ -108,12 +108,21 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no line started\n");
             return 1;
         }
+        // The controls are looked up before the clock runs: the lookup walks
+        // every child of the windows, which is the test support's work, not the
+        // program's.  They stay the same from line to line (checked below).
+        QLineEdit *const keyField = widgets().theTextField;
+        StyledTextField *const typingLine = widgets().viewScroll;
         PaintCounter paints;
-        widgets().viewScroll->installEventFilter(&paints);
+        typingLine->installEventFilter(&paints);
         int unpainted = 0;
         QElapsedTimer clock;
         int wrongEvery = 0;
         while (int(ms.size()) < keystrokes) {
+            if (widgets().theTextField != keyField || widgets().viewScroll != typingLine) {
+                std::fprintf(stderr, "the typing line's controls were made anew\n");
+                return 1;
+            }
             const QList<int32_t> keys = c.typingLine().renderedLine().keys;
             for (int k = 0; k < keys.size() && int(ms.size()) < keystrokes; ++k) {
                 const int code = std::abs(keys[k]);
@@ -127,7 +136,7 @@ int main(int argc, char **argv)
                 // What the tick and the last key's release asked for is drawn first.
                 QCoreApplication::sendPostedEvents();
                 clock.start();
-                send(widgets().theTextField, QEvent::KeyPress, s, shift);
+                send(keyField, QEvent::KeyPress, s, shift);
                 const qint64 handled = clock.nsecsElapsed();
                 const int paintsBefore = paints.count;
                 // The repaints the keystroke asked for, the typing line's among them.
@@ -140,13 +149,13 @@ int main(int argc, char **argv)
                     lineEnds.push_back(double(all) / 1e6);
                 handling.push_back(double(handled) / 1e6);
                 lineRepaint.push_back(double(all - handled) / 1e6);
-                send(widgets().theTextField, QEvent::KeyRelease, s, shift);
+                send(keyField, QEvent::KeyRelease, s, shift);
             }
             if (c.engine().keystrokeIndex() < c.engine().keystrokeCount())
                 break;
             // The terminator, then the next line slides in.
-            send(widgets().theTextField, QEvent::KeyPress, space, false);
-            send(widgets().theTextField, QEvent::KeyRelease, space, false);
+            send(keyField, QEvent::KeyPress, space, false);
+            send(keyField, QEvent::KeyRelease, space, false);
             QCoreApplication::processEvents();
             if (!untilTyping()) {
                 std::fprintf(stderr, "the next line did not start\n");

@@ -19,6 +19,7 @@
 #include "exercises/TextImport.h"
 #include "text/Rtf.h"
 #include "exercises/TextLine.h"
+#include "exercises/TextMapping.h"
 #include "exercises/TextSource.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/support/TextLayouts.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -128,7 +130,10 @@ void takeAndType(const QString &text, bool pasted, uint8_t options)
     const TextImport::Outcome outcome = TextImport::take(state, text, scrolls);
     FUZZ_CHECK(state.fileContents == text);
     FUZZ_CHECK(state.fileEnd == uint32_t(state.fileContents.size()));
-    if (text.size() < TextImport::shortestText) {
+    // Too short a text, or one of blanks alone, is refused: it has nothing to type.
+    const bool blanksOnly = std::all_of(text.cbegin(), text.cend(),
+                                        [](QChar c) { return TextMapping::isBlank(c.unicode()); });
+    if (text.size() < TextImport::shortestText || blanksOnly) {
         FUZZ_CHECK(outcome.refusal != TextImport::Refusal::None && !state.drop && !state.isWeb);
         return;
     }

@@ -44,11 +44,10 @@ QStringList datedBackups(const QString &historyPath)
 
 int sessionCount(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return 0;
+    // Read as the history is read: a pipe or a device in its place is not
+    // waited on, nor a huge file read whole.
     StatisticsHistory history;
-    if (!file.open(QIODevice::ReadOnly) || !HistoryFile::fromPropertyList(file.readAll(), history))
+    if (!HistoryFile::read(path, history))
         return -1;
     return history.sessionCount();
 }

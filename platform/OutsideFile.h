@@ -21,17 +21,25 @@ constexpr qint64 largestSize = qint64(64) * 1024 * 1024;
 inline const QString largestSizeText = QStringLiteral("64 MB");
 
 struct Problem {
+    enum class Kind {
+        None,
+        Missing,      // no file of that name
+        Unreadable,   // it could not be opened or read (permissions, ...)
+        NotAFile,     // a named pipe, a device, a socket, a folder
+        TooLarge,     // a regular file beyond the size limit
+    };
     QString reason;         // a sentence naming the file; empty when there is none
     bool refused = false;   // the file is there but not one that is read (its kind or size)
+    Kind kind = Kind::None;
 };
 
 // Opens the file at `path` for reading: a descriptor (the caller closes it)
-// of a regular file of at most largestSize bytes, or -1 and why.
-int open(const QString &path, Problem *problem);
+// of a regular file of at most `limit` bytes, or -1 and why.
+int open(const QString &path, Problem *problem, qint64 limit = largestSize);
 
 // The whole file, read through open(); nothing and why when it cannot be read
-// or is refused (also when it grew past largestSize while it was read).
-std::optional<QByteArray> read(const QString &path, Problem *problem);
+// or is refused (also when it grew past `limit` while it was read).
+std::optional<QByteArray> read(const QString &path, Problem *problem, qint64 limit = largestSize);
 
 // At most the first `bytes` bytes of the file, read through open(); nothing
 // for a file that cannot be read or is refused.

@@ -23,6 +23,14 @@ QString desktopFolder()
     return homeFolder();
 }
 
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return homeFolder();
+}
+
 QString expandTilde(const QString &path)
 {
     if (path == QStringLiteral("~"))

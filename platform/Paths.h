@@ -10,6 +10,8 @@ QString supportFolder();
 bool createSupportFolder();
 // The user's desktop folder when it exists, else the home folder.
 QString desktopFolder();
+// The user's documents folder when it exists, else the home folder.
+QString documentsFolder();
 QString homeFolder();
 // Replaces a leading "~" by the home folder.
 QString expandTilde(const QString &path);

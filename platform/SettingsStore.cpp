@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/LeftLock.h"
+#include "platform/OutsideFile.h"
 #include "settings/SettingsFormats.h"
 
 #include <QDir>
@@ -8,12 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -146,52 +149,35 @@ bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
     return true;
 }
 
-// Why the file at `path` cannot be read as a settings file, or empty when it can.
-QString checkFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read (%1)").arg(f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (bytes.trimmed().isEmpty())
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset);
-    if (!doc.isObject())
-        return QStringLiteral("does not hold a JSON object");
-    return {};
-}
-
 // A name beside `path` that no file has yet: path.damaged, path.damaged-2, ...
 QString asideName(const QString &path)
 {
     QString name = path + QStringLiteral(".damaged");
-    for (int k = 2; QFileInfo::exists(name); ++k)
+    for (int k = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++k)
         name = path + QStringLiteral(".damaged-%1").arg(k);
     return name;
 }
 
-// QSettings locks the file while it writes it (a QLockFile beside it).  A
-// program killed in the middle of a write leaves that lock behind; one killed
-// before it had written its process id into the lock leaves an empty one,
-// which QSettings takes for a live lock until it is half a minute old, and
-// every write waits for it so long.  Only one program runs on a settings file
-// (the single-instance lock sees to it), so a lock that nobody holds is taken
-// over at once: QLockFile's stale check, with no age to wait for, removes it
-// only when no process holds it (a live holder keeps it locked for as long as
-// it holds it).
-void takeOverLeftLock(const QString &lockPath)
+// The values of the settings file's bytes; false when they are no JSON
+// object (`problem` then says why, after the file's path).
+bool parse(const QByteArray &bytes, QVariantMap &values, QString *problem)
 {
-    if (!QFileInfo::exists(lockPath))
-        return;
-    QLockFile left(lockPath);
-    left.setStaleLockTime(1);
-    if (left.tryLock(200))
-        left.unlock();
+    if (bytes.trimmed().isEmpty())
+        return true;   // an empty file is an empty store
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        *problem = QStringLiteral("is not valid JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset);
+        return false;
+    }
+    if (!doc.isObject()) {
+        *problem = QStringLiteral("does not hold a JSON object");
+        return false;
+    }
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        values.insert(it.key(), fromJson(it.value()));
+    return true;
 }
 
 std::unique_ptr<SettingsStore> &standardStore()
@@ -211,20 +197,38 @@ QSettings::Format SettingsStore::jsonFormat()
 SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    takeOverLeftLock(path + QStringLiteral(".lock"));
-    const QString problem = checkFile(path);
-    if (!problem.isEmpty()) {
-        const QString aside = asideName(path);
-        const bool moved = QFile::rename(path, aside);
-        damage = moved ? QStringLiteral("The settings file %1 %2; it was kept as %3 and the factory settings are used.")
-                             .arg(path, problem, aside)
-                       : QStringLiteral("The settings file %1 %2 and could not be moved aside; the factory settings are used.")
-                             .arg(path, problem);
-        if (!moved)
-            QFile::remove(path);
+    // A lock that a killed program left is taken over now (an empty one would
+    // otherwise hold QSettings' first write for half a minute); one that
+    // cannot be is told by the first sync.
+    LeftLock::takeOver(path + QStringLiteral(".lock"));
+    OutsideFile::Problem problem;
+    const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem, largestSize);
+    QString why;
+    if (bytes && parse(*bytes, stored, &why))
+        return;
+    stored.clear();
+    if (!bytes && problem.kind == OutsideFile::Problem::Kind::Missing)
+        return;
+    if (!bytes && problem.kind == OutsideFile::Problem::Kind::NotAFile) {
+        // Not a file that a program of the user's left: not renamed, not replaced.
+        notWritten = QStringLiteral("%1 It was left as it is; no setting is saved to it.").arg(problem.reason);
+        damage = QStringLiteral("The settings file %1 could not be read: %2 It was left as it is; the factory settings "
+                                "are used and no setting is saved to it.")
+                     .arg(path, problem.reason);
+        return;
     }
-    settings = std::make_unique<QSettings>(path, jsonFormat());
-    settings->setFallbacksEnabled(false);
+    if (!bytes)
+        why = problem.kind == OutsideFile::Problem::Kind::TooLarge
+            ? QStringLiteral("is larger than %1 MB").arg(largestSize / (1024 * 1024))
+            : QStringLiteral("cannot be read (%1)").arg(problem.reason);
+    const QString aside = asideName(path);
+    const bool moved = QFile::rename(path, aside);
+    damage = moved ? QStringLiteral("The settings file %1 %2; it was kept as %3 and the factory settings are used.")
+                         .arg(path, why, aside)
+                   : QStringLiteral("The settings file %1 %2 and could not be moved aside; the factory settings are used.")
+                         .arg(path, why);
+    if (!moved)
+        QFile::remove(path);
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -251,22 +255,18 @@ void SettingsStore::registerDefaults(const QVariantMap &factoryValues)
         registration.insert(it.key(), it.value());
 }
 
-QVariant SettingsStore::storedValue(const QString &key) const
-{
-    return settings->contains(key) ? settings->value(key) : QVariant();
-}
+QVariant SettingsStore::storedValue(const QString &key) const { return stored.value(key); }
 
 QVariant SettingsStore::registeredValue(const QString &key) const { return registration.value(key); }
 
-bool SettingsStore::hasStoredValue(const QString &key) const { return settings->contains(key); }
+bool SettingsStore::hasStoredValue(const QString &key) const { return stored.contains(key); }
 
-QStringList SettingsStore::storedKeys() const { return settings->allKeys(); }
+QStringList SettingsStore::storedKeys() const { return stored.keys(); }
 
 QVariant SettingsStore::objectForKey(const QString &key) const
 {
-    if (settings->contains(key))
-        return settings->value(key);
-    return registration.value(key);
+    const auto it = stored.constFind(key);
+    return it != stored.constEnd() ? *it : registration.value(key);
 }
 
 bool SettingsStore::isNumber(const QString &key) const { return SettingsFormats::isNumber(objectForKey(key)); }
@@ -288,36 +288,71 @@ FontValue SettingsStore::fontForKey(const QString &key) const { return FontValue
 void SettingsStore::setObject(const QString &key, const QVariant &value)
 {
     unsaved = true;
-    settings->setValue(key, value);
+    stored.insert(key, value);
 }
 
 void SettingsStore::setColor(const QString &key, const QColor &value)
 {
     unsaved = true;
-    settings->setValue(key, Colors::toVariant(value));
+    stored.insert(key, Colors::toVariant(value));
 }
 
 void SettingsStore::setFont(const QString &key, const FontValue &value)
 {
     unsaved = true;
-    settings->setValue(key, value.toVariant());
+    stored.insert(key, value.toVariant());
 }
 
 void SettingsStore::removeObject(const QString &key)
 {
     unsaved = true;
-    settings->remove(key);
+    stored.remove(key);
 }
 
 bool SettingsStore::sync()
 {
+    if (!unsaved) {
+        syncErrorText.clear();
+        return true;
+    }
+    if (!notWritten.isEmpty()) {
+        syncErrorText = notWritten;
+        return false;
+    }
+    // Nothing that is no regular file is handed to QSettings, which would
+    // open it and wait (a named pipe) or write through it.
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        syncErrorText = QStringLiteral("\"%1\" is not a regular file; no setting is saved to it.").arg(path);
+        return false;
+    }
+    // QSettings waits for its lock beside the file for as long as it is there.
+    const QString lockInTheWay = LeftLock::takeOver(path + QStringLiteral(".lock"));
+    if (!lockInTheWay.isEmpty()) {
+        syncErrorText = lockInTheWay;
+        return false;
+    }
+
     lastWriteError().clear();
     const int writesBefore = completedWrites;
-    settings->sync();
-    // QSettings keeps the first error it met for good (and keeps the values
-    // it could not write for the next sync): after one failure, a later sync
-    // has succeeded when the file was written to its end.
-    const bool written = settings->status() == QSettings::NoError || !unsaved || completedWrites > writesBefore;
+    QSettings::Status status = QSettings::NoError;
+    {
+        // Made for this write alone: a QSettings left open would write its
+        // pending changes when it closes, whatever stands in its way then.
+        QSettings settings(path, jsonFormat());
+        settings.setFallbacksEnabled(false);
+        for (const QString &key : settings.allKeys())
+            if (!stored.contains(key))
+                settings.remove(key);
+        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+            settings.setValue(it.key(), *it);
+        settings.sync();
+        status = settings.status();
+    }
+    // A file that held no JSON when QSettings read it before the write is
+    // still replaced whole: what counts is that the write ran to its end.
+    const bool written = status == QSettings::NoError || (status == QSettings::FormatError && completedWrites > writesBefore);
     if (written) {
         unsaved = false;
         syncErrorText.clear();
@@ -330,8 +365,15 @@ bool SettingsStore::sync()
         QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
         if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
             syncErrorText = probe.errorString();
-        else
+        else if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0 || errno == ENOENT) {
+            if (fd >= 0)
+                ::close(fd);
             syncErrorText = QStringLiteral("The file could not be replaced.");
+        } else {
+            // (A link to a file that the user may not write, say another user's.)
+            syncErrorText = QStringLiteral("\"%1\" cannot be written: %2.")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        }
     }
     return false;
 }

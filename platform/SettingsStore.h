@@ -1,24 +1,33 @@
 #pragma once
-// The settings store: a persistent domain (a JSON file read and written through
+// The settings store: a persistent domain (a JSON file, written through
 // QSettings) over an in-memory registration domain of factory values.  A read
 // gives the stored value when there is one and the factory value otherwise.
 // The typed Settings are loaded from it and saved to it.
+//
+// The file is read once, when the store opens, as a file from outside is read
+// (platform/OutsideFile.h): a regular file of at most largestSize bytes,
+// opened without waiting.  The values live in the store from then on; a sync
+// writes them all.
 
 #include <QColor>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <memory>
 
 #include "settings/Settings.h"
 #include "text/Values.h"
 
 class SettingsStore : public SettingsSource, public SettingsSink {
 public:
-    // Opens the store on `filePath`.  A file that is not a JSON object is kept
-    // aside under a ".damaged" name and the store starts empty; the reason is
-    // then in damageReport().
+    // No settings file comes near it.
+    static constexpr qint64 largestSize = qint64(16) * 1024 * 1024;
+
+    // Opens the store on `filePath`.  A file that is not a JSON object (or is
+    // larger than largestSize) is kept aside under a ".damaged" name and the
+    // store starts empty; a named pipe, a device or a folder in its place is
+    // left where it is, unread, and nothing is written to it this run (each
+    // sync fails and says why).  The reason is then in damageReport().
     explicit SettingsStore(const QString &filePath);
     ~SettingsStore() override;
 
@@ -59,12 +68,17 @@ public:
 
     // Writes pending changes to the file now; false when the write failed
     // (the file then keeps its old contents, and the changes wait for the
-    // next sync).  syncError() says why, in a sentence.
+    // next sync).  syncError() says why, in a sentence.  A lock that a killed
+    // program left beside the file ("Klavolo.json.lock"), whoever's it is, is
+    // taken over first when nobody holds it; one that cannot be fails the
+    // sync at once, with its path, instead of being waited for.
     bool sync();
     QString syncError() const { return syncErrorText; }
 
     QString filePath() const { return path; }
     QString damageReport() const { return damage; }
+    // The file was left where it is, unread (it is no regular file).
+    bool leftInPlace() const { return !notWritten.isEmpty(); }
 
     // The JSON format registered with QSettings (".json" files).
     static QSettings::Format jsonFormat();
@@ -73,7 +87,8 @@ private:
     QString path;
     QString damage;
     QString syncErrorText;
+    QString notWritten;     // why the file is not written this run (it is no regular file)
     bool unsaved = false;   // changes made since the last successful sync
     QVariantMap registration;
-    std::unique_ptr<QSettings> settings;
+    QVariantMap stored;     // the persistent domain: as read, and changed since
 };

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/LeftLock.h"
 #include "platform/SettingsStore.h"
 
 #include <QCryptographicHash>
@@ -197,15 +198,30 @@ bool SingleInstance::acquire()
 {
     if (folder_.isEmpty())
         return false;
-    lock = std::make_unique<QLockFile>(folder_ + QLatin1Char('/') + key + QStringLiteral(".lock"));
+    const QString path = folder_ + QLatin1Char('/') + key + QStringLiteral(".lock");
+    lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);   // a lock whose process is gone is stale at once
-    if (!lock->tryLock(0)) {
-        if (lock->error() != QLockFile::LockFailedError)
-            problem_ = QStringLiteral("%1 cannot be made").arg(lock->fileName());
+    if (lock->tryLock(0))
+        return true;
+    if (lock->error() != QLockFile::LockFailedError) {
+        problem_ = QStringLiteral("%1 cannot be made").arg(lock->fileName());
         lock.reset();
         return false;
     }
-    return true;
+    // Qt takes over the lock of an ended program only when it can open it for
+    // writing: a lock that another user left here (a killed `sudo -E klavolo`)
+    // is taken over by removing it, when nobody holds it.  A lock that is no
+    // lock of the user's and cannot be taken over is told at once, with its
+    // path: no start waits for it.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())) {
+        const QString inTheWay = LeftLock::takeOver(path);
+        if (inTheWay.isEmpty() && lock->tryLock(0))
+            return true;
+        problem_ = inTheWay.isEmpty() ? QStringLiteral("%1 cannot be taken over").arg(path) : inTheWay;
+    }
+    lock.reset();
+    return false;
 }
 
 bool SingleInstance::listen()

@@ -65,8 +65,9 @@ public:
     // a while on a slow machine) and becomes the primary instance.  One that
     // takes the connection but never answers is given up after `waitMs` of
     // silence.
-    // NoLock: no private folder, or the lock cannot be made there (problem()
-    // says why); Foreign: the socket is another user's, and nothing was
+    // NoLock: no private folder, or the lock cannot be made there, or a lock
+    // that another user left there cannot be taken over (problem() says why,
+    // at once); Foreign: the socket is another user's, and nothing was
     // handed to it.
     enum class Start { Primary, HandedOver, NoAnswer, NoLock, Foreign };
     Start start(const QStringList &files, int waitMs = 10000, int quitWaitMs = 120000);

@@ -35,7 +35,10 @@ struct Connection {
         quint64 plays = 0;              // counts the play requests
         quint64 stoppedAt = 0;          // `plays` when last stopped
         uint32_t input = PA_INVALID_INDEX;   // the server's stream of the latest play
-        bool sounding = false;
+        bool sounding = false;          // the latest play is wanted, waits for the server or sounds
+        qint64 startedAt = -1;          // `clock` when the server started the latest play, -1 before
+        qint64 lengthMs = 0;            // the length of the cached version
+        qint64 uploadingLengthMs = 0;   // the length of the version `upload` sends
     };
 
     // A server that could not be reached is asked again after this long.
@@ -118,6 +121,7 @@ struct Connection {
             sound.cached = sound.making = 0;
             sound.playWanted = sound.sounding = false;
             sound.input = PA_INVALID_INDEX;
+            sound.startedAt = -1;
         }
         pa_threaded_mainloop_signal(loop, 0);
     }
@@ -145,7 +149,13 @@ struct Connection {
         }
     }
 
-    // A stream of the server ended: a sound that played to its end.
+    // A stream of the server ended: a sound that played to its end (or was
+    // ended by someone else).  The server removes a stream only once its sink
+    // no longer needs the samples, which can be long after they were heard
+    // (a sink that buffers two seconds ahead keeps an 18 ms sound's stream
+    // until it has played on for those two seconds, or until another stream
+    // comes): the end of a sound is its length after its start (isSounding),
+    // this only ends it sooner.
     static void serverEvent(pa_context *, pa_subscription_event_type_t type, uint32_t index, void *userdata)
     {
         if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK_INPUT
@@ -231,6 +241,8 @@ struct Connection {
                                 qsizetype(pcm.samples.size() * sizeof(qint16)));
         sound.upload = pa_stream_new(context, cacheName(name).toUtf8().constData(), &format, nullptr);
         sound.uploading = sound.making;
+        const qint64 frames = qint64(pcm.samples.size()) / pcm.channels;
+        sound.uploadingLengthMs = (frames * 1000 + pcm.sampleRate - 1) / pcm.sampleRate;
         if (!sound.upload) {
             unwanted(sound);
             return;
@@ -277,11 +289,12 @@ struct Connection {
                 sound.upload = nullptr;
                 sound.data.clear();
                 sound.cached = sound.uploading;
+                sound.lengthMs = sound.uploadingLengthMs;
                 if (sound.making == sound.uploading)
                     sound.making = 0;
                 if (sound.cached == sound.version && sound.playWanted) {
                     sound.playWanted = false;
-                    self->startPlaying(it.key(), sound);
+                    self->startPlaying(it.key(), sound, false);
                 }
                 break;
             case PA_STREAM_FAILED:
@@ -297,12 +310,25 @@ struct Connection {
         }
     }
 
-    // Lock held, the sound in the cache.
-    void startPlaying(const QString &name, Sound &sound)
+    // Lock held.  The latest play of the sound is still to be heard: it is
+    // wanted or waits for the server's answer, or the server started it no
+    // longer ago than the sound's length.
+    bool isSounding(const Sound &sound) const
     {
-        if (sound.input != PA_INVALID_INDEX)
+        if (!sound.sounding)
+            return false;
+        return sound.startedAt < 0 || clock.elapsed() - sound.startedAt < sound.lengthMs;
+    }
+
+    // Lock held, the sound in the cache.  A play that is still to be heard
+    // starts again from the beginning; one that has ended is left to the
+    // server, which removes its stream when its sink is done with it.
+    void startPlaying(const QString &name, Sound &sound, bool restart)
+    {
+        if (restart && sound.input != PA_INVALID_INDEX)
             kill(sound.input);
         sound.input = PA_INVALID_INDEX;
+        sound.startedAt = -1;
         pa_operation *op = pa_context_play_sample_with_proplist(
             context, cacheName(name).toUtf8().constData(), nullptr, PA_VOLUME_NORM, eventProperties,
             &Connection::playAnswered, this);
@@ -333,10 +359,12 @@ struct Connection {
                 sound.sounding = false;
             return;
         }
-        if (play != sound.plays || play <= sound.stoppedAt)
+        if (play != sound.plays || play <= sound.stoppedAt) {
             self->kill(index);                            // stopped or started again meanwhile
-        else
+        } else {
             sound.input = index;
+            sound.startedAt = self->clock.elapsed();
+        }
     }
 
     void kill(uint32_t input)
@@ -485,13 +513,15 @@ void PulseDevice::play(const QString &name)
     pulse->lock();
     pulse->connect();
     Connection::Sound &sound = pulse->sounds[name];
+    const bool restart = pulse->isSounding(sound);
     switch (pulse->state) {
     case Connection::State::Ready:
         ++sound.plays;
         sound.sounding = true;
         if (sound.cached == sound.version) {
-            pulse->startPlaying(name, sound);
+            pulse->startPlaying(name, sound, restart);
         } else {
+            sound.startedAt = -1;
             sound.playWanted = true;
             pulse->want(name);
         }
@@ -499,6 +529,7 @@ void PulseDevice::play(const QString &name)
     case Connection::State::Connecting:
         ++sound.plays;
         sound.sounding = true;
+        sound.startedAt = -1;
         sound.playWanted = true;         // made and played once connected
         break;
     default:
@@ -529,7 +560,7 @@ bool PulseDevice::isPlaying(const QString &name) const
         return false;
     pulse->lock();
     const auto it = pulse->sounds.constFind(name);
-    const bool playing = it != pulse->sounds.cend() && it->sounding;
+    const bool playing = it != pulse->sounds.cend() && pulse->isSounding(*it);
     pulse->unlock();
     return playing;
 }

@@ -7,7 +7,10 @@
 // DeviceSoundOutput plays through the PulseAudio server (or PipeWire's pulse
 // server): each sound is uploaded once into the server's sample cache and
 // played there by name, as desktop event sounds are.  Nothing is written to
-// disk.  The connection itself is made in the sound module
+// disk.  A sound is playing from its play until the server has started it and
+// then for its own length (or until the server ends its stream sooner): the
+// server keeps a stream long after it was heard, for as long as its sink
+// buffers ahead.  The connection itself is made in the sound module
 // (libklavolo_sound.so, see platform/SoundModule.h), which a DeviceSoundOutput
 // loads when it is made.  RecordingSoundOutput only writes down what it was asked, for tests
 // and for running silent.

@@ -6,15 +6,40 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace UserFile {
 
 // Writes `data` to `path` through a temporary file beside it that replaces the
 // old file only when the write, the flush and the sync all succeeded.  On
 // failure returns false and, when `error` is given, a sentence naming the reason.
-// A link at `path` is written through only when it is the user's own and lies
-// in a folder of the user's; any other link (one that another user planted in
-// a shared folder) is refused, and the file it names is left alone.
+//
+// The path is walked folder by folder without following links on the way, so
+// that the file lands where the checks below saw it:
+// - a link at `path` is written through only when it is the user's own and
+//   lies in a folder of the user's; any other link (one that another user
+//   planted in a shared folder) is refused, and the file it names is left alone;
+// - a link in place of a folder of the path is followed only when the user or
+//   the system (root) made it in a folder of the user's or the system's that
+//   nobody else may write to (in a shared folder such as /tmp: only the user's
+//   own link); any other is refused, whatever it leads to.
+//
+// The file written is the user's, with the permissions of the file it replaces
+// when that was the user's (never a set-id or sticky bit), else
+// with the usual ones (everyone's reading and writing, less the umask).
 bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// The temporary file of a write of `name` is "<name>.klavolo-<letters>"
+// beside it (up to six digits and lower-case letters); a program killed while
+// it writes leaves it behind.
+//
+// Removes from `folder` the temporary files that writes of the files named
+// `names` left behind (a program killed while it wrote them): regular files of
+// the user's, untouched since before `before` (seconds since the epoch), so
+// that no write going on now loses its file.  `earlierNames` are names whose
+// temporaries an earlier version of the program left as "<name>.<letters>"
+// (up to six digits and lower-case letters).  Returns how many it removed.
+int removeLeftTemporaries(const QString &folder, const QStringList &names, const QStringList &earlierNames,
+                          qint64 before);
 
 }

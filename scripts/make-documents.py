@@ -28,6 +28,8 @@ docs = {
 ("p", "The PulseAudio client library: it plays the sounds through the sound server (PulseAudio, or PipeWire's pulse server) and unmutes the sound output. GNU LGPL version 2.1 or later."),
 ("b", "libplist"),
 ("p", "Reads and writes property lists. GNU LGPL version 2.1 or later."),
+("b", "GLib"),
+("p", "Notes the texts you open in the desktop's list of recent files. The GNOME Project and contributors; GNU LGPL version 2.1 or later."),
 ("b", "qpdf"),
 ("p", "Joins the pages of the reports into PDF documents. Jay Berkenbilt and contributors; Apache License 2.0."),
 ("b", "DejaVu fonts"),
@@ -51,7 +53,7 @@ docs = {
 ("b", "Without a desktop's settings"),
 ("p", "In a terminal, setxkbmap de sets the German layout for the running X session; setxkbmap -layout us,de -option grp:alt_shift_toggle adds two layouts switched with Alt+Shift. On Debian, sudo dpkg-reconfigure keyboard-configuration sets the layout for the whole system."),
 ("b", "Keyboard type"),
-("p", "Klavolo draws its keyboard in the shape of yours: ANSI (a wide Return key and a long left Shift), ISO (a tall Return key and a short left Shift with one more key beside it) or JIS (the Japanese keyboard). Linux cannot see this shape, so Klavolo asks for it when it starts, with your last answer as the default. It does not ask when the keyboard model of your system names the shape: pc101 and pc104 are ANSI, jp106 is JIS. To set the model on Debian, run sudo dpkg-reconfigure keyboard-configuration; for the running X session only, setxkbmap -model pc104 (or jp106). If the keys on the screen do not match your keyboard, give the other answer at the next start."),
+("p", "Klavolo draws its keyboard in the shape of yours: ANSI (a wide Return key and a long left Shift), ISO (a tall Return key and a short left Shift with one more key beside it) or JIS (the Japanese keyboard). Linux cannot see this shape, so Klavolo asks for it when it starts for the first time, and keeps your answer for the next starts (restoring the default settings does not forget it). It does not ask when the keyboard model of your system names the shape: pc101 and pc104 are ANSI, jp106 is JIS; the model then wins over your answer. To set the model on Debian, run sudo dpkg-reconfigure keyboard-configuration; for the running X session only, setxkbmap -model pc104 (or jp106). If the keys on the screen do not match your keyboard, choose View > Keyboard Type\u2026 and give the other answer: the keyboard takes it at the next start."),
 ],
 }
 

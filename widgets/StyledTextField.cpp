@@ -1,8 +1,10 @@
 #include "widgets/StyledTextField.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -28,6 +30,49 @@ QList<StyledText::Run> fontRuns(const StyledText &text)
         out.append(font);
     }
     return out;
+}
+
+// The character of the cluster [start, end) of `text` that each glyph of
+// `runs` (the cluster's glyphs, run after run) stands for.  A glyph that is
+// the font's own glyph for a character of the cluster stands for it; the
+// other glyphs (a mark moved or reshaped for its letter, a letter in its
+// joining form, a letter and its accent as one glyph) stand, in their order,
+// for the characters left over in theirs, the last glyph for the last of
+// them when there are more characters than glyphs, and the last character
+// for every glyph beyond them.
+QList<int> glyphOwners(const QString &text, int start, int end, const QList<QGlyphRun> &runs)
+{
+    QList<int> owners;
+    QList<bool> owned(end - start, false);
+    QList<qsizetype> unmatched;
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        QList<quint32> own;
+        for (int k = start; k < end; ++k) {
+            const QList<quint32> glyph = font.glyphIndexesForString(text.mid(k, 1));
+            own.append(glyph.size() == 1 ? glyph.first() : 0);
+        }
+        for (quint32 g : run.glyphIndexes()) {
+            int owner = -1;
+            for (int k = start; k < end && owner < 0; ++k)
+                if (!owned[k - start] && g != 0 && own[k - start] == g)
+                    owner = k;
+            if (owner >= 0)
+                owned[owner - start] = true;
+            else
+                unmatched.append(owners.size());
+            owners.append(owner);
+        }
+    }
+    QList<int> left;
+    for (int k = start; k < end; ++k)
+        if (!owned[k - start])
+            left.append(k);
+    if (left.isEmpty())
+        left.append(end - 1);
+    for (qsizetype i = 0; i < unmatched.size(); ++i)
+        owners[unmatched[i]] = i == unmatched.size() - 1 ? left.last() : left[std::min(i, left.size() - 1)];
+    return owners;
 }
 
 }
@@ -182,12 +227,21 @@ void StyledTextField::paintEvent(QPaintEvent *)
         painter.fillRect(QRectF(at.x() + std::min(a, b), at.y() + line.y(), std::abs(b - a), line.height()),
                          run.style.background);
     }
-    // A cluster is drawn whole, in the colour of its last character: a
-    // stretch of colour never ends inside one.
-    const auto colourAt = [&](int k) {
-        const QColor c = shown.styleAt(clusterEnd[k] - 1).foreground;
+    const auto inkOf = [&](int k) {
+        const QColor c = shown.styleAt(k).foreground;
         return c.isValid() ? c : ink;
     };
+    // A cluster whose characters (a letter and its marks) have one colour is
+    // drawn in it, with its neighbours of that colour; one whose characters
+    // differ (a letter typed, its point to type) is drawn on its own, each
+    // glyph in the colour of its character.
+    const auto mixed = [&](int k) {
+        for (int j = k + 1; j < clusterEnd[k]; ++j)
+            if (inkOf(j) != inkOf(k))
+                return true;
+        return false;
+    };
+    const auto colourAt = [&](int k) { return inkOf(clusterEnd[k] - 1); };
     // A mark standing on a blank (one being typed on a space of its own) has
     // no letter to sit on, and a font may then put it as high as over an
     // upper vowel, above the field: it is drawn on its own, lowered into the field.
@@ -199,10 +253,11 @@ void StyledTextField::paintEvent(QPaintEvent *)
     bool clipped = false;
     for (int from = 0; from < n;) {
         const QColor colour = colourAt(from);
+        const bool several = mixed(from);
         int to = clusterEnd[from];
-        while (to < n && !markOnBlank(from) && !markOnBlank(to) && colourAt(to) == colour)
+        while (to < n && !several && !markOnBlank(from) && !markOnBlank(to) && !mixed(to) && colourAt(to) == colour)
             to = clusterEnd[to];
-        if (colour.alpha() > 0) {
+        if (colour.alpha() > 0 || several) {
             // Where the stretch begins or ends inside a ligature, its glyph is
             // drawn in this colour over this stretch only.
             const bool cutFrom = ligatureEdge[from], cutTo = to < n && ligatureEdge[to];
@@ -234,9 +289,67 @@ void StyledTextField::paintEvent(QPaintEvent *)
                     }
                 }
             }
-            for (const QGlyphRun &run : runs)
-                painter.drawGlyphRun(at + QPointF(0, lower), run);
+            if (!several) {
+                for (const QGlyphRun &run : runs)
+                    painter.drawGlyphRun(at + QPointF(0, lower), run);
+            } else {
+                const QList<int> owners = glyphOwners(shown.text, from, to, runs);
+                qsizetype next = 0;
+                for (const QGlyphRun &run : runs) {
+                    const QList<quint32> glyphs = run.glyphIndexes();
+                    const QList<QPointF> positions = run.positions();
+                    QList<QColor> inks;
+                    for (qsizetype g = 0; g < glyphs.size(); ++g)
+                        inks.append(inkOf(owners.value(next + g, to - 1)));
+                    next += glyphs.size();
+                    // One run per colour, of the glyphs of that colour.
+                    QList<bool> drawn(glyphs.size(), false);
+                    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                        if (drawn[g])
+                            continue;
+                        QList<quint32> some;
+                        QList<QPointF> where;
+                        for (qsizetype h = g; h < glyphs.size() && h < positions.size(); ++h)
+                            if (!drawn[h] && inks[h] == inks[g]) {
+                                drawn[h] = true;
+                                some.append(glyphs[h]);
+                                where.append(positions[h]);
+                            }
+                        if (inks[g].alpha() == 0 || some.isEmpty())
+                            continue;
+                        QGlyphRun part = run;
+                        part.setGlyphIndexes(some);
+                        part.setPositions(where);
+                        painter.setPen(inks[g]);
+                        painter.drawGlyphRun(at + QPointF(0, lower), part);
+                    }
+                }
+            }
         }
         from = to;
+    }
+    if (clipped)
+        painter.setClipRect(field);
+
+    // Underlines last, in the colour of their characters, where the font puts
+    // its underline.
+    for (const StyledText::Run &run : shown.runs) {
+        if (!run.style.underline || run.length <= 0)
+            continue;
+        const int start = std::clamp(run.start, 0, n), end = std::clamp(run.start + run.length, start, n);
+        const QFontMetricsF metrics(run.style.font.isValid() ? run.style.font.toQFont() : font());
+        const qreal thickness = std::max<qreal>(1, metrics.lineWidth());
+        const qreal y = at.y() + line.y() + line.ascent() + std::max<qreal>(1, metrics.underlinePos()) - thickness / 2;
+        for (int k = start; k < end;) {
+            // A stretch of one colour at a time.
+            const QColor colour = inkOf(k);
+            int stop = k + 1;
+            while (stop < end && inkOf(stop) == colour)
+                ++stop;
+            const qreal a = line.cursorToX(k), b = line.cursorToX(stop);
+            if (colour.alpha() > 0)
+                painter.fillRect(QRectF(at.x() + std::min(a, b), y, std::abs(b - a), thickness), colour);
+            k = stop;
+        }
     }
 }

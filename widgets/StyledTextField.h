@@ -8,12 +8,14 @@
 // and their fonts stay the same: a keystroke only changes colours, so it only
 // re-colours, and only the characters whose colours changed are redrawn.
 // The text is drawn as laid out, whatever its colours: a character and the
-// combining marks on it (a grapheme cluster) are drawn together, in the colour
-// of the cluster's last character, and a glyph that stands for characters of
+// combining marks on it (a grapheme cluster) are drawn together, each glyph
+// in the colour of the character it stands for (a letter typed and its point
+// to type show both states), and a glyph that stands for characters of
 // different colours (a ligature such as "fi") is drawn in each colour over
 // its characters' stretch.  A mark standing on a blank (a Thai tone mark
 // being typed on a space of its own) is lowered into the field where the
-// font would put it above the field's top.
+// font would put it above the field's top.  Underlined characters get the
+// font's underline in their own colour.
 
 #include <QWidget>
 #include <memory>

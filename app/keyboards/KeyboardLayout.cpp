@@ -31,7 +31,6 @@ std::optional<bool> KeyboardLayout::capsLockOn()
 void KeyboardLayout::rebuild(uint32_t keyboardType)
 {
     translator_ = service().translator();
-    identifier_ = service_->layoutIdentifier();
     map_.rebuild(translate(), keyboardType);
     currentName_ = service_->layoutDisplayName();
     handToEngine(keyboardType);
@@ -40,16 +39,6 @@ void KeyboardLayout::rebuild(uint32_t keyboardType)
 KeyTranslate KeyboardLayout::translate() const
 {
     return translator_ ? translator_->function() : KeyTranslate{};
-}
-
-bool KeyboardLayout::replacedEarlierLayout()
-{
-    const int32_t number = KeyboardLayouts::layoutNumber(identifier_);
-    if (number == rememberedNumber_)
-        return false;
-    const bool earlier = rememberedNumber_ != 0;
-    rememberedNumber_ = number;
-    return earlier;
 }
 
 void KeyboardLayout::readCurrentName()

@@ -41,9 +41,6 @@ public:
     const LayoutMap &map() const { return map_; }
     // The key translation of the last rebuild (empty before the first).
     KeyTranslate translate() const;
-    // Whether the last rebuild replaced the layout an earlier rebuild of this
-    // run was made for; the layout is remembered for the next question.
-    bool replacedEarlierLayout();
     // A map read right to left (or not) without a rebuild: tests set up a
     // line's direction with it.
     void setRightToLeft(bool rightToLeft) { map_.rightToLeft = rightToLeft; }
@@ -104,8 +101,6 @@ private:
     std::shared_ptr<KeyboardLayouts> service_;
     std::shared_ptr<KeyTranslator> translator_;
     LayoutMap map_;
-    QString identifier_;                 // the layout the map was built for
-    int32_t rememberedNumber_ = 0;       // its number at the rebuild before
     int32_t savedNumber_ = 0;
     QString currentName_, offeredName_, title_;
     QString watchedIdentifier_, watchedName_;   // what the watch saw last

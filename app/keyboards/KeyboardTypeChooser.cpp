@@ -69,14 +69,18 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
         steps_.keyboardTypeKnown();
         return;
     }
-    // Asked again by its command: the keyboards of this run keep their shape.
+    // Asked again by its command: the keyboards of this run keep their shape
+    // (the type is fixed for a run), and the program goes on; an information
+    // alert says that the new one comes with the next start.
     if (type == settings_.keyboardType) {
         sounds_.play(SoundSlot::Off);
         return;
     }
     sounds_.play(SoundSlot::On);
-    const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The keyboard will take the new shape"));
-    Alerts::beginSheet(views_.main->window(), alert, [quit = steps_.quit](int, bool) { quit(); });
+    AlertSpec alert;
+    alert.message = QStringLiteral("%1\n%2").arg(localized("The keyboard will take the new shape"),
+                                                 localized("after the next start"));
+    Alerts::beginSheet(views_.main->window(), alert, [this](int, bool) { sounds_.play(SoundSlot::Off); });
 }
 
 // A close request on a panel that waits for an answer (the window manager's

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard-type chooser: the start-up asks for the hardware type when the
 // desktop cannot tell it, the menu command asks again, and the answer is kept
-// for the next starts.
+// for the next starts (a run keeps the shape it started with: a new answer by
+// the command is told to come with the next start, and the program goes on).
 
 #include <QObject>
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
     struct Steps {
         // The type is known: the start-up goes on (the keyboards are built).
         std::function<void()> keyboardTypeKnown;
-        // The program quits, with its closing animation (a new type takes
-        // effect at the next start; a close request at the start-up quits).
+        // The program quits, with its closing animation (a close request on
+        // a panel the start-up waits for).
         std::function<void()> quit;
     };
 

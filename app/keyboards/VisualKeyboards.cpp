@@ -279,20 +279,20 @@ void VisualKeyboards::restart()
     // The layout character map and the key caps of the customisation keyboard.
     rebuildLayoutMap();
 
-    // The ISO key left of 1 does not exist on ANSI keyboards.
+    // The ISO key left of 1 does not exist on ANSI keyboards.  (Keys the
+    // layout cannot type stay in the levels: another layout, or this one at
+    // the next start, may type them.)
     Levels levels = settings_.currentLevels;
     LevelModel::cleanLevelsForKeyboard(levels, settings_.keyboardType);
-    // A layout chosen during the run also takes from the levels the keys it
-    // cannot type (the first build of a run leaves the stored levels alone).
-    if (keyboardLayout_.replacedEarlierLayout())
-        LevelModel::removeUntypableEntries(levels, [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); });
     settingsChanges_.set(Setting::currentLevels, levels);
 
     // What each level adds to the one below it.
     levelBook_.countIncrements();
 
-    // The training set of the current level.
-    lessons_.takeTrainingSet(LevelModel::trainingSetFromLevel(settings_.currentLevels.value(settings_.level)));
+    // The training set of the current level, of the keys this layout types.
+    lessons_.takeTrainingSet(LevelModel::trainingSetFromLevel(LevelModel::typableLevel(
+        settings_.currentLevels.value(settings_.level),
+        [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); })));
 
     // The level menu's titles show the keys each level introduces.
     lessons_.updateLevelMenuTitles();

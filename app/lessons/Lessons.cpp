@@ -86,8 +86,9 @@ void Lessons::changeLevel(Origin origin)
     settingsChanges.set(Setting::level, views.main->selectedLevel());
 
     // Level "OFF" keeps the keyboard and the training set as they are.
+    // The keys of a level that the layout cannot type are left out of both.
     if (settings.level != 0) {
-        const Level &level = settings.currentLevels.value(settings.level);
+        const Level level = LevelModel::typableLevel(settings.currentLevels.value(settings.level), typable());
         lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
         levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
     }
@@ -135,6 +136,8 @@ void Lessons::takeEditedLevel()
         LevelModel::Buttons lit{};
         for (int b = 0; b < views.drawer->customisationKeyCount() && b < int(lit.size()); ++b)
             lit[size_t(b)] = views.drawer->keySelected(b);
+        // The keys the layout cannot type are not on the keyboard: the level keeps them.
+        LevelModel::keepUntypableEntries(lit, settings.currentLevels.value(settings.level), typable());
         levelBook.takeEditedLevel(lit);
         // The titles are built again only when a level list changed.
         if (levelBook.titlesOutdated()) {
@@ -228,8 +231,13 @@ void Lessons::restoreDefaultLevels()
 {
     views.main->setLevelControlsEnabled(false);
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
-    levelBook.restoreDefaultLevels([this](int slot) { return keyboardLayout.map().hasCharacter(slot); });
+    levelBook.restoreDefaultLevels(typable());
     changeLevel(Origin::Pick);
+}
+
+LevelModel::HasCharacter Lessons::typable() const
+{
+    return [this](int slot) { return keyboardLayout.map().hasCharacter(slot); };
 }
 
 // ---- the level-advance rules -----------------------------------------------------------------

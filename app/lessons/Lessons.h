@@ -98,6 +98,8 @@ public:
     void haveSeen();
 
 private:
+    // Whether the current layout types the key of a layout-map slot.
+    LevelModel::HasCharacter typable() const;
     void runLevelCommand(LevelModel::LevelCommand command);
     void blinkCopy();
     void blinkPaste();

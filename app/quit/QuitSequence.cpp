@@ -60,15 +60,17 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
     case QuitDecision::Settings::None:
         break;
     }
+    // On disk with the settings, before anything else can happen: a process
+    // ended during the history's update, the run log, the closing animation
+    // or the end-sound wait is not a crash, and its next start keeps the
+    // settings.  (The session joins the history before the run log's pages
+    // are printed: a kill while the run log is made costs only the run log.)
+    if (answer.markOrderlyQuit)
+        markOrderlyQuit();
     if (answer.runLogSteps)
         sessionRecord.runLogSteps(answer.historyUpdate);
     if (answer.settings != QuitDecision::Settings::None)
         lifecycle.markQuitTimeWorkDone();
-
-    // On disk before anything else can happen: a process ended during the
-    // closing animation or the end-sound wait is not a crash.
-    if (answer.markOrderlyQuit)
-        markOrderlyQuit();
 
     // A file that could not be written is told before the program leaves,
     // when the quit was asked from the interface; the quit then goes on as
@@ -87,6 +89,10 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
         });
         return TerminateReply::Cancel;
     }
+
+    // What cannot be shown now is told at the next start.
+    if (!fileNotices.pending().isEmpty())
+        fileNotices.keepWaiting(FileNotices::keptPath());
 
     if (answer.postAnimated) {
         emit closingAnimationRequested();

@@ -1,8 +1,9 @@
 #pragma once
 // The answer to a terminate request and the quit-time sequence: the settings
-// saved (or the factory values written after a confirmed restore), the run
-// log's steps, the orderly quit marked, a file notice told first, the closing
-// animation asked for, the end sound waited for.
+// saved (or the factory values written after a confirmed restore) with the
+// orderly quit marked, the session in the history, the run log's pages, a
+// file notice told first (or kept for the next start when it cannot be shown
+// now), the closing animation asked for, the end sound waited for.
 
 #include <QObject>
 #include <functional>

@@ -4,9 +4,16 @@
 #include "keyboard/LayoutMap.h"
 #include "settings/Settings.h"
 
+#include "app/FileNotices.h"
+#include "exercises/TextImport.h"
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
+#include "statistics/KeyboardImage.h"
+#include "statistics/SpeedGraph.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 
 QString SessionRecord::reportFilePath(int number)
@@ -42,4 +49,22 @@ void SessionRecord::takeReport(int number, const PdfPrinter::Result &result)
         reportProblem_ = result.error;
         reportProblemFile_ = reportFilePath(number);
     }
+}
+
+void SessionRecord::removeLeftTemporaries()
+{
+    QStringList throwaway;   // rewritten at every quit with the report on
+    for (int n = 0; n < int(reportManifests_.size()); ++n)
+        throwaway << QFileInfo(reportFilePath(n)).fileName();
+    for (const SpeedGraph::Measure measure : {SpeedGraph::Measure::AverageSpeed, SpeedGraph::Measure::EffectiveSpeed})
+        throwaway << SpeedGraph::imageFileName(measure);
+    for (int row = 0; row < 4; ++row)
+        throwaway << KeyboardImage::imageFileName(row);
+    throwaway << QFileInfo(lastRunLogPath()).fileName();
+    const QStringList kept{QFileInfo(statAccuFileName_).fileName(), QFileInfo(FileNotices::keptPath()).fileName(),
+                           TextImport::lastImportName};
+    // Only what has lain there since before this start: a write going on now
+    // (a program on the same support folder) keeps its file.
+    UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway,
+                                    QDateTime::currentSecsSinceEpoch());
 }

@@ -156,14 +156,11 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         keyboardLane);
 
     const int sessionAverageSpeed = closeSession();
-    // The history file is written while the pages are printed: they only
-    // read the history.
-    bool historySaved = true;
-    QString historySaveProblem;
-    std::vector<std::future<void>> historySave;
-    if (withHistoryUpdate && takeHistory(sessionAverageSpeed))
-        aside([&] { historySaved = HistoryFile::save(statisticsHistory_, statAccuFileName_, &historySaveProblem); },
-              historySave);
+    // The history file is written before the pages are printed (while the
+    // keyboard pages are drawn): a quit killed while the run log is made
+    // loses no session.
+    if (withHistoryUpdate)
+        updateHistory(sessionAverageSpeed);
 
     // What the other reports show, taken now; the history is only read from here on.
     const StyledText log = std::exchange(report_, StyledText());
@@ -187,8 +184,6 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
         graphLane(Measure::EffectiveSpeed, imageWrites[2]),
     });
     waitFor(keyboardLane);
-    waitFor(historySave);
-    tellHistorySave(historySaved, historySaveProblem);
     // In the order of the steps: the first report that failed is the one told.
     for (const int n : {1, 2, SpeedGraph::reportNumber(Measure::AverageSpeed),
                          SpeedGraph::reportNumber(Measure::EffectiveSpeed), 0})
@@ -244,11 +239,12 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
         fileNotices_.tell(stored.keptAsidePath,
                                     localized("The statistics history was damaged and has been set aside."),
                                     historyNotice_);
-    else if (stored.status == HistoryFile::Status::CouldNotKeepAside)
+    else if (stored.status == HistoryFile::Status::CouldNotKeepAside || stored.status == HistoryFile::Status::NotAFile)
         fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     historyNotice_);
     statisticsHistory_ = std::move(history);
-    return stored.status != HistoryFile::Status::CouldNotKeepAside;
+    // What could not be read nor kept aside, or is no file, is not replaced.
+    return stored.status != HistoryFile::Status::CouldNotKeepAside && stored.status != HistoryFile::Status::NotAFile;
 }
 
 void SessionRecord::tellHistorySave(bool saved, const QString &reason)

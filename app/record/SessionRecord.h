@@ -108,8 +108,13 @@ public:
     void clearHistoryAnswered(int returnCode);
 
     // ---- the quit ------------------------------------------------------------------------
-    // The run-log steps of the quit-time sequence, in their order.
+    // The run-log steps of the quit-time sequence, in their order.  The
+    // session joins the history, and the history file is written, before any
+    // page but the keyboards' is printed.
     void runLogSteps(bool withHistoryUpdate);
+    // The support folder's leftovers of a quit that was killed: the
+    // temporary files of its writes.
+    void removeLeftTemporaries();
     int closeSession();                        // the session log's last blocks; the session average speed
     void updateHistory(int sessionAverageSpeed);  // takeHistory() and the history file saved
     void printSessionLog();                    // "report 1"

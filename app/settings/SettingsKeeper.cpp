@@ -212,8 +212,10 @@ void SettingsKeeper::crashCheck()
 {
     SettingsStore &store = *settingsStore();
     if (!store.damageReport().isEmpty())
-        later.fileNotices().tell(store.filePath(), localized("The settings file was damaged and has been set aside."),
-                        store.damageReport());
+        later.fileNotices().tell(store.filePath(),
+                                 store.leftInPlace() ? localized("The settings file could not be read.")
+                                                     : localized("The settings file was damaged and has been set aside."),
+                                 store.damageReport());
     if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
         // The flag must reach the disk now: one that did not would turn the
         // next ordinary start into a recovery.

@@ -74,6 +74,12 @@ public:
     int32_t textReadPosition() const { return state_.filePos; }
     // The first character of the current line: where the text resumes.
     int32_t textLineStart() const { return state_.memoPos; }
+    // The end of the current line: the read position, or the text's end on its
+    // last line (reading then starts over at the text's beginning).
+    int32_t textLineEnd() const
+    {
+        return state_.lastString && state_.filePos <= state_.memoPos ? int32_t(state_.fileEnd) : state_.filePos;
+    }
     // The settings' remembered place of the text to resume.
     void resumeAt(int32_t lineStart) { state_.memoPos = lineStart; }
 

@@ -131,13 +131,25 @@ void TextImporter::openFromDesktop(const QString &path, bool launching)
 
 void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
 {
-    importedText_.fileChosen(path);
     if (programState_.customiseMode()) {
+        importedText_.fileChosen(path);
         loadText(origin);
-    } else {
-        importedText_.passThroughCustomiseMode();
-        customize_();
+        return;
     }
+    // A text the loader would refuse changes nothing: the line being typed
+    // (a level's or a text's) goes on, and the text typed stays the one to
+    // resume.
+    QString reason;   // a file that is no regular file or too large
+    QString text = importedText_.readFile(path, &reason);
+    const TextImport::Refusal refusal = TextImport::refusalOf(text, false);
+    if (!reason.isEmpty() || refusal != TextImport::Refusal::None) {
+        showTextRefusal(refusal, reason);
+        return;
+    }
+    readAhead_ = ReadAhead{path, std::move(text)};
+    importedText_.fileChosen(path);
+    importedText_.passThroughCustomiseMode();
+    customize_();
 }
 
 // ---- the clipboard -------------------------------------------------------------------------
@@ -208,8 +220,12 @@ void TextImporter::loadText(TextOrigin origin)
     QString pasted = std::exchange(pasted_, QString());
     QString text;
     QString refusal;   // a file that is no regular file or too large
+    std::optional<ReadAhead> readAhead = std::exchange(readAhead_, std::nullopt);
     if (!importedText_.isWeb()) {
-        text = importedText_.readFile(importedText_.importedFileName(), &refusal);
+        if (readAhead && readAhead->path == importedText_.importedFileName())
+            text = std::move(readAhead->text);
+        else
+            text = importedText_.readFile(importedText_.importedFileName(), &refusal);
     } else if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier) {
         toolbar_.select(QString());
         if (pasted.isNull())
@@ -222,13 +238,7 @@ void TextImporter::loadText(TextOrigin origin)
     const TextImport::Outcome outcome = importedText_.take(text, settings_.scrollingHorizontally);
 
     if (outcome.refusal != TextImport::Refusal::None) {
-        sounds_.play(SoundSlot::Wrong);
-        AlertSpec alert;
-        alert.message = refusal.isEmpty() ? localized(TextImport::message(outcome.refusal))
-                                          : localized("The file cannot be imported.");
-        alert.informative = refusal;
-        alert.critical = true;
-        Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
+        showTextRefusal(outcome.refusal, refusal);
         sourceTextPanel_.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenWhenShown);
     } else {
         view.sourceStrip().showSourceText(importedText_.fileContents());
@@ -246,6 +256,16 @@ void TextImporter::loadText(TextOrigin origin)
     HeapRelease::giveBackFreed();
 
     switchCustomiseMode();
+}
+
+void TextImporter::showTextRefusal(TextImport::Refusal refusal, const QString &reason)
+{
+    sounds_.play(SoundSlot::Wrong);
+    AlertSpec alert;
+    alert.message = reason.isEmpty() ? localized(TextImport::message(refusal)) : localized("The file cannot be imported.");
+    alert.informative = reason;
+    alert.critical = true;
+    Alerts::beginSheet(views_.main->window(), alert, [this](int code, bool) { alertDidEnd(code); });
 }
 
 bool TextImporter::refuseOtherThanRtf(const QString &path)

@@ -11,6 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+#include "exercises/TextImport.h"
 
 struct Views;
 struct Settings;
@@ -85,7 +88,12 @@ private:
     bool refuseOtherThanRtf(const QString &path);
     // A file chosen in the Import panel or opened from the desktop becomes the
     // text: loaded in customise mode, passed through the mode outside it.
+    // Outside it the file is read first: a text the loader would refuse is
+    // refused there, and the line being typed goes on as it was.
     void takeChosenFile(const QString &path, TextOrigin origin);
+    // The loader's refusal of a text: the wrong sound and a sheet that says
+    // why (`reason`: a file refused unread, else the refusal's own message).
+    void showTextRefusal(TextImport::Refusal refusal, const QString &reason);
     // customize for the loader and abandonText(); the edit button shows the new mode.
     void switchCustomiseMode();
     // A pasted text kept as "last import.rtf", so that it can be resumed after
@@ -107,4 +115,11 @@ private:
     std::function<void()> darkenKeyHalves_;
     // The clipboard's text as the paste command read it, for the loader.
     QString pasted_;
+    // A file's text read before the pass through the customise mode, for the
+    // loader (which would read it again).
+    struct ReadAhead {
+        QString path;
+        QString text;
+    };
+    std::optional<ReadAhead> readAhead_;
 };

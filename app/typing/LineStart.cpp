@@ -152,7 +152,10 @@ RenderedLine LineStart::renderLevelLine(LineRenderer &renderer)
     LevelLineGenerator::Situation situation;
     situation.theLevel = settings.level;
     situation.levelInc = levelBook.levelInc();
-    situation.newKeys = levelBook.newKeysOf(settings.level);
+    // The level's new keys that this layout types (the level may hold others).
+    situation.newKeys = LevelModel::typableEntries(levelBook.newKeysOf(settings.level), [this](int slot) {
+        return keyboardLayout.map().hasCharacter(slot);
+    });
     situation.stati = engine.keyStatistics().stati;
     situation.selectedButtons = steps.customisationKeysLit();
     for (int k = 0; k < LevelModel::keyCount; ++k)

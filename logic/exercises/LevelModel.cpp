@@ -39,9 +39,32 @@ Levels increments(const Levels &levels)
 void removeUntypableEntries(Levels &levels, const HasCharacter &hasCharacter)
 {
     for (Level &level : levels)
-        for (qsizetype k = level.size() - 1; k >= 1; --k)
-            if (!hasCharacter(slotOfEntry(level[k])))
-                level.removeAt(k);
+        level = typableLevel(level, hasCharacter);
+}
+
+Level typableLevel(const Level &level, const HasCharacter &hasCharacter)
+{
+    Level kept = level;
+    for (qsizetype k = kept.size() - 1; k >= 1; --k)
+        if (!hasCharacter(slotOfEntry(kept[k])))
+            kept.removeAt(k);
+    return kept;
+}
+
+Level typableEntries(const Level &entries, const HasCharacter &hasCharacter)
+{
+    Level kept;
+    for (int entry : entries)
+        if (hasCharacter(slotOfEntry(entry)))
+            kept.append(entry);
+    return kept;
+}
+
+void keepUntypableEntries(Buttons &lit, const Level &level, const HasCharacter &hasCharacter)
+{
+    for (qsizetype k = 1; k < level.size(); ++k)
+        if (level[k] >= 0 && level[k] < buttonCount && !hasCharacter(slotOfEntry(level[k])))
+            lit[size_t(level[k])] = true;
 }
 
 void removeIsoKey(Levels &levels)

@@ -62,6 +62,17 @@ using HasCharacter = std::function<bool(int slot)>;
 // Removes, from every level and walking each from its last entry down to
 // index 1, every entry whose slot has no character.  Index 0 (Space) stays.
 void removeUntypableEntries(Levels &levels, const HasCharacter &hasCharacter);
+// The level as the current layout practises it: without the entries from
+// index 1 on whose slot has no character (the stored level keeps them, for
+// the layout that types them).
+Level typableLevel(const Level &level, const HasCharacter &hasCharacter);
+// The entries whose slot has a character, all of them looked at (a list of
+// new keys, say).
+Level typableEntries(const Level &entries, const HasCharacter &hasCharacter);
+// Lights the buttons of the entries of `level` (from index 1 on) whose slot
+// has no character: the customisation keyboard cannot show them lit, and an
+// edit of the level made on it keeps them.
+void keepUntypableEntries(Buttons &lit, const Level &level, const HasCharacter &hasCharacter);
 // Removes the ISO key (entries 10 and 80) from every level, from index 1 on
 // (index 0, Space, stays as in removeUntypableEntries).
 void removeIsoKey(Levels &levels);

@@ -64,18 +64,25 @@ const char *informative(Refusal refusal)
     return "";
 }
 
+Refusal refusalOf(const QString &text, bool pasted)
+{
+    // A text of blanks alone (control characters and line ends are blanks
+    // too) has nothing to type either.
+    const bool blanksOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return TextMapping::isBlank(c.unicode()); });
+    if (text.size() < shortestText || blanksOnly)
+        return pasted ? Refusal::NothingToPaste : Refusal::EmptyFile;
+    return Refusal::None;
+}
+
 Outcome take(TextSource::State &s, const QString &text, bool scrollingHorizontally)
 {
     Outcome out;
     s.fileContents = text;
     s.repeatContents.clear();
     s.fileEnd = uint32_t(s.fileContents.size());
-    // A text of blanks alone (control characters and line ends are blanks
-    // too) has nothing to type either.
-    const bool blanksOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return TextMapping::isBlank(c.unicode()); });
-    if (s.fileContents.size() < shortestText || blanksOnly) {
+    out.refusal = refusalOf(text, s.isWeb);
+    if (out.refusal != Refusal::None) {
         s.drop = false;
-        out.refusal = s.isWeb ? Refusal::NothingToPaste : Refusal::EmptyFile;
         s.isWeb = false;
         return out;
     }

@@ -47,6 +47,11 @@ QString keptForm(QString pasted);
 const char *message(Refusal refusal);
 const char *informative(Refusal refusal);
 
+// Why the loader refuses a text read from its source (an unreadable file
+// gives an empty text), or None when it takes it: fewer than shortestText
+// units, or blanks alone (nothing to type).
+Refusal refusalOf(const QString &text, bool pasted);
+
 // The loader on a text read from its source (an unreadable file gives an
 // empty text): the mistyped words of an earlier text are dropped; a text of
 // fewer than shortestText units, or of blanks alone (nothing to type), leaves

@@ -3,9 +3,9 @@
 // layout or the fonts: the line-width factor, the exercise-font fit and the
 // titles of the level menu.  The level work of a rebuild belongs to the level
 // model (exercises/LevelModel.h): cleaning the levels for the keyboard type
-// (cleanLevelsForKeyboard) and of keys the layout cannot type
-// (removeUntypableEntries with LayoutMap::hasCharacter), the increments and
-// the training set of the current level (trainingSetFromLevel).
+// (cleanLevelsForKeyboard), the increments and the training set of the
+// current level (trainingSetFromLevel) of the keys the layout types
+// (typableLevel with LayoutMap::hasCharacter; the levels keep the others).
 
 #include <QList>
 #include <QString>

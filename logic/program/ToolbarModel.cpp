@@ -70,7 +70,7 @@ const char *paletteLabel(const QString &identifier)
     if (const Item *entry = item(identifier))
         return entry->label;
     if (identifier == customizeItemIdentifier)
-        return "Customise Toolbar";
+        return "Customize Toolbar";
     if (identifier == flexibleSpaceItemIdentifier)
         return "Flexible Space";
     if (identifier == spaceItemIdentifier)

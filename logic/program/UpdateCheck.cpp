@@ -87,9 +87,11 @@ QUrl layoutSwitchingSearch()
 
 QUrl freeSoundSearch()
 {
+    // The query alone: the keys a web browser adds to its own searches (the
+    // query as typed, the browser's name and statistics, the encoding) are
+    // no business of this program.
     QUrl url = onHost(KLAVOLO_SEARCH_SERVICE, QStringLiteral("/search"));
-    url.setQuery(QStringLiteral("q=free+sound+download+websites&oq=free+sound+download+websites"
-                                "&aqs=chrome..69i57.1&sourceid=chrome&ie=UTF-8"));
+    url.setQuery(QStringLiteral("q=free+sound+download+websites"));
     return url;
 }
 

@@ -8,10 +8,11 @@
 // moment in a Request, and carries out the Answer in its fixed order:
 //   1. "VersionNumber" := "" when clearVersionNumber (the agreement is pending);
 //   2. the settings save or the factory restore (settings);
-//   3. with runLogSteps: the session close, the history update (only with
-//      historyUpdate), the report pages and the run log;
-//   4. "ForcedQuit" := NO and a sync as soon as the writes are done
-//      (markOrderlyQuit: every answer does it);
+//   3. "ForcedQuit" := NO and a sync, as soon as the settings are written
+//      (markOrderlyQuit: every answer does it), so that a process ended while
+//      the history or the run log is written is no crash;
+//   4. with runLogSteps: the session close, the history update (only with
+//      historyUpdate), then the report pages and the run log;
 //   5. postAnimated: ask for the closing animation and stay (Cancel); otherwise the
 //      end-sound wait when waitForEndSound, then quit now.
 

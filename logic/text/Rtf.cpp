@@ -148,6 +148,7 @@ struct State {
     int font = -1;          // \fN; -1: the default font (\deffN)
     bool starred = false;   // after \*: the group is skipped unless the next word is one the reader knows
     Destination destination = Destination::Text;
+    bool rowProperties = false;   // a nested table's row properties (skipped, but their row definition counts)
 };
 
 // Destinations whose text a reader of the document does not see in the body
@@ -232,7 +233,14 @@ private:
     int documentPage = 1252;
     CodePages codePages;
     int pendingSkip = 0;   // fallback characters still to skip after \uN
-    bool nestedRowEnded = false;   // a nested table's row has ended and no text has come since
+    // The outer table's row: the cells its definition declares (-1 while no
+    // definition is known), the cells ended since the row began, and the
+    // definition being read (its nesting level, \itapN, and its cells).
+    int declaredCells = -1;
+    int cellsEnded = 0;
+    bool definingRow = false;
+    int definedLevel = 1;
+    int definedCells = 0;
     bool finished = false;
 
     void fail(const QString &message)
@@ -328,8 +336,7 @@ private:
     {
         if (s.isEmpty() || skipping())
             return;
-        if (s != QLatin1String("\n"))
-            nestedRowEnded = false;
+        definingRow = false;
         const int start = int(doc.text.size());
         doc.text += s;
         const Style &style = state().style;
@@ -442,6 +449,8 @@ private:
         }
         if (consumeFallback())
             return;
+        if (rowWord(s, w, hasParameter, parameter))
+            return;
         if (!documentWord(s, w, hasParameter, parameter) && !characterWord(w))
             formattingWord(s, w, hasParameter, parameter);
     }
@@ -455,6 +464,7 @@ private:
             // A field and its result are text even where the writer marked them ignorable.
             if (w != "field" && w != "fldrslt") {
                 s.destination = Destination::Skip;
+                s.rowProperties = w == "nesttableprops";
                 return true;
             }
         }
@@ -528,19 +538,58 @@ private:
         return true;
     }
 
-    // A word that stands for a character or a break.
+    // A table's row definition and its nesting level: \trowd begins one,
+    // \itapN (right after it) gives its level, each \cellxN declares a cell.
+    // A definition without a level of its own is the outer table's, also
+    // where it stands among a nested table's row properties (LibreOffice
+    // writes the nested row's definition so, and reads it as the outer row's
+    // from there on).  The words go on to the formatting: \itap is a
+    // paragraph's nesting level too.
+    bool rowWord(const State &s, const QByteArray &w, bool hasParameter, int parameter)
+    {
+        if (s.destination != Destination::Text && !s.rowProperties)
+            return false;
+        if (w == "trowd") {
+            definingRow = true;
+            definedLevel = 1;
+            definedCells = 0;
+            return true;
+        }
+        if (w == "itap" && definingRow && definedCells == 0) {
+            definedLevel = hasParameter ? parameter : 1;
+            return false;
+        }
+        if (w == "cellx" && definingRow) {
+            ++definedCells;
+            if (definedLevel <= 1)
+                declaredCells = definedCells;
+            return true;
+        }
+        return false;
+    }
+
+    // A word that stands for a character or a break.  A cell ends its line;
+    // a cell beyond those its row declares (a writer's surplus \cell at a
+    // row's end) is no cell of the row and adds no empty line, as in the
+    // reader of the corpus (LibreOffice).
     bool characterWord(const QByteArray &w)
     {
-        if (w == "nestrow") nestedRowEnded = true;
-        else if (nestedRowEnded && !skipping() && (w == "par" || w == "line" || w == "cell" || w == "row")) {
-            // The end of the cell that holds a nested table (and the empty
-            // paragraph before it) break no further: the nested row's last
-            // cell has ended the line, as the last cell of a plain row does.
+        if (w == "cell" || w == "row" || w == "nestcell" || w == "nestrow")
+            definingRow = false;
+        if (w == "cell") {
+            if (skipping())
+                return true;
+            ++cellsEnded;
+            if (declaredCells >= 0 && cellsEnded > declaredCells)
+                breakLine();
+            else
+                put(QStringLiteral("\n"));
+        } else if (w == "row") {
+            if (!skipping())
+                cellsEnded = 0;
             breakLine();
-            if (w == "cell" || w == "row")
-                nestedRowEnded = false;
-        } else if (w == "par" || w == "line" || w == "cell" || w == "nestcell") put(QStringLiteral("\n"));
-        else if (w == "row" || w == "page" || w == "sect" || w == "column") breakLine();
+        } else if (w == "par" || w == "line" || w == "nestcell") put(QStringLiteral("\n"));
+        else if (w == "nestrow" || w == "page" || w == "sect" || w == "column") breakLine();
         else if (w == "tab") put(QStringLiteral("\t"));
         else if (w == "emdash") put(QString(QChar(0x2014)));
         else if (w == "endash") put(QString(QChar(0x2013)));

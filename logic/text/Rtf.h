@@ -13,10 +13,10 @@
 // colour and style tables, info, pictures, headers and footers, footnotes
 // (and their marks), list labels, index and contents entries, field
 // instructions, comments, and every \* group it does not know; a field's
-// result stays.  A table cell ends as a line; \row, \page, \sect and
-// \column begin a new line where the text is not on one already, and so
-// does the end of a cell that holds a nested table (its last row has ended
-// the line, as a plain table's does).  Damaged
+// result stays.  A table cell (a nested table's too) ends as a line, an
+// empty one as an empty line; a \cell beyond the cells its row's definition
+// declares (\cellx) is none, and adds no line; \row, \page, \sect and
+// \column begin a new line where the text is not on one already.  Damaged
 // input never crashes: the reader keeps the text it could read and names the
 // fault.
 //

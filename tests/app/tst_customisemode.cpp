@@ -72,7 +72,8 @@ struct LineRequests {
 
 // A controller typing a line of level 4, the drawer as the user keeps it.
 struct Typing : ControllerFixture {
-    explicit Typing(bool drawerOpen = true)
+    explicit Typing(bool drawerOpen = true, const QByteArray &layout = "us", const QVariantMap &stored = {})
+        : ControllerFixture(layout, KeyboardType::ansi, stored)
     {
         widgets().window->show();
         programState().endBusySpell();
@@ -125,6 +126,7 @@ private slots:
     void visualKeyboardNotice();
     void selectAll();
     void selectAllLeavesSpaceOut();
+    void anEditKeepsTheKeysTheLayoutCannotType();
     void trainingSetOnLeaving_data();
     void trainingSetOnLeaving();
     void fontFit_data();
@@ -434,6 +436,33 @@ void TestCustomiseMode::selectAllLeavesSpaceOut()
     QCOMPARE(set.first(), 49);
     QCOMPARE(set.count(49), 1);
     QVERIFY(!set.contains(49 | 0x200));
+}
+
+// On a layout that cannot type some keys of a level (jp: the key left of 1),
+// the customisation keyboard shows the level without them, and an edit of
+// the level keeps them (they cannot be switched off there).
+void TestCustomiseMode::anEditKeepsTheKeysTheLayoutCannotType()
+{
+    constexpr int grave = 50, shiftedGrave = grave + 70;
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[4] = QVariantList{49, 3, 38, grave, 2, shiftedGrave};
+    Typing f(true, "jp", {{"CurrentLevels", levels}});
+    Controller &c = *f.c;
+    QVERIFY(!c.keyboardLayout().map().hasCharacter(grave));
+    f.enter();
+    PopUp::selectItemWithTag(widgets().levelMenu, 4);
+    c.lessons().changeLevel(Lessons::Origin::Pick);
+    QVERIFY(!lit(c, grave) && !lit(c, shiftedGrave) && lit(c, 3) && lit(c, 2));
+    c.housekeeping().tick();
+    QCOMPARE(c.settings().currentLevels[4], (Level{49, 2, 3, 38, grave, shiftedGrave}));
+    widgets().selectionClickAreas[2]->click();        // d off
+    c.housekeeping().tick();
+    QCOMPARE(c.settings().currentLevels[4], (Level{49, 3, 38, grave, shiftedGrave}));
+
+    // Leaving, the lines are drawn from what the layout types.
+    f.editButton();
+    f.settle();
+    QCOMPARE(trainingSet(c), (QList<int>{49, 3, 38}));
 }
 
 void TestCustomiseMode::trainingSetOnLeaving_data()

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -77,6 +80,8 @@ private slots:
     void everyDocumentReadsCleanly();
     void acknowledgementsNameWhatPlaysTheSounds_data();
     void acknowledgementsNameWhatPlaysTheSounds();
+    void acknowledgementsNameTheLinkedLibraries_data();
+    void acknowledgementsNameTheLinkedLibraries();
     void howToAsksForTheKeyboardTypeAtStartUp_data();
     void howToAsksForTheKeyboardTypeAtStartUp();
     void newVersionShowsThePanelAndBuildsOnlyAfterAccept();
@@ -85,6 +90,8 @@ private slots:
     void onlyAcceptAcceptsTheAgreement_data();
     void onlyAcceptAcceptsTheAgreement();
     void saveWritesTheText();
+    void saveProposesAnRtfFile_data();
+    void saveProposesAnRtfFile();
     void failingSaveAlerts();
     void cancelledSaveWritesNothing();
     void showHelpPicksTheDocument_data();
@@ -136,6 +143,39 @@ void TestDocuments::acknowledgementsNameWhatPlaysTheSounds()
     QVERIFY2(qt.startsWith(QLatin1String("The application framework")), qPrintable(qt));
     QVERIFY2(!qt.contains(QLatin1String("sound"), Qt::CaseInsensitive), qPrintable(qt));
     QVERIFY2(pulse.contains(QLatin1String("plays the sounds")), qPrintable(pulse));
+}
+
+void TestDocuments::acknowledgementsNameTheLinkedLibraries_data()
+{
+    QTest::addColumn<QString>("module");    // as the build finds it
+    QTest::addColumn<QString>("heading");   // in the Acknowledgements
+    QTest::addColumn<QString>("says");      // in the paragraph below it
+    QTest::addColumn<bool>("dark");
+    const struct { const char *module, *heading, *says; } libraries[] = {
+        {"glib-2.0", "GLib", "list of recent files"}, {"libpulse", "libpulse", "plays the sounds"},
+        {"sndfile", "libsndfile", "sound files"},     {"libplist-2.0", "libplist", "property lists"},
+        {"xkbcommon", "libxkbcommon", "keyboard layouts"}, {"qpdf", "qpdf", "PDF"}};
+    for (const auto &l : libraries)
+        for (bool dark : {false, true})
+            QTest::addRow("%s%s", l.heading, dark ? ", dark" : "") << QString(l.module) << QString(l.heading)
+                                                                   << QString(l.says) << dark;
+}
+
+// Every library the program links is named in the Acknowledgements, in both
+// appearances, with what it does for the program.
+void TestDocuments::acknowledgementsNameTheLinkedLibraries()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, heading);
+    QFETCH(QString, says);
+    QFETCH(bool, dark);
+    QFile cmake(QStringLiteral(KLAVOLO_SOURCE_DIR "/CMakeLists.txt"));
+    QVERIFY(cmake.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY2(QString::fromUtf8(cmake.readAll()).contains(module), qPrintable(module));
+    const QStringList lines = documentText(QStringLiteral("Acknowledgements"), dark).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype at = lines.indexOf(heading);
+    QVERIFY2(at >= 0 && at + 1 < lines.size(), qPrintable(lines.join(QLatin1String(" | "))));
+    QVERIFY2(lines.at(at + 1).contains(says, Qt::CaseInsensitive), qPrintable(lines.at(at + 1)));
 }
 
 void TestDocuments::howToAsksForTheKeyboardTypeAtStartUp_data()
@@ -266,6 +306,49 @@ void TestDocuments::saveWritesTheText()
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
              (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::End)->currentText()}));
     QVERIFY(widgets().licensePanel->isVisible());
+    widgets().licensePanel->hide();
+}
+
+void TestDocuments::saveProposesAnRtfFile_data()
+{
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("no documents folder") << false;
+    QTest::newRow("a documents folder") << true;
+}
+
+// The save panel, as the user sees it, opens in the documents folder (in the
+// home folder where there is none) and proposes the agreement as an RTF
+// file: a folder that does not exist would be offered as the file's name.
+void TestDocuments::saveProposesAnRtfFile()
+{
+    QFETCH(bool, documentsFolder);
+    NewVersion f;
+    QTemporaryDir home;
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+    const QString folder = documentsFolder ? home.filePath(QStringLiteral("Documents")) : home.path();
+    if (documentsFolder)
+        QVERIFY(QDir().mkdir(folder));
+
+    QString shownFolder, shownName;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        shown = true;
+        shownFolder = panel->directory().absolutePath();
+        if (auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            shownName = name->text();
+        panel->reject();
+    });
+    quiet(*f.c);
+    f.c->documents().saveAgreement();
+    QVERIFY(shown);
+    QCOMPARE(shownFolder, QDir(folder).absolutePath());
+    QCOMPARE(shownName, QStringLiteral("Klavolo License Agreement.rtf"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList());   // cancelled: nothing written
     widgets().licensePanel->hide();
 }
 

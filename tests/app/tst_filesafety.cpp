@@ -20,13 +20,19 @@
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
 #include "platform/HistoryFile.h"
+#include "platform/Paths.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <cstdio>
 #include <csignal>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -99,7 +105,9 @@ struct Run {
     std::unique_ptr<Controller> c;
     std::unique_ptr<Interface> ui;
 
-    explicit Run(const QString &folder) : home(folder)
+    // `wholeStartUp`: the program's own start-up (startUp()), not only the
+    // settings load.
+    explicit Run(const QString &folder, bool wholeStartUp = false) : home(folder)
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/config"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
@@ -112,8 +120,12 @@ struct Run {
         options.defaultKeyboardFile = home + "/no-keyboard-file";
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
-        c->setUpInterface();
-        c->settingsKeeper().loadSettings();
+        if (wholeStartUp) {
+            c->startUp();
+        } else {
+            c->setUpInterface();
+            c->settingsKeeper().loadSettings();
+        }
         widgets().window->show();
         programState().endBusySpell();
         Application::instance()->setDelegate(c.get());
@@ -134,6 +146,39 @@ struct Run {
         ExerciseCounters &k = c->engine().editCounters();
         k.characterSumTot = 3000, k.characterSpeedSumTot = 2990, k.clockSumTot = seconds;
         widgets().window->close();
+    }
+};
+
+// Standard error, caught in a file while it lives.
+struct StandardError {
+    QTemporaryFile file;
+    int saved = -1;
+    StandardError()
+    {
+        std::fflush(stderr);
+        if (file.open()) {
+            saved = ::dup(2);
+            ::dup2(file.handle(), 2);
+        }
+    }
+    ~StandardError() { restore(); }
+    void restore()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, 2);
+            ::close(saved);
+            saved = -1;
+        }
+    }
+    // The lines said so far that hold `text`.
+    int lines(const QString &text)
+    {
+        std::fflush(stderr);
+        QFile said(file.fileName());
+        if (!said.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromUtf8(said.readAll()).split('\n').filter(text).size());
     }
 };
 
@@ -447,6 +492,212 @@ private slots:
         QCOMPARE(readFile(r.history()), before);
     }
 
+    // ---- a quit killed while the run log is made ---------------------------------------
+    // The quit writes the settings (with the mark of an orderly quit) first,
+    // and the history before it prints a page of the run log: a kill while
+    // the history is written keeps the settings and every stored session (this
+    // session's may be lost), a kill while the run log is made costs only the
+    // run log.  The quit runs in a program of its own, killed the moment it
+    // begins to write the file of the row.
+    void aKillWhileTheRunLogIsMadeCostsOnlyTheRunLog_data()
+    {
+        QTest::addColumn<QString>("moment");   // the name of the file whose writing is the moment
+        QTest::addColumn<bool>("sessionKept");   // this session is in the history (else it may be)
+        QTest::newRow("the history") << "statAccu" << false;
+        QTest::newRow("the session log's page") << "report 1" << true;
+        QTest::newRow("the table of the sessions") << "report 2" << true;
+        QTest::newRow("the second graph's image") << "graph2.tiff" << true;
+        QTest::newRow("the run log itself") << "Klavolo Run Log.pdf" << true;
+    }
+    void aKillWhileTheRunLogIsMadeCostsOnlyTheRunLog()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, sessionKept);
+        // A long history, so that the run log takes a while.
+        QStringList months;
+        for (int k = 0; k < 10000; ++k)
+            months << QStringLiteral(" 2020-01-01 %1 ").arg(k, 5, 10, QLatin1Char('0'));
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf(months));
+        QVERIFY(QDir().mkpath(home->filePath("Desktop")));
+
+        QProcess quit;
+        quit.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quit.start(QCoreApplication::applicationFilePath(), {"--killed-quit", home->path(), moment});
+        QVERIFY(quit.waitForFinished(120000));
+        QCOMPARE(quit.exitStatus(), QProcess::CrashExit);   // killed, at the moment
+        QVERIFY(!quit.readAllStandardOutput().contains("not killed"));
+
+        Run next(home->path());
+        QVERIFY(!next.c->lifecycle().lastRunWasForcedToQuit());
+        QCOMPARE(next.c->settings().level, 9);   // the run's own setting
+        QStringList expected = months;
+        if (sessionKept || sessionsIn(next.history()).contains(" 2026-04-01 09:00 "))
+            expected << " 2026-04-01 09:00 ";
+        expected.sort();
+        QCOMPARE(everySession(next.history()), expected);
+        QCOMPARE(sessionsIn(next.history()).size(), expected.size());
+    }
+
+    // ---- the next start ----------------------------------------------------------------
+    // A quit from outside (a signal, logging out) cannot show what went wrong:
+    // the next start tells it, once, and clears what a killed quit left.
+    void aQuitFromOutsideIsToldAtTheNextStart()
+    {
+        const QString folder = home->filePath("data/Klavolo");
+        const QString runLog = home->filePath("no such folder/Klavolo Run Log.pdf");
+        {
+            Run first(home->path());
+            first.c->settingsToArrange().createReport = true;
+            first.c->settingsToArrange().runLogName = runLog;
+            first.c->sessionRecord().startSessionLog();
+            ::raise(SIGTERM);
+            QTRY_COMPARE(answers->size(), 1);
+            QCOMPARE(Alerts::log().size(), 0);
+        }
+        QVERIFY(QFile::exists(SessionRecord::lastRunLogPath()));
+        // What a quit killed while it wrote left behind, some time ago.
+        const QStringList left{"report 1.klavolo-2x7q", "statAccu.klavolo-k3", "graph2.tiff.gqf7g6"};
+        for (const QString &name : left) {
+            writeFile(QDir(folder).filePath(name), "half written");
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+
+        {
+            Run next(home->path(), true);
+            for (const QString &name : left)
+                QVERIFY2(!QFile::exists(QDir(folder).filePath(name)), qPrintable(name));
+            next.c->housekeeping().tick();
+            QCOMPARE(Alerts::log().size(), 1);
+            const AlertSpec alert = Alerts::log().at(0);
+            QCOMPARE(alert.message, QString("Klavolo could not write the run log."));
+            QVERIFY2(alert.informative.contains(runLog), qPrintable(alert.informative));
+            QVERIFY2(alert.informative.contains(SessionRecord::lastRunLogPath()), qPrintable(alert.informative));
+        }
+        Run again(home->path(), true);
+        again.c->housekeeping().tick();
+        QCOMPARE(Alerts::log().size(), 1);   // told once
+    }
+
+    // ---- a failed settings save ----------------------------------------------------------
+    // A settings file that cannot be written is told in the window once a run,
+    // however often the run syncs it (the start, the quit, the closing
+    // animation's end), and said once on standard error: whether it fails at
+    // the quit (the folder filled up meanwhile) or from the start (a link the
+    // user made to another user's file).
+    void aFailedSettingsSaveIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("fromTheStart");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full disk at the quit") << false << "No space left on device";
+        QTest::newRow("a link to another user's file") << true << "ermission denied";
+    }
+    void aFailedSettingsSaveIsToldOnce()
+    {
+        QFETCH(bool, fromTheStart);
+        QFETCH(QString, reason);
+        if (fromTheStart && ::geteuid() != 0)
+            QSKIP("needs root: the file is root's, the program runs with an ordinary user's file access");
+        const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+        writeFile(settings, "{}");
+        std::unique_ptr<OrdinaryUser> user;
+        if (fromTheStart) {
+            // Another user's settings file, which the user may read, not write.
+            const QString others = home->filePath("others/Klavolo.json");
+            writeFile(others, "{\"TheLevel\": 6}");
+            QVERIFY(QFile::remove(settings));
+            QVERIFY(QFile::link(others, settings));
+            for (const char *folder : {"", "config", "config/Klavolo", "data"})
+                OrdinaryUser::permit(home->filePath(folder), true);
+            OrdinaryUser::permit(home->filePath("others"), false);
+            OrdinaryUser::permit(others, false);
+            user = std::make_unique<OrdinaryUser>();
+        }
+        StandardError said;
+        {
+            Run r(home->path());
+            ClosingAnimationStandIn animation(*r.c);
+            r.c->settingsToArrange().createReport = false;
+            r.c->housekeeping().tick();
+            QCOMPARE(Alerts::log().size(), fromTheStart ? 1 : 0);
+            {
+                std::unique_ptr<FullDisk> full;
+                if (!fromTheStart)
+                    full = std::make_unique<FullDisk>(home->filePath("config/Klavolo"), 0);
+                programState().quitAskedFromInside();   // the Quit command
+                Application::instance()->terminate();
+            }
+            QTRY_COMPARE(answers->size(), 2);
+            QCOMPARE(animation.started, 1);
+        }
+        said.restore();
+        user.reset();
+        QList<AlertSpec> aboutTheSettings;
+        for (const AlertSpec &alert : Alerts::log())
+            if (alert.message == QStringLiteral("Klavolo could not save its settings."))
+                aboutTheSettings.append(alert);
+        QCOMPARE(aboutTheSettings.size(), 1);
+        const AlertSpec alert = aboutTheSettings.at(0);
+        QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
+        QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
+        QCOMPARE(said.lines("Klavolo could not save its settings."), 1);
+    }
+
+    // ---- a history that is no file ------------------------------------------------------
+    // At the history's name a named pipe (a read would wait for a writer for
+    // good), a link to /dev/zero (an endless read) or a huge file: the quit
+    // neither waits nor reads it whole.  What is no file is left as it is and
+    // told; a huge file is kept aside as damaged and a new history begun.
+    // The settings are saved all the same.
+    void aHistoryThatIsNoFileStopsNoQuit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a file of 300 MB") << "huge";
+    }
+    void aHistoryThatIsNoFileStopsNoQuit()
+    {
+        QFETCH(QString, kind);
+        const QString history = home->filePath("data/Klavolo/statAccu");
+        QVERIFY(QDir().mkpath(QFileInfo(history).absolutePath()));
+        const QByteArray name = QFile::encodeName(history);
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+        } else {
+            QFile huge(history);   // sparse: it takes no room on the disk
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(qint64(300) * 1024 * 1024));
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(name.constData(), &before), 0);
+        {
+            Run r(home->path());
+            r.c->settingsToArrange().level = 9;
+            QElapsedTimer clock;
+            clock.start();
+            r.quitAfter(700, " 2026-04-01 09:00 ");
+            QTRY_COMPARE(answers->size(), 1);
+            QVERIFY2(clock.elapsed() < 20000, "the quit waited for the history");
+            QVERIFY(r.c->fileNotices().toldFiles().contains(kind == "huge" ? history + ".damaged" : history));
+        }
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        if (kind == "huge") {
+            QCOMPARE(QFileInfo(history + ".damaged").size(), qint64(300) * 1024 * 1024);
+            QCOMPARE(sessionsIn(history), QStringList{" 2026-04-01 09:00 "});
+        } else {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+        }
+        Run next(home->path());
+        QVERIFY(!next.c->lifecycle().lastRunWasForcedToQuit());
+        QCOMPARE(next.c->settings().level, 9);
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<QSignalSpy> answers;
@@ -468,10 +719,47 @@ int oneRun(int argc, char **argv)
     return 0;
 }
 
+// A quit with the report on, killed (SIGKILL) the moment it begins to write
+// the file named `argv[3]` (in the support folder or on the desktop) of the
+// home folder `argv[2]`: a session of twelve typing minutes begun at
+// " 2026-04-01 09:00 ", the level 9 chosen, ended by closing the window.
+// Says "not killed" when the moment never came.
+int killedQuit(int argc, char **argv)
+{
+    const QString home = QString::fromLocal8Bit(argv[2]);
+    const QByteArray moment = argv[3];
+    qputenv("HOME", argv[2]);
+    Application app(argc, argv);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    for (const QString &folder : {home + "/data/Klavolo", home + "/Desktop"})
+        ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+    std::thread([watch, moment] {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && QByteArray(event->name).startsWith(moment))
+                    ::kill(::getpid(), SIGKILL);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }).detach();
+    Run r(home);
+    r.c->settingsToArrange().level = 9;
+    r.quitAfter(720, " 2026-04-01 09:00 ");
+    std::printf("not killed\n");
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--one-run")
         return oneRun(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--killed-quit")
+        return killedQuit(argc, argv);
     Application app(argc, argv);
     TestFileSafety test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -50,6 +50,7 @@ private slots:
     void ansiLosesTheIsoKey();
     void trainingSetOfTheCurrentLevel_data();
     void trainingSetOfTheCurrentLevel();
+    void aLayoutSwitchKeepsTheStoredLevels();
 };
 
 void TestKeyboardRebuild::keyCapsFollowTheLayout()
@@ -231,6 +232,53 @@ void TestKeyboardRebuild::trainingSetOfTheCurrentLevel()
     for (int b = 0; b < 121; ++b)
         if (KeyboardGeometry::isKeyHalf(b))
             QCOMPARE(widgets(r.mainWindow()).selectionKeys[b]->isEnabled(), lit.contains(b));
+}
+
+// A layout that cannot type some keys of the levels (jp has no character on
+// the key left of 1, where us has ` and ~) practises the levels without them;
+// the levels themselves keep them, and with them their titles, through a
+// switch to that layout and back, and in the settings stored at quit.
+void TestKeyboardRebuild::aLayoutSwitchKeepsTheStoredLevels()
+{
+    constexpr int grave = 50, tilde = grave + 70;
+    Rebuilt r("us", KeyboardType::ansi, {{"TheLevel", 30}});
+    Controller &c = *r.c;
+    const Levels levels = c.settings().currentLevels;
+    QVERIFY(levels[29].contains(grave) && levels[30].contains(tilde));
+    QStringList titles;
+    for (int tag = 0; tag <= 30; ++tag)
+        titles << r.levelTitle(tag);
+    QVERIFY2(titles[29].contains("`") || titles[30].contains("`"), qPrintable(titles[29] + " / " + titles[30]));
+    QVERIFY2(titles[29].contains("~") || titles[30].contains("~"), qPrintable(titles[29] + " / " + titles[30]));
+    QVERIFY(c.levelBook().trainingSet().contains(grave) && c.levelBook().trainingSet().contains(tilde - 70 + 0x200));
+
+    TestFixture::useLayout("jp");
+    c.visualKeyboards().restart();
+    QVERIFY(!c.keyboardLayout().map().hasCharacter(grave) && !c.keyboardLayout().map().hasCharacter(grave + 51));
+    // The lines of level 30 are drawn from what jp types; the level keeps the rest.
+    QCOMPARE(c.settings().currentLevels, levels);
+    const LevelModel::TrainingSet jp = c.levelBook().trainingSet();
+    QVERIFY(!jp.contains(grave) && !jp.contains(tilde - 70 + 0x200));
+    for (int code : jp.codes())
+        QVERIFY2(c.keyboardLayout().map().hasCharacter(LevelModel::slotOfEntry(LevelModel::entryOfKeystrokeCode(code))),
+                 qPrintable(QString::number(code)));
+    QVERIFY(jp.top > 80);
+    // So does a level chosen now.
+    widgets().levelMenu->setCurrentIndex(PopUp::indexOfItemWithTag(widgets().levelMenu, 29));
+    c.lessons().changeLevel(Lessons::Origin::Pick);
+    QVERIFY(!c.levelBook().trainingSet().contains(grave));
+    QCOMPARE(c.settings().currentLevels, levels);
+
+    TestFixture::useLayout("us");
+    c.visualKeyboards().restart();
+    QCOMPARE(c.settings().currentLevels, levels);
+    for (int tag = 0; tag <= 30; ++tag)
+        QCOMPARE(r.levelTitle(tag), titles[tag]);
+    QVERIFY(c.levelBook().trainingSet().contains(grave));
+
+    // And stored so at quit.
+    c.settingsKeeper().saveSettings();
+    QCOMPARE(c.settingsStore()->arrayForKey("CurrentLevels"), Settings::levelsAsSetting(levels));
 }
 
 QTEST_MAIN(TestKeyboardRebuild)

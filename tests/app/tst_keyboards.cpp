@@ -232,13 +232,18 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         widgets().isoButton->click();
         QVERIFY(!widgets().panel->isVisible());
         QVERIFY(Alerts::log().isEmpty());
-        // Another is kept, and the keyboards take it at the next start.
+        // Another is kept, and the keyboards take it at the next start: an
+        // information says so, and the program goes on with its keyboards.
         f.c->keyboardTypeChooser().chooseKeyboardType();
         widgets().jisButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::jis);
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
         QCOMPARE(Alerts::log().size(), 1);
-        QVERIFY(Alerts::log().first().message.contains("after the next start"));
+        QCOMPARE(Alerts::log().first().message, QStringLiteral("The keyboard will take the new shape\nafter the next start"));
+        QVERIFY(!Alerts::log().first().critical);
+        QCOMPARE(Alerts::log().first().buttons, QStringList{"OK"});
+        QVERIFY(programState().quitFromOutside());   // no quit asked for
+        QCOMPARE(programState().visualKeys().size(), 71);
         Alerts::setResponder({});
     }
     {

@@ -12,6 +12,7 @@
 #include "tests/support/OtherUser.h"
 #include "text/Rtf.h"
 
+#include <QDateTime>
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,11 @@ private slots:
     void onlyRegularFilesOfASensibleSizeAreRead();
     void noLinkOfAnotherUserIsWrittenThrough_data();
     void noLinkOfAnotherUserIsWrittenThrough();
+    void noLinkLaidInPlaceOfAFolderIsWrittenThrough_data();
+    void noLinkLaidInPlaceOfAFolderIsWrittenThrough();
+    void aWrittenFileTakesTheUsersOwnMode_data();
+    void aWrittenFileTakesTheUsersOwnMode();
+    void onlyTheProgramsOwnLeftTemporariesAreRemoved();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -187,6 +193,142 @@ void TestOutsideFiles::noLinkOfAnotherUserIsWrittenThrough()
     // No temporary file is left anywhere.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Klavolo Run Log.pdf"});
     QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+// The file's name lies under a folder that is a link: `sub` in a folder that
+// is shared (sticky, open to all: /tmp) or the user's own, made by another
+// user, by the user or by the system, leads to a folder of the user's that
+// holds a file of the same name.
+void TestOutsideFiles::noLinkLaidInPlaceOfAFolderIsWrittenThrough_data()
+{
+    QTest::addColumn<QString>("linkBy");   // other, user, system
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's link in a shared folder") << "other" << true << false;
+    QTest::newRow("another user's link in the user's folder") << "other" << false << false;
+    QTest::newRow("the user's own link in a shared folder") << "user" << true << true;
+    QTest::newRow("the user's own link in the user's folder") << "user" << false << true;
+}
+
+void TestOutsideFiles::noLinkLaidInPlaceOfAFolderIsWrittenThrough()
+{
+    QFETCH(QString, linkBy);
+    QFETCH(bool, shared);
+    QFETCH(bool, followed);
+    if (linkBy == "other" && !OtherUser::available())
+        QSKIP("only root can give a file to another user");
+
+    const QString mine = dir->filePath("mine");
+    QVERIFY(QDir().mkdir(mine));
+    const QString victim = mine + "/precious.pdf";
+    QVERIFY(writeFile(victim, "the user's own file"));
+    const QString folder = dir->filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    if (shared)
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    QVERIFY(makeLink(mine, folder + "/sub"));
+    if (linkBy == "other")
+        QVERIFY(OtherUser::own(folder + "/sub"));
+
+    QString error;
+    const bool written = UserFile::write(folder + "/sub/precious.pdf", "%PDF the run log", &error);
+
+    QCOMPARE(written, followed);
+    QCOMPARE(readFile(victim), followed ? QByteArray("%PDF the run log") : QByteArray("the user's own file"));
+    if (!followed)
+        QVERIFY2(error.contains(folder + "/sub") && error.contains("Klavolo does not write through it"),
+                 qPrintable(error));
+    QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"precious.pdf"});
+}
+
+// The file written is the user's, with the read and write permissions of a
+// file of the user's that it replaces (never a set-id bit), else with the
+// usual ones: everyone's reading and writing less the umask.
+void TestOutsideFiles::aWrittenFileTakesTheUsersOwnMode_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("othersFile");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("expected");   // -1: the usual mode
+    QTest::newRow("a new file") << false << false << 0 << -1;
+    QTest::newRow("the user's file, for the user alone") << true << false << 0600 << 0600;
+    QTest::newRow("the user's file, read-only") << true << false << 0444 << 0444;
+    QTest::newRow("the user's file with set-id bits") << true << false << 06775 << 0775;
+    QTest::newRow("another user's file with set-id bits") << true << true << 06777 << -1;
+    QTest::newRow("another user's file for its owner alone") << true << true << 0600 << -1;
+}
+
+void TestOutsideFiles::aWrittenFileTakesTheUsersOwnMode()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, othersFile);
+    QFETCH(int, mode);
+    QFETCH(int, expected);
+    if (othersFile && !OtherUser::available())
+        QSKIP("only root can give a file to another user");
+    const QString path = dir->filePath("Klavolo Run Log.pdf");
+    const QByteArray name = QFile::encodeName(path);
+    if (exists) {
+        QVERIFY(writeFile(path, "the last run log"));
+        if (othersFile)
+            QVERIFY(OtherUser::own(path));
+        QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    }
+    const mode_t umask = ::umask(022);
+    ::umask(umask);
+
+    QString error;
+    QVERIFY2(UserFile::write(path, "%PDF the run log", &error), qPrintable(error));
+
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(info.st_uid, ::geteuid());
+    QCOMPARE(int(info.st_mode & 07777), expected < 0 ? int(0666 & ~umask) : expected);
+    QCOMPARE(readFile(path), QByteArray("%PDF the run log"));
+}
+
+// A program killed while it writes leaves its temporary file beside the
+// file's name.  The next start removes those of the support folder's own
+// files, and nothing else: not a file the user keeps there, not another
+// user's, not one written this very moment.
+void TestOutsideFiles::onlyTheProgramsOwnLeftTemporariesAreRemoved()
+{
+    const QString folder = dir->path();
+    const QStringList names{"statAccu", "report 1", "graph2.tiff"};
+    const QStringList earlierNames{"report 1", "graph2.tiff"};
+    const QStringList removed{"statAccu.klavolo-x3f9q", "report 1.klavolo-1a", "report 1.287o3i", "graph2.tiff.gqf7g6"};
+    QStringList kept{"statAccu", "statAccu.bak", "statAccu.backup", "statAccu.damaged", "statAccu.287o3i",
+                     "report 1", "report 1.klavolo-", "report 1.klavolo-UPPER", "notes.klavolo-abc",
+                     "graph2.tiff.before-it-changed"};
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString &name : removed + kept) {
+        QVERIFY(writeFile(dir->filePath(name), "bytes"));
+        QFile file(dir->filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    // Written this second: a write going on now.
+    QVERIFY(writeFile(dir->filePath("report 1.klavolo-now"), "being written"));
+    kept << "report 1.klavolo-now";
+    // A folder of that name.
+    QVERIFY(QDir().mkdir(dir->filePath("graph2.tiff.klavolo-dir")));
+    kept << "graph2.tiff.klavolo-dir";
+    if (OtherUser::available()) {
+        QVERIFY(writeFile(dir->filePath("statAccu.klavolo-other"), "another user's"));
+        QVERIFY(OtherUser::own(dir->filePath("statAccu.klavolo-other")));
+        QFile file(dir->filePath("statAccu.klavolo-other"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+        kept << "statAccu.klavolo-other";
+    }
+
+    QCOMPARE(UserFile::removeLeftTemporaries(folder, names, earlierNames, QDateTime::currentSecsSinceEpoch()),
+             int(removed.size()));
+
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
 }
 
 QTEST_MAIN(TestOutsideFiles)

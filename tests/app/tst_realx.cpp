@@ -2,8 +2,10 @@
 // keys reach the typing line whatever input method the session names while
 // the fields of other windows keep composing them, the menus' shortcuts work
 // in every window, the fixed-size panels carry the hints of fixed-size
-// dialogs, and the windows carry the program's icon.
+// dialogs, the windows carry the program's icon, and the right-key sound
+// sounds at every right keystroke at typing speed.
 
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/RealX.h"
 
 class TestRealX : public QObject {
@@ -18,6 +20,8 @@ private slots:
     void quitShortcutInEveryWindow();
     void panelsAreFixedSizeDialogs();
     void windowsCarryTheProgramIcon();
+    void rightKeySoundAtTypingSpeed_data();
+    void rightKeySoundAtTypingSpeed();
 
 private:
     RealX::Server server;
@@ -320,6 +324,69 @@ void TestRealX::windowsCarryTheProgramIcon()
     for (const QString &shown : windows)
         QCOMPARE(iconSizes(server, shown), (QStringList{QStringLiteral("48x48"), QStringLiteral("128x128")}));
     QVERIFY(program.terminate());
+}
+
+void TestRealX::rightKeySoundAtTypingSpeed_data()
+{
+    QTest::addColumn<int>("keystrokes");
+    QTest::addColumn<int>("spacingMs");
+    // Fewer keystrokes than the line holds (some 25 at this font): the last
+    // keystroke of a line is not followed by the right-key sound.
+    QTest::newRow("60 ms apart") << 21 << 60;
+    QTest::newRow("200 ms apart") << 15 << 200;
+}
+
+// The right-key sound (a tick of about 20 ms) sounds at every right keystroke
+// of a line, also at typing speed: counted on a sound server of the test's
+// own, as the streams it starts.  The level holds Space and A only, so that
+// its line alternates them ("a a a ..."), and the metronome is off.
+void TestRealX::rightKeySoundAtTypingSpeed()
+{
+    QFETCH(int, keystrokes);
+    QFETCH(int, spacingMs);
+    PrivateSoundServer sound;
+    const QString why = sound.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(sound.waitUntilReady(), "the private sound server does not answer");
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    RealX::Program program(server);
+    QVariantMap settings = typingSettings({0});
+    settings.insert(QStringLiteral("MetronomeFrequence"), 0);
+    settings.insert(QStringLiteral("LocalSoundOn"), true);
+    program.storeSettings(settings);
+    QVERIFY(program.start({{QStringLiteral("KLAVOLO_SOUND_OUTPUT"), QString()},
+                           {QStringLiteral("PULSE_SERVER"), sound.server}}));
+    const QString window = program.waitForMainWindow();
+    QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+    // The sounds of the start (the line's beginning) have been played.
+    QTest::qWait(1000);
+
+    SoundServerEvents events(sound);
+    QVERIFY(events.standing());
+    QStringList keys;
+    for (int k = 0; k < keystrokes; ++k)
+        keys << (k % 2 ? QStringLiteral("space") : QStringLiteral("a"));
+    QVERIFY(server.typeKeys(keys, spacingMs));
+    QTest::qWait(500);
+    events.stop();
+    server.screenshot(QStringLiteral("right-key sound ") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(program.terminate());
+
+    // Every keystroke is heard.  (Two that the program takes within the
+    // tick's length, as after a stall of the machine, are heard once, by
+    // rule: a sound is not played again while it sounds.)
+    const int started = events.streamsStarted();
+    qInfo("%d right-key sounds for %d right keystrokes %d ms apart", started, keystrokes, spacingMs);
+    QVERIFY2(started <= keystrokes && started >= keystrokes - 2,
+             qPrintable(QStringLiteral("%1 right-key sounds reached the server for %2 right keystrokes %3 ms apart\n%4")
+                            .arg(started)
+                            .arg(keystrokes)
+                            .arg(spacingMs)
+                            .arg(QString::fromUtf8(events.text()))));
 }
 
 QTEST_GUILESS_MAIN(TestRealX)

@@ -1,15 +1,19 @@
 // The first start, the windows and the menus as a new user meets them on an X
 // server with a window manager: only the agreement's Accept accepts it, a
 // panel the start-up waits for quits when it is closed, the keyboard type is
-// asked once, the level pop-up stays open at level "OFF", the documents open
-// at their top with the scroll bar there too, Ctrl+Q quits from the file
-// panels, the customise mode's alerts end with it, and the modifier keys of
-// the on-screen keyboard go dark when their release went elsewhere.
+// asked once (asked again, it comes with the next start and the program goes
+// on), the level pop-up stays open at level "OFF", the documents open at
+// their top with the scroll bar there too, Ctrl+Q quits from the file panels,
+// the sound-file panel and its alert come above the preferences, the
+// customise mode's alerts end with it, and the modifier keys of the on-screen
+// keyboard go dark when their release went elsewhere.
 
 #include "tests/support/RealXScreen.h"
 
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/KeyboardTypeCodes.h"
+
+#include <QJsonArray>
 
 class TestRealXWindows : public QObject {
     Q_OBJECT
@@ -28,6 +32,7 @@ private slots:
     void documentsOpenAtTheirTop();
     void quitShortcutInFilePanels_data();
     void quitShortcutInFilePanels();
+    void soundFilePanelAndAlertComeAbovePreferences();
     void customiseModeAlertEndsWithTheMode();
     void modifierKeysGoDarkAfterShortcuts_data();
     void modifierKeysGoDarkAfterShortcuts();
@@ -112,6 +117,21 @@ QRect contentRect(const RealX::Server &server, const QString &window)
     return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
+
+// Where a window stands in the window manager's stacking order, bottom first
+// (-1 when it is not managed).
+int stackingPlace(const RealX::Server &server, const QString &window)
+{
+    const QString stacking = QString::fromLatin1(server.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+    const qsizetype hash = stacking.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return -1;
+    const QStringList ids = stacking.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int k = 0; k < ids.size(); ++k)
+        if (ids[k].trimmed().toULongLong(nullptr, 16) == window.toULongLong())
+            return k;
+    return -1;
+}
 
 // The drawer: the program's window of the keyboard's size without a frame;
 // empty when there is none.
@@ -315,16 +335,27 @@ void TestRealXWindows::keyboardTypeIsAskedOnce()
     QVERIFY2(!again.isEmpty(), "the menu command shows no keyboard-type question");
     QVERIFY(server.activate(again));
     QVERIFY(server.click(again, QPoint(220, 120)));   // "ISO"
-    // The keyboards change at the next start: an alert says so and quits.
+    // The keyboards change at the next start: an information says so, and
+    // the program goes on.
     const QString alert = framedWindow(server, program, QStringLiteral("^Klavolo$"));
     QVERIFY(!alert.isEmpty());
+    RealX::keepScreen(server, QStringLiteral("another keyboard type, for the next start"));
     QVERIFY(server.activate(alert));
     QVERIFY(server.typeKeys({QStringLiteral("Return")}));
-    QVERIFY(program.waitForQuit(10000));
-    QVERIFY(answer.seek(0) || (answer.close(), answer.open(QIODevice::ReadOnly)));
+    QVERIFY(RealX::waitUntil([&] { return framedWindow(server, program, QStringLiteral("^Klavolo$"), 0).isEmpty(); }, 5000));
+    QTest::qWait(1000);
+    QVERIFY2(program.running(), "the program quit after the keyboard type was chosen");
+    QVERIFY(program.waitForTypingLine(window));
+    QVERIFY(program.terminate());
     answer.close();
     QVERIFY(answer.open(QIODevice::ReadOnly));
     QCOMPARE(answer.readAll().trimmed(), QByteArray("ISO"));
+    // The next start builds the keyboards in the new shape, asking nothing.
+    QVERIFY(program.start());
+    QVERIFY(!program.waitForMainWindow().isEmpty());
+    QVERIFY(server.windows(program.pid(), chooserTitle).isEmpty());
+    QVERIFY(program.terminate());
+    QCOMPARE(program.settings().value(QStringLiteral("KeyboardType")).toInteger(), qint64(KeyboardType::iso));
 }
 
 // ---- the level pop-up ------------------------------------------------------------------
@@ -523,6 +554,73 @@ void TestRealXWindows::quitShortcutInFilePanels()
     QCOMPARE(program.settings().value(QStringLiteral("ForcedQuit")).toBool(true), false);
     if (firstStart)
         QCOMPARE(program.settings().value(QStringLiteral("VersionNumber")).toString(), QString());
+}
+
+// ---- the panels opened from the preferences -----------------------------------------------
+
+// The preferences stay above the program's other windows; the sound-file
+// panel opened from them, and the alert that refuses a MIDI file, come above
+// them, where the user can answer them.  The panel opens in the home folder.
+void TestRealXWindows::soundFilePanelAndAlertComeAbovePreferences()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings());
+    QFile midi(QDir(program.homePath()).filePath(QStringLiteral("tune.mid")));
+    QVERIFY(midi.open(QIODevice::WriteOnly));
+    midi.write(QByteArray::fromHex("4d546864" "00000006" "0000" "0001" "0060") + "MTrk"
+               + QByteArray::fromHex("0000000c" "00903c40" "60803c00" "00ff2f00"));
+    midi.close();
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+
+    // Klavolo > Sound Options…: the first menu, its fifth item.
+    QString preferences;
+    RealX::waitUntil([&] {
+        server.activate(window);
+        server.click(window, QPoint(30, 10));
+        QTest::qWait(300);
+        server.typeKeys({"Down", "Down", "Down", "Down", "Down", "Return"}, 150);
+        preferences = framedWindow(server, program, QStringLiteral("Preferences"), 1500);
+        return !preferences.isEmpty();
+    }, 15000);
+    QVERIFY2(!preferences.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(preferences));
+
+    // The "Line begins" pop-up, its last item: Assign a Sound File…
+    QString files;
+    RealX::waitUntil([&] {
+        server.click(preferences, QPoint(320, 124));
+        QTest::qWait(400);
+        server.typeKeys({"End", "Return"}, 150);
+        files = framedWindow(server, program, QStringLiteral("Sound Customization"), 1500);
+        return !files.isEmpty();
+    }, 15000);
+    QVERIFY2(!files.isEmpty(), qPrintable(program.standardError()));
+    QTest::qWait(300);
+    RealX::keepScreen(server, QStringLiteral("sound-file panel above the preferences"));
+    QVERIFY2(stackingPlace(server, files) > stackingPlace(server, preferences),
+             qPrintable(QStringLiteral("panel %1, preferences %2").arg(stackingPlace(server, files)).arg(stackingPlace(server, preferences))));
+
+    // The panel shows the home folder; a MIDI file chosen there is refused
+    // with an alert, above the preferences too.
+    QVERIFY(server.activate(files));
+    QVERIFY(server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("tune.mid")}));
+    QVERIFY(server.typeKeys({QStringLiteral("Return")}));
+    const QString alert = framedWindow(server, program, QStringLiteral("^Klavolo$"));
+    QVERIFY2(!alert.isEmpty(), "no alert for the MIDI file");
+    QTest::qWait(300);
+    RealX::keepScreen(server, QStringLiteral("MIDI refusal above the preferences"));
+    QVERIFY2(stackingPlace(server, alert) > stackingPlace(server, preferences),
+             qPrintable(QStringLiteral("alert %1, preferences %2").arg(stackingPlace(server, alert)).arg(stackingPlace(server, preferences))));
+    QVERIFY(server.activate(alert));
+    QVERIFY(server.typeKeys({QStringLiteral("Return")}));
+    QVERIFY(program.terminate());
+    const QJsonArray kept = program.settings().value(QStringLiteral("SoundFiles")).toArray();
+    QVERIFY(kept.isEmpty() || kept.at(2).toString() == QLatin1String("noname"));
 }
 
 // ---- the customise mode's alerts ----------------------------------------------------------

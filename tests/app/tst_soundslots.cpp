@@ -2,6 +2,7 @@
 #include "tests/support/MappedLibraries.h"
 
 #include "app/ControlWiring.h"
+#include "app/PreferencesPanel.h"
 #include "widgets/Alert.h"
 #include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
@@ -14,8 +15,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 static QStringList played(Controller &c)
@@ -43,6 +48,7 @@ private slots:
     void refusedFileKeepsTheSlot_data();
     void refusedFileKeepsTheSlot();
     void cancelReturnsToTheConfirmedSelection();
+    void panelAndAlertComeAboveThePreferences();
     void freeSoundsSearch();
     void soundControlsCallTheSounds();
     void theSoundLibrariesComeWithASoundOutput_data();
@@ -241,6 +247,58 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     QCOMPARE(played(c).last(), QString("Dots"));
 }
 
+// The preferences stay above the program's other windows: the sound-file
+// panel opened from them, and the alert that refuses a file, belong to them,
+// so that they come above them.  With no file assigned yet the panel opens in
+// the home folder (not where the program was started).
+void TestSoundSlots::panelAndAlertComeAboveThePreferences()
+{
+    TestFixture f;
+    f.start();
+    Controller &c = *f.c;
+    QTemporaryDir home;
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+    // A MIDI file: refused with an alert.
+    const QString midi = home.filePath("tune.mid");
+    QFile file(midi);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("4d546864" "00000006" "0000" "0001" "0060") + "MTrk"
+               + QByteArray::fromHex("0000000c" "00903c40" "60803c00" "00ff2f00"));
+    file.close();
+
+    c.preferencesPanel().selectSoundTab();
+    QDialog *preferences = widgets().prefsPanel;
+    QVERIFY(preferences->isVisible());
+    QWidget *panelOwner = nullptr;
+    QString panelFolder;
+    QTimer::singleShot(0, [&] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        panelOwner = panel->parentWidget() ? panel->parentWidget()->window() : nullptr;
+        panelFolder = panel->directory().absolutePath();
+        panel->selectFile(midi);
+        static_cast<QDialog *>(panel)->accept();
+    });
+    QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
+    popUp->setCurrentIndex(popUp->count() - 1);
+    c.sounds().choose(SoundSlot::Begin);
+    QCOMPARE(panelOwner, preferences);
+    QCOMPARE(panelFolder, QDir(home.path()).absolutePath());
+
+    QMessageBox *alert = nullptr;
+    for (QMessageBox *box : preferences->findChildren<QMessageBox *>())
+        if (box->isVisible())
+            alert = box;
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), QStringLiteral("MIDI files are not played."));
+    QCOMPARE(c.settings().soundFiles[2], QString("noname"));
+    alert->close();
+    preferences->hide();
+}
+
 void TestSoundSlots::freeSoundsSearch()
 {
     TestFixture f;
@@ -251,9 +309,7 @@ void TestSoundSlots::freeSoundsSearch()
     WebPages::setOpener({});
     QCOMPARE(opened.host(), QUrl(QStringLiteral(KLAVOLO_SEARCH_SERVICE)).host());
     QCOMPARE(opened.path(), QString("/search"));
-    QVERIFY(opened.query().startsWith("q=free+sound+download+websites"));
-    QVERIFY(opened.query().contains("ie=UTF-8"));
-    QVERIFY(opened.query().contains("sourceid="));
+    QCOMPARE(opened.query(), QString("q=free+sound+download+websites"));
 }
 
 // The sound server's client and the sound file reader, and the codecs and

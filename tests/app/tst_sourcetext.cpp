@@ -250,6 +250,8 @@ private slots:
     void windowsLineEndsSelectAndApplyInPlace();
     void pasteIntoTheView_data();
     void pasteIntoTheView();
+    void aPastedTextOpensWithItsLineSelected_data();
+    void aPastedTextOpensWithItsLineSelected();
     void editsElsewhereChangeNothing();
     void textOfSomeMegabytes();
     void theViewSharesTheTextsString();
@@ -895,6 +897,58 @@ void TestSourceText::pasteIntoTheView()
 
 // An edit of another text field (the metronome's) and the change notice that
 // text fields post elsewhere leave the text and its positions alone.
+// A text pasted while a level line is typed (the first of the session, or a
+// later one) opens the source text with the line being typed selected, as
+// the view shows it: a text of one short line (the whole text) too.
+void TestSourceText::aPastedTextOpensWithItsLineSelected_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pastes");
+    QTest::addColumn<bool>("oneLine");   // the text is typed as one line, its last
+    QTest::newRow("one short line, first paste") << "alpha beta gamma delta" << 1 << true;
+    QTest::newRow("one short line, second paste") << "alpha beta gamma delta" << 2 << true;
+    QTest::newRow("a longer text, first paste") << foxText << 1 << false;
+}
+
+void TestSourceText::aPastedTextOpensWithItsLineSelected()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pastes);
+    QFETCH(bool, oneLine);
+    ControllerFixture f("us", KeyboardType::ansi, {{"MetronomeFrequence", 0}});
+    Controller &c = *f.c;
+    c.applicationDidFinishLaunching();
+    widgets().window->show();
+    c.lineStart().startNextLine();
+    QVERIFY(until(typing));
+    QVERIFY(!c.importedText().drop());
+    for (int paste = 0; paste < pastes; ++paste) {
+        QGuiApplication::clipboard()->setText(text);
+        c.housekeeping().tick();
+        QVERIFY(widgets().menuPasteboard->isEnabled());
+        widgets().menuPasteboard->trigger();
+        QVERIFY(until(typing));
+    }
+    QVERIFY(c.importedText().drop() || c.importedText().lastString());
+    QVERIFY(panelOpen(c));
+    // The line being typed: the whole text when it is one line.
+    const QString line = c.engine().line().string.text.trimmed();
+    QVERIFY(text.startsWith(line));
+    QCOMPARE(line == text, oneLine);
+    QCOMPARE(c.importedText().lastString(), oneLine);
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(widgets().findTextView->selectedText().trimmed(), line);
+        // The selection is drawn over the line's text.
+        QApplication::processEvents();
+        QVERIFY(!highlighted(widgets().findTextView).isEmpty());
+        // Closed and opened again, the panel selects the same line.
+        widgets().showSourceButton->click();
+        QVERIFY(!panelOpen(c));
+        widgets().showSourceButton->click();
+        QVERIFY(panelOpen(c));
+    }
+}
+
 void TestSourceText::editsElsewhereChangeNothing()
 {
     TextRunning f;

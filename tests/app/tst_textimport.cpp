@@ -31,7 +31,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -176,7 +178,17 @@ struct Drag {
     {
         QDragEnterEvent e(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(field, &e);
-        return e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
+        accepted = e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
+        return accepted;
+    }
+    // The drag's source is told that the drop would be taken.
+    bool move(QWidget *field)
+    {
+        QDragMoveEvent e(QPoint(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        e.setAccepted(accepted);
+        QCoreApplication::sendEvent(field, &e);
+        accepted = e.isAccepted() && e.dropAction() != Qt::IgnoreAction;
+        return accepted;
     }
     void leave(QWidget *field)
     {
@@ -187,8 +199,11 @@ struct Drag {
     {
         QDropEvent e(QPointF(5, 5), actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(field, &e);
+        droppedAction = e.dropAction();
         return e.isAccepted();
     }
+    bool accepted = false;   // the last answer to the enter, as Qt keeps it for the moves
+    Qt::DropAction droppedAction = Qt::IgnoreAction;
 };
 
 // A controller typing a level line of level 4, the drawer open, the program
@@ -253,8 +268,11 @@ private slots:
     void dragOverThePrompt();
     void refusedDropKeepsTheText_data();
     void refusedDropKeepsTheText();
+    void theDropFrameLeavesTheSourceButtonAlone();
     void filesThatAreNoTextsAreRefusedUnread_data();
     void filesThatAreNoTextsAreRefusedUnread();
+    void refusedImportKeepsTheLineBeingTyped_data();
+    void refusedImportKeepsTheLineBeingTyped();
     void clipboardWithoutTextUndoesThePaste_data();
     void clipboardWithoutTextUndoesThePaste();
     void editButtonDuringAPastedTextTakesItAgain();
@@ -574,20 +592,25 @@ void TestTextImport::dragOverThePrompt()
     }
 }
 
-// A drop that is no RTF file by its name is refused with a sheet, and the
-// text being typed keeps its file.
+// A drag of a file that is no RTF file by its name is refused while it is
+// dragged, so that its source learns that the drop is not taken; let go over
+// the field it is refused with a sheet, and the text being typed keeps its
+// file.  Dragged away again, it leaves the field as it was.
 void TestTextImport::refusedDropKeepsTheText_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain text") << "notes.txt";
-    QTest::newRow("capitals") << "NOTES.RTF";
-    QTest::newRow("rtfd") << "notes.rtfd";
-    QTest::newRow("no extension") << "notes";
+    QTest::addColumn<bool>("letGoOverTheField");
+    QTest::newRow("plain text") << "notes.txt" << true;
+    QTest::newRow("capitals") << "NOTES.RTF" << true;
+    QTest::newRow("rtfd") << "notes.rtfd" << true;
+    QTest::newRow("no extension") << "notes" << true;
+    QTest::newRow("plain text, dragged away") << "notes.txt" << false;
 }
 
 void TestTextImport::refusedDropKeepsTheText()
 {
     QFETCH(QString, name);
+    QFETCH(bool, letGoOverTheField);
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
@@ -597,30 +620,93 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(until(typing));
     QVERIFY(f.enterCustomiseMode());
     QVERIFY(c.importedText().drop());
+    QWidget *field = widgets().displayString;
+    const QString prompt = widgets().displayString->text();
 
     const QString dropped = writeFile(f.files.filePath(name), Rtf::write(QStringLiteral("other text")));
-    Drag drag({dropped}, Qt::CopyAction);
-    QVERIFY(drag.enter(widgets().displayString));
+    Drag drag({dropped}, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     f.newSounds();
-    QVERIFY(!drag.drop(widgets().displayString));
-    QCOMPARE(importedText().importedFileName(), running);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
-    QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec sheet = Alerts::log().first();
-    QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
-    QCOMPARE(sheet.informative,
-             QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
-    QVERIFY(sheet.critical);
-    QCOMPARE(widgets().displayString->text(), PromptField::prompt());
+    // Refused while it is dragged: the field follows the drag (Qt gives its
+    // moves and its end only to a widget that took its entry), but every move,
+    // whose answer goes to the drag's source, refuses it.
+    drag.enter(field);
+    QVERIFY(!drag.move(field));
+    QVERIFY(!drag.move(field));
+    QCOMPARE(widgets().displayString->text(), prompt);
     QCOMPARE(widgets().displayString->frameShape(), QFrame::NoFrame);
+    QVERIFY(f.newSounds().isEmpty());
+
+    // The drag ends: let go with the pointer on the field, or away from it.
+    const QPoint at = letGoOverTheField ? field->rect().center() : field->rect().bottomRight() + QPoint(40, 40);
+    QCursor::setPos(field->mapToGlobal(at));
+    drag.leave(field);
+    QCOMPARE(importedText().importedFileName(), running);
     QVERIFY(!widgets().displayString->dropPending());
     QVERIFY(customising());
+    if (letGoOverTheField) {
+        QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertSpec sheet = Alerts::log().first();
+        QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
+        QCOMPARE(sheet.informative,
+                 QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
+        QVERIFY(sheet.critical);
+        QCOMPARE(widgets().displayString->text(), PromptField::prompt());
+    } else {
+        QVERIFY(f.newSounds().isEmpty());
+        QVERIFY(Alerts::log().isEmpty());
+        QCOMPARE(widgets().displayString->text(), prompt);
+    }
+    QCOMPARE(widgets().displayString->frameShape(), QFrame::NoFrame);
+
+    // A drop that comes all the same (a source that drops what was refused)
+    // is refused, and says it took nothing.
+    Alerts::clearLog();
+    drag.enter(field);
+    QVERIFY(!drag.drop(field));
+    QCOMPARE(drag.droppedAction, Qt::IgnoreAction);
+    QCOMPARE(messages(), QStringList{QStringLiteral("RTF-files are accepted only")});
+    QCOMPARE(importedText().importedFileName(), running);
 
     // Leaving the mode goes on with the text, and a quit would keep it.
     c.customiseMode().customize();
     QVERIFY(until(typing));
     QVERIFY(c.importedText().drop() || c.importedText().lastString());
     QCOMPARE(importedText().importedFileName(), running);
+}
+
+// While a text is typed its Source button and title stay in the customise
+// mode; the frame of a drag over the prompt ("Drop it!") is drawn clear of
+// them, and the prompts still fit the field.
+void TestTextImport::theDropFrameLeavesTheSourceButtonAlone()
+{
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", longText)));
+    QVERIFY(until(typing));
+    QVERIFY(f.enterCustomiseMode());
+    QWidget *content = widgets().window->centralWidget();
+    QWidget *button = widgets().showSourceButton, *title = widgets().showSourceTitle;
+    QVERIFY(button->isVisible() && title->isVisible());
+    auto *field = static_cast<QLabel *>(widgets().displayString);
+    // The prompts fit the field.
+    for (const QString &prompt : {field->text(), PromptField::prompt()}) {
+        QLabel probe(prompt);
+        probe.setFont(field->font());
+        probe.setWordWrap(true);
+        QVERIFY2(probe.heightForWidth(field->width()) <= field->height(), qPrintable(prompt));
+    }
+    const QRect around = button->geometry() | title->geometry();
+    const QImage before = content->grab(around).toImage();
+
+    Drag drag({f.rtf("other.rtf", QStringLiteral("other text"))}, Qt::CopyAction);
+    QVERIFY(drag.enter(field));
+    QCOMPARE(field->text().trimmed(), QStringLiteral("Drop it!"));
+    QCOMPARE(field->frameShape(), QFrame::Box);
+    QVERIFY(!field->geometry().intersects(around));
+    QCOMPARE(content->grab(around).toImage(), before);
+    drag.leave(field);
 }
 
 // A file that is no regular file (a pipe nobody writes, a device, a folder)
@@ -681,6 +767,9 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+    const QString line = c.engine().line().string.text;
+    const uint32_t at = c.engine().keystrokeIndex();
     if (way == "panel") {
         f.panelAnswer = path;
         c.textImporter().openDocument();
@@ -699,11 +788,87 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     QVERIFY2(sheet.informative.contains("\"" + QFileInfo(path).fileName() + "\" " + says), qPrintable(sheet.informative));
     QVERIFY(sheet.critical);
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
-    // Back to the level.
+    // Back to the level; from the typing mode the line being typed goes on.
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings().level, 4);
     QVERIFY(!c.engine().line().string.text.isEmpty());
+    if (way != "drop") {
+        QCOMPARE(c.engine().line().string.text, line);
+        QCOMPARE(c.engine().keystrokeIndex(), at);
+    }
+}
+
+// A file the loader refuses (empty, one character, blanks alone, unreadable),
+// chosen in the Import panel or opened from the desktop while a line is
+// typed, is refused with its sheet and changes nothing: the line being typed
+// (a level's or a text's) goes on where it was, the text stays the one to
+// resume.
+void TestTextImport::refusedImportKeepsTheLineBeingTyped_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("content");   // "missing": no such file
+    QTest::addColumn<bool>("textRunning");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("panel, empty, level line") << "panel" << "" << false << "The text file is empty";
+    QTest::newRow("desktop, one character, level line") << "desktop" << "a" << false << "The text file is empty";
+    QTest::newRow("panel, blanks only, text line") << "panel" << " \n\t " << true << "The text file is empty";
+    QTest::newRow("desktop, missing, text line") << "desktop" << "missing" << true << "The text file is empty";
+}
+
+void TestTextImport::refusedImportKeepsTheLineBeingTyped()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, content);
+    QFETCH(bool, textRunning);
+    QFETCH(QString, refusal);
+    Importing f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QString running;
+    if (textRunning) {
+        running = f.rtf("fox.rtf", longText);
+        QVERIFY(c.applicationOpenFile(running));
+        QVERIFY(until(typing));
+        QVERIFY(c.importedText().drop());
+    }
+    // Half way into the line.
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(1)));
+    const QString line = c.engine().line().string.text;
+    const uint32_t at = c.engine().keystrokeIndex();
+    QCOMPARE(at, 2u);
+    const TextSource::State before = c.importedText().state();
+    QList<TextOrigin> loaded;
+    QObject watcher;
+    QObject::connect(&c.textImporter(), &TextImporter::textLoading, &watcher, [&loaded](TextOrigin o) { loaded << o; });
+    Alerts::clearLog();
+    f.newSounds();
+
+    const QString path = content == "missing" ? f.files.filePath("gone.rtf") : f.rtf("refused.rtf", content);
+    if (way == "panel") {
+        f.panelAnswer = path;
+        c.textImporter().openDocument();
+    } else {
+        QVERIFY(c.applicationOpenFile(path));
+    }
+    QCOMPARE(messages(), QStringList{refusal});
+    QVERIFY(Alerts::log().first().critical);
+    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    QVERIFY(loaded.isEmpty());   // no pass through the customise mode
+    QVERIFY(typing());
+    QCOMPARE(c.engine().line().string.text, line);
+    QCOMPARE(c.engine().keystrokeIndex(), at);
+    const TextSource::State after = c.importedText().state();
+    QCOMPARE(after.fileName, before.fileName);
+    QCOMPARE(after.fileContents, before.fileContents);
+    QCOMPARE(after.drop, before.drop);
+    QCOMPARE(after.memoPos, before.memoPos);
+    QCOMPARE(after.filePos, before.filePos);
+    QCOMPARE(c.settings().level, textRunning ? 0 : 4);
+    // The line goes on with the next key.
+    press(c, std::abs(c.typingLine().renderedLine().keys.value(2)));
+    QCOMPARE(c.engine().keystrokeIndex(), at + 1);
 }
 
 // The clipboard lost its text between the housekeeping tick and the command:

@@ -83,6 +83,8 @@ private slots:
     void spaceUnderAThaiVowelWhileTyped();
     void finishedScrollingLineWaitsInSight();
     void toneMarkShowsWhileItIsTyped();
+    void pointsShowWhereTheCursorIs();
+    void lostCharacterPassedWithControlIsUnderlined();
 };
 
 void TestTextMode::init()
@@ -328,6 +330,125 @@ void TestTextMode::toneMarkShowsWhileItIsTyped()
     press(c, std::abs(c.typingLine().renderedLine().keys.at(5)));
     const QString typed = markInk("typed");
     QVERIFY2(typed.isEmpty(), qPrintable(typed));
+}
+
+// Hebrew points on the typing line, as drawn: the points are typed one by one
+// after their letter (with Option), and the letter and each point show their
+// own state, the letter typed black while its point waits in magenta.  A
+// character's ink: what the line draws more than the same line with that
+// character transparent.
+void TestTextMode::pointsShowWhereTheCursorIs()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("il", KeyboardType::iso, {{"MetronomeFrequence", 0}});
+    Controller &c = *f.c;
+    const QString shalom = QString::fromUtf8("שָׁלוֹם");
+    c.settingsToArrange().memoRTF = writeRtf(dir, "shalom.rtf", shalom);
+    widgets().window->show();
+    postCloseSheet(c);
+    QVERIFY(untilTyping(c));
+    StyledTextField *field = widgets().viewScroll;
+    QVERIFY2(field->styledText().text.startsWith(shalom), qPrintable(field->styledText().text));
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
+    QVERIFY(keys.size() >= 3);
+    QVERIFY2(std::abs(keys.at(1)) >= 0x800 && std::abs(keys.at(2)) >= 0x800, "the points are typed with Option");
+
+    const auto magenta = [](QRgb c) { return qRed(c) > qGreen(c) + 80 && qBlue(c) > qGreen(c) + 80; };
+    const auto dark = [](QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 110; };
+    // The state of character k as drawn: "magenta", "dark", or what is wrong.
+    const auto drawnAs = [&](int k) -> QString {
+        const StyledText shown = field->styledText();
+        const QImage drawn = field->grab().toImage();
+        StyledText without = shown;
+        TextStyle style = without.styleAt(k);
+        style.foreground = QColor(0, 0, 0, 0);
+        without.setStyle(k, 1, style);
+        field->setStyledText(without);
+        const QImage bare = field->grab().toImage();
+        field->setStyledText(shown);
+        int inMagenta = 0, inDark = 0, differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                ++differing;
+                inMagenta += magenta(drawn.pixel(x, y));
+                inDark += dark(drawn.pixel(x, y));
+            }
+        if (differing < 10) {
+            drawn.save(QDir::temp().filePath(QStringLiteral("textmode-points.png")));
+            return QStringLiteral("nothing of its own (%1 pixels)").arg(differing);
+        }
+        if (inMagenta >= 5 && inDark * 5 <= inMagenta)
+            return QStringLiteral("magenta");
+        if (inDark >= 5 && inMagenta * 5 <= inDark)
+            return QStringLiteral("dark");
+        drawn.save(QDir::temp().filePath(QStringLiteral("textmode-points.png")));
+        return QStringLiteral("%1 magenta and %2 dark pixels").arg(inMagenta).arg(inDark);
+    };
+    // Shin typed: the qamats is next; the qamats typed: the shin dot is next.
+    for (int typed = 1; typed <= 2; ++typed) {
+        press(c, std::abs(keys.at(typed - 1)));
+        QCOMPARE(c.engine().keystrokeIndex(), uint32_t(typed));
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(drawnAs(k) == (k == typed ? "magenta" : "dark"),
+                     qPrintable(QStringLiteral("%1 typed: character %2 drawn %3").arg(typed).arg(k).arg(drawnAs(k))));
+    }
+}
+
+// A character the layout cannot type, passed with Control and another key,
+// counts as right with another key: it is drawn underlined (a line below
+// it, in its black), as a character typed right with another key is.
+void TestTextMode::lostCharacterPassedWithControlIsUnderlined()
+{
+    QTemporaryDir dir;
+    ControllerFixture f("us", KeyboardType::ansi, {{"MetronomeFrequence", 0}});
+    Controller &c = *f.c;
+    c.settingsToArrange().memoRTF = writeRtf(dir, "euro.rtf", QString::fromUtf8("a€b cd"));
+    widgets().window->show();
+    postCloseSheet(c);
+    QVERIFY(untilTyping(c));
+    StyledTextField *field = widgets().viewScroll;
+    // What the underline of character k adds to the line as drawn.
+    const auto underline = [&](int k) {
+        const StyledText shown = field->styledText();
+        const QImage drawn = field->grab().toImage();
+        StyledText plain = shown;
+        TextStyle style = plain.styleAt(k);
+        style.underline = false;
+        plain.setStyle(k, 1, style);
+        field->setStyledText(plain);
+        const QImage bare = field->grab().toImage();
+        field->setStyledText(shown);
+        QList<int> columns, rows;
+        bool allDark = true;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                allDark = allDark && std::max({qRed(drawn.pixel(x, y)), qGreen(drawn.pixel(x, y)), qBlue(drawn.pixel(x, y))}) < 110;
+                if (!columns.contains(x))
+                    columns << x;
+                if (!rows.contains(y))
+                    rows << y;
+            }
+        if (!columns.isEmpty())
+            drawn.save(QDir::temp().filePath(QStringLiteral("textmode-underline.png")));
+        return std::make_tuple(columns.size(), rows.size(), allDark);
+    };
+    press(c, std::abs(c.typingLine().renderedLine().keys.at(0)));   // a, with its own key
+    QCOMPARE(underline(0), std::make_tuple(0, 0, true));
+    QCOMPARE(c.engine().textIndex(), 1u);
+    // The euro sign is lost on this layout; Control with x passes it.
+    press(c, 7 | 0x1000);
+    QCOMPARE(c.engine().textIndex(), 2u);
+    QVERIFY(c.engine().line().string.styleAt(1).underline);
+    const auto [columns, rows, allDark] = underline(1);
+    QVERIFY2(columns >= 8 && rows >= 1 && rows <= 4 && allDark,
+             qPrintable(QStringLiteral("the underline draws %1 columns in %2 rows%3")
+                            .arg(columns)
+                            .arg(rows)
+                            .arg(allDark ? "" : ", not all of them black")));
 }
 
 QTEST_MAIN(TestTextMode)

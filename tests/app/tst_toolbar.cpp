@@ -11,13 +11,16 @@
 #include "widgets/Alert.h"
 #include "platform/KeyboardSettings.h"
 #include "widgets/Controls.h"
+#include "app/PromptField.h"
 
 #include <QSpinBox>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTextBrowser>
@@ -482,7 +485,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(c.toolbar().bar()->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(menu->actions().size(), 1);
-        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customise Toolbar\u2026"));
+        QCOMPARE(menu->actions().first()->text(), QString::fromUtf8("Customize Toolbar\u2026"));
         menu->actions().first()->trigger();
         ToolbarCustomisationDialog *dialog = c.toolbar().customisationDialog();
         QVERIFY(dialog && dialog->isVisible());
@@ -552,6 +555,94 @@ private slots:
         QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
+    }
+
+    // The item right-clicked for the context menu keeps no hover frame once
+    // the pointer is elsewhere: the pointer left it for the menu and then for
+    // the customisation dialog, and no leave reached it.  What is drawn is
+    // the item as the pointer never touched it.
+    void theRightClickedItemKeepsNoHoverFrame_data()
+    {
+        QTest::addColumn<bool>("openTheDialog");
+        QTest::newRow("menu dismissed") << false;
+        QTest::newRow("Customize Toolbar… and Done") << true;
+    }
+    void theRightClickedItemKeepsNoHoverFrame()
+    {
+        QFETCH(bool, openTheDialog);
+        Launched f;
+        Controller &c = *f.c;
+        programState().endBusySpell();
+        widgets().window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
+        c.toolbar().validateVisibleItems();
+        auto *button = qobject_cast<QToolButton *>(c.toolbar().bar()->widgetForAction(c.toolbar().item(TextToolbarItemIdentifier)));
+        QVERIFY(button && button->autoRaise() && button->isEnabled());
+        // The pointer away from the toolbar; the item as the pointer left it
+        // when the menu took the pointer (a window system's leave never came).
+        QCursor::setPos(widgets().window->mapToGlobal(QPoint(5, widgets().window->height() - 5)));
+        QApplication::processEvents();
+        const QImage plain = button->grab().toImage();
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        QVERIFY(button->grab().toImage() != plain);   // the hover frame
+
+        QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QVERIFY(menu);
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        if (openTheDialog) {
+            menu->actions().first()->trigger();
+            menu->hide();
+            QApplication::processEvents();
+            QVERIFY(c.toolbar().customisationDialog()->isVisible());
+            click(c.toolbar().customisationDialog(), "done");
+        } else {
+            menu->hide();
+        }
+        QApplication::processEvents();
+        QVERIFY(!button->underMouse());
+        QCOMPARE(button->grab().toImage(), plain);
+    }
+
+    // One spelling of "Customize" in every window: the texts the user reads
+    // (titles, labels, buttons, menu items, tool tips, list and pop-up items,
+    // the customise-mode prompt) follow the program's quoted texts
+    // ("Customize training levels ...", "Klavolo - Sound Customization").
+    void oneSpellingOfCustomize()
+    {
+        Launched f;
+        Controller &c = *f.c;
+        programState().endBusySpell();
+        QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
+        QVERIFY(menu);
+        menu->actions().first()->trigger();   // the customisation dialog, with its lists
+        QVERIFY(c.toolbar().customisationDialog());
+
+        QStringList texts{PromptField::prompt()};
+        for (QWidget *w : QApplication::allWidgets()) {
+            texts << w->windowTitle() << w->toolTip();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                texts << button->text();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                texts << label->text();
+            if (auto *popUp = qobject_cast<QComboBox *>(w))
+                for (int k = 0; k < popUp->count(); ++k)
+                    texts << popUp->itemText(k);
+            if (auto *list = qobject_cast<QListWidget *>(w))
+                for (int k = 0; k < list->count(); ++k)
+                    texts << list->item(k)->text();
+            for (QAction *action : w->actions())
+                texts << action->text() << action->toolTip();
+        }
+        const QRegularExpression british(QStringLiteral("customis(e|ing|ation)"), QRegularExpression::CaseInsensitiveOption);
+        QStringList spelledOtherwise;
+        for (const QString &text : texts)
+            if (text.contains(british))
+                spelledOtherwise << text;
+        QVERIFY2(spelledOtherwise.isEmpty(), qPrintable(spelledOtherwise.join(QLatin1String(" | "))));
+        for (const char *expected : {"Customize Toolbar\u2026", "Customize Toolbar", "Customize", "Customize Mode"})
+            QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+        c.toolbar().customisationDialog()->hide();
     }
 
     void keyboardSettingsPrograms_data()

@@ -210,7 +210,10 @@ private slots:
         }
         QCOMPARE(WebLinks::layoutSwitchingSearch().query(),
                  QStringLiteral("q=how+do+i+switch+languages+on+my+keyboard+linux"));
-        QVERIFY(WebLinks::freeSoundSearch().query().startsWith(QStringLiteral("q=free+sound+download+websites&")));
+        // The search for free sounds sends the query and nothing of another
+        // program (a browser's keys: the query as typed, its name, its statistics).
+        QCOMPARE(WebLinks::freeSoundSearch().query(), QStringLiteral("q=free+sound+download+websites"));
+        QVERIFY(!WebLinks::freeSoundSearch().toString().contains(QLatin1String("chrome"), Qt::CaseInsensitive));
     }
 
     // The project's own addresses and the web search service default to

@@ -70,6 +70,7 @@ private slots:
     void isoKeyLeavesAnAnsiKeyboard();
     void cleaningForTheKeyboardKeepsIndexZero();
     void untypableEntriesFollowTheSlots();
+    void theLayoutPractisesWhatItTypes();
     void copyAndPaste();
     void trainingSetFromLevel_data();
     void trainingSetFromLevel();
@@ -228,6 +229,29 @@ void TestLevelModel::untypableEntriesFollowTheSlots()
     Levels levels{Level{10, 3, 10, 73, 80, 49}};
     removeUntypableEntries(levels, [](int slot) { return slot == 3 || slot == 49 || slot == 51 + 3; });
     QCOMPARE(levels, (Levels{Level{10, 3, 73, 49}}));
+}
+
+// What a layout practises of a level, and what an edit on its customisation
+// keyboard keeps: only F, Space and Shift F type (slots 3, 49 and 51 + 3).
+void TestLevelModel::theLayoutPractisesWhatItTypes()
+{
+    const HasCharacter typable = [](int slot) { return slot == 3 || slot == 49 || slot == 51 + 3; };
+    const Level level{10, 3, 10, 73, 80, 49};
+    QCOMPARE(typableLevel(level, typable), (Level{10, 3, 73, 49}));
+    QCOMPARE(typableLevel(Level{}, typable), Level{});
+    // A list of new keys has no Space at its head: every entry is looked at.
+    QCOMPARE(typableEntries(Level{10, 3, 80, 73}, typable), (Level{3, 73}));
+    QCOMPARE(LevelModel::trainingSetFromLevel(typableLevel(level, typable)).codes(), (QList<int>{49, 3, 3 | shiftFlag}));
+
+    // The keyboard shows F lit; the level written back keeps 10 and 80.
+    Buttons lit{};
+    lit[3] = true;
+    keepUntypableEntries(lit, level, typable);
+    QCOMPARE(levelFromButtons(lit), (Level{49, 3, 10, 80}));
+    // Index 0 is no key of the level.
+    Buttons none{};
+    keepUntypableEntries(none, Level{10}, typable);
+    QCOMPARE(levelFromButtons(none), Level{49});
 }
 
 void TestLevelModel::copyAndPaste()

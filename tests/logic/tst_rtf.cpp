@@ -20,6 +20,8 @@ private slots:
     void reads();
     void readsWhatAReaderSees_data();
     void readsWhatAReaderSees();
+    void tablesLineForLine_data();
+    void tablesLineForLine();
     void wordProcessorDocuments_data();
     void wordProcessorDocuments();
     void styles();
@@ -121,21 +123,22 @@ void TestRtf::readsWhatAReaderSees_data()
     QTest::newRow("cells and rows end as lines")
         << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\intbl A\\cell B\\cell\\row\\intbl C\\cell\\cell\\row After\\par}")
         << "A\nB\nC\n\nAfter\n";
-    // A nested table ends its outer cell as a plain row ends: one line end
-    // after its last cell, whatever the outer cell's and row's ends add.
+    // A nested table's cells end as lines, as an outer table's do; what
+    // follows it in its outer cell (text, an empty paragraph, the cell's end)
+    // goes on as anywhere else.
     QTest::newRow("nested cells")
         << QByteArray("{\\rtf1\\intbl a\\cell b\\nestcell{\\nonesttables x}c\\nestcell{\\*\\nesttableprops\\nestrow}"
                       "{\\nonesttables\\par}\\cell\\row d}")
-        << "a\nb\nc\nd";
-    QTest::newRow("nested table, then the cell's empty paragraph")
+        << "a\nb\nc\n\nd";
+    QTest::newRow("nested table, then an empty paragraph in its cell")
         << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops\\nestrow}"
                       "\\pard\\intbl\\itap1\\par\\cell\\row d\\par}")
-        << "b\nc\nd\n";
+        << "b\nc\n\n\nd\n";
     QTest::newRow("nested table of two rows")
         << QByteArray("{\\rtf1\\intbl a\\cell\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops\\nestrow}"
                       "d\\nestcell e\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}\\itap1\\cell"
                       "\\row After\\par}")
-        << "a\nb\nc\nd\ne\nAfter\n";
+        << "a\nb\nc\nd\ne\n\nAfter\n";
     QTest::newRow("text after a nested table in its cell")
         << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}"
                       "\\itap1 more\\cell\\cell\\row d}")
@@ -143,7 +146,16 @@ void TestRtf::readsWhatAReaderSees_data()
     QTest::newRow("an empty cell after the one with a nested table")
         << QByteArray("{\\rtf1\\intbl\\itap2 b\\nestcell{\\*\\nesttableprops\\nestrow}{\\nonesttables\\par}"
                       "\\itap1\\cell\\cell\\row d}")
-        << "b\n\nd";
+        << "b\n\n\nd";
+    // A row has the cells its definition declares (\cellx); a writer's
+    // surplus \cell at its end is none of them and adds no line.
+    QTest::newRow("cells beyond the row's definition")
+        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\intbl A\\cell\\cell\\cell\\cell\\row After\\par}")
+        << "A\n\nAfter\n";
+    QTest::newRow("a nested table's definition is its own")
+        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\intbl A\\cell\\itap2 b\\nestcell"
+                      "{\\*\\nesttableprops\\trowd\\itap2\\cellx1\\nestrow}\\itap1\\cell\\row After\\par}")
+        << "A\nb\n\nAfter\n";
     QTest::newRow("page, section, column and line breaks")
         << QByteArray("{\\rtf1 one\\page two\\sect three\\column four\\line five}") << "one\ntwo\nthree\nfour\nfive";
     QTest::newRow("a break after a paragraph adds no line")
@@ -181,6 +193,60 @@ void TestRtf::readsWhatAReaderSees()
     const Rtf::Document d = Rtf::read(rtf);
     QVERIFY2(d.ok(), qPrintable(d.error));
     QCOMPARE(d.text, text);
+}
+
+// The tables of three word processors, line for line as their reader
+// (LibreOffice's text export) shows them, empty lines included: a row with a
+// merged cell, a nested table of two rows in a cell, text after the nested
+// table, and a last row with cells beyond its definition.  Each writer ends
+// the nested table's cell in its own way: LibreOffice (from its own format)
+// goes on with the text and redefines the row with the nested table's
+// definition; LibreOffice from .docx ends the cell with an empty paragraph,
+// defines the row again and adds two surplus cells; AbiWord ends the nested
+// table with a paragraph of its own and the cell with another, and gives the
+// nested row's definition its own level.
+void TestRtf::tablesLineForLine_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const QByteArray mergedRow = "\\pard Before:\\par\\trowd\\cellx6425\\cellx9638\\pard\\intbl Merged\\cell"
+                                 "\\pard\\intbl Third\\cell\\row\\pard";
+    const QByteArray nestedTable =
+        "\\pard\\intbl\\itap2 in 1\\nestcell\\pard\\intbl\\itap2 in 2\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1606\\cellx3213\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 in 3\\nestcell\\pard\\intbl\\itap2 in 4\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1606\\cellx3213\\nestrow}{\\nonesttables\\par}";
+    const QString table = QStringLiteral("Before:\nMerged\nThird\nLeft\nOuter\nin 1\nin 2\nin 3\nin 4\n");
+    QTest::newRow("LibreOffice")
+        << "{\\rtf1\\ansi" + mergedRow + "\\trowd\\cellx3213\\cellx6425\\cellx9638\\pard\\intbl Left\\cell"
+               "\\pard\\intbl Outer\\par" + nestedTable + "\\pard\\intbl Two\\par\\pard\\intbl paragraphs\\cell\\cell\\row"
+               "\\pard\\pard End.\\par}"
+        << table + "Two\nparagraphs\nEnd.\n";
+    QTest::newRow("LibreOffice from docx")
+        << "{\\rtf1\\ansi" + mergedRow + "\\trowd\\cellx3213\\cellx6425\\cellx9638\\pard\\intbl Left\\cell"
+               "\\pard\\intbl Outer\\par" + nestedTable + "\\pard\\intbl\\cell\\trowd\\cellx3213\\cellx6425\\cellx9638"
+               "\\pard\\intbl Two\\par\\pard\\intbl paragraphs\\cell\\cell\\cell\\row\\pard\\pard End.\\par}"
+        << table + "\nTwo\nparagraphs\nEnd.\n";
+    QTest::newRow("AbiWord")
+        << QByteArray("{\\rtf1\\ansi\\pard\\itap0 Before:\\par{\\trowd\\itap1\\cellx6460\\cellx9673"
+                      "\\pard\\intbl\\itap1 Merged\\cell\\pard\\intbl\\itap1 Third\\cell\\row"
+                      "\\trowd\\itap1\\cellx3247\\cellx6460\\cellx9673\\pard\\intbl\\itap1 Left\\cell"
+                      "\\pard\\intbl\\itap1 Outer\\par{\\pard\\intbl\\itap2 in 1\\nestcell\\pard\\intbl\\itap2 in 2\\nestcell"
+                      "\\itap2{\\*\\nesttableprops\\trowd\\itap2\\cellx1641\\cellx3248\\nestrow}"
+                      "\\pard\\intbl\\itap2 in 3\\nestcell\\pard\\intbl\\itap2 in 4\\nestcell"
+                      "\\itap2{\\*\\nesttableprops\\trowd\\itap2\\cellx1641\\cellx3248\\nestrow}}{\\*\\abiendtable}\\par"
+                      "\\pard\\intbl\\itap1\\cell\\pard\\intbl\\itap1 Two\\par\\pard\\intbl\\itap1 paragraphs\\cell\\row}"
+                      "{\\*\\abiendtable}\\par\\pard\\itap0 End.\\par}")
+        << table + "\n\nTwo\nparagraphs\n\nEnd.\n";
+}
+
+void TestRtf::tablesLineForLine()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    const Rtf::Document d = Rtf::read(rtf);
+    QVERIFY2(d.ok(), qPrintable(d.error));
+    QCOMPARE(d.text.split(u'\n'), text.split(u'\n'));
 }
 
 namespace {
@@ -263,6 +329,11 @@ void TestRtf::wordProcessorDocuments()
     const Rtf::Document d = Rtf::read(rtfFile.readAll());
     QVERIFY2(d.ok(), qPrintable(d.error));
     QCOMPARE(typed(d.text), typed(expected));
+    // The tables read line for line, empty lines included.
+    if (name == QLatin1String("word-tables")) {
+        expected.remove(QChar(0xFEFF));
+        QCOMPARE(d.text.split(u'\n'), expected.split(u'\n'));
+    }
 }
 
 void TestRtf::styles()

@@ -2,8 +2,13 @@
 
 #include "platform/SettingsStore.h"
 
+#include "tests/support/DiskFaults.h"
+
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -18,6 +23,10 @@ private slots:
     void defaultFileFollowsXdgConfigHome();
     void aLockLeftByAKilledWriteIsTakenOver_data();
     void aLockLeftByAKilledWriteIsTakenOver();
+    void aSettingsFileThatIsNoFileIsNeitherWaitedForNorReplaced_data();
+    void aSettingsFileThatIsNoFileIsNeitherWaitedForNorReplaced();
+    void aLockOfAnotherUserIsTakenOverOrToldAtOnce_data();
+    void aLockOfAnotherUserIsTakenOverOrToldAtOnce();
 
 private:
     QString path;
@@ -214,6 +223,134 @@ void TestSettingsStore::aLockLeftByAKilledWriteIsTakenOver()
     QVERIFY(store.sync());
     QVERIFY(!QFileInfo::exists(lockPath));
     QCOMPARE(SettingsStore(path).integerForKey("MemoPos"), 120);
+}
+
+// What lies at the settings file's name: a named pipe (opening it would wait
+// for a writer for good), a link to /dev/zero (an endless read), a file of
+// 2 GB (read whole), a folder.  The store opens at once on its factory values
+// and says why; a huge file is kept aside as damaged and a fresh one written,
+// anything that is no regular file is left where it is and never written to.
+void TestSettingsStore::aSettingsFileThatIsNoFileIsNeitherWaitedForNorReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("a named pipe") << "pipe" << "is a named pipe" << false;
+    QTest::newRow("a link to /dev/zero") << "zero" << "is a device" << false;
+    QTest::newRow("a folder") << "folder" << "is a folder" << false;
+    QTest::newRow("a file of 2 GB") << "huge" << "is larger than 16 MB" << true;
+}
+
+void TestSettingsStore::aSettingsFileThatIsNoFileIsNeitherWaitedForNorReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QFETCH(bool, keptAside);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == "zero")
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else {
+        QFile huge(path);   // sparse: it takes no room on the disk
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(2) * 1024 * 1024 * 1024));
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        SettingsStore store(path);
+        store.registerDefaults({{"TheLevel", 4}});
+        QVERIFY2(store.damageReport().contains(told), qPrintable(store.damageReport()));
+        QCOMPARE(store.leftInPlace(), !keptAside);
+        QCOMPARE(store.integerForKey("TheLevel"), 4);
+        store.setInteger("TheLevel", 9);
+        QCOMPARE(store.sync(), keptAside);
+        if (!keptAside)
+            QVERIFY2(store.syncError().contains(told), qPrintable(store.syncError()));
+    }
+    QVERIFY2(clock.elapsed() < 5000, "the store waited for what lies at the file's name");
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    if (keptAside) {
+        QCOMPARE(QFileInfo(path + ".damaged").size(), qint64(2) * 1024 * 1024 * 1024);
+        QCOMPARE(SettingsStore(path).integerForKey("TheLevel"), 9);
+    } else {
+        // The very same thing, untouched.
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(!QFileInfo::exists(path + ".damaged"));
+    }
+}
+
+// A lock beside the settings file that another user left in the user's own
+// folder (root's, after a killed `sudo -E klavolo`): Qt's own take-over opens
+// it for writing first, which the user may not, and QSettings would wait for
+// it for good.  One that nobody holds is removed; one that a running program
+// holds fails the sync at once, naming the lock.
+void TestSettingsStore::aLockOfAnotherUserIsTakenOverOrToldAtOnce_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("left by an ended program") << "ended" << true;
+    QTest::newRow("left empty") << "empty" << true;
+    QTest::newRow("held by a running program") << "held" << false;
+}
+
+void TestSettingsStore::aLockOfAnotherUserIsTakenOverOrToldAtOnce()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, takenOver);
+    if (::geteuid() != 0)
+        QSKIP("needs root: the lock is root's, the store runs with an ordinary user's file access");
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    OrdinaryUser::permit(dir->path(), true);
+    OrdinaryUser::permit(folder, true);
+    {
+        OrdinaryUser user;
+        SettingsStore store(path);
+        store.setInteger("TheLevel", 3);
+        QVERIFY(store.sync());
+    }
+    // The lock is root's, readable by all, as QLockFile makes it.
+    const QString lockPath = path + ".lock";
+    QLockFile running(lockPath);
+    if (left == "held") {
+        QVERIFY(running.tryLock(0));
+    } else {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (left == "ended")
+            lock.write("99999999\nklavolo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(lockPath).constData(), 0644), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool synced = false;
+    QString error;
+    {
+        OrdinaryUser user;
+        SettingsStore store(path);
+        store.setInteger("TheLevel", 12);
+        synced = store.sync();
+        error = store.syncError();
+    }
+    QVERIFY2(clock.elapsed() < 5000, "the sync waited for the lock");
+    QVERIFY2(synced == takenOver, qPrintable(error));
+    QCOMPARE(SettingsStore(path).integerForKey("TheLevel"), takenOver ? 12 : 3);
+    if (takenOver)
+        QVERIFY(!QFileInfo::exists(lockPath));
+    else
+        QVERIFY2(error.contains(lockPath), qPrintable(error));
+    running.unlock();
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

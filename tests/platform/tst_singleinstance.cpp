@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <future>
 #include <cstdio>
@@ -32,6 +33,8 @@ private slots:
     void theSocketIsOpenToItsUserOnly();
     void aHandOverArrivingInPiecesIsTaken_data();
     void aHandOverArrivingInPiecesIsTaken();
+    void aLockOfAnotherUserIsTakenOverOrToldAtOnce_data();
+    void aLockOfAnotherUserIsTakenOverOrToldAtOnce();
 };
 
 // A later start, in a thread of its own while the primary instance's run
@@ -81,6 +84,18 @@ int otherUsersProgram(int argc, char **argv)
         return 2;
     const QByteArray mode = argv[2];
     const char *path = argv[3];
+    if (mode == "start" && argc > 4) {
+        // A start of the program's own, in the runtime folder `path`.
+        qputenv("XDG_RUNTIME_DIR", path);
+        SingleInstance instance(QString::fromLocal8Bit(argv[4]));
+        QElapsedTimer clock;
+        clock.start();
+        const SingleInstance::Start result = instance.start({}, 10000, 120000);
+        std::printf("start %d after %lld ms: %s\n", int(result), qint64(clock.elapsed()),
+                    qPrintable(instance.problem()));
+        std::fflush(stdout);
+        return 0;
+    }
     const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -613,6 +628,58 @@ void TestSingleInstance::aHandOverArrivingInPiecesIsTaken()
     QTRY_VERIFY_WITH_TIMEOUT(ready(later), 60000);
     QCOMPARE(later.get(), SingleInstance::Start::HandedOver);
     QCOMPARE(spy.last().at(0).toStringList(), QStringList{"/home/u/three.rtf"});
+}
+
+// A lock under the user's own name in the user's runtime folder that another
+// user left there (root's, after a killed `sudo -E klavolo`): Qt cannot take
+// it over (it opens it for writing first), and a start used to wait two
+// minutes for it with nothing on screen.  One that nobody holds is taken
+// over; one that a running program holds is told at once, with its path.
+void TestSingleInstance::aLockOfAnotherUserIsTakenOverOrToldAtOnce_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("left by an ended program") << false;
+    QTest::newRow("held by a running program") << true;
+}
+
+void TestSingleInstance::aLockOfAnotherUserIsTakenOverOrToldAtOnce()
+{
+    QFETCH(bool, held);
+    if (!canRunOtherUsersProgram())
+        QSKIP("needs root and setpriv to run a program as another user");
+    // The user is the other user here; the lock's owner is root.
+    QTemporaryDir top;
+    ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+    const QString runtime = top.filePath("runtime");
+    QVERIFY(QDir().mkdir(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QVERIFY(OtherUser::own(runtime));
+    const QString key = QStringLiteral("klavolo-%1-test").arg(OtherUser::id());
+    const QString lockPath = runtime + "/" + key + ".lock";
+    QLockFile root(lockPath);
+    if (held) {
+        QVERIFY(root.tryLock(0));
+    } else {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("99999999\nklavolo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(lockPath).constData(), 0644), 0);
+
+    OtherUsersProgram start({"start", runtime, key});
+    QVERIFY(start.waitFor("start", 20000));
+    const QByteArray said = start.read();
+    const QList<QByteArray> words = said.split(' ');
+    QVERIFY2(words.size() > 3, said.constData());
+    QVERIFY2(words[3].toInt() < 5000, said.constData());
+    if (held) {
+        QCOMPARE(words[1].toInt(), int(SingleInstance::Start::NoLock));
+        QVERIFY2(said.contains(QFile::encodeName(lockPath)), said.constData());
+    } else {
+        // (Its lock went with it when it ended.)
+        QCOMPARE(words[1].toInt(), int(SingleInstance::Start::Primary));
+    }
+    root.unlock();
 }
 
 int main(int argc, char **argv)

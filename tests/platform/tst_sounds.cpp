@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/PrivateSoundServer.h"
 #include "platform/OutputMute.h"
 #include "platform/SoundOutput.h"
 #include "platform/SoundFileDecoder.h"
@@ -162,6 +163,57 @@ int playThroughDevice(int argc, char **argv)
     return 0;
 }
 
+// The device output's side of the repeated plays, run as a child process
+// against the private sound server: `name` is played `count` times, one play
+// every `spacing` ms, with play() or playAfresh(); it prints how many plays
+// the player took.  The sound is in the server's cache before the first of
+// them (played once and ended), as it is after a program's first keystroke.
+int playRepeatedly(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SoundPlayer player;
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    const int count = QByteArray(argv[3]).toInt(), spacing = QByteArray(argv[4]).toInt();
+    const bool afresh = qstrcmp(argv[5], "afresh") == 0;
+    auto &device = static_cast<DeviceSoundOutput &>(player.output());
+    if (!device.hasDevice(5000))
+        return 3;
+    if (!player.play(name) || !QTest::qWaitFor([&] { return device.isReady(name); }, 5000))
+        return 5;
+    if (!QTest::qWaitFor([&] { return !player.isPlaying(name); }, 10000))
+        return 6;
+    QTest::qWait(100);
+    std::printf("warmed up\n");
+    std::fflush(stdout);
+    // The parent listens to the server from now on, and says so.
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 7;
+    // Each play at least `spacing` after the one before (a stall of the
+    // machine delays the next play, it never brings two together).
+    int taken = 0;
+    QElapsedTimer since;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            while (since.elapsed() < spacing)
+                QTest::qWait(int(std::max<qint64>(1, spacing - since.elapsed())));
+        const qint64 apart = i > 0 ? since.elapsed() : 0;
+        since.start();
+        if (afresh ? player.playAfresh(name) : player.play(name))
+            ++taken;
+        else
+            std::printf("play %d refused, %lld ms after the one before\n", i, qlonglong(apart));
+    }
+    std::printf("taken %d\n", taken);
+    std::fflush(stdout);
+    // The last play is heard out before the client leaves.
+    if (!QTest::qWaitFor([&] { return !player.isPlaying(name); }, 10000)) {
+        std::printf("the last play still sounded after 10 s\n");
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestSounds : public QObject {
@@ -198,6 +250,8 @@ private slots:
     void aSoundModuleThatCannotBeLoadedIsSilence_data();
     void aSoundModuleThatCannotBeLoadedIsSilence();
     void machineCheckThroughAPrivateSoundServer();
+    void aSoundThatHasEndedPlaysAgainAtOnce_data();
+    void aSoundThatHasEndedPlaysAgainAtOnce();
 
 private:
     QTemporaryDir scratch;
@@ -791,61 +845,15 @@ void TestSounds::aSoundModuleThatCannotBeLoadedIsSilence()
 // server's cache.  Then the sink's mute is set and cleared through libpulse.
 void TestSounds::machineCheckThroughAPrivateSoundServer()
 {
-    const QString pulseaudio = QStandardPaths::findExecutable("pulseaudio");
-    const QString parec = QStandardPaths::findExecutable("parec");
-    const QString pactl = QStandardPaths::findExecutable("pactl");
-    if (pulseaudio.isEmpty() || parec.isEmpty() || pactl.isEmpty())
-        QSKIP("pulseaudio, parec and pactl (pulseaudio, pulseaudio-utils) are needed");
+    PrivateSoundServer sound;
+    const QString why = sound.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(sound.waitUntilReady(), "the private sound server does not answer");
+    QTemporaryDir &home = sound.home;
+    const QString &server = sound.server, &parec = sound.parec, &pactl = sound.pactl;
+    QProcessEnvironment env = sound.env;
 
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QDir(home.path()).mkpath("runtime");
-    QDir(home.path()).mkpath("config");
-    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = home.filePath("runtime/pulse/native");
-    const QString server = "unix:" + socket;
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.remove("DISPLAY");
-    // No session or system bus: the server looks for both, which is slow and
-    // would reach the machine's own buses.
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
-    env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
-    env.remove("PULSE_SERVER");
-
-    QProcess daemon;
-    daemon.setProcessEnvironment(env);
-    daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    daemon.start(pulseaudio, {"--daemonize=no", "--exit-idle-time=-1", "-n",
-                              "--load=module-null-sink sink_name=test_sink",
-                              "--load=module-native-protocol-unix"});
-    if (!daemon.waitForStarted(5000))
-        QSKIP("pulseaudio does not start here");
-    const auto stopDaemon = qScopeGuard([&] {
-        daemon.terminate();
-        if (!daemon.waitForFinished(5000))
-            daemon.kill();
-    });
-    if (!QTest::qWaitFor([&] { return QFile::exists(socket) || daemon.state() == QProcess::NotRunning; }, 10000)
-        || daemon.state() == QProcess::NotRunning)
-        QSKIP("pulseaudio did not come up");
-    // Ready once its main loop answers; streams started before that stall.
-    const auto answers = [&] {
-        QProcess info;
-        info.setProcessEnvironment(env);
-        info.start(pactl, {"--server=" + server, "info"});
-        return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-    };
-    QVERIFY2(QTest::qWaitFor(answers, 10000), "the private sound server does not answer");
-    // A stream begun within about the first second of a new server's null sink
-    // stops being rendered after a few tenths of a second (seen with
-    // PulseAudio 16.1), so the sound is played only when the server has aged.
-    QTest::qWait(1500);
-
-    env.insert("PULSE_SERVER", server);
     // Straight into a file: a pipe that nobody drains while the child runs
     // would fill up and make the server drop what it recorded.
     const QString recording = home.filePath("heard.raw");
@@ -932,10 +940,84 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     QCOMPARE(sinkMute(), QString("Mute: no"));
 }
 
+// A sound that has ended plays again at once, however soon; one that still
+// sounds is not played again unless it is played afresh.  Counted where it
+// matters, on the private sound server: the streams it starts.
+void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce_data()
+{
+    QTest::addColumn<int>("index");         // of our own sounds
+    QTest::addColumn<int>("plays");
+    QTest::addColumn<int>("spacingMs");
+    QTest::addColumn<bool>("afresh");
+    QTest::addColumn<int>("heard");         // streams the server starts
+
+    // The right-key tick (about 20 ms) at typing speed and slower.
+    QTest::newRow("tick, 60 ms apart") << 15 << 25 << 60 << false << 25;
+    QTest::newRow("tick, 200 ms apart") << 15 << 15 << 200 << false << 15;
+    // The end chime (more than half a second) still sounds at the next plays.
+    QTest::newRow("chime, 60 ms apart") << 7 << 4 << 60 << false << 1;
+    QTest::newRow("chime afresh, 60 ms apart") << 7 << 4 << 60 << true << 4;
+}
+
+void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
+{
+    QFETCH(int, index);
+    QFETCH(int, plays);
+    QFETCH(int, spacingMs);
+    QFETCH(bool, afresh);
+    QFETCH(int, heard);
+
+    PrivateSoundServer sound;
+    const QString why = sound.start();
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY2(sound.waitUntilReady(), "the private sound server does not answer");
+
+    QProcess child;
+    child.setProcessEnvironment(sound.env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setReadChannel(QProcess::StandardOutput);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--play-repeatedly", SoundSynth::names().at(index), QString::number(plays),
+                 QString::number(spacingMs), afresh ? "afresh" : "plain"});
+    QVERIFY(child.waitForStarted(5000));
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor([&] {
+        said += child.readAllStandardOutput();
+        return said.contains("warmed up\n") || child.state() == QProcess::NotRunning;
+    }, 30000));
+    QVERIFY2(said.contains("warmed up\n"), qPrintable(QString("the player exits with %1: %2")
+                                                         .arg(child.exitCode())
+                                                         .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+    // From here on every stream the server starts is one of the plays.
+    SoundServerEvents events(sound);
+    QVERIFY(events.standing());
+    child.write("\n");
+    QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
+    said += child.readAllStandardOutput();
+    QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("the player exits with %1: %2")
+                                                   .arg(child.exitCode())
+                                                   .arg(QString::fromLocal8Bit(said))));
+    QTest::qWait(300);
+    events.stop();
+
+    const int started = events.streamsStarted();
+    QVERIFY2(started == heard, qPrintable(QString("%1 of %2 plays %3 ms apart reached the server, %4 expected\n%5")
+                                              .arg(started)
+                                              .arg(plays)
+                                              .arg(spacingMs)
+                                              .arg(heard)
+                                              .arg(QString::fromUtf8(said))));
+    // The player said so too.
+    QVERIFY2(said.contains(QByteArray("taken ") + QByteArray::number(heard) + "\n"), said.constData());
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--play-through-device") == 0)
         return playThroughDevice(argc, argv);
+    if (argc == 6 && qstrcmp(argv[1], "--play-repeatedly") == 0)
+        return playRepeatedly(argc, argv);
     QCoreApplication app(argc, argv);
     TestSounds test;
     QTEST_SET_MAIN_SOURCE_PATH

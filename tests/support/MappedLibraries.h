@@ -56,7 +56,8 @@ inline bool startedAtRest(QProcess &program, const QString &binary, const QProce
     program.start(binary, {});
     if (!program.waitForStarted())
         return false;
-    QTest::qWaitFor([&] { return QFileInfo::exists(socket) || program.state() != QProcess::Running; }, 20000);
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(socket) || program.state() != QProcess::Running; }, 20000))
+        return false;
     QTest::qWait(500);
     return program.state() == QProcess::Running && QFileInfo::exists(socket);
 }

@@ -104,17 +104,22 @@ public:
         if (!spy.waitForStarted(5000))
             return fail(QStringLiteral("xprop does not start"));
 
+        // openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK)
+        // before it has finished starting: a window mapped in that time may
+        // never be managed (it stays unmapped, never exposed).  It runs its
+        // --startup command once it is ready; that command marks the root
+        // window, which the spy reports.
         wm.setProgram(QStringLiteral("openbox"));
-        wm.setArguments({QStringLiteral("--sm-disable")});
+        wm.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                         QStringLiteral("xprop -root -f %1 8s -set %1 1").arg(QLatin1String(readyMark))});
         wm.setProcessEnvironment(toolEnvironment());
         wm.setProcessChannelMode(QProcess::MergedChannels);
         wm.start();
         if (!wm.waitForStarted(5000))
             return fail(QStringLiteral("openbox does not start"));
-        // The window manager is in charge once it names itself on the root window.
-        if (!waitForRootChange([this] { return rootProperties.contains(QLatin1String("_NET_SUPPORTING_WM_CHECK")); },
-                               10000))
-            return fail(QStringLiteral("openbox does not manage the display"));
+        if (!waitForRootChange([this] { return rootProperties.contains(QLatin1String(readyMark)); }, 10000))
+            return fail(QStringLiteral("openbox does not manage the display: ") +
+                        QString::fromLocal8Bit(wm.readAll()));
         return true;
     }
 
@@ -319,6 +324,9 @@ public:
     }
 
 private:
+    // The root window's property that openbox's start-up command sets.
+    static constexpr const char *readyMark = "_REALX_WINDOW_MANAGER_READY";
+
     bool fail(const QString &message)
     {
         lastError = message;
@@ -338,6 +346,10 @@ private:
             spyText.remove(0, end + 1);
             static const QRegularExpression followed(QStringLiteral(
                 "^(_NET_SUPPORTING_WM_CHECK|_NET_CLIENT_LIST|_NET_ACTIVE_WINDOW)\\(WINDOW\\): window id #\\s*(0x[0-9a-f]+)?"));
+            if (line.startsWith(QLatin1String(readyMark) + QLatin1Char('('))) {
+                rootProperties.insert(QLatin1String(readyMark), QStringLiteral("1"));
+                continue;
+            }
             const QRegularExpressionMatch m = followed.match(line);
             if (!m.hasMatch())
                 continue;

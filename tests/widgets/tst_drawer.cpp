@@ -267,12 +267,16 @@ int slideOnXMain(int argc, char **argv)
     drawer->setFixedSize(full);
     drawer->contentView()->setGeometry(QRect(QPoint(0, 0), full));
     (new Stripes(drawer->contentView()))->setGeometry(QRect(QPoint(0, 0), full));
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::puts("the window was not exposed within 5 s");
+        return 1;
+    }
     // The window manager has framed the window.
-    if (!QTest::qWaitForWindowExposed(&window) || !RealX::waitUntil([&] {
+    if (!RealX::waitUntil([&] {
             QCoreApplication::processEvents();
             return window.frameGeometry() != window.geometry();
         }, 10000)) {
-        std::puts("the window was not framed");
+        std::puts("the window was not framed within 10 s");
         return 1;
     }
     QTest::qWait(200);
@@ -360,7 +364,11 @@ int wallOnXMain(int argc, char **argv)
     const QColor first(30, 140, 200), second(200, 60, 20);
     wall.setColor(first);
     wall.show();
-    if (!QTest::qWaitForWindowExposed(&wall) || !look(first))
+    if (!QTest::qWaitForWindowExposed(&wall)) {
+        std::puts("the wall was not exposed within 5 s");
+        return 1;
+    }
+    if (!look(first))
         return 1;
     wall.setColor(second);
     if (!look(second))
@@ -396,9 +404,13 @@ void runOnX(const QString &argument)
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QCoreApplication::applicationFilePath(), {argument});
-    QVERIFY(client.waitForFinished(90000));
+    QVERIFY2(client.waitForFinished(90000), "the client did not end within 90 s");
     const QByteArray said = client.readAll();
-    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, said.constData());
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("the client crashed: ") + QString::fromLocal8Bit(said)));
+    QVERIFY2(client.exitCode() == 0, qPrintable(QStringLiteral("the client failed (%1): %2")
+                                                    .arg(client.exitCode())
+                                                    .arg(QString::fromLocal8Bit(said))));
 }
 
 }

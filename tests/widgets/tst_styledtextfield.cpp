@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
@@ -99,6 +100,68 @@ QImage laidOut(const QString &text, const QFont &font, const QSize &size)
     return image;
 }
 
+// The ink of each character of [from, to) of `text` (a letter and its
+// marks) where laidOut() draws it: the pixels of the glyphs that stand for
+// it, drawn one by one where the whole text places them, less what another
+// glyph covers too.  A glyph stands for the character whose own glyph (the
+// font's glyph for it alone) it is; one glyph left over stands for the one
+// character left over.
+QList<QList<QPoint>> inkOfCharacters(const QString &text, const QFont &font, const QSize &size, int from, int to)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const QPointF origin(0, (size.height() - line.height()) / 2);
+    QList<QImage> masks;
+    QList<int> owners;
+    QList<int> left;
+    for (int k = from; k < to; ++k)
+        left << k;
+    QList<qsizetype> unowned;
+    for (const QGlyphRun &run : layout.glyphRuns(from, to - from)) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            QImage mask(size, QImage::Format_RGB32);
+            mask.fill(Qt::white);
+            QGlyphRun one = run;
+            one.setGlyphIndexes({glyphs[g]});
+            one.setPositions({positions[g]});
+            QPainter painter(&mask);
+            painter.setPen(Qt::black);
+            painter.drawGlyphRun(origin, one);
+            painter.end();
+            masks << mask;
+            int owner = -1;
+            for (int k : left)
+                if (run.rawFont().glyphIndexesForString(text.mid(k, 1)) == QList<quint32>{glyphs[g]})
+                    owner = k;
+            if (owner >= 0)
+                left.removeAll(owner);
+            else
+                unowned << owners.size();
+            owners << owner;
+        }
+    }
+    if (unowned.size() == 1 && left.size() == 1)
+        owners[unowned.first()] = left.first();
+    QList<QList<QPoint>> ink(to - from);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            int glyph = -1, glyphs = 0;
+            for (qsizetype g = 0; g < masks.size(); ++g)
+                if (qGray(masks[g].pixel(x, y)) < 100) {
+                    glyph = int(g);
+                    ++glyphs;
+                }
+            if (glyphs == 1 && owners[glyph] >= 0)
+                ink[owners[glyph] - from] << QPoint(x, y);
+        }
+    return ink;
+}
+
 // The field showing `text` drawn onto white.
 QImage fieldImage(const StyledText &text, const QSize &size)
 {
@@ -123,6 +186,10 @@ private slots:
     void aChangeOfColourShowsWhatAFreshFieldShows();
     void everyCombiningMarkIsDrawnInEveryState_data();
     void everyCombiningMarkIsDrawnInEveryState();
+    void aLetterAndEachOfItsMarksShowTheirOwnState_data();
+    void aLetterAndEachOfItsMarksShowTheirOwnState();
+    void underlinedCharactersAreUnderlined_data();
+    void underlinedCharactersAreUnderlined();
 };
 
 void TestStyledTextField::aChangeOfColourShowsWhatAFreshFieldShows_data()
@@ -265,6 +332,154 @@ void TestStyledTextField::everyCombiningMarkIsDrawnInEveryState()
                                          .arg(name)));
                 }
             }
+}
+
+// Inside a letter with marks (a Hebrew letter and its points, typed one by
+// one), the cursor shows where it is: the characters typed are drawn black,
+// the one to type blue, the rest in the untyped colour, each on the ink of
+// its own glyph.
+void TestStyledTextField::aLetterAndEachOfItsMarksShowTheirOwnState_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("start");   // the letter with marks
+    QTest::addColumn<int>("end");
+    const QString shalom = QString::fromUtf8("שָׁלוֹם");
+    QTest::newRow("hebrew shin, qamats, shin dot") << shalom << "DejaVu Sans" << 0 << 3;
+    QTest::newRow("hebrew vav, holam") << shalom << "DejaVu Sans" << 4 << 6;
+    // A mark the font draws by another glyph than its own (moved for the letter).
+    QTest::newRow("thai kho khai, mai tho") << QString::fromUtf8("กิน ข้าว") << "Garuda" << 4 << 6;
+    QTest::newRow("latin k, ring below") << QStringLiteral("ak\u0325b") << "DejaVu Sans" << 1 << 3;
+}
+
+void TestStyledTextField::aLetterAndEachOfItsMarksShowTheirOwnState()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const QSize size(620, 100);
+    const FontValue fontValue{family, 60};
+    const QFont font = fontValue.toQFont();
+
+    const QList<QList<QPoint>> ink = inkOfCharacters(text, font, size, start, end);
+    for (int k = start; k < end; ++k)
+        QVERIFY2(ink[k - start].size() > 10, qPrintable(QString("character %1 draws nothing of its own").arg(k)));
+
+    const auto blue = [](const QColor &c) { return c.blue() > c.red() + 80 && c.blue() > c.green() + 80; };
+    const auto dark = [](const QColor &c) { return std::max({c.red(), c.green(), c.blue()}) < 110; };
+    for (int cursor = start; cursor < end; ++cursor) {
+        StyledText line;
+        for (int k = 0; k < text.size(); ++k) {
+            const State &state = k < cursor ? right : k == cursor ? current : (k % 2 ? untypedA : untypedB);
+            TextStyle style;
+            style.font = fontValue;
+            style.foreground = state.foreground;
+            style.background = state.background;
+            line.append(text.mid(k, 1), style);
+        }
+        const QImage drawn = fieldImage(line, size);
+        for (int k = start; k < end; ++k) {
+            int asExpected = 0, otherwise = 0;
+            for (const QPoint &p : ink[k - start]) {
+                const QColor c = drawn.pixelColor(p);
+                const bool isBlue = blue(c), isDark = dark(c);
+                if (!isBlue && !isDark)
+                    continue;   // an edge, blended with the ground
+                ((k == cursor) == isBlue ? asExpected : otherwise) += 1;
+            }
+            if (asExpected < 5 || otherwise * 5 > asExpected) {
+                drawn.save(QDir::temp().filePath("styledtextfield-own-state.png"));
+                QFAIL(qPrintable(QString("cursor at %1: character %2 (U+%3) is drawn %4 in %5 pixels, otherwise in %6")
+                                     .arg(cursor)
+                                     .arg(k)
+                                     .arg(text.at(k).unicode(), 4, 16, QChar('0'))
+                                     .arg(k == cursor ? "blue, as the one to type," : "black, as typed or untyped,")
+                                     .arg(asExpected)
+                                     .arg(otherwise)));
+            }
+        }
+    }
+}
+
+// An underlined character (typed right with another key) is drawn with a
+// line under it, in its own colour, below the baseline and across its
+// width; the characters beside it are not.
+void TestStyledTextField::underlinedCharactersAreUnderlined_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("rightAligned");
+    QTest::newRow("latin") << QStringLiteral("a?b cd") << 1 << 2 << false;
+    QTest::newRow("latin, two") << QStringLiteral("asdf jkl") << 5 << 7 << false;
+    QTest::newRow("hebrew, right aligned") << QString::fromUtf8("שלום עולם") << 1 << 2 << true;
+}
+
+void TestStyledTextField::underlinedCharactersAreUnderlined()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, rightAligned);
+    const QSize size(620, 60);
+    const FontValue fontValue{"DejaVu Sans", 30};
+
+    const auto image = [&](bool underline) {
+        StyledText line;
+        for (int k = 0; k < text.size(); ++k) {
+            const State &state = k < to ? right : k == to ? current : untypedA;
+            TextStyle style;
+            style.font = fontValue;
+            style.foreground = state.foreground;
+            style.background = state.background;
+            style.underline = underline && k >= from && k < to;
+            line.append(text.mid(k, 1), style);
+        }
+        StyledTextField field;
+        field.resize(size);
+        field.setRightAligned(rightAligned);
+        field.setStyledText(line);
+        QImage shot(size, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        field.render(&shot);
+        return shot;
+    };
+    const QImage plain = image(false), underlined = image(true);
+
+    // Where the characters and the baseline are, as the field lays them out.
+    QTextLayout layout(text, fontValue.toQFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    const qreal shift = rightAligned ? size.width() - line.naturalTextWidth() : 0;
+    const qreal top = (size.height() - line.height()) / 2;
+    const qreal a = shift + line.cursorToX(from), b = shift + line.cursorToX(to);
+    const int left = int(std::floor(std::min(a, b))), right_ = int(std::ceil(std::max(a, b)));
+    const int baseline = int(top + line.ascent());
+
+    int inside = 0, outside = 0;
+    QList<int> columns;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (plain.pixel(x, y) == underlined.pixel(x, y))
+                continue;
+            const bool under = x >= left - 1 && x <= right_ + 1 && y > baseline && y <= int(top + line.height());
+            (under ? inside : outside) += 1;
+            if (under && std::max({qRed(underlined.pixel(x, y)), qGreen(underlined.pixel(x, y)),
+                                    qBlue(underlined.pixel(x, y))}) < 110 && !columns.contains(x))
+                columns << x;
+        }
+    if (outside > 0 || columns.size() < (right_ - left) * 8 / 10) {
+        underlined.save(QDir::temp().filePath("styledtextfield-underline.png"));
+        QFAIL(qPrintable(QString("the underline covers %1 of %2 columns in black; %3 pixels changed under the "
+                                 "characters, %4 elsewhere")
+                             .arg(columns.size())
+                             .arg(right_ - left)
+                             .arg(inside)
+                             .arg(outside)));
+    }
 }
 
 QTEST_MAIN(TestStyledTextField)

@@ -35,7 +35,7 @@ QPushButton *button(const char *name, const char *title, QWidget *parent)
 ToolbarCustomisationDialog::ToolbarCustomisationDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("toolbarCustomisation"));
-    setWindowTitle(localized("Customise Toolbar"));
+    setWindowTitle(localized("Customize Toolbar"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     allowedItems = new QListWidget(this);
