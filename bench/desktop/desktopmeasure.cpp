@@ -11,6 +11,9 @@
 //   key_median_ms, key_p90_ms   key press (XTest) to the first drawing of any
 //                   of its windows (XDamage), over --keys keystrokes of --text
 //   key_cpu_ms      CPU per keystroke, less what the idle program uses meanwhile
+//   rest_repaints, rest_cpu_ms_per_s   with --rest MS, at rest after all of
+//                   the above: how often its windows were drawn (XDamage) in
+//                   MS milliseconds, and the CPU it used a second meanwhile
 //
 // and at the end the medians over the runs.  CPU comes from the kernel's
 // CPU clock of the process (clock_getcpuclockid, nanoseconds, its ended
@@ -19,7 +22,7 @@
 //
 // desktopmeasure [--runs N] [--main TITLE] [--keys N] [--text TEXT]
 //                [--before-keys "KEYS"] [--settle MS] [--xkb-model MODEL]
-//                [--prepare "SHELL COMMAND"] -- PROGRAM ARGS...
+//                [--prepare "SHELL COMMAND"] [--rest MS] -- PROGRAM ARGS...
 //
 // --prepare runs before each start (to lay out the program's settings afresh:
 // a killed run leaves them as after a crash).
@@ -142,6 +145,7 @@ struct Options {
     std::string text = "asdf jkl";
     std::string beforeKeys;        // keysyms pressed once before the measured keys (space separated)
     int settleMs = 600;            // quiet time that counts as idle
+    int restMs = 0;                // the stretch at rest whose drawing is counted
     std::string xkbModel;
     std::string prepare;
     std::vector<char *> command;
@@ -207,6 +211,8 @@ struct Run {
     int threads = 0;
     std::vector<double> keyMs;
     double keyCpu = -1;
+    int restRepaints = -1;
+    double restCpuPerS = -1;
 };
 
 // Waits for X events up to `untilMs` (absolute), handing each to `handle`.
@@ -386,6 +392,30 @@ Run runOnce(Display_ &x, const Options &o)
         run.keyCpu = spent / o.keys;
     }
 
+    if (o.restMs > 0) {
+        // Drawing at rest: every damage report of one of its windows, each
+        // taken away at once so that the next drawing reports again.
+        pump(dpy, nowMs() + 1000, handle);
+        int repaints = 0;
+        const double cpuFrom = processCpuMs(pid), from = nowMs();
+        pump(dpy, from + o.restMs, [&](XEvent &ev) {
+            if (ev.type == x.damageEvent + XDamageNotify) {
+                auto *d = reinterpret_cast<XDamageNotifyEvent *>(&ev);
+                for (const Mapped &m : mapped)
+                    if (m.damage == d->damage && windowPid(dpy, m.window) == pid) {
+                        ++repaints;
+                        if (getenv("DESKTOPMEASURE_VERBOSE"))
+                            std::fprintf(stderr, "at rest, %.0f ms: %dx%d at %d,%d drawn in \"%s\"\n", nowMs() - from,
+                                         d->area.width, d->area.height, d->area.x, d->area.y,
+                                         windowTitle(dpy, m.window).c_str());
+                    }
+            }
+            return handle(ev);
+        });
+        run.restRepaints = repaints;
+        run.restCpuPerS = (processCpuMs(pid) - cpuFrom) / (nowMs() - from) * 1000;
+    }
+
     if (getenv("DESKTOPMEASURE_VERBOSE")) {
         const std::string dir = "/proc/" + std::to_string(pid) + "/task";
         if (DIR *d = opendir(dir.c_str())) {
@@ -437,6 +467,8 @@ int main(int argc, char **argv)
             o.xkbModel = value();
         else if (arg == "--settle")
             o.settleMs = std::atoi(value().c_str());
+        else if (arg == "--rest")
+            o.restMs = std::atoi(value().c_str());
         else if (arg == "--") {
             ++a;
             break;
@@ -470,7 +502,8 @@ int main(int argc, char **argv)
                         PropModeReplace, reinterpret_cast<const unsigned char *>(names.data()), int(names.size()));
         XSync(x.dpy, False);
     }
-    std::vector<double> firstMap, mainMap, mainPaint, idleCpu, idleRss, keyMedian, keyP90, keyCpu, threads;
+    std::vector<double> firstMap, mainMap, mainPaint, idleCpu, idleRss, keyMedian, keyP90, keyCpu, threads, restRepaints,
+        restCpu;
     for (int r = 0; r < o.runs; ++r) {
         const Run run = runOnce(x, o);
         std::printf("run %d: first_map_ms=%.1f main_map_ms=%.1f main_paint_ms=%.1f idle_cpu_ms=%.1f idle_rss_mib=%.1f "
@@ -479,6 +512,8 @@ int main(int argc, char **argv)
         if (o.keys > 0)
             std::printf(" keys=%zu key_median_ms=%.2f key_p90_ms=%.2f key_cpu_ms=%.2f", run.keyMs.size(),
                         median(run.keyMs), percentile(run.keyMs, 0.9), run.keyCpu);
+        if (o.restMs > 0)
+            std::printf(" rest_repaints=%d rest_cpu_ms_per_s=%.3f", run.restRepaints, run.restCpuPerS);
         std::printf(" total_cpu_ms=%.1f\n", run.totalCpu);
         std::fflush(stdout);
         firstMap.push_back(run.firstMap);
@@ -492,6 +527,10 @@ int main(int argc, char **argv)
             keyP90.push_back(percentile(run.keyMs, 0.9));
             keyCpu.push_back(run.keyCpu);
         }
+        if (o.restMs > 0) {
+            restRepaints.push_back(run.restRepaints);
+            restCpu.push_back(run.restCpuPerS);
+        }
     }
     std::printf("median: first_map_ms=%.1f main_map_ms=%.1f main_paint_ms=%.1f idle_cpu_ms=%.1f idle_rss_mib=%.1f "
                 "threads=%.0f",
@@ -499,6 +538,8 @@ int main(int argc, char **argv)
     if (o.keys > 0)
         std::printf(" key_median_ms=%.2f key_p90_ms=%.2f key_cpu_ms=%.2f", median(keyMedian), median(keyP90),
                     median(keyCpu));
+    if (o.restMs > 0)
+        std::printf(" rest_repaints=%.0f rest_cpu_ms_per_s=%.3f", median(restRepaints), median(restCpu));
     std::printf("\n");
     return 0;
 }
