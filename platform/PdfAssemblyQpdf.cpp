@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <qpdf/InputSource.hh>
 #include <qpdf/Pipeline.hh>
@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace PdfAssembly {
@@ -192,6 +193,34 @@ private:
     QFile &file_;
 };
 
+// A file of our own, new, beside `beside`: "<beside>.klavolo-<letters>", the
+// name the writes of the user's files give their temporaries, so that one a
+// killed quit leaves behind goes at the next start with theirs.  Removed when
+// this ends.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString &beside)
+    {
+        for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
+            file.setFileName(beside + QStringLiteral(".klavolo-")
+                             + QString::number(QRandomGenerator::global()->bounded(1u << 30), 36));
+            // Made here, never an existing file or a link laid in its place.
+            if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                && file.exists())
+                continue;
+            break;
+        }
+    }
+    ~ScratchFile()
+    {
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+    }
+    QFile file;
+};
+
 Result assembleWithQpdf(const QList<Page> &pages)
 {
     Result result;
@@ -199,7 +228,7 @@ Result assembleWithQpdf(const QList<Page> &pages)
     // support folder) and read back once qpdf's objects of every page are
     // gone: a long run log is not held beside them.  Where no file can be
     // made there, it is written into the answer's bytes directly.
-    QTemporaryFile written(QFileInfo(pages.value(0).file).absolutePath() + QStringLiteral("/run log XXXXXX.pdf"));
+    std::optional<ScratchFile> scratch;
     try {
         {
             QPDF out;
@@ -236,8 +265,9 @@ Result assembleWithQpdf(const QList<Page> &pages)
                     QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
 
             QPDFWriter writer(out);
-            if (written.open()) {
-                IntoFile into(written);
+            scratch.emplace(QFileInfo(pages.value(0).file).absoluteFilePath());
+            if (scratch->file.isOpen()) {
+                IntoFile into(scratch->file);
                 writer.setOutputPipeline(&into);
                 writer.write();
             } else {
@@ -253,7 +283,8 @@ Result assembleWithQpdf(const QList<Page> &pages)
             }
             result.pageCount = int(added.size());
         }
-        if (written.isOpen()) {
+        if (scratch && scratch->file.isOpen()) {
+            QFile &written = scratch->file;
             // What qpdf's objects took goes back before the document is read.
             HeapRelease::giveBackFreed();
             const qint64 size = written.size();

@@ -22,7 +22,11 @@ QByteArray pagesNamed(const QString &name, int count)
 class TestPdfAssembly : public QObject {
     Q_OBJECT
     QTemporaryDir folder;
-    QString file(const QString &letter) const { return folder.filePath(letter + QStringLiteral(".pdf")); }
+    // Z is a missing file in a folder that does not exist either.
+    QString file(const QString &letter) const
+    {
+        return folder.filePath((letter == u'Z' ? QStringLiteral("gone/") : QString()) + letter + QStringLiteral(".pdf"));
+    }
 
 private slots:
     void initTestCase();
@@ -72,6 +76,9 @@ void TestPdfAssembly::assemble_data()
     QTest::newRow("a file that is no PDF adds nothing") << "N0 N1 C0" << QStringList{"C1"} << QList<int>{0} << 2;
     QTest::newRow("pages all over a long file") << "L799 L0 A0 L400r L1 L798" << QStringList{"L800", "L1", "A1", "L401", "L2", "L799"}
                                                 << QList<int>{0, 0, 0, 90, 0, 0} << 0;
+    // No file can be made beside the first page's: the document is made in memory.
+    QTest::newRow("the first file's folder missing") << "Z0 A0 L1r B1" << QStringList{"A1", "L2", "B2"}
+                                                     << QList<int>{0, 90, 0} << 1;
     QTest::newRow("a page beyond the end adds nothing") << "C1 A3 A0" << QStringList{"A1"} << QList<int>{0} << 2;
 }
 
@@ -87,7 +94,11 @@ void TestPdfAssembly::assemble()
         parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
     }
 
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     const PdfAssembly::Result result = PdfAssembly::assemble(parts);
+    // The document was written beside the first page's file and read back:
+    // nothing is left there.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
 
     QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
     QCOMPARE(result.skipped.size(), skipped);
