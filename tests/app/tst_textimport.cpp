@@ -320,6 +320,7 @@ void TestTextImport::loader_data()
     QTest::newRow("paste, 2 units") << true << "" << "ab" << "";
     QTest::newRow("paste, a text") << true << "" << foxText << "";
     QTest::newRow("paste, control characters only") << true << "" << "\x01\x02" << "Nothing to paste";
+    QTest::newRow("paste, blanks only") << true << "" << " \n\t \r\n " << "Nothing to paste";
 }
 
 void TestTextImport::loader()

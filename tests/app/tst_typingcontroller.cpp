@@ -146,6 +146,8 @@ private slots:
     void changedTerminatorMovesTheHint();
     void tickCountsTheClock();
     void tickBeatsTheMetronome();
+    void tickRepaintsOnlyWhatChanges_data();
+    void tickRepaintsOnlyWhatChanges();
     void tickWatchesTheLayoutAndTheClipboard();
     void restartClearsTheStatistics();
     void abandonedLineCountsNoTime();
@@ -902,6 +904,93 @@ void TestTypingController::tickBeatsTheMetronome()
     widgets().metronomeStepper->setValue(0);
     c.housekeeping().tick();
     QCOMPARE(Matrix::selectedTag(widgets().metronome), 0);
+}
+
+// At rest with a line open the housekeeping tick repaints nothing whose look
+// stays: no label of the clock or its status, no key, no control.  The
+// metronome's beat display is drawn at its beats alone, and a running clock
+// when the time it shows changes (once a second, not at every tick).
+void TestTypingController::tickRepaintsOnlyWhatChanges_data()
+{
+    QTest::addColumn<int>("frequency");   // the metronome's, 0: off
+    QTest::addColumn<bool>("clockRuns");  // a key typed first
+    QTest::newRow("metronome off") << 0 << false;
+    QTest::newRow("metronome at 40") << 40 << false;
+    QTest::newRow("metronome off, the clock running") << 0 << true;
+}
+
+void TestTypingController::tickRepaintsOnlyWhatChanges()
+{
+    QFETCH(int, frequency);
+    QFETCH(bool, clockRuns);
+    ControllerFixture f("us", KeyboardType::ansi, {{"MetronomeFrequence", frequency}});
+    Controller &c = *f.c;
+    widgets().window->show();
+    widgets().drawer->open();
+    c.lineStart().startNextLine();
+    QVERIFY(untilTyping(c));
+    f.settle();
+    QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
+    QVERIFY(c.housekeeping().isTicking());
+    QCOMPARE(c.housekeeping().interval(), 0.5f);
+    QCOMPARE(Matrix::isEnabled(widgets().metronome), frequency != 0);
+    if (clockRuns) {
+        press(c, std::abs(c.typingLine().renderedLine().keys.value(0)));
+        QCOMPARE(widgets().timing2->text(), QString("Timing started"));
+    }
+    // Whatever the line's start left to draw is drawn.
+    for (int k = 0; k < 3; ++k) {
+        TimerDriver::advance(0.01);
+        QApplication::processEvents();
+    }
+
+    PaintCounter counter;
+    QList<QWidget *> watched{widgets().window, widgets().drawer};
+    watched += widgets().window->findChildren<QWidget *>();
+    watched += widgets().drawer->findChildren<QWidget *>();
+    for (QWidget *w : std::as_const(watched))
+        w->installEventFilter(&counter);
+    QWidget *beats[] = {widgets().metronome->button(0), widgets().metronome->button(1)};
+    QVERIFY(beats[0] && beats[1]);
+    QStringList shownTimes{widgets().timing1->text()};
+    int flips = 0;
+    int beatShown = Matrix::selectedTag(widgets().metronome);
+    // Eight ticks, each followed by what Qt draws after it.
+    for (int tick = 0; tick < 8; ++tick) {
+        TimerDriver::advance(0.5 * 1.0001);
+        QApplication::processEvents();
+        if (shownTimes.last() != widgets().timing1->text())
+            shownTimes.append(widgets().timing1->text());
+        if (Matrix::selectedTag(widgets().metronome) != beatShown) {
+            beatShown = Matrix::selectedTag(widgets().metronome);
+            ++flips;
+        }
+    }
+    QCOMPARE(flips > 0, frequency != 0);
+    QCOMPARE(shownTimes.size() > 1, clockRuns);
+
+    // The widgets under a beat cell or the clock are drawn with it where the
+    // cell lets them show through.
+    const auto holds = [](QWidget *w, QWidget *inner) { return w == inner || w->isAncestorOf(inner); };
+    for (QWidget *w : std::as_const(watched)) {
+        const int paints = counter.paints.value(w);
+        if (holds(w, beats[0]) || holds(w, beats[1])) {
+            if (w == beats[0] || w == beats[1])
+                QVERIFY2(paints <= flips, qPrintable(QStringLiteral("a beat cell drawn %1 times at %2 beats").arg(paints).arg(flips)));
+            else if (!clockRuns)
+                QVERIFY2(paints <= flips, qPrintable(QStringLiteral("%1 drawn %2 times at %3 beats").arg(w->objectName()).arg(paints).arg(flips)));
+            continue;
+        }
+        if (holds(w, widgets().timing1)) {
+            QVERIFY2(paints <= int(shownTimes.size()) - 1 + (holds(w, beats[0]) ? flips : 0),
+                     qPrintable(QStringLiteral("%1 drawn %2 times for %3 times shown")
+                                    .arg(w->objectName()).arg(paints).arg(shownTimes.size() - 1)));
+            continue;
+        }
+        QVERIFY2(paints == 0, qPrintable(QStringLiteral("%1 (%2) drawn %3 times at rest")
+                                              .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                                              .arg(paints)));
+    }
 }
 
 void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
