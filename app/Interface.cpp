@@ -31,12 +31,18 @@
 
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
-#include "views/ui_MainWindow.h"   // the form, for the wiring
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
 #include "app/views/KeyboardTypeChooserView.h"
 #include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
+// The forms, for the wiring.
+#include "views/ui_AboutWindow.h"
+#include "views/ui_HelpPanel.h"
+#include "views/ui_KeyboardTypeChooser.h"
+#include "views/ui_LicensePanel.h"
+#include "views/ui_MainWindow.h"
+#include "views/ui_PreferencesPanel.h"
 #include "platform/KeyboardType.h"
 #include "program/ToolbarModel.h"
 
@@ -67,7 +73,7 @@ struct Interface::Forms {
     const Ui::LicensePanel &license = licenseView.ui();
     const Ui::HelpPanel &help = helpView.ui();
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
-    const Ui::PreferencesPanel &prefs = prefsView.form;
+    const Ui::PreferencesPanel &prefs = prefsView.ui();
     QList<QWidget *> windows;
     QList<QButtonGroup *> matrices;
 
