@@ -123,7 +123,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
         housekeeping(), lifecycle(), views(),
         CustomiseMode::Steps{
-            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
             .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
@@ -163,8 +162,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
         preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
-                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
-                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
+                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -173,8 +171,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
             const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
         },
-        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
-                                   [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
+        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
@@ -205,7 +202,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
                              housekeeping(), linePlacement(), fingerGuide(), views()},
         TypingSession::Steps{
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
-            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
@@ -237,8 +233,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
                          typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
                          sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
-        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
-                         .startTypingLine = [this] { typingSession().startTypingLine(); },
+        LineStart::Steps{.startTypingLine = [this] { typingSession().startTypingLine(); },
                          .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});

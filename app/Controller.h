@@ -27,7 +27,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/views/BusyControls.h"
 #include "app/ApplicationDelegate.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"

@@ -12,6 +12,9 @@
 
 class QWidget;
 
+// What an alert shows: its message and the smaller text below it, its buttons,
+// whether it is critical and offers the "do not show again" box, and the mode
+// it belongs to.
 struct AlertSpec {
     QString message;
     QString informative;

@@ -9,6 +9,9 @@
 
 class QWidget;
 
+// What a file panel asks: an open or a save panel with its title, message and
+// accept button, the kinds of file it offers, where it opens and the name it
+// suggests.
 struct FilePanelSpec {
     QString title;
     QString message;

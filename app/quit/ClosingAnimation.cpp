@@ -141,7 +141,7 @@ void ClosingAnimation::emptyInterface()
     MainWindowView &window = *views.main;
     window.hideSpeed();
     window.setClockShown(false);
-    windowAndDrawer.setBusy(true);
+    programState.beginBusySpell();
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         steps.abandonTypingLine();
@@ -224,8 +224,7 @@ void ClosingAnimation::closeDrawer()
 void ClosingAnimation::fadeOutWindow()
 {
     if (programState.customiseMode()) {
-        programState.leaveCustomiseMode();
-        Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
+        programState.leaveCustomiseMode();   // its alerts end with it
         views.main->showDrawerButton();
         views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }

@@ -77,7 +77,7 @@ StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &pro
 
 void StartUpStages::beginStartUp()
 {
-    windowAndDrawer.setBusy(true, BusyControls::WorkingAndApplyButton);
+    programState.beginBusySpell(BusyControls::WorkingAndApplyButton);
     centre(views.about->window());
     views.about->showVersion(lifecycle.versionNumber());
     sessionRecord.startRun();

@@ -108,7 +108,7 @@ void SourceTextPanel::animateWindowHeight(int height)
         }
 
     const bool wasBusy = programState_.busy();
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     WindowAnimation::run(MainWindow::animationResizeTime(), [&](double progress) {
         const int contentHeight =
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
@@ -119,7 +119,7 @@ void SourceTextPanel::animateWindowHeight(int height)
             window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
     });
     if (!wasBusy)
-        programState_.endBusySpell();
+        programState_.endQuietBusySpell();
 }
 
 // ---- opening and closing --------------------------------------------------------------------------
@@ -193,9 +193,8 @@ void SourceTextPanel::findApply()
         steps_.abandonTypingLine();
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
-        steps_.setBusy(true, BusyControls::WorkingAndApplyButton);
+        programState_.beginBusySpell(BusyControls::WorkingAndApplyButton);
         programState_.lineEnds();
-        view.setTypingMenusEnabled(false);
         emit nextLineRequested();
         return;
     }

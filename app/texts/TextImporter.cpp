@@ -159,7 +159,7 @@ void TextImporter::pasteClipboardTextFromMenu()
     importedText_.notePasteCommandState(
         {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     toolbar_.validateVisibleItems();
     toolbar_.select(ToolbarModel::PasteToolbarItemIdentifier);
     pasteClipboardText();
@@ -172,14 +172,14 @@ void TextImporter::pasteClipboardText()
         importedText_.takePasteCommandState(
             {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     toolbar_.validateVisibleItems();
 
     if (Clipboard::text().isEmpty()) {
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
         if (!before.busy)
-            programState_.endBusySpell();
+            programState_.endQuietBusySpell();
         view.setCommandEnabled(MainWindowView::Command::PasteText, before.menuPasteboardEnabled);
         if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
             toolbar_.select(QString());

@@ -34,10 +34,9 @@ void TypingSession::rightTerminator()
     unlabelTerminator(int(settings.stringTerminator));
 
     // Busy until the next line is ready.
-    steps.setBusy(true, BusyControls::Working);
+    programState.beginBusySpell();
     views.main->setClockShown(false);
-    programState.lineEnds();
-    views.main->setTypingMenusEnabled(false);
+    programState.lineEnds();   // the typing menus rest
 
     // The finished line slides out above the next one.
     views.main->keepFinishedLine();

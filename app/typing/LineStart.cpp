@@ -268,9 +268,8 @@ void LineStart::showSourceTextControls()
 // input is accepted again and an exercise is running.
 void LineStart::enableTypingInterface()
 {
-    views.main->setTypingMenusEnabled(true);
-
-    steps.setBusy(false, BusyControls::Working);
+    // The typing menus follow the line's start.
+    programState.endBusySpell();
     programState.lineStarts();
     views.main->setCommandEnabled(MainWindowView::Command::Metronome, true);
 

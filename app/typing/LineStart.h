@@ -7,7 +7,6 @@
 // status, the one alert of a line start, the housekeeping timer and the
 // engine's clock.
 
-#include "app/views/BusyControls.h"
 #include "exercises/LevelModel.h"
 #include "exercises/RenderedLine.h"
 
@@ -66,9 +65,6 @@ public:
     // What the line start asks of the rest of the program (the controller
     // hands in its operations).
     struct Steps {
-        // Busy, key presses go unheard and the main window shows it; no
-        // longer busy, they are heard again.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
         // The typing engine takes the rendered line (clock armed).
         std::function<void()> startTypingLine;
         // The clock fields show `status` in `colour`.

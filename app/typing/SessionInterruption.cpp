@@ -8,6 +8,7 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/Lifecycle.h"
+#include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
@@ -65,7 +66,7 @@ void TypingSession::changeLayout()
 
     // Busy.
     housekeeping.stop();
-    steps.setBusy(true, BusyControls::Working);
+    programState.beginBusySpell();
 
     // The clock fields go.
     views.main->setClockShown(false);

@@ -9,7 +9,6 @@
 // engine's; the line on screen (clock, blink, pointers' heights) is the
 // TypingLine's; the widgets are the views'.
 
-#include "app/views/BusyControls.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
 #include "exercises/LineLayout.h"
@@ -55,8 +54,6 @@ public:
     struct Steps {
         // Labels a visual-keyboard button, or its alternate title while its key is held.
         std::function<void(int index, const QString &title, int size)> setButtonLabel;
-        // Busy, key presses go unheard and the main window shows it.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
         // The keys lit on the customisation keyboard (the visual keyboards make it).
         std::function<LevelModel::Buttons()> customisationKeysLit;
     };

@@ -51,17 +51,6 @@ WindowAndDrawer::WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState 
     });
 }
 
-// ---- the busy state --------------------------------------------------------------
-
-void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
-{
-    if (busy)
-        programState.beginBusySpell();
-    else
-        programState.endBusySpell();
-    views.main->setBusy(busy, busyControls);
-}
-
 // ---- the wall ------------------------------------------------------------------
 
 void WindowAndDrawer::toggleWall()

@@ -76,7 +76,7 @@ struct Typing : ControllerFixture {
         : ControllerFixture(layout, KeyboardType::ansi, stored)
     {
         widgets().window->show();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         programState().lineStarts();
         c->settingsToArrange().drawerOpen = drawerOpen;
         if (drawerOpen) {

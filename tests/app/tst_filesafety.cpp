@@ -127,7 +127,7 @@ struct Run {
             c->settingsKeeper().loadSettings();
         }
         widgets().window->show();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         Application::instance()->setDelegate(c.get());
     }
     ~Run()
@@ -200,7 +200,7 @@ struct ClosingAnimationStandIn {
     {
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
-            programState().beginBusySpell();
+            programState().beginQuietBusySpell();
             QTimer::singleShot(0, &observer, [&c] { c.quitSequence().terminateAfterAnimation(); });
         });
     }

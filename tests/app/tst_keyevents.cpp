@@ -35,9 +35,9 @@ Q_DECLARE_METATYPE(Mode)
 static void enter(Mode mode)
 {
     if (mode == Mode::Idle)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     if (mode == Mode::Typing)
         programState().lineStarts();
     else

@@ -351,7 +351,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.lifecycle().restartAfterClosing();
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     c.housekeeping().stop();
     c.housekeeping().takeTimer(Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true));
     old = c.housekeeping().timer();
@@ -386,7 +386,7 @@ void TestLineStart::forcedQuitNoticeOnce()
     QVERIFY(alert.critical);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
 
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     QCOMPARE(Alerts::log().size(), 1);

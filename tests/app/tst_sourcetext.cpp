@@ -554,9 +554,9 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     else
         programState().leaveCustomiseMode();
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     QVERIFY(f.focusView());
     QCOMPARE(background(widgets().theApplyTextField), red);
     QVERIFY(!widgets().theRoundButton->isEnabled());
@@ -570,7 +570,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
 
     // The customise prelude turns the button off while the view has the focus.
     programState().leaveCustomiseMode();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     widgets().findTextView->clearFocus();
     QVERIFY(f.focusView());
     QVERIFY(widgets().theRoundButton->isEnabled());
@@ -615,12 +615,12 @@ void TestSourceText::keysInTheViewAreRefused()
     f.mark(30, 6);
     const auto before = f.snapshot();
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     Alerts::setResponder([answer](const AlertSpec &) { return answer; });
     QTest::keyClick(widgets().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
 
     QCOMPARE(f.snapshot(), before);
     QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
@@ -854,11 +854,11 @@ void TestSourceText::pasteIntoTheView()
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     widgets().findTextView->paste();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
 
     if (!taken) {
         QCOMPARE(f.snapshot(), before);

@@ -513,7 +513,7 @@ void TestTextImport::desktopOpenWhileBusy()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});

@@ -243,7 +243,7 @@ void Screenshots::toolbar()
     Controller &c = *f.c;
     f.awake();
     c.applicationDidFinishLaunching();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     c.toolbar().validateVisibleItems();
     QToolBar *bar = c.toolbar().bar();
     QVERIFY(bar);
