@@ -148,7 +148,7 @@ void Documents::acceptAgreement()
 
 void Documents::saveAgreement()
 {
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.save = true;
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
@@ -169,7 +169,7 @@ void Documents::saveAgreement()
         sounds.play(SoundSlot::End);
         return;
     }
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized("Cannot save file '%@': %s")
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))

@@ -64,7 +64,7 @@ void FileNotices::show(std::function<void()> then)
     }
     showing = true;
     const Notice notice = waiting.takeFirst();
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = notice.message;
     alert.informative = notice.details;
     alert.critical = true;

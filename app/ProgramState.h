@@ -55,7 +55,7 @@ public:
     bool customiseMode() const { return customiseMode_; }
     void enterCustomiseMode() { changeCustomiseMode(true); }
     void leaveCustomiseMode() { changeCustomiseMode(false); }
-    // The mode the alerts of the customise mode belong to (AlertSpec::mode):
+    // The mode the alerts of the customise mode belong to (AlertContent::mode):
     // they end with it.
     static QString customiseModeAlerts() { return QStringLiteral("customise mode"); }
     // The first build of this run (keyboards and the first line) is in progress.

@@ -276,7 +276,7 @@ void Lessons::refuseUnselectableKey()
 void Lessons::notice(const char *message, const QString &mode)
 {
     sounds.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.mode = mode;
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};

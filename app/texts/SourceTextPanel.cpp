@@ -200,7 +200,7 @@ void SourceTextPanel::findApply()
     }
     view.sourceStrip().selectSourceTextLine();
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
                                                    localized("Mark any part in the text using the mouse"));
     alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};

@@ -81,7 +81,7 @@ void TextImporter::openDocument()
     toolbar_.validateVisibleItems();
     toolbar_.select(QString());
 
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.title = localized("Klavolo - Import a Text File");
     panel.message = localized("Import an RTF file as external exercise:");
     panel.prompt = localized("Import");
@@ -185,7 +185,7 @@ void TextImporter::pasteClipboardText()
             toolbar_.select(QString());
         toolbar_.validateVisibleItems();
         sounds_.play(SoundSlot::Wrong);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
         alert.critical = true;
         Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
@@ -246,7 +246,7 @@ void TextImporter::loadText(TextOrigin origin)
 void TextImporter::showTextRefusal(TextImport::Refusal refusal, const QString &reason)
 {
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = reason.isEmpty() ? localized(TextImport::message(refusal)) : localized("The file cannot be imported.");
     alert.informative = reason;
     alert.critical = true;
@@ -264,7 +264,7 @@ bool TextImporter::refuseOtherThanRtf(const QString &path)
 void TextImporter::showOtherThanRtfRefusal()
 {
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
     alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
     alert.critical = true;

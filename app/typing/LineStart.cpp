@@ -313,7 +313,7 @@ void LineStart::showLineStartAlert()
 {
     if (lifecycle.takeForcedQuitNotice()) {
         sounds.play(SoundSlot::On);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
@@ -325,7 +325,7 @@ void LineStart::showLineStartAlert()
                && engine.line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         sounds.play(SoundSlot::On);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = QStringLiteral("%1\n\n%2%3").arg(
             localized("The first character of the text is not found in the current keyboard layout."),
             localized("You have the following layout currently set: "), keyboardLayout.currentName());

@@ -217,7 +217,7 @@ private slots:
         home = std::make_unique<QTemporaryDir>();
         answers = std::make_unique<QSignalSpy>(Application::instance(), &Application::terminateAnswered);
         Alerts::clearLog();
-        Alerts::setResponder([](const AlertSpec &) { return 1000; });
+        Alerts::setResponder([](const AlertContent &) { return 1000; });
     }
     void cleanup()
     {
@@ -383,7 +383,7 @@ private slots:
 
         r.c->housekeeping().tick();         // the housekeeping tick shows it
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec alert = Alerts::log().at(0);
+        const AlertContent alert = Alerts::log().at(0);
         QCOMPARE(alert.message, message);
         QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
@@ -460,8 +460,8 @@ private slots:
         QCOMPARE(readFile(runLog), QByteArray("the run log of the last quit"));
         const QString copy = SessionRecord::lastRunLogPath();
         QCOMPARE(QFile::exists(copy), copyKept);
-        QList<AlertSpec> aboutTheRunLog;
-        for (const AlertSpec &alert : Alerts::log())
+        QList<AlertContent> aboutTheRunLog;
+        for (const AlertContent &alert : Alerts::log())
             if (alert.message == QStringLiteral("Klavolo could not write the run log."))
                 aboutTheRunLog.append(alert);
         QCOMPARE(aboutTheRunLog.size(), 1);
@@ -570,7 +570,7 @@ private slots:
                 QVERIFY2(!QFile::exists(QDir(folder).filePath(name)), qPrintable(name));
             next.c->housekeeping().tick();
             QCOMPARE(Alerts::log().size(), 1);
-            const AlertSpec alert = Alerts::log().at(0);
+            const AlertContent alert = Alerts::log().at(0);
             QCOMPARE(alert.message, QString("Klavolo could not write the run log."));
             QVERIFY2(alert.informative.contains(runLog), qPrintable(alert.informative));
             QVERIFY2(alert.informative.contains(SessionRecord::lastRunLogPath()), qPrintable(alert.informative));
@@ -633,12 +633,12 @@ private slots:
         }
         said.restore();
         user.reset();
-        QList<AlertSpec> aboutTheSettings;
-        for (const AlertSpec &alert : Alerts::log())
+        QList<AlertContent> aboutTheSettings;
+        for (const AlertContent &alert : Alerts::log())
             if (alert.message == QStringLiteral("Klavolo could not save its settings."))
                 aboutTheSettings.append(alert);
         QCOMPARE(aboutTheSettings.size(), 1);
-        const AlertSpec alert = aboutTheSettings.at(0);
+        const AlertContent alert = aboutTheSettings.at(0);
         QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
         QCOMPARE(said.lines("Klavolo could not save its settings."), 1);

@@ -280,7 +280,7 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
 {
     // The panels are children of the main window: their controls must still be wired once.
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1001; });
+    Alerts::setResponder([](const AlertContent &) { return 1001; });
     widgets().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);

@@ -484,10 +484,10 @@ void TestMainWindowView::lineAndModeReachTheMenusThroughTheState()
     QVERIFY(view->commandChecked(Command::CustomiseMode));
     QVERIFY(!view->commandChecked(Command::TypingMode));
 
-    AlertSpec modeAlert;
+    AlertContent modeAlert;
     modeAlert.message = QStringLiteral("of the mode");
     modeAlert.mode = ProgramState::customiseModeAlerts();
-    AlertSpec otherAlert;
+    AlertContent otherAlert;
     otherAlert.message = QStringLiteral("of no mode");
     QList<int> answers;
     Alerts::beginSheet(view->window(), modeAlert, [&answers](int code, bool) { answers.append(code); });

@@ -487,7 +487,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     s.start();
     Alerts::clearLog();
     int answer = 1001;
-    Alerts::setResponder([&](const AlertSpec &) { return answer; });
+    Alerts::setResponder([&](const AlertContent &) { return answer; });
     widgets(s.mainWindow()).prefsPanel->show();
     s.c->settingsKeeper().restoreDefaultSettings();
     QVERIFY(widgets(s.mainWindow()).prefsPanel->isHidden());

@@ -221,7 +221,7 @@ int inkIn(QAbstractScrollArea *view, const QRect &rect)
 QStringList messages()
 {
     QStringList shown;
-    for (const AlertSpec &a : Alerts::log())
+    for (const AlertContent &a : Alerts::log())
         shown << a.message;
     return shown;
 }
@@ -513,10 +513,10 @@ void TestSourceText::applyWithoutAMark()
     QVERIFY(f.focusView());
     f.mark(10, 0);   // a click without dragging
     const auto before = f.snapshot();
-    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+    Alerts::setResponder([answer](const AlertContent &) { return answer; });
     widgets().theRoundButton->click();
 
-    const QList<AlertSpec> shown = Alerts::log();
+    const QList<AlertContent> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].message, QStringLiteral("Nothing is selected\n\nMark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
@@ -618,7 +618,7 @@ void TestSourceText::keysInTheViewAreRefused()
         programState().beginQuietBusySpell();
     else
         programState().endQuietBusySpell();
-    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+    Alerts::setResponder([answer](const AlertContent &) { return answer; });
     QTest::keyClick(widgets().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     programState().endQuietBusySpell();
 
@@ -631,7 +631,7 @@ void TestSourceText::keysInTheViewAreRefused()
         QVERIFY(focused(widgets().findTextView));
         return;
     }
-    const QList<AlertSpec> shown = Alerts::log();
+    const QList<AlertContent> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].message, QStringLiteral("Mark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));

@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         TimerDriver::setManual(true);
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton + 1; });
         Alerts::clearLog();
     }
     void cleanup() { Alerts::setResponder({}); }

@@ -87,7 +87,7 @@ void Screenshots::init()
 {
     Random::seed(20240611);
     TimerDriver::setManual(true);
-    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
 }
 
 void Screenshots::cleanup()
