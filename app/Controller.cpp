@@ -20,6 +20,7 @@
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/TypingSession.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
@@ -105,7 +106,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
-                            .changeLayout = [this] { typingSession().changeLayout(); },
+                            .changeLayout = [this] { sessionInterruption().changeLayout(); },
                             .wall = [this] { return visualKeyboards_ ? visualKeyboards_->wall() : nullptr; }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
@@ -198,14 +199,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
-                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
-                             housekeeping(), linePlacement(), fingerGuide(), views()},
+                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), linePlacement(), fingerGuide(),
+                             views()},
         TypingSession::Steps{
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
             .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
-    connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
+    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
+    sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
+        programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
+        views()});
+    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
             &Controller::closingAnimationRequested);
 
     // The answer to a terminate request; the quit commands and the closing
@@ -231,13 +236,15 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
         LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
-                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
-                         sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
-        LineStart::Steps{.startTypingLine = [this] { typingSession().startTypingLine(); },
-                         .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
+                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(), toolbar(),
+                         documents(), linePlacement(), fingerGuide()},
+        LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
+    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

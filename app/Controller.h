@@ -171,6 +171,8 @@ public:
     // counters and the session's interruption by a layout change.
     class TypingSession &typingSession() { return *typingSession_; }
     const class TypingSession &typingSession() const { return *typingSession_; }
+    // The session's interruption by a layout or appearance change.
+    class SessionInterruption &sessionInterruption() { return *sessionInterruption_; }
     // The answer to a terminate request and the quit-time sequence.
     QuitSequence &quitSequence() { return *quitSequence_; }
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
@@ -256,6 +258,7 @@ private:
 
     std::shared_ptr<class TypingEngine> typingEngine;
     std::unique_ptr<class TypingSession> typingSession_;
+    std::unique_ptr<class SessionInterruption> sessionInterruption_;
 
     std::unique_ptr<QuitSequence> quitSequence_;
 

@@ -18,6 +18,7 @@
 #include "app/keyboards/VisualKeyboards.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/typing/TypingSession.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -258,7 +259,7 @@ void Interface::wireButtons(Controller &c)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.documents(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
-    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
+    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.sessionInterruption(), &SessionInterruption::changeLayout);
     // A close request on a panel the start-up waits for.
     using WaitingPanel = KeyboardTypeChooser::WaitingPanel;
     const struct { QDialog *window; WaitingPanel panel; } waitingPanels[] = {

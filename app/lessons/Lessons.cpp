@@ -67,6 +67,12 @@ Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, Importe
 
 // ---- the level change ---------------------------------------------------------------
 
+void Lessons::takeLevelOfRules(int level)
+{
+    views.main->selectLevel(level);
+    changeLevel(Origin::Program);
+}
+
 void Lessons::changeLevel(Origin origin)
 {
     // An imported text is given up.

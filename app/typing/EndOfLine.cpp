@@ -9,7 +9,6 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
-#include "app/lessons/Lessons.h"
 #include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
 #include "app/typing/TypingLine.h"
@@ -49,8 +48,7 @@ void TypingSession::rightTerminator()
     const ExerciseCounters &k = engine.counters();
     const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
-        views.main->selectLevel(decision.newLevel);
-        lessons.changeLevel(Lessons::Origin::Program);
+        emit levelChosenByRules(decision.newLevel);
         return;
     }
     emit nextLineRequested();

@@ -69,6 +69,12 @@ void Housekeeping::stop()
         timer_->invalidate();
 }
 
+void Housekeeping::restWhileLineComesIn()
+{
+    if (!lifecycle_.restartPending())
+        stop();
+}
+
 void Housekeeping::takeTimer(Timer *timer)
 {
     if (timer_ && timer_ != timer)

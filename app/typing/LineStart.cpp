@@ -83,7 +83,7 @@ LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
     : QObject(parent), views(parts.views), settings(parts.settingsChanges.settings()), settingsChanges(parts.settingsChanges), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
-      sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
+      sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle),
       sounds(parts.sounds), toolbar(parts.toolbar), documents(parts.documents), linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide), steps(std::move(steps))
 {
@@ -177,8 +177,7 @@ void LineStart::bringLineIn()
     const double centre = linePlacement.placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!keyboardLayout.map().rightToLeft)
         linePlacement.placePointers(centre);
-    if (!lifecycle.restartPending())
-        housekeeping.stop();
+    emit lineComingIn();
     if (textMode.textLineScrolls() && !importedText.first()) {
         LineLayout::Frame frame = linePlacement.lineFrame(LineField::Typing);
         frame.y = 0;
@@ -243,10 +242,8 @@ void LineStart::beginTyping()
     sounds.play(SoundSlot::Begin);
     showLineStartAlert();
 
-    // The housekeeping timer runs again (a running one is replaced, never doubled).
-    housekeeping.start();
-    // The typing engine takes the line: cursor at its start, clock armed.
-    steps.startTypingLine();
+    // The housekeeping timer runs again and the typing engine takes the line.
+    emit typingStarts();
 }
 
 // The source-text controls by mode: a text line offers its source text, a

@@ -18,7 +18,6 @@ class SettingsChanges;
 struct Views;
 class Documents;
 class FingerGuide;
-class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
@@ -55,7 +54,6 @@ public:
         TextImporter &textImporter;
         SourceTextPanel &sourceTextPanel;
         Lifecycle &lifecycle;
-        Housekeeping &housekeeping;
         Sounds &sounds;
         Toolbar &toolbar;
         Documents &documents;
@@ -65,8 +63,6 @@ public:
     // What the line start asks of the rest of the program (the controller
     // hands in its operations).
     struct Steps {
-        // The typing engine takes the rendered line (clock armed).
-        std::function<void()> startTypingLine;
         // The clock fields show `status` in `colour`.
         std::function<void(const QString &status, const QColor &colour)> showClock;
         // The store the settings are saved to (none in some tests).
@@ -101,6 +97,14 @@ public:
     // keyboard settings (1001) or a help page on switching layouts (1002).
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
+signals:
+    // The line is about to come in: the housekeeping tick rests meanwhile.
+    void lineComingIn();
+    // The line is in place and the window ready: the housekeeping tick runs
+    // again and the typing engine takes the line (cursor at its start, clock
+    // armed), in that order.
+    void typingStarts();
+
 private:
     const Views &views;
     const Settings &settings;
@@ -115,7 +119,6 @@ private:
     TextImporter &textImporter;
     SourceTextPanel &sourceTextPanel;
     Lifecycle &lifecycle;
-    Housekeeping &housekeeping;
     Sounds &sounds;
     Toolbar &toolbar;
     Documents &documents;

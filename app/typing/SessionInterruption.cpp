@@ -1,10 +1,10 @@
-// The exercise summary block with its fold, and the session interruption
-// `changeLayout:`: when the keyboard layout or the appearance changes, the
-// open stretch of lines is summed up in the session log, the main window goes
-// busy and the closing animation runs with a restart pending, so that it ends
-// in the rebuild of keyboard and line (restart:) instead of a quit.
+// The session interruption: when the keyboard layout or the appearance
+// changes, the open stretch of lines is summed up in the session log, the
+// main window goes busy and the closing animation runs with a rebuild
+// pending, so that it ends in the rebuild of keyboard and line instead of a
+// quit.
 
-#include "app/typing/TypingSession.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/Lifecycle.h"
@@ -30,16 +30,14 @@
 
 #include "widgets/Controls.h"
 
-// ---- the exercise summary block and the fold ------------------------------------------
-
-void TypingSession::foldExerciseCounters(bool resetBrownString)
+SessionInterruption::SessionInterruption(const Parts &parts, QObject *parent)
+    : QObject(parent), programState(parts.programState), lifecycle(parts.lifecycle), engine(parts.engine),
+      keyboardLayout(parts.keyboardLayout), levelBook(parts.levelBook), sessionRecord(parts.sessionRecord),
+      housekeeping(parts.housekeeping), sounds(parts.sounds), views(parts.views)
 {
-    engine.foldCounters(resetBrownString);
 }
 
-// ---- changeLayout: -------------------------------------------------------------------------
-
-void TypingSession::changeLayout()
+void SessionInterruption::changeLayout()
 {
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
@@ -55,14 +53,14 @@ void TypingSession::changeLayout()
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
     if (engine.clockArmed()) {
-        abandonTypingLine();
+        engine.abandonLine();
         views.main->setMetronomeOn(false);
         views.main->setCommandEnabled(MainWindowView::Command::Metronome, false);
     }
 
     // The open stretch is summed up.
     if (sessionRecord.closeStretch())
-        foldExerciseCounters(true);
+        engine.foldCounters(true);
 
     // Busy.
     housekeeping.stop();

@@ -3,9 +3,9 @@
 // the typing engine judges it and the session shows what the engine asks for
 // (line colours, finger hints, pointers, sounds, the clock fields, the speed
 // field, the drawer).  It closes a finished line at its terminator (the level
-// rules, the next line) or blinks at a wrong one, changes the typing priority,
-// folds the exercise counters, and interrupts the session when the layout or
-// the appearance changes.  The line, the cursor and the counters are the
+// rules, the next line) or blinks at a wrong one, changes the typing priority
+// and folds the exercise counters (the session's interruption when the layout
+// or the appearance changes is SessionInterruption's).  The line, the cursor and the counters are the
 // engine's; the line on screen (clock, blink, pointers' heights) is the
 // TypingLine's; the widgets are the views'.
 
@@ -27,13 +27,10 @@ struct TypingSettings;
 struct Views;
 namespace RunLogLine { struct Input; }
 class FingerGuide;
-class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
 class LinePlacement;
-class Lessons;
-class Lifecycle;
 class ProgramState;
 class QColor;
 class SessionRecord;
@@ -70,9 +67,6 @@ public:
         TextMode &textMode;
         SessionRecord &sessionRecord;
         LevelBook &levelBook;
-        Lessons &lessons;
-        Lifecycle &lifecycle;
-        Housekeeping &housekeeping;
         // The typing line's placing and the finger hints on the visual keyboard.
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
@@ -141,20 +135,16 @@ public:
     // hint goes.
     void forgetPendingMistake();
 
-    // ---- the session's counters and its interruption -----------------------------------------
+    // ---- the session's counters ------------------------------------------------------------
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
-    // The session interruption (layout switch, appearance change): the open
-    // stretch is summed up, the main window goes busy and the closing
-    // animation ends in a restart instead of a quit.
-    void changeLayout();
 
 signals:
     // The finished line is closed and the level stays: the next exercise line.
     void nextLineRequested();
-    // The session is interrupted: the closing animation, ending in a restart.
-    void closingAnimationRequested();
+    // The finished line is closed and the level rules chose another level.
+    void levelChosenByRules(int level);
 
 private:
     const Settings &settings;
@@ -167,9 +157,6 @@ private:
     TextMode &textMode;
     SessionRecord &sessionRecord;
     LevelBook &levelBook;
-    Lessons &lessons;
-    Lifecycle &lifecycle;
-    Housekeeping &housekeeping;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
     const Views &views;
