@@ -236,12 +236,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
         LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
-                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(), toolbar(),
-                         documents(), linePlacement(), fingerGuide()},
+                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(),
+                         linePlacement(), fingerGuide()},
         LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
+    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
     connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
     connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
     connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);

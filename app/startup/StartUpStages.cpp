@@ -75,6 +75,16 @@ StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &pro
 {
 }
 
+void StartUpStages::lineInPlace()
+{
+    if (lifecycle.lastRunWasForcedToQuit())
+        toolbar.resetToDefaultSet();
+    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
+        toolbar.show();
+    programState.firstBuildEnds();
+    documents.startUpOver();
+}
+
 void StartUpStages::beginStartUp()
 {
     programState.beginBusySpell(BusyControls::WorkingAndApplyButton);

@@ -84,7 +84,7 @@ LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle),
-      sounds(parts.sounds), toolbar(parts.toolbar), documents(parts.documents), linePlacement(parts.linePlacement),
+      sounds(parts.sounds), linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide), steps(std::move(steps))
 {
 }
@@ -226,19 +226,14 @@ void LineStart::beginTyping()
     if (importedText.isWeb() || importedText.drop())
         openSourceTextOfImport();
 
-    // After a forced quit the default sounds and the default toolbar come back.
-    if (lifecycle.lastRunWasForcedToQuit()) {
+    // After a forced quit the default sounds come back; the start-up's stages
+    // take the line in place (the toolbar, the end of the first build).
+    if (lifecycle.lastRunWasForcedToQuit())
         sounds.restoreDefaults();
-        toolbar.resetToDefaultSet();
-    }
-    // The toolbar, when it is to be shown.
-    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
-        toolbar.show();
+    emit lineInPlace();
 
     showTypingStatus();
     views.main->focusTypingField();
-    programState.firstBuildEnds();
-    documents.startUpOver();
     sounds.play(SoundSlot::Begin);
     showLineStartAlert();
 

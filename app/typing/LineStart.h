@@ -16,7 +16,6 @@
 struct Settings;
 class SettingsChanges;
 struct Views;
-class Documents;
 class FingerGuide;
 class ImportedText;
 class KeyboardLayout;
@@ -32,7 +31,6 @@ class Sounds;
 class SourceTextPanel;
 class TextImporter;
 class TextMode;
-class Toolbar;
 class TypingEngine;
 class TypingLine;
 
@@ -55,8 +53,6 @@ public:
         SourceTextPanel &sourceTextPanel;
         Lifecycle &lifecycle;
         Sounds &sounds;
-        Toolbar &toolbar;
-        Documents &documents;
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
     };
@@ -98,6 +94,9 @@ public:
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
 signals:
+    // The line is in place and the typing interface up: the start-up's
+    // stages show the toolbar and end the first build.
+    void lineInPlace();
     // The line is about to come in: the housekeeping tick rests meanwhile.
     void lineComingIn();
     // The line is in place and the window ready: the housekeeping tick runs
@@ -120,8 +119,6 @@ private:
     SourceTextPanel &sourceTextPanel;
     Lifecycle &lifecycle;
     Sounds &sounds;
-    Toolbar &toolbar;
-    Documents &documents;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
     Steps steps;
