@@ -149,7 +149,7 @@ public:
     // The start-up's stages: the busy beginning, the appearance, the agreement,
     // the fades and the first line at their end.
     StartUpStages &startUpStages() { return *startUpStages_; }
-    // The main window's busy state and requests, the wall, the Window menu, the
+    // The main window's requests, the wall, the Window menu, the
     // drawer's toggle, guards and preferences, the windows as the application
     // is activated, hidden and reopened.
     WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
