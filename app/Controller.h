@@ -44,16 +44,7 @@
 #include "app/texts/TextImporter.h"
 #include "app/texts/TextMode.h"
 #include "engine/KeyGuidance.h"
-#include "exercises/LevelModel.h"
-#include "exercises/LineLayout.h"
-#include "exercises/RenderedLine.h"
-#include "exercises/TrainingLevels.h"
-#include "keyboard/LayoutMap.h"
 #include "settings/Settings.h"
-#include "text/StyledText.h"
-#include "platform/Timer.h"
-#include "widgets/TickAnimation.h"
-#include "text/Values.h"
 
 class SettingsStore;
 class SessionRecord;

@@ -27,7 +27,6 @@
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
 #include "text/Rtf.h"

@@ -11,7 +11,6 @@
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 
 #include "platform/OutsideFile.h"
 #include "platform/Paths.h"

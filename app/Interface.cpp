@@ -26,7 +26,6 @@
 #include "app/SourceTextView.h"
 #include "widgets/CloseRequests.h"
 #include "widgets/Controls.h"
-#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
 

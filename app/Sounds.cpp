@@ -18,7 +18,6 @@
 #include "settings/Settings.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/MainWindow.h"
 #include "app/settings/SettingsChanges.h"
 
 #include <QComboBox>

@@ -25,8 +25,6 @@
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
-#include "widgets/Alert.h"
-#include "widgets/KeyButton.h"
 #include "widgets/FontPanel.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"

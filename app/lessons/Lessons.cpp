@@ -28,7 +28,6 @@
 #include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
-#include "widgets/StyledTextPainter.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "platform/FileAttributes.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"

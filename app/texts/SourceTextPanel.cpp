@@ -21,11 +21,8 @@
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "exercises/TextImport.h"
-#include "exercises/TextSource.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "widgets/Drawer.h"
 #include "platform/WindowAnimation.h"
 
 #include <QAction>

@@ -9,7 +9,6 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
-#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
 #include "app/typing/TypingLine.h"
 #include "settings/Settings.h"
@@ -19,7 +18,6 @@
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "widgets/StyledTextField.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -28,7 +28,6 @@
 #include "widgets/Controls.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/FontPanel.h"
-#include "text/Localization.h"
 
 #include <QAction>
 #include <QButtonGroup>

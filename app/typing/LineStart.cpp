@@ -14,7 +14,6 @@
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
-#include "app/Toolbar.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/LevelBook.h"
 #include "app/texts/ImportedText.h"
@@ -36,13 +35,9 @@
 #include "exercises/LineGenerator.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
-#include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
-#include "widgets/Appearance.h"
-#include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 #include "platform/StartupTrace.h"
 
 #include <utility>

@@ -12,13 +12,11 @@
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
-#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
 #include "app/typing/Housekeeping.h"
 #include "settings/Settings.h"
 
 #include "engine/TypingEngine.h"
-#include "text/Localization.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,7 +26,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "widgets/Controls.h"
 
 SessionInterruption::SessionInterruption(const Parts &parts, QObject *parent)
     : QObject(parent), programState(parts.programState), lifecycle(parts.lifecycle), engine(parts.engine),

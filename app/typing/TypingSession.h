@@ -11,9 +11,6 @@
 
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
-#include "exercises/LineLayout.h"
-#include "exercises/RenderedLine.h"
-#include "text/StyledText.h"
 
 #include <QObject>
 #include <QString>

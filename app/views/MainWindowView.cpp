@@ -18,7 +18,6 @@
 #include "widgets/StyledTextField.h"
 #include "widgets/StyledTextPainter.h"
 #include "widgets/StartupTrace.h"
-#include "widgets/TopLevelWindows.h"
 #include "views/Wall.h"
 #include "app/PromptField.h"
 #include "widgets/KeyButton.h"

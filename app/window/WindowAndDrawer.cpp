@@ -23,7 +23,6 @@
 #include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
-#include "views/Wall.h"
 #include "widgets/Controls.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"

@@ -14,8 +14,6 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-#include "views/AboutWindow.h"
-#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/FileDialogs.h"

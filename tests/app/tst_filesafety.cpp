@@ -12,7 +12,6 @@
 #include "app/Interface.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "views/Wall.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
@@ -20,7 +19,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
 #include "platform/HistoryFile.h"
-#include "platform/Paths.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 

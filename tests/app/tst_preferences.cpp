@@ -4,7 +4,6 @@
 #include "tests/TestFixture.h"
 #include "app/PreferencesPanel.h"
 
-#include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"

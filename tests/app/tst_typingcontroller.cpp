@@ -15,7 +15,6 @@
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
 
-#include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"

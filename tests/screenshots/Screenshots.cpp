@@ -16,13 +16,10 @@
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "program/ToolbarModel.h"
 #include "text/Random.h"
-#include "views/AboutWindow.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "widgets/StyledTextField.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
