@@ -1,6 +1,6 @@
 #pragma once
 // Connects a control of the interface to the operation it calls, on the
-// object that owns the operation (the controller or a concern of its).
+// part that owns the operation (the controller keeps no control's handler).
 //
 // A control has one connection to one handler: wiring it again changes the
 // handler it calls and keeps the one connection, so each use of the control

@@ -20,15 +20,14 @@
 #include "app/typing/LinePlacement.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/TypingSession.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
-#include "platform/KeyboardType.h"
 #include "widgets/Appearance.h"
-#include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -40,7 +39,6 @@
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
 #include "platform/Paths.h"
-#include "platform/OutputMute.h"
 #include "text/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
@@ -105,7 +103,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
                             .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
                             .showAppearance = [this] { startUpStages().showAppearance(); },
-                            .changeLayout = [this] { typingSession().changeLayout(); },
+                            .changeLayout = [this] { sessionInterruption().changeLayout(); },
                             .wall = [this] { return visualKeyboards_ ? visualKeyboards_->wall() : nullptr; }});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
@@ -123,7 +121,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
         housekeeping(), lifecycle(), views(),
         CustomiseMode::Steps{
-            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .closeSourceText =
                 [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
             .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
@@ -163,8 +160,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
         preferencesPanel(), toolbar(), documents(),
         VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
-                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); },
-                               .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
+                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); }});
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -173,8 +169,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
             const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
         },
-        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); },
-                                   [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); }});
+        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); }});
     connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
@@ -201,15 +196,18 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
-                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), lessons(), lifecycle(),
-                             housekeeping(), linePlacement(), fingerGuide(), views()},
+                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), linePlacement(), fingerGuide(),
+                             views()},
         TypingSession::Steps{
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
-            .setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
             .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
         });
     connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
-    connect(typingSession_.get(), &TypingSession::closingAnimationRequested, this,
+    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
+    sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
+        programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
+        views()});
+    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
             &Controller::closingAnimationRequested);
 
     // The answer to a terminate request; the quit commands and the closing
@@ -235,14 +233,16 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
         LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
-                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), housekeeping(),
-                         sounds(), toolbar(), documents(), linePlacement(), fingerGuide()},
-        LineStart::Steps{.setBusy = [this](bool busy, BusyControls controls) { windowAndDrawer().setBusy(busy, controls); },
-                         .startTypingLine = [this] { typingSession().startTypingLine(); },
-                         .showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
+                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(),
+                         linePlacement(), fingerGuide()},
+        LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
     connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
+    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
+    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.

@@ -27,7 +27,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/views/BusyControls.h"
 #include "app/ApplicationDelegate.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
@@ -45,16 +44,7 @@
 #include "app/texts/TextImporter.h"
 #include "app/texts/TextMode.h"
 #include "engine/KeyGuidance.h"
-#include "exercises/LevelModel.h"
-#include "exercises/LineLayout.h"
-#include "exercises/RenderedLine.h"
-#include "exercises/TrainingLevels.h"
-#include "keyboard/LayoutMap.h"
 #include "settings/Settings.h"
-#include "text/StyledText.h"
-#include "platform/Timer.h"
-#include "widgets/TickAnimation.h"
-#include "text/Values.h"
 
 class SettingsStore;
 class SessionRecord;
@@ -150,7 +140,7 @@ public:
     // The start-up's stages: the busy beginning, the appearance, the agreement,
     // the fades and the first line at their end.
     StartUpStages &startUpStages() { return *startUpStages_; }
-    // The main window's busy state and requests, the wall, the Window menu, the
+    // The main window's requests, the wall, the Window menu, the
     // drawer's toggle, guards and preferences, the windows as the application
     // is activated, hidden and reopened.
     WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
@@ -172,6 +162,8 @@ public:
     // counters and the session's interruption by a layout change.
     class TypingSession &typingSession() { return *typingSession_; }
     const class TypingSession &typingSession() const { return *typingSession_; }
+    // The session's interruption by a layout or appearance change.
+    class SessionInterruption &sessionInterruption() { return *sessionInterruption_; }
     // The answer to a terminate request and the quit-time sequence.
     QuitSequence &quitSequence() { return *quitSequence_; }
     // The end of launching: ends the "launching" state (Lifecycle::launching) and
@@ -257,6 +249,7 @@ private:
 
     std::shared_ptr<class TypingEngine> typingEngine;
     std::unique_ptr<class TypingSession> typingSession_;
+    std::unique_ptr<class SessionInterruption> sessionInterruption_;
 
     std::unique_ptr<QuitSequence> quitSequence_;
 

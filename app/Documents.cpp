@@ -27,7 +27,6 @@
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
 #include "text/Rtf.h"
@@ -148,7 +147,7 @@ void Documents::acceptAgreement()
 
 void Documents::saveAgreement()
 {
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.save = true;
     panel.title = localized("Klavolo - Save License");
     panel.message = localized("Save license as:");
@@ -169,7 +168,7 @@ void Documents::saveAgreement()
         sounds.play(SoundSlot::End);
         return;
     }
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized("Cannot save file '%@': %s")
                         .replace(QStringLiteral("%@"), QStringLiteral("%1"))
                         .replace(QStringLiteral("%s"), QStringLiteral("%2"))

@@ -11,7 +11,6 @@
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 
 #include "platform/OutsideFile.h"
 #include "platform/Paths.h"
@@ -64,7 +63,7 @@ void FileNotices::show(std::function<void()> then)
     }
     showing = true;
     const Notice notice = waiting.takeFirst();
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = notice.message;
     alert.informative = notice.details;
     alert.critical = true;

@@ -18,6 +18,7 @@
 #include "app/keyboards/VisualKeyboards.h"
 #include "app/quit/ClosingAnimation.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/typing/TypingSession.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -25,18 +26,23 @@
 #include "app/SourceTextView.h"
 #include "widgets/CloseRequests.h"
 #include "widgets/Controls.h"
-#include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/TopLevelWindows.h"
 
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
-#include "views/ui_MainWindow.h"   // the form, for the wiring
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
 #include "app/views/KeyboardTypeChooserView.h"
 #include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
+// The forms, for the wiring.
+#include "views/ui_AboutWindow.h"
+#include "views/ui_HelpPanel.h"
+#include "views/ui_KeyboardTypeChooser.h"
+#include "views/ui_LicensePanel.h"
+#include "views/ui_MainWindow.h"
+#include "views/ui_PreferencesPanel.h"
 #include "platform/KeyboardType.h"
 #include "program/ToolbarModel.h"
 
@@ -67,7 +73,7 @@ struct Interface::Forms {
     const Ui::LicensePanel &license = licenseView.ui();
     const Ui::HelpPanel &help = helpView.ui();
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
-    const Ui::PreferencesPanel &prefs = prefsView.form;
+    const Ui::PreferencesPanel &prefs = prefsView.ui();
     QList<QWidget *> windows;
     QList<QButtonGroup *> matrices;
 
@@ -252,7 +258,7 @@ void Interface::wireButtons(Controller &c)
         ControlWiring::wire(b.button, &QAbstractButton::clicked, c.documents(), b.handler);
     ControlWiring::wire(f.main.editButton, &QAbstractButton::clicked, c.customiseMode(), &CustomiseMode::customize);
     ControlWiring::wire(f.main.drawerButton, &QAbstractButton::clicked, c.windowAndDrawer(), &WindowAndDrawer::toggleDrawer);
-    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.typingSession(), &TypingSession::changeLayout);
+    ControlWiring::wire(f.main.theSwitch, &QAbstractButton::clicked, c.sessionInterruption(), &SessionInterruption::changeLayout);
     // A close request on a panel the start-up waits for.
     using WaitingPanel = KeyboardTypeChooser::WaitingPanel;
     const struct { QDialog *window; WaitingPanel panel; } waitingPanels[] = {

@@ -1,9 +1,9 @@
 #pragma once
-// Makes the program's windows and panels through their views, hands the
-// controller its references to their controls (typed assignments from the
-// views' forms) and connects each control to the controller operation it
-// calls, from tables written per kind of control (buttons, pop-ups,
-// matrices, the metronome's stepper and field, menu items).
+// Makes the program's windows and panels through their views, fills in the
+// views the controller hands to the parts, and connects each control to the
+// operation of the part that owns it (reading the views' forms), from tables
+// written per kind of control (buttons, pop-ups, matrices, the metronome's
+// stepper and field, menu items).
 
 #include <QList>
 #include <memory>

@@ -240,7 +240,7 @@ void MainWindow::keyDown(const KeyEventData &event)
         if (flags & ModifierFlags::capsLock) {
             if (sounds_) {
                 sounds_->play(SoundSlot::Wrong);
-                AlertSpec alert;
+                AlertContent alert;
                 alert.message = localized("Caps Lock Mode is not supported during selection - you must switch it off");
                 alert.critical = true;
                 alert.mode = ProgramState::customiseModeAlerts();

@@ -197,7 +197,7 @@ void PreferencesPanel::makeWindowTextured()
     settingsChanges.set(Setting::windowIsTextured, true);
     TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
-    const AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
+    const AlertContent alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
     Alerts::beginSheet(views.main->window(), alert, [this](int, bool) { steps.quit(); });
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// What the program is doing and the visual keyboard's buttons: the state that the controller and the main window's
-// key handling, prompt field and source-text view read.  The controller owns
-// the one instance and hands it to those windows when it makes or connects
-// them.  It changes through calls named for what happens, and announces when
-// the wall comes and goes.
+// What the program is doing and the visual keyboard's buttons: the state that
+// the parts and the main window's key handling, prompt field and source-text
+// view read.  The controller owns the one instance and hands it to the parts
+// and windows when it makes them.  It changes through calls named for what
+// happens, and announces what the windows show of it: a busy spell, a line's
+// start and end, the customise mode and the wall.  The main window's view
+// listens (busy indicator, working controls, menus, check marks); the parts
+// set the state and leave the window to follow it.
+
+#include "app/views/BusyControls.h"
 
 #include <QList>
 #include <QObject>
@@ -22,19 +27,35 @@ public:
     // ---- what the program is doing -------------------------------------------------------
     // Busy: key presses are ignored and a quit is answered at once.
     bool busy() const { return busy_; }
-    // A busy spell begins (a rebuild, a scroll-in, a mode switch, …) or ends.
-    void beginBusySpell() { busy_ = true; }
-    void endBusySpell() { busy_ = false; }
+    // A busy spell that the main window shows begins (a rebuild, a line's
+    // end, a mode switch, …) or ends: busyChanged tells it with the working
+    // controls it covers.
+    void beginBusySpell(BusyControls controls = BusyControls::Working) { changeBusy(true, controls); }
+    void endBusySpell(BusyControls controls = BusyControls::Working) { changeBusy(false, controls); }
+    // A quiet spell: key presses go unheard for a moment (the window's resize,
+    // a paste being taken in) and the window shows nothing of it.
+    void beginQuietBusySpell() { busy_ = true; }
+    void endQuietBusySpell() { busy_ = false; }
     // An exercise line is being typed.
     bool lineBeingTyped() const { return lineBeingTyped_; }
-    // The typing of a line starts, or the line is finished or given up.
-    void lineStarts() { lineBeingTyped_ = true; }
-    void lineEnds() { lineBeingTyped_ = false; }
-    // Customise mode: the keys of the exercises are being chosen.
+    // The typing of a line starts, or the line is finished or given up
+    // (lineStarted, lineEnded tell it).
+    void lineStarts()
+    {
+        lineBeingTyped_ = true;
+        emit lineStarted();
+    }
+    void lineEnds()
+    {
+        lineBeingTyped_ = false;
+        emit lineEnded();
+    }
+    // Customise mode: the keys of the exercises are being chosen
+    // (customiseModeChanged tells when it turns).
     bool customiseMode() const { return customiseMode_; }
-    void enterCustomiseMode() { customiseMode_ = true; }
-    void leaveCustomiseMode() { customiseMode_ = false; }
-    // The mode the alerts of the customise mode belong to (AlertSpec::mode):
+    void enterCustomiseMode() { changeCustomiseMode(true); }
+    void leaveCustomiseMode() { changeCustomiseMode(false); }
+    // The mode the alerts of the customise mode belong to (AlertContent::mode):
     // they end with it.
     static QString customiseModeAlerts() { return QStringLiteral("customise mode"); }
     // The first build of this run (keyboards and the first line) is in progress.
@@ -89,10 +110,29 @@ public:
     void capsLockOverlayMade(QWidget *overlay) { capsLockOverlay_ = overlay; }
 
 signals:
+    // A busy spell the window shows began (true) or ended (false), covering `controls`.
+    void busyChanged(bool busy, BusyControls controls);
+    // The typing of a line started; the line was finished or given up.
+    void lineStarted();
+    void lineEnded();
+    // The customise mode was entered (true) or left (false).
+    void customiseModeChanged(bool on);
     // The wall came (true) or went (false).
     void wallShownChanged(bool shown);
 
 private:
+    void changeBusy(bool busy, BusyControls controls)
+    {
+        busy_ = busy;
+        emit busyChanged(busy, controls);
+    }
+    void changeCustomiseMode(bool on)
+    {
+        if (customiseMode_ == on)
+            return;
+        customiseMode_ = on;
+        emit customiseModeChanged(on);
+    }
     void changeWallShown(bool shown)
     {
         if (wallShown_ == shown)

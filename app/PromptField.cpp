@@ -133,7 +133,7 @@ void PromptField::dropEvent(QDropEvent *event)
 void PromptField::refuseDrop()
 {
     playSlot(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
     alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
     alert.critical = true;

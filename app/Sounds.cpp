@@ -18,7 +18,6 @@
 #include "settings/Settings.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/MainWindow.h"
 #include "app/settings/SettingsChanges.h"
 
 #include <QComboBox>
@@ -160,7 +159,7 @@ void Sounds::assignFile(QComboBox *popUp)
         return;
     play(SoundSlot::On);
     const QString name = SoundPlayer::customSoundName(s);
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.title = localized("Klavolo - Sound Customization");
     panel.message = localized("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV or AU file):");
     panel.prompt = localized("Assign");
@@ -191,7 +190,7 @@ void Sounds::assignFile(QComboBox *popUp)
     if (!problem.isEmpty()) {
         backToConfirmed();
         play(SoundSlot::Wrong);
-        AlertSpec alert;
+        AlertContent alert;
         if (SoundFileDecoder::isMidi(path)) {
             alert.message = localized("MIDI files are not played.");
             alert.informative = QStringLiteral("%1\n%2").arg(
@@ -214,7 +213,7 @@ void Sounds::assignFile(QComboBox *popUp)
     confirmed[size_t(s + 1)] = custom;
     player().playAfresh(name);
     if (cut) {
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = localized("The sound file is longer than a sound needs.");
         alert.informative = QStringLiteral("%1\n%2").arg(
             QFileInfo(path).fileName(),

@@ -572,7 +572,7 @@ void SourceTextView::keyPressEvent(QKeyEvent *event)
         return;
     playSlot(SoundSlot::Wrong);
     selectCurrentLine();
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized("Mark any part in the text using the mouse");
     alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};
     alert.critical = true;

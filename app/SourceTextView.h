@@ -46,7 +46,7 @@ public:
     // The sounds the view plays (none until it is given them).
     void setSounds(Sounds *sounds) { sounds_ = sounds; }
 
-    // What the view speaks to, the controller's controls too: the typing
+    // What the view speaks to, the main window's controls too: the typing
     // line's field, the two labels, the main window and the apply button.
     void setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
                     QWidget *window, QPushButton *theRoundButton);

@@ -59,7 +59,7 @@ void UpdateCheckAndWebLinks::checkFinished(bool failed, const QByteArray &page)
 {
     const UpdateCheck::Outcome outcome = UpdateCheck::evaluate(failed, page, UpdateCheck::programRelease);
     ProgramState &state = programState;
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1").arg(localized("Checking for Updates:"));
     if (outcome == UpdateCheck::Outcome::Update) {
         sounds.play(SoundSlot::On);
@@ -104,7 +104,7 @@ void UpdateCheckAndWebLinks::offerDonation()
     if (views.about)
         views.about->window()->hide();
     sounds.play(SoundSlot::On);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2\n%3").arg(localized("To be able to donate, you must be online now"),
                                                        localized("Donate web page will be opened in your default web browser"),
                                                        localized("Application will be terminated"));
@@ -129,7 +129,7 @@ void UpdateCheckAndWebLinks::copySupportAddress()
         clipboard->setText(WebLinks::supportAddress());
     }
     sounds.play(SoundSlot::End);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Email address being copied."),
                                                    localized("Paste it into your message!"));
     Alerts::beginSheet(mainWindow(), alert, [this](int, bool) { lessons.haveSeen(); });

@@ -1,7 +1,6 @@
 #include "app/Controller.h"
 #include "app/Interface.h"
 #include "app/Application.h"
-#include "app/MainWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"

@@ -7,7 +7,6 @@
 #include "app/Controller.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
-#include "views/Wall.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"

@@ -10,14 +10,14 @@
 namespace {
 constexpr const char *modeProperty = "klavoloAlertMode";
 
-std::function<int(const AlertSpec &)> &responder()
+std::function<int(const AlertContent &)> &responder()
 {
-    static std::function<int(const AlertSpec &)> r;
+    static std::function<int(const AlertContent &)> r;
     return r;
 }
-QList<AlertSpec> &shownAlerts()
+QList<AlertContent> &shownAlerts()
 {
-    static QList<AlertSpec> l;
+    static QList<AlertContent> l;
     return l;
 }
 // The sheets begun and not yet closed.  The housekeeping tick asks for them
@@ -32,8 +32,8 @@ QList<QPointer<QMessageBox>> &openSheets()
 
 namespace Alerts {
 
-void setResponder(std::function<int(const AlertSpec &)> r) { responder() = std::move(r); }
-QList<AlertSpec> log() { return shownAlerts(); }
+void setResponder(std::function<int(const AlertContent &)> r) { responder() = std::move(r); }
+QList<AlertContent> log() { return shownAlerts(); }
 void clearLog() { shownAlerts().clear(); }
 
 bool hasSheet(QWidget *window)
@@ -61,16 +61,16 @@ void endSheets(QWidget *window, const QString &mode)
     }
 }
 
-AlertSpec takesEffectAtNextStart(const QString &change)
+AlertContent takesEffectAtNextStart(const QString &change)
 {
-    AlertSpec alert;
+    AlertContent alert;
     alert.critical = true;
     alert.message = QStringLiteral("%1\n%2\n\n%3")
                         .arg(change, localized("after the next start"), localized("Application will be terminated"));
     return alert;
 }
 
-void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion)
+void beginSheet(QWidget *window, const AlertContent &alert, Completion completion)
 {
     shownAlerts().append(alert);
     if (responder()) {

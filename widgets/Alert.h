@@ -12,7 +12,10 @@
 
 class QWidget;
 
-struct AlertSpec {
+// What an alert shows: its message and the smaller text below it, its buttons,
+// whether it is critical and offers the "do not show again" box, and the mode
+// it belongs to.
+struct AlertContent {
     QString message;
     QString informative;
     QStringList buttons{QStringLiteral("OK")};
@@ -26,12 +29,12 @@ namespace Alerts {
 constexpr int firstButton = 1000;
 using Completion = std::function<void(int returnCode, bool suppressed)>;
 
-void beginSheet(QWidget *window, const AlertSpec &alert, Completion completion = {});
+void beginSheet(QWidget *window, const AlertContent &alert, Completion completion = {});
 
 // The critical alert of a change that takes effect after the next start, the
 // program quitting now: `change`, then "after the next start", then a blank
 // line and "Application will be terminated".
-AlertSpec takesEffectAtNextStart(const QString &change);
+AlertContent takesEffectAtNextStart(const QString &change);
 
 // Whether an alert sheet is open on `window`.
 bool hasSheet(QWidget *window);
@@ -39,8 +42,8 @@ bool hasSheet(QWidget *window);
 void endSheets(QWidget *window, const QString &mode);
 
 // Answers alerts at once with the responder's return code instead of showing them.
-void setResponder(std::function<int(const AlertSpec &)> responder);
+void setResponder(std::function<int(const AlertContent &)> responder);
 // The alerts shown (or answered) since the last clearLog().
-QList<AlertSpec> log();
+QList<AlertContent> log();
 void clearLog();
 }

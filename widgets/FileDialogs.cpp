@@ -7,18 +7,18 @@
 #include <QLabel>
 
 namespace {
-std::function<QString(const FilePanelSpec &)> &responder()
+std::function<QString(const FileQuestion &)> &responder()
 {
-    static std::function<QString(const FilePanelSpec &)> r;
+    static std::function<QString(const FileQuestion &)> r;
     return r;
 }
 }
 
 namespace FileDialogs {
 
-void setResponder(std::function<QString(const FilePanelSpec &)> r) { responder() = std::move(r); }
+void setResponder(std::function<QString(const FileQuestion &)> r) { responder() = std::move(r); }
 
-QString run(QWidget *parent, const FilePanelSpec &panel)
+QString run(QWidget *parent, const FileQuestion &panel)
 {
     if (responder())
         return responder()(panel);

@@ -9,7 +9,10 @@
 
 class QWidget;
 
-struct FilePanelSpec {
+// What a file panel asks: an open or a save panel with its title, message and
+// accept button, the kinds of file it offers, where it opens and the name it
+// suggests.
+struct FileQuestion {
     QString title;
     QString message;
     QString prompt;          // the accept button's text
@@ -23,6 +26,6 @@ struct FilePanelSpec {
 
 namespace FileDialogs {
 // Runs the panel modally; the chosen path, or an empty string when cancelled.
-QString run(QWidget *parent, const FilePanelSpec &panel);
-void setResponder(std::function<QString(const FilePanelSpec &)> responder);
+QString run(QWidget *parent, const FileQuestion &panel);
+void setResponder(std::function<QString(const FileQuestion &)> responder);
 }

@@ -77,7 +77,7 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
         return;
     }
     sounds_.play(SoundSlot::On);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n%2").arg(localized("The keyboard will take the new shape"),
                                                  localized("after the next start"));
     Alerts::beginSheet(views_.main->window(), alert, [this](int, bool) { sounds_.play(SoundSlot::Off); });

@@ -6,7 +6,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "engine/TypingEngine.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 
 LineTerminator::LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine, const Views &views,

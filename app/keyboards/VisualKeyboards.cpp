@@ -357,11 +357,11 @@ void VisualKeyboards::toAddLayout()
     // The controls are given back as they were: one that waited for something
     // (the level pop-up in customise mode, say) keeps waiting.
     const QList<bool> wasEnabled = views_.main->workingControlsEnabled();
-    steps_.setBusy(true, BusyControls::Working);
+    programState_.beginBusySpell();
 
     const bool opened = keyboardLayout_.openSettings();
 
-    steps_.setBusy(false, BusyControls::Working);
+    programState_.endBusySpell();
     views_.main->restoreWorkingControls(wasEnabled);
     views_.main->sourceStrip().restoreSourceTextButton();
     toolbar_.validateVisibleItems();

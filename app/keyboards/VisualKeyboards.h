@@ -11,7 +11,6 @@
 // keyboard's keys and click areas) and the program state (the visual keys);
 // the wall, which the keyboards own, into the main window's view.
 
-#include "app/views/BusyControls.h"
 #include "text/Values.h"
 
 #include <QObject>
@@ -44,8 +43,6 @@ public:
         std::function<void()> fadeIn;
         // A click on the wall took it off the screen.
         std::function<void()> wallClickedAway;
-        // Busy, key presses go unheard and the main window shows it.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
     };
 
     // `views` are read as the interface fills them in; the build hands the

@@ -25,8 +25,6 @@
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
-#include "widgets/Alert.h"
-#include "widgets/KeyButton.h"
 #include "widgets/FontPanel.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
@@ -93,7 +91,7 @@ void CustomiseMode::customisePrelude()
 
     // The busy interface (the source text's apply button too: no new start
     // in the middle of the switch).
-    steps.setBusy(true, BusyControls::WorkingAndApplyButton);
+    programState.beginBusySpell(BusyControls::WorkingAndApplyButton);
 
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
@@ -134,9 +132,8 @@ void CustomiseMode::enterCustomiseMode()
     if (!levelBook.incLevel() && sessionRecord.closeStretch())
         steps.foldExerciseCounters();
 
-    // The menu shows the mode; the pointers go and the keyboard rests.
-    views.main->checkCommand(Command::TypingMode, false);
-    views.main->checkCommand(Command::CustomiseMode, true);
+    // The pointers go and the keyboard rests (the menu's check marks follow
+    // the mode).
     if (!keyboardLayout.map().rightToLeft)
         views.main->hidePointers();
     steps.homeLabelling();
@@ -229,7 +226,7 @@ void CustomiseMode::customisationKeyboardOpened()
                                     Command::CopyLevel, Command::RestoreDefaultLevels},
                                    true);
     views.main->setCommandEnabled(Command::PasteLevel, levelBook.hasCopiedLevel());
-    steps.setBusy(false, BusyControls::WorkingButDrawerButton);
+    programState.endBusySpell(BusyControls::WorkingButDrawerButton);
     views.main->sourceStrip().restoreSourceTextButton();
 }
 
@@ -248,12 +245,10 @@ void CustomiseMode::leaveCustomiseMode()
 
     fitExerciseFont();
 
-    // The copied level is forgotten, and the mode's alerts end with it.
+    // The copied level is forgotten; the mode's alerts end with it and the
+    // menu's check marks follow it.
     programState.leaveCustomiseMode();
-    Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
     levelBook.forgetCopiedLevel();
-    views.main->checkCommand(Command::TypingMode, true);
-    views.main->checkCommand(Command::CustomiseMode, false);
 
     // A pass-through goes straight on to the next line; otherwise the drawer
     // closes to swap its keyboards back.

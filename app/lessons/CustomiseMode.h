@@ -5,7 +5,6 @@
 // back, the training set from the key halves, the next line).  A level chosen
 // or a text imported in typing mode passes through the mode in one call.
 
-#include "app/views/BusyControls.h"
 #include "text/Values.h"
 
 #include <QObject>
@@ -29,8 +28,6 @@ public:
     // What the mode asks of the rest of the program on its way (the
     // controller hands in its operations).
     struct Steps {
-        // Busy, key presses go unheard and the main window shows it.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
         // The source-text panel closes (the toolbar hidden outside the mode).
         std::function<void()> closeSourceText;
         // The shown line is given up: its clock is disarmed, its time counts nowhere.

@@ -28,7 +28,6 @@
 #include "app/settings/SettingsChanges.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
-#include "widgets/StyledTextPainter.h"
 
 namespace {
 
@@ -66,6 +65,12 @@ Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, Importe
 }
 
 // ---- the level change ---------------------------------------------------------------
+
+void Lessons::takeLevelOfRules(int level)
+{
+    views.main->selectLevel(level);
+    changeLevel(Origin::Program);
+}
 
 void Lessons::changeLevel(Origin origin)
 {
@@ -276,7 +281,7 @@ void Lessons::refuseUnselectableKey()
 void Lessons::notice(const char *message, const QString &mode)
 {
     sounds.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.mode = mode;
     alert.message = localized(message);
     alert.buttons = QStringList{localized("OK")};

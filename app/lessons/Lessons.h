@@ -47,6 +47,9 @@ public:
     // The one place the level changes: to the level the pop-up shows (the
     // pop-up's handler, for the user's pick).
     void changeLevel(Origin origin);
+    // The level rules chose `level` at the end of a line: the pop-up shows it
+    // and the level changes to it.
+    void takeLevelOfRules(int level);
     // The level commands (menu items): refused at either end.
     void levelFirst();
     void levelLast();

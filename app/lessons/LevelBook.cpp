@@ -1,7 +1,6 @@
 #include "app/lessons/LevelBook.h"
 
 #include "platform/Timer.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 
 LevelBook::LevelBook(SettingsChanges &settingsChanges)

@@ -4,8 +4,8 @@
 // read and write, the edit made on the customisation keyboard that waits for
 // the housekeeping tick, the levels the level pop-up's titles were made for,
 // and the training set the lines are drawn from.  The level list itself and
-// the current level are settings; the pop-ups and the keyboards are the
-// controller's.
+// the current level are settings; the pop-ups are the main window's view's
+// and the keyboards the visual keyboards'.
 
 #include "engine/LevelRules.h"
 #include "exercises/LevelModel.h"

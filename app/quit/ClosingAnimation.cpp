@@ -24,18 +24,14 @@
 #include "app/views/AboutView.h"
 #include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 
 #include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "app/PromptField.h"
 #include "engine/TypingEngine.h"
-#include "views/Wall.h"
-#include "widgets/Alert.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "widgets/StyledTextField.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
 #include "widgets/TickAnimation.h"
@@ -141,7 +137,7 @@ void ClosingAnimation::emptyInterface()
     MainWindowView &window = *views.main;
     window.hideSpeed();
     window.setClockShown(false);
-    windowAndDrawer.setBusy(true);
+    programState.beginBusySpell();
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
         steps.abandonTypingLine();
@@ -224,8 +220,7 @@ void ClosingAnimation::closeDrawer()
 void ClosingAnimation::fadeOutWindow()
 {
     if (programState.customiseMode()) {
-        programState.leaveCustomiseMode();
-        Alerts::endSheets(views.main->window(), ProgramState::customiseModeAlerts());
+        programState.leaveCustomiseMode();   // its alerts end with it
         views.main->showDrawerButton();
         views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }

@@ -24,7 +24,7 @@ void SessionRecord::resetHistory()
     if (views_.preferences)
         views_.preferences->hide();
     sounds_.play(SoundSlot::On);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};

@@ -2,7 +2,6 @@
 
 #include "app/record/SessionRecord.h"
 #include "keyboard/LayoutMap.h"
-#include "settings/Settings.h"
 
 #include "app/FileNotices.h"
 #include "exercises/TextImport.h"

@@ -12,7 +12,6 @@
 
 #include "settings/SettingsFormats.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "platform/FileAttributes.h"
 #include "widgets/FileDialogs.h"
 #include "text/Localization.h"
@@ -132,7 +131,7 @@ void SessionRecord::customizeRunLogName(RunLogItem item)
         return;
     PreferencesView &chooser = *views_.preferences;
 
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
@@ -166,7 +165,7 @@ void SessionRecord::customizeRunLogName(RunLogItem item)
         take();
         return;
     }
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized("\"%1\" already exists.").arg(QFileInfo(path).fileName());
     alert.informative = localized("The run log written at every quit will replace the file in \"%1\".")
                             .arg(QFileInfo(path).absolutePath());

@@ -3,9 +3,7 @@
 
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
-#include "keyboard/LayoutMap.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"

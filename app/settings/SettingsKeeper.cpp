@@ -253,7 +253,7 @@ void SettingsKeeper::restoreDefaultSettings()
 {
     views.preferences->hide();
     later.sounds().play(SoundSlot::On);
-    AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
+    AlertContent alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
 }

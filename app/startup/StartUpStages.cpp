@@ -75,9 +75,19 @@ StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &pro
 {
 }
 
+void StartUpStages::lineInPlace()
+{
+    if (lifecycle.lastRunWasForcedToQuit())
+        toolbar.resetToDefaultSet();
+    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
+        toolbar.show();
+    programState.firstBuildEnds();
+    documents.startUpOver();
+}
+
 void StartUpStages::beginStartUp()
 {
-    windowAndDrawer.setBusy(true, BusyControls::WorkingAndApplyButton);
+    programState.beginBusySpell(BusyControls::WorkingAndApplyButton);
     centre(views.about->window());
     views.about->showVersion(lifecycle.versionNumber());
     sessionRecord.startRun();

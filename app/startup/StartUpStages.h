@@ -42,6 +42,10 @@ public:
     void windowFadeInStep(int tick);    // one tick of the window's fade-in
     void showWindowForFadeIn();
     void windowFadedIn();               // the end of the fades: the drawer opens, the first line
+    // A line is in place and its typing begins: after a forced quit the
+    // default toolbar comes back, the toolbar shows when the start-up asks for
+    // it, and the first build and the start-up's About are over.
+    void lineInPlace();
 
 signals:
     // The fades are over (and the drawer open when it is to be): the first

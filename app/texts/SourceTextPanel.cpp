@@ -21,11 +21,8 @@
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "exercises/TextImport.h"
-#include "exercises/TextSource.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
 #include "text/Localization.h"
-#include "widgets/Drawer.h"
 #include "platform/WindowAnimation.h"
 
 #include <QAction>
@@ -108,7 +105,7 @@ void SourceTextPanel::animateWindowHeight(int height)
         }
 
     const bool wasBusy = programState_.busy();
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     WindowAnimation::run(MainWindow::animationResizeTime(), [&](double progress) {
         const int contentHeight =
             std::max(closedContentHeight, WindowAnimation::between(fromHeight, height, progress) - chrome);
@@ -119,7 +116,7 @@ void SourceTextPanel::animateWindowHeight(int height)
             window->move(from.x(), WindowAnimation::between(from.y(), toY, progress));
     });
     if (!wasBusy)
-        programState_.endBusySpell();
+        programState_.endQuietBusySpell();
 }
 
 // ---- opening and closing --------------------------------------------------------------------------
@@ -193,15 +190,14 @@ void SourceTextPanel::findApply()
         steps_.abandonTypingLine();
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
-        steps_.setBusy(true, BusyControls::WorkingAndApplyButton);
+        programState_.beginBusySpell(BusyControls::WorkingAndApplyButton);
         programState_.lineEnds();
-        view.setTypingMenusEnabled(false);
         emit nextLineRequested();
         return;
     }
     view.sourceStrip().selectSourceTextLine();
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Nothing is selected"),
                                                    localized("Mark any part in the text using the mouse"));
     alert.buttons = QStringList{localized("Continue selection"), localized("Cancel selection")};

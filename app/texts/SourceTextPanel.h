@@ -6,7 +6,6 @@
 // character.  The window grows to make room for the panel and shrinks back
 // when it closes.
 
-#include "app/views/BusyControls.h"
 
 #include <QObject>
 
@@ -29,7 +28,6 @@ public:
     struct LineSteps {
         std::function<void()> homeLabelling;                 // the resting labels of the visual keyboard
         std::function<void()> abandonTypingLine;             // the line's time counts nowhere
-        std::function<void(bool, BusyControls)> setBusy;     // key presses go unheard
     };
 
     // `views`: the windows' views as the interface fills them in (read at

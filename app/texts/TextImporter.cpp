@@ -82,7 +82,7 @@ void TextImporter::openDocument()
     toolbar_.validateVisibleItems();
     toolbar_.select(QString());
 
-    FilePanelSpec panel;
+    FileQuestion panel;
     panel.title = localized("Klavolo - Import a Text File");
     panel.message = localized("Import an RTF file as external exercise:");
     panel.prompt = localized("Import");
@@ -160,7 +160,7 @@ void TextImporter::pasteClipboardTextFromMenu()
     importedText_.notePasteCommandState(
         {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     toolbar_.validateVisibleItems();
     toolbar_.select(ToolbarModel::PasteToolbarItemIdentifier);
     pasteClipboardText();
@@ -173,7 +173,7 @@ void TextImporter::pasteClipboardText()
         importedText_.takePasteCommandState(
             {programState_.busy(), view.commandEnabled(MainWindowView::Command::PasteText)});
     view.setCommandEnabled(MainWindowView::Command::PasteText, false);
-    programState_.beginBusySpell();
+    programState_.beginQuietBusySpell();
     toolbar_.validateVisibleItems();
 
     // The clipboard is read once, here: a text of megabytes is converted
@@ -184,13 +184,13 @@ void TextImporter::pasteClipboardText()
         // The clipboard lost its text since the housekeeping tick saw it: the
         // command is undone (busy for good, every key would go unheard).
         if (!before.busy)
-            programState_.endBusySpell();
+            programState_.endQuietBusySpell();
         view.setCommandEnabled(MainWindowView::Command::PasteText, before.menuPasteboardEnabled);
         if (toolbar_.selectedItem() == ToolbarModel::PasteToolbarItemIdentifier)
             toolbar_.select(QString());
         toolbar_.validateVisibleItems();
         sounds_.play(SoundSlot::Wrong);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = localized(TextImport::message(TextImport::Refusal::NothingToPaste));
         alert.critical = true;
         Alerts::beginSheet(view.window(), alert, [this](int code, bool) { alertDidEnd(code); });
@@ -261,7 +261,7 @@ void TextImporter::loadText(TextOrigin origin)
 void TextImporter::showTextRefusal(TextImport::Refusal refusal, const QString &reason)
 {
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = reason.isEmpty() ? localized(TextImport::message(refusal)) : localized("The file cannot be imported.");
     alert.informative = reason;
     alert.critical = true;
@@ -279,7 +279,7 @@ bool TextImporter::refuseOtherThanRtf(const QString &path)
 void TextImporter::showOtherThanRtfRefusal()
 {
     sounds_.play(SoundSlot::Wrong);
-    AlertSpec alert;
+    AlertContent alert;
     alert.message = localized(TextImport::message(TextImport::Refusal::NotRtf));
     alert.informative = localized(TextImport::informative(TextImport::Refusal::NotRtf));
     alert.critical = true;

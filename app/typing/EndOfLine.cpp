@@ -9,8 +9,6 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
-#include "app/lessons/Lessons.h"
-#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
 #include "app/typing/TypingLine.h"
 #include "settings/Settings.h"
@@ -20,7 +18,6 @@
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "widgets/StyledTextField.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,10 +31,9 @@ void TypingSession::rightTerminator()
     unlabelTerminator(int(settings.stringTerminator));
 
     // Busy until the next line is ready.
-    steps.setBusy(true, BusyControls::Working);
+    programState.beginBusySpell();
     views.main->setClockShown(false);
-    programState.lineEnds();
-    views.main->setTypingMenusEnabled(false);
+    programState.lineEnds();   // the typing menus rest
 
     // The finished line slides out above the next one.
     views.main->keepFinishedLine();
@@ -50,8 +46,7 @@ void TypingSession::rightTerminator()
     const ExerciseCounters &k = engine.counters();
     const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
-        views.main->selectLevel(decision.newLevel);
-        lessons.changeLevel(Lessons::Origin::Program);
+        emit levelChosenByRules(decision.newLevel);
         return;
     }
     emit nextLineRequested();

@@ -28,7 +28,6 @@
 #include "widgets/Controls.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/FontPanel.h"
-#include "text/Localization.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -67,6 +66,12 @@ void Housekeeping::stop()
 {
     if (timer_)
         timer_->invalidate();
+}
+
+void Housekeeping::restWhileLineComesIn()
+{
+    if (!lifecycle_.restartPending())
+        stop();
 }
 
 void Housekeeping::takeTimer(Timer *timer)

@@ -77,6 +77,9 @@ public:
     void start();
     // Stops the running timer, if any.
     void stop();
+    // A new line comes in: the tick rests until its typing starts (through a
+    // rebuild it runs on).
+    void restWhileLineComesIn();
     bool isTicking() const { return timer_ && timer_->isValid(); }
     // The running timer (null once it is gone).
     Timer *timer() const { return timer_.data(); }

@@ -26,7 +26,6 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
-#include "widgets/Drawer.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"
 

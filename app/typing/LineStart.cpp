@@ -14,7 +14,6 @@
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
-#include "app/Toolbar.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/LevelBook.h"
 #include "app/texts/ImportedText.h"
@@ -36,13 +35,9 @@
 #include "exercises/LineGenerator.h"
 #include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
-#include "widgets/KeyButton.h"
 #include "widgets/Alert.h"
-#include "widgets/Appearance.h"
-#include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Localization.h"
-#include "platform/SettingsStore.h"
 #include "platform/StartupTrace.h"
 
 #include <utility>
@@ -83,8 +78,8 @@ LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
     : QObject(parent), views(parts.views), settings(parts.settingsChanges.settings()), settingsChanges(parts.settingsChanges), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
-      sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle), housekeeping(parts.housekeeping),
-      sounds(parts.sounds), toolbar(parts.toolbar), documents(parts.documents), linePlacement(parts.linePlacement),
+      sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle),
+      sounds(parts.sounds), linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide), steps(std::move(steps))
 {
 }
@@ -177,8 +172,7 @@ void LineStart::bringLineIn()
     const double centre = linePlacement.placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
     if (!keyboardLayout.map().rightToLeft)
         linePlacement.placePointers(centre);
-    if (!lifecycle.restartPending())
-        housekeeping.stop();
+    emit lineComingIn();
     if (textMode.textLineScrolls() && !importedText.first()) {
         LineLayout::Frame frame = linePlacement.lineFrame(LineField::Typing);
         frame.y = 0;
@@ -227,26 +221,19 @@ void LineStart::beginTyping()
     if (importedText.isWeb() || importedText.drop())
         openSourceTextOfImport();
 
-    // After a forced quit the default sounds and the default toolbar come back.
-    if (lifecycle.lastRunWasForcedToQuit()) {
+    // After a forced quit the default sounds come back; the start-up's stages
+    // take the line in place (the toolbar, the end of the first build).
+    if (lifecycle.lastRunWasForcedToQuit())
         sounds.restoreDefaults();
-        toolbar.resetToDefaultSet();
-    }
-    // The toolbar, when it is to be shown.
-    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
-        toolbar.show();
+    emit lineInPlace();
 
     showTypingStatus();
     views.main->focusTypingField();
-    programState.firstBuildEnds();
-    documents.startUpOver();
     sounds.play(SoundSlot::Begin);
     showLineStartAlert();
 
-    // The housekeeping timer runs again (a running one is replaced, never doubled).
-    housekeeping.start();
-    // The typing engine takes the line: cursor at its start, clock armed.
-    steps.startTypingLine();
+    // The housekeeping timer runs again and the typing engine takes the line.
+    emit typingStarts();
 }
 
 // The source-text controls by mode: a text line offers its source text, a
@@ -268,9 +255,8 @@ void LineStart::showSourceTextControls()
 // input is accepted again and an exercise is running.
 void LineStart::enableTypingInterface()
 {
-    views.main->setTypingMenusEnabled(true);
-
-    steps.setBusy(false, BusyControls::Working);
+    // The typing menus follow the line's start.
+    programState.endBusySpell();
     programState.lineStarts();
     views.main->setCommandEnabled(MainWindowView::Command::Metronome, true);
 
@@ -314,7 +300,7 @@ void LineStart::showLineStartAlert()
 {
     if (lifecycle.takeForcedQuitNotice()) {
         sounds.play(SoundSlot::On);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
@@ -326,7 +312,7 @@ void LineStart::showLineStartAlert()
                && engine.line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
         sounds.play(SoundSlot::On);
-        AlertSpec alert;
+        AlertContent alert;
         alert.message = QStringLiteral("%1\n\n%2%3").arg(
             localized("The first character of the text is not found in the current keyboard layout."),
             localized("You have the following layout currently set: "), keyboardLayout.currentName());

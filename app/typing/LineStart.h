@@ -7,7 +7,6 @@
 // status, the one alert of a line start, the housekeeping timer and the
 // engine's clock.
 
-#include "app/views/BusyControls.h"
 #include "exercises/LevelModel.h"
 #include "exercises/RenderedLine.h"
 
@@ -17,9 +16,7 @@
 struct Settings;
 class SettingsChanges;
 struct Views;
-class Documents;
 class FingerGuide;
-class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
@@ -34,7 +31,6 @@ class Sounds;
 class SourceTextPanel;
 class TextImporter;
 class TextMode;
-class Toolbar;
 class TypingEngine;
 class TypingLine;
 
@@ -56,21 +52,13 @@ public:
         TextImporter &textImporter;
         SourceTextPanel &sourceTextPanel;
         Lifecycle &lifecycle;
-        Housekeeping &housekeeping;
         Sounds &sounds;
-        Toolbar &toolbar;
-        Documents &documents;
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
     };
     // What the line start asks of the rest of the program (the controller
     // hands in its operations).
     struct Steps {
-        // Busy, key presses go unheard and the main window shows it; no
-        // longer busy, they are heard again.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
-        // The typing engine takes the rendered line (clock armed).
-        std::function<void()> startTypingLine;
         // The clock fields show `status` in `colour`.
         std::function<void(const QString &status, const QColor &colour)> showClock;
         // The store the settings are saved to (none in some tests).
@@ -105,6 +93,17 @@ public:
     // keyboard settings (1001) or a help page on switching layouts (1002).
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
+signals:
+    // The line is in place and the typing interface up: the start-up's
+    // stages show the toolbar and end the first build.
+    void lineInPlace();
+    // The line is about to come in: the housekeeping tick rests meanwhile.
+    void lineComingIn();
+    // The line is in place and the window ready: the housekeeping tick runs
+    // again and the typing engine takes the line (cursor at its start, clock
+    // armed), in that order.
+    void typingStarts();
+
 private:
     const Views &views;
     const Settings &settings;
@@ -119,10 +118,7 @@ private:
     TextImporter &textImporter;
     SourceTextPanel &sourceTextPanel;
     Lifecycle &lifecycle;
-    Housekeeping &housekeeping;
     Sounds &sounds;
-    Toolbar &toolbar;
-    Documents &documents;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
     Steps steps;

@@ -8,7 +8,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 
 #include "engine/Metronome.h"

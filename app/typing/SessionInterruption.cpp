@@ -1,23 +1,22 @@
-// The exercise summary block with its fold, and the session interruption
-// `changeLayout:`: when the keyboard layout or the appearance changes, the
-// open stretch of lines is summed up in the session log, the main window goes
-// busy and the closing animation runs with a restart pending, so that it ends
-// in the rebuild of keyboard and line (restart:) instead of a quit.
+// The session interruption: when the keyboard layout or the appearance
+// changes, the open stretch of lines is summed up in the session log, the
+// main window goes busy and the closing animation runs with a rebuild
+// pending, so that it ends in the rebuild of keyboard and line instead of a
+// quit.
 
-#include "app/typing/TypingSession.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/Lifecycle.h"
+#include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
-#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
 #include "app/typing/Housekeeping.h"
 #include "settings/Settings.h"
 
 #include "engine/TypingEngine.h"
-#include "text/Localization.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,18 +26,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "widgets/Controls.h"
 
-// ---- the exercise summary block and the fold ------------------------------------------
-
-void TypingSession::foldExerciseCounters(bool resetBrownString)
+SessionInterruption::SessionInterruption(const Parts &parts, QObject *parent)
+    : QObject(parent), programState(parts.programState), lifecycle(parts.lifecycle), engine(parts.engine),
+      keyboardLayout(parts.keyboardLayout), levelBook(parts.levelBook), sessionRecord(parts.sessionRecord),
+      housekeeping(parts.housekeeping), sounds(parts.sounds), views(parts.views)
 {
-    engine.foldCounters(resetBrownString);
 }
 
-// ---- changeLayout: -------------------------------------------------------------------------
-
-void TypingSession::changeLayout()
+void SessionInterruption::changeLayout()
 {
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
@@ -54,18 +50,18 @@ void TypingSession::changeLayout()
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
     if (engine.clockArmed()) {
-        abandonTypingLine();
+        engine.abandonLine();
         views.main->setMetronomeOn(false);
         views.main->setCommandEnabled(MainWindowView::Command::Metronome, false);
     }
 
     // The open stretch is summed up.
     if (sessionRecord.closeStretch())
-        foldExerciseCounters(true);
+        engine.foldCounters(true);
 
     // Busy.
     housekeeping.stop();
-    steps.setBusy(true, BusyControls::Working);
+    programState.beginBusySpell();
 
     // The clock fields go.
     views.main->setClockShown(false);

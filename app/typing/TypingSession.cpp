@@ -1,10 +1,12 @@
 // The typing session's making; its operations are in the files of their part:
 // KeystrokeEntry.cpp (the keystroke, the line completion, the terminator
 // hint, the blink's start), EndOfLine.cpp (the terminators, the blink's end),
-// TypingPriority.cpp, SessionInterruption.cpp (the fold, the layout change)
-// and RunLogLineOps.cpp (the finished line's trace).
+// TypingPriority.cpp and RunLogLineOps.cpp (the finished line's trace); the
+// fold is here.
 
 #include "app/typing/TypingSession.h"
+
+#include "engine/TypingEngine.h"
 
 TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
     : QObject(parent),
@@ -18,9 +20,6 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
       textMode(parts.textMode),
       sessionRecord(parts.sessionRecord),
       levelBook(parts.levelBook),
-      lessons(parts.lessons),
-      lifecycle(parts.lifecycle),
-      housekeeping(parts.housekeeping),
       linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide),
       views(parts.views),
@@ -29,3 +28,9 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
 }
 
 TypingSession::~TypingSession() = default;
+
+// The fold after a block of lines.
+void TypingSession::foldExerciseCounters(bool resetBrownString)
+{
+    engine.foldCounters(resetBrownString);
+}

@@ -3,18 +3,14 @@
 // the typing engine judges it and the session shows what the engine asks for
 // (line colours, finger hints, pointers, sounds, the clock fields, the speed
 // field, the drawer).  It closes a finished line at its terminator (the level
-// rules, the next line) or blinks at a wrong one, changes the typing priority,
-// folds the exercise counters, and interrupts the session when the layout or
-// the appearance changes.  The line, the cursor and the counters are the
+// rules, the next line) or blinks at a wrong one, changes the typing priority
+// and folds the exercise counters (the session's interruption when the layout
+// or the appearance changes is SessionInterruption's).  The line, the cursor and the counters are the
 // engine's; the line on screen (clock, blink, pointers' heights) is the
 // TypingLine's; the widgets are the views'.
 
-#include "app/views/BusyControls.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
-#include "exercises/LineLayout.h"
-#include "exercises/RenderedLine.h"
-#include "text/StyledText.h"
 
 #include <QObject>
 #include <QString>
@@ -28,13 +24,10 @@ struct TypingSettings;
 struct Views;
 namespace RunLogLine { struct Input; }
 class FingerGuide;
-class Housekeeping;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
 class LinePlacement;
-class Lessons;
-class Lifecycle;
 class ProgramState;
 class QColor;
 class SessionRecord;
@@ -55,8 +48,6 @@ public:
     struct Steps {
         // Labels a visual-keyboard button, or its alternate title while its key is held.
         std::function<void(int index, const QString &title, int size)> setButtonLabel;
-        // Busy, key presses go unheard and the main window shows it.
-        std::function<void(bool busy, BusyControls controls)> setBusy;
         // The keys lit on the customisation keyboard (the visual keyboards make it).
         std::function<LevelModel::Buttons()> customisationKeysLit;
     };
@@ -73,9 +64,6 @@ public:
         TextMode &textMode;
         SessionRecord &sessionRecord;
         LevelBook &levelBook;
-        Lessons &lessons;
-        Lifecycle &lifecycle;
-        Housekeeping &housekeeping;
         // The typing line's placing and the finger hints on the visual keyboard.
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
@@ -144,20 +132,16 @@ public:
     // hint goes.
     void forgetPendingMistake();
 
-    // ---- the session's counters and its interruption -----------------------------------------
+    // ---- the session's counters ------------------------------------------------------------
     // The fold after a block: the exercise counters into the session counters,
     // reset (brownString too when asked), statistics cleared.
     void foldExerciseCounters(bool resetBrownString);
-    // The session interruption (layout switch, appearance change): the open
-    // stretch is summed up, the main window goes busy and the closing
-    // animation ends in a restart instead of a quit.
-    void changeLayout();
 
 signals:
     // The finished line is closed and the level stays: the next exercise line.
     void nextLineRequested();
-    // The session is interrupted: the closing animation, ending in a restart.
-    void closingAnimationRequested();
+    // The finished line is closed and the level rules chose another level.
+    void levelChosenByRules(int level);
 
 private:
     const Settings &settings;
@@ -170,9 +154,6 @@ private:
     TextMode &textMode;
     SessionRecord &sessionRecord;
     LevelBook &levelBook;
-    Lessons &lessons;
-    Lifecycle &lifecycle;
-    Housekeeping &housekeeping;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
     const Views &views;

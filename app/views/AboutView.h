@@ -3,10 +3,14 @@
 // its controls to itself; the interface reads them only to wire them to their
 // handlers.
 
-#include "ui_AboutWindow.h"
+#include <QString>
+#include <memory>
 
 class AboutWindow;
 class Interface;
+
+namespace Ui { class AboutWindow; }
+class QWidget;
 
 class AboutView {
 public:
@@ -21,8 +25,8 @@ public:
 
 private:
     friend class Interface;
-    const Ui::AboutWindow &ui() const { return form; }
+    const Ui::AboutWindow &ui() const { return *form; }
 
-    Ui::AboutWindow form;
+    const std::unique_ptr<Ui::AboutWindow> form;
     AboutWindow *about;
 };

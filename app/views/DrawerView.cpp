@@ -1,7 +1,6 @@
 #include "app/views/DrawerView.h"
 
 #include "keyboard/KeyboardGeometry.h"
-#include "text/Localization.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 

@@ -1,4 +1,5 @@
 #include "app/views/HelpView.h"
+#include "ui_HelpPanel.h"
 
 #include "app/views/PanelSupport.h"
 #include "widgets/Appearance.h"
@@ -6,11 +7,13 @@
 #include <QDialog>
 #include <QTextBrowser>
 
-HelpView::HelpView(QWidget *mainWindow) : panel(new QDialog(mainWindow))
+HelpView::HelpView(QWidget *mainWindow) : form(std::make_unique<Ui::HelpPanel>()), panel(new QDialog(mainWindow))
 {
-    form.setupUi(panel);
+    form->setupUi(panel);
 }
 
-void HelpView::showText(const Rtf::Document &text) { showTextFromTop(*form.showView, text); }
+HelpView::~HelpView() = default;
 
-void HelpView::showScrollThumbs() { Appearance::showScrollThumbs(form.showView); }
+void HelpView::showText(const Rtf::Document &text) { showTextFromTop(*form->showView, text); }
+
+void HelpView::showScrollThumbs() { Appearance::showScrollThumbs(form->showView); }

@@ -2,7 +2,7 @@
 // The help panel, owned by the main window.  The view keeps its controls to
 // itself; the interface reads them only to wire them to their handlers.
 
-#include "ui_HelpPanel.h"
+#include <memory>
 
 class Interface;
 class QDialog;
@@ -10,9 +10,13 @@ namespace Rtf {
 struct Document;
 }
 
+namespace Ui { class HelpPanel; }
+class QWidget;
+
 class HelpView {
 public:
     explicit HelpView(QWidget *mainWindow);
+    ~HelpView();
     HelpView(const HelpView &) = delete;
     HelpView &operator=(const HelpView &) = delete;
 
@@ -24,8 +28,8 @@ public:
 
 private:
     friend class Interface;
-    const Ui::HelpPanel &ui() const { return form; }
+    const Ui::HelpPanel &ui() const { return *form; }
 
-    Ui::HelpPanel form;
+    const std::unique_ptr<Ui::HelpPanel> form;
     QDialog *panel;
 };

@@ -3,16 +3,20 @@
 // controls to itself; the interface reads them only to wire them to their
 // handlers.
 
-#include "ui_KeyboardTypeChooser.h"
+#include <memory>
 
 #include <cstdint>
 
 class Interface;
 class QDialog;
 
+namespace Ui { class KeyboardTypeChooser; }
+class QWidget;
+
 class KeyboardTypeChooserView {
 public:
     explicit KeyboardTypeChooserView(QWidget *mainWindow);
+    ~KeyboardTypeChooserView();
     KeyboardTypeChooserView(const KeyboardTypeChooserView &) = delete;
     KeyboardTypeChooserView &operator=(const KeyboardTypeChooserView &) = delete;
 
@@ -23,8 +27,8 @@ public:
 
 private:
     friend class Interface;
-    const Ui::KeyboardTypeChooser &ui() const { return form; }
+    const Ui::KeyboardTypeChooser &ui() const { return *form; }
 
-    Ui::KeyboardTypeChooser form;
+    const std::unique_ptr<Ui::KeyboardTypeChooser> form;
     QDialog *panel;
 };

@@ -1,4 +1,5 @@
 #include "app/views/LicenseView.h"
+#include "ui_LicensePanel.h"
 
 #include "app/views/PanelSupport.h"
 #include "text/Rtf.h"
@@ -8,14 +9,16 @@
 #include <QDialog>
 #include <QTextBrowser>
 
-LicenseView::LicenseView(QWidget *mainWindow) : panel(new QDialog(mainWindow, answeredOnlyPanel))
+LicenseView::LicenseView(QWidget *mainWindow) : form(std::make_unique<Ui::LicensePanel>()), panel(new QDialog(mainWindow, answeredOnlyPanel))
 {
-    form.setupUi(panel);
+    form->setupUi(panel);
     CloseRequests::of(panel);
 }
 
-void LicenseView::showText(const Rtf::Document &text) { showTextFromTop(*form.scrollTextView, text); }
+LicenseView::~LicenseView() = default;
 
-Rtf::Document LicenseView::text() const { return Rtf::fromTextDocument(*form.scrollTextView->document()); }
+void LicenseView::showText(const Rtf::Document &text) { showTextFromTop(*form->scrollTextView, text); }
 
-void LicenseView::showScrollThumbs() { Appearance::showScrollThumbs(form.scrollTextView); }
+Rtf::Document LicenseView::text() const { return Rtf::fromTextDocument(*form->scrollTextView->document()); }
+
+void LicenseView::showScrollThumbs() { Appearance::showScrollThumbs(form->scrollTextView); }

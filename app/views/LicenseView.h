@@ -3,7 +3,7 @@
 // controls to itself; the interface reads them only to wire them to their
 // handlers.
 
-#include "ui_LicensePanel.h"
+#include <memory>
 
 class Interface;
 class QDialog;
@@ -11,9 +11,13 @@ namespace Rtf {
 struct Document;
 }
 
+namespace Ui { class LicensePanel; }
+class QWidget;
+
 class LicenseView {
 public:
     explicit LicenseView(QWidget *mainWindow);
+    ~LicenseView();
     LicenseView(const LicenseView &) = delete;
     LicenseView &operator=(const LicenseView &) = delete;
 
@@ -27,8 +31,8 @@ public:
 
 private:
     friend class Interface;
-    const Ui::LicensePanel &ui() const { return form; }
+    const Ui::LicensePanel &ui() const { return *form; }
 
-    Ui::LicensePanel form;
+    const std::unique_ptr<Ui::LicensePanel> form;
     QDialog *panel;
 };

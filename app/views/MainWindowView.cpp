@@ -3,12 +3,14 @@
 #include "app/views/WallView.h"
 
 #include "app/MainWindow.h"
+#include "app/ProgramState.h"
 #include "app/SourceTextView.h"
 #include "ui_MainWindow.h"
 #include "engine/KeyGuidance.h"
 #include "exercises/LineLayout.h"
 #include "text/Localization.h"
 #include "text/Values.h"
+#include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "text/StyledText.h"
 #include "widgets/Controls.h"
@@ -16,7 +18,6 @@
 #include "widgets/StyledTextField.h"
 #include "widgets/StyledTextPainter.h"
 #include "widgets/StartupTrace.h"
-#include "widgets/TopLevelWindows.h"
 #include "views/Wall.h"
 #include "app/PromptField.h"
 #include "widgets/KeyButton.h"
@@ -52,12 +53,19 @@ MainWindowView::MainWindowView(ProgramState &state)
     form->setupUi(mainWindow);
     strip = std::make_unique<SourceTextStrip>(*form, mainWindow);
     wallView = std::make_unique<WallView>(mainWindow);
+    // What the window shows of the program state follows it (the window is
+    // the connections' context: they go with it).
+    QObject::connect(&state, &ProgramState::busyChanged, mainWindow,
+                     [this](bool busy, BusyControls controls) { showBusy(busy, controls); });
+    QObject::connect(&state, &ProgramState::lineStarted, mainWindow, [this] { setTypingMenusEnabled(true); });
+    QObject::connect(&state, &ProgramState::lineEnded, mainWindow, [this] { setTypingMenusEnabled(false); });
+    QObject::connect(&state, &ProgramState::customiseModeChanged, mainWindow, [this](bool on) { showCustomiseMode(on); });
 }
 
 // The main window owns the panels made with it as their parent.
 MainWindowView::~MainWindowView() { delete mainWindow; }
 
-void MainWindowView::setBusy(bool busy, BusyControls controls)
+void MainWindowView::showBusy(bool busy, BusyControls controls)
 {
     form->theProgressIndicator->setVisible(busy);
     QList<QWidget *> covered{form->levelMenu,    form->drawerButton,   form->editButton,      form->priorityMenu,
@@ -72,6 +80,14 @@ void MainWindowView::setBusy(bool busy, BusyControls controls)
         form->showSourceButton->setEnabled(false);
         form->menuSource->setEnabled(false);
     }
+}
+
+void MainWindowView::showCustomiseMode(bool on)
+{
+    if (!on)
+        Alerts::endSheets(mainWindow, ProgramState::customiseModeAlerts());
+    checkCommand(Command::TypingMode, !on);
+    checkCommand(Command::CustomiseMode, on);
 }
 
 // ---- the menus ----------------------------------------------------------------------------

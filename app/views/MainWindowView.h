@@ -52,11 +52,10 @@ public:
     // The background wall behind the main window.
     WallView &wall() const { return *wallView; }
 
-    // Busy, the progress indicator spins and the controls of `controls` rest,
-    // the source-text button and its menu item with them; no longer busy, the
-    // indicator goes and those controls act again (the source-text controls
-    // follow the line that starts).
-    void setBusy(bool busy, BusyControls controls = BusyControls::Working);
+    // The view follows the program state: a busy spell (the busy indicator
+    // and the working controls), the start and end of a line (the typing
+    // menus) and the customise mode (the mode's check marks, its alerts
+    // ended as it is left).
 
     // ---- the menus --------------------------------------------------------------------------
     // The menu commands the program enables, disables or marks, by their
@@ -260,6 +259,13 @@ private:
     const Ui::MainWindow &ui() const { return *form; }
     std::pair<QLabel *, QLabel *> pointers(Pointers pair) const;
     QAction *action(Command command) const;
+    // Busy, the progress indicator spins and the controls of `controls` rest,
+    // the source-text button and its menu item with them; no longer busy, the
+    // indicator goes and those controls act again (the source-text controls
+    // follow the line that starts).
+    void showBusy(bool busy, BusyControls controls);
+    // The customise mode's check marks; its alerts end as it is left.
+    void showCustomiseMode(bool on);
 
     const std::unique_ptr<Ui::MainWindow> form;
     MainWindow *mainWindow;

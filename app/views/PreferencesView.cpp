@@ -1,4 +1,5 @@
 #include "app/views/PreferencesView.h"
+#include "ui_PreferencesPanel.h"
 
 #include "widgets/Controls.h"
 
@@ -8,31 +9,33 @@
 #include <QDialog>
 #include <QTabWidget>
 
-PreferencesView::PreferencesView(QWidget *mainWindow) : panel(new QDialog(mainWindow))
+PreferencesView::PreferencesView(QWidget *mainWindow) : form(std::make_unique<Ui::PreferencesPanel>()), panel(new QDialog(mainWindow))
 {
-    form.setupUi(panel);
-    for (ColorWell *well : {form.windowColorWell, form.screenColorWell, form.terminatorColorWell})
+    form->setupUi(panel);
+    for (ColorWell *well : {form->windowColorWell, form->screenColorWell, form->terminatorColorWell})
         connect(well, &ColorWell::activated, this, &PreferencesView::colourWellActivated);
 }
+
+PreferencesView::~PreferencesView() = default;
 
 bool PreferencesView::isShown() const { return panel->isVisible(); }
 
 void PreferencesView::hide() { panel->hide(); }
 
-void PreferencesView::selectTab(Tab tab) { form.theTabView->setCurrentIndex(int(tab)); }
+void PreferencesView::selectTab(Tab tab) { form->theTabView->setCurrentIndex(int(tab)); }
 
 // ---- options --------------------------------------------------------------------------
 
 QButtonGroup *PreferencesView::matrix(Option option) const
 {
     switch (option) {
-    case Option::MixedStringFont: return form.theMixedStringFont;
-    case Option::StringChange: return form.stringChange;
-    case Option::ScrollingDirection: return form.scrollingDirection;
-    case Option::Resmart: return form.resmarting;
-    case Option::CheckAtStartup: return form.checkAtStartup;
-    case Option::DrawerClose: return form.drawerClose;
-    case Option::DrawerDown: return form.drawerDown;
+    case Option::MixedStringFont: return form->theMixedStringFont;
+    case Option::StringChange: return form->stringChange;
+    case Option::ScrollingDirection: return form->scrollingDirection;
+    case Option::Resmart: return form->resmarting;
+    case Option::CheckAtStartup: return form->checkAtStartup;
+    case Option::DrawerClose: return form->drawerClose;
+    case Option::DrawerDown: return form->drawerDown;
     default: return nullptr;
     }
 }
@@ -40,9 +43,9 @@ QButtonGroup *PreferencesView::matrix(Option option) const
 QAbstractButton *PreferencesView::checkBox(Option option) const
 {
     switch (option) {
-    case Option::FitFont: return form.fitFont;
-    case Option::WindowTextured: return form.windowIsTextured;
-    case Option::CreateReport: return form.reportCreate;
+    case Option::FitFont: return form->fitFont;
+    case Option::WindowTextured: return form->windowIsTextured;
+    case Option::CreateReport: return form->reportCreate;
     default: return nullptr;
     }
 }
@@ -88,13 +91,13 @@ ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
 
 QColor PreferencesView::colour(Well well) const
 {
-    ColorWell *w = wellOf(form, well);
+    ColorWell *w = wellOf(*form, well);
     return w ? w->color() : QColor();
 }
 
 void PreferencesView::showColour(Well well, const QColor &colour)
 {
-    if (ColorWell *w = wellOf(form, well))
+    if (ColorWell *w = wellOf(*form, well))
         w->setColor(colour);
 }
 
@@ -102,14 +105,14 @@ PreferencesView::Well PreferencesView::activeWell() const
 {
     ColorWell *active = ColorWell::activeWell();
     for (Well well : {Well::Screen, Well::Window, Well::Terminator})
-        if (active && active == wellOf(form, well))
+        if (active && active == wellOf(*form, well))
             return well;
     return Well::None;
 }
 
 void PreferencesView::deactivateColourWells()
 {
-    for (ColorWell *well : {form.windowColorWell, form.screenColorWell, form.terminatorColorWell})
+    for (ColorWell *well : {form->windowColorWell, form->screenColorWell, form->terminatorColorWell})
         well->deactivate();
 }
 
@@ -118,11 +121,11 @@ void PreferencesView::deactivateColourWells()
 QComboBox *PreferencesView::rule(int rule) const
 {
     switch (rule) {
-    case 1: return form.rule_1;
-    case 2: return form.rule_2;
-    case 3: return form.rule_3;
-    case 4: return form.rule_4;
-    default: return form.rule_5;
+    case 1: return form->rule_1;
+    case 2: return form->rule_2;
+    case 3: return form->rule_3;
+    case 4: return form->rule_4;
+    default: return form->rule_5;
     }
 }
 
@@ -130,52 +133,52 @@ int PreferencesView::selectedRule(int r) const { return PopUp::selectedTag(rule(
 
 void PreferencesView::showRule(int r, int tag) { PopUp::selectItemWithTag(rule(r), tag); }
 
-int PreferencesView::selectedFactor() const { return PopUp::selectedTag(form.factor); }
+int PreferencesView::selectedFactor() const { return PopUp::selectedTag(form->factor); }
 
-void PreferencesView::showFactor(int tag) { PopUp::selectItemWithTag(form.factor, tag); }
+void PreferencesView::showFactor(int tag) { PopUp::selectItemWithTag(form->factor, tag); }
 
 PreferencesView::RuleFourItems PreferencesView::ruleFourItems() const
 {
     RuleFourItems items;
-    for (int k = 0; k < form.rule_4->count(); ++k) {
-        items.tags.append(PopUp::tagOfItem(form.rule_4, k));
-        items.enabled.append(PopUp::isItemEnabled(form.rule_4, k));
+    for (int k = 0; k < form->rule_4->count(); ++k) {
+        items.tags.append(PopUp::tagOfItem(form->rule_4, k));
+        items.enabled.append(PopUp::isItemEnabled(form->rule_4, k));
     }
     return items;
 }
 
 void PreferencesView::showRuleFour(const LevelModel::RuleFourPopup &items)
 {
-    for (int k = 0; k < form.rule_4->count() && k < items.enabled.size(); ++k)
-        PopUp::setItemEnabled(form.rule_4, k, items.enabled[k]);
-    if (items.selectedIndex != form.rule_4->currentIndex())
-        form.rule_4->setCurrentIndex(items.selectedIndex);
+    for (int k = 0; k < form->rule_4->count() && k < items.enabled.size(); ++k)
+        PopUp::setItemEnabled(form->rule_4, k, items.enabled[k]);
+    if (items.selectedIndex != form->rule_4->currentIndex())
+        form->rule_4->setCurrentIndex(items.selectedIndex);
 }
 
-int PreferencesView::selectedStepperIncrement() const { return PopUp::selectedTag(form.popStepperIncrement); }
+int PreferencesView::selectedStepperIncrement() const { return PopUp::selectedTag(form->popStepperIncrement); }
 
-void PreferencesView::showStepperIncrement(int increment) { form.popStepperIncrement->setCurrentIndex(increment - 1); }
+void PreferencesView::showStepperIncrement(int increment) { form->popStepperIncrement->setCurrentIndex(increment - 1); }
 
 // ---- the run log --------------------------------------------------------------------------
 
 void PreferencesView::showRunLogName(const QString &path)
 {
-    if (const int tagged = PopUp::indexOfItemWithTag(form.runLogPath, 0); tagged >= 0) {
-        form.runLogPath->setItemText(tagged, path);
-        form.runLogPath->setCurrentIndex(tagged);
+    if (const int tagged = PopUp::indexOfItemWithTag(form->runLogPath, 0); tagged >= 0) {
+        form->runLogPath->setItemText(tagged, path);
+        form->runLogPath->setCurrentIndex(tagged);
     }
 }
 
 void PreferencesView::markRunLogSeparator()
 {
-    if (const int line = PopUp::indexOfItemWithTag(form.runLogPath, 1); line >= 0) {
-        form.runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
-        PopUp::setItemEnabled(form.runLogPath, line, false);
+    if (const int line = PopUp::indexOfItemWithTag(form->runLogPath, 1); line >= 0) {
+        form->runLogPath->setItemData(line, QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+        PopUp::setItemEnabled(form->runLogPath, line, false);
     }
 }
 
 // ---- texts, record and documents ----------------------------------------------------------
 
-int PreferencesView::selectedRunLogItem() const { return PopUp::selectedTag(form.runLogPath); }
+int PreferencesView::selectedRunLogItem() const { return PopUp::selectedTag(form->runLogPath); }
 
-void PreferencesView::reselectRunLogPath() { PopUp::selectItemWithTag(form.runLogPath, 0); }
+void PreferencesView::reselectRunLogPath() { PopUp::selectItemWithTag(form->runLogPath, 0); }

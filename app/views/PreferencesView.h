@@ -5,19 +5,26 @@
 // has picked in the controls that no handler takes the value from.
 
 #include "exercises/LevelModel.h"
-#include "ui_PreferencesPanel.h"
+#include <memory>
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
 class QDialog;
+
+namespace Ui { class PreferencesPanel; }
+class QWidget;
 
 class PreferencesView : public QObject {
     Q_OBJECT
 public:
     explicit PreferencesView(QWidget *mainWindow);
+    ~PreferencesView() override;
     PreferencesView(const PreferencesView &) = delete;
     PreferencesView &operator=(const PreferencesView &) = delete;
 
@@ -86,10 +93,11 @@ signals:
 
 private:
     friend class Interface;   // wires the controls to their handlers
+    const Ui::PreferencesPanel &ui() const { return *form; }
     QButtonGroup *matrix(Option option) const;
     QAbstractButton *checkBox(Option option) const;
     QComboBox *rule(int rule) const;
 
-    Ui::PreferencesPanel form;
+    const std::unique_ptr<Ui::PreferencesPanel> form;
     QDialog *panel;   // owned by the main window
 };

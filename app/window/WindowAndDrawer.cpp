@@ -23,7 +23,6 @@
 #include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 #include "views/AboutWindow.h"
-#include "views/Wall.h"
 #include "widgets/Controls.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/Drawer.h"
@@ -49,17 +48,6 @@ WindowAndDrawer::WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState 
         if (this->views.main)
             this->views.main->checkCommand(MainWindowView::Command::Background, shown);
     });
-}
-
-// ---- the busy state --------------------------------------------------------------
-
-void WindowAndDrawer::setBusy(bool busy, BusyControls busyControls)
-{
-    if (busy)
-        programState.beginBusySpell();
-    else
-        programState.endBusySpell();
-    views.main->setBusy(busy, busyControls);
 }
 
 // ---- the wall ------------------------------------------------------------------

@@ -1,12 +1,10 @@
 #pragma once
 // The main window, the background wall and the keyboard drawer as the user
-// moves them: the busy state of the main window, the wall shown and hidden
+// moves them: the wall shown and hidden
 // (its menu item, the zoom button, a click on it), the close button, the
 // Window menu, the drawer's toggle with its guards and the end of its slides,
 // and the two drawer preferences; and the windows as the program is activated,
 // left, hidden (the main window minimised) and reopened.
-
-#include "app/views/BusyControls.h"
 
 #include <QObject>
 #include <QSize>
@@ -28,10 +26,6 @@ public:
     // built.  `views` are read as the interface fills them in.
     WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
                     const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
-
-    // Busy, key presses go unheard and the main window shows it (see
-    // MainWindowView::setBusy); no longer busy, they are heard again.
-    void setBusy(bool busy, BusyControls controls = BusyControls::Working);
 
     // The wall: its menu item and the zoom button show or hide it; a click on
     // it took it off the screen.

@@ -4,7 +4,7 @@
 // other hand presses, the buttons a wrong keystroke disables for a moment
 // (`blinkButton`), and where the pointers above and below the typing line go.
 //
-// The labels of the 71 buttons live in a LabelState that the controller keeps
+// The labels of the 71 buttons live in a LabelState that the finger guide keeps
 // and the widget layer copies onto the buttons.  A button whose physical key
 // is held shows the bullet; a label meant for it waits in its alternate title
 // and shows when the key is released (the held-key rule).

@@ -6,7 +6,7 @@
 // number, its speed and the colours it got while typed, in 17-pixel fonts,
 // broken into rows that fit the printed page when it is too wide.
 //
-// Plain data in, styled text out: the controller gathers the state at the
+// Plain data in, styled text out: the typing session gathers the state at the
 // line end, the session record appends what comes back to the session log
 // and keeps the two heading flags.  Widths come from an injectable TextWidth (tests decide them; the
 // program measures with cached font metrics).

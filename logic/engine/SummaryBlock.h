@@ -4,7 +4,7 @@
 // the session log's statistics texts are made of (also used by the session
 // summary at quit and by the retrospective table).
 //
-// The controller appends the block to `report` while the report is on and a
+// The session record appends the block to `report` while the report is on and a
 // line was finished since the last block (`createReport` and `statistics`),
 // takes the returned duration into `mins` and `secs`, and then folds the
 // counters (ExerciseCounters::fold) — except at quit, where the session close

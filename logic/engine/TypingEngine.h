@@ -7,7 +7,7 @@
 // layout, judges the keystroke under the typing priority, colours the line,
 // advances the cursor, completes the line with its speed, and at the line's
 // end tests the terminator.  It plays nothing and draws nothing: it returns
-// what changed and which events the controller is to carry out (sounds,
+// what changed and which events the typing session is to carry out (sounds,
 // clock fields, finger hints, drawer clicks, blinks, the level rules).
 
 #include <QList>
@@ -37,7 +37,7 @@ struct TypingSettings {
     int returnTerminator = 0;      // 0 Space, 1 Return, 2 Tab (any other value acts as 0)
 };
 
-// What the controller is to do after a key press, in the order given.
+// What the typing session is to do after a key press, in the order given.
 enum class TypingEvent {
     ClockStarted,       // first keystroke of the line: timing1 "Typing duration: mm:ss" and timing2
                         // "Timing started", both on blue
@@ -93,7 +93,7 @@ struct KeystrokeResult {
     enum class Kind {
         Judged,            // a keystroke inside the line was judged (and the advance ran)
         NotHandled,        // the typing priority's judgement is not available: nothing judged, no advance
-        RightTerminator,   // the line's terminator: the controller applies the level rules
+        RightTerminator,   // the line's terminator: the typing session applies the level rules
         WrongTerminator,   // any other key at the line end
     };
     Kind kind = Kind::Judged;

@@ -61,7 +61,7 @@ public:
     Setup &setup() { return setup_; }
     const Setup &setup() const { return setup_; }
 
-    // ---- state carried across lines and steps (the controller's fields) -------------
+    // ---- state carried across lines and steps (the typing engine and line keep it) ---
     // Colour alternation: flipped once per rendered keystroke; never reset.
     bool colourPhase = true;
     // Set by the text mapping before it renders the joker key in place of a

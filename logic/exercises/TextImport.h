@@ -5,8 +5,8 @@
 // text mode at its first character, and a pasted one is to be kept as "last
 // import.rtf" in the support folder, so that it can be resumed after a restart.
 //
-// No window is involved: the controller reads the text, shows the refusal
-// and writes the file.
+// No window is involved: the text importer (app/texts/TextImporter) reads the
+// text, shows the refusal and writes the file.
 
 #include <QString>
 

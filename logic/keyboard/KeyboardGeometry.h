@@ -192,7 +192,7 @@ constexpr QRectF widgetRect(const QRectF &frame)
 
 // ---- Built keyboards ---------------------------------------------------------
 
-// What a click on a button sends along the responder chain to the controller.
+// What a click on a button asks for (the visual keyboards hand it to the lessons).
 enum class ButtonAction {
     None,
     KeyboardClicked,         // "keyboardClicked:" (the visual keyboard's overlay)

@@ -7,7 +7,8 @@
 //
 // The map is fed by a key translation (KeyTranslate): the real one of the
 // current keyboard layout, or a fake in tests.  It touches no window: the
-// controller copies the results into its fields and onto the buttons.
+// keyboard layout (app/keyboards) keeps the map and the visual keyboards put
+// its results onto the buttons.
 
 #include <QColor>
 #include <QString>

@@ -4,7 +4,7 @@
 //
 // Every way of leaving the program (the Quit commands, closing the main
 // window, an alert's quit button, a signal, logging out, the closing
-// animation's last step) ends in one request; the controller describes the
+// animation's last step) ends in one request; the quit sequence describes the
 // moment in a Request, and carries out the Answer in its fixed order:
 //   1. "VersionNumber" := "" when clearVersionNumber (the agreement is pending);
 //   2. the settings save or the factory restore (settings);

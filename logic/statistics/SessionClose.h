@@ -6,7 +6,7 @@
 // the session counters (nothing reset) and the session summary block of the
 // whole run, which ends without a line break.
 //
-// The controller mirrors the counters afterwards, keeps the duration in
+// The session record mirrors the counters afterwards, keeps the duration in
 // `mins` and `secs`, and hands the average speed to the history update.
 
 #include <QDateTime>

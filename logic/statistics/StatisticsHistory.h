@@ -6,7 +6,7 @@
 // array belongs to session i, index 0 being the newest.  Arrays of unequal
 // length are kept as they are; readers count the sessions by "SessionStarted".
 //
-// The quit-time update (the controller's updateHistory):
+// The quit-time update (the session record's updateHistory):
 //   HistoryFile::Load stored = HistoryFile::load(path);
 //   StatisticsHistory h;                       // six empty arrays
 //   if (StatisticsHistory::counts(mins)) h.prepend(entry);

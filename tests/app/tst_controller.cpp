@@ -69,7 +69,7 @@ void TestController::processWideValues()
         // What an earlier controller did is not carried over.
         Controller earlier;
         ProgramState &s = earlier.programState();
-        s.endBusySpell();
+        s.endQuietBusySpell();
         s.firstBuildEnds();
         s.lineStarts();
         s.enterCustomiseMode();

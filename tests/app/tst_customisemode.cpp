@@ -76,7 +76,7 @@ struct Typing : ControllerFixture {
         : ControllerFixture(layout, KeyboardType::ansi, stored)
     {
         widgets().window->show();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         programState().lineStarts();
         c->settingsToArrange().drawerOpen = drawerOpen;
         if (drawerOpen) {
@@ -346,7 +346,7 @@ void TestCustomiseMode::notSelectable()
         c.lessons().refuseUnselectableKey();
     }
     QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec alert = Alerts::log().first();
+    const AlertContent alert = Alerts::log().first();
     QCOMPARE(alert.message, QString("This key is not selectable"));
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);

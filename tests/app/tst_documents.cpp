@@ -14,8 +14,6 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-#include "views/AboutWindow.h"
-#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
 #include "widgets/FileDialogs.h"
@@ -278,8 +276,8 @@ void TestDocuments::saveWritesTheText()
 {
     NewVersion f;
     const QString path = f.home.filePath("my license");   // the name exactly as chosen
-    QList<FilePanelSpec> panels;
-    FileDialogs::setResponder([&](const FilePanelSpec &p) {
+    QList<FileQuestion> panels;
+    FileDialogs::setResponder([&](const FileQuestion &p) {
         panels << p;
         return path;
     });
@@ -356,8 +354,8 @@ void TestDocuments::failingSaveAlerts()
 {
     NewVersion f;
     const QString path = f.home.filePath("no such folder/license.rtf");
-    FileDialogs::setResponder([&](const FilePanelSpec &) { return path; });
-    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    FileDialogs::setResponder([&](const FileQuestion &) { return path; });
+    Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
     quiet(*f.c);
     f.c->documents().saveAgreement();
     QVERIFY(!QFile::exists(path));
@@ -374,7 +372,7 @@ void TestDocuments::failingSaveAlerts()
 void TestDocuments::cancelledSaveWritesNothing()
 {
     NewVersion f;
-    FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
+    FileDialogs::setResponder([](const FileQuestion &) { return QString(); });
     quiet(*f.c);
     const QStringList before = played(*f.c);
     f.c->documents().saveAgreement();

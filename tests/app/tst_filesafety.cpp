@@ -12,7 +12,6 @@
 #include "app/Interface.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "views/Wall.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
 #include "platform/KeyboardLayouts.h"
@@ -20,7 +19,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/HistoryBackup.h"
 #include "platform/HistoryFile.h"
-#include "platform/Paths.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 
@@ -127,7 +125,7 @@ struct Run {
             c->settingsKeeper().loadSettings();
         }
         widgets().window->show();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         Application::instance()->setDelegate(c.get());
     }
     ~Run()
@@ -200,7 +198,7 @@ struct ClosingAnimationStandIn {
     {
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this, &c] {
             ++started;
-            programState().beginBusySpell();
+            programState().beginQuietBusySpell();
             QTimer::singleShot(0, &observer, [&c] { c.quitSequence().terminateAfterAnimation(); });
         });
     }
@@ -217,7 +215,7 @@ private slots:
         home = std::make_unique<QTemporaryDir>();
         answers = std::make_unique<QSignalSpy>(Application::instance(), &Application::terminateAnswered);
         Alerts::clearLog();
-        Alerts::setResponder([](const AlertSpec &) { return 1000; });
+        Alerts::setResponder([](const AlertContent &) { return 1000; });
     }
     void cleanup()
     {
@@ -383,7 +381,7 @@ private slots:
 
         r.c->housekeeping().tick();         // the housekeeping tick shows it
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec alert = Alerts::log().at(0);
+        const AlertContent alert = Alerts::log().at(0);
         QCOMPARE(alert.message, message);
         QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
@@ -460,8 +458,8 @@ private slots:
         QCOMPARE(readFile(runLog), QByteArray("the run log of the last quit"));
         const QString copy = SessionRecord::lastRunLogPath();
         QCOMPARE(QFile::exists(copy), copyKept);
-        QList<AlertSpec> aboutTheRunLog;
-        for (const AlertSpec &alert : Alerts::log())
+        QList<AlertContent> aboutTheRunLog;
+        for (const AlertContent &alert : Alerts::log())
             if (alert.message == QStringLiteral("Klavolo could not write the run log."))
                 aboutTheRunLog.append(alert);
         QCOMPARE(aboutTheRunLog.size(), 1);
@@ -570,7 +568,7 @@ private slots:
                 QVERIFY2(!QFile::exists(QDir(folder).filePath(name)), qPrintable(name));
             next.c->housekeeping().tick();
             QCOMPARE(Alerts::log().size(), 1);
-            const AlertSpec alert = Alerts::log().at(0);
+            const AlertContent alert = Alerts::log().at(0);
             QCOMPARE(alert.message, QString("Klavolo could not write the run log."));
             QVERIFY2(alert.informative.contains(runLog), qPrintable(alert.informative));
             QVERIFY2(alert.informative.contains(SessionRecord::lastRunLogPath()), qPrintable(alert.informative));
@@ -633,12 +631,12 @@ private slots:
         }
         said.restore();
         user.reset();
-        QList<AlertSpec> aboutTheSettings;
-        for (const AlertSpec &alert : Alerts::log())
+        QList<AlertContent> aboutTheSettings;
+        for (const AlertContent &alert : Alerts::log())
             if (alert.message == QStringLiteral("Klavolo could not save its settings."))
                 aboutTheSettings.append(alert);
         QCOMPARE(aboutTheSettings.size(), 1);
-        const AlertSpec alert = aboutTheSettings.at(0);
+        const AlertContent alert = aboutTheSettings.at(0);
         QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
         QCOMPARE(said.lines("Klavolo could not save its settings."), 1);

@@ -503,7 +503,7 @@ private slots:
         if (withFile)
             writeFile(history, "months of typing");
         Alerts::clearLog();
-        Alerts::setResponder([&](const AlertSpec &) { return answer; });
+        Alerts::setResponder([&](const AlertContent &) { return answer; });
         widgets().prefsPanel->show();
         // The preferences panel's button calls the history reset.
         auto *button = widgets().prefsPanel->findChild<QPushButton *>("resetHistoryButton");
@@ -514,7 +514,7 @@ private slots:
 
         QVERIFY(widgets().prefsPanel->isHidden());
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec alert = Alerts::log().at(0);
+        const AlertContent alert = Alerts::log().at(0);
         QCOMPARE(alert.message, QStringLiteral("Do you want to clear statistics summary?\n\n"
                                                "The statistics history will be deleted!"));
         QCOMPARE(alert.buttons, (QStringList{"Confirm", "Cancel"}));

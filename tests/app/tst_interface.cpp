@@ -7,14 +7,11 @@
 #include "widgets/CloseRequests.h"
 #include "app/ControlWiring.h"
 #include "app/Interface.h"
-#include "app/MainWindow.h"
-#include "views/AboutWindow.h"
 #include "app/PromptField.h"
 #include "app/SourceTextView.h"
 #include "widgets/Alert.h"
 #include "widgets/ColorPanel.h"
 #include "widgets/Controls.h"
-#include "widgets/Drawer.h"
 #include "platform/SettingsStore.h"
 #include "widgets/StyledTextField.h"
 
@@ -280,7 +277,7 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
 {
     // The panels are children of the main window: their controls must still be wired once.
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1001; });
+    Alerts::setResponder([](const AlertContent &) { return 1001; });
     widgets().prefsPanel->findChild<QPushButton *>("restoreDefaults")->click();
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);

@@ -5,7 +5,6 @@
 
 #include "app/Controller.h"
 #include "app/lessons/LevelBook.h"
-#include "app/Interface.h"
 #include "views/Wall.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"

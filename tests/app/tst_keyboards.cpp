@@ -220,7 +220,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
 
         // The command: the chooser, the run's type as its default answer.
         Alerts::clearLog();
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
         f.c->keyboardTypeChooser().chooseKeyboardType();
         QVERIFY(widgets().panel->isVisible());
         QVERIFY(widgets().isoButton->isDefault());

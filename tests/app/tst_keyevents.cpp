@@ -35,9 +35,9 @@ Q_DECLARE_METATYPE(Mode)
 static void enter(Mode mode)
 {
     if (mode == Mode::Idle)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     if (mode == Mode::Typing)
         programState().lineStarts();
     else
@@ -274,7 +274,7 @@ void TestKeyEvents::capsLockDuringSelectionIsRefused()
     f.start();
     Posted log(widgets().window);
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    Alerts::setResponder([](const AlertContent &) { return 1000; });
     enter(Mode::Customise);
     send(widgets().theTextField, QEvent::KeyPress, 38, {}, KeyEvents::x11Lock);
     Alerts::setResponder({});
@@ -353,7 +353,7 @@ void TestKeyEvents::keySignalsReachTheController()
     QCOMPARE(half->isEnabledTo(half->parentWidget()), !lit);
 
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    Alerts::setResponder([](const AlertContent &) { return 1000; });
     send(widgets().theTextField, QEvent::KeyPress, 23);   // Tab
     Alerts::setResponder({});
     QCOMPARE(Alerts::log().size(), 1);

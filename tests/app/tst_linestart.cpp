@@ -351,7 +351,7 @@ void TestLineStart::housekeepingTimerIsNeverDoubled()
     // During a rebuild the running timer goes on until the line starts, and is
     // replaced then: one housekeeping timer, never two.
     c.lifecycle().restartAfterClosing();
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     c.housekeeping().stop();
     c.housekeeping().takeTimer(Timer::scheduled(0.5, [&fired](Timer *) { ++fired; }, true));
     old = c.housekeeping().timer();
@@ -379,14 +379,14 @@ void TestLineStart::forcedQuitNoticeOnce()
     QVERIFY(c.sounds().popUp(SoundSlot::Begin)->currentText() != changed);
     QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
     QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec alert = Alerts::log().first();
+    const AlertContent alert = Alerts::log().first();
     QCOMPARE(alert.message, QString("Last session was forced to quit or quit unexpectedly."));
     QCOMPARE(alert.informative, QString("NOTE: All defaults are restored. Statistics summary is reset."));
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit());
 
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     QCOMPARE(Alerts::log().size(), 1);
@@ -418,7 +418,7 @@ void TestLineStart::missingFirstCharacterAlert()
     f.newSounds();
     textLineStart(0);
     QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec alert = Alerts::log().first();
+    const AlertContent alert = Alerts::log().first();
     QCOMPARE(alert.message, QString("The first character of the text is not found in the current keyboard layout."
                                     "\n\nYou have the following layout currently set: English (US)"));
     QCOMPARE(alert.buttons, (QStringList{"OK", "Add Language/Layout", "Change Language/Layout"}));

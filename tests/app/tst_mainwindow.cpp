@@ -106,7 +106,7 @@ struct Frame {
         c->levelBook().stopCopyBlink();
 
         // Typing a line.
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         programState().firstBuildEnds();
         programState().lineStarts();
         c->lifecycle().restartDone();
@@ -371,9 +371,9 @@ void TestMainWindow::toggleDrawer()
     LineRequests requests(&c);
     const bool visualKeyboard = !widgets().view->isHidden();
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     if (customise)
         programState().enterCustomiseMode();
     else
@@ -650,7 +650,7 @@ void TestMainWindow::quitCommandsAskToTerminate()
     QVERIFY(ControlWiring::handlerOf(command) == &ClosingAnimation::quit);
     widgets().windowMenu->setEnabled(true);
     programState().quitAskedFromOutside();
-    programState().beginBusySpell();   // the answer quits at once
+    programState().beginQuietBusySpell();   // the answer quits at once
     command->trigger();
     QVERIFY(!programState().quitFromOutside());
     QVERIFY(programState().terminateRequested());
@@ -862,7 +862,7 @@ void TestMainWindow::busyPhaseOnlyClosesThePanels()
 {
     Frame f;
     Controller &c = *f.c;
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     widgets().theAboutWindow->show();
     widgets().prefsPanel->show();
     widgets().windowColorWell->activate();

@@ -12,6 +12,7 @@
 #include "app/views/SourceTextStrip.h"
 #include "engine/KeyGuidance.h"
 #include "text/StyledText.h"
+#include "widgets/Alert.h"
 #include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "widgets/StyledTextPainter.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -50,6 +53,9 @@ private slots:
     void priorityAndWorkingControls();
     void metronomeShowsFrequencyAndBeat();
     void sourceTextStripIsSetUpShownAndPlaced();
+    void busySpellsReachTheWindowThroughTheState_data();
+    void busySpellsReachTheWindowThroughTheState();
+    void lineAndModeReachTheMenusThroughTheState();
 
 private:
     template <typename T> T *field(const char *name) const
@@ -67,7 +73,12 @@ private:
 
 void TestMainWindowView::init() { view = std::make_unique<MainWindowView>(state); }
 
-void TestMainWindowView::cleanup() { view.reset(); }
+void TestMainWindowView::cleanup()
+{
+    view.reset();
+    state.leaveCustomiseMode();
+    state.endQuietBusySpell();
+}
 
 void TestMainWindowView::clockShowsDurationAndStatus_data()
 {
@@ -283,9 +294,9 @@ void TestMainWindowView::priorityAndWorkingControls()
     const QList<bool> before = view->workingControlsEnabled();
     QCOMPARE(before.size(), 7);
     QVERIFY(!before[2]);   // the edit button
-    view->setBusy(true);
+    state.beginBusySpell();
     QVERIFY(!stepper->isEnabled());
-    view->setBusy(false);
+    state.endBusySpell();
     QVERIFY(editButton->isEnabled());
     view->restoreWorkingControls(before);
     QVERIFY(!editButton->isEnabled());
@@ -377,6 +388,120 @@ void TestMainWindowView::sourceTextStripIsSetUpShownAndPlaced()
     // A room too low for the view leaves it no height.
     view->sourceStrip().placeSourceText(22, 299, 630, 300);
     QCOMPARE(strip[0]->height(), 0);
+}
+
+// Nobody but the program state tells the view of a busy spell: the busy
+// indicator and the working controls follow its signal.
+void TestMainWindowView::busySpellsReachTheWindowThroughTheState_data()
+{
+    QTest::addColumn<int>("controlsTag");
+    QTest::addColumn<bool>("applyButtonRests");
+    QTest::addColumn<bool>("drawerButtonRests");
+    QTest::newRow("working") << int(BusyControls::Working) << false << true;
+    QTest::newRow("working and apply button") << int(BusyControls::WorkingAndApplyButton) << true << true;
+    QTest::newRow("working but drawer button") << int(BusyControls::WorkingButDrawerButton) << false << false;
+}
+
+void TestMainWindowView::busySpellsReachTheWindowThroughTheState()
+{
+    QFETCH(int, controlsTag);
+    const auto controls = BusyControls(controlsTag);
+    QFETCH(bool, applyButtonRests);
+    QFETCH(bool, drawerButtonRests);
+    auto *indicator = field<QProgressBar>("theProgressIndicator");
+    auto *levelMenu = field<QComboBox>("levelMenu");
+    auto *priorityMenu = field<QComboBox>("priorityMenu");
+    auto *editButton = field<QPushButton>("editButton");
+    auto *drawerButton = field<QPushButton>("drawerButton");
+    auto *applyButton = field<QPushButton>("theRoundButton");
+    auto *sourceButton = field<QPushButton>("showSourceButton");
+    for (QWidget *control : std::initializer_list<QWidget *>{levelMenu, priorityMenu, editButton, drawerButton,
+                                                             applyButton, sourceButton})
+        control->setEnabled(true);
+    view->setCommandEnabled(MainWindowView::Command::SourceText, true);
+
+    state.beginBusySpell(controls);
+    QVERIFY(state.busy());
+    QVERIFY(!indicator->isHidden());
+    QVERIFY(!levelMenu->isEnabled());
+    QVERIFY(!priorityMenu->isEnabled());
+    QVERIFY(!editButton->isEnabled());
+    QCOMPARE(drawerButton->isEnabled(), !drawerButtonRests);
+    QCOMPARE(applyButton->isEnabled(), !applyButtonRests);
+    // The source text waits for the next line.
+    QVERIFY(!sourceButton->isEnabled());
+    QVERIFY(!view->commandEnabled(MainWindowView::Command::SourceText));
+
+    state.endBusySpell(controls);
+    QVERIFY(!state.busy());
+    QVERIFY(indicator->isHidden());
+    QVERIFY(levelMenu->isEnabled());
+    QVERIFY(priorityMenu->isEnabled());
+    QVERIFY(editButton->isEnabled());
+    QVERIFY(drawerButton->isEnabled());
+    QVERIFY(applyButton->isEnabled());
+    QVERIFY(!sourceButton->isEnabled());   // the line that starts offers it again
+
+    // A quiet spell holds the keys back and leaves the window as it is.
+    state.beginQuietBusySpell();
+    QVERIFY(state.busy());
+    QVERIFY(indicator->isHidden());
+    QVERIFY(levelMenu->isEnabled());
+    state.endQuietBusySpell();
+}
+
+// The typing menus follow a line's start and end, the mode's check marks and
+// alerts the customise mode: the program state's signals alone reach them.
+void TestMainWindowView::lineAndModeReachTheMenusThroughTheState()
+{
+    using Command = MainWindowView::Command;
+    const QList<Command> typingMenus{Command::ModeMenu, Command::Preferences, Command::ViewMenu,
+                                     Command::CheckForUpdates, Command::TextMenu, Command::LevelMenu,
+                                     Command::About, Command::TypingMenu, Command::CustomiseMode,
+                                     Command::WindowMenu, Command::Minimise, Command::HelpMenu,
+                                     Command::KeyboardDrawer};
+    const QList<Command> customiseItems{Command::TypingMode, Command::SelectAllKeys, Command::CopyLevel,
+                                        Command::PasteLevel, Command::RestoreDefaultLevels};
+    for (Command command : customiseItems)
+        view->setCommandEnabled(command, true);
+
+    state.lineStarts();
+    QVERIFY(state.lineBeingTyped());
+    for (Command command : typingMenus)
+        QVERIFY2(view->commandEnabled(command), qPrintable(QString::number(int(command))));
+    for (Command command : customiseItems)
+        QVERIFY2(!view->commandEnabled(command), qPrintable(QString::number(int(command))));
+
+    state.lineEnds();
+    QVERIFY(!state.lineBeingTyped());
+    for (Command command : typingMenus + customiseItems)
+        QVERIFY2(!view->commandEnabled(command), qPrintable(QString::number(int(command))));
+
+    // The customise mode: its check mark, and its alerts end as it is left.
+    view->checkCommand(Command::TypingMode, true);
+    view->checkCommand(Command::CustomiseMode, false);
+    state.enterCustomiseMode();
+    QVERIFY(view->commandChecked(Command::CustomiseMode));
+    QVERIFY(!view->commandChecked(Command::TypingMode));
+
+    AlertContent modeAlert;
+    modeAlert.message = QStringLiteral("of the mode");
+    modeAlert.mode = ProgramState::customiseModeAlerts();
+    AlertContent otherAlert;
+    otherAlert.message = QStringLiteral("of no mode");
+    QList<int> answers;
+    Alerts::beginSheet(view->window(), modeAlert, [&answers](int code, bool) { answers.append(code); });
+    Alerts::beginSheet(view->window(), otherAlert, [&answers](int code, bool) { answers.append(-code); });
+    QVERIFY(Alerts::hasSheet(view->window()));
+
+    state.leaveCustomiseMode();
+    QVERIFY(!view->commandChecked(Command::CustomiseMode));
+    QVERIFY(view->commandChecked(Command::TypingMode));
+    QCOMPARE(answers, QList<int>{Alerts::firstButton});   // the mode's alert alone
+    QVERIFY(Alerts::hasSheet(view->window()));             // the other one stays
+    Alerts::endSheets(view->window(), QString());
+    const QList<QMessageBox *> boxes = view->window()->findChildren<QMessageBox *>();
+    qDeleteAll(boxes);
 }
 
 QTEST_MAIN(TestMainWindowView)

@@ -4,7 +4,6 @@
 #include "tests/TestFixture.h"
 #include "app/PreferencesPanel.h"
 
-#include "views/AboutWindow.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"
@@ -491,13 +490,13 @@ void TestPreferences::textureOnAlertsAndQuits()
     const QColor windowColour = background(widgets().window);
 
     QSignalSpy answered(Application::instance(), &Application::terminateAnswered);
-    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
     widgets().windowIsTextured->click();
     QVERIFY(c.settings().windowIsTextured);
     QVERIFY(!widgets().prefsPanel->isVisible());
     QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec alert = Alerts::log().first();
+    const AlertContent alert = Alerts::log().first();
     QVERIFY(alert.critical);
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QCOMPARE(alert.message, QString("The main window will be made default\nafter the next start\n\n"

@@ -73,7 +73,7 @@ struct Running {
             c->lifecycle().stopAnimation();   // no start-up fade
         }
         widgets().window->show();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         Application::instance()->setDelegate(c.get());
     }
     ~Running()
@@ -232,7 +232,7 @@ struct ClosingAnimationStandIn {
         atEnd = [&c] { c.quitSequence().terminateAfterAnimation(); };
         QObject::connect(&c, &Controller::closingAnimationRequested, &observer, [this] {
             ++started;
-            programState().beginBusySpell();
+            programState().beginQuietBusySpell();
             QTimer::singleShot(0, &observer, [this] { atEnd(); });
         });
     }
@@ -446,7 +446,7 @@ void TestQuitSequence::aQuitWhileBusySavesAndQuitsAtOnce()
     Running r(*home);
     ClosingAnimationStandIn animation(*r.c);
     const QVariantMap expected = changeEverySetting(*r.c);
-    programState().beginBusySpell();   // a rebuild, a scroll-in or a mode switch is running
+    programState().beginQuietBusySpell();   // a rebuild, a scroll-in or a mode switch is running
     quitBy(Path::QuitCommand, *r.c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
@@ -478,7 +478,7 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     Running r(*home);
     widgets(r.mainWindow()).window->hide();
     widgets(r.mainWindow()).licensePanel->show();
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     changeEverySetting(*r.c);
     quitBy(Path::Sigterm, *r.c);
     QTRY_COMPARE(answers->size(), 1);
@@ -589,7 +589,7 @@ void TestQuitSequence::theAnswerWaitsForTheEndSound()
     c.sounds().player().play(c.sounds().popUp(SoundSlot::End)->currentText());
     QVERIFY(c.sounds().player().isPlaying(c.sounds().popUp(SoundSlot::End)->currentText()));
     c.sounds().setOn(soundsOn);
-    programState().beginBusySpell();   // the last row of the reply: busy, the program's own Quit
+    programState().beginQuietBusySpell();   // the last row of the reply: busy, the program's own Quit
     quitBy(Path::QuitCommand, c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);

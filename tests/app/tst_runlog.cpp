@@ -387,13 +387,13 @@ void TestRunLog::chooser()
     if (!existing.isEmpty())
         writeAll(f.home.filePath(existing), "a file of the user's");
     int panels = 0;
-    FileDialogs::setResponder([&](const FilePanelSpec &) {
+    FileDialogs::setResponder([&](const FileQuestion &) {
         ++panels;
         return answer.isEmpty() ? QString() : f.home.filePath(answer);
     });
     int asked = 0;
-    AlertSpec alert;
-    Alerts::setResponder([&](const AlertSpec &a) {
+    AlertContent alert;
+    Alerts::setResponder([&](const AlertContent &a) {
         ++asked;
         alert = a;
         return question;
@@ -434,8 +434,8 @@ void TestRunLog::chooserPanel()
         f.c->settingsToArrange().windowIsTextured = textured;
         widgets().windowColorWell->setColor(QColor(10, 120, 30));
         f.c->settingsToArrange().runLogName = f.home.filePath("Notes.2/My Log.pdf");
-        FilePanelSpec seen;
-        FileDialogs::setResponder([&](const FilePanelSpec &panel) {
+        FileQuestion seen;
+        FileDialogs::setResponder([&](const FileQuestion &panel) {
             seen = panel;
             return QString();
         });

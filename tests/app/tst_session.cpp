@@ -4,6 +4,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/SessionInterruption.h"
 #include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 #include "app/lessons/LevelBook.h"
@@ -315,7 +316,7 @@ void TestSession::interruption()
     QSignalSpy animatedPosts(&c, &Controller::closingAnimationRequested);
     f.newSounds();
 
-    c.typingSession().changeLayout();
+    c.sessionInterruption().changeLayout();
 
     QVERIFY(widgets().switchBox->isHidden());
     QVERIFY(c.lifecycle().restartPending());
@@ -371,7 +372,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     QVERIFY(c.settings().drawerOpen);
     QVERIFY(startLine(c));
     c.engine().editKeyStatistics().sumKey[0][3] = 9;
-    c.typingSession().changeLayout();
+    c.sessionInterruption().changeLayout();
     QVERIFY(c.lifecycle().restartPending() && programState().busy());
 
     // The closing animation ends in restart:, which leads to a new line.

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "views/AboutWindow.h"
 #include "app/Controller.h"
 #include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
@@ -487,7 +486,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     s.start();
     Alerts::clearLog();
     int answer = 1001;
-    Alerts::setResponder([&](const AlertSpec &) { return answer; });
+    Alerts::setResponder([&](const AlertContent &) { return answer; });
     widgets(s.mainWindow()).prefsPanel->show();
     s.c->settingsKeeper().restoreDefaultSettings();
     QVERIFY(widgets(s.mainWindow()).prefsPanel->isHidden());

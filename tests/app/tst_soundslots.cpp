@@ -138,8 +138,8 @@ void TestSoundSlots::customFileIsAssigned()
     Controller &c = *f.c;
     const QString wav = f.home.filePath("beep.wav");
     QVERIFY(WavFile::write(wav, SoundSynth::sound(3)));
-    FilePanelSpec asked;
-    FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return wav; });
+    FileQuestion asked;
+    FileDialogs::setResponder([&](const FileQuestion &panel) { asked = panel; return wav; });
     c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);   // the assign command
     c.sounds().choose(SoundSlot::Right);
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
@@ -166,9 +166,9 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     // Twenty-five seconds of sound: only its beginning is kept.
     const QString wav = f.home.filePath("long.wav");
     QVERIFY(WavFile::write(wav, Pcm16{8000, 1, std::vector<qint16>(25 * 8000, 1000)}));
-    FileDialogs::setResponder([&](const FilePanelSpec &) { return wav; });
+    FileDialogs::setResponder([&](const FileQuestion &) { return wav; });
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    Alerts::setResponder([](const AlertContent &) { return 1000; });
     c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
     c.sounds().choose(SoundSlot::End);
     QCOMPARE(c.settings().soundFiles[3], wav);
@@ -212,10 +212,10 @@ void TestSoundSlots::refusedFileKeepsTheSlot()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    FilePanelSpec asked;
-    FileDialogs::setResponder([&](const FilePanelSpec &panel) { asked = panel; return path; });
+    FileQuestion asked;
+    FileDialogs::setResponder([&](const FileQuestion &panel) { asked = panel; return path; });
     Alerts::clearLog();
-    Alerts::setResponder([](const AlertSpec &) { return 1000; });
+    Alerts::setResponder([](const AlertContent &) { return 1000; });
     QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
     popUp->setCurrentIndex(popUp->count() - 1);
     c.sounds().choose(SoundSlot::Begin);
@@ -240,7 +240,7 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     TestFixture f;
     f.start();
     Controller &c = *f.c;
-    FileDialogs::setResponder([](const FilePanelSpec &) { return QString(); });
+    FileDialogs::setResponder([](const FileQuestion &) { return QString(); });
     c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(c.sounds().popUp(SoundSlot::Off)->count() - 1);
     c.sounds().choose(SoundSlot::Off);
     QCOMPARE(c.sounds().popUp(SoundSlot::Off)->currentIndex(), 9);

@@ -221,7 +221,7 @@ int inkIn(QAbstractScrollArea *view, const QRect &rect)
 QStringList messages()
 {
     QStringList shown;
-    for (const AlertSpec &a : Alerts::log())
+    for (const AlertContent &a : Alerts::log())
         shown << a.message;
     return shown;
 }
@@ -513,10 +513,10 @@ void TestSourceText::applyWithoutAMark()
     QVERIFY(f.focusView());
     f.mark(10, 0);   // a click without dragging
     const auto before = f.snapshot();
-    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+    Alerts::setResponder([answer](const AlertContent &) { return answer; });
     widgets().theRoundButton->click();
 
-    const QList<AlertSpec> shown = Alerts::log();
+    const QList<AlertContent> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].message, QStringLiteral("Nothing is selected\n\nMark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
@@ -554,9 +554,9 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
     else
         programState().leaveCustomiseMode();
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     QVERIFY(f.focusView());
     QCOMPARE(background(widgets().theApplyTextField), red);
     QVERIFY(!widgets().theRoundButton->isEnabled());
@@ -570,7 +570,7 @@ void TestSourceText::applyIsDeadInTheCustomiseModeAndWhileBusy()
 
     // The customise prelude turns the button off while the view has the focus.
     programState().leaveCustomiseMode();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     widgets().findTextView->clearFocus();
     QVERIFY(f.focusView());
     QVERIFY(widgets().theRoundButton->isEnabled());
@@ -615,12 +615,12 @@ void TestSourceText::keysInTheViewAreRefused()
     f.mark(30, 6);
     const auto before = f.snapshot();
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
-    Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+        programState().endQuietBusySpell();
+    Alerts::setResponder([answer](const AlertContent &) { return answer; });
     QTest::keyClick(widgets().findTextView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
 
     QCOMPARE(f.snapshot(), before);
     QCOMPARE(c.engine().keystrokeIndex(), before.keystrokeIndex);
@@ -631,7 +631,7 @@ void TestSourceText::keysInTheViewAreRefused()
         QVERIFY(focused(widgets().findTextView));
         return;
     }
-    const QList<AlertSpec> shown = Alerts::log();
+    const QList<AlertContent> shown = Alerts::log();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].message, QStringLiteral("Mark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
@@ -854,11 +854,11 @@ void TestSourceText::pasteIntoTheView()
     const QString lineBefore = c.engine().line().string.text;
     QGuiApplication::clipboard()->setText(pasted);
     if (busy)
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
     else
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
     widgets().findTextView->paste();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
 
     if (!taken) {
         QCOMPARE(f.snapshot(), before);

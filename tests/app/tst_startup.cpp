@@ -3,7 +3,6 @@
 #include "app/Documents.h"
 #include "app/record/SessionRecord.h"
 
-#include "views/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Appearance.h"

@@ -11,7 +11,6 @@
 
 #include "engine/TextEnd.h"
 #include "engine/TypingEngine.h"
-#include "exercises/LineLayout.h"
 #include "widgets/Controls.h"
 #include "text/Rtf.h"
 #include "widgets/StyledTextField.h"

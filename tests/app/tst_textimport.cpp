@@ -158,7 +158,7 @@ QMap<QString, QStringList> recentFiles()
 QStringList messages()
 {
     QStringList shown;
-    for (const AlertSpec &a : Alerts::log())
+    for (const AlertContent &a : Alerts::log())
         shown << a.message;
     return shown;
 }
@@ -210,7 +210,7 @@ struct Drag {
 // launched.
 struct Importing : ControllerFixture {
     QTemporaryDir files;
-    QList<FilePanelSpec> panels;
+    QList<FileQuestion> panels;
     QString panelAnswer;
 
     Importing()
@@ -227,7 +227,7 @@ struct Importing : ControllerFixture {
         ready = until(typing);
         c->housekeeping().tick();   // the window classes' copies of the sound titles
         programState().chooseTypingPriority(0);   // Quantity: every key moves the cursor on
-        FileDialogs::setResponder([this](const FilePanelSpec &panel) {
+        FileDialogs::setResponder([this](const FileQuestion &panel) {
             panels << panel;
             return panelAnswer;
         });
@@ -481,7 +481,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     c.toolbar().validateVisibleItems();
     c.toolbar().item(ToolbarModel::TextToolbarItemIdentifier)->trigger();
     QCOMPARE(f.panels.size(), 1);
-    const FilePanelSpec &panel = f.panels.first();
+    const FileQuestion &panel = f.panels.first();
     QCOMPARE(panel.title, QStringLiteral("Klavolo - Import a Text File"));
     QCOMPARE(panel.message, QStringLiteral("Import an RTF file as external exercise:"));
     QCOMPARE(panel.prompt, QStringLiteral("Import"));
@@ -533,7 +533,7 @@ void TestTextImport::desktopOpenWhileBusy()
     Importing f;
     QVERIFY(f.ready);
     Controller &c = *f.c;
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", foxText)));
     QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
@@ -647,7 +647,7 @@ void TestTextImport::refusedDropKeepsTheText()
     if (letGoOverTheField) {
         QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec sheet = Alerts::log().first();
+        const AlertContent sheet = Alerts::log().first();
         QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
         QCOMPARE(sheet.informative,
                  QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
@@ -784,7 +784,7 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     }
     QVERIFY(until([] { return !Alerts::log().isEmpty(); }, 1));
     QCOMPARE(Alerts::log().size(), 1);
-    const AlertSpec sheet = Alerts::log().first();
+    const AlertContent sheet = Alerts::log().first();
     QCOMPARE(sheet.message, QStringLiteral("The file cannot be imported."));
     QVERIFY2(sheet.informative.contains("\"" + QFileInfo(path).fileName() + "\" " + says), qPrintable(sheet.informative));
     QVERIFY(sheet.critical);

@@ -14,7 +14,6 @@
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
 #include "exercises/TextLine.h"
-#include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
 #include "text/Rtf.h"
 #include "widgets/StyledTextField.h"

@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         TimerDriver::setManual(true);
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton + 1; });
         Alerts::clearLog();
     }
     void cleanup() { Alerts::setResponder({}); }
@@ -190,12 +190,12 @@ private slots:
                                      c.toolbar().item(CheckMarkToolbarItemIdentifier),
                                      c.toolbar().item(PasteToolbarItemIdentifier),
                                      c.toolbar().item(DonateToolbarItemIdentifier)};
-        programState().beginBusySpell();
+        programState().beginQuietBusySpell();
         c.toolbar().followClipboard(true);
         c.toolbar().validateVisibleItems();
         for (QAction *item : items)
             QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         c.toolbar().followClipboard(false);
         {
             // The toolbar validates itself when the event loop waits.
@@ -283,7 +283,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         c.toolbar().validateVisibleItems();
         c.toolbar().item(DonateToolbarItemIdentifier)->trigger();
         QCOMPARE(Alerts::log().size(), 1);
@@ -295,7 +295,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         c.toolbar().validateVisibleItems();
         c.toolbar().select(PasteToolbarItemIdentifier);
         c.toolbar().item(CheckMarkToolbarItemIdentifier)->trigger();
@@ -336,7 +336,7 @@ private slots:
             working[k]->setEnabled(before[k]);
         widgets().showRTFPanel->hide();
         widgets().showView->clear();
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         c.toolbar().validateVisibleItems();
         bool busyWhileOpening = false, progressShown = false;
         int opened = 0;
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(c.toolbar().item(TextToolbarItemIdentifier), widgets().window->findChild<QAction *>(TextToolbarItemIdentifier));
         QVERIFY(c.toolbar().bar()->actions().at(2)->isSeparator());
         // The housekeeping tick and the paste command do without a Paste item.
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         c.housekeeping().tick();
         c.toolbar().select(PasteToolbarItemIdentifier);
         QVERIFY(c.toolbar().selectedItem().isEmpty());
@@ -479,7 +479,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         // The toolbar's context menu has the one command.
         QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
         QVERIFY(menu);
@@ -572,7 +572,7 @@ private slots:
         QFETCH(bool, openTheDialog);
         Launched f;
         Controller &c = *f.c;
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         widgets().window->show();
         QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
         c.toolbar().validateVisibleItems();
@@ -612,7 +612,7 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        programState().endBusySpell();
+        programState().endQuietBusySpell();
         QMenu *menu = c.toolbar().bar()->findChild<QMenu *>(QStringLiteral("toolbarContextMenu"));
         QVERIFY(menu);
         menu->actions().first()->trigger();   // the customisation dialog, with its lists

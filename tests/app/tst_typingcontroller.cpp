@@ -15,7 +15,6 @@
 #include "app/Toolbar.h"
 #include "tests/support/TypingLines.h"
 
-#include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
 #include "exercises/LevelModel.h"
 #include "widgets/KeyButton.h"
@@ -997,7 +996,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
 {
     ControllerFixture f;
     Controller &c = *f.c;
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     widgets().switchBox->hide();
     c.housekeeping().tick();
     QVERIFY(widgets().switchBox->isHidden());
@@ -1013,10 +1012,10 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     QVERIFY(widgets().switchBox->isHidden());
     // Busy: nothing is watched.
     c.keyboardLayout().setCurrentName("Another");
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     c.housekeeping().tick();
     QVERIFY(widgets().switchBox->isHidden());
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
     PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
@@ -1042,7 +1041,7 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     c.housekeeping().tick();
     QVERIFY(!c.toolbar().clipboardHoldsText());
     QVERIFY(!widgets().menuPasteboard->isEnabled());
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
 }
 
 void TestTypingController::restartClearsTheStatistics()
@@ -1053,7 +1052,7 @@ void TestTypingController::restartClearsTheStatistics()
     startFixtureLine(c, {0, 1}, "as");
     press(c, 7);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 1);
-    programState().beginBusySpell();
+    programState().beginQuietBusySpell();
     c.visualKeyboards().restart();
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);
     QCOMPARE(c.engine().keyStatistics().misKey[0][0], 0);

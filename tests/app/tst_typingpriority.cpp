@@ -1,5 +1,4 @@
 #include "tests/TestFixture.h"
-#include "app/typing/TypingSession.h"
 #include "app/record/SessionRecord.h"
 
 #include "widgets/Controls.h"

@@ -76,7 +76,7 @@ private slots:
         TimerDriver::setManual(true);
         opened.clear();
         WebPages::setOpener([this](const QUrl &url) { opened << url; return true; });
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton + 1; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton + 1; });
         Alerts::clearLog();
     }
     void cleanup()
@@ -293,7 +293,7 @@ private slots:
             return;
         }
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec alert = Alerts::log().first();
+        const AlertContent alert = Alerts::log().first();
         QCOMPARE(alert.message, QStringLiteral("Checking for Updates:"));
         QCOMPARE(alert.informative, shown);
         QCOMPARE(alert.critical, critical);
@@ -413,11 +413,11 @@ private slots:
         QFETCH(int, answer);
         TestFixture f;
         f.awake();
-        Alerts::setResponder([answer](const AlertSpec &) { return answer; });
+        Alerts::setResponder([answer](const AlertContent &) { return answer; });
         Alerts::clearLog();
         f.c->updateCheckAndWebLinks().offerDonation();
         QCOMPARE(Alerts::log().size(), 1);
-        const AlertSpec alert = Alerts::log().first();
+        const AlertContent alert = Alerts::log().first();
         QCOMPARE(alert.message, QStringLiteral("To be able to donate, you must be online now\n\nDonate web page will be "
                                                "opened in your default web browser\nApplication will be terminated"));
         QCOMPARE(alert.buttons, (QStringList{"Donate!", "Cancel"}));
@@ -431,7 +431,7 @@ private slots:
         f.awake();
         Controller &c = *f.c;
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
         Alerts::clearLog();
         const int playedBefore = played(c).size();
         c.updateCheckAndWebLinks().copySupportAddress();

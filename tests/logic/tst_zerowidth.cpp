@@ -11,7 +11,6 @@
 
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
-#include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
 

@@ -366,7 +366,15 @@ void TestKeyboardLayouts::identifierAndNumber()
     b.group = 1;
     QVERIFY(a.identifier() != b.identifier());
     QCOMPARE(b.layout(), QStringLiteral("us"));
-    QCOMPARE(KeyboardLayouts::layoutNumber(a.identifier()), KeyboardLayouts::layoutNumber(a.identifier()));
+    // The same layout seen again (told afresh by the server) has the same
+    // number, in this run and the next: the setting that remembers the
+    // layout of the last rebuild compares it across runs.
+    CurrentLayout again;
+    again.source = CurrentLayout::Source::XServer;
+    again.names = {"evdev", "pc105", "de,us", ",", ""};
+    QCOMPARE(again.identifier(), a.identifier());
+    QCOMPARE(KeyboardLayouts::layoutNumber(again.identifier()), KeyboardLayouts::layoutNumber(a.identifier()));
+    QCOMPARE(KeyboardLayouts::layoutNumber(a.identifier()), int32_t(0xF62CCF65));
     QVERIFY(KeyboardLayouts::layoutNumber(a.identifier()) != KeyboardLayouts::layoutNumber(b.identifier()));
     QVERIFY(KeyboardLayouts::layoutNumber(QString()) != 0);
     // A fixed value: the number is remembered across runs.

@@ -16,13 +16,10 @@
 #include "app/MainWindow.h"
 #include "exercises/LevelModel.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "program/ToolbarModel.h"
 #include "text/Random.h"
-#include "views/AboutWindow.h"
 #include "views/ToolbarCustomisationDialog.h"
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
-#include "widgets/StyledTextField.h"
 #include "widgets/TopLevelWindows.h"
 
 #include <QAction>
@@ -87,7 +84,7 @@ void Screenshots::init()
 {
     Random::seed(20240611);
     TimerDriver::setManual(true);
-    Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+    Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
 }
 
 void Screenshots::cleanup()
@@ -243,7 +240,7 @@ void Screenshots::toolbar()
     Controller &c = *f.c;
     f.awake();
     c.applicationDidFinishLaunching();
-    programState().endBusySpell();
+    programState().endQuietBusySpell();
     c.toolbar().validateVisibleItems();
     QToolBar *bar = c.toolbar().bar();
     QVERIFY(bar);

@@ -16,7 +16,7 @@ struct ControllerFixture : TestFixture {
         : TestFixture(withAgreementAccepted(stored), layout, type)
     {
         TimerDriver::setManual(true);
-        Alerts::setResponder([](const AlertSpec &) { return Alerts::firstButton; });
+        Alerts::setResponder([](const AlertContent &) { return Alerts::firstButton; });
         Alerts::clearLog();
         c->setUpInterface();
         c->settingsKeeper().loadSettings();

@@ -2,7 +2,7 @@
 // The small dialog that customises the main window's toolbar: the items that
 // may stand in it, the toolbar's items from left to right, and the commands
 // that add, remove and move an item or bring back the default set.  Every
-// edit is announced at once; the controller shows and keeps it.
+// edit is announced at once; the toolbar (app/Toolbar) shows and keeps it.
 
 #include <QDialog>
 #include <QStringList>
