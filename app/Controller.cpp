@@ -41,7 +41,6 @@
 #include "platform/ClipboardWatch.h"
 #include "platform/Paths.h"
 #include "platform/OutputMute.h"
-#include "text/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
@@ -50,7 +49,6 @@
 
 #include <QGuiApplication>
 
-#include <ctime>
 
 namespace {
 
@@ -81,11 +79,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
-    settingsChanges().set(Setting::countDown, 10);
-
-    Random::seed(uint32_t(std::time(nullptr)));
-
-    settingsChanges().set(Setting::stringTerminator, 0);
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
@@ -113,7 +106,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
-    settingsChanges().set(Setting::font, FontValue{Fonts::proportional, 50.1});
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
         views(), settingsChanges(), programState(), sounds(),

@@ -142,6 +142,18 @@ void PreferencesPanel::priorityMenuOpen()
 
 void PreferencesPanel::connectColourWells()
 {
+    // Whatever a well comes to show is the setting it stands for, but for a
+    // colour the panel hands to the active well while the preferences are
+    // closed: that one is not applied.
+    connect(views.preferences, &PreferencesView::colourChanged, this, [this](PreferencesView::Well well, const QColor &colour) {
+        if (well == views.preferences->activeWell() && !views.preferences->isShown())
+            return;
+        const SettingsField<QColor> field = well == PreferencesView::Well::Screen   ? Setting::backgroundColor
+                                            : well == PreferencesView::Well::Window ? Setting::windowColor
+                                                                                    : Setting::terminatorColor;
+        if (settings.*field.member != colour)
+            settingsChanges.set(field, colour);
+    });
     connect(views.preferences, &PreferencesView::colourWellActivated, this, &PreferencesPanel::applyActiveColourWell);
     // The panel hands the colour to the active well first (its own connection
     // is the older one), then the well's handler applies it.  It takes the

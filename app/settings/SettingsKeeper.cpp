@@ -66,6 +66,18 @@ SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle,
             syncSettings();
         }
     });
+    // The choices the program's state holds are kept as they are made.
+    connect(&programState, &ProgramState::wallShownChanged, this, [this](bool shown) {
+        if (settings_.showBackground != shown)
+            changes_.set(Setting::showBackground, shown);
+    });
+    connect(&programState, &ProgramState::typingPriorityChosen, this, [this](int32_t priority) {
+        if (settings_.typingPriority != priority)
+            changes_.set(Setting::typingPriority, priority);
+    });
+    // Only the agreement's Accept makes this version the accepted one.
+    connect(&lifecycle, &Lifecycle::agreementAcceptedNow, this,
+            [this] { changes_.set(Setting::versionNumber, this->lifecycle.versionNumber()); });
 }
 
 void SettingsKeeper::registerFactorySettings()
@@ -93,7 +105,11 @@ void SettingsKeeper::loadSettings()
     crashCheck();
 
     settings_ = Settings::load(*settingsStore_, factory, &settingsRepairs_);
-    later.sounds().setOn(settings().localSoundOn);
+    // The values that are this run's own: the layout number (nothing in the
+    // program gives it one), the version (this one only when its agreement
+    // was accepted).
+    settings_.layoutNumber = 0;
+    settings_.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
     programState.takeSavedChoices(settings().showBackground, settings().typingPriority);
     later.importedText().resumeAt(settings().memoPos);
 
@@ -291,23 +307,10 @@ void SettingsKeeper::saveSettings()
     // The toolbar's visibility; without a toolbar the loaded value stays.
     const bool toolbarShown = later.toolbar().shownForNextStart();
 
-    // The settings as they are, with what the controls and the program's
-    // state hold of them.
     Settings saved = settings();
-    saved.backgroundColor = views.preferences->colour(PreferencesView::Well::Screen);
-    saved.layoutNumber = later.keyboardLayout().savedNumber();
-    saved.localSoundOn = later.sounds().on();
-    saved.metronomeFrequency = views.main->metronomeFrequency();
-    saved.showBackground = programState.wallShown();
-    later.sounds().storeChoices(saved);
-    saved.typingPriority = programState.typingPriority();
-    // Only the agreement's Accept makes this version the accepted one.
-    saved.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
-    saved.windowColor = views.preferences->colour(PreferencesView::Well::Window);
     saved.memoRTF = textToResume;
     saved.memoPos = later.importedText().textLineStart();
     saved.resetToolbar = toolbarShown;
-    saved.terminatorColor = views.preferences->colour(PreferencesView::Well::Terminator);
     saved.save(*settingsStore());
 }
 

@@ -8,11 +8,28 @@
 #include <QDialog>
 #include <QTabWidget>
 
+namespace {
+
+ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
+{
+    switch (well) {
+    case PreferencesView::Well::Window: return form.windowColorWell;
+    case PreferencesView::Well::Screen: return form.screenColorWell;
+    case PreferencesView::Well::Terminator: return form.terminatorColorWell;
+    default: return nullptr;
+    }
+}
+
+}
+
 PreferencesView::PreferencesView(QWidget *mainWindow) : panel(new QDialog(mainWindow))
 {
     form.setupUi(panel);
     for (ColorWell *well : {form.windowColorWell, form.screenColorWell, form.terminatorColorWell})
         connect(well, &ColorWell::activated, this, &PreferencesView::colourWellActivated);
+    for (Well well : {Well::Window, Well::Screen, Well::Terminator})
+        connect(wellOf(form, well), &ColorWell::colorChanged, this,
+                [this, well](const QColor &colour) { emit colourChanged(well, colour); });
 }
 
 bool PreferencesView::isShown() const { return panel->isVisible(); }
@@ -71,20 +88,6 @@ void PreferencesView::setOptionEnabled(Option option, bool enabled)
 }
 
 // ---- colours --------------------------------------------------------------------------
-
-namespace {
-
-ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
-{
-    switch (well) {
-    case PreferencesView::Well::Window: return form.windowColorWell;
-    case PreferencesView::Well::Screen: return form.screenColorWell;
-    case PreferencesView::Well::Terminator: return form.terminatorColorWell;
-    default: return nullptr;
-    }
-}
-
-}
 
 QColor PreferencesView::colour(Well well) const
 {

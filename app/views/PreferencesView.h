@@ -83,6 +83,8 @@ public:
 signals:
     // A colour well became the one the colour panel feeds.
     void colourWellActivated();
+    // A colour well shows another colour (the colour panel's, a default, a loaded one).
+    void colourChanged(PreferencesView::Well well, const QColor &colour);
 
 private:
     friend class Interface;   // wires the controls to their handlers

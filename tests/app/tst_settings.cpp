@@ -199,7 +199,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(widgets().popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings().keyboardType, 0x49534F20u);
-        QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
+        QCOMPARE(c.settings().layoutNumber, 0);   // the layout service sets it, not the load
         QVERIFY(!c.sounds().on() && !c.programState().wallShown());
         QCOMPARE(c.programState().typingPriority(), 2);
         QCOMPARE(c.importedText().textLineStart(), 345);
@@ -261,7 +261,7 @@ void TestSettings::repairsAreReportedInTheOrderOfTheFile()
     QCOMPARE(repairs, (QStringList{"BackgroundColor", "FontForText", "SoundSmile", "Rule_4", "CountDown", "theCyanColor"}));
     QCOMPARE(s.terminatorColor, QColor(Qt::white));
     QCOMPARE(s.font, factory.font);
-    QCOMPARE(s.sounds[Settings::smileSound], 14);
+    QCOMPARE(s.sounds[size_t(SoundSlot::Smile)], 14);
     QCOMPARE(s.rule4, 10);
     QCOMPARE(s.factor, 2);   // lowered, not repaired
     QCOMPARE(s.countDown, 10);
@@ -319,7 +319,7 @@ void TestSettings::aChangeIsToldOnceWithItsKey()
     checkChange(Setting::windowColor, QColor(10, 20, 30));
     checkChange(Setting::windowIsTextured, false);
     checkChange(Setting::alertSuppress, true);
-    checkChange(Setting::soundFiles, QStringList(Settings::soundSlotCount, "/home/u/sounds/bell.wav"));
+    checkChange(Setting::soundFiles, QStringList(soundSlotCount, "/home/u/sounds/bell.wav"));
     checkChange(Setting::checkAtStartup, false);
     checkChange(Setting::initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
     checkChange(Setting::level, 12);
