@@ -5,6 +5,8 @@
 
 #include "app/Toolbar.h"
 
+#include <QEvent>
+
 #include "app/ControlWiring.h"
 #include "app/ProgramState.h"
 #include "views/ToolbarCustomisationDialog.h"
@@ -75,6 +77,23 @@ Toolbar::Toolbar(SettingsStore &store, SettingsChanges &settingsChanges, const P
     : wireItem(std::move(wireItem)), store(store), settings(settingsChanges.settings()),
       settingsChanges(settingsChanges), state(state)
 {
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] {
+        showsAgain_ = settings.resetToolbar;
+        keepShown();
+    });
+}
+
+void Toolbar::keepShown()
+{
+    if (bar_ && isShown() != settings.resetToolbar)
+        settingsChanges.set(Setting::resetToolbar, isShown());
+}
+
+bool Toolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == bar_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        keepShown();
+    return QObject::eventFilter(watched, event);
 }
 
 Toolbar::~Toolbar() = default;
@@ -127,6 +146,8 @@ void Toolbar::build()
                      qPrintable(ToolbarModel::configurationKey));
     setArrangement(kept);
     window->addToolBar(Qt::TopToolBarArea, bar_);
+    bar_->installEventFilter(this);
+    keepShown();
     validateVisibleItems();
     // The items follow the busy state whenever the event loop has caught up,
     // as a toolbar validates itself on every window update.
@@ -150,8 +171,6 @@ bool Toolbar::isShown() const { return bar_ && bar_->isVisibleTo(window); }
 
 bool Toolbar::isVisible() const { return bar_ && bar_->isVisible(); }
 
-bool Toolbar::shownForNextStart() const { return bar_ ? isShown() : settings.resetToolbar; }
-
 void Toolbar::toggle()
 {
     if (!bar_)
@@ -167,7 +186,7 @@ void Toolbar::show()
         bar_->show();
     if (showMenuItem)
         showMenuItem->setChecked(true);
-    settingsChanges.set(Setting::resetToolbar, false);
+    showsAgain_ = false;
 }
 
 void Toolbar::hide()
@@ -183,7 +202,7 @@ void Toolbar::hideForNow()
     bar_->hide();
     if (showMenuItem)
         showMenuItem->setChecked(false);
-    settingsChanges.set(Setting::resetToolbar, true);
+    showsAgain_ = true;
 }
 
 void Toolbar::hideWhileBusy()
@@ -191,18 +210,18 @@ void Toolbar::hideWhileBusy()
     if (!bar_ || bar_->isHidden())
         return;
     bar_->hide();
-    settingsChanges.set(Setting::resetToolbar, true);
+    showsAgain_ = true;
 }
 
 void Toolbar::showAgain()
 {
-    if (bar_ && settings.resetToolbar)
+    if (bar_ && showsAgain_)
         show();
 }
 
 int Toolbar::heightToComeBack() const
 {
-    return settings.resetToolbar && bar_ && bar_->isHidden() ? bar_->sizeHint().height() : 0;
+    return showsAgain_ && bar_ && bar_->isHidden() ? bar_->sizeHint().height() : 0;
 }
 
 // ---- items ------------------------------------------------------------------------------------

@@ -111,7 +111,7 @@ void SettingsKeeper::loadSettings()
     settings_.layoutNumber = 0;
     settings_.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
     programState.takeSavedChoices(settings().showBackground, settings().typingPriority);
-    later.importedText().resumeAt(settings().memoPos);
+    later.importedText().resume(settings().memoRTF, settings().memoPos);
 
     showAppearanceSettings();
     showMetronomeSettings();
@@ -300,18 +300,7 @@ void SettingsKeeper::saveSettings()
         changes_.set(Setting::currentLevels, levels);
     }
 
-    // The text to resume: the current imported text, or, while a resume is still
-    // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !later.importedText().importedFileName().isEmpty() ? later.importedText().importedFileName() : settings().memoRTF;
-
-    // The toolbar's visibility; without a toolbar the loaded value stays.
-    const bool toolbarShown = later.toolbar().shownForNextStart();
-
-    Settings saved = settings();
-    saved.memoRTF = textToResume;
-    saved.memoPos = later.importedText().textLineStart();
-    saved.resetToolbar = toolbarShown;
-    saved.save(*settingsStore());
+    settings().save(*settingsStore());
 }
 
 void SettingsKeeper::restoreFactorySettingsAtQuit()

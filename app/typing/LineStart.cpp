@@ -233,7 +233,7 @@ void LineStart::beginTyping()
         toolbar.resetToDefaultSet();
     }
     // The toolbar, when it is to be shown.
-    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
+    if (documents.showsAboutAtStartUp() || toolbar.showsAgain())
         toolbar.show();
 
     showTypingStatus();

@@ -239,11 +239,11 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.settingsToArrange().resetToolbar = true;
+        c.toolbar().setShowsAgain(true);
         c.toolbar().toggle();   // hidden
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
-        c.settingsToArrange().resetToolbar = false;
+        c.toolbar().setShowsAgain(false);
         c.toolbar().toggle();   // shown
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);
