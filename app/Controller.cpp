@@ -70,9 +70,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
         programState(), lifecycle(), views(),
         SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
                               .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
-                              .importedText = [this]() -> ImportedText & { return importedText(); },
-                              .keyboardLayout = [this]() -> KeyboardLayout & { return keyboardLayout(); },
-                              .housekeeping = [this]() -> Housekeeping & { return housekeeping(); },
                               .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
                               .levelBook = [this]() -> LevelBook & { return levelBook(); },
                               .toolbar = [this]() -> Toolbar & { return toolbar(); }});

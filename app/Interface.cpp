@@ -137,6 +137,8 @@ void Interface::takeMainWindowControls(Controller &c)
                      .help = &f.helpView,
                      .chooser = &f.chooserView,
                      .drawer = &f.drawerView};
+    f.mainView->followSettings(c.settingsChanges());
+    f.prefsView.followSettings(c.settingsChanges());
     // The drawer's colour field, which the view's intents paint.
     f.mainView->reachDrawer(f.drawerView.colourField(), f.drawerView.content());
 }

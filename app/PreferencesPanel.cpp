@@ -5,6 +5,9 @@
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
 #include "app/views/PreferencesView.h"
+#include "exercises/LevelModel.h"
+#include "app/views/KeyboardTypeChooserView.h"
+#include "app/views/LicenseView.h"
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -61,6 +64,26 @@ PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settings
     : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds),
       steps(std::move(steps))
 {
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, &PreferencesPanel::takeLoadedSettings);
+}
+
+void PreferencesPanel::takeLoadedSettings()
+{
+    FontPanel::setSelectedFont(settings.font);
+    if (!settings.windowIsTextured) {
+        QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
+        for (QWidget *w : std::initializer_list<QWidget *>{views.main->window(), views.preferences->window(), views.license->window(),
+                                                           views.chooser->window(), views.about->window(),
+                                                           views.help->window(), colourPanel})
+            paintBackground(w, settings.windowColor);
+    }
+    // The rule-4 items below rule 1 cannot be chosen.
+    const PreferencesView::RuleFourItems items = views.preferences->ruleFourItems();
+    const LevelModel::RuleFourPopup r =
+        LevelModel::applyRuleFourConstraint(settings.rule1, settings.rule4, items.tags, items.enabled);
+    if (r.theRule_4 != settings.rule4)
+        settingsChanges.set(Setting::rule4, r.theRule_4);
+    views.preferences->showRuleFour(r);
 }
 
 // ---- the panel ----------------------------------------------------------------------

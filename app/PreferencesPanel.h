@@ -73,6 +73,9 @@ public:
     void takePendingFactor();
 
 private:
+    // The loaded settings the panel's parts show: the font panel's font, the
+    // windows' colour, the rule-4 items rule 1 leaves.
+    void takeLoadedSettings();
     const Views &views;
     const Settings &settings;
     SettingsChanges &settingsChanges;

@@ -80,6 +80,8 @@ Toolbar::Toolbar(SettingsStore &store, SettingsChanges &settingsChanges, const P
     connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] {
         showsAgain_ = settings.resetToolbar;
         keepShown();
+        if (showMenuItem)
+            showMenuItem->setChecked(isVisible());
     });
 }
 

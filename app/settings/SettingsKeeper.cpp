@@ -71,10 +71,8 @@ SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle,
         if (settings_.showBackground != shown)
             changes_.set(Setting::showBackground, shown);
     });
-    connect(&programState, &ProgramState::typingPriorityChosen, this, [this](int32_t priority) {
-        if (settings_.typingPriority != priority)
-            changes_.set(Setting::typingPriority, priority);
-    });
+    connect(&programState, &ProgramState::typingPriorityChosen, this,
+            [this](int32_t priority) { changes_.set(Setting::typingPriority, priority); });
     // Only the agreement's Accept makes this version the accepted one.
     connect(&lifecycle, &Lifecycle::agreementAcceptedNow, this,
             [this] { changes_.set(Setting::versionNumber, this->lifecycle.versionNumber()); });
@@ -111,117 +109,12 @@ void SettingsKeeper::loadSettings()
     settings_.layoutNumber = 0;
     settings_.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
     programState.takeSavedChoices(settings().showBackground, settings().typingPriority);
-    later.importedText().resume(settings().memoRTF, settings().memoPos);
-
-    showAppearanceSettings();
-    showMetronomeSettings();
-    showSoundSettings();
-    showLessonSettings();
-    showGeneralSettings();
+    // Whoever shows or uses a setting takes the loaded values now.
     changes_.announceReload();
 
     if (!settingsRepairs().isEmpty())
         std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
                      qPrintable(settingsRepairs().join(QStringLiteral(", "))));
-}
-
-void SettingsKeeper::showAppearanceSettings()
-{
-    using Option = PreferencesView::Option;
-    using Well = PreferencesView::Well;
-    PreferencesView &preferences = *views.preferences;
-    preferences.showColour(Well::Screen, settings().backgroundColor);
-    FontPanel::setSelectedFont(settings().font);
-    if (!settings().mixedStringFont)
-        preferences.showOption(Option::MixedStringFont, false);
-    if (settings().fitFont)
-        preferences.showOption(Option::FitFont, true);
-
-    preferences.showColour(Well::Window, settings().windowColor);
-    preferences.showOption(Option::WindowTextured, settings().windowIsTextured);
-    if (!settings().windowIsTextured) {
-        const QColor color = preferences.colour(Well::Window);
-        QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
-        for (QWidget *w : std::initializer_list<QWidget *>{views.main->window(), preferences.window(), views.license->window(),
-                                                           views.chooser->window(), views.about->window(),
-                                                           views.help->window(), colourPanel})
-            paintBackground(w, color);
-    }
-
-    preferences.showColour(Well::Terminator, settings().terminatorColor);
-    settings_.terminatorColor = preferences.colour(Well::Terminator);
-}
-
-void SettingsKeeper::showMetronomeSettings()
-{
-    views.preferences->showStepperIncrement(settings().stepperIncrement);
-    views.main->setMetronomeStep(settings().stepperIncrement);
-
-    views.main->showMetronome(settings().metronomeFrequency, settings().metronomeFrequency != 0);
-    later.housekeeping().beatAt(settings().metronomeFrequency);
-    views.main->checkCommand(MainWindowView::Command::Metronome, settings().metronomeFrequency != 0);
-}
-
-void SettingsKeeper::showSoundSettings()
-{
-    if (!later.sounds().on())
-        views.main->flipMuteButton();
-    later.sounds().showSettings();
-}
-
-void SettingsKeeper::showLessonSettings()
-{
-    views.main->selectLevel(settings().level);
-
-    views.main->selectPriority(programState.typingPriority());
-    using Command = MainWindowView::Command;
-    views.main->checkCommand(Command::Quantity, programState.typingPriority() == 0);
-    views.main->checkCommand(Command::Quality, programState.typingPriority() == 1);
-    views.main->checkCommand(Command::Accuracy, programState.typingPriority() == 2);
-
-    PreferencesView &preferences = *views.preferences;
-    preferences.showRule(2, settings().rule2);
-    preferences.showRule(1, settings().rule1);
-    preferences.showRule(3, settings().rule3);
-    preferences.showFactor(settings().factor);
-    // The rule-4 items below rule 1 cannot be chosen.
-    {
-        const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
-        const LevelModel::RuleFourPopup r =
-            LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, items.tags, items.enabled);
-        settings_.rule4 = r.theRule_4;
-        preferences.showRuleFour(r);
-    }
-    preferences.showRule(5, settings().rule5);
-}
-
-void SettingsKeeper::showGeneralSettings()
-{
-    using Option = PreferencesView::Option;
-    using Command = MainWindowView::Command;
-    MainWindowView &window = *views.main;
-    PreferencesView &preferences = *views.preferences;
-    later.sessionRecord().showReportSettings();
-
-    window.markDrawerShown(settings().drawerOpen);
-    if (!settings().drawerClose)
-        preferences.showOption(Option::DrawerClose, false);
-    if (!settings().drawerDown)
-        preferences.showOption(Option::DrawerDown, false);
-
-    preferences.showOption(Option::StringChange, settings().scrolling);
-    preferences.showOption(Option::ScrollingDirection, settings().scrollingHorizontally);
-
-    window.checkCommand(Command::TerminatorSpace, settings().stringTerminator == 0);
-    window.checkCommand(Command::TerminatorReturn, settings().stringTerminator == 1);
-    window.checkCommand(Command::TerminatorTab, settings().stringTerminator == 2);
-    window.checkCommand(Command::RepeatText, settings().repeatText);
-
-    if (!settings().checkAtStartup)
-        preferences.showOption(Option::CheckAtStartup, false);
-    if (!settings().resmart)
-        preferences.showOption(Option::Resmart, false);
-    window.checkCommand(Command::Toolbar, later.toolbar().isVisible());
 }
 
 void SettingsKeeper::crashCheck()

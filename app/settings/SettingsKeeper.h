@@ -14,9 +14,6 @@
 
 struct Views;
 class FileNotices;
-class Housekeeping;
-class ImportedText;
-class KeyboardLayout;
 class LevelBook;
 class Lifecycle;
 class ProgramState;
@@ -33,9 +30,6 @@ public:
     struct Later {
         std::function<Sounds &()> sounds;
         std::function<FileNotices &()> fileNotices;
-        std::function<ImportedText &()> importedText;
-        std::function<KeyboardLayout &()> keyboardLayout;
-        std::function<Housekeeping &()> housekeeping;
         std::function<SessionRecord &()> sessionRecord;
         std::function<LevelBook &()> levelBook;
         std::function<Toolbar &()> toolbar;
@@ -60,13 +54,9 @@ public:
 
     // The fifty keys and their factory values; the standard store from now on.
     void registerFactorySettings();
-    // The crash check, the load, the settings shown; then reloaded() is told.
+    // The crash check and the load; then reloaded() is told, and whoever
+    // shows or uses a setting takes the loaded values.
     void loadSettings();
-    void showAppearanceSettings();             // colours, font
-    void showMetronomeSettings();
-    void showSoundSettings();
-    void showLessonSettings();                 // level, typing priority, level rules
-    void showGeneralSettings();                // drawer, keyboard type, scrolling, terminator, menus
     // Recovery when the last run ended abnormally.
     void crashCheck();
     // Every key's factory value into the store.
@@ -80,7 +70,8 @@ public:
     void restoreDefaultSettings();
     void restoreDefaultsAnswered(int returnCode);
 
-    // The settings save: every key from its field, global or control (the mirror of the load).
+    // The settings save: the settings as they are (level OFF taken from the
+    // customisation keyboard).
     void saveSettings();
     // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.

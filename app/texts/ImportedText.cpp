@@ -13,6 +13,9 @@
 ImportedText::ImportedText(SettingsChanges &settingsChanges)
     : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges)
 {
+    // The loaded text to resume waits for the next line start.
+    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &settingsChanges,
+                     [this] { resume(settings_.memoRTF, settings_.memoPos); });
 }
 
 template <typename Step>

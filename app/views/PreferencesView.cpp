@@ -1,4 +1,5 @@
 #include "app/views/PreferencesView.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "widgets/Controls.h"
 
@@ -182,3 +183,49 @@ void PreferencesView::markRunLogSeparator()
 int PreferencesView::selectedRunLogItem() const { return PopUp::selectedTag(form.runLogPath); }
 
 void PreferencesView::reselectRunLogPath() { PopUp::selectItemWithTag(form.runLogPath, 0); }
+
+// ---- the settings shown -------------------------------------------------------------------
+
+void PreferencesView::followSettings(const SettingsChanges &changes)
+{
+    connect(&changes, &SettingsChanges::changed, this, [this, &changes](const QString &key) {
+        const Settings &settings = changes.settings();
+        if (key == QLatin1String(Setting::backgroundColor.key))
+            showColour(Well::Screen, settings.backgroundColor);
+        else if (key == QLatin1String(Setting::windowColor.key))
+            showColour(Well::Window, settings.windowColor);
+        else if (key == QLatin1String(Setting::terminatorColor.key))
+            showColour(Well::Terminator, settings.terminatorColor);
+    });
+    connect(&changes, &SettingsChanges::reloaded, this, [this, &changes] { showLoadedSettings(changes.settings()); });
+}
+
+// The form's options start as the factory values have them but for
+// the few the load sets either way.
+void PreferencesView::showLoadedSettings(const Settings &settings)
+{
+    showColour(Well::Screen, settings.backgroundColor);
+    if (!settings.mixedStringFont)
+        showOption(Option::MixedStringFont, false);
+    if (settings.fitFont)
+        showOption(Option::FitFont, true);
+    showColour(Well::Window, settings.windowColor);
+    showOption(Option::WindowTextured, settings.windowIsTextured);
+    showColour(Well::Terminator, settings.terminatorColor);
+    showStepperIncrement(settings.stepperIncrement);
+    showRule(2, settings.rule2);
+    showRule(1, settings.rule1);
+    showRule(3, settings.rule3);
+    showFactor(settings.factor);
+    showRule(5, settings.rule5);
+    if (!settings.drawerClose)
+        showOption(Option::DrawerClose, false);
+    if (!settings.drawerDown)
+        showOption(Option::DrawerDown, false);
+    showOption(Option::StringChange, settings.scrolling);
+    showOption(Option::ScrollingDirection, settings.scrollingHorizontally);
+    if (!settings.checkAtStartup)
+        showOption(Option::CheckAtStartup, false);
+    if (!settings.resmart)
+        showOption(Option::Resmart, false);
+}

@@ -14,6 +14,9 @@
 
 class QDialog;
 
+class SettingsChanges;
+struct Settings;
+
 class PreferencesView : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +83,10 @@ public:
     // The path item selected again (after a cancelled choice).
     void reselectRunLogPath();
 
+    // From now on the panel shows the settings as they are loaded (colours,
+    // options, rules, factor, step size) and the colours as they change.
+    void followSettings(const SettingsChanges &changes);
+
 signals:
     // A colour well became the one the colour panel feeds.
     void colourWellActivated();
@@ -87,6 +94,7 @@ signals:
     void colourChanged(PreferencesView::Well well, const QColor &colour);
 
 private:
+    void showLoadedSettings(const Settings &settings);
     friend class Interface;   // wires the controls to their handlers
     QButtonGroup *matrix(Option option) const;
     QAbstractButton *checkBox(Option option) const;
