@@ -5,6 +5,7 @@
 // the running fade or slide, what the quit has done already and how the
 // running quit was asked.
 
+#include "platform/Timer.h"
 #include "widgets/TickAnimation.h"
 
 #include <QObject>

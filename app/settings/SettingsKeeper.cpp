@@ -1,8 +1,6 @@
 // The settings and their store: the factory values, the load at start-up with
-// the crash check, the settings shown in the controls, the restore-defaults
-// alert, the save at quit (every key written back from its field, global or
-// control: the mirror of the load) and the factory restore after a confirmed
-// restore-defaults alert.
+// the crash check, the restore-defaults alert, the save at quit (the settings
+// as they are) and the factory restore after a confirmed restore-defaults alert.
 
 #include "app/settings/SettingsKeeper.h"
 
@@ -12,43 +10,22 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/Toolbar.h"
-#include "app/keyboards/KeyboardLayout.h"
 #include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
-#include "app/texts/ImportedText.h"
-#include "app/typing/Housekeeping.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
-#include "app/views/AboutView.h"
-#include "app/views/HelpView.h"
-#include "app/views/KeyboardTypeChooserView.h"
-#include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
-#include "views/AboutWindow.h"
 #include "app/MainWindow.h"
-#include "engine/Metronome.h"
 #include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "text/Localization.h"
 #include "widgets/Alert.h"
-#include "widgets/Controls.h"
-#include "widgets/ColorPanel.h"
-#include "widgets/FontPanel.h"
-#include "widgets/KeyButton.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
-#include <QAction>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QColorDialog>
-#include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
-#include <QSpinBox>
 #include <cstdio>
 #include <utility>
 
