@@ -68,11 +68,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
         programState(), lifecycle(), views(),
-        SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
-                              .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
+        SettingsKeeper::Later{.fileNotices = [this]() -> FileNotices & { return fileNotices(); },
                               .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
-                              .levelBook = [this]() -> LevelBook & { return levelBook(); },
-                              .toolbar = [this]() -> Toolbar & { return toolbar(); }});
+                              .levelBook = [this]() -> LevelBook & { return levelBook(); }});
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
@@ -105,8 +103,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
         programState(), keyboardLayout()});
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        views(), settingsChanges(), programState(), sounds(),
-        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); }});
+        views(), settingsChanges(), programState(), lifecycle(), sounds(),
+        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); },
+                                .resetToolbar = [this] { toolbar().resetToDefaultSet(); }});
     levelBook_ = std::make_unique<LevelBook>(settingsChanges());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),

@@ -207,8 +207,8 @@ void Interface::takeMatrices(Controller &c)
 void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
-    ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.settingsKeeper(),
-                        &SettingsKeeper::restoreDefaultSettings);
+    ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.preferencesPanel(),
+                        &PreferencesPanel::restoreDefaultSettings);
     const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(); } preferencesButtons[] = {
         {f.prefs.windowIsTextured, &PreferencesPanel::makeWindowTextured},
         {f.prefs.screenColorDefault, &PreferencesPanel::setFullscreenColorDefault},

@@ -9,6 +9,8 @@
 #include "app/views/KeyboardTypeChooserView.h"
 #include "app/views/LicenseView.h"
 #include "app/views/Views.h"
+#include "app/Application.h"
+#include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "keyboard/KeyboardRebuild.h"
@@ -59,9 +61,10 @@ void showOpacitySlider(QColorDialog *panel)
 
 }
 
-PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
-                                   Steps steps, QObject *parent)
-    : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds),
+PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
+                                   Lifecycle &lifecycle, Sounds &sounds, Steps steps, QObject *parent)
+    : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState),
+      lifecycle(lifecycle), sounds(sounds),
       steps(std::move(steps))
 {
     connect(&settingsChanges, &SettingsChanges::reloaded, this, &PreferencesPanel::takeLoadedSettings);
@@ -294,4 +297,27 @@ void PreferencesPanel::restoreDefaultFont()
 {
     // The exercise font follows at the next rebuild or change of customise mode.
     FontPanel::setSelectedFont(FontValue{Fonts::family(QStringLiteral("Lucida Grande")), 50.1});
+}
+
+// ---- the default settings -------------------------------------------------------------
+
+void PreferencesPanel::restoreDefaultSettings()
+{
+    views.preferences->hide();
+    sounds.play(SoundSlot::On);
+    AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
+    alert.buttons = {localized("Confirm"), localized("Cancel")};
+    Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
+}
+
+void PreferencesPanel::restoreDefaultsAnswered(int returnCode)
+{
+    sounds.play(SoundSlot::Off);
+    if (returnCode != Alerts::firstButton)
+        return;
+    lifecycle.restoreDefaultsAtQuit();
+    sounds.restoreDefaults();
+    steps.resetToolbar();
+    if (auto *app = Application::instance())
+        app->terminate();
 }

@@ -1,15 +1,12 @@
 // The settings and their store: the factory values, the load at start-up with
-// the crash check, the restore-defaults alert, the save at quit (the settings
-// as they are) and the factory restore after a confirmed restore-defaults alert.
+// the crash check, the save at quit (the settings as they are) and the factory
+// restore after a confirmed restore-defaults alert.
 
 #include "app/settings/SettingsKeeper.h"
 
-#include "app/Application.h"
 #include "app/FileNotices.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/Sounds.h"
-#include "app/Toolbar.h"
 #include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
 #include "app/views/DrawerView.h"
@@ -22,7 +19,6 @@
 #include "exercises/TrainingLevels.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "text/Localization.h"
-#include "widgets/Alert.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -133,27 +129,6 @@ void SettingsKeeper::writeFactorySettings()
     keys.removeAll(QStringLiteral("LayoutNumber"));
     keys.removeAll(QStringLiteral("ForcedQuit"));
     factorySettingsToWrite().write(*settingsStore(), keys);
-}
-
-void SettingsKeeper::restoreDefaultSettings()
-{
-    views.preferences->hide();
-    later.sounds().play(SoundSlot::On);
-    AlertSpec alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
-    alert.buttons = {localized("Confirm"), localized("Cancel")};
-    Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
-}
-
-void SettingsKeeper::restoreDefaultsAnswered(int returnCode)
-{
-    later.sounds().play(SoundSlot::Off);
-    if (returnCode != Alerts::firstButton)
-        return;
-    lifecycle.restoreDefaultsAtQuit();
-    later.sounds().restoreDefaults();
-    later.toolbar().resetToDefaultSet();
-    if (auto *app = Application::instance())
-        app->terminate();
 }
 
 void SettingsKeeper::saveSettings()

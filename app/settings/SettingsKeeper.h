@@ -1,9 +1,9 @@
 #pragma once
 // The settings and their store: the factory values registered, the load at
-// start-up (the crash check and recovery, the repairs, the settings shown in
-// the controls, one function per panel), the restore-defaults alert, the save
-// at quit and the factory values written after a confirmed restore, and the
-// store synced with a failure told as a file notice.
+// start-up (the crash check and recovery, the repairs, the load told to whoever
+// shows or uses a setting), the save at quit and the factory values written
+// after a confirmed restore, and the store synced with a failure told as a
+// file notice.
 
 #include <QObject>
 #include <QStringList>
@@ -19,8 +19,6 @@ class Lifecycle;
 class ProgramState;
 class SessionRecord;
 class SettingsStore;
-class Sounds;
-class Toolbar;
 
 class SettingsKeeper : public QObject {
     Q_OBJECT
@@ -28,11 +26,9 @@ public:
     // The collaborators made after the keeper (they take its settings), reached
     // when an operation needs them.
     struct Later {
-        std::function<Sounds &()> sounds;
         std::function<FileNotices &()> fileNotices;
         std::function<SessionRecord &()> sessionRecord;
         std::function<LevelBook &()> levelBook;
-        std::function<Toolbar &()> toolbar;
     };
 
     // `views` is read as the interface fills it in.
@@ -65,10 +61,6 @@ public:
     Settings factorySettingsToWrite() const;
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
-
-    // The restore-defaults control: a confirmation sheet, and its answer.
-    void restoreDefaultSettings();
-    void restoreDefaultsAnswered(int returnCode);
 
     // The settings save: the settings as they are (level OFF taken from the
     // customisation keyboard).

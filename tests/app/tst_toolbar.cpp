@@ -1,5 +1,6 @@
 #include "tests/TestFixture.h"
 #include "app/Toolbar.h"
+#include "app/PreferencesPanel.h"
 #include "app/Documents.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
@@ -536,7 +537,7 @@ private slots:
         Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
         Controller &c = *f.c;
         QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
-        c.settingsKeeper().restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
+        c.preferencesPanel().restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
         QVERIFY(c.lifecycle().defaultsRestoredAtQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
