@@ -69,8 +69,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
         programState(), lifecycle(), views(),
         SettingsKeeper::Later{.fileNotices = [this]() -> FileNotices & { return fileNotices(); },
-                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
-                              .levelBook = [this]() -> LevelBook & { return levelBook(); }});
+                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); }});
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());

@@ -7,7 +7,6 @@
 #include "app/FileNotices.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
@@ -65,8 +64,7 @@ void SettingsKeeper::loadSettings()
     // The recovery after a crash writes the levels and the run-log path as they
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
-    for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        settings_.currentLevels[k] = later.levelBook().defaultLevels()[k];
+    settings_.currentLevels = factory.currentLevels;
     settings_.runLogName = factory.runLogName;
 
     // Whether this version's agreement was accepted, as the settings tell it
@@ -153,8 +151,9 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
     Levels levels = settings().currentLevels;
-    for (int k = 0; k < TrainingLevels::levelCount && k < later.levelBook().defaultLevels().size(); ++k)
-        levels[k] = later.levelBook().defaultLevels()[k];
+    const Levels factoryLevels = TrainingLevels::factoryLevels();
+    for (int k = 0; k < TrainingLevels::levelCount && k < factoryLevels.size(); ++k)
+        levels[k] = factoryLevels[k];
     changes_.set(Setting::currentLevels, levels);
     changes_.set(Setting::runLogName, Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf"));
 

@@ -14,7 +14,6 @@
 
 struct Views;
 class FileNotices;
-class LevelBook;
 class Lifecycle;
 class ProgramState;
 class SessionRecord;
@@ -28,7 +27,6 @@ public:
     struct Later {
         std::function<FileNotices &()> fileNotices;
         std::function<SessionRecord &()> sessionRecord;
-        std::function<LevelBook &()> levelBook;
     };
 
     // `views` is read as the interface fills it in.
