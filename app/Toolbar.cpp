@@ -46,7 +46,18 @@ class RowPaintedToolBar : public QToolBar {
 public:
     using QToolBar::QToolBar;
 
+    // Told when the toolbar is shown or hidden in its window.
+    std::function<void()> shownOrHidden;
+
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool result = QToolBar::event(event);
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && shownOrHidden)
+            shownOrHidden();
+        return result;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStyleOptionToolBar option;
@@ -91,14 +102,13 @@ void Toolbar::keepShown()
         settingsChanges.set(Setting::resetToolbar, isShown());
 }
 
-bool Toolbar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == bar_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        keepShown();
-    return QObject::eventFilter(watched, event);
-}
 
-Toolbar::~Toolbar() = default;
+Toolbar::~Toolbar()
+{
+    // What the bar goes through while the toolbar's parts go is no change of its visibility.
+    if (auto *bar = static_cast<RowPaintedToolBar *>(bar_.data()))
+        bar->shownOrHidden = nullptr;
+}
 
 void Toolbar::attach(QMainWindow *mainWindow, QAction *showToolbar)
 {
@@ -110,7 +120,9 @@ void Toolbar::build()
 {
     if (!window || bar_)
         return;
-    bar_ = new RowPaintedToolBar(window);
+    auto *bar = new RowPaintedToolBar(window);
+    bar->shownOrHidden = [this] { keepShown(); };
+    bar_ = bar;
     bar_->setObjectName(ToolbarModel::toolbarIdentifier);
     bar_->setWindowTitle(localized("Toolbar"));
     bar_->setMovable(false);
@@ -148,7 +160,6 @@ void Toolbar::build()
                      qPrintable(ToolbarModel::configurationKey));
     setArrangement(kept);
     window->addToolBar(Qt::TopToolBarArea, bar_);
-    bar_->installEventFilter(this);
     keepShown();
     validateVisibleItems();
     // The items follow the busy state whenever the event loop has caught up,

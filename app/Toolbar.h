@@ -112,9 +112,6 @@ public:
     // The customisation dialog, once it has been opened.
     ToolbarCustomisationDialog *customisationDialog() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Whether the toolbar is shown into the settings (once it is built; the
     // loaded value stays until then).
