@@ -39,7 +39,7 @@
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
 #include "platform/Paths.h"
-#include "text/Random.h"
+#include "platform/OutputMute.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
@@ -48,7 +48,6 @@
 
 #include <QGuiApplication>
 
-#include <ctime>
 
 namespace {
 
@@ -68,22 +67,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // The settings first: every concern below takes them.
     settingsKeeper_ = std::make_unique<SettingsKeeper>(
         programState(), lifecycle(), views(),
-        SettingsKeeper::Later{.sounds = [this]() -> Sounds & { return sounds(); },
-                              .fileNotices = [this]() -> FileNotices & { return fileNotices(); },
-                              .importedText = [this]() -> ImportedText & { return importedText(); },
-                              .keyboardLayout = [this]() -> KeyboardLayout & { return keyboardLayout(); },
-                              .housekeeping = [this]() -> Housekeeping & { return housekeeping(); },
-                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); },
-                              .levelBook = [this]() -> LevelBook & { return levelBook(); },
-                              .toolbar = [this]() -> Toolbar & { return toolbar(); }});
+        SettingsKeeper::Later{.fileNotices = [this]() -> FileNotices & { return fileNotices(); },
+                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); }});
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
-    settingsChanges().set(Setting::countDown, 10);
-
-    Random::seed(uint32_t(std::time(nullptr)));
-
-    settingsChanges().set(Setting::stringTerminator, 0);
 
     // The typing engine lives as long as the controller.  Zero-width
     // characters of a text get a space of their own while typed.
@@ -111,11 +99,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
-    settingsChanges().set(Setting::font, FontValue{Fonts::proportional, 50.1});
 
     preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        views(), settingsChanges(), programState(), sounds(),
-        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); }});
+        views(), settingsChanges(), programState(), lifecycle(), sounds(),
+        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); },
+                                .resetToolbar = [this] { toolbar().resetToDefaultSet(); }});
     levelBook_ = std::make_unique<LevelBook>(settingsChanges());
     customiseMode_ = std::make_unique<CustomiseMode>(
         settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),

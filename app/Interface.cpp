@@ -143,6 +143,8 @@ void Interface::takeMainWindowControls(Controller &c)
                      .help = &f.helpView,
                      .chooser = &f.chooserView,
                      .drawer = &f.drawerView};
+    f.mainView->followSettings(c.settingsChanges());
+    f.prefsView.followSettings(c.settingsChanges());
     // The drawer's colour field, which the view's intents paint.
     f.mainView->reachDrawer(f.drawerView.colourField(), f.drawerView.content());
 }
@@ -211,8 +213,8 @@ void Interface::takeMatrices(Controller &c)
 void Interface::wireButtons(Controller &c)
 {
     Forms &f = *forms;
-    ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.settingsKeeper(),
-                        &SettingsKeeper::restoreDefaultSettings);
+    ControlWiring::wire(f.prefs.restoreDefaults, &QAbstractButton::clicked, c.preferencesPanel(),
+                        &PreferencesPanel::restoreDefaultSettings);
     const struct { QAbstractButton *button; void (PreferencesPanel::*handler)(); } preferencesButtons[] = {
         {f.prefs.windowIsTextured, &PreferencesPanel::makeWindowTextured},
         {f.prefs.screenColorDefault, &PreferencesPanel::setFullscreenColorDefault},

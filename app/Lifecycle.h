@@ -5,14 +5,17 @@
 // the running fade or slide, what the quit has done already and how the
 // running quit was asked.
 
+#include "platform/Timer.h"
 #include "widgets/TickAnimation.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 
 
-class Lifecycle {
+class Lifecycle : public QObject {
+    Q_OBJECT
 public:
     Lifecycle();
     Lifecycle(const Lifecycle &) = delete;
@@ -36,7 +39,11 @@ public:
     // in this run.  Nothing else accepts it: a quit or a crash before the
     // Accept leaves it to be offered again.
     void takeAcceptedVersion(const QString &stored) { agreementAccepted_ = stored == versionNumber_; }
-    void acceptAgreement() { agreementAccepted_ = true; }
+    void acceptAgreement()
+    {
+        agreementAccepted_ = true;
+        emit agreementAcceptedNow();
+    }
     bool agreementAccepted() const { return agreementAccepted_; }
 
     // ---- the keyboard type ----------------------------------------------------------------
@@ -96,6 +103,10 @@ public:
         animationEndRequest_ = false;
     }
     bool answeringAnimationEnd() const { return animationEndRequest_; }
+
+signals:
+    // This version's agreement was accepted in this run.
+    void agreementAcceptedNow();
 
 private:
     QString versionNumber_;

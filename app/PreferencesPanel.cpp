@@ -5,7 +5,12 @@
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
 #include "app/views/PreferencesView.h"
+#include "exercises/LevelModel.h"
+#include "app/views/KeyboardTypeChooserView.h"
+#include "app/views/LicenseView.h"
 #include "app/views/Views.h"
+#include "app/Application.h"
+#include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "keyboard/KeyboardRebuild.h"
@@ -56,11 +61,32 @@ void showOpacitySlider(QColorDialog *panel)
 
 }
 
-PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
-                                   Steps steps, QObject *parent)
-    : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds),
+PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
+                                   Lifecycle &lifecycle, Sounds &sounds, Steps steps, QObject *parent)
+    : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState),
+      lifecycle(lifecycle), sounds(sounds),
       steps(std::move(steps))
 {
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, &PreferencesPanel::takeLoadedSettings);
+}
+
+void PreferencesPanel::takeLoadedSettings()
+{
+    FontPanel::setSelectedFont(settings.font);
+    if (!settings.windowIsTextured) {
+        QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
+        for (QWidget *w : std::initializer_list<QWidget *>{views.main->window(), views.preferences->window(), views.license->window(),
+                                                           views.chooser->window(), views.about->window(),
+                                                           views.help->window(), colourPanel})
+            paintBackground(w, settings.windowColor);
+    }
+    // The rule-4 items below rule 1 cannot be chosen.
+    const PreferencesView::RuleFourItems items = views.preferences->ruleFourItems();
+    const LevelModel::RuleFourPopup r =
+        LevelModel::applyRuleFourConstraint(settings.rule1, settings.rule4, items.tags, items.enabled);
+    if (r.theRule_4 != settings.rule4)
+        settingsChanges.set(Setting::rule4, r.theRule_4);
+    views.preferences->showRuleFour(r);
 }
 
 // ---- the panel ----------------------------------------------------------------------
@@ -142,6 +168,18 @@ void PreferencesPanel::priorityMenuOpen()
 
 void PreferencesPanel::connectColourWells()
 {
+    // Whatever a well comes to show is the setting it stands for, but for a
+    // colour the panel hands to the active well while the preferences are
+    // closed: that one is not applied.
+    connect(views.preferences, &PreferencesView::colourChanged, this, [this](PreferencesView::Well well, const QColor &colour) {
+        if (well == views.preferences->activeWell() && !views.preferences->isShown())
+            return;
+        const SettingsField<QColor> field = well == PreferencesView::Well::Screen   ? Setting::backgroundColor
+                                            : well == PreferencesView::Well::Window ? Setting::windowColor
+                                                                                    : Setting::terminatorColor;
+        if (settings.*field.member != colour)
+            settingsChanges.set(field, colour);
+    });
     connect(views.preferences, &PreferencesView::colourWellActivated, this, &PreferencesPanel::applyActiveColourWell);
     // The panel hands the colour to the active well first (its own connection
     // is the older one), then the well's handler applies it.  It takes the
@@ -259,4 +297,27 @@ void PreferencesPanel::restoreDefaultFont()
 {
     // The exercise font follows at the next rebuild or change of customise mode.
     FontPanel::setSelectedFont(FontValue{Fonts::family(QStringLiteral("Lucida Grande")), 50.1});
+}
+
+// ---- the default settings -------------------------------------------------------------
+
+void PreferencesPanel::restoreDefaultSettings()
+{
+    views.preferences->hide();
+    sounds.play(SoundSlot::On);
+    AlertContent alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
+    alert.buttons = {localized("Confirm"), localized("Cancel")};
+    Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
+}
+
+void PreferencesPanel::restoreDefaultsAnswered(int returnCode)
+{
+    sounds.play(SoundSlot::Off);
+    if (returnCode != Alerts::firstButton)
+        return;
+    lifecycle.restoreDefaultsAtQuit();
+    sounds.restoreDefaults();
+    steps.resetToolbar();
+    if (auto *app = Application::instance())
+        app->terminate();
 }

@@ -12,6 +12,7 @@
 struct Views;
 struct Settings;
 class SettingsChanges;
+class Lifecycle;
 class ProgramState;
 class Sounds;
 
@@ -23,10 +24,13 @@ public:
     struct Steps {
         // The program quits (switching the texture on takes a restart).
         std::function<void()> quit;
+        // The toolbar's default set comes back (a confirmed restore of the defaults).
+        std::function<void()> resetToolbar;
     };
 
     // `views` is read as the interface fills it in.
-    PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds, Steps steps,
+    PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
+                     Sounds &sounds, Steps steps,
                      QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
@@ -53,6 +57,10 @@ public:
     void makeWindowTextured();
     void orderFrontTheFontPanel();
     void restoreDefaultFont();
+    // The restore-defaults button: a confirmation sheet, and its answer (the
+    // factory values are written at the quit that follows).
+    void restoreDefaultSettings();
+    void restoreDefaultsAnswered(int returnCode);
 
     // Shows the wall directly below the main window when it is not shown.
     void showWallBelowWindow();
@@ -73,10 +81,14 @@ public:
     void takePendingFactor();
 
 private:
+    // The loaded settings the panel's parts show: the font panel's font, the
+    // windows' colour, the rule-4 items rule 1 leaves.
+    void takeLoadedSettings();
     const Views &views;
     const Settings &settings;
     SettingsChanges &settingsChanges;
     ProgramState &programState;
+    Lifecycle &lifecycle;
     Sounds &sounds;
     Steps steps;
     bool refitPending_ = true;

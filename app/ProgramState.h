@@ -89,12 +89,18 @@ public:
     // ---- choices kept with the settings --------------------------------------------------
     // The typing priority: 0 Quantity, 1 Quality, 2 Accuracy.
     int32_t typingPriority() const { return typingPriority_; }
-    void chooseTypingPriority(int32_t priority) { typingPriority_ = priority; }
+    void chooseTypingPriority(int32_t priority)
+    {
+        if (typingPriority_ == priority)
+            return;
+        typingPriority_ = priority;
+        emit typingPriorityChosen(priority);
+    }
     // The choices the settings keep, as they were loaded.
     void takeSavedChoices(bool wallShown, int32_t typingPriority)
     {
         changeWallShown(wallShown);
-        typingPriority_ = typingPriority;
+        chooseTypingPriority(typingPriority);
     }
 
     // ---- the visual keyboard -------------------------------------------------------------
@@ -119,6 +125,8 @@ signals:
     void customiseModeChanged(bool on);
     // The wall came (true) or went (false).
     void wallShownChanged(bool shown);
+    // Another typing priority was chosen.
+    void typingPriorityChosen(int32_t priority);
 
 private:
     void changeBusy(bool busy, BusyControls controls)

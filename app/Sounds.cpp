@@ -49,13 +49,35 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
 
 Sounds::Sounds(SettingsChanges &settingsChanges, const Views &views)
     : settings(settingsChanges.settings()), settingsChanges(settingsChanges), views(views)
-{}
+{
+    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &settingsChanges, [this] { showSettings(); });
+}
 
 Sounds::~Sounds() = default;
 
-void Sounds::connectControls(const std::array<QComboBox *, 8> &popUps) { popUps_ = popUps; }
+void Sounds::connectControls(const std::array<QComboBox *, soundSlotCount> &popUps)
+{
+    popUps_ = popUps;
+    // Whatever a pop-up comes to show is kept as the slot's choice.
+    for (SoundSlot slot : soundSlots)
+        QObject::connect(popUp(slot), &QComboBox::currentIndexChanged, popUp(slot), [this, slot] { keepChoice(slot); });
+}
 
-void Sounds::markSwitch() { views.main->checkCommand(MainWindowView::Command::SoundsOff, !on_); }
+void Sounds::markSwitch() { views.main->checkCommand(MainWindowView::Command::SoundsOff, !on()); }
+
+bool Sounds::on() const { return settings.localSoundOn; }
+
+void Sounds::setOn(bool on) { settingsChanges.set(Setting::localSoundOn, on); }
+
+void Sounds::keepChoice(SoundSlot slot)
+{
+    const QComboBox *p = popUp(slot);
+    if (!p)
+        return;
+    const int32_t kept = storedSoundIndex(p, confirmed[size_t(slot) + 1]);
+    if (kept != settings.sound(slot))
+        settingsChanges.setSound(slot, kept);
+}
 
 SoundPlayer &Sounds::player()
 {
@@ -99,19 +121,19 @@ void Sounds::fillPopUps()
 
 void Sounds::play(SoundSlot slot)
 {
-    if (on_ && popUp(slot))
+    if (on() && popUp(slot))
         player().play(popUp(slot)->currentText());
 }
 
 void Sounds::playAfresh(SoundSlot slot)
 {
-    if (on_ && popUp(slot))
+    if (on() && popUp(slot))
         player().playAfresh(popUp(slot)->currentText());
 }
 
 void Sounds::playNamed(const QString &title)
 {
-    if (on_)
+    if (on())
         player().play(title);
 }
 
@@ -124,9 +146,9 @@ bool Sounds::registerCustom(int slot, const QString &path)
 
 void Sounds::switchOnOrOff()
 {
-    on_ = !on_;
+    setOn(!on());
     markSwitch();
-    if (on_)
+    if (on())
         play(SoundSlot::On);
 }
 
@@ -144,11 +166,12 @@ void Sounds::choose(SoundSlot slot)
         return;
     }
     outputMute().clearDefaultOutputMute();
-    if (!on_) {
-        on_ = true;
+    if (!on()) {
+        setOn(true);
         markSwitch();
     }
     confirmed[size_t(slot) + 1] = popUp->currentIndex();
+    keepChoice(slot);
     player().play(popUp->currentText());
 }
 
@@ -177,6 +200,7 @@ void Sounds::assignFile(QComboBox *popUp)
 
     auto backToConfirmed = [&] {
         popUp->setCurrentIndex(confirmed[size_t(s + 1)]);
+        keepChoice(SoundSlot(s));
         player().play(popUp->currentText());
     };
     if (path.isEmpty()) {
@@ -211,6 +235,7 @@ void Sounds::assignFile(QComboBox *popUp)
     PopUp::setItemEnabled(popUp, custom, true);
     popUp->setCurrentIndex(custom);
     confirmed[size_t(s + 1)] = custom;
+    keepChoice(SoundSlot(s));
     player().playAfresh(name);
     if (cut) {
         AlertContent alert;
@@ -233,6 +258,7 @@ void Sounds::restoreDefaults()
         const int index = p->findText(QLatin1String(d.title));
         if (index >= 0)
             p->setCurrentIndex(index);
+        keepChoice(d.slot);
     }
 }
 
@@ -241,21 +267,15 @@ void Sounds::showSettings()
     markSwitch();
     // Each slot's pop-up shows its sound; the confirmed choice is kept beside
     // it for the time the pop-up's file panel is open.
-    for (int s = 0; s < Settings::soundSlotCount; ++s) {
+    for (int s = 0; s < soundSlotCount; ++s) {
         popUps_[size_t(s)]->setCurrentIndex(settings.sounds[size_t(s)]);
         confirmed[size_t(s) + 1] = settings.sounds[size_t(s)];
     }
     // The custom sound of a slot can be chosen once its file is known.
-    for (int s = 0; s < Settings::soundSlotCount; ++s) {
+    for (int s = 0; s < soundSlotCount; ++s) {
         QComboBox *p = popUps_[size_t(s)];
         PopUp::setItemEnabled(p, p->count() - 2, registerCustom(s, settings.soundFiles[s]));
     }
-}
-
-void Sounds::storeChoices(Settings &saved) const
-{
-    for (int s = 0; s < Settings::soundSlotCount; ++s)
-        saved.sounds[size_t(s)] = storedSoundIndex(popUps_[size_t(s)], confirmed[size_t(s) + 1]);
 }
 
 void Sounds::openSoundSearch() { WebPages::open(WebLinks::freeSoundSearch()); }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "settings/SoundSlot.h"
+
 class OutputMute;
 class QComboBox;
 class QWidget;
@@ -16,18 +18,6 @@ class SoundPlayer;
 struct Settings;
 struct Views;
 class SettingsChanges;
-
-// The events that play a sound, in the order the settings store their slots.
-enum class SoundSlot {
-    Metronome,   // a metronome beat
-    Smile,       // the drawer moves
-    Begin,       // a line or a text begins
-    End,         // a line or a text ends; a question is answered
-    Right,       // a right keystroke
-    Wrong,       // a wrong keystroke; a refusal
-    On,          // a panel, sheet or mode opens
-    Off,         // it closes
-};
 
 class Sounds {
 public:
@@ -40,7 +30,7 @@ public:
     Sounds &operator=(const Sounds &) = delete;
 
     // The interface hands over the slots' pop-ups (in slot order).
-    void connectControls(const std::array<QComboBox *, 8> &popUps);
+    void connectControls(const std::array<QComboBox *, soundSlotCount> &popUps);
 
     // The registry and player of named sounds, and the default output's mute;
     // made on first use.  With KLAVOLO_SOUND_OUTPUT=none they record instead
@@ -50,8 +40,8 @@ public:
 
     // ---- the sounds switch ----------------------------------------------------------------
     // Sounds are on: the slots play.
-    bool on() const { return on_; }
-    void setOn(bool on) { on_ = on; }
+    bool on() const;
+    void setOn(bool on);
     // The switch flips; switched on, the slot On sounds (the mute button's handler).
     void switchOnOrOff();
     // The menu's Sounds Off command: it presses the mute button.
@@ -89,12 +79,13 @@ public:
     // The switch's menu item, the pop-ups' choices and the custom sounds as
     // the settings hold them.
     void showSettings();
-    // The choices to store: each slot's pop-up, or its confirmed choice while
-    // the file panel of its assign command is open.
-    void storeChoices(Settings &saved) const;
     // Each slot's confirmed choice by its pop-up's tag (slot + 1; entry 0 is unused).
-    const std::array<int32_t, 9> &confirmedChoices() const { return confirmed; }
-    void setConfirmedChoice(SoundSlot slot, int index) { confirmed[size_t(slot) + 1] = index; }
+    const std::array<int32_t, soundSlotCount + 1> &confirmedChoices() const { return confirmed; }
+    void setConfirmedChoice(SoundSlot slot, int index)
+    {
+        confirmed[size_t(slot) + 1] = index;
+        keepChoice(slot);
+    }
 
     // Opens a web search for free sound files (the preferences' button).
     void openSoundSearch();
@@ -102,13 +93,15 @@ public:
 private:
     // The Sounds Off command marks the switch off.
     void markSwitch();
+    // The slot's choice into the settings, as it is to be kept: its pop-up's,
+    // or its confirmed choice while the file panel of its assign command is open.
+    void keepChoice(SoundSlot slot);
 
     const Settings &settings;
     SettingsChanges &settingsChanges;
     const Views &views;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<OutputMute> mute;
-    std::array<QComboBox *, 8> popUps_{};
-    std::array<int32_t, 9> confirmed{};
-    bool on_ = true;
+    std::array<QComboBox *, soundSlotCount> popUps_{};
+    std::array<int32_t, soundSlotCount + 1> confirmed{};
 };

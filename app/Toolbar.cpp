@@ -5,6 +5,8 @@
 
 #include "app/Toolbar.h"
 
+#include <QEvent>
+
 #include "app/ControlWiring.h"
 #include "app/ProgramState.h"
 #include "views/ToolbarCustomisationDialog.h"
@@ -44,7 +46,18 @@ class RowPaintedToolBar : public QToolBar {
 public:
     using QToolBar::QToolBar;
 
+    // Told when the toolbar is shown or hidden in its window.
+    std::function<void()> shownOrHidden;
+
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool result = QToolBar::event(event);
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && shownOrHidden)
+            shownOrHidden();
+        return result;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QStyleOptionToolBar option;
@@ -75,9 +88,27 @@ Toolbar::Toolbar(SettingsStore &store, SettingsChanges &settingsChanges, const P
     : wireItem(std::move(wireItem)), store(store), settings(settingsChanges.settings()),
       settingsChanges(settingsChanges), state(state)
 {
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] {
+        showsAgain_ = settings.resetToolbar;
+        keepShown();
+        if (showMenuItem)
+            showMenuItem->setChecked(isVisible());
+    });
 }
 
-Toolbar::~Toolbar() = default;
+void Toolbar::keepShown()
+{
+    if (bar_ && isShown() != settings.resetToolbar)
+        settingsChanges.set(Setting::resetToolbar, isShown());
+}
+
+
+Toolbar::~Toolbar()
+{
+    // What the bar goes through while the toolbar's parts go is no change of its visibility.
+    if (auto *bar = static_cast<RowPaintedToolBar *>(bar_.data()))
+        bar->shownOrHidden = nullptr;
+}
 
 void Toolbar::attach(QMainWindow *mainWindow, QAction *showToolbar)
 {
@@ -89,7 +120,9 @@ void Toolbar::build()
 {
     if (!window || bar_)
         return;
-    bar_ = new RowPaintedToolBar(window);
+    auto *bar = new RowPaintedToolBar(window);
+    bar->shownOrHidden = [this] { keepShown(); };
+    bar_ = bar;
     bar_->setObjectName(ToolbarModel::toolbarIdentifier);
     bar_->setWindowTitle(localized("Toolbar"));
     bar_->setMovable(false);
@@ -127,6 +160,7 @@ void Toolbar::build()
                      qPrintable(ToolbarModel::configurationKey));
     setArrangement(kept);
     window->addToolBar(Qt::TopToolBarArea, bar_);
+    keepShown();
     validateVisibleItems();
     // The items follow the busy state whenever the event loop has caught up,
     // as a toolbar validates itself on every window update.
@@ -150,8 +184,6 @@ bool Toolbar::isShown() const { return bar_ && bar_->isVisibleTo(window); }
 
 bool Toolbar::isVisible() const { return bar_ && bar_->isVisible(); }
 
-bool Toolbar::shownForNextStart() const { return bar_ ? isShown() : settings.resetToolbar; }
-
 void Toolbar::toggle()
 {
     if (!bar_)
@@ -167,7 +199,7 @@ void Toolbar::show()
         bar_->show();
     if (showMenuItem)
         showMenuItem->setChecked(true);
-    settingsChanges.set(Setting::resetToolbar, false);
+    showsAgain_ = false;
 }
 
 void Toolbar::hide()
@@ -183,7 +215,7 @@ void Toolbar::hideForNow()
     bar_->hide();
     if (showMenuItem)
         showMenuItem->setChecked(false);
-    settingsChanges.set(Setting::resetToolbar, true);
+    showsAgain_ = true;
 }
 
 void Toolbar::hideWhileBusy()
@@ -191,18 +223,18 @@ void Toolbar::hideWhileBusy()
     if (!bar_ || bar_->isHidden())
         return;
     bar_->hide();
-    settingsChanges.set(Setting::resetToolbar, true);
+    showsAgain_ = true;
 }
 
 void Toolbar::showAgain()
 {
-    if (bar_ && settings.resetToolbar)
+    if (bar_ && showsAgain_)
         show();
 }
 
 int Toolbar::heightToComeBack() const
 {
-    return settings.resetToolbar && bar_ && bar_->isHidden() ? bar_->sizeHint().height() : 0;
+    return showsAgain_ && bar_ && bar_->isHidden() ? bar_->sizeHint().height() : 0;
 }
 
 // ---- items ------------------------------------------------------------------------------------

@@ -58,9 +58,10 @@ public:
     bool isShown() const;
     // Whether the toolbar is visible on the screen now.
     bool isVisible() const;
-    // Whether the toolbar is to be shown at the next start: whether it is
-    // shown, or without a toolbar the loaded value.
-    bool shownForNextStart() const;
+    // A toolbar taken away for a while comes back with showAgain() (as the
+    // settings were loaded, the toolbar shown at the last quit comes back).
+    bool showsAgain() const { return showsAgain_; }
+    void setShowsAgain(bool again) { showsAgain_ = again; }
     // The menu command's toggle: hides a shown toolbar, shows a hidden one.
     void toggle();
     // Shows the toolbar (once built) and checks the menu command; a pending
@@ -112,6 +113,9 @@ public:
     ToolbarCustomisationDialog *customisationDialog() const;
 
 private:
+    // Whether the toolbar is shown into the settings (once it is built; the
+    // loaded value stays until then).
+    void keepShown();
     // A new item for one of the five identifiers, nullptr for any other.
     QAction *makeItem(const QString &identifier);
     // A new item for any allowed identifier, inserted before `before` (at the
@@ -132,4 +136,5 @@ private:
     QMenu *contextMenu = nullptr;
     QPointer<ToolbarCustomisationDialog> customisation;
     bool clipboardHoldsText_ = false;
+    bool showsAgain_ = true;
 };

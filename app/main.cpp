@@ -4,10 +4,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
+#include "text/Random.h"
 
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 // The files named on the command line, as absolute paths.
@@ -56,6 +58,8 @@ int run(int argc, char **argv)
     StartupTrace::mark("main");
     Application app(argc, argv);
     StartupTrace::mark("application made");
+    // The exercise lines differ from run to run.
+    Random::seed(uint32_t(std::time(nullptr)));
     Controller controller;
     app.setDelegate(&controller);
     // From here on a signal ends the program through its ordinary quit (at the

@@ -54,9 +54,6 @@ public:
     const QString &title() const { return title_; }
     void setTitle(const QString &title) { title_ = title; }
     void readCurrentName();
-    // The number saved as "LayoutNumber" (nothing gives it a value but tests).
-    int32_t savedNumber() const { return savedNumber_; }
-    void setSavedNumber(int32_t number) { savedNumber_ = number; }
 
     // ---- the layout watch ---------------------------------------------------------------
     // Whether there is a service to watch (the watch does not make one).
@@ -101,7 +98,6 @@ private:
     std::shared_ptr<KeyboardLayouts> service_;
     std::shared_ptr<KeyTranslator> translator_;
     LayoutMap map_;
-    int32_t savedNumber_ = 0;
     QString currentName_, offeredName_, title_;
     QString watchedIdentifier_, watchedName_;   // what the watch saw last
     std::function<uint32_t()> hardwareType_;

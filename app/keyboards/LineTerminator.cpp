@@ -19,11 +19,7 @@ void LineTerminator::changeStringTerminator(Key key)
     const int terminator = int(key);
     if (terminator < 0 || terminator > 2)
         return;
-    using Command = MainWindowView::Command;
-    MainWindowView &main = *views_.main;
-    main.checkCommand(Command::TerminatorSpace, key == Key::Space);
-    main.checkCommand(Command::TerminatorReturn, key == Key::Return);
-    main.checkCommand(Command::TerminatorTab, key == Key::Tab);
+    // The menu's marks follow the setting.
     settingsChanges_.set(Setting::stringTerminator, uint32_t(terminator));
     if (!engine_.atLineEnd())
         return;   // the hints belong to the next character still

@@ -257,7 +257,7 @@ void ClosingAnimation::rebuildAfterClosing()
     views.drawer->showKeyboard(DrawerView::Keyboard::Visual);
     views.main->clearPrompt();
     views.main->showTypingLine();
-    settingsChanges.set(Setting::memoRTF, importedText.importedFileName());
+    importedText.resumeAfterRebuild();
     views.main->clearLineField(LineField::Finished);
     views.main->clearLineField(LineField::Typing);
     steps.restart();

@@ -24,7 +24,7 @@ struct SettingsField {
 };
 
 // The fields of the settings, by their names in Settings (the sound pop-ups,
-// one array under eight keys, are changed by the save alone and are missing).
+// one array under eight keys, are changed by slot: SettingsChanges::setSound).
 namespace Setting {
 inline constexpr SettingsField<QColor> backgroundColor{&Settings::backgroundColor, "BackgroundColor"};
 inline constexpr SettingsField<int16_t> stepperIncrement{&Settings::stepperIncrement, "StepperIncrement"};
@@ -86,6 +86,13 @@ public:
     {
         settings_.*field.member = value;
         emit changed(QString::fromLatin1(field.key));
+    }
+
+    // Sets the sound chosen for `slot`, then tells changed(key) with the slot's key.
+    void setSound(SoundSlot slot, int32_t choice)
+    {
+        settings_.sound(slot) = choice;
+        emit changed(QString::fromLatin1(Settings::soundKeys()[size_t(slot)]));
     }
 
     // The settings were loaded or set back to their factory values as a whole.

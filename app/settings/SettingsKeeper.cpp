@@ -1,54 +1,26 @@
 // The settings and their store: the factory values, the load at start-up with
-// the crash check, the settings shown in the controls, the restore-defaults
-// alert, the save at quit (every key written back from its field, global or
-// control: the mirror of the load) and the factory restore after a confirmed
-// restore-defaults alert.
+// the crash check, the save at quit (the settings as they are) and the factory
+// restore after a confirmed restore-defaults alert.
 
 #include "app/settings/SettingsKeeper.h"
 
-#include "app/Application.h"
 #include "app/FileNotices.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/Sounds.h"
-#include "app/Toolbar.h"
-#include "app/keyboards/KeyboardLayout.h"
-#include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
-#include "app/texts/ImportedText.h"
-#include "app/typing/Housekeeping.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
-#include "app/views/AboutView.h"
-#include "app/views/HelpView.h"
-#include "app/views/KeyboardTypeChooserView.h"
-#include "app/views/LicenseView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
-#include "views/AboutWindow.h"
 #include "app/MainWindow.h"
-#include "engine/Metronome.h"
 #include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "text/Localization.h"
-#include "widgets/Alert.h"
-#include "widgets/Controls.h"
-#include "widgets/ColorPanel.h"
-#include "widgets/FontPanel.h"
-#include "widgets/KeyButton.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
-#include <QAction>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QColorDialog>
-#include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
-#include <QSpinBox>
 #include <cstdio>
 #include <utility>
 
@@ -66,6 +38,16 @@ SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle,
             syncSettings();
         }
     });
+    // The choices the program's state holds are kept as they are made.
+    connect(&programState, &ProgramState::wallShownChanged, this, [this](bool shown) {
+        if (settings_.showBackground != shown)
+            changes_.set(Setting::showBackground, shown);
+    });
+    connect(&programState, &ProgramState::typingPriorityChosen, this,
+            [this](int32_t priority) { changes_.set(Setting::typingPriority, priority); });
+    // Only the agreement's Accept makes this version the accepted one.
+    connect(&lifecycle, &Lifecycle::agreementAcceptedNow, this,
+            [this] { changes_.set(Setting::versionNumber, this->lifecycle.versionNumber()); });
 }
 
 void SettingsKeeper::registerFactorySettings()
@@ -82,8 +64,7 @@ void SettingsKeeper::loadSettings()
     // The recovery after a crash writes the levels and the run-log path as they
     // are in memory: their factory contents.
     const Settings factory = Settings::factory(Paths::desktopFolder());
-    for (int k = 0; k < TrainingLevels::levelCount; ++k)
-        settings_.currentLevels[k] = later.levelBook().defaultLevels()[k];
+    settings_.currentLevels = factory.currentLevels;
     settings_.runLogName = factory.runLogName;
 
     // Whether this version's agreement was accepted, as the settings tell it
@@ -93,119 +74,18 @@ void SettingsKeeper::loadSettings()
     crashCheck();
 
     settings_ = Settings::load(*settingsStore_, factory, &settingsRepairs_);
-    later.sounds().setOn(settings().localSoundOn);
+    // The values that are this run's own: the layout number (nothing in the
+    // program gives it one), the version (this one only when its agreement
+    // was accepted).
+    settings_.layoutNumber = 0;
+    settings_.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
     programState.takeSavedChoices(settings().showBackground, settings().typingPriority);
-    later.importedText().resumeAt(settings().memoPos);
-
-    showAppearanceSettings();
-    showMetronomeSettings();
-    showSoundSettings();
-    showLessonSettings();
-    showGeneralSettings();
+    // Whoever shows or uses a setting takes the loaded values now.
     changes_.announceReload();
 
     if (!settingsRepairs().isEmpty())
         std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
                      qPrintable(settingsRepairs().join(QStringLiteral(", "))));
-}
-
-void SettingsKeeper::showAppearanceSettings()
-{
-    using Option = PreferencesView::Option;
-    using Well = PreferencesView::Well;
-    PreferencesView &preferences = *views.preferences;
-    preferences.showColour(Well::Screen, settings().backgroundColor);
-    FontPanel::setSelectedFont(settings().font);
-    if (!settings().mixedStringFont)
-        preferences.showOption(Option::MixedStringFont, false);
-    if (settings().fitFont)
-        preferences.showOption(Option::FitFont, true);
-
-    preferences.showColour(Well::Window, settings().windowColor);
-    preferences.showOption(Option::WindowTextured, settings().windowIsTextured);
-    if (!settings().windowIsTextured) {
-        const QColor color = preferences.colour(Well::Window);
-        QColorDialog *colourPanel = ColorPanel::exists() ? ColorPanel::shared() : nullptr;
-        for (QWidget *w : std::initializer_list<QWidget *>{views.main->window(), preferences.window(), views.license->window(),
-                                                           views.chooser->window(), views.about->window(),
-                                                           views.help->window(), colourPanel})
-            paintBackground(w, color);
-    }
-
-    preferences.showColour(Well::Terminator, settings().terminatorColor);
-    settings_.terminatorColor = preferences.colour(Well::Terminator);
-}
-
-void SettingsKeeper::showMetronomeSettings()
-{
-    views.preferences->showStepperIncrement(settings().stepperIncrement);
-    views.main->setMetronomeStep(settings().stepperIncrement);
-
-    views.main->showMetronome(settings().metronomeFrequency, settings().metronomeFrequency != 0);
-    later.housekeeping().beatAt(settings().metronomeFrequency);
-    views.main->checkCommand(MainWindowView::Command::Metronome, settings().metronomeFrequency != 0);
-}
-
-void SettingsKeeper::showSoundSettings()
-{
-    if (!later.sounds().on())
-        views.main->flipMuteButton();
-    later.sounds().showSettings();
-}
-
-void SettingsKeeper::showLessonSettings()
-{
-    views.main->selectLevel(settings().level);
-
-    views.main->selectPriority(programState.typingPriority());
-    using Command = MainWindowView::Command;
-    views.main->checkCommand(Command::Quantity, programState.typingPriority() == 0);
-    views.main->checkCommand(Command::Quality, programState.typingPriority() == 1);
-    views.main->checkCommand(Command::Accuracy, programState.typingPriority() == 2);
-
-    PreferencesView &preferences = *views.preferences;
-    preferences.showRule(2, settings().rule2);
-    preferences.showRule(1, settings().rule1);
-    preferences.showRule(3, settings().rule3);
-    preferences.showFactor(settings().factor);
-    // The rule-4 items below rule 1 cannot be chosen.
-    {
-        const PreferencesView::RuleFourItems items = preferences.ruleFourItems();
-        const LevelModel::RuleFourPopup r =
-            LevelModel::applyRuleFourConstraint(settings().rule1, settings().rule4, items.tags, items.enabled);
-        settings_.rule4 = r.theRule_4;
-        preferences.showRuleFour(r);
-    }
-    preferences.showRule(5, settings().rule5);
-}
-
-void SettingsKeeper::showGeneralSettings()
-{
-    using Option = PreferencesView::Option;
-    using Command = MainWindowView::Command;
-    MainWindowView &window = *views.main;
-    PreferencesView &preferences = *views.preferences;
-    later.sessionRecord().showReportSettings();
-
-    window.markDrawerShown(settings().drawerOpen);
-    if (!settings().drawerClose)
-        preferences.showOption(Option::DrawerClose, false);
-    if (!settings().drawerDown)
-        preferences.showOption(Option::DrawerDown, false);
-
-    preferences.showOption(Option::StringChange, settings().scrolling);
-    preferences.showOption(Option::ScrollingDirection, settings().scrollingHorizontally);
-
-    window.checkCommand(Command::TerminatorSpace, settings().stringTerminator == 0);
-    window.checkCommand(Command::TerminatorReturn, settings().stringTerminator == 1);
-    window.checkCommand(Command::TerminatorTab, settings().stringTerminator == 2);
-    window.checkCommand(Command::RepeatText, settings().repeatText);
-
-    if (!settings().checkAtStartup)
-        preferences.showOption(Option::CheckAtStartup, false);
-    if (!settings().resmart)
-        preferences.showOption(Option::Resmart, false);
-    window.checkCommand(Command::Toolbar, later.toolbar().isVisible());
 }
 
 void SettingsKeeper::crashCheck()
@@ -249,27 +129,6 @@ void SettingsKeeper::writeFactorySettings()
     factorySettingsToWrite().write(*settingsStore(), keys);
 }
 
-void SettingsKeeper::restoreDefaultSettings()
-{
-    views.preferences->hide();
-    later.sounds().play(SoundSlot::On);
-    AlertContent alert = Alerts::takesEffectAtNextStart(localized("The default settings will be restored"));
-    alert.buttons = {localized("Confirm"), localized("Cancel")};
-    Alerts::beginSheet(views.main->window(), alert, [this](int code, bool) { restoreDefaultsAnswered(code); });
-}
-
-void SettingsKeeper::restoreDefaultsAnswered(int returnCode)
-{
-    later.sounds().play(SoundSlot::Off);
-    if (returnCode != Alerts::firstButton)
-        return;
-    lifecycle.restoreDefaultsAtQuit();
-    later.sounds().restoreDefaults();
-    later.toolbar().resetToDefaultSet();
-    if (auto *app = Application::instance())
-        app->terminate();
-}
-
 void SettingsKeeper::saveSettings()
 {
     // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
@@ -284,31 +143,7 @@ void SettingsKeeper::saveSettings()
         changes_.set(Setting::currentLevels, levels);
     }
 
-    // The text to resume: the current imported text, or, while a resume is still
-    // pending (a quit during the start-up or a rebuild), the text it will load.
-    const QString textToResume = !later.importedText().importedFileName().isEmpty() ? later.importedText().importedFileName() : settings().memoRTF;
-
-    // The toolbar's visibility; without a toolbar the loaded value stays.
-    const bool toolbarShown = later.toolbar().shownForNextStart();
-
-    // The settings as they are, with what the controls and the program's
-    // state hold of them.
-    Settings saved = settings();
-    saved.backgroundColor = views.preferences->colour(PreferencesView::Well::Screen);
-    saved.layoutNumber = later.keyboardLayout().savedNumber();
-    saved.localSoundOn = later.sounds().on();
-    saved.metronomeFrequency = views.main->metronomeFrequency();
-    saved.showBackground = programState.wallShown();
-    later.sounds().storeChoices(saved);
-    saved.typingPriority = programState.typingPriority();
-    // Only the agreement's Accept makes this version the accepted one.
-    saved.versionNumber = lifecycle.agreementAccepted() ? lifecycle.versionNumber() : QString();
-    saved.windowColor = views.preferences->colour(PreferencesView::Well::Window);
-    saved.memoRTF = textToResume;
-    saved.memoPos = later.importedText().textLineStart();
-    saved.resetToolbar = toolbarShown;
-    saved.terminatorColor = views.preferences->colour(PreferencesView::Well::Terminator);
-    saved.save(*settingsStore());
+    settings().save(*settingsStore());
 }
 
 void SettingsKeeper::restoreFactorySettingsAtQuit()
@@ -316,8 +151,9 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
     Levels levels = settings().currentLevels;
-    for (int k = 0; k < TrainingLevels::levelCount && k < later.levelBook().defaultLevels().size(); ++k)
-        levels[k] = later.levelBook().defaultLevels()[k];
+    const Levels factoryLevels = TrainingLevels::factoryLevels();
+    for (int k = 0; k < TrainingLevels::levelCount && k < factoryLevels.size(); ++k)
+        levels[k] = factoryLevels[k];
     changes_.set(Setting::currentLevels, levels);
     changes_.set(Setting::runLogName, Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf"));
 

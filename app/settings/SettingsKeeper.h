@@ -1,9 +1,9 @@
 #pragma once
 // The settings and their store: the factory values registered, the load at
-// start-up (the crash check and recovery, the repairs, the settings shown in
-// the controls, one function per panel), the restore-defaults alert, the save
-// at quit and the factory values written after a confirmed restore, and the
-// store synced with a failure told as a file notice.
+// start-up (the crash check and recovery, the repairs, the load told to whoever
+// shows or uses a setting), the save at quit and the factory values written
+// after a confirmed restore, and the store synced with a failure told as a
+// file notice.
 
 #include <QObject>
 #include <QStringList>
@@ -14,16 +14,10 @@
 
 struct Views;
 class FileNotices;
-class Housekeeping;
-class ImportedText;
-class KeyboardLayout;
-class LevelBook;
 class Lifecycle;
 class ProgramState;
 class SessionRecord;
 class SettingsStore;
-class Sounds;
-class Toolbar;
 
 class SettingsKeeper : public QObject {
     Q_OBJECT
@@ -31,14 +25,8 @@ public:
     // The collaborators made after the keeper (they take its settings), reached
     // when an operation needs them.
     struct Later {
-        std::function<Sounds &()> sounds;
         std::function<FileNotices &()> fileNotices;
-        std::function<ImportedText &()> importedText;
-        std::function<KeyboardLayout &()> keyboardLayout;
-        std::function<Housekeeping &()> housekeeping;
         std::function<SessionRecord &()> sessionRecord;
-        std::function<LevelBook &()> levelBook;
-        std::function<Toolbar &()> toolbar;
     };
 
     // `views` is read as the interface fills it in.
@@ -60,13 +48,9 @@ public:
 
     // The fifty keys and their factory values; the standard store from now on.
     void registerFactorySettings();
-    // The crash check, the load, the settings shown; then reloaded() is told.
+    // The crash check and the load; then reloaded() is told, and whoever
+    // shows or uses a setting takes the loaded values.
     void loadSettings();
-    void showAppearanceSettings();             // colours, font
-    void showMetronomeSettings();
-    void showSoundSettings();
-    void showLessonSettings();                 // level, typing priority, level rules
-    void showGeneralSettings();                // drawer, keyboard type, scrolling, terminator, menus
     // Recovery when the last run ended abnormally.
     void crashCheck();
     // Every key's factory value into the store.
@@ -76,11 +60,8 @@ public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
 
-    // The restore-defaults control: a confirmation sheet, and its answer.
-    void restoreDefaultSettings();
-    void restoreDefaultsAnswered(int returnCode);
-
-    // The settings save: every key from its field, global or control (the mirror of the load).
+    // The settings save: the settings as they are (level OFF taken from the
+    // customisation keyboard).
     void saveSettings();
     // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.

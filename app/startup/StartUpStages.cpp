@@ -79,7 +79,7 @@ void StartUpStages::lineInPlace()
 {
     if (lifecycle.lastRunWasForcedToQuit())
         toolbar.resetToDefaultSet();
-    if (documents.showsAboutAtStartUp() || settings.resetToolbar)
+    if (documents.showsAboutAtStartUp() || toolbar.showsAgain())
         toolbar.show();
     programState.firstBuildEnds();
     documents.startUpOver();

@@ -13,17 +13,53 @@
 ImportedText::ImportedText(SettingsChanges &settingsChanges)
     : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges)
 {
+    // The loaded text to resume waits for the next line start.
+    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &settingsChanges,
+                     [this] { resume(settings_.memoRTF, settings_.memoPos); });
 }
 
 template <typename Step>
 auto ImportedText::withPlace(Step step)
 {
-    state_.memoRTF = settings_.memoRTF;
     state_.theLevel = settings_.level;
     auto result = step(state_);
-    settingsChanges_.set(Setting::memoRTF, state_.memoRTF);
     settingsChanges_.set(Setting::level, state_.theLevel);
+    keepPlace();
     return result;
+}
+
+void ImportedText::keepPlace()
+{
+    const QString &toResume = state_.fileName.isEmpty() ? state_.memoRTF : state_.fileName;
+    if (toResume != settings_.memoRTF)
+        settingsChanges_.set(Setting::memoRTF, toResume);
+    if (state_.memoPos != settings_.memoPos)
+        settingsChanges_.set(Setting::memoPos, state_.memoPos);
+}
+
+void ImportedText::resume(const QString &file, int32_t lineStart)
+{
+    state_.memoRTF = file;
+    state_.memoPos = lineStart;
+    keepPlace();
+}
+
+void ImportedText::resumeAfterRebuild()
+{
+    state_.memoRTF = state_.fileName;
+    keepPlace();
+}
+
+void ImportedText::fileDropped(const QString &path)
+{
+    state_.fileName = path;
+    keepPlace();
+}
+
+void ImportedText::pastedTextKeptIn(const QString &path)
+{
+    state_.fileName = path;
+    keepPlace();
 }
 
 void ImportedText::clearContext()
@@ -36,12 +72,14 @@ void ImportedText::fileChosen(const QString &path)
 {
     state_.fileName = path;
     state_.isWeb = false;
+    keepPlace();
 }
 
 void ImportedText::fileOpenedWhileLaunching(const QString &path)
 {
     state_.fileName = path;
     state_.fileInDock = true;
+    keepPlace();
 }
 
 void ImportedText::noteFileText(const QString &path, const QString &lastImport)
@@ -55,12 +93,14 @@ void ImportedText::clipboardChosen()
 {
     state_.isWeb = true;
     state_.memoPos = 0;
+    keepPlace();
 }
 
 void ImportedText::chooseStart(int32_t position)
 {
     state_.isFound = true;
     state_.memoPos = position;
+    keepPlace();
 }
 
 TextImport::Outcome ImportedText::take(const QString &text, bool scrollingHorizontally)
@@ -151,6 +191,7 @@ bool ImportedText::endAfterLastLine()
     state_.lastString = false;
     state_.fileName.clear();
     state_.memoPos = 0;
+    keepPlace();
     return true;
 }
 
@@ -168,6 +209,7 @@ void ImportedText::leaveForLevel()
     state_.isWeb = false;
     state_.drop = false;
     state_.fileName.clear();
+    keepPlace();
 }
 
 void ImportedText::abandon()
@@ -181,6 +223,7 @@ void ImportedText::abandon()
     state_.filePos = 0;
     state_.fileEnd = 0;
     state_.isWeb = false;
+    keepPlace();
 }
 
 ImportedText::PasteCommandState ImportedText::takePasteCommandState(PasteCommandState current)

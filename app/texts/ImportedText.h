@@ -80,18 +80,21 @@ public:
     {
         return state_.lastString && state_.filePos <= state_.memoPos ? int32_t(state_.fileEnd) : state_.filePos;
     }
-    // The settings' remembered place of the text to resume.
-    void resumeAt(int32_t lineStart) { state_.memoPos = lineStart; }
+    // The text to resume and its place, as the settings remember them (the
+    // load); the next line start takes it.
+    void resume(const QString &file, int32_t lineStart);
+    // A rebuild resumes the current text where its line starts.
+    void resumeAfterRebuild();
 
     // ---- where a text comes from ---------------------------------------------------------
     // A file chosen in the Import panel or opened from the desktop.
     void fileChosen(const QString &path);
     // A file dropped on the customise prompt.
-    void fileDropped(const QString &path) { state_.fileName = path; }
+    void fileDropped(const QString &path);
     // The clipboard's text is to be taken, from its first character.
     void clipboardChosen();
     // A pasted text was kept in `path` for a restart (empty: it could not be kept).
-    void pastedTextKeptIn(const QString &path) { state_.fileName = path; }
+    void pastedTextKeptIn(const QString &path);
     // A file opened while launching, taken by the first line.
     void fileOpenedWhileLaunching(const QString &path);
     // A file of another kind than RTF named while launching: refused when the
@@ -171,11 +174,18 @@ public:
     // The state read and changed directly, where no user step leads there
     // cheaply (tests set up a line of a text this way).
     const TextSource::State &state() const { return state_; }
-    void setUpState(const std::function<void(TextSource::State &)> &change) { change(state_); }
+    void setUpState(const std::function<void(TextSource::State &)> &change)
+    {
+        change(state_);
+        keepPlace();
+    }
 
 private:
-    // Runs a window-free step on the text with the two settings it reads and
-    // changes (the text to resume, the level).
+    // The text to resume at the next start and its place into the settings:
+    // the current text's file, else the one a line start is still to resume.
+    void keepPlace();
+    // Runs a window-free step on the text with the setting it reads and
+    // changes (the level); the place is kept after it.
     template <typename Step>
     auto withPlace(Step step);
     TextSource::ReadText reader(Refusal *refused = nullptr) const;

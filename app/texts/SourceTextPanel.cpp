@@ -125,7 +125,7 @@ void SourceTextPanel::sourceTextStart()
 {
     MainWindowView &view = *views_.main;
     // The content keeps its size: the toolbar goes while the window changes.
-    if (!settings_.resetToolbar)
+    if (!toolbar_.showsAgain())
         toolbar_.hideForNow();
     view.focusTypingField();
 
@@ -160,7 +160,7 @@ void SourceTextPanel::closeSourceText(ToolbarDuringResize rule)
         return;
     const bool toolbarGoes = rule != ToolbarDuringResize::Kept && toolbar_.isBuilt();
     if (toolbarGoes) {
-        settingsChanges_.set(Setting::resetToolbar, false);
+        toolbar_.setShowsAgain(false);
         if (rule == ToolbarDuringResize::HiddenWhenShown || !programState_.customiseMode())
             toolbar_.hideForNow();
     }

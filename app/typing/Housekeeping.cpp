@@ -50,6 +50,8 @@ Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
       views_(parts.views),
       steps_(std::move(steps))
 {
+    // The loaded metronome frequency sets the timer's period.
+    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, owner_, [this] { beatAt(settings_.metronomeFrequency); });
 }
 
 Housekeeping::~Housekeeping() { stop(); }

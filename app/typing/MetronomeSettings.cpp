@@ -84,6 +84,6 @@ void Housekeeping::setMetronomeOff()
 
 void Housekeeping::tuneTheStepperIncrementValue()
 {
+    // The stepper takes the step as the window shows the setting.
     settingsChanges_.set(Setting::stepperIncrement, int16_t(views_.preferences->selectedStepperIncrement()));
-    views_.main->setMetronomeStep(double(settings_.stepperIncrement));
 }

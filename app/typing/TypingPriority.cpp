@@ -18,23 +18,14 @@
 void TypingSession::changeTypingPriority(Priority priority)
 {
     const int chosen = int(priority);
-    auto markMenuItems = [this] {
-        using Command = MainWindowView::Command;
-        MainWindowView &main = *views.main;
-        main.checkCommand(Command::Quantity, programState.typingPriority() == int(Priority::Quantity));
-        main.checkCommand(Command::Quality, programState.typingPriority() == int(Priority::Quality));
-        main.checkCommand(Command::Accuracy, programState.typingPriority() == int(Priority::Accuracy));
-    };
     if (chosen == programState.typingPriority() || chosen < 0 || chosen > 2) {
         // A checkable menu item toggled itself when chosen: the marks keep
         // showing the current priority.
-        markMenuItems();
+        views.main->showTypingPriority(programState.typingPriority());
         return;
     }
+    // The pop-up and the marks follow the setting.
     programState.chooseTypingPriority(chosen);
-    if (views.main->selectedPriority() != programState.typingPriority())
-        views.main->selectPriority(programState.typingPriority());
-    markMenuItems();
     sessionRecord.noteTypingPriority(chosen);
     forgetPendingMistake();
 }

@@ -1,4 +1,5 @@
 #include "app/views/MainWindowView.h"
+#include "app/settings/SettingsChanges.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/WallView.h"
 
@@ -610,4 +611,51 @@ void MainWindowView::makeTypingLine()
     for (StyledTextField *field : {typedField, finishedField})
         field->setGeometry(0, line.height(), line.width(), line.height());
     strip->show();
+}
+
+// ---- the settings shown -------------------------------------------------------------------
+
+void MainWindowView::followSettings(const SettingsChanges &changes)
+{
+    QObject::connect(&changes, &SettingsChanges::changed, window(),
+                     [this, &changes](const QString &key) { showSetting(changes.settings(), key); });
+    QObject::connect(&changes, &SettingsChanges::reloaded, window(),
+                     [this, &changes] { showLoadedSettings(changes.settings()); });
+}
+
+void MainWindowView::showTypingPriority(int priority)
+{
+    if (selectedPriority() != priority)
+        selectPriority(priority);
+    checkCommand(Command::Quantity, priority == 0);
+    checkCommand(Command::Quality, priority == 1);
+    checkCommand(Command::Accuracy, priority == 2);
+}
+
+void MainWindowView::showSetting(const Settings &settings, const QString &key)
+{
+    if (key == QLatin1String(Setting::typingPriority.key)) {
+        showTypingPriority(settings.typingPriority);
+    } else if (key == QLatin1String(Setting::stringTerminator.key)) {
+        checkCommand(Command::TerminatorSpace, settings.stringTerminator == 0);
+        checkCommand(Command::TerminatorReturn, settings.stringTerminator == 1);
+        checkCommand(Command::TerminatorTab, settings.stringTerminator == 2);
+    } else if (key == QLatin1String(Setting::stepperIncrement.key)) {
+        setMetronomeStep(settings.stepperIncrement);
+    }
+}
+
+void MainWindowView::showLoadedSettings(const Settings &settings)
+{
+    selectLevel(settings.level);
+    selectPriority(settings.typingPriority);
+    showSetting(settings, QLatin1String(Setting::typingPriority.key));
+    setMetronomeStep(settings.stepperIncrement);
+    showMetronome(settings.metronomeFrequency, settings.metronomeFrequency != 0);
+    checkCommand(Command::Metronome, settings.metronomeFrequency != 0);
+    if (!settings.localSoundOn)
+        flipMuteButton();
+    markDrawerShown(settings.drawerOpen);
+    showSetting(settings, QLatin1String(Setting::stringTerminator.key));
+    checkCommand(Command::RepeatText, settings.repeatText);
 }

@@ -22,6 +22,8 @@ class KeyButton;
 class MainWindow;
 class QAction;
 class ProgramState;
+class SettingsChanges;
+struct Settings;
 class QColor;
 class QLabel;
 class QRect;
@@ -253,7 +255,18 @@ public:
     // area until a line slides in.
     void makeTypingLine();
 
+    // ---- the settings shown ----------------------------------------------------------------
+    // From now on the window shows the settings as they are loaded (the level,
+    // the typing priority, the terminator and repeat-text commands, the
+    // metronome and its step, the drawer's mark, the mute button) and as the
+    // typing priority, the terminator and the metronome's step change.
+    void followSettings(const SettingsChanges &changes);
+    // The priority pop-up and the priority commands' marks.
+    void showTypingPriority(int priority);
+
 private:
+    void showSetting(const Settings &settings, const QString &key);
+    void showLoadedSettings(const Settings &settings);
     // The wiring of the controls to their handlers reads the form.
     friend class Interface;
     const Ui::MainWindow &ui() const { return *form; }

@@ -1,5 +1,6 @@
 #include "app/views/PreferencesView.h"
 #include "ui_PreferencesPanel.h"
+#include "app/settings/SettingsChanges.h"
 
 #include "widgets/Controls.h"
 
@@ -9,11 +10,28 @@
 #include <QDialog>
 #include <QTabWidget>
 
+namespace {
+
+ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
+{
+    switch (well) {
+    case PreferencesView::Well::Window: return form.windowColorWell;
+    case PreferencesView::Well::Screen: return form.screenColorWell;
+    case PreferencesView::Well::Terminator: return form.terminatorColorWell;
+    default: return nullptr;
+    }
+}
+
+}
+
 PreferencesView::PreferencesView(QWidget *mainWindow) : form(std::make_unique<Ui::PreferencesPanel>()), panel(new QDialog(mainWindow))
 {
     form->setupUi(panel);
     for (ColorWell *well : {form->windowColorWell, form->screenColorWell, form->terminatorColorWell})
         connect(well, &ColorWell::activated, this, &PreferencesView::colourWellActivated);
+    for (Well well : {Well::Window, Well::Screen, Well::Terminator})
+        connect(wellOf(*form, well), &ColorWell::colorChanged, this,
+                [this, well](const QColor &colour) { emit colourChanged(well, colour); });
 }
 
 PreferencesView::~PreferencesView() = default;
@@ -74,20 +92,6 @@ void PreferencesView::setOptionEnabled(Option option, bool enabled)
 }
 
 // ---- colours --------------------------------------------------------------------------
-
-namespace {
-
-ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
-{
-    switch (well) {
-    case PreferencesView::Well::Window: return form.windowColorWell;
-    case PreferencesView::Well::Screen: return form.screenColorWell;
-    case PreferencesView::Well::Terminator: return form.terminatorColorWell;
-    default: return nullptr;
-    }
-}
-
-}
 
 QColor PreferencesView::colour(Well well) const
 {
@@ -182,3 +186,49 @@ void PreferencesView::markRunLogSeparator()
 int PreferencesView::selectedRunLogItem() const { return PopUp::selectedTag(form->runLogPath); }
 
 void PreferencesView::reselectRunLogPath() { PopUp::selectItemWithTag(form->runLogPath, 0); }
+
+// ---- the settings shown -------------------------------------------------------------------
+
+void PreferencesView::followSettings(const SettingsChanges &changes)
+{
+    connect(&changes, &SettingsChanges::changed, this, [this, &changes](const QString &key) {
+        const Settings &settings = changes.settings();
+        if (key == QLatin1String(Setting::backgroundColor.key))
+            showColour(Well::Screen, settings.backgroundColor);
+        else if (key == QLatin1String(Setting::windowColor.key))
+            showColour(Well::Window, settings.windowColor);
+        else if (key == QLatin1String(Setting::terminatorColor.key))
+            showColour(Well::Terminator, settings.terminatorColor);
+    });
+    connect(&changes, &SettingsChanges::reloaded, this, [this, &changes] { showLoadedSettings(changes.settings()); });
+}
+
+// The form's options start as the factory values have them but for
+// the few the load sets either way.
+void PreferencesView::showLoadedSettings(const Settings &settings)
+{
+    showColour(Well::Screen, settings.backgroundColor);
+    if (!settings.mixedStringFont)
+        showOption(Option::MixedStringFont, false);
+    if (settings.fitFont)
+        showOption(Option::FitFont, true);
+    showColour(Well::Window, settings.windowColor);
+    showOption(Option::WindowTextured, settings.windowIsTextured);
+    showColour(Well::Terminator, settings.terminatorColor);
+    showStepperIncrement(settings.stepperIncrement);
+    showRule(2, settings.rule2);
+    showRule(1, settings.rule1);
+    showRule(3, settings.rule3);
+    showFactor(settings.factor);
+    showRule(5, settings.rule5);
+    if (!settings.drawerClose)
+        showOption(Option::DrawerClose, false);
+    if (!settings.drawerDown)
+        showOption(Option::DrawerDown, false);
+    showOption(Option::StringChange, settings.scrolling);
+    showOption(Option::ScrollingDirection, settings.scrollingHorizontally);
+    if (!settings.checkAtStartup)
+        showOption(Option::CheckAtStartup, false);
+    if (!settings.resmart)
+        showOption(Option::Resmart, false);
+}

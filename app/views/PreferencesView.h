@@ -19,6 +19,8 @@ class QDialog;
 
 namespace Ui { class PreferencesPanel; }
 class QWidget;
+class SettingsChanges;
+struct Settings;
 
 class PreferencesView : public QObject {
     Q_OBJECT
@@ -87,11 +89,18 @@ public:
     // The path item selected again (after a cancelled choice).
     void reselectRunLogPath();
 
+    // From now on the panel shows the settings as they are loaded (colours,
+    // options, rules, factor, step size) and the colours as they change.
+    void followSettings(const SettingsChanges &changes);
+
 signals:
     // A colour well became the one the colour panel feeds.
     void colourWellActivated();
+    // A colour well shows another colour (the colour panel's, a default, a loaded one).
+    void colourChanged(PreferencesView::Well well, const QColor &colour);
 
 private:
+    void showLoadedSettings(const Settings &settings);
     friend class Interface;   // wires the controls to their handlers
     const Ui::PreferencesPanel &ui() const { return *form; }
     QButtonGroup *matrix(Option option) const;

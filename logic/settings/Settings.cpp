@@ -82,7 +82,7 @@ struct Reader {
     QStringList soundFiles(const char *key) const
     {
         const QVariantList files = toArray(object(key));
-        const bool sound = files.size() == Settings::soundSlotCount
+        const bool sound = files.size() == soundSlotCount
                            && std::all_of(files.begin(), files.end(),
                                           [](const QVariant &f) { return f.typeId() == QMetaType::QString; });
         if (!sound)
@@ -118,7 +118,7 @@ const QStringList &Settings::keys()
     return keys;
 }
 
-const std::array<const char *, Settings::soundSlotCount> &Settings::soundKeys()
+const std::array<const char *, soundSlotCount> &Settings::soundKeys()
 {
     static const std::array<const char *, soundSlotCount> keys{
         "SoundMetronome", "SoundSmile", "SoundBegin", "SoundEnd", "SoundRight", "SoundWrong", "SoundOn", "SoundOff"};
@@ -195,16 +195,16 @@ Settings Settings::load(const SettingsSource &source, const Settings &factory, Q
     s.showBackground = r.flag("ShowBackground");
     // A sound pop-up offers its named sounds and the custom sound.
     const int lastSound = soundChoices() - 1;
-    for (SoundSlot slot : {beginSound, endSound, offSound, onSound, rightSound, wrongSound})
-        s.sounds[slot] = int32_t(r.integerIn(soundKeys()[slot], 0, lastSound));
+    for (SoundSlot slot : {SoundSlot::Begin, SoundSlot::End, SoundSlot::Off, SoundSlot::On, SoundSlot::Right, SoundSlot::Wrong})
+        s.sound(slot) = int32_t(r.integerIn(soundKeys()[size_t(slot)], 0, lastSound));
     s.stringTerminator = uint32_t(r.integerIn("StringTerminator", 0, 2));
     s.repeatText = r.flag("repeatText");
     s.typingPriority = int32_t(r.integerIn("TypingPriority", 0, 2));
     s.versionNumber = r.text("VersionNumber");
     s.windowColor = r.color("WindowColor");
     s.windowIsTextured = r.flag("WindowIsTextured");
-    for (SoundSlot slot : {metronomeSound, smileSound})
-        s.sounds[slot] = int32_t(r.integerIn(soundKeys()[slot], 0, lastSound));
+    for (SoundSlot slot : {SoundSlot::Metronome, SoundSlot::Smile})
+        s.sound(slot) = int32_t(r.integerIn(soundKeys()[size_t(slot)], 0, lastSound));
     s.alertSuppress = r.flag("AlertSuppress");
     s.soundFiles = r.soundFiles("SoundFiles");
     s.checkAtStartup = r.flag("SUCheckAtStartup");
@@ -268,20 +268,20 @@ QVariant Settings::value(const QString &key) const
         {"TheMixedStringFont", [](const Settings &s) { return QVariant(s.mixedStringFont); }},
         {"Scrolling", [](const Settings &s) { return QVariant(s.scrolling); }},
         {"ShowBackground", [](const Settings &s) { return QVariant(s.showBackground); }},
-        {"SoundBegin", [](const Settings &s) { return QVariant(qint64(s.sounds[beginSound])); }},
-        {"SoundEnd", [](const Settings &s) { return QVariant(qint64(s.sounds[endSound])); }},
-        {"SoundOff", [](const Settings &s) { return QVariant(qint64(s.sounds[offSound])); }},
-        {"SoundOn", [](const Settings &s) { return QVariant(qint64(s.sounds[onSound])); }},
-        {"SoundRight", [](const Settings &s) { return QVariant(qint64(s.sounds[rightSound])); }},
-        {"SoundWrong", [](const Settings &s) { return QVariant(qint64(s.sounds[wrongSound])); }},
+        {"SoundBegin", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Begin))); }},
+        {"SoundEnd", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::End))); }},
+        {"SoundOff", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Off))); }},
+        {"SoundOn", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::On))); }},
+        {"SoundRight", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Right))); }},
+        {"SoundWrong", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Wrong))); }},
         {"StringTerminator", [](const Settings &s) { return QVariant(qint64(s.stringTerminator)); }},
         {"repeatText", [](const Settings &s) { return QVariant(s.repeatText); }},
         {"TypingPriority", [](const Settings &s) { return QVariant(qint64(s.typingPriority)); }},
         {"VersionNumber", [](const Settings &s) { return QVariant(s.versionNumber); }},
         {"WindowColor", [](const Settings &s) { return QVariant(Colors::toVariant(s.windowColor)); }},
         {"WindowIsTextured", [](const Settings &s) { return QVariant(s.windowIsTextured); }},
-        {"SoundMetronome", [](const Settings &s) { return QVariant(qint64(s.sounds[metronomeSound])); }},
-        {"SoundSmile", [](const Settings &s) { return QVariant(qint64(s.sounds[smileSound])); }},
+        {"SoundMetronome", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Metronome))); }},
+        {"SoundSmile", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Smile))); }},
         {"AlertSuppress", [](const Settings &s) { return QVariant(s.alertSuppress); }},
         {"SoundFiles", [](const Settings &s) { return QVariant(stringArray(s.soundFiles)); }},
         {"SUCheckAtStartup", [](const Settings &s) { return QVariant(s.checkAtStartup); }},

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "exercises/TrainingLevels.h"
+#include "settings/SoundSlot.h"
 #include "text/Values.h"
 
 // What the settings are read from.
@@ -31,18 +32,14 @@ public:
 };
 
 struct Settings {
-    // The sound pop-ups, in the order of their slots.
-    enum SoundSlot { metronomeSound, smileSound, beginSound, endSound, rightSound, wrongSound, onSound, offSound };
-    static constexpr int soundSlotCount = 8;
-
     // A default-made Settings holds the values the program starts with before
     // any load; it has no colours, sound files or run-log path yet, and the
-    // font and levels are the caller's.  factory() gives every factory value.
+    // levels are the caller's.  factory() gives every factory value.
     QColor backgroundColor;                       // "BackgroundColor"
     int16_t stepperIncrement = 5;                 // "StepperIncrement"
     bool createReport = true;                     // "CreateReport"
     bool drawerOpen = true;                       // "DrawerOpen"
-    FontValue font;                               // "FontForText"
+    FontValue font{Fonts::proportional, 50.1};    // "FontForText"
     uint32_t keyboardType = 0x414E5349;           // "KeyboardType" ('ANSI')
     int32_t layoutNumber = 0;                     // "LayoutNumber"
     bool localSoundOn = true;                     // "LocalSoundOn"
@@ -53,6 +50,8 @@ struct Settings {
     // "SoundMetronome", "SoundSmile", "SoundBegin", "SoundEnd", "SoundRight",
     // "SoundWrong", "SoundOn", "SoundOff": the position chosen in each pop-up.
     std::array<int32_t, soundSlotCount> sounds{0, 14, 13, 7, 15, 2, 11, 9};
+    int32_t &sound(SoundSlot slot) { return sounds[size_t(slot)]; }
+    int32_t sound(SoundSlot slot) const { return sounds[size_t(slot)]; }
     uint32_t stringTerminator = 0;                // "StringTerminator": Space, Return, Tab
     bool repeatText = false;                      // "repeatText"
     int32_t typingPriority = 1;                   // "TypingPriority"

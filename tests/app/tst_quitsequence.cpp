@@ -112,9 +112,9 @@ QVariantMap changeEverySetting(Controller &c)
     c.settingsToArrange().drawerOpen = false;
     c.settingsToArrange().font = FontValue{Fonts::monospace, 33};
     c.settingsToArrange().keyboardType = KeyboardType::iso;
-    c.keyboardLayout().setSavedNumber(5);
+    c.settingsChanges().set(Setting::layoutNumber, 5);
     c.sounds().setOn(false);
-    widgets().metronomeStepper->setValue(90);
+    c.housekeeping().controlDidChange(90);
     c.settingsToArrange().mixedStringFont = false;
     c.settingsToArrange().scrolling = false;
     programState().wallTakenDown();

@@ -7,6 +7,11 @@
 
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
+#include "tests/support/Widgets.h"
+#include "app/Lifecycle.h"
+#include "app/ProgramState.h"
+#include "app/Sounds.h"
+#include "app/typing/Housekeeping.h"
 #include "app/Interface.h"
 #include "app/settings/SettingsChanges.h"
 #include "settings/Settings.h"
@@ -74,6 +79,10 @@ private slots:
     void aChangeIsToldOnceWithItsKey();
     void theKeysWrittenAtOnceReachTheFileAsTheyAreSet_data();
     void theKeysWrittenAtOnceReachTheFileAsTheyAreSet();
+    void aChangeRoundTripsThroughTheSave_data();
+    void aChangeRoundTripsThroughTheSave();
+    void aChangeInTheWindowsReachesTheSettingsAsItIsMade_data();
+    void aChangeInTheWindowsReachesTheSettingsAsItIsMade();
 };
 
 void TestSettings::theKeysAreThoseOfTheFile()
@@ -199,7 +208,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(widgets().popStepperIncrement->currentIndex(), 2);
         QCOMPARE(c.settings().font, (FontValue{"DejaVu Sans Mono", 33}));
         QCOMPARE(c.settings().keyboardType, 0x49534F20u);
-        QCOMPARE(c.keyboardLayout().savedNumber(), 0);   // the layout service sets it, not the load
+        QCOMPARE(c.settings().layoutNumber, 0);   // the layout service sets it, not the load
         QVERIFY(!c.sounds().on() && !c.programState().wallShown());
         QCOMPARE(c.programState().typingPriority(), 2);
         QCOMPARE(c.importedText().textLineStart(), 345);
@@ -261,7 +270,7 @@ void TestSettings::repairsAreReportedInTheOrderOfTheFile()
     QCOMPARE(repairs, (QStringList{"BackgroundColor", "FontForText", "SoundSmile", "Rule_4", "CountDown", "theCyanColor"}));
     QCOMPARE(s.terminatorColor, QColor(Qt::white));
     QCOMPARE(s.font, factory.font);
-    QCOMPARE(s.sounds[Settings::smileSound], 14);
+    QCOMPARE(s.sounds[size_t(SoundSlot::Smile)], 14);
     QCOMPARE(s.rule4, 10);
     QCOMPARE(s.factor, 2);   // lowered, not repaired
     QCOMPARE(s.countDown, 10);
@@ -319,7 +328,7 @@ void TestSettings::aChangeIsToldOnceWithItsKey()
     checkChange(Setting::windowColor, QColor(10, 20, 30));
     checkChange(Setting::windowIsTextured, false);
     checkChange(Setting::alertSuppress, true);
-    checkChange(Setting::soundFiles, QStringList(Settings::soundSlotCount, "/home/u/sounds/bell.wav"));
+    checkChange(Setting::soundFiles, QStringList(soundSlotCount, "/home/u/sounds/bell.wav"));
     checkChange(Setting::checkAtStartup, false);
     checkChange(Setting::initialDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(2 * 3600)));
     checkChange(Setting::level, 12);
@@ -373,6 +382,142 @@ void TestSettings::theKeysWrittenAtOnceReachTheFileAsTheyAreSet()
     QCOMPARE(file.contains(key), written);
     if (written)
         QCOMPARE(file.value(key).toBool(), value);
+}
+
+// The keys the save once gathered from the controls and the program's state
+// at the quit: a change through SettingsChanges after a load is what the save
+// writes, in the file's format, and no other key moves.
+void TestSettings::aChangeRoundTripsThroughTheSave_data()
+{
+    using Change = std::function<void(SettingsChanges &)>;
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QVariant>("written");
+    const QColor wall(10, 20, 30, 40), window(50, 60, 70), terminator(0, 128, 255);
+    QTest::newRow("wall colour") << "BackgroundColor" << Change([=](SettingsChanges &c) { c.set(Setting::backgroundColor, wall); })
+                                 << QVariant(Colors::toVariant(wall));
+    QTest::newRow("window colour") << "WindowColor" << Change([=](SettingsChanges &c) { c.set(Setting::windowColor, window); })
+                                   << QVariant(Colors::toVariant(window));
+    QTest::newRow("terminator colour") << "theCyanColor"
+                                       << Change([=](SettingsChanges &c) { c.set(Setting::terminatorColor, terminator); })
+                                       << QVariant(Colors::toVariant(terminator));
+    QTest::newRow("sounds on") << "LocalSoundOn" << Change([](SettingsChanges &c) { c.set(Setting::localSoundOn, true); })
+                               << QVariant(true);
+    QTest::newRow("metronome") << "MetronomeFrequence"
+                               << Change([](SettingsChanges &c) { c.set(Setting::metronomeFrequency, 120); }) << QVariant(120);
+    QTest::newRow("wall") << "ShowBackground" << Change([](SettingsChanges &c) { c.set(Setting::showBackground, true); })
+                          << QVariant(true);
+    QTest::newRow("priority") << "TypingPriority" << Change([](SettingsChanges &c) { c.set(Setting::typingPriority, 0); })
+                              << QVariant(0);
+    QTest::newRow("layout") << "LayoutNumber" << Change([](SettingsChanges &c) { c.set(Setting::layoutNumber, 4); })
+                            << QVariant(4);
+    QTest::newRow("version") << "VersionNumber"
+                             << Change([](SettingsChanges &c) { c.set(Setting::versionNumber, QString("9.1 (91)")); })
+                             << QVariant(QString("9.1 (91)"));
+    QTest::newRow("text") << "MemoRTF" << Change([](SettingsChanges &c) { c.set(Setting::memoRTF, QString("/home/u/b.rtf")); })
+                          << QVariant(QString("/home/u/b.rtf"));
+    QTest::newRow("place") << "MemoPos" << Change([](SettingsChanges &c) { c.set(Setting::memoPos, 17); }) << QVariant(17);
+    QTest::newRow("toolbar") << "ResetToolbar" << Change([](SettingsChanges &c) { c.set(Setting::resetToolbar, true); })
+                             << QVariant(true);
+    for (SoundSlot slot : soundSlots) {
+        const char *key = Settings::soundKeys()[size_t(slot)];
+        QTest::newRow(key) << QString(key) << Change([slot](SettingsChanges &c) { c.setSound(slot, 16); }) << QVariant(16);
+    }
+}
+
+void TestSettings::aChangeRoundTripsThroughTheSave()
+{
+    using Change = std::function<void(SettingsChanges &)>;
+    QFETCH(QString, key);
+    QFETCH(Change, change);
+    QFETCH(QVariant, written);
+    QTemporaryDir home;
+    const QString path = home.filePath("Klavolo.json");
+    QVERIFY(QFile::copy(previousFile, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QJsonObject before = readJson(path);
+    {
+        SettingsStore store(path);
+        Controller c;
+        Interface ui(c);
+        c.settingsKeeper().useSettingsStore(&store);
+        c.setUpInterface();
+        c.settingsKeeper().loadSettings();
+        QSignalSpy told(&c.settingsChanges(), &SettingsChanges::changed);
+        change(c.settingsChanges());
+        QVERIFY(told.contains(QVariantList{key}));
+        c.settingsKeeper().saveSettings();
+        QVERIFY(store.sync());
+    }
+    const QJsonObject after = readJson(path);
+    QCOMPARE(after.value(key), QJsonValue::fromVariant(written));
+    // The rest as the load left it: the file's values, but for this run's own
+    // (the layout number, the version whose agreement was not accepted) and
+    // the crash flag the start-up raised.
+    for (const QString &other : before.keys()) {
+        if (other == key || other == "LayoutNumber" || other == "VersionNumber" || other == "ForcedQuit")
+            continue;
+        QVERIFY2(after.value(other) == before.value(other), qPrintable(other));
+    }
+}
+
+// A change the user makes in a window (or the program in its state) is in
+// the settings the moment it is made, and so in the file the save writes.
+void TestSettings::aChangeInTheWindowsReachesTheSettingsAsItIsMade_data()
+{
+    using Step = std::function<void(Controller &)>;
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QVariant>("written");
+    const QColor wall(10, 20, 30, 40), window(50, 60, 70);
+    QTest::newRow("wall colour well") << "BackgroundColor" << Step([=](Controller &) { widgets().screenColorWell->setColor(wall); })
+                                      << QVariant(Colors::toVariant(wall));
+    QTest::newRow("window colour well") << "WindowColor"
+                                        << Step([=](Controller &) { widgets().windowColorWell->setColor(window); })
+                                        << QVariant(Colors::toVariant(window));
+    QTest::newRow("mute button") << "LocalSoundOn" << Step([](Controller &c) { c.sounds().switchOnOrOff(); })
+                                 << QVariant(false);
+    QTest::newRow("sound pop-up") << "SoundEnd" << Step([](Controller &c) {
+        c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
+        c.sounds().choose(SoundSlot::End);
+    }) << QVariant(3);
+    QTest::newRow("sound default") << "SoundWrong" << Step([](Controller &c) {
+        c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(5);
+        c.sounds().restoreDefaults();   // "Thud"
+    }) << QVariant(2);
+    QTest::newRow("metronome stepper") << "MetronomeFrequence" << Step([](Controller &c) { c.housekeeping().controlDidChange(90); })
+                                       << QVariant(90);
+    QTest::newRow("wall taken down") << "ShowBackground" << Step([](Controller &c) { c.programState().wallTakenDown(); })
+                                     << QVariant(false);
+    QTest::newRow("priority") << "TypingPriority" << Step([](Controller &c) { c.programState().chooseTypingPriority(2); })
+                              << QVariant(2);
+    QTest::newRow("agreement accepted") << "VersionNumber" << Step([](Controller &c) { c.lifecycle().acceptAgreement(); })
+                                        << QVariant(QString());   // filled in below
+}
+
+void TestSettings::aChangeInTheWindowsReachesTheSettingsAsItIsMade()
+{
+    using Step = std::function<void(Controller &)>;
+    QFETCH(QString, key);
+    QFETCH(Step, step);
+    QFETCH(QVariant, written);
+    QTemporaryDir home;
+    const QString path = home.filePath("Klavolo.json");
+    SettingsStore store(path);
+    Controller c;
+    Interface ui(c);
+    c.settingsKeeper().useSettingsStore(&store);
+    c.setUpInterface();
+    c.settingsKeeper().loadSettings();
+    if (key == "VersionNumber")
+        written = c.lifecycle().versionNumber();
+    step(c);
+    // In the settings before any save...
+    QCOMPARE(QJsonValue::fromVariant(c.settings().value(key)), QJsonValue::fromVariant(written));
+    // ...and so in the file.
+    c.settingsKeeper().saveSettings();
+    QVERIFY(store.sync());
+    QCOMPARE(readJson(path).value(key), QJsonValue::fromVariant(written));
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Controller.h"
+#include "app/PreferencesPanel.h"
 #include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
 #include "tests/support/UnderTest.h"
@@ -488,7 +489,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     int answer = 1001;
     Alerts::setResponder([&](const AlertContent &) { return answer; });
     widgets(s.mainWindow()).prefsPanel->show();
-    s.c->settingsKeeper().restoreDefaultSettings();
+    s.c->preferencesPanel().restoreDefaultSettings();
     QVERIFY(widgets(s.mainWindow()).prefsPanel->isHidden());
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].buttons, (QStringList{"Confirm", "Cancel"}));
@@ -498,7 +499,7 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     QVERIFY(!s.c->lifecycle().defaultsRestoredAtQuit());
 
     answer = 1000;
-    s.c->settingsKeeper().restoreDefaultSettings();
+    s.c->preferencesPanel().restoreDefaultSettings();
     QVERIFY(s.c->lifecycle().defaultsRestoredAtQuit());
     Alerts::setResponder({});
 }

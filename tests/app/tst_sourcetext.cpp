@@ -138,13 +138,13 @@ struct TextRunning : ControllerFixture {
         // The window's normal frame, as the start-up fade takes it.
         c->toolbar().bar()->hide();
         c->lifecycle().rememberNormalWindowFrame(widgets().window->geometry());
-        c->settingsToArrange().resetToolbar = true;
+        c->toolbar().setShowsAgain(true);
         const QString path = files.filePath(QStringLiteral("text.rtf"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(rtf.isEmpty() ? Rtf::write(text) : rtf) < 0)
             return;
         f.close();
-        c->settingsToArrange().memoRTF = path;
+        c->importedText().setUpState([&](TextSource::State &st) { st.memoRTF = path; });
         c->lineStart().startNextLine();
         ready = until(typing) && c->importedText().drop() && panelOpen(*c) && !c->toolbar().bar()->isHidden();
         programState().chooseTypingPriority(0);
@@ -387,7 +387,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     }
     c.toolbar().bar()->setVisible(toolbarShown);
     widgets().menuShowToolbar->setChecked(toolbarShown);
-    c.settingsToArrange().resetToolbar = resetBefore;
+    c.toolbar().setShowsAgain(resetBefore);
     if (customise)
         programState().enterCustomiseMode();
     else
@@ -427,7 +427,7 @@ void TestSourceText::toolbarRuleOfEveryCloser()
     QVERIFY(std::is_sorted(probe.heights.begin(), probe.heights.end())
             || std::is_sorted(probe.heights.rbegin(), probe.heights.rend()));
     QCOMPARE(f.height(), closer == "open" ? openHeight : c.lifecycle().normalWindowFrame().height());
-    QCOMPARE(c.settings().resetToolbar, resetAfter);
+    QCOMPARE(c.toolbar().showsAgain(), resetAfter);
     // (The closing animation takes the toolbar away for good and leaves its
     // menu item as the user set it: that is what is stored.)
     if (closer != "closing")

@@ -105,7 +105,7 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     QVERIFY(c.importedText().drop());
     QCOMPARE(c.settings().level, 0);
     QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 0);
-    QVERIFY(c.settings().memoRTF.isEmpty());
+    QVERIFY(c.importedText().state().memoRTF.isEmpty());
     QCOMPARE(importedText().importedFileName(), path);
     QCOMPARE(importedText().textLineStart(), start);
     QVERIFY(c.engine().line().string.text.startsWith(QStringLiteral("jumps over")));
@@ -143,7 +143,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     importedText().setUpState([&](TextSource::State &st) { st.fileName = opened; });
     postCloseSheet(c);
     QCOMPARE(c.engine().line().string.text, QStringLiteral("opened text"));
-    QVERIFY(c.settings().memoRTF.isEmpty());
+    QVERIFY(c.importedText().state().memoRTF.isEmpty());
 
     // The next line does not replace it by the remembered text: the opened
     // text ends with its one line and is let go.
@@ -152,7 +152,7 @@ void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
     press(c, 49);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QVERIFY(importedText().importedFileName().isEmpty());
-    QVERIFY(c.settings().memoRTF.isEmpty());
+    QVERIFY(c.importedText().state().memoRTF.isEmpty());
     QVERIFY(!c.engine().line().string.text.contains(QStringLiteral("remembered")));
 }
 
@@ -161,7 +161,7 @@ void TestTextMode::lastLineLightsTheKeysOfTheText()
     QTemporaryDir dir;
     ControllerFixture f("us", KeyboardType::ansi, {{"TheLevel", 3}});
     Controller &c = *f.c;
-    c.settingsToArrange().memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab"));
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = writeRtf(dir, "short.rtf", QStringLiteral("Bad cab")); });
     postCloseSheet(c);
 
     QCOMPARE(c.engine().line().string.text, QStringLiteral("Bad cab"));
@@ -187,7 +187,7 @@ void TestTextMode::unreadableRememberedTextKeepsTheLevel()
     postCloseSheet(c);
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
     QCOMPARE(c.settings().level, 5);
-    QVERIFY(c.settings().memoRTF.isEmpty());
+    QVERIFY(c.importedText().state().memoRTF.isEmpty());
     QCOMPARE(importedText().textLineStart(), 0);
     QVERIFY(c.engine().line().string.length() > 0);   // a level line
 }
@@ -198,7 +198,7 @@ void TestTextMode::spaceUnderAThaiVowelWhileTyped()
     ControllerFixture f("th", KeyboardType::iso);
     Controller &c = *f.c;
     const QString text = QString::fromUtf8("กิน");
-    c.settingsToArrange().memoRTF = writeRtf(dir, "thai.rtf", text);
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = writeRtf(dir, "thai.rtf", text); });
     postCloseSheet(c);
     QVERIFY(c.importedText().lastString());
     // The zero-width vowel stands on a space of its own.
@@ -290,7 +290,7 @@ void TestTextMode::toneMarkShowsWhileItIsTyped()
     QTemporaryDir dir;
     ControllerFixture f("th", KeyboardType::iso, {{"MetronomeFrequence", 0}});
     Controller &c = *f.c;
-    c.settingsToArrange().memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว"));
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = writeRtf(dir, "thai.rtf", QString::fromUtf8("กิน ข้าว")); });
     widgets().window->show();
     postCloseSheet(c);
     QVERIFY(untilTyping(c));
@@ -342,7 +342,7 @@ void TestTextMode::pointsShowWhereTheCursorIs()
     ControllerFixture f("il", KeyboardType::iso, {{"MetronomeFrequence", 0}});
     Controller &c = *f.c;
     const QString shalom = QString::fromUtf8("שָׁלוֹם");
-    c.settingsToArrange().memoRTF = writeRtf(dir, "shalom.rtf", shalom);
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = writeRtf(dir, "shalom.rtf", shalom); });
     widgets().window->show();
     postCloseSheet(c);
     QVERIFY(untilTyping(c));
@@ -403,7 +403,7 @@ void TestTextMode::lostCharacterPassedWithControlIsUnderlined()
     QTemporaryDir dir;
     ControllerFixture f("us", KeyboardType::ansi, {{"MetronomeFrequence", 0}});
     Controller &c = *f.c;
-    c.settingsToArrange().memoRTF = writeRtf(dir, "euro.rtf", QString::fromUtf8("a€b cd"));
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = writeRtf(dir, "euro.rtf", QString::fromUtf8("a€b cd")); });
     widgets().window->show();
     postCloseSheet(c);
     QVERIFY(untilTyping(c));

@@ -1,5 +1,6 @@
 #include "tests/TestFixture.h"
 #include "app/Toolbar.h"
+#include "app/PreferencesPanel.h"
 #include "app/Documents.h"
 #include "app/UpdateCheckAndWebLinks.h"
 
@@ -239,11 +240,11 @@ private slots:
     {
         Launched f;
         Controller &c = *f.c;
-        c.settingsToArrange().resetToolbar = true;
+        c.toolbar().setShowsAgain(true);
         c.toolbar().toggle();   // hidden
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), false);
-        c.settingsToArrange().resetToolbar = false;
+        c.toolbar().setShowsAgain(false);
         c.toolbar().toggle();   // shown
         c.settingsKeeper().saveSettings();
         QCOMPARE(c.settingsStore()->boolForKey(QStringLiteral("ResetToolbar")), true);
@@ -536,7 +537,7 @@ private slots:
         Launched f({{ToolbarModel::configurationKey, asSetting({DonateToolbarItemIdentifier})}});
         Controller &c = *f.c;
         QCOMPARE(identifiers(c.toolbar().bar()), QStringList{DonateToolbarItemIdentifier});
-        c.settingsKeeper().restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
+        c.preferencesPanel().restoreDefaultsAnswered(Alerts::firstButton);   // "Confirm"
         QVERIFY(c.lifecycle().defaultsRestoredAtQuit());
         QCOMPARE(identifiers(c.toolbar().bar()), ToolbarModel::defaultItemIdentifiers());
         QCOMPARE(storedArrangement(c), QVariant(asSetting(ToolbarModel::defaultItemIdentifiers())));
