@@ -7,10 +7,12 @@ namespace PdfAssembly {
 namespace {
 
 using Assemble = void (*)(const QList<Page> *, Result *);
+using AssembleInto = void (*)(const QList<Page> *, int, Result *);
 using PlaceImages = bool (*)(QByteArray *, const QList<PageImage> *, QString *);
 
 struct Module {
     Assemble assemble = nullptr;
+    AssembleInto assembleInto = nullptr;
     PlaceImages placeImages = nullptr;
     QString failure;
 };
@@ -25,9 +27,12 @@ Module loadModule()
     QString failure;
     loaded.assemble = reinterpret_cast<Assemble>(LoadableModule::entry(file, builtAt, "klavolo_assemble_pdf", &failure));
     if (loaded.assemble)
+        loaded.assembleInto =
+            reinterpret_cast<AssembleInto>(LoadableModule::entry(file, builtAt, "klavolo_assemble_pdf_into", &failure));
+    if (loaded.assembleInto)
         loaded.placeImages =
             reinterpret_cast<PlaceImages>(LoadableModule::entry(file, builtAt, "klavolo_place_images", &failure));
-    if (!loaded.assemble || !loaded.placeImages) {
+    if (!loaded.assemble || !loaded.assembleInto || !loaded.placeImages) {
         loaded = Module();
         loaded.failure = QStringLiteral("the PDF module could not be loaded: %1").arg(failure);
     }
@@ -49,6 +54,16 @@ Result assemble(const QList<Page> &pages)
     Result result;
     if (module().assemble)
         module().assemble(&pages, &result);
+    else
+        result.error = module().failure;
+    return result;
+}
+
+Result assembleInto(const QList<Page> &pages, int fd)
+{
+    Result result;
+    if (module().assembleInto)
+        module().assembleInto(&pages, fd, &result);
     else
         result.error = module().failure;
     return result;

@@ -22,12 +22,19 @@ struct Result {
     int pageCount = 0;
     QStringList skipped;   // the pages that could not be taken, and why
     QString error;         // why there is no document
+    bool notWritten = false;   // assembleInto(): made, but not all written (`error` says why)
 };
 
 // A new document of `pages`, in their order.  A file that cannot be read as a
 // PDF, or a page it does not have, adds nothing (it is named in `skipped`);
 // when no page at all can be taken there is no document.
 Result assemble(const QList<Page> &pages);
+
+// As assemble(), with the document written into `fd`, a file open for
+// writing, as it is made (`pdf` stays empty): a long document is never held
+// whole.  When it could be made but not written there, `notWritten` is set.
+// A document counts only when `error` is empty.
+Result assembleInto(const QList<Page> &pages, int fd);
 
 // Loads the PDF module now (it is otherwise loaded when first needed), so
 // that a thread can do it while others draw.

@@ -19,6 +19,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -26,6 +27,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace PdfAssembly {
 
@@ -193,6 +196,59 @@ private:
     QFile &file_;
 };
 
+// The written document into an open file, in pieces of a buffer's length
+// (qpdf writes it a few bytes at a time).  `failure` says why a write failed;
+// what comes after it is dropped.  (Nothing is thrown: qpdf finishes its
+// pipelines where it may not throw.)
+class IntoDescriptor : public Pipeline {
+public:
+    explicit IntoDescriptor(int fd) : Pipeline("run log", nullptr), fd_(fd) { buffer_.reserve(bufferSize); }
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (!failure.isEmpty())
+            return;
+        if (buffer_.size() + length > bufferSize)
+            flush();
+        if (!failure.isEmpty())
+            return;
+        if (length >= bufferSize)
+            writeAll(reinterpret_cast<const char *>(data), length);
+        else
+            buffer_.insert(buffer_.end(), data, data + length);
+    }
+    void finish() override { flush(); }
+    void flush()
+    {
+        if (failure.isEmpty())
+            writeAll(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+    QString failure;
+
+private:
+    static constexpr size_t bufferSize = 256 * 1024;
+
+    void writeAll(const void *data, size_t length)
+    {
+        const char *bytes = static_cast<const char *>(data);
+        // A short write (the disk filled up on the way) is written on, until
+        // the system says why it stops.
+        for (size_t done = 0; done < length;) {
+            const ssize_t written = ::write(fd_, bytes + done, length - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC));
+                return;
+            }
+            done += size_t(written);
+        }
+    }
+
+    int fd_;
+    std::vector<unsigned char> buffer_;
+};
+
 // A file of our own, new, beside `beside`: "<beside>.klavolo-<letters>", the
 // name the writes of the user's files give their temporaries, so that one a
 // killed quit leaves behind goes at the next start with theirs.  Removed when
@@ -221,22 +277,28 @@ public:
     QFile file;
 };
 
-Result assembleWithQpdf(const QList<Page> &pages)
+// The document of `pages`, written into `fd` when it is a file (its bytes
+// not in the answer), else into the answer's bytes.
+Result assembleWithQpdf(const QList<Page> &pages, int fd = -1)
 {
     Result result;
-    // The document is written to a file beside the report files (in the
-    // support folder) and read back once qpdf's objects of every page are
-    // gone: a long run log is not held beside them.  Where no file can be
-    // made there, it is written into the answer's bytes directly.
+    // Without a file to write into, the document is written to a file beside
+    // the report files (in the support folder) and read back once qpdf's
+    // objects of every page are gone: a long run log is not held beside them.
+    // Where no file can be made there, it is written into the answer's bytes
+    // directly.
     std::optional<ScratchFile> scratch;
+    std::optional<IntoDescriptor> intoFd;
     try {
         {
-            QPDF out;
-            out.emptyPDF();
-            QPDFPageDocumentHelper outPages(out);
             // The sources must live until the document is written.
             QHash<QString, std::shared_ptr<Source>> sources;
-            QList<int> rotations;
+            struct Taken {
+                Source *source;
+                size_t index;
+                int rotation;
+            };
+            std::vector<Taken> taken;
             for (const Page &page : pages) {
                 std::shared_ptr<Source> &source = sources[page.file];
                 if (!source)
@@ -249,24 +311,95 @@ Result assembleWithQpdf(const QList<Page> &pages)
                     result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
                     continue;
                 }
-                outPages.addPage(source->pages[size_t(page.index)], false);
-                rotations.append(page.rotation);
+                taken.push_back({source.get(), size_t(page.index), page.rotation});
             }
-            if (rotations.isEmpty()) {
+            if (taken.empty()) {
                 result.error = QStringLiteral("no page could be taken from the report files");
                 return result;
+            }
+
+            // The source with the most pages taken, if they are taken each
+            // once and in their own order (the retrospective table's thousands
+            // of pages in a run log), is made the new document itself, its
+            // pages not taken removed and the other pages put in among its
+            // own: its pages are not copied, which would hold every object of
+            // them twice.
+            Source *base = nullptr;
+            size_t baseCount = 1;
+            for (const std::shared_ptr<Source> &source : std::as_const(sources)) {
+                size_t count = 0;
+                size_t next = 0;   // the lowest page it may take next
+                bool inOrder = true;
+                for (const Taken &t : taken)
+                    if (t.source == source.get()) {
+                        inOrder = inOrder && t.index >= next;
+                        next = t.index + 1;
+                        ++count;
+                    }
+                if (inOrder && count > baseCount) {
+                    baseCount = count;
+                    base = source.get();
+                }
+            }
+            std::unique_ptr<QPDF> empty;
+            QPDF *document = base ? base->pdf.get() : nullptr;
+            if (base) {
+                // Only its pages: not its catalogue's other entries nor its information.
+                QPDFObjectHandle catalogue = document->getRoot();
+                for (const std::string &key : catalogue.getKeys())
+                    if (key != "/Type" && key != "/Pages")
+                        catalogue.removeKey(key);
+                document->getTrailer().removeKey("/Info");
+                std::vector<bool> kept(base->pages.size(), false);
+                for (const Taken &t : taken)
+                    if (t.source == base)
+                        kept[t.index] = true;
+                QPDFPageDocumentHelper own(*document);
+                for (size_t k = 0; k < kept.size(); ++k)
+                    if (!kept[k])
+                        own.removePage(base->pages[k]);
+            } else {
+                empty = std::make_unique<QPDF>();
+                empty->emptyPDF();
+                document = empty.get();
+            }
+            QPDF &out = *document;
+            QPDFPageDocumentHelper outPages(out);
+            // Every page that comes before the one placed is in place already
+            // (the base's own pages are there from the start, in their order).
+            for (size_t at = 0; at < taken.size(); ++at) {
+                const Taken &t = taken[at];
+                if (t.source == base)
+                    continue;
+                const QPDFPageObjectHelper page = t.source->pages[t.index];
+                if (at >= out.getAllPages().size())
+                    outPages.addPage(page, false);
+                else if (at == 0)
+                    outPages.addPageAt(page, true, QPDFPageObjectHelper(out.getAllPages()[0]));
+                else
+                    outPages.addPageAt(page, false, QPDFPageObjectHelper(out.getAllPages()[at - 1]));
             }
             // A page added twice is a shallow copy of the first, and one turned
             // before the second insert would turn its copy too: every page is
             // turned only now, fetched anew from the finished page list.
             const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
-            for (size_t k = 0; k < added.size() && k < size_t(rotations.size()); ++k)
-                if (rotations[qsizetype(k)] != 0)
-                    QPDFPageObjectHelper(added[k]).rotatePage(rotations[qsizetype(k)], false);
+            for (size_t k = 0; k < added.size() && k < taken.size(); ++k)
+                if (taken[k].rotation != 0)
+                    QPDFPageObjectHelper(added[k]).rotatePage(taken[k].rotation, false);
 
             QPDFWriter writer(out);
-            scratch.emplace(QFileInfo(pages.value(0).file).absoluteFilePath());
-            if (scratch->file.isOpen()) {
+            // The pages' streams are copied as they are in the report files,
+            // none decoded and compressed again.
+            writer.setCompressStreams(false);
+            writer.setDecodeLevel(qpdf_dl_none);
+            if (fd >= 0) {
+                intoFd.emplace(fd);
+                writer.setOutputPipeline(&*intoFd);
+                writer.write();
+                intoFd->flush();
+                if (!intoFd->failure.isEmpty())
+                    throw std::runtime_error(intoFd->failure.toStdString());
+            } else if (scratch.emplace(QFileInfo(pages.value(0).file).absoluteFilePath()); scratch->file.isOpen()) {
                 IntoFile into(scratch->file);
                 writer.setOutputPipeline(&into);
                 writer.write();
@@ -297,7 +430,8 @@ Result assembleWithQpdf(const QList<Page> &pages)
     } catch (const std::exception &e) {
         result.pdf.clear();
         result.pageCount = 0;
-        result.error = QString::fromLocal8Bit(e.what());
+        result.notWritten = intoFd && !intoFd->failure.isEmpty();
+        result.error = result.notWritten ? intoFd->failure : QString::fromLocal8Bit(e.what());
     }
     return result;
 }
@@ -388,6 +522,12 @@ extern "C" Q_DECL_EXPORT void klavolo_assemble_pdf(const QList<PdfAssembly::Page
                                                    PdfAssembly::Result *result)
 {
     *result = PdfAssembly::assembleWithQpdf(*pages);
+}
+
+extern "C" Q_DECL_EXPORT void klavolo_assemble_pdf_into(const QList<PdfAssembly::Page> *pages, int fd,
+                                                        PdfAssembly::Result *result)
+{
+    *result = PdfAssembly::assembleWithQpdf(*pages, fd);
 }
 
 extern "C" Q_DECL_EXPORT bool klavolo_place_images(QByteArray *pdf, const QList<PdfAssembly::PageImage> *images,

@@ -182,7 +182,29 @@ std::optional<Place> placeOf(const QByteArray &path, QString *error)
 
 }
 
+bool writeAll(int fd, const char *data, qsizetype size, QString *error)
+{
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t written = ::write(fd, data + done, size_t(size - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (error)
+                *error = errorText(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
 bool write(const QString &path, const QByteArray &data, QString *error)
+{
+    return write(
+        path, [&data](int fd, QString *why) { return writeAll(fd, data.constData(), data.size(), why); }, error);
+}
+
+bool write(const QString &path, const std::function<bool(int fd, QString *why)> &fill, QString *error)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -213,23 +235,17 @@ bool write(const QString &path, const QByteArray &data, QString *error)
         if (fd < 0 && (errno != EEXIST || attempt == 100))
             return fail(errorText(errno));
     }
-    auto failWritten = [&](int errorNumber) {
+    auto failWith = [&](const QString &reason) {
         if (fd >= 0)
             ::close(fd);
         ::unlinkat(folder, temporary.constData(), 0);
-        return fail(errorText(errorNumber));
+        return fail(reason);
     };
+    auto failWritten = [&](int errorNumber) { return failWith(errorText(errorNumber)); };
 
-    // A short write (the disk filled up on the way) is written on, until the
-    // system says why it stops.
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t written = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return failWritten(written < 0 ? errno : ENOSPC);
-        done += written;
-    }
+    QString notFilled;
+    if (!fill(fd, &notFilled))
+        return failWith(notFilled);
     // A file system that only finds out at the sync that the data has no room
     // (delayed allocation, quotas, network file systems) must not get the file
     // renamed over the old one.

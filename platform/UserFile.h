@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace UserFile {
 
 // Writes `data` to `path` through a temporary file beside it that replaces the
@@ -28,6 +30,17 @@ namespace UserFile {
 // when that was the user's (never a set-id or sticky bit), else
 // with the usual ones (everyone's reading and writing, less the umask).
 bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// As write(), with the bytes written by `fill` into `fd`, the temporary file
+// open for writing, as they are made: a long document need not be held whole
+// first.  `fill` returns false, with the reason in `why`, when it could not
+// write them all; the old file is then left as it was.
+bool write(const QString &path, const std::function<bool(int fd, QString *why)> &fill, QString *error = nullptr);
+
+// Writes all of `data` into `fd`, a short write (the disk filled up on the
+// way) written on until the system says why it stops; false with the reason
+// in `error` when not all could be written.
+bool writeAll(int fd, const char *data, qsizetype size, QString *error = nullptr);
 
 // The temporary file of a write of `name` is "<name>.klavolo-<letters>"
 // beside it (up to six digits and lower-case letters); a program killed while

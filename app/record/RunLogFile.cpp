@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 // ---- assembly ------------------------------------------------------------------------
 
 void SessionRecord::removeReportFiles()
@@ -66,24 +68,33 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
         fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
         return;
     }
-    const PdfAssembly::Result assembled = PdfAssembly::assemble(pages);
-    for (const QString &skipped : assembled.skipped)
-        qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
-    if (assembled.pdf.isEmpty()) {
-        fileNotices_.tell(runLog, message,
-                                       QStringLiteral("%1\n%2\n%3")
-                                           .arg(runLog, localized("Its pages could not be put together: %1")
-                                                            .arg(assembled.error), leftAsItWas));
-        return;
-    }
+    // The run log is written into its file's temporary as qpdf makes it,
+    // never held whole in memory (with a long history it has megabytes).
+    PdfAssembly::Result assembled;
+    bool toldSkipped = false;   // (a second write puts the pages together again)
+    const auto assembleInto = [&](int fd, QString *why) {
+        assembled = PdfAssembly::assembleInto(pages, fd);
+        if (!std::exchange(toldSkipped, true))
+            for (const QString &skipped : assembled.skipped)
+                qWarning().noquote() << QStringLiteral("A page of the run log is missing: %1").arg(skipped);
+        *why = assembled.error;
+        return assembled.error.isEmpty();
+    };
 
     QString reason;
-    if (!UserFile::write(runLog, assembled.pdf, &reason)) {
+    if (!UserFile::write(runLog, assembleInto, &reason)) {
+        if (!assembled.error.isEmpty() && !assembled.notWritten) {
+            fileNotices_.tell(runLog, message,
+                              QStringLiteral("%1\n%2\n%3")
+                                  .arg(runLog, localized("Its pages could not be put together: %1").arg(assembled.error),
+                                       leftAsItWas));
+            return;
+        }
         // The run log of this quit is not lost: it is kept in the support folder.
         const QString copy = lastRunLogPath();
         QString copyReason;
         const QString where =
-            UserFile::write(copy, assembled.pdf, &copyReason)
+            UserFile::write(copy, assembleInto, &copyReason)
                 ? localized("The run log of this quit was saved as \"%1\".").arg(copy)
                 : localized("It could not be saved as \"%1\" either (%2). %3").arg(copy, copyReason, leftAsItWas);
         fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));

@@ -32,6 +32,9 @@ private slots:
     void initTestCase();
     void assemble_data();
     void assemble();
+    void assembleInto_data() { assemble_data(); }
+    void assembleInto();
+    void aFileWithoutRoomIsTold();
     void nothingReadableGivesNoDocument();
 };
 
@@ -79,6 +82,17 @@ void TestPdfAssembly::assemble_data()
     // No file can be made beside the first page's: the document is made in memory.
     QTest::newRow("the first file's folder missing") << "Z0 A0 L1r B1" << QStringList{"A1", "L2", "B2"}
                                                      << QList<int>{0, 90, 0} << 1;
+    // Pages of a file each once in their order: that file becomes the
+    // document, its other pages left out and the other files' put in among
+    // its own.
+    QTest::newRow("a whole file, pages of others around it") << "B1 A0 A1r C0 A2 B0r"
+                                                             << QStringList{"B2", "A1", "A2", "C1", "A3", "B1"}
+                                                             << QList<int>{0, 0, 90, 0, 0, 90} << 0;
+    QTest::newRow("a whole file alone") << "A0 A1 A2r" << QStringList{"A1", "A2", "A3"} << QList<int>{0, 0, 90} << 0;
+    QTest::newRow("a whole file after a missing one") << "M0 A0 A1 A2 C0r C0" << QStringList{"A1", "A2", "A3", "C1", "C1"}
+                                                      << QList<int>{0, 0, 0, 90, 0} << 1;
+    QTest::newRow("some pages of a long file in their order") << "L0 L1 L2 C0 L5 A1r" << QStringList{"L1", "L2", "L3", "C1", "L6", "A2"}
+                                                              << QList<int>{0, 0, 0, 0, 0, 90} << 0;
     QTest::newRow("a page beyond the end adds nothing") << "C1 A3 A0" << QStringList{"A1"} << QList<int>{0} << 2;
 }
 
@@ -117,6 +131,60 @@ void TestPdfAssembly::assemble()
         const QImage picture = PdfTools::pagePicture(out, p);
         QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
     }
+}
+
+// The same documents written straight into an open file.
+void TestPdfAssembly::assembleInto()
+{
+    QFETCH(QString, plan);
+    QFETCH(QStringList, pages);
+    QFETCH(QList<int>, rotations);
+    QFETCH(int, skipped);
+    QList<PdfAssembly::Page> parts;
+    for (const QString &entry : plan.split(u' ')) {
+        const QString number = entry.mid(1).remove(u'r');
+        parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
+    }
+
+    const QString out = folder.filePath(QStringLiteral("out.pdf"));
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    const PdfAssembly::Result result = PdfAssembly::assembleInto(parts, f.handle());
+    f.close();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QVERIFY(!result.notWritten);
+    QVERIFY(result.pdf.isEmpty());
+    QCOMPARE(result.skipped.size(), skipped);
+    QCOMPARE(result.pageCount, int(pages.size()));
+    QVERIFY(PdfTools::checksClean(out));
+    QCOMPARE(PdfTools::pageCount(out), int(pages.size()));
+    for (int p = 1; p <= pages.size(); ++p) {
+        QCOMPARE(PdfTools::text(out, p).trimmed(), pages[p - 1]);
+        QCOMPARE(PdfTools::rotation(out, p), rotations[p - 1]);
+        const QImage picture = PdfTools::pagePicture(out, p);
+        QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
+    }
+}
+
+// A file that takes no byte: the document was made, but not written, and why is told.
+void TestPdfAssembly::aFileWithoutRoomIsTold()
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("no /dev/full here");
+    const PdfAssembly::Result result =
+        PdfAssembly::assembleInto({{file(QStringLiteral("L")), 0, 0}, {file(QStringLiteral("A")), 1, 90}}, full.handle());
+    QVERIFY(result.notWritten);
+    QVERIFY2(result.error.contains(QStringLiteral("No space left on device")), qPrintable(result.error));
+    QCOMPARE(result.pageCount, 0);
+
+    // Nothing to put together is no failure to write.
+    const PdfAssembly::Result none = PdfAssembly::assembleInto({{file(QStringLiteral("M")), 0, 0}}, full.handle());
+    QVERIFY(!none.notWritten);
+    QVERIFY(!none.error.isEmpty());
 }
 
 void TestPdfAssembly::nothingReadableGivesNoDocument()
