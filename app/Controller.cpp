@@ -119,7 +119,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
             .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
         });
-    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
@@ -158,7 +157,6 @@ Controller::Controller(QObject *parent) : QObject(parent)
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
         },
         SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); }});
-    connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
         for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
@@ -190,13 +188,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
             .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
             .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
         });
-    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
-    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
     sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
         programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
         views()});
-    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
-            &Controller::closingAnimationRequested);
 
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
@@ -206,18 +200,15 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .saveSettings = [this] { settingsKeeper().saveSettings(); },
                             .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
                             .syncSettings = [this] { syncSettings(); }});
-    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settingsChanges(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
         housekeeping(), sourceTextPanel(), windowAndDrawer(), views(),
         ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
                                 .restart = [this] { visualKeyboards().restart(); },
                                 .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
-    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
-    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start.
     lineStart_ = std::make_unique<LineStart>(
         LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
@@ -226,17 +217,38 @@ Controller::Controller(QObject *parent) : QObject(parent)
         LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
                          .settingsStore = [this] { return settingsStore(); },
                          .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
-    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
-    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
-    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
-    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
-    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();
 
     ClipboardWatch::follow(this, [this](bool hasText) { housekeeping().clipboardChanged(hasText); });
+    connectParts();
+}
+
+// What a part asks of the parts made after it, connected once they are all
+// made (a connection runs at once, in the order made here).
+void Controller::connectParts()
+{
+    // The next line, asked for by the end of a line, of the start-up, of the
+    // customise mode and by an applied passage; the closing animation, asked
+    // for by the quit's answer and the session interruption.
+    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
+    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
+            &Controller::closingAnimationRequested);
+    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
+    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
+    // The level the rules chose at a line's end.
+    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
+    // The line's coming in and the start of typing.
+    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
+    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
 }
 
 // The typing engine, made with the controller.
