@@ -143,11 +143,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
 
     // The drawer's keyboards and the wall; the build fills in their controls.
-    visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settingsChanges(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
-        preferencesPanel(), toolbar(), documents(),
-        VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
-                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); }});
+    visualKeyboards_ = std::make_unique<VisualKeyboards>(settingsChanges(), programState(), views(), keyboardLayout(),
+                                                         engine(), importedText(), levelBook(), lessons(),
+                                                         preferencesPanel(), toolbar(), documents());
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -249,6 +247,10 @@ void Controller::connectParts()
     connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
     connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
     connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
+    // The keyboards built: the fade-in; the wall clicked away.
+    connect(visualKeyboards_.get(), &VisualKeyboards::fadeInRequested, startUpStages_.get(), &StartUpStages::fadeIn);
+    connect(visualKeyboards_.get(), &VisualKeyboards::wallClickedAway, windowAndDrawer_.get(),
+            &WindowAndDrawer::wallClickedAway);
 }
 
 // The typing engine, made with the controller.
