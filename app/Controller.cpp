@@ -181,11 +181,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
                              keyboardLayout(), textMode(), sessionRecord(), levelBook(), linePlacement(), fingerGuide(),
-                             views()},
-        TypingSession::Steps{
-            .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
-            .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
-        });
+                             views()});
     sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
         programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
         views()});
@@ -251,6 +247,9 @@ void Controller::connectParts()
     connect(visualKeyboards_.get(), &VisualKeyboards::fadeInRequested, startUpStages_.get(), &StartUpStages::fadeIn);
     connect(visualKeyboards_.get(), &VisualKeyboards::wallClickedAway, windowAndDrawer_.get(),
             &WindowAndDrawer::wallClickedAway);
+    // The typing session labels the visual keyboard's keys.
+    connect(typingSession_.get(), &TypingSession::buttonLabelRequested, visualKeyboards_.get(),
+            &VisualKeyboards::setButtonLabel);
 }
 
 // The typing engine, made with the controller.
