@@ -153,8 +153,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         [this] {
             const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
-        },
-        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); }});
+        });
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
         for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
@@ -250,6 +249,11 @@ void Controller::connectParts()
     // The typing session labels the visual keyboard's keys.
     connect(typingSession_.get(), &TypingSession::buttonLabelRequested, visualKeyboards_.get(),
             &VisualKeyboards::setButtonLabel);
+    // An applied passage gives up the line being typed.
+    connect(sourceTextPanel_.get(), &SourceTextPanel::homeLabellingRequested, visualKeyboards_.get(),
+            &VisualKeyboards::homeLabelling);
+    connect(sourceTextPanel_.get(), &SourceTextPanel::typingLineAbandonRequested, typingSession_.get(),
+            &TypingSession::abandonTypingLine);
 }
 
 // The typing engine, made with the controller.
