@@ -49,19 +49,6 @@
 #include <QGuiApplication>
 
 
-namespace {
-
-// The keys lit on the customisation keyboard, by button.
-LevelModel::Buttons litKeys(const QList<KeyButton *> &keys)
-{
-    LevelModel::Buttons lit{};
-    for (int b = 0; b < keys.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = keys[b]->isEnabledTo(keys[b]->parentWidget());
-    return lit;
-}
-
-}
-
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
@@ -203,13 +190,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
     // The line start.
-    lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
-                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(),
-                         linePlacement(), fingerGuide()},
-        LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
-                         .settingsStore = [this] { return settingsStore(); },
-                         .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
+    lineStart_ = std::make_unique<LineStart>(LineStart::Parts{
+        views(), settingsKeeper(), programState(), importedText(), levelBook(), keyboardLayout(), engine(), typingLine(),
+        textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(), linePlacement(), fingerGuide()});
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -254,6 +237,8 @@ void Controller::connectParts()
             &VisualKeyboards::homeLabelling);
     connect(sourceTextPanel_.get(), &SourceTextPanel::typingLineAbandonRequested, typingSession_.get(),
             &TypingSession::abandonTypingLine);
+    // The line start shows the clock ready.
+    connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
 }
 
 // The typing engine, made with the controller.
