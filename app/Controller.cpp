@@ -92,20 +92,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
         PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); },
                                 .resetToolbar = [this] { toolbar().resetToDefaultSet(); }});
     levelBook_ = std::make_unique<LevelBook>(settingsChanges());
-    customiseMode_ = std::make_unique<CustomiseMode>(
-        settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
-        housekeeping(), lifecycle(), views(),
-        CustomiseMode::Steps{
-            .closeSourceText =
-                [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
-            .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
-            .foldExerciseCounters = [this] { typingSession().foldExerciseCounters(true); },
-            .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
-            .startHousekeeping = [this] { housekeeping().start(); },
-            .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
-            .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
-            .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
-        });
+    customiseMode_ = std::make_unique<CustomiseMode>(settingsChanges(), programState(), levelBook(), importedText(),
+                                                     sessionRecord(), engine(), keyboardLayout(), housekeeping(),
+                                                     lifecycle(), views());
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
@@ -239,6 +228,18 @@ void Controller::connectParts()
             &TypingSession::abandonTypingLine);
     // The line start shows the clock ready.
     connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
+    // The customise mode on its way in and out.
+    CustomiseMode *mode = customiseMode_.get();
+    connect(mode, &CustomiseMode::sourceTextCloseRequested, this, [this] {
+        sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);
+    });
+    connect(mode, &CustomiseMode::typingLineAbandonRequested, typingSession_.get(), &TypingSession::abandonTypingLine);
+    connect(mode, &CustomiseMode::exerciseCountersFoldRequested, typingSession_.get(),
+            &TypingSession::foldExerciseCounters);
+    connect(mode, &CustomiseMode::homeLabellingRequested, visualKeyboards_.get(), &VisualKeyboards::homeLabelling);
+    connect(mode, &CustomiseMode::textLoadRequested, textImporter_.get(), &TextImporter::loadText);
+    connect(mode, &CustomiseMode::pendingFactorRequested, preferencesPanel_.get(), &PreferencesPanel::takePendingFactor);
+    connect(mode, &CustomiseMode::exerciseFontChosen, visualKeyboards_.get(), &VisualKeyboards::takeChosenFont);
 }
 
 // The typing engine, made with the controller.
