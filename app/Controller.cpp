@@ -87,10 +87,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
 
-    preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        views(), settingsChanges(), programState(), lifecycle(), sounds(),
-        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); },
-                                .resetToolbar = [this] { toolbar().resetToDefaultSet(); }});
+    preferencesPanel_ =
+        std::make_unique<PreferencesPanel>(views(), settingsChanges(), programState(), lifecycle(), sounds());
     levelBook_ = std::make_unique<LevelBook>(settingsChanges());
     customiseMode_ = std::make_unique<CustomiseMode>(settingsChanges(), programState(), levelBook(), importedText(),
                                                      sessionRecord(), engine(), keyboardLayout(), housekeeping(),
@@ -240,6 +238,9 @@ void Controller::connectParts()
     connect(mode, &CustomiseMode::textLoadRequested, textImporter_.get(), &TextImporter::loadText);
     connect(mode, &CustomiseMode::pendingFactorRequested, preferencesPanel_.get(), &PreferencesPanel::takePendingFactor);
     connect(mode, &CustomiseMode::exerciseFontChosen, visualKeyboards_.get(), &VisualKeyboards::takeChosenFont);
+    // The preferences: the restart a texture takes, the toolbar's default set.
+    connect(preferencesPanel_.get(), &PreferencesPanel::quitRequested, closingAnimation_.get(), &ClosingAnimation::quit);
+    connect(preferencesPanel_.get(), &PreferencesPanel::toolbarResetRequested, toolbar_.get(), &Toolbar::resetToDefaultSet);
 }
 
 // The typing engine, made with the controller.
