@@ -169,10 +169,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                             .syncSettings = [this] { syncSettings(); }});
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settingsChanges(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), views(),
-        ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
-                                .restart = [this] { visualKeyboards().restart(); },
-                                .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), quitSequence(), views());
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
@@ -241,6 +238,11 @@ void Controller::connectParts()
     // The preferences: the restart a texture takes, the toolbar's default set.
     connect(preferencesPanel_.get(), &PreferencesPanel::quitRequested, closingAnimation_.get(), &ClosingAnimation::quit);
     connect(preferencesPanel_.get(), &PreferencesPanel::toolbarResetRequested, toolbar_.get(), &Toolbar::resetToDefaultSet);
+    // The closing animation on its way.
+    connect(closingAnimation_.get(), &ClosingAnimation::typingLineAbandonRequested, typingSession_.get(),
+            &TypingSession::abandonTypingLine);
+    connect(closingAnimation_.get(), &ClosingAnimation::restartRequested, visualKeyboards_.get(),
+            &VisualKeyboards::restart);
 }
 
 // The typing engine, made with the controller.
