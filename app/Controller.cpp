@@ -161,12 +161,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
-    quitSequence_ = std::make_unique<QuitSequence>(
-        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), views(),
-        QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                            .saveSettings = [this] { settingsKeeper().saveSettings(); },
-                            .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
-                            .syncSettings = [this] { syncSettings(); }});
+    quitSequence_ = std::make_unique<QuitSequence>(settingsKeeper(), programState(), lifecycle(), sessionRecord(),
+                                                   fileNotices(), sounds(), views());
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settingsChanges(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
         housekeeping(), sourceTextPanel(), windowAndDrawer(), quitSequence(), views());
