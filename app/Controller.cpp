@@ -49,19 +49,6 @@
 #include <QGuiApplication>
 
 
-namespace {
-
-// The keys lit on the customisation keyboard, by button.
-LevelModel::Buttons litKeys(const QList<KeyButton *> &keys)
-{
-    LevelModel::Buttons lit{};
-    for (int b = 0; b < keys.size() && b < int(lit.size()); ++b)
-        lit[size_t(b)] = keys[b]->isEnabledTo(keys[b]->parentWidget());
-    return lit;
-}
-
-}
-
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
@@ -100,26 +87,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
         programState(), keyboardLayout()});
 
-    preferencesPanel_ = std::make_unique<PreferencesPanel>(
-        views(), settingsChanges(), programState(), lifecycle(), sounds(),
-        PreferencesPanel::Steps{.quit = [this] { closingAnimation().quit(); },
-                                .resetToolbar = [this] { toolbar().resetToDefaultSet(); }});
+    preferencesPanel_ =
+        std::make_unique<PreferencesPanel>(views(), settingsChanges(), programState(), lifecycle(), sounds());
     levelBook_ = std::make_unique<LevelBook>(settingsChanges());
-    customiseMode_ = std::make_unique<CustomiseMode>(
-        settingsChanges(), programState(), levelBook(), importedText(), sessionRecord(), engine(), keyboardLayout(),
-        housekeeping(), lifecycle(), views(),
-        CustomiseMode::Steps{
-            .closeSourceText =
-                [this] { sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode); },
-            .abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
-            .foldExerciseCounters = [this] { typingSession().foldExerciseCounters(true); },
-            .homeLabelling = [this] { visualKeyboards().homeLabelling(); },
-            .startHousekeeping = [this] { housekeeping().start(); },
-            .loadPassedText = [this] { textImporter().loadText(TextOrigin::PassThrough); },
-            .takePendingFactor = [this] { preferencesPanel().takePendingFactor(); },
-            .takeChosenFont = [this](const FontValue &chosen) { visualKeyboards().takeChosenFont(chosen); },
-        });
-    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
+    customiseMode_ = std::make_unique<CustomiseMode>(settingsChanges(), programState(), levelBook(), importedText(),
+                                                     sessionRecord(), engine(), keyboardLayout(), housekeeping(),
+                                                     lifecycle(), views());
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
@@ -144,11 +117,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
                          .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
 
     // The drawer's keyboards and the wall; the build fills in their controls.
-    visualKeyboards_ = std::make_unique<VisualKeyboards>(
-        settingsChanges(), programState(), views(), keyboardLayout(), engine(), importedText(), levelBook(), lessons(),
-        preferencesPanel(), toolbar(), documents(),
-        VisualKeyboards::Steps{.fadeIn = [this] { startUpStages().fadeIn(); },
-                               .wallClickedAway = [this] { windowAndDrawer().wallClickedAway(); }});
+    visualKeyboards_ = std::make_unique<VisualKeyboards>(settingsChanges(), programState(), views(), keyboardLayout(),
+                                                         engine(), importedText(), levelBook(), lessons(),
+                                                         preferencesPanel(), toolbar(), documents());
 
     // The imported text's operations: its source-text panel, its import, its lines.
     sourceTextPanel_ = std::make_unique<SourceTextPanel>(
@@ -156,9 +127,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         [this] {
             const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
-        },
-        SourceTextPanel::LineSteps{[this] { visualKeyboards().homeLabelling(); }, [this] { typingSession().abandonTypingLine(); }});
-    connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
+        });
     // The key halves of the customisation keyboard as a text lights them.
     const auto darkenKeyHalves = [this] {
         for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
@@ -185,58 +154,91 @@ Controller::Controller(QObject *parent) : QObject(parent)
     typingSession_ = std::make_unique<TypingSession>(
         TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
                              keyboardLayout(), textMode(), sessionRecord(), levelBook(), linePlacement(), fingerGuide(),
-                             views()},
-        TypingSession::Steps{
-            .setButtonLabel = [this](int index, const QString &title, int size) { visualKeyboards().setButtonLabel(index, title, size); },
-            .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); },
-        });
-    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
-    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
+                             views()});
     sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
         programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
         views()});
-    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
-            &Controller::closingAnimationRequested);
 
     // The answer to a terminate request; the quit commands and the closing
     // animation, which the quit's answer and the session interruption ask for.
-    quitSequence_ = std::make_unique<QuitSequence>(
-        settings(), programState(), lifecycle(), sessionRecord(), fileNotices(), sounds(), views(),
-        QuitSequence::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                            .saveSettings = [this] { settingsKeeper().saveSettings(); },
-                            .restoreFactorySettingsAtQuit = [this] { settingsKeeper().restoreFactorySettingsAtQuit(); },
-                            .syncSettings = [this] { syncSettings(); }});
-    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
+    quitSequence_ = std::make_unique<QuitSequence>(settingsKeeper(), programState(), lifecycle(), sessionRecord(),
+                                                   fileNotices(), sounds(), views());
     closingAnimation_ = std::make_unique<ClosingAnimation>(
         settingsChanges(), programState(), lifecycle(), engine(), importedText(), keyboardLayout(), toolbar(), sounds(),
-        housekeeping(), sourceTextPanel(), windowAndDrawer(), views(),
-        ClosingAnimation::Steps{.abandonTypingLine = [this] { typingSession().abandonTypingLine(); },
-                                .restart = [this] { visualKeyboards().restart(); },
-                                .terminateAfterAnimation = [this] { quitSequence().terminateAfterAnimation(); }});
-    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
+        housekeeping(), sourceTextPanel(), windowAndDrawer(), quitSequence(), views());
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
-    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
     // The line start.
-    lineStart_ = std::make_unique<LineStart>(
-        LineStart::Parts{views(), settingsChanges(), programState(), importedText(), levelBook(), keyboardLayout(), engine(),
-                         typingLine(), textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(),
-                         linePlacement(), fingerGuide()},
-        LineStart::Steps{.showClock = [this](const QString &status, const QColor &colour) { typingSession().showClock(status, colour); },
-                         .settingsStore = [this] { return settingsStore(); },
-                         .customisationKeysLit = [this] { return litKeys(views_.drawer->customisationKeys()); }});
-    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
-    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
-    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
-    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
-    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
+    lineStart_ = std::make_unique<LineStart>(LineStart::Parts{
+        views(), settingsKeeper(), programState(), importedText(), levelBook(), keyboardLayout(), engine(), typingLine(),
+        textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(), linePlacement(), fingerGuide()});
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
     Paths::createSupportFolder();
 
     ClipboardWatch::follow(this, [this](bool hasText) { housekeeping().clipboardChanged(hasText); });
+    connectParts();
+}
+
+// What a part asks of the parts made after it, connected once they are all
+// made (a connection runs at once, in the order made here).
+void Controller::connectParts()
+{
+    // The next line, asked for by the end of a line, of the start-up, of the
+    // customise mode and by an applied passage; the closing animation, asked
+    // for by the quit's answer and the session interruption.
+    connect(customiseMode_.get(), &CustomiseMode::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(sourceTextPanel_.get(), &SourceTextPanel::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(typingSession_.get(), &TypingSession::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(startUpStages_.get(), &StartUpStages::nextLineRequested, this, &Controller::nextLineRequested);
+    connect(this, &Controller::nextLineRequested, lineStart_.get(), &LineStart::startNextLine);
+    connect(sessionInterruption_.get(), &SessionInterruption::closingAnimationRequested, this,
+            &Controller::closingAnimationRequested);
+    connect(quitSequence_.get(), &QuitSequence::closingAnimationRequested, this, &Controller::closingAnimationRequested);
+    connect(this, &Controller::closingAnimationRequested, closingAnimation_.get(), &ClosingAnimation::start);
+    // The level the rules chose at a line's end.
+    connect(typingSession_.get(), &TypingSession::levelChosenByRules, lessons_.get(), &Lessons::takeLevelOfRules);
+    // The line's coming in and the start of typing.
+    connect(lineStart_.get(), &LineStart::lineInPlace, startUpStages_.get(), &StartUpStages::lineInPlace);
+    connect(lineStart_.get(), &LineStart::lineComingIn, this, [this] { housekeeping().restWhileLineComesIn(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, this, [this] { housekeeping().start(); });
+    connect(lineStart_.get(), &LineStart::typingStarts, typingSession_.get(), &TypingSession::startTypingLine);
+    // The keyboards built: the fade-in; the wall clicked away.
+    connect(visualKeyboards_.get(), &VisualKeyboards::fadeInRequested, startUpStages_.get(), &StartUpStages::fadeIn);
+    connect(visualKeyboards_.get(), &VisualKeyboards::wallClickedAway, windowAndDrawer_.get(),
+            &WindowAndDrawer::wallClickedAway);
+    // The typing session labels the visual keyboard's keys.
+    connect(typingSession_.get(), &TypingSession::buttonLabelRequested, visualKeyboards_.get(),
+            &VisualKeyboards::setButtonLabel);
+    // An applied passage gives up the line being typed.
+    connect(sourceTextPanel_.get(), &SourceTextPanel::homeLabellingRequested, visualKeyboards_.get(),
+            &VisualKeyboards::homeLabelling);
+    connect(sourceTextPanel_.get(), &SourceTextPanel::typingLineAbandonRequested, typingSession_.get(),
+            &TypingSession::abandonTypingLine);
+    // The line start shows the clock ready.
+    connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
+    // The customise mode on its way in and out.
+    CustomiseMode *mode = customiseMode_.get();
+    connect(mode, &CustomiseMode::sourceTextCloseRequested, this, [this] {
+        sourceTextPanel().closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);
+    });
+    connect(mode, &CustomiseMode::typingLineAbandonRequested, typingSession_.get(), &TypingSession::abandonTypingLine);
+    connect(mode, &CustomiseMode::exerciseCountersFoldRequested, typingSession_.get(),
+            &TypingSession::foldExerciseCounters);
+    connect(mode, &CustomiseMode::homeLabellingRequested, visualKeyboards_.get(), &VisualKeyboards::homeLabelling);
+    connect(mode, &CustomiseMode::textLoadRequested, textImporter_.get(), &TextImporter::loadText);
+    connect(mode, &CustomiseMode::pendingFactorRequested, preferencesPanel_.get(), &PreferencesPanel::takePendingFactor);
+    connect(mode, &CustomiseMode::exerciseFontChosen, visualKeyboards_.get(), &VisualKeyboards::takeChosenFont);
+    // The preferences: the restart a texture takes, the toolbar's default set.
+    connect(preferencesPanel_.get(), &PreferencesPanel::quitRequested, closingAnimation_.get(), &ClosingAnimation::quit);
+    connect(preferencesPanel_.get(), &PreferencesPanel::toolbarResetRequested, toolbar_.get(), &Toolbar::resetToDefaultSet);
+    // The closing animation on its way.
+    connect(closingAnimation_.get(), &ClosingAnimation::typingLineAbandonRequested, typingSession_.get(),
+            &TypingSession::abandonTypingLine);
+    connect(closingAnimation_.get(), &ClosingAnimation::restartRequested, visualKeyboards_.get(),
+            &VisualKeyboards::restart);
 }
 
 // The typing engine, made with the controller.

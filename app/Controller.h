@@ -234,6 +234,9 @@ private:
     // The signals the controller follows: the main window's keys and the
     // program's activation (the clipboard is followed from the creation).
     void connectSignals();
+    // What a part asks of the parts made after it: its signals, connected at
+    // the end of the creation.
+    void connectParts();
 
     // The parts (destroyed in the reverse order).
     std::unique_ptr<SettingsKeeper> settingsKeeper_;

@@ -62,10 +62,9 @@ void showOpacitySlider(QColorDialog *panel)
 }
 
 PreferencesPanel::PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
-                                   Lifecycle &lifecycle, Sounds &sounds, Steps steps, QObject *parent)
+                                   Lifecycle &lifecycle, Sounds &sounds, QObject *parent)
     : QObject(parent), views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState),
-      lifecycle(lifecycle), sounds(sounds),
-      steps(std::move(steps))
+      lifecycle(lifecycle), sounds(sounds)
 {
     connect(&settingsChanges, &SettingsChanges::reloaded, this, &PreferencesPanel::takeLoadedSettings);
 }
@@ -236,7 +235,7 @@ void PreferencesPanel::makeWindowTextured()
     TopLevelWindows::orderOut(views.preferences->window());
     sounds.play(SoundSlot::On);
     const AlertContent alert = Alerts::takesEffectAtNextStart(localized("The main window will be made default"));
-    Alerts::beginSheet(views.main->window(), alert, [this](int, bool) { steps.quit(); });
+    Alerts::beginSheet(views.main->window(), alert, [this](int, bool) { emit quitRequested(); });
 }
 
 void PreferencesPanel::showWallBelowWindow()
@@ -317,7 +316,7 @@ void PreferencesPanel::restoreDefaultsAnswered(int returnCode)
         return;
     lifecycle.restoreDefaultsAtQuit();
     sounds.restoreDefaults();
-    steps.resetToolbar();
+    emit toolbarResetRequested();
     if (auto *app = Application::instance())
         app->terminate();
 }

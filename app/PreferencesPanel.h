@@ -7,7 +7,6 @@
 // customise mode: the panel keeps what is pending.
 
 #include <QObject>
-#include <functional>
 
 struct Views;
 struct Settings;
@@ -19,19 +18,9 @@ class Sounds;
 class PreferencesPanel : public QObject {
     Q_OBJECT
 public:
-    // What the panel asks of the rest of the program (the controller hands
-    // in its operations).
-    struct Steps {
-        // The program quits (switching the texture on takes a restart).
-        std::function<void()> quit;
-        // The toolbar's default set comes back (a confirmed restore of the defaults).
-        std::function<void()> resetToolbar;
-    };
-
     // `views` is read as the interface fills it in.
     PreferencesPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
-                     Sounds &sounds, Steps steps,
-                     QObject *parent = nullptr);
+                     Sounds &sounds, QObject *parent = nullptr);
 
     // Shows the panel, or the panel on its level or sound tab.
     void setPrefs();
@@ -80,6 +69,13 @@ public:
     // A changed factor waiting in the pop-up becomes the setting.
     void takePendingFactor();
 
+signals:
+    // What the panel asks of the rest of the program.
+    // The program quits (switching the texture on takes a restart).
+    void quitRequested();
+    // The toolbar's default set comes back (a confirmed restore of the defaults).
+    void toolbarResetRequested();
+
 private:
     // The loaded settings the panel's parts show: the font panel's font, the
     // windows' colour, the rule-4 items rule 1 leaves.
@@ -90,7 +86,6 @@ private:
     ProgramState &programState;
     Lifecycle &lifecycle;
     Sounds &sounds;
-    Steps steps;
     bool refitPending_ = true;
     bool factorChangePending_ = false;
 };

@@ -138,10 +138,10 @@ void stackVisualKeyboard(QWidget *view, ProgramState &programState, const Geomet
 
 // The background wall: ordered out and invisible.  A click on it calls
 // `clickedAway` (while `context` lives).
-Wall *makeWall(const QColor &screenColour, QObject *context, const std::function<void()> &clickedAway)
+Wall *makeWall(const QColor &screenColour, VisualKeyboards *keyboards)
 {
     auto *wall = new Wall;
-    QObject::connect(wall, &Wall::removedByClick, context, clickedAway);
+    QObject::connect(wall, &Wall::removedByClick, keyboards, &VisualKeyboards::wallClickedAway);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         wall->setGeometry(screen->geometry());
     wall->setToolTip(localized("Use zoom button in the main window to show/remove the background (Ctrl+B) or click "
@@ -159,11 +159,10 @@ Wall *makeWall(const QColor &screenColour, QObject *context, const std::function
 VisualKeyboards::VisualKeyboards(SettingsChanges &settingsChanges, ProgramState &programState, const Views &views,
                                  KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                                  LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel,
-                                 Toolbar &toolbar, Documents &documents, Steps steps, QObject *parent)
+                                 Toolbar &toolbar, Documents &documents, QObject *parent)
     : QObject(parent), settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), programState_(programState), views_(views),
       keyboardLayout_(keyboardLayout), engine_(engine), importedText_(importedText), levelBook_(levelBook),
-      lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents),
-      steps_(std::move(steps))
+      lessons_(lessons), preferencesPanel_(preferencesPanel), toolbar_(toolbar), documents_(documents)
 {
 }
 
@@ -213,7 +212,7 @@ void VisualKeyboards::buildKeyboards()
     stackVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, geometry);
     drawer.showKeyboard(Keyboard::Visual);
     if (!wall_) {   // made once
-        wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this, steps_.wallClickedAway);
+        wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this);
         views_.main->wall().take(wall_);
     }
 
@@ -298,7 +297,7 @@ void VisualKeyboards::restart()
     lessons_.updateLevelMenuTitles();
 
     // The main window fades in (with the wall, at the first start in full screen).
-    steps_.fadeIn();
+    emit fadeInRequested();
 }
 
 void VisualKeyboards::takeChosenFont(const FontValue &chosen)

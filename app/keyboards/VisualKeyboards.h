@@ -35,22 +35,12 @@ class Wall;
 class VisualKeyboards : public QObject {
     Q_OBJECT
 public:
-    // What the keyboards ask of the rest of the program (the controller hands
-    // in its operations).
-    struct Steps {
-        // The main window fades in after a build or a rebuild (with the wall,
-        // at the first start in full screen).
-        std::function<void()> fadeIn;
-        // A click on the wall took it off the screen.
-        std::function<void()> wallClickedAway;
-    };
-
     // `views` are read as the interface fills them in; the build hands the
     // customisation keyboard's keys and click areas and the wall to them.
     VisualKeyboards(SettingsChanges &settingsChanges, ProgramState &programState, const Views &views,
                     KeyboardLayout &keyboardLayout, TypingEngine &engine, ImportedText &importedText,
                     LevelBook &levelBook, Lessons &lessons, PreferencesPanel &preferencesPanel, Toolbar &toolbar,
-                    Documents &documents, Steps steps, QObject *parent = nullptr);
+                    Documents &documents, QObject *parent = nullptr);
     // The wall goes with the keyboards that made it.
     ~VisualKeyboards() override;
 
@@ -88,6 +78,13 @@ public:
     // busy; without a settings program the guide to adding a layout shows.
     void toAddLayout();
 
+signals:
+    // The main window fades in after a build or a rebuild (with the wall,
+    // at the first start in full screen).
+    void fadeInRequested();
+    // A click on the wall took it off the screen.
+    void wallClickedAway();
+
 private:
     const Settings &settings_;
     SettingsChanges &settingsChanges_;
@@ -101,7 +98,6 @@ private:
     PreferencesPanel &preferencesPanel_;
     Toolbar &toolbar_;
     Documents &documents_;
-    Steps steps_;
     QSize drawerSize_;
     Wall *wall_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "app/lessons/LevelBook.h"
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
+#include "app/texts/TextImporter.h"
 #include "app/typing/Housekeeping.h"
 #include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
@@ -60,11 +61,10 @@ constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotCon
 CustomiseMode::CustomiseMode(SettingsChanges &settingsChanges, ProgramState &programState, LevelBook &levelBook,
                              ImportedText &importedText, SessionRecord &sessionRecord, TypingEngine &engine,
                              const KeyboardLayout &keyboardLayout, Housekeeping &housekeeping, Lifecycle &lifecycle,
-                             const Views &views, Steps steps, QObject *parent)
+                             const Views &views, QObject *parent)
     : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), levelBook(levelBook),
       importedText(importedText), sessionRecord(sessionRecord), engine(engine), keyboardLayout(keyboardLayout),
-      housekeeping(housekeeping), lifecycle(lifecycle), views(views),
-      steps(std::move(steps))
+      housekeeping(housekeeping), lifecycle(lifecycle), views(views)
 {
 }
 
@@ -86,7 +86,7 @@ void CustomiseMode::customisePrelude()
     // A level line has no source text: its panel closes.
     if (!importedText.drop() && !importedText.lastString()) {
         views.main->sourceStrip().withdrawSourceTextButton();
-        steps.closeSourceText();
+        emit sourceTextCloseRequested();
     }
 
     // The busy interface (the source text's apply button too: no new start
@@ -96,7 +96,7 @@ void CustomiseMode::customisePrelude()
     // The shown line is given up: its clock stops and its time counts
     // nowhere; the time of the lines finished before stays for the summary.
     if (engine.clockArmed()) {
-        steps.abandonTypingLine();
+        emit typingLineAbandonRequested();
         views.main->setMetronomeOn(false);
         views.main->setCommandEnabled(Command::Metronome, false);
     }
@@ -130,13 +130,13 @@ void CustomiseMode::enterCustomiseMode()
     // The exercise summary block closes the stretch of lines in the
     // session log; the counters are folded into the session's.
     if (!levelBook.incLevel() && sessionRecord.closeStretch())
-        steps.foldExerciseCounters();
+        emit exerciseCountersFoldRequested(true);
 
     // The pointers go and the keyboard rests (the menu's check marks follow
     // the mode).
     if (!keyboardLayout.map().rightToLeft)
         views.main->hidePointers();
-    steps.homeLabelling();
+    emit homeLabellingRequested();
 
     // The wrong-key weights start afresh with a new content.
     if (!levelBook.incLevel())
@@ -158,7 +158,7 @@ void CustomiseMode::enterCustomiseMode()
     importedText.clearContext();
     if (importedText.inDock() || importedText.isWeb()) {
         // The text loader takes over and leaves the mode again.
-        steps.loadPassedText();
+        emit textLoadRequested(TextOrigin::PassThrough);
         return;
     }
     leaveCustomiseMode();
@@ -178,7 +178,7 @@ void CustomiseMode::slideLineOut(int tick)
 // way to the prompt, and a moment later the drawer swaps its keyboards.
 void CustomiseMode::showCustomisePrompt()
 {
-    steps.startHousekeeping();
+    housekeeping.start();
     engine.clearText();
     importedText.clearContext();
     views.main->clearLineField(LineField::Typing);
@@ -241,7 +241,7 @@ void CustomiseMode::leaveCustomiseMode()
     }
 
     // A changed level factor takes effect now.
-    steps.takePendingFactor();
+    emit pendingFactorRequested();
 
     fitExerciseFont();
 
@@ -286,7 +286,7 @@ void CustomiseMode::fitExerciseFont()
         chosen = settings.font;
     }
 
-    steps.takeChosenFont(chosen);
+    emit exerciseFontChosen(chosen);
 }
 
 // ---- the drawer out of the customise mode ---------------------------------------------------

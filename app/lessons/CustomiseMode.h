@@ -8,7 +8,6 @@
 #include "text/Values.h"
 
 #include <QObject>
-#include <functional>
 
 struct Settings;
 class SettingsChanges;
@@ -21,36 +20,15 @@ class Lifecycle;
 class ProgramState;
 class SessionRecord;
 class TypingEngine;
+enum class TextOrigin;
 
 class CustomiseMode : public QObject {
     Q_OBJECT
 public:
-    // What the mode asks of the rest of the program on its way (the
-    // controller hands in its operations).
-    struct Steps {
-        // The source-text panel closes (the toolbar hidden outside the mode).
-        std::function<void()> closeSourceText;
-        // The shown line is given up: its clock is disarmed, its time counts nowhere.
-        std::function<void()> abandonTypingLine;
-        // The exercise counters folded into the session's (brownString reset too).
-        std::function<void()> foldExerciseCounters;
-        // The resting labels of the visual keyboard.
-        std::function<void()> homeLabelling;
-        // The housekeeping timer anew.
-        std::function<void()> startHousekeeping;
-        // The text loader takes the text passed on by the mode's entry.
-        std::function<void()> loadPassedText;
-        // A changed line-width factor waiting in the preferences takes effect.
-        std::function<void()> takePendingFactor;
-        // The exercise font becomes the chosen one fitted to the typing line.
-        std::function<void(const FontValue &chosen)> takeChosenFont;
-    };
-
     // `views` are read as the interface fills them in.
     CustomiseMode(SettingsChanges &settingsChanges, ProgramState &programState, LevelBook &levelBook, ImportedText &importedText,
                   SessionRecord &sessionRecord, TypingEngine &engine, const KeyboardLayout &keyboardLayout,
-                  Housekeeping &housekeeping, Lifecycle &lifecycle, const Views &views, Steps steps,
-                  QObject *parent = nullptr);
+                  Housekeeping &housekeeping, Lifecycle &lifecycle, const Views &views, QObject *parent = nullptr);
 
     // The edit button: enters the customise mode, or leaves it.
     void customize();
@@ -78,6 +56,21 @@ public:
     void fitExerciseFont();
 
 signals:
+    // What the mode asks of the rest of the program on its way, in this order.
+    // The source-text panel closes (the toolbar hidden outside the mode).
+    void sourceTextCloseRequested();
+    // The shown line is given up: its clock is disarmed, its time counts nowhere.
+    void typingLineAbandonRequested();
+    // The exercise counters folded into the session's (brownString reset too).
+    void exerciseCountersFoldRequested(bool resetBrownString);
+    // The resting labels of the visual keyboard.
+    void homeLabellingRequested();
+    // The text loader takes the text passed on by the mode's entry.
+    void textLoadRequested(TextOrigin origin);
+    // A changed line-width factor waiting in the preferences takes effect.
+    void pendingFactorRequested();
+    // The exercise font becomes the chosen one fitted to the typing line.
+    void exerciseFontChosen(const FontValue &chosen);
     // The mode is over (or passed through): the next exercise line.
     void nextLineRequested();
 
@@ -93,5 +86,4 @@ private:
     Housekeeping &housekeeping;
     Lifecycle &lifecycle;
     const Views &views;
-    Steps steps;
 };

@@ -4,6 +4,7 @@
 // (a restart pending) the animation ends in the rebuild instead of quitting.
 
 #include "app/quit/ClosingAnimation.h"
+#include "app/quit/QuitSequence.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/WallView.h"
 #include "app/views/SourceTextStrip.h"
@@ -65,12 +66,12 @@ ClosingAnimation::ClosingAnimation(SettingsChanges &settingsChanges, ProgramStat
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
                                    Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                                   WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps,
+                                   WindowAndDrawer &windowAndDrawer, QuitSequence &quitSequence, const Views &views,
                                    QObject *parent)
     : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), lifecycle(lifecycle), engine(engine),
       importedText(importedText), keyboardLayout(keyboardLayout), toolbar(toolbar), sounds(sounds),
       housekeeping(housekeeping), sourceTextPanel(sourceTextPanel), windowAndDrawer(windowAndDrawer),
-      views(views), steps(std::move(steps))
+      quitSequence(quitSequence), views(views)
 {
 }
 
@@ -140,7 +141,7 @@ void ClosingAnimation::emptyInterface()
     programState.beginBusySpell();
     if (engine.clockArmed()) {
         // The line is abandoned: finished lines keep their time, this one gives its time back.
-        steps.abandonTypingLine();
+        emit typingLineAbandonRequested();
         window.setMetronomeOn(false);
         window.setCommandEnabled(Command::Metronome, false);
     }
@@ -241,10 +242,11 @@ void ClosingAnimation::windowFadedOut()
     if (programState.wallShown() && !lifecycle.restartPending()) {
         TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
                                                             [this](int tick) { wallFadeOutStep(tick); }, this);
-        connect(animation, &TickAnimation::finished, this, [this] { steps.terminateAfterAnimation(); },
+        connect(animation, &TickAnimation::finished, this, [this] { quitSequence.terminateAfterAnimation(); },
                 Qt::SingleShotConnection);
     } else if (!lifecycle.restartPending()) {
-        steps.terminateAfterAnimation();
+        // The animation is over: the program asks to terminate, as the animation's own request.
+        quitSequence.terminateAfterAnimation();
     } else {
         rebuildAfterClosing();
     }
@@ -260,7 +262,7 @@ void ClosingAnimation::rebuildAfterClosing()
     importedText.resumeAfterRebuild();
     views.main->clearLineField(LineField::Finished);
     views.main->clearLineField(LineField::Typing);
-    steps.restart();
+    emit restartRequested();
 }
 
 // ---- the wall fades out ----------------------------------------------------------

@@ -6,7 +6,6 @@
 // quitting.
 
 #include <QObject>
-#include <functional>
 
 struct Settings;
 class SettingsChanges;
@@ -16,6 +15,7 @@ class ImportedText;
 class KeyboardLayout;
 class Lifecycle;
 class ProgramState;
+class QuitSequence;
 class Sounds;
 class SourceTextPanel;
 class Toolbar;
@@ -25,22 +25,12 @@ class WindowAndDrawer;
 class ClosingAnimation : public QObject {
     Q_OBJECT
 public:
-    // What the animation asks of the rest of the program on its way (the
-    // controller hands in its operations).
-    struct Steps {
-        // The shown line is given up: its clock is disarmed, its time counts nowhere.
-        std::function<void()> abandonTypingLine;
-        // The rebuild for the current layout (the animation ran for a restart).
-        std::function<void()> restart;
-        // The animation is over: the program asks to terminate, as the animation's own request.
-        std::function<void()> terminateAfterAnimation;
-    };
-
     // `views` are read as the interface fills them in.
     ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle, TypingEngine &engine,
                      ImportedText &importedText, const KeyboardLayout &keyboardLayout, Toolbar &toolbar,
                      Sounds &sounds, Housekeeping &housekeeping, SourceTextPanel &sourceTextPanel,
-                     WindowAndDrawer &windowAndDrawer, const Views &views, Steps steps, QObject *parent = nullptr);
+                     WindowAndDrawer &windowAndDrawer, QuitSequence &quitSequence, const Views &views,
+                     QObject *parent = nullptr);
 
     // The Quit and Close commands: the program asks to terminate, with the
     // closing animation (the request does not come from outside).
@@ -62,6 +52,13 @@ public:
     void rebuildAfterClosing();
     void wallFadeOutStep(int tick);    // a tick of the wall's fade-out
 
+signals:
+    // What the animation asks of the rest of the program on its way.
+    // The shown line is given up: its clock is disarmed, its time counts nowhere.
+    void typingLineAbandonRequested();
+    // The rebuild for the current layout (the animation ran for a restart).
+    void restartRequested();
+
 private:
     const Settings &settings;
     SettingsChanges &settingsChanges;
@@ -75,6 +72,6 @@ private:
     Housekeeping &housekeeping;
     SourceTextPanel &sourceTextPanel;
     WindowAndDrawer &windowAndDrawer;
+    QuitSequence &quitSequence;
     const Views &views;
-    Steps steps;
 };

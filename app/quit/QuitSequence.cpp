@@ -7,6 +7,7 @@
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
 #include "app/record/SessionRecord.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/LicenseView.h"
 #include "app/views/Views.h"
@@ -24,12 +25,11 @@
 #include <QThread>
 #include <QTimer>
 
-QuitSequence::QuitSequence(const Settings &settings, ProgramState &programState, Lifecycle &lifecycle,
+QuitSequence::QuitSequence(SettingsKeeper &settingsKeeper, ProgramState &programState, Lifecycle &lifecycle,
                            SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds,
-                           const Views &views, Steps steps, QObject *parent)
-    : QObject(parent), settings(settings), programState(programState), lifecycle(lifecycle),
-      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), views(views),
-      steps(std::move(steps))
+                           const Views &views, QObject *parent)
+    : QObject(parent), settingsKeeper(settingsKeeper), programState(programState), lifecycle(lifecycle),
+      sessionRecord(sessionRecord), fileNotices(fileNotices), sounds(sounds), views(views)
 {
 }
 
@@ -48,14 +48,14 @@ TerminateReply QuitSequence::applicationShouldTerminate(Application *)
     const QuitDecision::Answer answer = QuitDecision::decide(request);
 
     if (answer.clearVersionNumber)
-        steps.settingsStore().setString(QStringLiteral("VersionNumber"), QString());
+        settingsKeeper.settingsStore()->setString(QStringLiteral("VersionNumber"), QString());
 
     switch (answer.settings) {
     case QuitDecision::Settings::Save:
-        steps.saveSettings();
+        settingsKeeper.saveSettings();
         break;
     case QuitDecision::Settings::FactoryRestore:
-        steps.restoreFactorySettingsAtQuit();
+        settingsKeeper.restoreFactorySettingsAtQuit();
         break;
     case QuitDecision::Settings::None:
         break;
@@ -124,8 +124,8 @@ bool QuitSequence::applicationIsHidden() const
 
 void QuitSequence::markOrderlyQuit()
 {
-    steps.settingsStore().setBool(QStringLiteral("ForcedQuit"), false);
-    steps.syncSettings();
+    settingsKeeper.settingsStore()->setBool(QStringLiteral("ForcedQuit"), false);
+    settingsKeeper.syncSettings();
 }
 
 void QuitSequence::waitForEndSound()

@@ -6,16 +6,14 @@
 // now), the closing animation asked for, the end sound waited for.
 
 #include <QObject>
-#include <functional>
 
 struct Views;
-struct Settings;
 class Application;
 class FileNotices;
 class Lifecycle;
 class ProgramState;
 class SessionRecord;
-class SettingsStore;
+class SettingsKeeper;
 class Sounds;
 
 // The answer to a terminate request.
@@ -24,22 +22,12 @@ enum class TerminateReply { Cancel, Now, Later };
 class QuitSequence : public QObject {
     Q_OBJECT
 public:
-    // What the quit asks of the rest of the program (the controller hands in
-    // its operations).
-    struct Steps {
-        // The store the settings are saved to.
-        std::function<SettingsStore &()> settingsStore;
-        // The settings save: every key from its field, global or control.
-        std::function<void()> saveSettings;
-        // After a confirmed restore: every key's factory value.
-        std::function<void()> restoreFactorySettingsAtQuit;
-        // The settings to disk; a failure is told as a file notice.
-        std::function<void()> syncSettings;
-    };
-
     // `views` are read as the interface fills them in.
-    QuitSequence(const Settings &settings, ProgramState &programState, Lifecycle &lifecycle, SessionRecord &sessionRecord,
-                 FileNotices &fileNotices, Sounds &sounds, const Views &views, Steps steps, QObject *parent = nullptr);
+    // `settingsKeeper`: the settings, their store, the save (or the factory
+    // values after a confirmed restore) and the sync to disk.
+    QuitSequence(SettingsKeeper &settingsKeeper, ProgramState &programState, Lifecycle &lifecycle,
+                 SessionRecord &sessionRecord, FileNotices &fileNotices, Sounds &sounds, const Views &views,
+                 QObject *parent = nullptr);
 
     // The answer to a terminate request (the application asks).
     TerminateReply applicationShouldTerminate(Application *application);
@@ -58,12 +46,11 @@ signals:
     void closingAnimationRequested();
 
 private:
-    const Settings &settings;
+    SettingsKeeper &settingsKeeper;
     ProgramState &programState;
     Lifecycle &lifecycle;
     SessionRecord &sessionRecord;
     FileNotices &fileNotices;
     Sounds &sounds;
     const Views &views;
-    Steps steps;
 };

@@ -50,8 +50,7 @@ constexpr int width = 630;
 
 SourceTextPanel::SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
-                                 const Lifecycle &lifecycle, std::function<int()> drawerHeight, LineSteps steps,
-                                 QObject *parent)
+                                 const Lifecycle &lifecycle, std::function<int()> drawerHeight, QObject *parent)
     : QObject(parent),
       views_(views),
       settings_(settingsChanges.settings()), settingsChanges_(settingsChanges),
@@ -60,8 +59,7 @@ SourceTextPanel::SourceTextPanel(const Views &views, SettingsChanges &settingsCh
       sounds_(sounds),
       toolbar_(toolbar),
       lifecycle_(lifecycle),
-      drawerHeight_(std::move(drawerHeight)),
-      steps_(std::move(steps))
+      drawerHeight_(std::move(drawerHeight))
 {
 }
 
@@ -185,9 +183,9 @@ void SourceTextPanel::findApply()
         sounds_.play(SoundSlot::End);
         // The passage's first character; its end is of no use.
         importedText_.chooseStart(std::clamp(int32_t(*marked), 0, int32_t(importedText_.fileEnd()) - 1));
-        steps_.homeLabelling();
+        emit homeLabellingRequested();
         // The line being typed is given up: its time counts nowhere.
-        steps_.abandonTypingLine();
+        emit typingLineAbandonRequested();
         // Busy until the next line is ready, as after a finished line: no key
         // and no second start reach the line that slides in.
         programState_.beginBusySpell(BusyControls::WorkingAndApplyButton);

@@ -23,20 +23,13 @@ class Toolbar;
 class SourceTextPanel : public QObject {
     Q_OBJECT
 public:
-    // What the panel asks of the rest of the program when an applied passage
-    // gives up the line being typed.
-    struct LineSteps {
-        std::function<void()> homeLabelling;                 // the resting labels of the visual keyboard
-        std::function<void()> abandonTypingLine;             // the line's time counts nowhere
-    };
-
     // `views`: the windows' views as the interface fills them in (read at
     // each use, so the panel may be made before the interface).
     // `drawerHeight`: the height the keyboard drawer takes below the window
     // while it is open (0 while it is closed).
     SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, ImportedText &importedText,
                     Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle, std::function<int()> drawerHeight,
-                    LineSteps steps, QObject *parent = nullptr);
+                    QObject *parent = nullptr);
 
     // Opens the panel when it is closed, closes it when it is open.
     void sourceTextStart();
@@ -57,7 +50,12 @@ public:
     void placeSourcePanel(int contentHeight);
 
 signals:
-    // An applied passage: the next line starts at its first character.
+    // What an applied passage asks of the rest of the program as it gives up
+    // the line being typed, in this order: the resting labels of the visual
+    // keyboard, the line's time counting nowhere, the next line starting at
+    // the passage's first character.
+    void homeLabellingRequested();
+    void typingLineAbandonRequested();
     void nextLineRequested();
 
 private:
@@ -79,5 +77,4 @@ private:
     Toolbar &toolbar_;
     const Lifecycle &lifecycle_;
     std::function<int()> drawerHeight_;
-    LineSteps steps_;
 };

@@ -246,11 +246,11 @@ void TypingSession::labelTerminator(int terminator)
     auto label = [this](int button, const char *text) {
         if (button < 0 || button >= programState.visualKeys().size())
             return;
-        steps.setButtonLabel(button, QString::fromLatin1(text), programState.visualKeys()[button]->titleSize());
+        emit buttonLabelRequested(button, QString::fromLatin1(text), programState.visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            steps.setButtonLabel(b, QStringLiteral("1"), size);
+            emit buttonLabelRequested(b, QStringLiteral("1"), size);
     };
     const int a = fi[10], semicolon = fi[0];
     switch (LevelRules::terminatorOf(terminator)) {
@@ -286,15 +286,15 @@ void TypingSession::unlabelTerminator(int terminator)
     switch (LevelRules::terminatorOf(terminator)) {
     case 0:
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
-            steps.setButtonLabel(b, QStringLiteral("1"), smallTitleSize);
+            emit buttonLabelRequested(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        steps.setButtonLabel(ReturnKey, QString(), programState.visualKeys().value(ReturnKey)->titleSize());
-        steps.setButtonLabel(fi[0], QStringLiteral("5"), smallTitleSize);
+        emit buttonLabelRequested(ReturnKey, QString(), programState.visualKeys().value(ReturnKey)->titleSize());
+        emit buttonLabelRequested(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        steps.setButtonLabel(TabKey, QString(), programState.visualKeys().value(TabKey)->titleSize());
-        steps.setButtonLabel(fi[10], QStringLiteral("5"), smallTitleSize);
+        emit buttonLabelRequested(TabKey, QString(), programState.visualKeys().value(TabKey)->titleSize());
+        emit buttonLabelRequested(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }
 }

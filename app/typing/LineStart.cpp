@@ -26,6 +26,8 @@
 #include "app/typing/TypingLine.h"
 #include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
+#include "app/settings/SettingsKeeper.h"
+#include "app/views/DrawerView.h"
 
 #include "program/UpdateCheck.h"
 #include "app/MainWindow.h"
@@ -74,13 +76,13 @@ QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
 
 }
 
-LineStart::LineStart(const Parts &parts, Steps steps, QObject *parent)
-    : QObject(parent), views(parts.views), settings(parts.settingsChanges.settings()), settingsChanges(parts.settingsChanges), programState(parts.programState),
+LineStart::LineStart(const Parts &parts, QObject *parent)
+    : QObject(parent), views(parts.views), settings(parts.settingsKeeper.settings()), settingsKeeper(parts.settingsKeeper), programState(parts.programState),
       importedText(parts.importedText), levelBook(parts.levelBook), keyboardLayout(parts.keyboardLayout),
       engine(parts.engine), typingLine(parts.typingLine), textMode(parts.textMode), textImporter(parts.textImporter),
       sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle),
       sounds(parts.sounds), linePlacement(parts.linePlacement),
-      fingerGuide(parts.fingerGuide), steps(std::move(steps))
+      fingerGuide(parts.fingerGuide)
 {
 }
 
@@ -152,7 +154,7 @@ RenderedLine LineStart::renderLevelLine(LineRenderer &renderer)
         return keyboardLayout.map().hasCharacter(slot);
     });
     situation.stati = engine.keyStatistics().stati;
-    situation.selectedButtons = steps.customisationKeysLit();
+    situation.selectedButtons = views.drawer->customisationKeysLit();
     for (int k = 0; k < LevelModel::keyCount; ++k)
         situation.F[size_t(k)] = fingerGuide.fingers()[size_t(k)];
     LevelModel::TrainingSet set = levelBook.trainingSet();
@@ -287,7 +289,7 @@ void LineStart::showTypingStatus()
     if (std::exchange(firstLine, false))
         StartupTrace::mark("first line takes keys");
 
-    steps.showClock(localized("Timing ready"), darkGreen());
+    emit clockShowRequested(localized("Timing ready"), darkGreen());
     views.main->setClockShown(true);
 
     views.main->markDrawerShown(views.main->drawerShown());
@@ -333,8 +335,8 @@ void LineStart::showLineStartAlert()
 void LineStart::missingCharacterAnswered(int returnCode, bool suppressed)
 {
     // The keeper writes the change to the store at once.
-    if (suppressed && steps.settingsStore())
-        settingsChanges.set(Setting::alertSuppress, true);
+    if (suppressed && settingsKeeper.settingsStore())
+        settingsKeeper.settingsChanges().set(Setting::alertSuppress, true);
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:

@@ -10,11 +10,12 @@
 #include "exercises/LevelModel.h"
 #include "exercises/RenderedLine.h"
 
+#include <QColor>
 #include <QObject>
-#include <functional>
+#include <QString>
 
 struct Settings;
-class SettingsChanges;
+class SettingsKeeper;
 struct Views;
 class FingerGuide;
 class ImportedText;
@@ -24,9 +25,6 @@ class LinePlacement;
 class LineRenderer;
 class Lifecycle;
 class ProgramState;
-class QColor;
-class QString;
-class SettingsStore;
 class Sounds;
 class SourceTextPanel;
 class TextImporter;
@@ -41,7 +39,8 @@ public:
     // them in.
     struct Parts {
         const Views &views;
-        SettingsChanges &settingsChanges;
+        // The settings, their changes and their store (none in some tests).
+        SettingsKeeper &settingsKeeper;
         ProgramState &programState;
         ImportedText &importedText;
         LevelBook &levelBook;
@@ -56,18 +55,7 @@ public:
         LinePlacement &linePlacement;
         FingerGuide &fingerGuide;
     };
-    // What the line start asks of the rest of the program (the controller
-    // hands in its operations).
-    struct Steps {
-        // The clock fields show `status` in `colour`.
-        std::function<void(const QString &status, const QColor &colour)> showClock;
-        // The store the settings are saved to (none in some tests).
-        std::function<SettingsStore *()> settingsStore;
-        // The keys lit on the customisation keyboard (the visual keyboards make it).
-        std::function<LevelModel::Buttons()> customisationKeysLit;
-    };
-
-    LineStart(const Parts &parts, Steps steps, QObject *parent = nullptr);
+    LineStart(const Parts &parts, QObject *parent = nullptr);
 
     // ---- the line builder -------------------------------------------------------------
     // The next line rendered, shown below the typing strip and brought in.
@@ -103,11 +91,13 @@ signals:
     // again and the typing engine takes the line (cursor at its start, clock
     // armed), in that order.
     void typingStarts();
+    // The clock fields show `status` in `colour`.
+    void clockShowRequested(const QString &status, const QColor &colour);
 
 private:
     const Views &views;
     const Settings &settings;
-    SettingsChanges &settingsChanges;
+    SettingsKeeper &settingsKeeper;
     ProgramState &programState;
     ImportedText &importedText;
     LevelBook &levelBook;
@@ -121,5 +111,4 @@ private:
     Sounds &sounds;
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
-    Steps steps;
 };

@@ -2,6 +2,7 @@
 // finished line while the report is on.
 
 #include "app/typing/TypingSession.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "app/keyboards/KeyboardLayout.h"
@@ -34,7 +35,7 @@ RunLogLine::Input TypingSession::runLogLineInput() const
     content.theLevel = settings.level;
     content.levelInc = levelBook.levelInc();
     content.select = levelBook.trainingSet().codes();
-    content.keyZeroSelected = steps.customisationKeysLit && steps.customisationKeysLit()[0];
+    content.keyZeroSelected = views.drawer->customisationKeysLit()[0];
     if (views.main)
         content.levelTitle = views.main->levelTitle();
 

@@ -8,7 +8,7 @@
 
 #include "engine/TypingEngine.h"
 
-TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
+TypingSession::TypingSession(Parts parts, QObject *parent)
     : QObject(parent),
       settings(parts.settings),
       programState(parts.programState),
@@ -22,8 +22,7 @@ TypingSession::TypingSession(Parts parts, Steps steps, QObject *parent)
       levelBook(parts.levelBook),
       linePlacement(parts.linePlacement),
       fingerGuide(parts.fingerGuide),
-      views(parts.views),
-      steps(std::move(steps))
+      views(parts.views)
 {
 }
 

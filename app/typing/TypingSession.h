@@ -43,15 +43,6 @@ public:
     // How a wrong key is treated, by the numbers the settings keep.
     enum class Priority { Quantity = 0, Quality = 1, Accuracy = 2 };
 
-    // What the session asks of the rest of the program (the controller hands
-    // in its operations).
-    struct Steps {
-        // Labels a visual-keyboard button, or its alternate title while its key is held.
-        std::function<void(int index, const QString &title, int size)> setButtonLabel;
-        // The keys lit on the customisation keyboard (the visual keyboards make it).
-        std::function<LevelModel::Buttons()> customisationKeysLit;
-    };
-
     // The parts the session works with (all outlive it).
     struct Parts {
         const Settings &settings;
@@ -71,7 +62,7 @@ public:
         const Views &views;
     };
 
-    TypingSession(Parts parts, Steps steps, QObject *parent = nullptr);
+    TypingSession(Parts parts, QObject *parent = nullptr);
     ~TypingSession() override;
     TypingSession(const TypingSession &) = delete;
     TypingSession &operator=(const TypingSession &) = delete;
@@ -142,6 +133,8 @@ signals:
     void nextLineRequested();
     // The finished line is closed and the level rules chose another level.
     void levelChosenByRules(int level);
+    // A visual-keyboard button is labelled, or its alternate title while its key is held.
+    void buttonLabelRequested(int index, const QString &title, int size);
 
 private:
     const Settings &settings;
@@ -157,5 +150,4 @@ private:
     LinePlacement &linePlacement;
     FingerGuide &fingerGuide;
     const Views &views;
-    Steps steps;
 };

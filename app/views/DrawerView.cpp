@@ -63,6 +63,14 @@ void DrawerView::takeCustomisationKeys(const QList<KeyButton *> &displayed, cons
     clickAreas = areas;
 }
 
+LevelModel::Buttons DrawerView::customisationKeysLit() const
+{
+    LevelModel::Buttons lit{};
+    for (int b = 0; b < keys.size() && b < int(lit.size()); ++b)
+        lit[size_t(b)] = keys[b]->isEnabledTo(keys[b]->parentWidget());
+    return lit;
+}
+
 bool DrawerView::keySelected(int button) const
 {
     KeyButton *key = keys.value(button);

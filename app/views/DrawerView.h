@@ -5,6 +5,8 @@
 // keyboards' build fills the places with their keys and hands the
 // customisation keyboard's keys back to the view.
 
+#include "exercises/LevelModel.h"
+
 #include <QList>
 #include <QSize>
 
@@ -52,6 +54,8 @@ public:
     const QList<KeyButton *> &customisationKeys() const { return keys; }
     const QList<KeyButton *> &customisationClickAreas() const { return clickAreas; }
     int customisationKeyCount() const { return int(keys.size()); }
+    // The keys lit on the customisation keyboard, by button.
+    LevelModel::Buttons customisationKeysLit() const;
     // Whether a key half is selected (lit, whatever the keyboard's own state),
     // and its selection shown.
     bool keySelected(int button) const;
