@@ -28,6 +28,30 @@ class TestPdfAssembly : public QObject {
         return folder.filePath((letter == u'Z' ? QStringLiteral("gone/") : QString()) + letter + QStringLiteral(".pdf"));
     }
 
+    // "A1 B2r": page 1 of A, then page 2 of B turned a quarter.
+    QList<PdfAssembly::Page> pagesOf(const QString &plan) const
+    {
+        QList<PdfAssembly::Page> parts;
+        for (const QString &entry : plan.split(u' ')) {
+            const QString number = entry.mid(1).remove(u'r');
+            parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
+        }
+        return parts;
+    }
+    // The written document, page by page, as a reader finds it.
+    static void checkPages(const QString &out, const QStringList &pages, const QList<int> &rotations)
+    {
+        QVERIFY(PdfTools::checksClean(out));
+        QCOMPARE(PdfTools::pageCount(out), int(pages.size()));
+        for (int p = 1; p <= pages.size(); ++p) {
+            QCOMPARE(PdfTools::text(out, p).trimmed(), pages[p - 1]);
+            QCOMPARE(PdfTools::rotation(out, p), rotations[p - 1]);
+            // A turned page lies on its side: wider than high, as a reader shows it.
+            const QImage picture = PdfTools::pagePicture(out, p);
+            QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
+        }
+    }
+
 private slots:
     void initTestCase();
     void assemble_data();
@@ -102,11 +126,7 @@ void TestPdfAssembly::assemble()
     QFETCH(QStringList, pages);
     QFETCH(QList<int>, rotations);
     QFETCH(int, skipped);
-    QList<PdfAssembly::Page> parts;
-    for (const QString &entry : plan.split(u' ')) {
-        const QString number = entry.mid(1).remove(u'r');
-        parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
-    }
+    const QList<PdfAssembly::Page> parts = pagesOf(plan);
 
     const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     const PdfAssembly::Result result = PdfAssembly::assemble(parts);
@@ -122,15 +142,7 @@ void TestPdfAssembly::assemble()
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(result.pdf), result.pdf.size());
     f.close();
-    QVERIFY(PdfTools::checksClean(out));
-    QCOMPARE(PdfTools::pageCount(out), int(pages.size()));
-    for (int p = 1; p <= pages.size(); ++p) {
-        QCOMPARE(PdfTools::text(out, p).trimmed(), pages[p - 1]);
-        QCOMPARE(PdfTools::rotation(out, p), rotations[p - 1]);
-        // A turned page lies on its side: wider than high, as a reader shows it.
-        const QImage picture = PdfTools::pagePicture(out, p);
-        QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
-    }
+    checkPages(out, pages, rotations);
 }
 
 // The same documents written straight into an open file.
@@ -140,11 +152,7 @@ void TestPdfAssembly::assembleInto()
     QFETCH(QStringList, pages);
     QFETCH(QList<int>, rotations);
     QFETCH(int, skipped);
-    QList<PdfAssembly::Page> parts;
-    for (const QString &entry : plan.split(u' ')) {
-        const QString number = entry.mid(1).remove(u'r');
-        parts.append({file(entry.left(1)), number.toInt(), entry.endsWith(u'r') ? 90 : 0});
-    }
+    const QList<PdfAssembly::Page> parts = pagesOf(plan);
 
     const QString out = folder.filePath(QStringLiteral("out.pdf"));
     QFile f(out);
@@ -159,14 +167,7 @@ void TestPdfAssembly::assembleInto()
     QVERIFY(result.pdf.isEmpty());
     QCOMPARE(result.skipped.size(), skipped);
     QCOMPARE(result.pageCount, int(pages.size()));
-    QVERIFY(PdfTools::checksClean(out));
-    QCOMPARE(PdfTools::pageCount(out), int(pages.size()));
-    for (int p = 1; p <= pages.size(); ++p) {
-        QCOMPARE(PdfTools::text(out, p).trimmed(), pages[p - 1]);
-        QCOMPARE(PdfTools::rotation(out, p), rotations[p - 1]);
-        const QImage picture = PdfTools::pagePicture(out, p);
-        QCOMPARE(picture.width() > picture.height(), rotations[p - 1] == 90);
-    }
+    checkPages(out, pages, rotations);
 }
 
 // A file that takes no byte: the document was made, but not written, and why is told.
