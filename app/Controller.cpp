@@ -15,9 +15,10 @@
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
 #include "app/views/DrawerView.h"
-#include "app/typing/FingerGuide.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "app/typing/LinePlacement.h"
+#include "app/typing/LineBuilder.h"
+#include "app/typing/LineOnScreen.h"
+#include "app/typing/LineStartAlert.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/TypingSession.h"
 #include "app/typing/SessionInterruption.h"
@@ -146,15 +147,15 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                typingSession().foldExerciseCounters(resetBrownString);
                                            });
 
-    // The typing line's placing and the finger hints.
-    linePlacement_ = std::make_unique<LinePlacement>(views(), settings(), importedText(), keyboardLayout(), textMode());
-    fingerGuide_ = std::make_unique<FingerGuide>(programState(), typingLine(), KeyboardGeometry::F);
+    // The line on screen: its placing, the pointers and the finger hints.
+    lineOnScreen_ = std::make_unique<LineOnScreen>(LineOnScreen::Parts{
+        typingLine(), views(), settings(), programState(), importedText(), keyboardLayout(), textMode(),
+        KeyboardGeometry::F});
     // The typing session: the key presses of a line, its end, the blink, the
     // typing priority and the session's interruption.
     typingSession_ = std::make_unique<TypingSession>(
-        TypingSession::Parts{settings(), programState(), sounds(), engine(), typingLine(), importedText(),
-                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), linePlacement(), fingerGuide(),
-                             views()});
+        TypingSession::Parts{settings(), programState(), sounds(), engine(), lineOnScreen(), importedText(),
+                             keyboardLayout(), textMode(), sessionRecord(), levelBook(), views()});
     sessionInterruption_ = std::make_unique<SessionInterruption>(SessionInterruption::Parts{
         programState(), lifecycle(), engine(), keyboardLayout(), levelBook(), sessionRecord(), housekeeping(), sounds(),
         views()});
@@ -169,10 +170,16 @@ Controller::Controller(QObject *parent) : QObject(parent)
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
                                                      windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
-    // The line start.
-    lineStart_ = std::make_unique<LineStart>(LineStart::Parts{
-        views(), settingsKeeper(), programState(), importedText(), levelBook(), keyboardLayout(), engine(), typingLine(),
-        textMode(), textImporter(), sourceTextPanel(), lifecycle(), sounds(), linePlacement(), fingerGuide()});
+    // The line start: the line builder, the alert of a line start and the line
+    // coming in.
+    lineBuilder_ = std::make_unique<LineBuilder>(LineBuilder::Parts{
+        views(), settings(), importedText(), levelBook(), keyboardLayout(), engine(), textMode(), textImporter(),
+        sourceTextPanel(), lifecycle(), lineOnScreen()});
+    lineStartAlert_ = std::make_unique<LineStartAlert>(LineStartAlert::Parts{
+        views(), settingsKeeper(), importedText(), keyboardLayout(), engine(), textImporter(), lifecycle(), sounds()});
+    lineStart_ = std::make_unique<LineStart>(LineStart::Parts{views(), settings(), programState(), importedText(),
+                                                              engine(), lifecycle(), sounds(), *lineBuilder_,
+                                                              lineOnScreen(), lineStartAlert()});
 
     // The folder for history and imports, with any missing parents: on a fresh
     // account ~/.local/share may not exist yet.
@@ -245,6 +252,8 @@ void Controller::connectParts()
 TypingEngine &Controller::engine() { return *typingEngine; }
 
 const TypingEngine &Controller::engine() const { return *typingEngine; }
+
+LinePlacement &Controller::linePlacement() { return lineOnScreen().placement(); }
 
 Controller::~Controller()
 {

@@ -146,12 +146,15 @@ public:
     WindowAndDrawer &windowAndDrawer() { return *windowAndDrawer_; }
     // The quit commands and the closing animation with its stages.
     ClosingAnimation &closingAnimation() { return *closingAnimation_; }
-    // The line start: the next line built and brought in, the start of typing.
+    // The line start: the next line brought in, the start of typing.
     class LineStart &lineStart() { return *lineStart_; }
-    // The typing line's placing and the pointers over it.
-    class LinePlacement &linePlacement() { return *linePlacement_; }
-    // The finger hints on the visual keyboard.
-    class FingerGuide &fingerGuide() { return *fingerGuide_; }
+    // The one alert of a line start and its answers.
+    class LineStartAlert &lineStartAlert() { return *lineStartAlert_; }
+    // The line on screen: its placing and pointers, the finger hints, the
+    // clock fields, the wrong-key blink.
+    class LineOnScreen &lineOnScreen() { return *lineOnScreen_; }
+    // The typing line's placing and the pointers over it (the line on screen's).
+    class LinePlacement &linePlacement();
     // The typing engine, made with the controller: it owns the line being
     // typed, the cursor, the exercise and session counters and the per-key
     // statistics; everyone reads them there.
@@ -209,8 +212,8 @@ public:
     Lifecycle &lifecycle() { return *lifecycle_; }
     const Lifecycle &lifecycle() const { return *lifecycle_; }
 
-    // The line on screen: the rendered line, the typing clock, the wrong-key
-    // blink, the pointers' rest heights.
+    // The line's state (the line on screen's): the rendered line, the typing
+    // clock, the wrong-key blink, the pointers' rest heights.
     TypingLine &typingLine() { return *typingLine_; }
     const TypingLine &typingLine() const { return *typingLine_; }
 
@@ -246,8 +249,9 @@ private:
     std::unique_ptr<WindowAndDrawer> windowAndDrawer_;
     std::unique_ptr<ClosingAnimation> closingAnimation_;
 
-    std::unique_ptr<class LinePlacement> linePlacement_;
-    std::unique_ptr<class FingerGuide> fingerGuide_;
+    std::unique_ptr<class LineOnScreen> lineOnScreen_;
+    std::unique_ptr<class LineBuilder> lineBuilder_;
+    std::unique_ptr<class LineStartAlert> lineStartAlert_;
     std::unique_ptr<class LineStart> lineStart_;
 
     std::shared_ptr<class TypingEngine> typingEngine;

@@ -8,15 +8,13 @@
 #include "app/views/Views.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
-#include "app/keyboards/KeyboardLayout.h"
+#include "platform/Timer.h"   // before LevelBook.h, whose blink pointer needs the whole class
 #include "app/lessons/LevelBook.h"
-#include "app/typing/TypingLine.h"
+#include "app/typing/LineOnScreen.h"
 #include "settings/Settings.h"
 
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
-#include "widgets/KeyButton.h"
-#include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 
 #include <QComboBox>
@@ -39,8 +37,7 @@ void TypingSession::rightTerminator()
     views.main->keepFinishedLine();
 
     // The solid markers leave with the finished line.
-    if (!keyboardLayout.map().rightToLeft)
-        views.main->hidePointers(MainWindowView::Pointers::Solid);
+    lineOnScreen.hideSolidPointers();
 
     // The level rules may change the level; otherwise the next line comes.
     const ExerciseCounters &k = engine.counters();
@@ -60,31 +57,11 @@ void TypingSession::wrongTerminator(const KeystrokeResult &r)
     else if (r.has(TypingEvent::EndSoundRestarted))
         sounds.playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
-    typingLine.setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings.stringTerminator)));
+    lineOnScreen.setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings.stringTerminator)));
     startBlink(true, false);
 }
 
 void TypingSession::blink()
 {
-    // Exactly the buttons this blink disabled come back.
-    for (int index : typingLine.endBlink())
-        if (index >= 0 && index < programState.visualKeys().size())
-            programState.visualKeys()[index]->setEnabled(true);
-
-    // A right-to-left line shows no markers.
-    if (keyboardLayout.map().rightToLeft)
-        return;
-    // The markers of the position as it is now, and those the blink
-    // jolted when they are the other pair.
-    const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
-    auto restore = [this, &ink](bool solid) {
-        // Their colour, by the appearance as it is now, and back to their rest heights.
-        views.main->setPointers(solid ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving, ink,
-                                qRound(typingLine.lowerPointerRest()), qRound(typingLine.upperPointerRest()));
-    };
-    const bool solid = engine.atLineEnd();
-    restore(solid);
-    if (typingLine.blinkedTerminatorMarkers() != solid)
-        restore(typingLine.blinkedTerminatorMarkers());
-    typingLine.setBlinkedTerminatorMarkers(solid);
+    lineOnScreen.endBlink(engine.atLineEnd());
 }

@@ -4,15 +4,12 @@
 // drawer) and reads the cursor, the line and the counters in the engine.
 
 #include "app/typing/TypingSession.h"
-#include "app/typing/FingerGuide.h"
-#include "app/typing/LinePlacement.h"
+#include "app/typing/LineOnScreen.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
-#include "app/keyboards/KeyboardLayout.h"
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextMode.h"
-#include "app/typing/TypingLine.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
@@ -20,11 +17,10 @@
 #include "engine/KeyGuidance.h"
 #include "engine/LevelRules.h"
 #include "engine/TypingEngine.h"
-#include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
+#include "platform/Timer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "widgets/Appearance.h"
 #include "widgets/Controls.h"
 #include "text/Localization.h"
 #include "widgets/StyledTextField.h"
@@ -38,11 +34,8 @@ namespace {
 
 constexpr double blinkSeconds = 0.1;
 
-using LineField = MainWindowView::LineField;
-
 QColor clockBlue() { return QColor::fromRgbF(0, 0, 1, 1); }
 QColor clockRed() { return QColor::fromRgbF(0.9f, 0, 0, 1); }
-QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 
 }
 
@@ -51,7 +44,7 @@ QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 void TypingSession::startTypingLine()
 {
     TypingEngine &e = engine;
-    e.startLine(typingLine.renderedLine(), importedText.drop(), importedText.lastString(), e.colourPhase());
+    e.startLine(lineOnScreen.renderedLine(), importedText.drop(), importedText.lastString(), e.colourPhase());
 }
 
 void TypingSession::abandonTypingLine() { engine.abandonLine(); }
@@ -74,7 +67,7 @@ TypingSettings TypingSession::typingSettings() const
 
 void TypingSession::showClock(const QString &status, const QColor &colour)
 {
-    views.main->showClock(int(typingLine.clock().mins), int(typingLine.clock().secs), colour, status);
+    lineOnScreen.showClock(status, colour);
 }
 
 void TypingSession::runClock()
@@ -84,9 +77,7 @@ void TypingSession::runClock()
         // The tick shows the typing clock; the time itself comes from the
         // engine's monotonic clock, so a late tick loses none of it.
         e.tick();
-        const TypingSpeed::MinutesSeconds clock = TypingSpeed::minutesSeconds(e.counters().clockSum);
-        typingLine.setClock(clock);
-        views.main->showClock(int(clock.mins), int(clock.secs));
+        lineOnScreen.showRunningClock(TypingSpeed::minutesSeconds(e.counters().clockSum));
     }
 }
 
@@ -111,12 +102,12 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = fingerGuide.labelState();
+            labels = lineOnScreen.labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            fingerGuide.showLabelState(*labels);
+            lineOnScreen.showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -171,7 +162,7 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
         const TypingEngine &e = engine;
-        linePlacement.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
     }
 }
 
@@ -187,15 +178,13 @@ bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::Labe
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = fingerGuide.labelState();
+        labels = lineOnScreen.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
-                                fingerGuide.fingers());
-    fingerGuide.showLabelState(*labels);
+                                lineOnScreen.fingers());
+    lineOnScreen.showLabelState(*labels);
     labels.reset();
-    const double centre = linePlacement.placeLine(lineText, LineLayout::characterOfKeystroke(e.line(), int(keystroke)), false);
     // The pointers move (a move repaints just the old and the new place).
-    views.main->placePointers(MainWindowView::Pointers::Moving, centre, importedText.typingTextLine(),
-                              keyboardLayout.map().rightToLeft);
+    lineOnScreen.moveToKeystroke(e.line(), int(keystroke));
     return true;
 }
 
@@ -205,31 +194,16 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
 {
     // The clock pauses while the finished line is shown, with the time of
     // the lines up to this one's last keystroke.
-    typingLine.setClock(TypingSpeed::minutesSeconds(engine.counters().clockSum));
+    lineOnScreen.setClock(TypingSpeed::minutesSeconds(engine.counters().clockSum));
     showClock(localized("Timing paused"), clockRed());
 
     // The whole line is shown with its terminator slot in white, the solid
-    // pointers over that slot.  A horizontally scrolling line moves so that
-    // the slot stands where the next character would, its neighbours beside it.
-    LineLayout::PlaceContext context;
-    context.horizontalScrolling = textMode.textLineScrolls();
-    context.rightToLeft = keyboardLayout.map().rightToLeft;
-    context.stringL = importedText.stringL();
-    context.stringR = importedText.stringR();
-    const LineLayout::Placement placement = LineLayout::placeFinishedLine(engine.line().string, context, settings.font,
-                                                                          linePlacement.lineFrame(LineField::Typing));
-    linePlacement.setLineFrame(LineField::Typing, placement.frame);
-    views.main->showTypedLine(placement.shown);
-    if (!keyboardLayout.map().rightToLeft) {
-        MainWindowView &window = *views.main;
-        window.hidePointers(MainWindowView::Pointers::Moving);
-        window.placePointers(MainWindowView::Pointers::Solid, placement.centre, context.horizontalScrolling, false);
-        window.showPointers(MainWindowView::Pointers::Solid);
-    }
+    // pointers over that slot.
+    lineOnScreen.showFinishedLine(engine.line().string);
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
     labelTerminator(int(settings.stringTerminator));
-    typingLine.setBlinkingButtons(r.completion.blinkButton);
+    lineOnScreen.setBlinkingButtons(r.completion.blinkButton);
 
     // The line's speed and word count appear in the speed display.
     views.main->showSpeed(r.completion.speed, r.completion.words);
@@ -277,7 +251,7 @@ void TypingSession::labelTerminator(int terminator)
         break;
     }
     const std::array<int16_t, 3> blink = LevelRules::terminatorBlinkButtons(terminator);
-    typingLine.setBlinkingButtons(blink);
+    lineOnScreen.setBlinkingButtons(blink);
 }
 
 void TypingSession::unlabelTerminator(int terminator)
@@ -304,29 +278,9 @@ void TypingSession::unlabelTerminator(int terminator)
 void TypingSession::startBlink(bool terminatorMarkers, bool skipHeld)
 {
     // A blink still running ends first, so that its buttons come back.
-    if (typingLine.blinkRunning()) {
-        typingLine.stopBlinkTimer();
+    if (lineOnScreen.stopRunningBlink())
         blink();
-    }
-    QList<int> disabled;
-    for (int16_t index : typingLine.blinkingButtons()) {
-        if (index < 0 || index >= programState.visualKeys().size())
-            continue;
-        KeyButton *button = programState.visualKeys()[index];
-        if (skipHeld && button->title() == KeyGuidance::bullet())
-            continue;
-        if (button->isEnabled() && !disabled.contains(index)) {
-            button->setEnabled(false);
-            disabled.append(index);
-        }
-    }
-    if (!keyboardLayout.map().rightToLeft) {
-        // The lower marker jolts down, the upper one up (y grows downwards here).
-        views.main->setPointers(terminatorMarkers ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving,
-                                Appearance::readableInk(orange(), Appearance::isDark()),
-                                qRound(typingLine.lowerPointerJolted()), qRound(typingLine.upperPointerJolted()));
-        // The move and the new colour repaint them in the next frame.
-    }
-    typingLine.blinkStarted(disabled, terminatorMarkers,
-                            Timer::scheduled(blinkSeconds, [this](Timer *) { blink(); }, false, this));
+    lineOnScreen.startBlink(terminatorMarkers, skipHeld, [this] {
+        return Timer::scheduled(blinkSeconds, [this](Timer *) { blink(); }, false, this);
+    });
 }

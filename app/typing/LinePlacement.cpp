@@ -58,8 +58,7 @@ double LinePlacement::placeLine(const StyledText &line, CharacterRange current, 
 {
     using LineField = MainWindowView::LineField;
     LineLayout::PlaceContext context;
-    // A text line may scroll horizontally; a level line never does.
-    context.horizontalScrolling = textMode_.textLineScrolls();
+    context.horizontalScrolling = scrollsHorizontally();
     context.rightToLeft = keyboardLayout_.map().rightToLeft;
     context.stringL = importedText_.stringL();
     context.stringR = importedText_.stringR();
@@ -74,6 +73,27 @@ double LinePlacement::placeLine(const StyledText &line, CharacterRange current, 
     window.showTypedLine(placement.shown);
     return placement.centre;
 }
+
+// The whole line is shown with its terminator slot in white.  A horizontally
+// scrolling line moves so that the slot stands where the next character
+// would, its neighbours beside it.
+double LinePlacement::placeFinishedLine(const StyledText &line)
+{
+    using LineField = MainWindowView::LineField;
+    LineLayout::PlaceContext context;
+    context.horizontalScrolling = scrollsHorizontally();
+    context.rightToLeft = keyboardLayout_.map().rightToLeft;
+    context.stringL = importedText_.stringL();
+    context.stringR = importedText_.stringR();
+    const LineLayout::Placement placement =
+        LineLayout::placeFinishedLine(line, context, settings_.font, lineFrame(LineField::Typing));
+    setLineFrame(LineField::Typing, placement.frame);
+    views_.main->showTypedLine(placement.shown);
+    return placement.centre;
+}
+
+// A text line may scroll horizontally; a level line never does.
+bool LinePlacement::scrollsHorizontally() const { return textMode_.textLineScrolls(); }
 
 void LinePlacement::placePointers(double centre)
 {

@@ -34,6 +34,11 @@ public:
     // in its current frame.  Returns the x of the character's centre for
     // placePointers.
     double placeLine(const StyledText &line, CharacterRange current, bool lineStart);
+    // Places the finished line, whole, with its terminator slot; returns the
+    // x of the slot's centre.
+    double placeFinishedLine(const StyledText &line);
+    // Whether the line scrolls horizontally: a text line may, a level line never does.
+    bool scrollsHorizontally() const;
     // Moves the moving pointers above and below the typing line to the centre
     // x and shows them (they stay put with a right-to-left layout).
     void placePointers(double centre);

@@ -1,36 +1,26 @@
 #pragma once
 // The start of a line: the line builder takes the next line from an imported
 // text or draws it from the level, renders it and guides its first keystroke;
-// the line waits below the typing strip with the pointers over its first
-// character, slides in (or, for a horizontally scrolling text, goes on in
-// place), and typing starts: the source-text controls, the typing menus, the
-// status, the one alert of a line start, the housekeeping timer and the
+// the line on screen waits below the typing strip with the pointers over its
+// first character, slides in (or, for a horizontally scrolling text, goes on
+// in place), and typing starts: the source-text controls, the typing menus,
+// the status, the one alert of a line start, the housekeeping timer and the
 // engine's clock.
-
-#include "exercises/LevelModel.h"
-#include "exercises/RenderedLine.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
 
 struct Settings;
-class SettingsKeeper;
 struct Views;
-class FingerGuide;
 class ImportedText;
-class KeyboardLayout;
-class LevelBook;
-class LinePlacement;
-class LineRenderer;
 class Lifecycle;
+class LineBuilder;
+class LineOnScreen;
+class LineStartAlert;
 class ProgramState;
 class Sounds;
-class SourceTextPanel;
-class TextImporter;
-class TextMode;
 class TypingEngine;
-class TypingLine;
 
 class LineStart : public QObject {
     Q_OBJECT
@@ -39,29 +29,24 @@ public:
     // them in.
     struct Parts {
         const Views &views;
-        // The settings, their changes and their store (none in some tests).
-        SettingsKeeper &settingsKeeper;
+        const Settings &settings;
         ProgramState &programState;
         ImportedText &importedText;
-        LevelBook &levelBook;
-        const KeyboardLayout &keyboardLayout;
-        TypingEngine &engine;
-        TypingLine &typingLine;
-        TextMode &textMode;
-        TextImporter &textImporter;
-        SourceTextPanel &sourceTextPanel;
+        const TypingEngine &engine;
         Lifecycle &lifecycle;
         Sounds &sounds;
-        LinePlacement &linePlacement;
-        FingerGuide &fingerGuide;
+        // The next line built and handed to the engine.
+        LineBuilder &lineBuilder;
+        // The line as it is shown: its placing, the pointers, the slide-in.
+        LineOnScreen &lineOnScreen;
+        // The one alert of a line start.
+        LineStartAlert &lineStartAlert;
     };
     LineStart(const Parts &parts, QObject *parent = nullptr);
 
-    // ---- the line builder -------------------------------------------------------------
-    // The next line rendered, shown below the typing strip and brought in.
+    // ---- the line coming in ------------------------------------------------------------
+    // The next line built, shown below the typing strip and brought in.
     void startNextLine();
-    LineRenderer newLineRenderer() const;    // for the layout, the font and the mode
-    RenderedLine renderLevelLine(LineRenderer &renderer);
     void bringLineIn();
     // A step of the slide-in of a new line: it has risen `risen` pixels.
     void scrollIn(int risen);
@@ -75,11 +60,6 @@ public:
     void enableTypingInterface();
     void openSourceTextOfImport();
     void showTypingStatus();
-    void showLineStartAlert();
-    // End of the sheet about a first character missing from the layout:
-    // keeps the suppression, plays the off sound (1000), opens the desktop's
-    // keyboard settings (1001) or a help page on switching layouts (1002).
-    void missingCharacterAnswered(int returnCode, bool suppressed);
 
 signals:
     // The line is in place and the typing interface up: the start-up's
@@ -97,18 +77,12 @@ signals:
 private:
     const Views &views;
     const Settings &settings;
-    SettingsKeeper &settingsKeeper;
     ProgramState &programState;
     ImportedText &importedText;
-    LevelBook &levelBook;
-    const KeyboardLayout &keyboardLayout;
-    TypingEngine &engine;
-    TypingLine &typingLine;
-    TextMode &textMode;
-    TextImporter &textImporter;
-    SourceTextPanel &sourceTextPanel;
+    const TypingEngine &engine;
     Lifecycle &lifecycle;
     Sounds &sounds;
-    LinePlacement &linePlacement;
-    FingerGuide &fingerGuide;
+    LineBuilder &lineBuilder;
+    LineOnScreen &lineOnScreen;
+    LineStartAlert &lineStartAlert;
 };

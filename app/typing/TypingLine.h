@@ -1,9 +1,10 @@
 #pragma once
-// The line being typed on screen, as the line start and the typing session
-// show it: the rendered line the engine starts from, the typing clock's
-// minutes and seconds, the buttons the wrong-key blink disables and the blink
-// that is running, the pointers' rest heights, and the character a text line
-// could not type, carried to the next line's rendering.  The widgets stay the main window's.
+// The state of the line being typed on screen, as the line on screen keeps
+// it (the session record reads and sets its clock too): the rendered line the
+// engine starts from, the typing clock's minutes and seconds, the buttons the
+// wrong-key blink disables and the blink that is running, the pointers' rest
+// heights, and the character a text line could not type, carried to the next
+// line's rendering.  The widgets stay the main window's.
 
 #include <QList>
 #include <QPointer>

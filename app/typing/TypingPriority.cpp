@@ -5,12 +5,10 @@
 #include "app/record/SessionRecord.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/typing/FingerGuide.h"
-#include "app/typing/LinePlacement.h"
+#include "app/typing/LineOnScreen.h"
 
 #include "engine/KeyGuidance.h"
 #include "engine/TypingEngine.h"
-#include "exercises/LineLayout.h"
 #include "exercises/LineRenderer.h"
 
 #include <cstdlib>
@@ -42,22 +40,22 @@ void TypingSession::forgetPendingMistake()
     if (!e.clockArmed() || e.atLineEnd() || programState.busy())
         return;   // no line is being typed
     if (pending) {
-        KeyGuidance::LabelState labels = fingerGuide.labelState();
+        KeyGuidance::LabelState labels = lineOnScreen.labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
         const int p = int(e.keystrokeIndex());
         if (p == 0 || keys.value(p - 1) >= 0) {
             KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
                                         LineRenderer::isLostCharacter(e.line().string, int(e.textIndex())),
-                                        fingerGuide.fingers());
+                                        lineOnScreen.fingers());
         } else {
             // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
             KeyGuidance::LabelState dead = labels;
-            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, fingerGuide.fingers());
+            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, lineOnScreen.fingers());
             labels.blinkButton = dead.blinkButton;
         }
-        fingerGuide.showLabelState(labels);
+        lineOnScreen.showLabelState(labels);
     }
     if (!changes.isEmpty())
-        linePlacement.placeLine(e.line().string, LineLayout::characterOfKeystroke(e.line(), int(e.keystrokeIndex())), false);
+        lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
 }

@@ -14,14 +14,12 @@ TypingSession::TypingSession(Parts parts, QObject *parent)
       programState(parts.programState),
       sounds(parts.sounds),
       engine(parts.engine),
-      typingLine(parts.typingLine),
+      lineOnScreen(parts.lineOnScreen),
       importedText(parts.importedText),
       keyboardLayout(parts.keyboardLayout),
       textMode(parts.textMode),
       sessionRecord(parts.sessionRecord),
       levelBook(parts.levelBook),
-      linePlacement(parts.linePlacement),
-      fingerGuide(parts.fingerGuide),
       views(parts.views)
 {
 }

@@ -6,8 +6,8 @@
 // rules, the next line) or blinks at a wrong one, changes the typing priority
 // and folds the exercise counters (the session's interruption when the layout
 // or the appearance changes is SessionInterruption's).  The line, the cursor and the counters are the
-// engine's; the line on screen (clock, blink, pointers' heights) is the
-// TypingLine's; the widgets are the views'.
+// engine's; the line on screen (its placing and pointers, the finger hints,
+// the clock fields, the blink) is the LineOnScreen's; the widgets are the views'.
 
 #include "engine/KeyGuidance.h"
 #include "exercises/LevelModel.h"
@@ -23,19 +23,16 @@ struct Settings;
 struct TypingSettings;
 struct Views;
 namespace RunLogLine { struct Input; }
-class FingerGuide;
 class ImportedText;
 class KeyboardLayout;
 class LevelBook;
-class LinePlacement;
+class LineOnScreen;
 class ProgramState;
 class QColor;
 class SessionRecord;
 class Sounds;
 class TextMode;
 class TypingEngine;
-class TypingLine;
-class QWidget;
 
 class TypingSession : public QObject {
     Q_OBJECT
@@ -49,15 +46,14 @@ public:
         ProgramState &programState;
         Sounds &sounds;
         TypingEngine &engine;
-        TypingLine &typingLine;
+        // The line as it is shown: its placing, the finger hints, the clock
+        // fields and the blink.
+        LineOnScreen &lineOnScreen;
         ImportedText &importedText;
         const KeyboardLayout &keyboardLayout;
         TextMode &textMode;
         SessionRecord &sessionRecord;
         LevelBook &levelBook;
-        // The typing line's placing and the finger hints on the visual keyboard.
-        LinePlacement &linePlacement;
-        FingerGuide &fingerGuide;
         // Read as the interface fills them in.
         const Views &views;
     };
@@ -141,13 +137,11 @@ private:
     ProgramState &programState;
     Sounds &sounds;
     TypingEngine &engine;
-    TypingLine &typingLine;
+    LineOnScreen &lineOnScreen;
     ImportedText &importedText;
     const KeyboardLayout &keyboardLayout;
     TextMode &textMode;
     SessionRecord &sessionRecord;
     LevelBook &levelBook;
-    LinePlacement &linePlacement;
-    FingerGuide &fingerGuide;
     const Views &views;
 };

@@ -4,6 +4,7 @@
 
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
+#include "app/typing/LineStartAlert.h"
 #include "app/lessons/LevelBook.h"
 #include "engine/TypingEngine.h"
 
@@ -436,10 +437,10 @@ void TestLineStart::missingFirstCharacterAlert()
     QVERIFY(Alerts::log().isEmpty());
 
     // The answers of the sheet.
-    c.lineStart().missingCharacterAnswered(1001, false);
+    c.lineStartAlert().missingCharacterAnswered(1001, false);
     QCOMPARE(settingsOpened, 1);
     QCOMPARE(opened.size(), 1);   // the settings could not be opened: the help page instead
-    c.lineStart().missingCharacterAnswered(1002, true);
+    c.lineStartAlert().missingCharacterAnswered(1002, true);
     QCOMPARE(opened.size(), 2);
     QVERIFY(c.settings().alertSuppress);
     QVERIFY(c.settingsStore()->boolForKey("AlertSuppress"));
