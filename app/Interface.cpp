@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QSpinBox>
 
+#include <initializer_list>
 #include <type_traits>
 
 // The windows' views, the main window's first: the panels are its children.
@@ -75,7 +76,6 @@ struct Interface::Forms {
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
     const Ui::PreferencesPanel &prefs = prefsView.ui();
     QList<QWidget *> windows;
-    QList<QButtonGroup *> matrices;
 
     ~Forms()
     {
@@ -167,27 +167,17 @@ void Interface::takeDrawer(Controller &c)
     c.windowAndDrawer().connectWindowAndDrawer();
 }
 
-// Matrices: the cells' "tag" properties become the group's ids.  The
-// metronome's matrix calls no handler: the metronome reads its selected cell
-// on each beat.  The preferences' matrices are on/off preferences.
+// Matrices: the cells' "tag" properties become their group's ids, in the
+// main window's form (the metronome's matrix, which calls no handler: the
+// metronome reads its selected cell on each beat) and in the preferences'
+// (the on/off preferences' matrices).
 void Interface::takeMatrices(Controller &)
 {
     Forms &f = *forms;
-    const struct { QButtonGroup *group; const char *name; } matrices[] = {
-        {f.main.metronome, "metronome"},
-        {f.prefs.theMixedStringFont, "theMixedStringFont"},
-        {f.prefs.stringChange, "stringChange"},
-        {f.prefs.scrollingDirection, "scrollingDirection"},
-        {f.prefs.resmarting, "resmarting"},
-        {f.prefs.checkAtStartup, "checkAtStartup"},
-        {f.prefs.drawerClose, "drawerClose"},
-        {f.prefs.drawerDown, "drawerDown"}};
-    for (const auto &m : matrices) {
-        m.group->setObjectName(QLatin1String(m.name));
-        for (QAbstractButton *cell : m.group->buttons())
-            m.group->setId(cell, cell->property("tag").toInt());
-        f.matrices.append(m.group);
-    }
+    for (QWidget *form : std::initializer_list<QWidget *>{f.mainView->window(), f.prefsView.window()})
+        for (QButtonGroup *matrix : form->findChildren<QButtonGroup *>(Qt::FindDirectChildrenOnly))
+            for (QAbstractButton *cell : matrix->buttons())
+                matrix->setId(cell, cell->property("tag").toInt());
 }
 
 // The on/off preferences, all alike: a click on the check box (or a matrix's

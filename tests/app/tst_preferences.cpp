@@ -273,10 +273,13 @@ void TestPreferences::onOffPreference()
         if (key != QLatin1String(row->setting.key))
             QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
 
-    // A load with the other value shows that one.
+    // A load with the other value shows that one, and so does a change made
+    // without the control.
     field = !on;
     c.settingsChanges().announceReload();
     QCOMPARE(shown(), !on);
+    c.settingsChanges().set(row->setting, on);
+    QCOMPARE(shown(), on);
 }
 
 // The update check is stored at once; the other options wait for the quit.
