@@ -4,7 +4,6 @@
 #include "app/Documents.h"
 
 #include "app/views/MainWindowView.h"
-#include "app/views/PreferencesView.h"
 #include "app/Lifecycle.h"
 #include "app/views/AboutView.h"
 #include "app/views/HelpView.h"
@@ -118,8 +117,6 @@ void Documents::showAgreement()
     // A new version switches the update check at start-up on again (the
     // setting is written to the store at once).
     settingsChanges.set(Setting::checkAtStartup, true);
-    if (views.preferences)
-        views.preferences->showOption(PreferencesView::Option::CheckAtStartup, true);
     TopLevelWindows::orderOut(windowOf(views.main));
     if (QWidget *panel = windowOf(views.license)) {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QSpinBox>
 
+#include <initializer_list>
 #include <type_traits>
 
 // The windows' views, the main window's first: the panels are its children.
@@ -75,7 +76,6 @@ struct Interface::Forms {
     const Ui::KeyboardTypeChooser &chooser = chooserView.ui();
     const Ui::PreferencesPanel &prefs = prefsView.ui();
     QList<QWidget *> windows;
-    QList<QButtonGroup *> matrices;
 
     ~Forms()
     {
@@ -104,6 +104,7 @@ Interface::Interface(Controller &c) : forms(std::make_unique<Forms>(c.programSta
     takePanelControls(c);
     takeDrawer(c);
     takeMatrices(c);
+    wireOnOffPreferences(c);
     wireButtons(c);
     wirePopUps(c);
     wireMenuItems(c);
@@ -166,45 +167,34 @@ void Interface::takeDrawer(Controller &c)
     c.windowAndDrawer().connectWindowAndDrawer();
 }
 
-// Matrices: the cells' "tag" properties become the group's ids; a click on a
-// cell calls the matrix's handler.  The preferences' option matrices hand it
-// whether the option is on (the cell with tag 1 chosen).  The metronome's
-// matrix calls none: the metronome reads its selected cell on each beat.
-void Interface::takeMatrices(Controller &c)
+// Matrices: the cells' "tag" properties become their group's ids, in the
+// main window's form (the metronome's matrix, which calls no handler: the
+// metronome reads its selected cell on each beat) and in the preferences'
+// (the on/off preferences' matrices).
+void Interface::takeMatrices(Controller &)
 {
     Forms &f = *forms;
-    using Option = PreferencesView::Option;
-    const struct {
-        QButtonGroup *group;
-        const char *name;
-        Option option;
-        void (PreferencesPanel::*handler)(bool on);
-    } matrices[] = {
-        {f.main.metronome, "metronome", {}, nullptr},
-        {f.prefs.theMixedStringFont, "theMixedStringFont", Option::MixedStringFont, &PreferencesPanel::changeFontType},
-        {f.prefs.stringChange, "stringChange", Option::StringChange, &PreferencesPanel::changeStringChange},
-        {f.prefs.scrollingDirection, "scrollingDirection", Option::ScrollingDirection,
-         &PreferencesPanel::changeScrollingDirection},
-        {f.prefs.resmarting, "resmarting", Option::Resmart, &PreferencesPanel::changeResmart},
-        {f.prefs.checkAtStartup, "checkAtStartup", Option::CheckAtStartup, &PreferencesPanel::changeCheckAtStartup}};
-    // The drawer's preferences take the option their matrix shows.
-    const struct { QButtonGroup *group; const char *name; Option option; void (WindowAndDrawer::*handler)(bool); } drawerMatrices[] = {
-        {f.prefs.drawerClose, "drawerClose", Option::DrawerClose, &WindowAndDrawer::changeDrawerClose},
-        {f.prefs.drawerDown, "drawerDown", Option::DrawerDown, &WindowAndDrawer::changeDrawerOpen}};
-    const auto takeMatrix = [&f](QButtonGroup *group, const char *name, auto &owner, auto handler, auto... value) {
-        group->setObjectName(QLatin1String(name));
-        for (QAbstractButton *cell : group->buttons())
-            group->setId(cell, cell->property("tag").toInt());
-        f.matrices.append(group);
-        if (handler)
-            ControlWiring::wire(group, &QButtonGroup::idClicked, owner, handler, value...);
-    };
-    for (const auto &m : matrices)
-        takeMatrix(m.group, m.name, c.preferencesPanel(), m.handler,
-                   [&preferences = f.prefsView, option = m.option] { return preferences.isOn(option); });
-    for (const auto &m : drawerMatrices)
-        takeMatrix(m.group, m.name, c.windowAndDrawer(), m.handler,
-                   [&preferences = f.prefsView, option = m.option] { return preferences.isOn(option); });
+    for (QWidget *form : std::initializer_list<QWidget *>{f.mainView->window(), f.prefsView.window()})
+        for (QButtonGroup *matrix : form->findChildren<QButtonGroup *>(Qt::FindDirectChildrenOnly))
+            for (QAbstractButton *cell : matrix->buttons())
+                matrix->setId(cell, cell->property("tag").toInt());
+}
+
+// The on/off preferences, all alike: a click on the check box (or a matrix's
+// cell) hands the preference as the control shows it to the panel's handler,
+// which sets the setting.  Those whose click does more are wired to their own
+// handlers with the buttons (which replaces this wiring).
+void Interface::wireOnOffPreferences(Controller &c)
+{
+    const PreferencesView &preferences = forms->prefsView;
+    for (const PreferencesView::OnOff &row : PreferencesView::onOffPreferences()) {
+        const auto choice = [&preferences, setting = row.setting] { return preferences.onOffChoice(setting); };
+        QObject *control = preferences.control(row.setting);
+        if (auto *matrix = qobject_cast<QButtonGroup *>(control))
+            ControlWiring::wire(matrix, &QButtonGroup::idClicked, c.preferencesPanel(), &PreferencesPanel::changeOnOff, choice);
+        else if (auto *box = qobject_cast<QAbstractButton *>(control))
+            ControlWiring::wire(box, &QAbstractButton::clicked, c.preferencesPanel(), &PreferencesPanel::changeOnOff, choice);
+    }
 }
 
 // Buttons and check boxes, and the metronome's stepper and field.  The colour

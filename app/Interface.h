@@ -38,6 +38,7 @@ private:
     void takePanelControls(Controller &c);
     void takeDrawer(Controller &c);
     void takeMatrices(Controller &c);
+    void wireOnOffPreferences(Controller &c);
     void wireButtons(Controller &c);
     void wirePopUps(Controller &c);
     void wireMenuItems(Controller &c);

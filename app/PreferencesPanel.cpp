@@ -114,26 +114,14 @@ void PreferencesPanel::selectSoundTab()
     setPrefs();
 }
 
-// ---- options that set a flag ---------------------------------------------------------
+// ---- the on/off preferences -----------------------------------------------------------
 
-void PreferencesPanel::changeFontType(bool on) { settingsChanges.set(Setting::mixedStringFont, on); }
-
-void PreferencesPanel::changeStringChange(bool on) { settingsChanges.set(Setting::scrolling, on); }
-
-void PreferencesPanel::changeScrollingDirection(bool on) { settingsChanges.set(Setting::scrollingHorizontally, on); }
-
-void PreferencesPanel::changeResmart(bool on) { settingsChanges.set(Setting::resmart, on); }
-
-void PreferencesPanel::changeCheckAtStartup(bool on)
-{
-    settingsChanges.set(Setting::checkAtStartup, on);   // written to the store at once
-    views.preferences->showOption(PreferencesView::Option::CheckAtStartup, on);
-}
+void PreferencesPanel::changeOnOff(PreferencesView::OnOffChoice choice) { settingsChanges.set(choice.setting, choice.on); }
 
 void PreferencesPanel::changeFitFont()
 {
     refitPending_ = true;
-    settingsChanges.set(Setting::fitFont, views.preferences->isOn(PreferencesView::Option::FitFont));
+    settingsChanges.set(Setting::fitFont, views.preferences->isOn(Setting::fitFont));
 }
 
 void PreferencesPanel::changeFactor(int tag)
@@ -209,7 +197,6 @@ void PreferencesPanel::changeWindowColor()
     makeColorPanelKey(colours);
 
     settingsChanges.set(Setting::windowIsTextured, false);
-    views.preferences->showOption(PreferencesView::Option::WindowTextured, false);
 
     views.main->paintWindow(colours->currentColor());
 

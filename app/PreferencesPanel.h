@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include "app/views/PreferencesView.h"
+
 struct Views;
 struct Settings;
 class SettingsChanges;
@@ -26,12 +28,10 @@ public:
     void setPrefs();
     void selectLevelTab();
     void selectSoundTab();
-    // The option matrices, with the option on (its cell 1 chosen) or off.
-    void changeFontType(bool on);
-    void changeStringChange(bool on);
-    void changeScrollingDirection(bool on);
-    void changeResmart(bool on);
-    void changeCheckAtStartup(bool on);    // also stored at once
+    // An on/off preference as the user set it: its setting takes the value
+    // (the update check's is also stored at once).  The texture, the font
+    // fit and the report have handlers of their own.
+    void changeOnOff(PreferencesView::OnOffChoice choice);
     void changeFitFont();                  // as the check box shows it
     void changeFactor(int tag);            // the tag of the factor chosen
     void changeRepeatText();

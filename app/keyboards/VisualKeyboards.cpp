@@ -336,14 +336,11 @@ void VisualKeyboards::rebuildLayoutMap()
     const LayoutMap::ScriptControls locks = keyboardLayout_.map().applyScriptSettings(scrollingHorizontally, mixedStringFont);
     settingsChanges_.set(Setting::scrollingHorizontally, scrollingHorizontally);
     settingsChanges_.set(Setting::mixedStringFont, mixedStringFont);
-    using Option = PreferencesView::Option;
+    // The preferences panel shows the values as they are set; a value the
+    // script decides cannot be chosen.
     PreferencesView &preferences = *views_.preferences;
-    preferences.setOptionEnabled(Option::ScrollingDirection, locks.scrollingDirectionEnabled);
-    if (!locks.scrollingDirectionEnabled)
-        preferences.showOption(Option::ScrollingDirection, settings_.scrollingHorizontally);
-    preferences.setOptionEnabled(Option::MixedStringFont, locks.mixedStringFontEnabled);
-    if (!locks.mixedStringFontEnabled)
-        preferences.showOption(Option::MixedStringFont, settings_.mixedStringFont);
+    preferences.setOptionEnabled(Setting::scrollingHorizontally, locks.scrollingDirectionEnabled);
+    preferences.setOptionEnabled(Setting::mixedStringFont, locks.mixedStringFontEnabled);
 }
 
 // ---- the toolbar's Add Language/Layout -----------------------------------------------------

@@ -119,13 +119,6 @@ void SessionRecord::showRunLogName()
         views_.preferences->showRunLogName(settings_.runLogName);
 }
 
-void SessionRecord::showReportSettings()
-{
-    if (views_.preferences && !reportOn())
-        views_.preferences->showOption(PreferencesView::Option::CreateReport, false);
-    showRunLogName();
-}
-
 void SessionRecord::customizeRunLogName(RunLogItem item)
 {
     switch (item) {

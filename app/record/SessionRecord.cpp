@@ -32,7 +32,7 @@ SessionRecord::SessionRecord(const Parts &parts)
 {
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
     contentHeader_.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
-    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, &settingsChanges_, [this] { showReportSettings(); });
+    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, &settingsChanges_, [this] { showRunLogName(); });
 }
 
 bool SessionRecord::reportOn() const { return settings_.createReport; }
@@ -63,7 +63,7 @@ void SessionRecord::changeReport()
     // The checkbox tells, whoever asks.
     if (!views_.preferences)
         return;
-    const bool ticked = views_.preferences->isOn(PreferencesView::Option::CreateReport);
+    const bool ticked = views_.preferences->isOn(Setting::createReport);
     if (ticked && !settings_.createReport) {
         settingsChanges_.set(Setting::createReport, true);
         startSessionLog();

@@ -144,9 +144,6 @@ public:
     // ---- the run-log file ----------------------------------------------------------------
     // The run-log pop-up's path item (tag 0) shows runLogName and is selected.
     void showRunLogName();
-    // The report settings in the preferences: the report switch unticked while
-    // the report is off, and the run-log pop-up's path (showRunLogName).
-    void showReportSettings();
     // The run-log pop-up's items, numbered as their tags: the path, the
     // separator line, the command that chooses another path.
     enum class RunLogItem { Path = 0, Separator = 1, ChooseAnother = 2 };

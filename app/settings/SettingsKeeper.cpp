@@ -69,7 +69,7 @@ void SettingsKeeper::loadSettings()
 
     // Whether this version's agreement was accepted, as the settings tell it
     // before anything of this run is written.
-    lifecycle.takeAcceptedVersion(settingsStore_->storedValue(QStringLiteral("VersionNumber")).toString());
+    lifecycle.takeAcceptedVersion(settingsStore_->storedValue(QLatin1String(Setting::versionNumber.key)).toString());
 
     crashCheck();
 
@@ -99,14 +99,14 @@ void SettingsKeeper::crashCheck()
     if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
         // The flag must reach the disk now: one that did not would turn the
         // next ordinary start into a recovery.
-        store.setBool(QStringLiteral("ForcedQuit"), true);
+        store.setBool(QLatin1String(Setting::forcedQuit.key), true);
         syncSettings();
         return;
     }
     // The last run did not end in an orderly quit.
     lifecycle.noteForcedQuit();
     writeFactorySettings();
-    store.removeObject(QStringLiteral("TheInitialDate"));
+    store.removeObject(QLatin1String(Setting::initialDate.key));
     later.sessionRecord().keepHistoryAside();
     syncSettings();
 }
@@ -124,8 +124,8 @@ Settings SettingsKeeper::factorySettingsToWrite() const
 void SettingsKeeper::writeFactorySettings()
 {
     QStringList keys = Settings::keys();
-    keys.removeAll(QStringLiteral("LayoutNumber"));
-    keys.removeAll(QStringLiteral("ForcedQuit"));
+    keys.removeAll(QLatin1String(Setting::layoutNumber.key));
+    keys.removeAll(QLatin1String(Setting::forcedQuit.key));
     factorySettingsToWrite().write(*settingsStore(), keys);
 }
 
@@ -165,9 +165,9 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
     Settings factory = factorySettingsToWrite();
     factory.initialDate = settings().initialDate;
     QStringList keys = Settings::keys();
-    keys.removeAll(QStringLiteral("ForcedQuit"));
+    keys.removeAll(QLatin1String(Setting::forcedQuit.key));
     if (!settings().initialDate.isValid())
-        keys.removeAll(QStringLiteral("TheInitialDate"));
+        keys.removeAll(QLatin1String(Setting::initialDate.key));
     factory.write(*settingsStore(), keys);
     later.sessionRecord().keepHistoryAside();
 }

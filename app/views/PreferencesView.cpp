@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <cstring>
+
 namespace {
 
 ColorWell *wellOf(const Ui::PreferencesPanel &form, PreferencesView::Well well)
@@ -42,53 +44,68 @@ void PreferencesView::hide() { panel->hide(); }
 
 void PreferencesView::selectTab(Tab tab) { form->theTabView->setCurrentIndex(int(tab)); }
 
-// ---- options --------------------------------------------------------------------------
+// ---- the on/off preferences --------------------------------------------------------------
 
-QButtonGroup *PreferencesView::matrix(Option option) const
+const QList<PreferencesView::OnOff> &PreferencesView::onOffPreferences()
 {
-    switch (option) {
-    case Option::MixedStringFont: return form->theMixedStringFont;
-    case Option::StringChange: return form->stringChange;
-    case Option::ScrollingDirection: return form->scrollingDirection;
-    case Option::Resmart: return form->resmarting;
-    case Option::CheckAtStartup: return form->checkAtStartup;
-    case Option::DrawerClose: return form->drawerClose;
-    case Option::DrawerDown: return form->drawerDown;
-    default: return nullptr;
-    }
+    static const QList<OnOff> rows{
+        {Setting::checkAtStartup, "checkAtStartup"},
+        {Setting::windowIsTextured, "windowIsTextured"},
+        {Setting::mixedStringFont, "theMixedStringFont"},
+        {Setting::fitFont, "fitFont"},
+        {Setting::scrolling, "stringChange"},
+        {Setting::scrollingHorizontally, "scrollingDirection"},
+        {Setting::resmart, "resmarting"},
+        {Setting::drawerDown, "drawerDown"},
+        {Setting::drawerClose, "drawerClose"},
+        {Setting::createReport, "reportCreate"},
+    };
+    return rows;
 }
 
-QAbstractButton *PreferencesView::checkBox(Option option) const
+namespace {
+
+const PreferencesView::OnOff *onOffRow(const char *key)
 {
-    switch (option) {
-    case Option::FitFont: return form->fitFont;
-    case Option::WindowTextured: return form->windowIsTextured;
-    case Option::CreateReport: return form->reportCreate;
-    default: return nullptr;
-    }
+    for (const PreferencesView::OnOff &row : PreferencesView::onOffPreferences())
+        if (std::strcmp(row.setting.key, key) == 0)
+            return &row;
+    return nullptr;
 }
 
-bool PreferencesView::isOn(Option option) const
+}
+
+QObject *PreferencesView::control(const SettingsField<bool> &setting) const
 {
-    if (QButtonGroup *m = matrix(option))
+    const OnOff *row = onOffRow(setting.key);
+    return row ? panel->findChild<QObject *>(QLatin1String(row->control)) : nullptr;
+}
+
+bool PreferencesView::isOn(const SettingsField<bool> &setting) const
+{
+    QObject *c = control(setting);
+    if (auto *m = qobject_cast<QButtonGroup *>(c))
         return Matrix::selectedTag(m) == 1;
-    return checkBox(option)->isChecked();
+    auto *box = qobject_cast<QAbstractButton *>(c);
+    return box && box->isChecked();
 }
 
-void PreferencesView::showOption(Option option, bool on)
+void PreferencesView::showOption(const SettingsField<bool> &setting, bool on)
 {
-    if (QButtonGroup *m = matrix(option))
+    QObject *c = control(setting);
+    if (auto *m = qobject_cast<QButtonGroup *>(c))
         Matrix::selectCellWithTag(m, on ? 1 : 0);
-    else
-        checkBox(option)->setChecked(on);
+    else if (auto *box = qobject_cast<QAbstractButton *>(c))
+        box->setChecked(on);
 }
 
-void PreferencesView::setOptionEnabled(Option option, bool enabled)
+void PreferencesView::setOptionEnabled(const SettingsField<bool> &setting, bool enabled)
 {
-    if (QButtonGroup *m = matrix(option))
+    QObject *c = control(setting);
+    if (auto *m = qobject_cast<QButtonGroup *>(c))
         Matrix::setEnabled(m, enabled);
-    else
-        checkBox(option)->setEnabled(enabled);
+    else if (auto *box = qobject_cast<QAbstractButton *>(c))
+        box->setEnabled(enabled);
 }
 
 // ---- colours --------------------------------------------------------------------------
@@ -193,7 +210,9 @@ void PreferencesView::followSettings(const SettingsChanges &changes)
 {
     connect(&changes, &SettingsChanges::changed, this, [this, &changes](const QString &key) {
         const Settings &settings = changes.settings();
-        if (key == QLatin1String(Setting::backgroundColor.key))
+        if (const OnOff *row = onOffRow(key.toLatin1().constData()))
+            showOption(row->setting, settings.*row->setting.member);
+        else if (key == QLatin1String(Setting::backgroundColor.key))
             showColour(Well::Screen, settings.backgroundColor);
         else if (key == QLatin1String(Setting::windowColor.key))
             showColour(Well::Window, settings.windowColor);
@@ -203,17 +222,12 @@ void PreferencesView::followSettings(const SettingsChanges &changes)
     connect(&changes, &SettingsChanges::reloaded, this, [this, &changes] { showLoadedSettings(changes.settings()); });
 }
 
-// The form's options start as the factory values have them but for
-// the few the load sets either way.
 void PreferencesView::showLoadedSettings(const Settings &settings)
 {
+    for (const OnOff &row : onOffPreferences())
+        showOption(row.setting, settings.*row.setting.member);
     showColour(Well::Screen, settings.backgroundColor);
-    if (!settings.mixedStringFont)
-        showOption(Option::MixedStringFont, false);
-    if (settings.fitFont)
-        showOption(Option::FitFont, true);
     showColour(Well::Window, settings.windowColor);
-    showOption(Option::WindowTextured, settings.windowIsTextured);
     showColour(Well::Terminator, settings.terminatorColor);
     showStepperIncrement(settings.stepperIncrement);
     showRule(2, settings.rule2);
@@ -221,14 +235,4 @@ void PreferencesView::showLoadedSettings(const Settings &settings)
     showRule(3, settings.rule3);
     showFactor(settings.factor);
     showRule(5, settings.rule5);
-    if (!settings.drawerClose)
-        showOption(Option::DrawerClose, false);
-    if (!settings.drawerDown)
-        showOption(Option::DrawerDown, false);
-    showOption(Option::StringChange, settings.scrolling);
-    showOption(Option::ScrollingDirection, settings.scrollingHorizontally);
-    if (!settings.checkAtStartup)
-        showOption(Option::CheckAtStartup, false);
-    if (!settings.resmart)
-        showOption(Option::Resmart, false);
 }

@@ -5,6 +5,7 @@
 // has picked in the controls that no handler takes the value from.
 
 #include "exercises/LevelModel.h"
+#include "settings/Settings.h"
 #include <memory>
 
 #include <QColor>
@@ -20,7 +21,6 @@ class QDialog;
 namespace Ui { class PreferencesPanel; }
 class QWidget;
 class SettingsChanges;
-struct Settings;
 
 class PreferencesView : public QObject {
     Q_OBJECT
@@ -39,15 +39,26 @@ public:
     enum class Tab { First = 0, Level = 2, Sound = 5 };
     void selectTab(Tab tab);
 
-    // The on/off options: the radio matrices (cell 1 on, cell 0 off) and the
-    // check boxes.
-    enum class Option {
-        MixedStringFont, StringChange, ScrollingDirection, Resmart, CheckAtStartup, DrawerClose, DrawerDown,
-        FitFont, WindowTextured, CreateReport
+    // The on/off preferences: each is a bool setting shown in one control of
+    // the form, a check box or a matrix of two cells (tag 1 on, tag 0 off).
+    // The panel shows each as the settings hold it, at the load and at every
+    // change; a click on one is the user's choice (onOffChoice).
+    struct OnOff {
+        SettingsField<bool> setting;
+        const char *control;   // the check box's or the matrix's object name in the form
     };
-    bool isOn(Option option) const;
-    void showOption(Option option, bool on);
-    void setOptionEnabled(Option option, bool enabled);
+    static const QList<OnOff> &onOffPreferences();
+    // A choice made in an on/off preference's control.
+    struct OnOffChoice {
+        SettingsField<bool> setting;
+        bool on;
+    };
+    // The control of an on/off preference (a QAbstractButton or a QButtonGroup).
+    QObject *control(const SettingsField<bool> &setting) const;
+    bool isOn(const SettingsField<bool> &setting) const;
+    OnOffChoice onOffChoice(const SettingsField<bool> &setting) const { return {setting, isOn(setting)}; }
+    void showOption(const SettingsField<bool> &setting, bool on);
+    void setOptionEnabled(const SettingsField<bool> &setting, bool enabled);
 
     // The colour wells.
     enum class Well { None, Window, Screen, Terminator };
@@ -90,7 +101,8 @@ public:
     void reselectRunLogPath();
 
     // From now on the panel shows the settings as they are loaded (colours,
-    // options, rules, factor, step size) and the colours as they change.
+    // on/off preferences, rules, factor, step size) and the colours and the
+    // on/off preferences as they change.
     void followSettings(const SettingsChanges &changes);
 
 signals:
@@ -103,8 +115,6 @@ private:
     void showLoadedSettings(const Settings &settings);
     friend class Interface;   // wires the controls to their handlers
     const Ui::PreferencesPanel &ui() const { return *form; }
-    QButtonGroup *matrix(Option option) const;
-    QAbstractButton *checkBox(Option option) const;
     QComboBox *rule(int rule) const;
 
     const std::unique_ptr<Ui::PreferencesPanel> form;

@@ -192,10 +192,6 @@ void WindowAndDrawer::drawerDidClose()
 // ---- the drawer preferences ------------------------------------------------------
 
 // Neither moves the drawer.
-void WindowAndDrawer::changeDrawerClose(bool close) { settingsChanges.set(Setting::drawerClose, close); }
-
-void WindowAndDrawer::changeDrawerOpen(bool down) { settingsChanges.set(Setting::drawerDown, down); }
-
 // ---- the application's activation, hiding and reopening --------------------------
 
 namespace {

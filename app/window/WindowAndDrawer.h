@@ -52,11 +52,6 @@ public:
     void drawerDidOpen();
     void drawerDidClose();
 
-    // The two drawer preferences as their radio matrices show them: the
-    // drawer closes at the customise mode's entry, it is open at the start.
-    void changeDrawerClose(bool close);
-    void changeDrawerOpen(bool down);
-
     // The application's activation (Application calls these), its hiding and
     // its return (the main window minimised and restored), and a reopen (a
     // second start of the program).

@@ -107,14 +107,19 @@ QVariantList stringArray(const QStringList &strings)
 const QStringList &Settings::keys()
 {
     static const QStringList keys{
-        "BackgroundColor", "StepperIncrement", "CreateReport", "DrawerOpen", "FontForText", "KeyboardType",
-        "LayoutNumber", "LocalSoundOn", "MetronomeFrequence", "TheMixedStringFont", "Scrolling", "ShowBackground",
-        "SoundBegin", "SoundEnd", "SoundOff", "SoundOn", "SoundRight", "SoundWrong", "StringTerminator",
-        "repeatText", "TypingPriority", "VersionNumber", "WindowColor", "WindowIsTextured", "SoundMetronome",
-        "SoundSmile", "AlertSuppress", "SoundFiles", "SUCheckAtStartup", "TheInitialDate", "TheLevel",
-        "CurrentLevels", "MistakeMax", "IncMin", "RunLogName", "DrawerClose", "DrawerDown",
-        "ScrollingHorizontally", "MemoRTF", "MemoPos", "ResetToolbar", "Resmart", "Rule_3", "FitFont", "Factor",
-        "Rule_4", "Rule_5", "ForcedQuit", "CountDown", "theCyanColor"};
+        Setting::backgroundColor.key, Setting::stepperIncrement.key, Setting::createReport.key,
+        Setting::drawerOpen.key, Setting::font.key, Setting::keyboardType.key, Setting::layoutNumber.key,
+        Setting::localSoundOn.key, Setting::metronomeFrequency.key, Setting::mixedStringFont.key,
+        Setting::scrolling.key, Setting::showBackground.key, "SoundBegin", "SoundEnd", "SoundOff", "SoundOn",
+        "SoundRight", "SoundWrong", Setting::stringTerminator.key, Setting::repeatText.key,
+        Setting::typingPriority.key, Setting::versionNumber.key, Setting::windowColor.key,
+        Setting::windowIsTextured.key, "SoundMetronome", "SoundSmile", Setting::alertSuppress.key,
+        Setting::soundFiles.key, Setting::checkAtStartup.key, Setting::initialDate.key, Setting::level.key,
+        Setting::currentLevels.key, Setting::rule2.key, Setting::rule1.key, Setting::runLogName.key,
+        Setting::drawerClose.key, Setting::drawerDown.key, Setting::scrollingHorizontally.key,
+        Setting::memoRTF.key, Setting::memoPos.key, Setting::resetToolbar.key, Setting::resmart.key,
+        Setting::rule3.key, Setting::fitFont.key, Setting::factor.key, Setting::rule4.key, Setting::rule5.key,
+        Setting::forcedQuit.key, Setting::countDown.key, Setting::terminatorColor.key};
     return keys;
 }
 
@@ -176,68 +181,68 @@ Settings Settings::load(const SettingsSource &source, const Settings &factory, Q
     Settings s = factory;
     // The keys are read in the order of the file, so that the repairs are
     // reported in that order too.
-    s.backgroundColor = r.color("BackgroundColor");
-    s.stepperIncrement = int16_t(r.integerIn("StepperIncrement", 1, stepperIncrementChoices));
-    s.createReport = r.flag("CreateReport");
-    s.drawerOpen = r.flag("DrawerOpen");
-    s.font = r.font("FontForText");
-    s.keyboardType = uint32_t(r.integerIn("KeyboardType", 0, UINT32_MAX));
+    s.backgroundColor = r.color(Setting::backgroundColor.key);
+    s.stepperIncrement = int16_t(r.integerIn(Setting::stepperIncrement.key, 1, stepperIncrementChoices));
+    s.createReport = r.flag(Setting::createReport.key);
+    s.drawerOpen = r.flag(Setting::drawerOpen.key);
+    s.font = r.font(Setting::font.key);
+    s.keyboardType = uint32_t(r.integerIn(Setting::keyboardType.key, 0, UINT32_MAX));
     // The layout number is only kept for the versions before: its range is
     // checked, but a stray value is no damage worth a report.
     {
-        const qint64 n = toInteger(r.object("LayoutNumber"));
+        const qint64 n = toInteger(r.object(Setting::layoutNumber.key));
         s.layoutNumber = n >= INT32_MIN && n <= INT32_MAX ? int32_t(n) : factory.layoutNumber;
     }
-    s.localSoundOn = r.flag("LocalSoundOn");
-    s.metronomeFrequency = int32_t(r.integerIn("MetronomeFrequence", 0, 300));
-    s.mixedStringFont = r.flag("TheMixedStringFont");
-    s.scrolling = r.flag("Scrolling");
-    s.showBackground = r.flag("ShowBackground");
+    s.localSoundOn = r.flag(Setting::localSoundOn.key);
+    s.metronomeFrequency = int32_t(r.integerIn(Setting::metronomeFrequency.key, 0, 300));
+    s.mixedStringFont = r.flag(Setting::mixedStringFont.key);
+    s.scrolling = r.flag(Setting::scrolling.key);
+    s.showBackground = r.flag(Setting::showBackground.key);
     // A sound pop-up offers its named sounds and the custom sound.
     const int lastSound = soundChoices() - 1;
     for (SoundSlot slot : {SoundSlot::Begin, SoundSlot::End, SoundSlot::Off, SoundSlot::On, SoundSlot::Right, SoundSlot::Wrong})
         s.sound(slot) = int32_t(r.integerIn(soundKeys()[size_t(slot)], 0, lastSound));
-    s.stringTerminator = uint32_t(r.integerIn("StringTerminator", 0, 2));
-    s.repeatText = r.flag("repeatText");
-    s.typingPriority = int32_t(r.integerIn("TypingPriority", 0, 2));
-    s.versionNumber = r.text("VersionNumber");
-    s.windowColor = r.color("WindowColor");
-    s.windowIsTextured = r.flag("WindowIsTextured");
+    s.stringTerminator = uint32_t(r.integerIn(Setting::stringTerminator.key, 0, 2));
+    s.repeatText = r.flag(Setting::repeatText.key);
+    s.typingPriority = int32_t(r.integerIn(Setting::typingPriority.key, 0, 2));
+    s.versionNumber = r.text(Setting::versionNumber.key);
+    s.windowColor = r.color(Setting::windowColor.key);
+    s.windowIsTextured = r.flag(Setting::windowIsTextured.key);
     for (SoundSlot slot : {SoundSlot::Metronome, SoundSlot::Smile})
         s.sound(slot) = int32_t(r.integerIn(soundKeys()[size_t(slot)], 0, lastSound));
-    s.alertSuppress = r.flag("AlertSuppress");
-    s.soundFiles = r.soundFiles("SoundFiles");
-    s.checkAtStartup = r.flag("SUCheckAtStartup");
-    const QString dateText = r.text("TheInitialDate");
+    s.alertSuppress = r.flag(Setting::alertSuppress.key);
+    s.soundFiles = r.soundFiles(Setting::soundFiles.key);
+    s.checkAtStartup = r.flag(Setting::checkAtStartup.key);
+    const QString dateText = r.text(Setting::initialDate.key);
     s.initialDate = dateText.isEmpty() ? QDateTime::currentDateTime() : parseDateText(dateText);
-    s.level = int32_t(r.integerIn("TheLevel", 0, TrainingLevels::levelCount - 1));
-    if (takeStoredLevels(toArray(r.object("CurrentLevels")), s.currentLevels))
-        r.repaired("CurrentLevels");
-    s.rule2 = r.tagIn("MistakeMax", rule2Tags());
-    s.rule1 = r.tagIn("IncMin", rule1Tags());
+    s.level = int32_t(r.integerIn(Setting::level.key, 0, TrainingLevels::levelCount - 1));
+    if (takeStoredLevels(toArray(r.object(Setting::currentLevels.key)), s.currentLevels))
+        r.repaired(Setting::currentLevels.key);
+    s.rule2 = r.tagIn(Setting::rule2.key, rule2Tags());
+    s.rule1 = r.tagIn(Setting::rule1.key, rule1Tags());
     // An empty or relative stored path keeps the default path.
-    const QString storedRunLogName = r.text("RunLogName");
+    const QString storedRunLogName = r.text(Setting::runLogName.key);
     if (isUsableRunLogPath(storedRunLogName))
         s.runLogName = normalisedRunLogPath(storedRunLogName);
     else
-        r.repaired("RunLogName");
-    s.drawerClose = r.flag("DrawerClose");
-    s.drawerDown = r.flag("DrawerDown");
-    s.scrollingHorizontally = r.flag("ScrollingHorizontally");
-    s.memoRTF = r.text("MemoRTF");
-    s.memoPos = int32_t(r.integerIn("MemoPos", 0, INT32_MAX));
-    s.resetToolbar = r.flag("ResetToolbar");
-    s.resmart = r.flag("Resmart");
-    s.rule3 = r.tagIn("Rule_3", rule3Tags());
-    s.fitFont = r.flag("FitFont");
+        r.repaired(Setting::runLogName.key);
+    s.drawerClose = r.flag(Setting::drawerClose.key);
+    s.drawerDown = r.flag(Setting::drawerDown.key);
+    s.scrollingHorizontally = r.flag(Setting::scrollingHorizontally.key);
+    s.memoRTF = r.text(Setting::memoRTF.key);
+    s.memoPos = int32_t(r.integerIn(Setting::memoPos.key, 0, INT32_MAX));
+    s.resetToolbar = r.flag(Setting::resetToolbar.key);
+    s.resmart = r.flag(Setting::resmart.key);
+    s.rule3 = r.tagIn(Setting::rule3.key, rule3Tags());
+    s.fitFont = r.flag(Setting::fitFont.key);
     // A factor above 2 is taken as 2.
-    s.factor = std::min(int32_t(r.integerIn("Factor", 0, INT32_MAX)), int32_t(2));
+    s.factor = std::min(int32_t(r.integerIn(Setting::factor.key, 0, INT32_MAX)), int32_t(2));
     // Rule 4 may not lie below rule 1: it rises to the smallest value allowed.
-    s.rule4 = LevelModel::applyRuleFourConstraint(s.rule1, r.tagIn("Rule_4", rule4Tags()), rule4Tags(), {}).theRule_4;
-    s.rule5 = r.tagIn("Rule_5", rule5Tags());
-    s.forcedQuit = r.flag("ForcedQuit");
-    s.countDown = int32_t(r.integerIn("CountDown", INT32_MIN, INT32_MAX));
-    s.terminatorColor = r.color("theCyanColor");
+    s.rule4 = LevelModel::applyRuleFourConstraint(s.rule1, r.tagIn(Setting::rule4.key, rule4Tags()), rule4Tags(), {}).theRule_4;
+    s.rule5 = r.tagIn(Setting::rule5.key, rule5Tags());
+    s.forcedQuit = r.flag(Setting::forcedQuit.key);
+    s.countDown = int32_t(r.integerIn(Setting::countDown.key, INT32_MIN, INT32_MAX));
+    s.terminatorColor = r.color(Setting::terminatorColor.key);
     return s;
 }
 
@@ -256,58 +261,58 @@ QVariantList Settings::levelsAsSetting(const Levels &levels)
 QVariant Settings::value(const QString &key) const
 {
     static const QHash<QString, std::function<QVariant(const Settings &)>> fields{
-        {"BackgroundColor", [](const Settings &s) { return QVariant(Colors::toVariant(s.backgroundColor)); }},
-        {"StepperIncrement", [](const Settings &s) { return QVariant(qint64(s.stepperIncrement)); }},
-        {"CreateReport", [](const Settings &s) { return QVariant(s.createReport); }},
-        {"DrawerOpen", [](const Settings &s) { return QVariant(s.drawerOpen); }},
-        {"FontForText", [](const Settings &s) { return QVariant(s.font.toVariant()); }},
-        {"KeyboardType", [](const Settings &s) { return QVariant(qint64(s.keyboardType)); }},
-        {"LayoutNumber", [](const Settings &s) { return QVariant(qint64(s.layoutNumber)); }},
-        {"LocalSoundOn", [](const Settings &s) { return QVariant(s.localSoundOn); }},
-        {"MetronomeFrequence", [](const Settings &s) { return QVariant(qint64(s.metronomeFrequency)); }},
-        {"TheMixedStringFont", [](const Settings &s) { return QVariant(s.mixedStringFont); }},
-        {"Scrolling", [](const Settings &s) { return QVariant(s.scrolling); }},
-        {"ShowBackground", [](const Settings &s) { return QVariant(s.showBackground); }},
+        {Setting::backgroundColor.key, [](const Settings &s) { return QVariant(Colors::toVariant(s.backgroundColor)); }},
+        {Setting::stepperIncrement.key, [](const Settings &s) { return QVariant(qint64(s.stepperIncrement)); }},
+        {Setting::createReport.key, [](const Settings &s) { return QVariant(s.createReport); }},
+        {Setting::drawerOpen.key, [](const Settings &s) { return QVariant(s.drawerOpen); }},
+        {Setting::font.key, [](const Settings &s) { return QVariant(s.font.toVariant()); }},
+        {Setting::keyboardType.key, [](const Settings &s) { return QVariant(qint64(s.keyboardType)); }},
+        {Setting::layoutNumber.key, [](const Settings &s) { return QVariant(qint64(s.layoutNumber)); }},
+        {Setting::localSoundOn.key, [](const Settings &s) { return QVariant(s.localSoundOn); }},
+        {Setting::metronomeFrequency.key, [](const Settings &s) { return QVariant(qint64(s.metronomeFrequency)); }},
+        {Setting::mixedStringFont.key, [](const Settings &s) { return QVariant(s.mixedStringFont); }},
+        {Setting::scrolling.key, [](const Settings &s) { return QVariant(s.scrolling); }},
+        {Setting::showBackground.key, [](const Settings &s) { return QVariant(s.showBackground); }},
         {"SoundBegin", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Begin))); }},
         {"SoundEnd", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::End))); }},
         {"SoundOff", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Off))); }},
         {"SoundOn", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::On))); }},
         {"SoundRight", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Right))); }},
         {"SoundWrong", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Wrong))); }},
-        {"StringTerminator", [](const Settings &s) { return QVariant(qint64(s.stringTerminator)); }},
-        {"repeatText", [](const Settings &s) { return QVariant(s.repeatText); }},
-        {"TypingPriority", [](const Settings &s) { return QVariant(qint64(s.typingPriority)); }},
-        {"VersionNumber", [](const Settings &s) { return QVariant(s.versionNumber); }},
-        {"WindowColor", [](const Settings &s) { return QVariant(Colors::toVariant(s.windowColor)); }},
-        {"WindowIsTextured", [](const Settings &s) { return QVariant(s.windowIsTextured); }},
+        {Setting::stringTerminator.key, [](const Settings &s) { return QVariant(qint64(s.stringTerminator)); }},
+        {Setting::repeatText.key, [](const Settings &s) { return QVariant(s.repeatText); }},
+        {Setting::typingPriority.key, [](const Settings &s) { return QVariant(qint64(s.typingPriority)); }},
+        {Setting::versionNumber.key, [](const Settings &s) { return QVariant(s.versionNumber); }},
+        {Setting::windowColor.key, [](const Settings &s) { return QVariant(Colors::toVariant(s.windowColor)); }},
+        {Setting::windowIsTextured.key, [](const Settings &s) { return QVariant(s.windowIsTextured); }},
         {"SoundMetronome", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Metronome))); }},
         {"SoundSmile", [](const Settings &s) { return QVariant(qint64(s.sound(SoundSlot::Smile))); }},
-        {"AlertSuppress", [](const Settings &s) { return QVariant(s.alertSuppress); }},
-        {"SoundFiles", [](const Settings &s) { return QVariant(stringArray(s.soundFiles)); }},
-        {"SUCheckAtStartup", [](const Settings &s) { return QVariant(s.checkAtStartup); }},
-        {"TheInitialDate", [](const Settings &s) {
+        {Setting::alertSuppress.key, [](const Settings &s) { return QVariant(s.alertSuppress); }},
+        {Setting::soundFiles.key, [](const Settings &s) { return QVariant(stringArray(s.soundFiles)); }},
+        {Setting::checkAtStartup.key, [](const Settings &s) { return QVariant(s.checkAtStartup); }},
+        {Setting::initialDate.key, [](const Settings &s) {
              return QVariant(s.initialDate.isValid() ? dateText(s.initialDate) : QString());
          }},
-        {"TheLevel", [](const Settings &s) { return QVariant(qint64(s.level)); }},
-        {"CurrentLevels", [](const Settings &s) { return QVariant(levelsAsSetting(s.currentLevels)); }},
-        {"MistakeMax", [](const Settings &s) { return QVariant(qint64(s.rule2)); }},
-        {"IncMin", [](const Settings &s) { return QVariant(qint64(s.rule1)); }},
-        {"RunLogName", [](const Settings &s) { return QVariant(s.runLogName); }},
-        {"DrawerClose", [](const Settings &s) { return QVariant(s.drawerClose); }},
-        {"DrawerDown", [](const Settings &s) { return QVariant(s.drawerDown); }},
-        {"ScrollingHorizontally", [](const Settings &s) { return QVariant(s.scrollingHorizontally); }},
-        {"MemoRTF", [](const Settings &s) { return QVariant(s.memoRTF); }},
-        {"MemoPos", [](const Settings &s) { return QVariant(qint64(s.memoPos)); }},
-        {"ResetToolbar", [](const Settings &s) { return QVariant(s.resetToolbar); }},
-        {"Resmart", [](const Settings &s) { return QVariant(s.resmart); }},
-        {"Rule_3", [](const Settings &s) { return QVariant(qint64(s.rule3)); }},
-        {"FitFont", [](const Settings &s) { return QVariant(s.fitFont); }},
-        {"Factor", [](const Settings &s) { return QVariant(qint64(s.factor)); }},
-        {"Rule_4", [](const Settings &s) { return QVariant(qint64(s.rule4)); }},
-        {"Rule_5", [](const Settings &s) { return QVariant(qint64(s.rule5)); }},
-        {"ForcedQuit", [](const Settings &s) { return QVariant(s.forcedQuit); }},
-        {"CountDown", [](const Settings &s) { return QVariant(qint64(s.countDown)); }},
-        {"theCyanColor", [](const Settings &s) { return QVariant(Colors::toVariant(s.terminatorColor)); }},
+        {Setting::level.key, [](const Settings &s) { return QVariant(qint64(s.level)); }},
+        {Setting::currentLevels.key, [](const Settings &s) { return QVariant(levelsAsSetting(s.currentLevels)); }},
+        {Setting::rule2.key, [](const Settings &s) { return QVariant(qint64(s.rule2)); }},
+        {Setting::rule1.key, [](const Settings &s) { return QVariant(qint64(s.rule1)); }},
+        {Setting::runLogName.key, [](const Settings &s) { return QVariant(s.runLogName); }},
+        {Setting::drawerClose.key, [](const Settings &s) { return QVariant(s.drawerClose); }},
+        {Setting::drawerDown.key, [](const Settings &s) { return QVariant(s.drawerDown); }},
+        {Setting::scrollingHorizontally.key, [](const Settings &s) { return QVariant(s.scrollingHorizontally); }},
+        {Setting::memoRTF.key, [](const Settings &s) { return QVariant(s.memoRTF); }},
+        {Setting::memoPos.key, [](const Settings &s) { return QVariant(qint64(s.memoPos)); }},
+        {Setting::resetToolbar.key, [](const Settings &s) { return QVariant(s.resetToolbar); }},
+        {Setting::resmart.key, [](const Settings &s) { return QVariant(s.resmart); }},
+        {Setting::rule3.key, [](const Settings &s) { return QVariant(qint64(s.rule3)); }},
+        {Setting::fitFont.key, [](const Settings &s) { return QVariant(s.fitFont); }},
+        {Setting::factor.key, [](const Settings &s) { return QVariant(qint64(s.factor)); }},
+        {Setting::rule4.key, [](const Settings &s) { return QVariant(qint64(s.rule4)); }},
+        {Setting::rule5.key, [](const Settings &s) { return QVariant(qint64(s.rule5)); }},
+        {Setting::forcedQuit.key, [](const Settings &s) { return QVariant(s.forcedQuit); }},
+        {Setting::countDown.key, [](const Settings &s) { return QVariant(qint64(s.countDown)); }},
+        {Setting::terminatorColor.key, [](const Settings &s) { return QVariant(Colors::toVariant(s.terminatorColor)); }},
     };
     const auto field = fields.constFind(key);
     return field == fields.constEnd() ? QVariant() : (*field)(*this);
@@ -330,11 +335,11 @@ void Settings::write(SettingsSink &sink, const QStringList &keysToWrite) const
 void Settings::save(SettingsSink &sink) const
 {
     for (const QString &key : keys()) {
-        if (key == QLatin1String("AlertSuppress") || key == QLatin1String("ForcedQuit"))
+        if (key == QLatin1String(Setting::alertSuppress.key) || key == QLatin1String(Setting::forcedQuit.key))
             continue;
-        if (key == QLatin1String("TheInitialDate") && !initialDate.isValid())
+        if (key == QLatin1String(Setting::initialDate.key) && !initialDate.isValid())
             continue;
-        if (key == QLatin1String("FitFont"))
+        if (key == QLatin1String(Setting::fitFont.key))
             sink.setObject(key, qint64(fitFont ? 1 : 0));   // a number, as the save has always written it
         else
             sink.setObject(key, value(key));

@@ -32,56 +32,57 @@ public:
 };
 
 struct Settings {
-    // A default-made Settings holds the values the program starts with before
-    // any load; it has no colours, sound files or run-log path yet, and the
+    // One field per key (the keys are named with the fields, in Setting::
+    // below).  A default-made Settings holds the values the program starts
+    // with before any load; it has no colours, sound files or run-log path yet, and the
     // levels are the caller's.  factory() gives every factory value.
-    QColor backgroundColor;                       // "BackgroundColor"
-    int16_t stepperIncrement = 5;                 // "StepperIncrement"
-    bool createReport = true;                     // "CreateReport"
-    bool drawerOpen = true;                       // "DrawerOpen"
-    FontValue font{Fonts::proportional, 50.1};    // "FontForText"
-    uint32_t keyboardType = 0x414E5349;           // "KeyboardType" ('ANSI')
-    int32_t layoutNumber = 0;                     // "LayoutNumber"
-    bool localSoundOn = true;                     // "LocalSoundOn"
-    int32_t metronomeFrequency = 40;              // "MetronomeFrequence"
-    bool mixedStringFont = true;                  // "TheMixedStringFont"
-    bool scrolling = true;                        // "Scrolling"
-    bool showBackground = true;                   // "ShowBackground"
+    QColor backgroundColor;
+    int16_t stepperIncrement = 5;
+    bool createReport = true;
+    bool drawerOpen = true;
+    FontValue font{Fonts::proportional, 50.1};
+    uint32_t keyboardType = 0x414E5349;           // 'ANSI'
+    int32_t layoutNumber = 0;
+    bool localSoundOn = true;
+    int32_t metronomeFrequency = 40;
+    bool mixedStringFont = true;
+    bool scrolling = true;
+    bool showBackground = true;
     // "SoundMetronome", "SoundSmile", "SoundBegin", "SoundEnd", "SoundRight",
     // "SoundWrong", "SoundOn", "SoundOff": the position chosen in each pop-up.
     std::array<int32_t, soundSlotCount> sounds{0, 14, 13, 7, 15, 2, 11, 9};
     int32_t &sound(SoundSlot slot) { return sounds[size_t(slot)]; }
     int32_t sound(SoundSlot slot) const { return sounds[size_t(slot)]; }
-    uint32_t stringTerminator = 0;                // "StringTerminator": Space, Return, Tab
-    bool repeatText = false;                      // "repeatText"
-    int32_t typingPriority = 1;                   // "TypingPriority"
-    QString versionNumber;                        // "VersionNumber": the version whose agreement was accepted
-    QColor windowColor;                           // "WindowColor"
-    bool windowIsTextured = true;                 // "WindowIsTextured"
-    bool alertSuppress = false;                   // "AlertSuppress"
-    QStringList soundFiles;                       // "SoundFiles": one per slot
-    bool checkAtStartup = true;                   // "SUCheckAtStartup": look for an update at start-up
-    QDateTime initialDate;                        // "TheInitialDate"; invalid when its text cannot be read
-    int32_t level = 4;                            // "TheLevel"
-    Levels currentLevels;                         // "CurrentLevels"
-    int32_t rule1 = 5;                            // "IncMin"
-    int32_t rule2 = 1;                            // "MistakeMax"
-    int32_t rule3 = 3;                            // "Rule_3"
-    int32_t rule4 = 10;                           // "Rule_4"
-    int32_t rule5 = 0;                            // "Rule_5"
-    QString runLogName;                           // "RunLogName"
-    bool drawerClose = false;                     // "DrawerClose"
-    bool drawerDown = true;                       // "DrawerDown"
-    bool scrollingHorizontally = true;            // "ScrollingHorizontally"
-    QString memoRTF;                              // "MemoRTF": the imported text to resume
-    int32_t memoPos = 0;                          // "MemoPos": where in it
-    bool resetToolbar = true;                     // "ResetToolbar": the toolbar is shown
-    bool resmart = true;                          // "Resmart"
-    bool fitFont = true;                          // "FitFont"
-    int32_t factor = 2;                           // "Factor"
-    bool forcedQuit = false;                      // "ForcedQuit": set while the program runs
-    int32_t countDown = 10;                       // "CountDown"
-    QColor terminatorColor;                       // "theCyanColor"
+    uint32_t stringTerminator = 0;                // Space, Return, Tab
+    bool repeatText = false;
+    int32_t typingPriority = 1;
+    QString versionNumber;                        // the version whose agreement was accepted
+    QColor windowColor;
+    bool windowIsTextured = true;
+    bool alertSuppress = false;
+    QStringList soundFiles;                       // one per slot
+    bool checkAtStartup = true;                   // look for an update at start-up
+    QDateTime initialDate;                        // invalid when its text cannot be read
+    int32_t level = 4;
+    Levels currentLevels;
+    int32_t rule1 = 5;
+    int32_t rule2 = 1;
+    int32_t rule3 = 3;
+    int32_t rule4 = 10;
+    int32_t rule5 = 0;
+    QString runLogName;
+    bool drawerClose = false;
+    bool drawerDown = true;
+    bool scrollingHorizontally = true;
+    QString memoRTF;                              // the imported text to resume
+    int32_t memoPos = 0;                          // where in it
+    bool resetToolbar = true;                     // the toolbar is shown
+    bool resmart = true;
+    bool fitFont = true;
+    int32_t factor = 2;
+    bool forcedQuit = false;                      // set while the program runs
+    int32_t countDown = 10;
+    QColor terminatorColor;
 
     // The fifty keys of the settings file, in their order.
     static const QStringList &keys();
@@ -119,3 +120,58 @@ struct Settings {
 
     static QVariantList levelsAsSetting(const Levels &levels);
 };
+
+// A field of the settings and the key it is kept under.
+template <typename T>
+struct SettingsField {
+    T Settings::*member;
+    const char *key;
+};
+
+// The fields of the settings, by their names in Settings, each with the key
+// of the settings file it is kept under: the one place a key is spelled (the
+// sound pop-ups, one array under eight keys, have theirs in soundKeys()).
+namespace Setting {
+inline constexpr SettingsField<QColor> backgroundColor{&Settings::backgroundColor, "BackgroundColor"};
+inline constexpr SettingsField<int16_t> stepperIncrement{&Settings::stepperIncrement, "StepperIncrement"};
+inline constexpr SettingsField<bool> createReport{&Settings::createReport, "CreateReport"};
+inline constexpr SettingsField<bool> drawerOpen{&Settings::drawerOpen, "DrawerOpen"};
+inline constexpr SettingsField<FontValue> font{&Settings::font, "FontForText"};
+inline constexpr SettingsField<uint32_t> keyboardType{&Settings::keyboardType, "KeyboardType"};
+inline constexpr SettingsField<int32_t> layoutNumber{&Settings::layoutNumber, "LayoutNumber"};
+inline constexpr SettingsField<bool> localSoundOn{&Settings::localSoundOn, "LocalSoundOn"};
+inline constexpr SettingsField<int32_t> metronomeFrequency{&Settings::metronomeFrequency, "MetronomeFrequence"};
+inline constexpr SettingsField<bool> mixedStringFont{&Settings::mixedStringFont, "TheMixedStringFont"};
+inline constexpr SettingsField<bool> scrolling{&Settings::scrolling, "Scrolling"};
+inline constexpr SettingsField<bool> showBackground{&Settings::showBackground, "ShowBackground"};
+inline constexpr SettingsField<uint32_t> stringTerminator{&Settings::stringTerminator, "StringTerminator"};
+inline constexpr SettingsField<bool> repeatText{&Settings::repeatText, "repeatText"};
+inline constexpr SettingsField<int32_t> typingPriority{&Settings::typingPriority, "TypingPriority"};
+inline constexpr SettingsField<QString> versionNumber{&Settings::versionNumber, "VersionNumber"};
+inline constexpr SettingsField<QColor> windowColor{&Settings::windowColor, "WindowColor"};
+inline constexpr SettingsField<bool> windowIsTextured{&Settings::windowIsTextured, "WindowIsTextured"};
+inline constexpr SettingsField<bool> alertSuppress{&Settings::alertSuppress, "AlertSuppress"};
+inline constexpr SettingsField<QStringList> soundFiles{&Settings::soundFiles, "SoundFiles"};
+inline constexpr SettingsField<bool> checkAtStartup{&Settings::checkAtStartup, "SUCheckAtStartup"};
+inline constexpr SettingsField<QDateTime> initialDate{&Settings::initialDate, "TheInitialDate"};
+inline constexpr SettingsField<int32_t> level{&Settings::level, "TheLevel"};
+inline constexpr SettingsField<Levels> currentLevels{&Settings::currentLevels, "CurrentLevels"};
+inline constexpr SettingsField<int32_t> rule1{&Settings::rule1, "IncMin"};
+inline constexpr SettingsField<int32_t> rule2{&Settings::rule2, "MistakeMax"};
+inline constexpr SettingsField<int32_t> rule3{&Settings::rule3, "Rule_3"};
+inline constexpr SettingsField<int32_t> rule4{&Settings::rule4, "Rule_4"};
+inline constexpr SettingsField<int32_t> rule5{&Settings::rule5, "Rule_5"};
+inline constexpr SettingsField<QString> runLogName{&Settings::runLogName, "RunLogName"};
+inline constexpr SettingsField<bool> drawerClose{&Settings::drawerClose, "DrawerClose"};
+inline constexpr SettingsField<bool> drawerDown{&Settings::drawerDown, "DrawerDown"};
+inline constexpr SettingsField<bool> scrollingHorizontally{&Settings::scrollingHorizontally, "ScrollingHorizontally"};
+inline constexpr SettingsField<QString> memoRTF{&Settings::memoRTF, "MemoRTF"};
+inline constexpr SettingsField<int32_t> memoPos{&Settings::memoPos, "MemoPos"};
+inline constexpr SettingsField<bool> resetToolbar{&Settings::resetToolbar, "ResetToolbar"};
+inline constexpr SettingsField<bool> resmart{&Settings::resmart, "Resmart"};
+inline constexpr SettingsField<bool> fitFont{&Settings::fitFont, "FitFont"};
+inline constexpr SettingsField<int32_t> factor{&Settings::factor, "Factor"};
+inline constexpr SettingsField<bool> forcedQuit{&Settings::forcedQuit, "ForcedQuit"};
+inline constexpr SettingsField<int32_t> countDown{&Settings::countDown, "CountDown"};
+inline constexpr SettingsField<QColor> terminatorColor{&Settings::terminatorColor, "theCyanColor"};
+}   // namespace Setting

@@ -18,6 +18,7 @@
 #include "app/quit/ClosingAnimation.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
+#include "app/PreferencesPanel.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -331,8 +332,8 @@ void TestMainWindow::controlsCallTheirOwners()
         {"menuBackground", &WindowAndDrawer::toggleWall},
         {"menuMini", &WindowAndDrawer::miniaturize},
         {"menuOpenWindow", &WindowAndDrawer::openWindow},
-        {"drawerClose", &WindowAndDrawer::changeDrawerClose},
-        {"drawerDown", &WindowAndDrawer::changeDrawerOpen},
+        {"drawerClose", &PreferencesPanel::changeOnOff},
+        {"drawerDown", &PreferencesPanel::changeOnOff},
         {"modeMenuI", &CustomiseMode::changeMode},
         {"modeMenuII", &CustomiseMode::changeMode},
     };

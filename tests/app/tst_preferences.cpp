@@ -24,6 +24,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 
 namespace {
@@ -97,6 +98,9 @@ private slots:
     void flagOptions_data();
     void flagOptions();
     void flagSetOff();
+    void onOffTableCoversTheForm();
+    void onOffPreference_data();
+    void onOffPreference();
     void updateCheckIsStoredAtOnce();
     void updateCheckShowsInItsMatrix();
     void fitFont();
@@ -187,11 +191,95 @@ void TestPreferences::flagSetOff()
     f.awake();
     Controller &c = *f.c;
     c.settingsToArrange().resmart = true;
-    c.preferencesPanel().changeResmart(false);
+    c.preferencesPanel().changeOnOff({Setting::resmart, false});
     QVERIFY(!c.settings().resmart);
     c.settingsToArrange().mixedStringFont = true;
-    c.preferencesPanel().changeFontType(false);
+    c.preferencesPanel().changeOnOff({Setting::mixedStringFont, false});
     QVERIFY(!c.settings().mixedStringFont);
+}
+
+// Every check box and every matrix of the form is an on/off preference of the
+// table, and every row names a control of the form.
+void TestPreferences::onOffTableCoversTheForm()
+{
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    QStringList controls;
+    for (const QCheckBox *box : widgets().prefsPanel->findChildren<QCheckBox *>())
+        controls << box->objectName();
+    for (const QButtonGroup *matrix : widgets().prefsPanel->findChildren<QButtonGroup *>()) {
+        QCOMPARE(matrix->buttons().size(), 2);
+        controls << matrix->objectName();
+    }
+    QStringList rows, keys;
+    for (const PreferencesView::OnOff &row : PreferencesView::onOffPreferences()) {
+        rows << QString::fromLatin1(row.control);
+        keys << QString::fromLatin1(row.setting.key);
+        QVERIFY2(Settings::keys().contains(keys.last()), row.setting.key);
+    }
+    controls.sort();
+    rows.sort();
+    QCOMPARE(rows, controls);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+}
+
+void TestPreferences::onOffPreference_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("on");
+    for (const PreferencesView::OnOff &row : PreferencesView::onOffPreferences())
+        for (bool on : {false, true})
+            // Switching the texture on quits the program (tested on its own).
+            if (!(on && QLatin1String(row.setting.key) == QLatin1String(Setting::windowIsTextured.key)))
+                QTest::addRow("%s %s", row.control, on ? "on" : "off") << QString::fromLatin1(row.control) << on;
+}
+
+// A click on the control sets its setting and no other; the control shows
+// the setting as a load gives it.
+void TestPreferences::onOffPreference()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, on);
+    TestFixture f;
+    f.awake();
+    Controller &c = *f.c;
+    const PreferencesView::OnOff *row = nullptr;
+    for (const PreferencesView::OnOff &r : PreferencesView::onOffPreferences())
+        if (control == QLatin1String(r.control))
+            row = &r;
+    QVERIFY(row);
+    bool &field = c.settingsToArrange().*row->setting.member;
+    QObject *found = widgets().prefsPanel->findChild<QObject *>(control);
+    auto *matrix = qobject_cast<QButtonGroup *>(found);
+    auto *box = qobject_cast<QCheckBox *>(found);
+    QVERIFY(matrix || box);
+    const auto shown = [matrix, box] { return matrix ? Matrix::selectedTag(matrix) == 1 : box->isChecked(); };
+
+    // The load shows the value before: the opposite of the one the click makes.
+    field = !on;
+    c.settingsChanges().announceReload();
+    QCOMPARE(shown(), !on);
+
+    const QVariantMap before = c.settings().values();
+    if (matrix)
+        matrix->button(on ? 1 : 0)->click();
+    else
+        box->click();
+    QCOMPARE(c.settings().*row->setting.member, on);
+    QCOMPARE(shown(), on);
+    const QVariantMap after = c.settings().values();
+    for (const QString &key : Settings::keys())
+        if (key != QLatin1String(row->setting.key))
+            QVERIFY2(after.value(key) == before.value(key), qPrintable(key));
+
+    // A load with the other value shows that one, and so does a change made
+    // without the control.
+    field = !on;
+    c.settingsChanges().announceReload();
+    QCOMPARE(shown(), !on);
+    c.settingsChanges().set(row->setting, on);
+    QCOMPARE(shown(), on);
 }
 
 // The update check is stored at once; the other options wait for the quit.
@@ -220,11 +308,11 @@ void TestPreferences::updateCheckShowsInItsMatrix()
     TestFixture f;
     f.awake();
     Controller &c = *f.c;
-    c.preferencesPanel().changeCheckAtStartup(false);
+    c.preferencesPanel().changeOnOff({Setting::checkAtStartup, false});
     QVERIFY(!c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 0);
     QVERIFY(!c.settingsStore()->boolForKey("SUCheckAtStartup"));
-    c.preferencesPanel().changeCheckAtStartup(true);
+    c.preferencesPanel().changeOnOff({Setting::checkAtStartup, true});
     QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(Matrix::selectedTag(widgets().checkAtStartup), 1);
 }

@@ -3,6 +3,8 @@
 #include "app/Controller.h"
 #include "app/Sounds.h"
 #include "app/lessons/LevelBook.h"
+#include "exercises/TrainingLevels.h"
+#include "app/lessons/Lessons.h"
 #include "app/quit/QuitSequence.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -296,6 +299,8 @@ private slots:
     void aPendingAgreementOnlyForgetsTheVersion();
     void theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory();
     void levelOffComesFromTheCustomisationKeyboard();
+    void levelOffAsTheQuitSavesIt_data();
+    void levelOffAsTheQuitSavesIt();
     void aQuitDuringTheSoundPanelKeepsTheConfirmedSound();
     void theAnswerWaitsForTheEndSound_data();
     void theAnswerWaitsForTheEndSound();
@@ -556,6 +561,71 @@ void TestQuitSequence::levelOffComesFromTheCustomisationKeyboard()
     widgets().selectionKeys[1]->setEnabled(true);
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settings().currentLevels[0], (Level{49, 0, 3, 38, 75}));
+}
+
+namespace {
+// What the user does before the quit, in the level OFF cases.
+enum class LevelOffSteps { ToggleAtOff, ToggleAtOffThenLevel5, Level5ThenOff, NoKeyboard };
+}
+
+void TestQuitSequence::levelOffAsTheQuitSavesIt_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("startLevel");
+    QTest::addColumn<QVariantList>("savedLevelOff");
+    // Level OFF is stored as {Space, D, S}; the keyboard lights S and D at the start.
+    QTest::newRow("a key lit at level OFF") << int(LevelOffSteps::ToggleAtOff) << 0 << QVariantList{49, 1, 2, 3};
+    QTest::newRow("a key lit at level OFF, then level 5")
+        << int(LevelOffSteps::ToggleAtOffThenLevel5) << 0 << QVariantList{49, 2, 1};
+    QTest::newRow("level 5, then level OFF: its keys stay lit") << int(LevelOffSteps::Level5ThenOff) << 5 << QVariantList{};
+    QTest::newRow("a quit before the keyboards are built") << int(LevelOffSteps::NoKeyboard) << 0 << QVariantList{49, 2, 1};
+}
+
+// The quit saves as level OFF the keys lit on the customisation keyboard when
+// the level is OFF at the quit and the keyboard is built, else level OFF as it
+// was loaded.
+void TestQuitSequence::levelOffAsTheQuitSavesIt()
+{
+    QFETCH(int, steps);
+    QFETCH(int, startLevel);
+    QFETCH(QVariantList, savedLevelOff);
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[0] = QVariantList{49, 2, 1};
+    storeSettings(*home, {{"TheLevel", startLevel}, {"CurrentLevels", levels}});
+    const auto step = LevelOffSteps(steps);
+    Running r(*home, step != LevelOffSteps::NoKeyboard);
+    Controller &c = *r.c;
+    const auto pickLevel = [&c](int level) {
+        widgets().levelMenu->setCurrentIndex(PopUp::indexOfItemWithTag(widgets().levelMenu, level));
+        c.lessons().changeLevel(Lessons::Origin::Pick);
+    };
+    switch (step) {
+    case LevelOffSteps::ToggleAtOff:
+        c.lessons().switchOnOff(3);   // F
+        break;
+    case LevelOffSteps::ToggleAtOffThenLevel5:
+        c.lessons().switchOnOff(3);
+        pickLevel(5);
+        break;
+    case LevelOffSteps::Level5ThenOff: {
+        pickLevel(0);
+        // The keys of level 5 (all typable with us): Space first, then the
+        // plain keys and the Shift keys in ascending order.
+        QList<int> keys = c.settings().currentLevels[5];
+        keys.removeAll(49);
+        std::sort(keys.begin(), keys.end());
+        savedLevelOff = {49};
+        for (int k : keys)
+            savedLevelOff.append(k);
+        break;
+    }
+    case LevelOffSteps::NoKeyboard:
+        QCOMPARE(widgets().selectionKeys.size(), 0);
+        break;
+    }
+    c.settingsKeeper().saveSettings();
+    c.settingsStore()->sync();
+    QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), QJsonArray::fromVariantList(savedLevelOff));
 }
 
 void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()

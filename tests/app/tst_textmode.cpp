@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
+#include "keyboard/KeyboardGeometry.h"
 #include "exercises/TextLine.h"
 #include "widgets/Controls.h"
 #include "text/Rtf.h"
@@ -76,6 +77,7 @@ class TestTextMode : public QObject {
 private slots:
     void init();
     void resumedTextScrollsAndGoesOnInPlace();
+    void theTextsKeysAreSavedAsLevelOff();
     void fileOpenedAtLaunchWinsOverTheRemembered();
     void lastLineLightsTheKeysOfTheText();
     void unreadableRememberedTextKeepsTheLevel();
@@ -130,6 +132,31 @@ void TestTextMode::resumedTextScrollsAndGoesOnInPlace()
     // The next line starts at the blank before its first word.
     QVERIFY(longText.mid(importedText().textLineStart()).trimmed().startsWith(c.engine().line().string.text));
     QCOMPARE(selectedText(c), longText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
+}
+
+// A text resumed at the start puts the level OFF and lights its keys on the
+// customisation keyboard: the quit saves them as level OFF (Space first, then
+// the plain keys and the Shift keys in ascending order).
+void TestTextMode::theTextsKeysAreSavedAsLevelOff()
+{
+    QTemporaryDir dir;
+    const QString path = writeRtf(dir, "fox.rtf", longText);
+    ControllerFixture f("us", KeyboardType::ansi, {{"MemoRTF", path}, {"MemoPos", 0}, {"TheLevel", 5}});
+    Controller &c = *f.c;
+    postCloseSheet(c);
+    QVERIFY(c.importedText().drop());
+    QCOMPARE(c.settings().level, 0);
+    QVariantList expected{49};
+    for (int b = 0; b < widgets().selectionKeys.size(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b) && b != 49 && b != 49 + 70 && lit(c, b))
+            expected.append(b);
+    for (int letter : {38, 32, 46, 35, 1})   // j u m p s
+        QVERIFY2(expected.contains(letter), qPrintable(QString::number(letter)));
+    // In memory level OFF is still the one loaded (the factory's, Space alone).
+    QCOMPARE(c.settings().currentLevels[0], (Level{49}));
+
+    c.settingsKeeper().saveSettings();
+    QCOMPARE(c.settingsStore()->storedValue("CurrentLevels").toList().value(0).toList(), expected);
 }
 
 void TestTextMode::fileOpenedAtLaunchWinsOverTheRemembered()
