@@ -68,18 +68,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // manual clock while they drive the program).
     typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
-    // The housekeeping timer and its tick; what the tick asks of the concerns
-    // made after it is handed in as functions.
+    // The housekeeping timer and its tick (its timers are the controller's).
     housekeeping_ = std::make_unique<Housekeeping>(
-        this,
-        Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
-                            views()},
-        Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
-                            .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
-                            .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
-                            .showAppearance = [this] { startUpStages().showAppearance(); },
-                            .changeLayout = [this] { sessionInterruption().changeLayout(); },
-                            .wall = [this] { return visualKeyboards_ ? visualKeyboards_->wall() : nullptr; }});
+        this, Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(),
+                                  lifecycle(), views()});
     windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
                                                          [this] { return visualKeyboards().drawerSize(); });
 
@@ -219,6 +211,14 @@ void Controller::connectParts()
             &TypingSession::abandonTypingLine);
     // The line start shows the clock ready.
     connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
+    // The housekeeping tick: the typing clock, the edited level, the paste
+    // item, the appearance's colours and then the rebuild it takes.
+    Housekeeping *tick = housekeeping_.get();
+    connect(tick, &Housekeeping::clockRunRequested, typingSession_.get(), &TypingSession::runClock);
+    connect(tick, &Housekeeping::editedLevelTakeRequested, lessons_.get(), &Lessons::takeEditedLevel);
+    connect(tick, &Housekeeping::clipboardFollowRequested, toolbar_.get(), &Toolbar::followClipboard);
+    connect(tick, &Housekeeping::appearanceChanged, startUpStages_.get(), &StartUpStages::showAppearance);
+    connect(tick, &Housekeeping::appearanceChanged, sessionInterruption_.get(), &SessionInterruption::changeLayout);
     // The customise mode on its way in and out.
     CustomiseMode *mode = customiseMode_.get();
     connect(mode, &CustomiseMode::sourceTextCloseRequested, this, [this] {
