@@ -52,10 +52,7 @@
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
-    settingsKeeper_ = std::make_unique<SettingsKeeper>(
-        programState(), lifecycle(), views(),
-        SettingsKeeper::Later{.fileNotices = [this]() -> FileNotices & { return fileNotices(); },
-                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); }});
+    settingsKeeper_ = std::make_unique<SettingsKeeper>(programState(), lifecycle(), views());
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
@@ -178,6 +175,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
 // made (a connection runs at once, in the order made here).
 void Controller::connectParts()
 {
+    // The settings' file problems and the history put aside.
+    connect(settingsKeeper_.get(), &SettingsKeeper::fileNoticeRequested, this,
+            [this](const QString &file, const QString &message, const QString &details) {
+                fileNotices().tell(file, message, details);
+            });
+    connect(settingsKeeper_.get(), &SettingsKeeper::historyAsideRequested, this,
+            [this] { sessionRecord().keepHistoryAside(); });
     // The next line, asked for by the end of a line, of the start-up, of the
     // customise mode and by an applied passage; the closing animation, asked
     // for by the quit's answer and the session interruption.
