@@ -85,12 +85,9 @@ Controller::Controller(QObject *parent) : QObject(parent)
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
                                          keyboardLayout(), views(), [this] { customiseMode().customize(); });
 
-    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
-        settingsChanges(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),
-        KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
-                                   .quit = [this] { closingAnimation().quit(); }});
-    lineTerminator_ = std::make_unique<LineTerminator>(
-        settingsChanges(), engine(), views(), [this](int terminator) { typingSession().labelTerminator(terminator); });
+    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(settingsChanges(), keyboardLayout(), lifecycle(),
+                                                                 sounds(), fileNotices(), views());
+    lineTerminator_ = std::make_unique<LineTerminator>(settingsChanges(), engine(), views());
 
     settingsKeeper().registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settingsChanges(), programState(),
@@ -215,6 +212,13 @@ void Controller::connectParts()
             &TypingSession::abandonTypingLine);
     // The line start shows the clock ready.
     connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
+    // The keyboard type known, or the program quits at the chooser.
+    connect(keyboardTypeChooser_.get(), &KeyboardTypeChooser::keyboardTypeKnown, this, &Controller::keyboardTypeKnown);
+    connect(keyboardTypeChooser_.get(), &KeyboardTypeChooser::quitRequested, closingAnimation_.get(),
+            &ClosingAnimation::quit);
+    // The finished line's hint moves to a new terminator.
+    connect(lineTerminator_.get(), &LineTerminator::terminatorLabelRequested, typingSession_.get(),
+            &TypingSession::labelTerminator);
     // The housekeeping tick: the typing clock, the edited level, the paste
     // item, the appearance's colours and then the rebuild it takes.
     Housekeeping *tick = housekeeping_.get();
