@@ -96,11 +96,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                          });
     updateCheckAndWebLinks_ =
         std::make_unique<UpdateCheckAndWebLinks>(views(), settingsChanges(), programState(), sounds(), toolbar(), lessons());
-    documents_ = std::make_unique<Documents>(
-        views(), settingsChanges(), lifecycle(), sounds(), toolbar(),
-        Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                         .syncSettings = [this] { syncSettings(); },
-                         .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
+    documents_ = std::make_unique<Documents>(views(), settingsKeeper(), lifecycle(), sounds(), toolbar());
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(settingsChanges(), programState(), views(), keyboardLayout(),
@@ -219,6 +215,9 @@ void Controller::connectParts()
     // The finished line's hint moves to a new terminator.
     connect(lineTerminator_.get(), &LineTerminator::terminatorLabelRequested, typingSession_.get(),
             &TypingSession::labelTerminator);
+    // The agreement accepted: the keyboards and the wall are built.
+    connect(documents_.get(), &Documents::keyboardsBuildRequested, visualKeyboards_.get(),
+            &VisualKeyboards::buildKeyboards);
     // The housekeeping tick: the typing clock, the edited level, the paste
     // item, the appearance's colours and then the rebuild it takes.
     Housekeeping *tick = housekeeping_.get();
