@@ -83,7 +83,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                      sessionRecord(), engine(), keyboardLayout(), housekeeping(),
                                                      lifecycle(), views());
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), views(), [this] { customiseMode().customize(); });
+                                         keyboardLayout(), views());
 
     keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(settingsChanges(), keyboardLayout(), lifecycle(),
                                                                  sounds(), fileNotices(), views());
@@ -110,23 +110,10 @@ Controller::Controller(QObject *parent) : QObject(parent)
             const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
             return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
         });
-    // The key halves of the customisation keyboard as a text lights them.
-    const auto darkenKeyHalves = [this] {
-        for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
-            if (KeyboardGeometry::isKeyHalf(b))
-                views_.drawer->setKeySelected(b, false);
-    };
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
-                                                   sounds(), toolbar(), sourceTextPanel(),
-                                                   [this] { customiseMode().customize(); }, darkenKeyHalves);
+                                                   sounds(), toolbar(), sourceTextPanel());
     textMode_ = std::make_unique<TextMode>(views(), settings(), importedText(), levelBook(), keyboardLayout(),
-                                           engine(), sessionRecord(), fileNotices(), textImporter(),
-                                           TextMode::KeyHalves{.darken = darkenKeyHalves,
-                                                               .light =
-                                                                   [this](int b) { views_.drawer->setKeySelected(b, true); }},
-                                           [this](bool resetBrownString) {
-                                               typingSession().foldExerciseCounters(resetBrownString);
-                                           });
+                                           engine(), sessionRecord(), fileNotices(), textImporter());
 
     // The typing line's placing and the finger hints.
     linePlacement_ = std::make_unique<LinePlacement>(views(), settings(), importedText(), keyboardLayout(), textMode());
@@ -218,6 +205,12 @@ void Controller::connectParts()
     // The agreement accepted: the keyboards and the wall are built.
     connect(documents_.get(), &Documents::keyboardsBuildRequested, visualKeyboards_.get(),
             &VisualKeyboards::buildKeyboards);
+    // The customise mode entered or left for a level picked while typing and
+    // for a text taken outside the mode; the fold after a stretch of text.
+    connect(lessons_.get(), &Lessons::customizeRequested, customiseMode_.get(), &CustomiseMode::customize);
+    connect(textImporter_.get(), &TextImporter::customizeRequested, customiseMode_.get(), &CustomiseMode::customize);
+    connect(textMode_.get(), &TextMode::exerciseCountersFoldRequested, typingSession_.get(),
+            &TypingSession::foldExerciseCounters);
     // The housekeeping tick: the typing clock, the edited level, the paste
     // item, the appearance's colours and then the rebuild it takes.
     Housekeeping *tick = housekeeping_.get();

@@ -83,6 +83,13 @@ void DrawerView::setKeySelected(int button, bool selected)
         key->setEnabled(selected);
 }
 
+void DrawerView::darkenKeyHalves()
+{
+    for (int b = 0; b < customisationKeyCount(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            setKeySelected(b, false);
+}
+
 void DrawerView::clickKey(int button)
 {
     if (KeyButton *area = clickAreas.value(button))

@@ -60,6 +60,8 @@ public:
     // and its selection shown.
     bool keySelected(int button) const;
     void setKeySelected(int button, bool selected);
+    // Every key half (0..50 and 70..120) goes dark; the other keys stay as they are.
+    void darkenKeyHalves();
     // A click on a key's click area, as the mouse would make it: its handler
     // is called when the area takes clicks; whether the area takes clicks.
     void clickKey(int button);
