@@ -14,7 +14,6 @@
 #include "app/quit/QuitSequence.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
-#include "app/views/DrawerView.h"
 #include "app/typing/FingerGuide.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "app/typing/LinePlacement.h"
@@ -28,7 +27,6 @@
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "widgets/Appearance.h"
-#include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 
@@ -69,8 +67,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
     housekeeping_ = std::make_unique<Housekeeping>(
         this, Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(),
                                   lifecycle(), views()});
-    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
-                                                         [this] { return visualKeyboards().drawerSize(); });
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views());
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -104,12 +101,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                          preferencesPanel(), toolbar(), documents());
 
     // The imported text's operations: its source-text panel, its import, its lines.
-    sourceTextPanel_ = std::make_unique<SourceTextPanel>(
-        views(), settingsChanges(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        [this] {
-            const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
-            return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
-        });
+    sourceTextPanel_ = std::make_unique<SourceTextPanel>(views(), settingsChanges(), programState(), importedText(),
+                                                         sounds(), toolbar(), lifecycle());
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
                                                    sounds(), toolbar(), sourceTextPanel());
     textMode_ = std::make_unique<TextMode>(views(), settings(), importedText(), levelBook(), keyboardLayout(),
@@ -137,7 +130,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         housekeeping(), sourceTextPanel(), windowAndDrawer(), quitSequence(), views());
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), views());
     // The line start.
     lineStart_ = std::make_unique<LineStart>(LineStart::Parts{
         views(), settingsKeeper(), programState(), importedText(), levelBook(), keyboardLayout(), engine(), typingLine(),

@@ -35,6 +35,8 @@ void DrawerView::toggle() { drawer->toggle(); }
 
 QSize DrawerView::contentSize() const { return drawer->contentView()->size(); }
 
+int DrawerView::heightShown() const { return drawer->isVisible() ? drawer->frameGeometry().height() : 0; }
+
 // ---- the keyboards ----------------------------------------------------------------------------
 
 QWidget *DrawerView::keyboard(Keyboard which) const { return which == Keyboard::Visual ? visual : customisation; }

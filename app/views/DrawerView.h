@@ -37,6 +37,13 @@ public:
     void toggle();
     // The size of its content.
     QSize contentSize() const;
+    // The content size as the keyboards' build left it, which the drawer keeps
+    // whatever a drag of its edge proposes (none before the build).
+    QSize builtSize() const { return built; }
+    void keepBuiltSize() { built = contentSize(); }
+    // The height it takes below the main window: its frame's while it is on
+    // screen, 0 otherwise.
+    int heightShown() const;
 
     // ---- the keyboards --------------------------------------------------------------------
     // The place of a keyboard, which the build fills with its keys.
@@ -77,4 +84,5 @@ private:
     QLabel *colour;
     QWidget *visual, *customisation;
     QList<KeyButton *> keys, clickAreas;
+    QSize built;
 };
