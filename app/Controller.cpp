@@ -14,7 +14,6 @@
 #include "app/quit/QuitSequence.h"
 #include "app/startup/StartUpStages.h"
 #include "app/window/WindowAndDrawer.h"
-#include "app/views/DrawerView.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "app/typing/LineBuilder.h"
 #include "app/typing/LineOnScreen.h"
@@ -29,7 +28,6 @@
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "widgets/Appearance.h"
-#include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyboardGeometry.h"
 
@@ -53,10 +51,7 @@
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
-    settingsKeeper_ = std::make_unique<SettingsKeeper>(
-        programState(), lifecycle(), views(),
-        SettingsKeeper::Later{.fileNotices = [this]() -> FileNotices & { return fileNotices(); },
-                              .sessionRecord = [this]() -> SessionRecord & { return sessionRecord(); }});
+    settingsKeeper_ = std::make_unique<SettingsKeeper>(programState(), lifecycle(), views());
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
@@ -69,20 +64,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
     // manual clock while they drive the program).
     typingEngine->setClock([] { return TimerDriver::now(); });
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
-    // The housekeeping timer and its tick; what the tick asks of the concerns
-    // made after it is handed in as functions.
+    // The housekeeping timer and its tick (its timers are the controller's).
     housekeeping_ = std::make_unique<Housekeeping>(
-        this,
-        Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(), lifecycle(),
-                            views()},
-        Housekeeping::Steps{.runClock = [this] { typingSession().runClock(); },
-                            .takeEditedLevel = [this] { lessons().takeEditedLevel(); },
-                            .followClipboard = [this](bool hasText) { toolbar().followClipboard(hasText); },
-                            .showAppearance = [this] { startUpStages().showAppearance(); },
-                            .changeLayout = [this] { sessionInterruption().changeLayout(); },
-                            .wall = [this] { return visualKeyboards_ ? visualKeyboards_->wall() : nullptr; }});
-    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views(),
-                                                         [this] { return visualKeyboards().drawerSize(); });
+        this, Housekeeping::Parts{settingsChanges(), programState(), sounds(), keyboardLayout(), fileNotices(),
+                                  lifecycle(), views()});
+    windowAndDrawer_ = std::make_unique<WindowAndDrawer>(settingsChanges(), programState(), sounds(), housekeeping(), views());
 
     sessionRecord_ = std::make_unique<SessionRecord>(SessionRecord::Parts{
         settingsChanges(), keyboardLayout().map(), views(), *fileNotices_, *sounds_, *typingEngine, typingLine(),
@@ -95,14 +81,11 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                      sessionRecord(), engine(), keyboardLayout(), housekeeping(),
                                                      lifecycle(), views());
     lessons_ = std::make_unique<Lessons>(settingsChanges(), levelBook(), importedText(), sessionRecord(), sounds(), programState(),
-                                         keyboardLayout(), views(), [this] { customiseMode().customize(); });
+                                         keyboardLayout(), views());
 
-    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(
-        settingsChanges(), keyboardLayout(), lifecycle(), sounds(), fileNotices(), views(),
-        KeyboardTypeChooser::Steps{.keyboardTypeKnown = [this] { keyboardTypeKnown(); },
-                                   .quit = [this] { closingAnimation().quit(); }});
-    lineTerminator_ = std::make_unique<LineTerminator>(
-        settingsChanges(), engine(), views(), [this](int terminator) { typingSession().labelTerminator(terminator); });
+    keyboardTypeChooser_ = std::make_unique<KeyboardTypeChooser>(settingsChanges(), keyboardLayout(), lifecycle(),
+                                                                 sounds(), fileNotices(), views());
+    lineTerminator_ = std::make_unique<LineTerminator>(settingsChanges(), engine(), views());
 
     settingsKeeper().registerFactorySettings();
     toolbar_ = std::make_unique<Toolbar>(*settingsStore(), settingsChanges(), programState(),
@@ -111,11 +94,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                          });
     updateCheckAndWebLinks_ =
         std::make_unique<UpdateCheckAndWebLinks>(views(), settingsChanges(), programState(), sounds(), toolbar(), lessons());
-    documents_ = std::make_unique<Documents>(
-        views(), settingsChanges(), lifecycle(), sounds(), toolbar(),
-        Documents::Steps{.settingsStore = [this]() -> SettingsStore & { return *settingsStore(); },
-                         .syncSettings = [this] { syncSettings(); },
-                         .buildKeyboards = [this] { visualKeyboards().buildKeyboards(); }});
+    documents_ = std::make_unique<Documents>(views(), settingsKeeper(), lifecycle(), sounds(), toolbar());
 
     // The drawer's keyboards and the wall; the build fills in their controls.
     visualKeyboards_ = std::make_unique<VisualKeyboards>(settingsChanges(), programState(), views(), keyboardLayout(),
@@ -123,29 +102,12 @@ Controller::Controller(QObject *parent) : QObject(parent)
                                                          preferencesPanel(), toolbar(), documents());
 
     // The imported text's operations: its source-text panel, its import, its lines.
-    sourceTextPanel_ = std::make_unique<SourceTextPanel>(
-        views(), settingsChanges(), programState(), importedText(), sounds(), toolbar(), lifecycle(),
-        [this] {
-            const Drawer *drawer = views_.drawer ? views_.drawer->window() : nullptr;
-            return drawer && drawer->isVisible() ? drawer->frameGeometry().height() : 0;
-        });
-    // The key halves of the customisation keyboard as a text lights them.
-    const auto darkenKeyHalves = [this] {
-        for (int b = 0; b < views_.drawer->customisationKeyCount(); ++b)
-            if (KeyboardGeometry::isKeyHalf(b))
-                views_.drawer->setKeySelected(b, false);
-    };
+    sourceTextPanel_ = std::make_unique<SourceTextPanel>(views(), settingsChanges(), programState(), importedText(),
+                                                         sounds(), toolbar(), lifecycle());
     textImporter_ = std::make_unique<TextImporter>(views(), settings(), programState(), importedText(), levelBook(),
-                                                   sounds(), toolbar(), sourceTextPanel(),
-                                                   [this] { customiseMode().customize(); }, darkenKeyHalves);
+                                                   sounds(), toolbar(), sourceTextPanel());
     textMode_ = std::make_unique<TextMode>(views(), settings(), importedText(), levelBook(), keyboardLayout(),
-                                           engine(), sessionRecord(), fileNotices(), textImporter(),
-                                           TextMode::KeyHalves{.darken = darkenKeyHalves,
-                                                               .light =
-                                                                   [this](int b) { views_.drawer->setKeySelected(b, true); }},
-                                           [this](bool resetBrownString) {
-                                               typingSession().foldExerciseCounters(resetBrownString);
-                                           });
+                                           engine(), sessionRecord(), fileNotices(), textImporter());
 
     // The line on screen: its placing, the pointers and the finger hints.
     lineOnScreen_ = std::make_unique<LineOnScreen>(LineOnScreen::Parts{
@@ -169,7 +131,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
         housekeeping(), sourceTextPanel(), windowAndDrawer(), quitSequence(), views());
     startUpStages_ = std::make_unique<StartUpStages>(settingsChanges(), programState(), lifecycle(), keyboardLayout(), toolbar(),
                                                      documents(), updateCheckAndWebLinks(), sessionRecord(),
-                                                     windowAndDrawer(), views(), [this] { return visualKeyboards().drawerSize(); });
+                                                     windowAndDrawer(), views());
     // The line start: the line builder, the alert of a line start and the line
     // coming in.
     lineBuilder_ = std::make_unique<LineBuilder>(LineBuilder::Parts{
@@ -193,6 +155,13 @@ Controller::Controller(QObject *parent) : QObject(parent)
 // made (a connection runs at once, in the order made here).
 void Controller::connectParts()
 {
+    // The settings' file problems and the history put aside.
+    connect(settingsKeeper_.get(), &SettingsKeeper::fileNoticeRequested, this,
+            [this](const QString &file, const QString &message, const QString &details) {
+                fileNotices().tell(file, message, details);
+            });
+    connect(settingsKeeper_.get(), &SettingsKeeper::historyAsideRequested, this,
+            [this] { sessionRecord().keepHistoryAside(); });
     // The next line, asked for by the end of a line, of the start-up, of the
     // customise mode and by an applied passage; the closing animation, asked
     // for by the quit's answer and the session interruption.
@@ -226,6 +195,30 @@ void Controller::connectParts()
             &TypingSession::abandonTypingLine);
     // The line start shows the clock ready.
     connect(lineStart_.get(), &LineStart::clockShowRequested, typingSession_.get(), &TypingSession::showClock);
+    // The keyboard type known, or the program quits at the chooser.
+    connect(keyboardTypeChooser_.get(), &KeyboardTypeChooser::keyboardTypeKnown, this, &Controller::keyboardTypeKnown);
+    connect(keyboardTypeChooser_.get(), &KeyboardTypeChooser::quitRequested, closingAnimation_.get(),
+            &ClosingAnimation::quit);
+    // The finished line's hint moves to a new terminator.
+    connect(lineTerminator_.get(), &LineTerminator::terminatorLabelRequested, typingSession_.get(),
+            &TypingSession::labelTerminator);
+    // The agreement accepted: the keyboards and the wall are built.
+    connect(documents_.get(), &Documents::keyboardsBuildRequested, visualKeyboards_.get(),
+            &VisualKeyboards::buildKeyboards);
+    // The customise mode entered or left for a level picked while typing and
+    // for a text taken outside the mode; the fold after a stretch of text.
+    connect(lessons_.get(), &Lessons::customizeRequested, customiseMode_.get(), &CustomiseMode::customize);
+    connect(textImporter_.get(), &TextImporter::customizeRequested, customiseMode_.get(), &CustomiseMode::customize);
+    connect(textMode_.get(), &TextMode::exerciseCountersFoldRequested, typingSession_.get(),
+            &TypingSession::foldExerciseCounters);
+    // The housekeeping tick: the typing clock, the edited level, the paste
+    // item, the appearance's colours and then the rebuild it takes.
+    Housekeeping *tick = housekeeping_.get();
+    connect(tick, &Housekeeping::clockRunRequested, typingSession_.get(), &TypingSession::runClock);
+    connect(tick, &Housekeeping::editedLevelTakeRequested, lessons_.get(), &Lessons::takeEditedLevel);
+    connect(tick, &Housekeeping::clipboardFollowRequested, toolbar_.get(), &Toolbar::followClipboard);
+    connect(tick, &Housekeeping::appearanceChanged, startUpStages_.get(), &StartUpStages::showAppearance);
+    connect(tick, &Housekeeping::appearanceChanged, sessionInterruption_.get(), &SessionInterruption::changeLayout);
     // The customise mode on its way in and out.
     CustomiseMode *mode = customiseMode_.get();
     connect(mode, &CustomiseMode::sourceTextCloseRequested, this, [this] {

@@ -11,7 +11,7 @@
 #include "app/views/PanelSupport.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
-#include "app/settings/SettingsChanges.h"
+#include "app/settings/SettingsKeeper.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -63,10 +63,10 @@ template <class View> QWidget *windowOf(const View *view) { return view ? view->
 
 }
 
-Documents::Documents(const Views &views, SettingsChanges &settingsChanges, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
-                     Steps steps)
-    : views(views), settings(settingsChanges.settings()), settingsChanges(settingsChanges), lifecycle(lifecycle), sounds(sounds), toolbar(toolbar),
-      steps(std::move(steps))
+Documents::Documents(const Views &views, SettingsKeeper &settingsKeeper, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+                     QObject *parent)
+    : QObject(parent), views(views), settings(settingsKeeper.settings()), settingsKeeper(settingsKeeper), lifecycle(lifecycle),
+      sounds(sounds), toolbar(toolbar)
 {
 }
 
@@ -116,7 +116,7 @@ void Documents::showAgreement()
     sounds.play(SoundSlot::On);
     // A new version switches the update check at start-up on again (the
     // setting is written to the store at once).
-    settingsChanges.set(Setting::checkAtStartup, true);
+    settingsKeeper.settingsChanges().set(Setting::checkAtStartup, true);
     TopLevelWindows::orderOut(windowOf(views.main));
     if (QWidget *panel = windowOf(views.license)) {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -131,15 +131,15 @@ void Documents::acceptAgreement()
     // The acceptance is kept at once: a run that does not end in an orderly
     // quit after it keeps it all the same.
     lifecycle.acceptAgreement();
-    steps.settingsStore().setString(QStringLiteral("VersionNumber"), lifecycle.versionNumber());
-    steps.syncSettings();
+    settingsKeeper.settingsStore()->setString(QStringLiteral("VersionNumber"), lifecycle.versionNumber());
+    settingsKeeper.syncSettings();
     TopLevelWindows::orderOut(windowOf(views.license));
     TopLevelWindows::orderFront(windowOf(views.main));
     if (QWidget *about = windowOf(views.about)) {
         TopLevelWindows::makeKeyAndOrderFront(about);
         about->repaint();
     }
-    steps.buildKeyboards();
+    emit keyboardsBuildRequested();
 }
 
 void Documents::saveAgreement()

@@ -3,23 +3,23 @@
 // the first start of a new version, which waits for its acceptance), the help
 // panel and the About window.
 
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 struct Views;
 struct Settings;
-class SettingsChanges;
 class Lifecycle;
 class QTextBrowser;
-class SettingsStore;
+class SettingsKeeper;
 class Sounds;
 class Toolbar;
 namespace Rtf {
 struct Document;
 }
 
-class Documents {
+class Documents : public QObject {
+    Q_OBJECT
 public:
     // What the help panel shows.
     enum class Help {
@@ -28,23 +28,12 @@ public:
         HowTo,       // the guide to adding a keyboard layout
         AsBefore,    // what the panel showed before
     };
-    // What the documents ask of the rest of the program (the controller
-    // hands in its operations).
-    struct Steps {
-        // The store the settings are saved to, and their sync to disk.
-        std::function<SettingsStore &()> settingsStore;
-        std::function<void()> syncSettings;
-        // The start-up goes on: the keyboards and the wall are built.
-        std::function<void()> buildKeyboards;
-    };
-
     // The main window and the panels are among `views` (read as the
     // interface fills them in); the dark appearance and the agreement's
-    // acceptance are the lifecycle's.
-    Documents(const Views &views, SettingsChanges &settingsChanges, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
-              Steps steps);
-    Documents(const Documents &) = delete;
-    Documents &operator=(const Documents &) = delete;
+    // acceptance are the lifecycle's; the agreement's acceptance reaches the
+    // keeper's store at once.
+    Documents(const Views &views, SettingsKeeper &settingsKeeper, Lifecycle &lifecycle, Sounds &sounds, Toolbar &toolbar,
+              QObject *parent = nullptr);
 
     // The resource of a bundled document: ":/documents/<name>.rtf", or its
     // "<name> dark.rtf" variant.
@@ -76,16 +65,19 @@ public:
     // The first line has started: the start-up's About window is over.
     void startUpOver() { aboutAtStartUp = false; }
 
+signals:
+    // The agreement accepted: the start-up goes on (the keyboards and the wall are built).
+    void keyboardsBuildRequested();
+
 private:
     // Loads the document `name` into the help panel.
     void showInHelp(const QString &name);
 
     const Views &views;
     const Settings &settings;
-    SettingsChanges &settingsChanges;
+    SettingsKeeper &settingsKeeper;
     Lifecycle &lifecycle;
     Sounds &sounds;
     Toolbar &toolbar;
-    Steps steps;
     bool aboutAtStartUp = false;
 };

@@ -18,9 +18,9 @@
 #include <QDialog>
 
 KeyboardTypeChooser::KeyboardTypeChooser(SettingsChanges &settingsChanges, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle,
-                                         Sounds &sounds, FileNotices &fileNotices, const Views &views, Steps steps)
-    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), keyboardLayout_(keyboardLayout), lifecycle_(lifecycle), sounds_(sounds),
-      fileNotices_(fileNotices), views_(views), steps_(std::move(steps))
+                                         Sounds &sounds, FileNotices &fileNotices, const Views &views, QObject *parent)
+    : QObject(parent), settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), keyboardLayout_(keyboardLayout),
+      lifecycle_(lifecycle), sounds_(sounds), fileNotices_(fileNotices), views_(views)
 {
 }
 
@@ -31,7 +31,7 @@ void KeyboardTypeChooser::detectKeyboardType()
     if (type != KeyboardType::undetermined) {
         // A known type wins for this run, whatever was stored.
         settingsChanges_.set(Setting::keyboardType, type);
-        steps_.keyboardTypeKnown();
+        emit keyboardTypeKnown();
         return;
     }
     // Ask: the start-up waits for one of the chooser's buttons.
@@ -66,7 +66,7 @@ void KeyboardTypeChooser::chooseType(uint32_t type)
     if (lifecycle_.keyboardTypeAskedAtStartUp()) {
         lifecycle_.askKeyboardTypeAtStartUp(false);
         settingsChanges_.set(Setting::keyboardType, type);
-        steps_.keyboardTypeKnown();
+        emit keyboardTypeKnown();
         return;
     }
     // Asked again by its command: the keyboards of this run keep their shape
@@ -93,5 +93,5 @@ void KeyboardTypeChooser::closeWaitingPanel(WaitingPanel panel)
         sounds_.play(SoundSlot::Off);
         return;
     }
-    steps_.quit();
+    emit quitRequested();
 }

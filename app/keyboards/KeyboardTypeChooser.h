@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <cstdint>
-#include <functional>
 
 struct Settings;
 class SettingsChanges;
@@ -16,27 +15,16 @@ class KeyboardLayout;
 class Lifecycle;
 class Sounds;
 
-class KeyboardTypeChooser {
+class KeyboardTypeChooser : public QObject {
+    Q_OBJECT
 public:
-    // What the chooser asks of the rest of the program (the controller hands
-    // in its operations).
-    struct Steps {
-        // The type is known: the start-up goes on (the keyboards are built).
-        std::function<void()> keyboardTypeKnown;
-        // The program quits, with its closing animation (a close request on
-        // a panel the start-up waits for).
-        std::function<void()> quit;
-    };
-
     // The panels that wait for the user's answer at the start-up.
     enum class WaitingPanel { Agreement, Chooser };
 
     // `views` (the main window's menus, the chooser) are read as the
     // interface fills them in.
     KeyboardTypeChooser(SettingsChanges &settingsChanges, KeyboardLayout &keyboardLayout, Lifecycle &lifecycle, Sounds &sounds,
-                        FileNotices &fileNotices, const Views &views, Steps steps);
-    KeyboardTypeChooser(const KeyboardTypeChooser &) = delete;
-    KeyboardTypeChooser &operator=(const KeyboardTypeChooser &) = delete;
+                        FileNotices &fileNotices, const Views &views, QObject *parent = nullptr);
 
     // The detection step of the start-up: the desktop's type, or the chooser
     // asks (the menus wait for its answer).
@@ -50,6 +38,13 @@ public:
     // A close request on a panel that waits for an answer.
     void closeWaitingPanel(WaitingPanel panel);
 
+signals:
+    // The type is known: the start-up goes on (the keyboards are built).
+    void keyboardTypeKnown();
+    // The program quits, with its closing animation (a close request on a
+    // panel the start-up waits for).
+    void quitRequested();
+
 private:
     const Settings &settings_;
     SettingsChanges &settingsChanges_;
@@ -58,5 +53,4 @@ private:
     Sounds &sounds_;
     FileNotices &fileNotices_;
     const Views &views_;
-    Steps steps_;
 };

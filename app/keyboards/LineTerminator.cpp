@@ -9,8 +9,8 @@
 #include "app/settings/SettingsChanges.h"
 
 LineTerminator::LineTerminator(SettingsChanges &settingsChanges, const TypingEngine &engine, const Views &views,
-                               std::function<void(int)> labelTerminator)
-    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), engine_(engine), views_(views), labelTerminator_(std::move(labelTerminator))
+                               QObject *parent)
+    : QObject(parent), settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), engine_(engine), views_(views)
 {
 }
 
@@ -25,5 +25,5 @@ void LineTerminator::changeStringTerminator(Key key)
         return;   // the hints belong to the next character still
 
     // The finished line waits for the new terminator: move its hint there.
-    labelTerminator_(terminator);
+    emit terminatorLabelRequested(terminator);
 }

@@ -195,6 +195,8 @@ void VisualKeyboards::setButtonLabel(int index, const QString &title, int size)
 
 VisualKeyboards::~VisualKeyboards() { delete wall_; }
 
+QSize VisualKeyboards::drawerSize() const { return views_.drawer ? views_.drawer->builtSize() : QSize(); }
+
 void VisualKeyboards::buildKeyboards()
 {
     const Geometry geometry = geometryOf(settings_.keyboardType);
@@ -203,7 +205,7 @@ void VisualKeyboards::buildKeyboards()
     views_.main->checkCommand(MainWindowView::Command::TypingMode, true);
     views_.main->checkCommand(MainWindowView::Command::CustomiseMode, false);
     DrawerView &drawer = *views_.drawer;
-    drawerSize_ = drawer.contentSize();
+    drawer.keepBuiltSize();
 
     makeVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, lessons_, geometry);
     buildCustomisationKeyboard();

@@ -50,7 +50,7 @@ public:
     void buildKeyboards();
     void buildCustomisationKeyboard();
     // The drawer's content size, kept when the keyboards are built.
-    QSize drawerSize() const { return drawerSize_; }
+    QSize drawerSize() const;
     // The background wall, made by the first build.
     Wall *wall() const { return wall_; }
 
@@ -98,6 +98,5 @@ private:
     PreferencesPanel &preferencesPanel_;
     Toolbar &toolbar_;
     Documents &documents_;
-    QSize drawerSize_;
     Wall *wall_ = nullptr;
 };

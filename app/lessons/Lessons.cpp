@@ -37,14 +37,6 @@ constexpr int keyCount = 51;      // key codes 0..50
 constexpr int upperHalf = 70;     // the Shift half of key k is button k + 70
 constexpr int spaceKey = 49;
 
-// Every key half of the customisation keyboard (0..50 and 70..120) goes dark.
-void darkenCustomisationKeyboard(DrawerView &drawer)
-{
-    for (int b = 0; b < drawer.customisationKeyCount(); ++b)
-        if (KeyboardGeometry::isKeyHalf(b))
-            drawer.setKeySelected(b, false);
-}
-
 // The key halves take the lit state given; the other keys stay as they are.
 void lightCustomisationKeyboard(DrawerView &drawer, const LevelModel::Buttons &lit)
 {
@@ -57,10 +49,10 @@ void lightCustomisationKeyboard(DrawerView &drawer, const LevelModel::Buttons &l
 
 Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
                  Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-                 const Views &views, std::function<void()> customize, QObject *parent)
+                 const Views &views, QObject *parent)
     : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), levelBook(levelBook), importedText(importedText),
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
-      views(views), customize(std::move(customize))
+      views(views)
 {
 }
 
@@ -113,14 +105,14 @@ void Lessons::changeLevel(Origin origin)
     views.main->window()->setWindowTitle(keyboardLayout.title());
     importedText.leaveForLevel();
     levelBook.markLevelChanged();
-    customize();
+    emit customizeRequested();
 }
 
 // ---- the training set and the level edit ----------------------------------------------------
 
 void Lessons::takeTrainingSet(const LevelModel::TrainingSet &set)
 {
-    darkenCustomisationKeyboard(*views.drawer);
+    views.drawer->darkenKeyHalves();
     const LevelModel::Buttons lit = LevelModel::buttonsOfTrainingSet(set);
     for (int b = 0; b < views.drawer->customisationKeyCount() && b < int(lit.size()); ++b)
         if (lit[size_t(b)])
@@ -203,7 +195,7 @@ void Lessons::levelCopy()
 {
     levelBook.copyLevel();
     views.main->setCommandEnabled(MainWindowView::Command::PasteLevel, true);
-    darkenCustomisationKeyboard(*views.drawer);
+    views.drawer->darkenKeyHalves();
     sounds.play(SoundSlot::Begin);
     // Only the latest blink is kept; an earlier one still fires.
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkCopy(); }, false, this));
@@ -219,7 +211,7 @@ void Lessons::levelPaste()
 {
     views.main->setLevelControlsEnabled(false);
     levelBook.pasteLevel();
-    darkenCustomisationKeyboard(*views.drawer);
+    views.drawer->darkenKeyHalves();
     levelBook.keepCopyBlink(Timer::scheduled(blinkSeconds, [this](Timer *) { blinkPaste(); }, false, this));
 }
 

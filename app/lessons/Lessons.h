@@ -13,7 +13,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 struct KeyPress;
 struct Settings;
@@ -35,13 +34,10 @@ public:
     // what they need themselves).
     enum class Origin { Pick, Program };
 
-    // `views` is read as the interface fills it in; `customize` enters
-    // or leaves the customise mode (a level picked while typing passes
-    // through it to the first line of the new level).
+    // `views` is read as the interface fills it in.
     Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, ImportedText &importedText, SessionRecord &sessionRecord,
             Sounds &sounds, const ProgramState &programState, const KeyboardLayout &keyboardLayout,
-            const Views &views, std::function<void()> customize,
-            QObject *parent = nullptr);
+            const Views &views, QObject *parent = nullptr);
 
     // ---- the level change ------------------------------------------------------------
     // The one place the level changes: to the level the pop-up shows (the
@@ -100,6 +96,12 @@ public:
     // The end of a notice: the off sound.
     void haveSeen();
 
+signals:
+    // The customise mode is entered or left (the edit button's operation): a
+    // level picked while typing passes through it to the first line of the
+    // new level.
+    void customizeRequested();
+
 private:
     // Whether the current layout types the key of a layout-map slot.
     LevelModel::HasCharacter typable() const;
@@ -117,5 +119,4 @@ private:
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
     const Views &views;
-    std::function<void()> customize;
 };

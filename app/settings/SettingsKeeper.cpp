@@ -4,10 +4,8 @@
 
 #include "app/settings/SettingsKeeper.h"
 
-#include "app/FileNotices.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/record/SessionRecord.h"
 #include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
@@ -24,9 +22,8 @@
 #include <cstdio>
 #include <utility>
 
-SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, Later later,
-                               QObject *parent)
-    : QObject(parent), programState(programState), lifecycle(lifecycle), views(views), later(std::move(later))
+SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, QObject *parent)
+    : QObject(parent), programState(programState), lifecycle(lifecycle), views(views)
 {
     // "AlertSuppress" (not saved at quit) and "SUCheckAtStartup" reach the
     // disk as they are set.
@@ -92,7 +89,7 @@ void SettingsKeeper::crashCheck()
 {
     SettingsStore &store = *settingsStore();
     if (!store.damageReport().isEmpty())
-        later.fileNotices().tell(store.filePath(),
+        emit fileNoticeRequested(store.filePath(),
                                  store.leftInPlace() ? localized("The settings file could not be read.")
                                                      : localized("The settings file was damaged and has been set aside."),
                                  store.damageReport());
@@ -107,7 +104,7 @@ void SettingsKeeper::crashCheck()
     lifecycle.noteForcedQuit();
     writeFactorySettings();
     store.removeObject(QLatin1String(Setting::initialDate.key));
-    later.sessionRecord().keepHistoryAside();
+    emit historyAsideRequested();
     syncSettings();
 }
 
@@ -169,14 +166,14 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
     if (!settings().initialDate.isValid())
         keys.removeAll(QLatin1String(Setting::initialDate.key));
     factory.write(*settingsStore(), keys);
-    later.sessionRecord().keepHistoryAside();
+    emit historyAsideRequested();
 }
 
 bool SettingsKeeper::syncSettings()
 {
     if (!settingsStore() || settingsStore()->sync())
         return true;
-    later.fileNotices().tell(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
-                       QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
+    emit fileNoticeRequested(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
+                             QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
     return false;
 }

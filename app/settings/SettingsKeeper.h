@@ -7,31 +7,20 @@
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 
 #include "app/settings/SettingsChanges.h"
 #include "settings/Settings.h"
 
 struct Views;
-class FileNotices;
 class Lifecycle;
 class ProgramState;
-class SessionRecord;
 class SettingsStore;
 
 class SettingsKeeper : public QObject {
     Q_OBJECT
 public:
-    // The collaborators made after the keeper (they take its settings), reached
-    // when an operation needs them.
-    struct Later {
-        std::function<FileNotices &()> fileNotices;
-        std::function<SessionRecord &()> sessionRecord;
-    };
-
     // `views` is read as the interface fills it in.
-    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, Later later,
-                   QObject *parent = nullptr);
+    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, QObject *parent = nullptr);
 
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
@@ -67,6 +56,13 @@ public:
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.
     void restoreFactorySettingsAtQuit();
 
+signals:
+    // What the keeper asks of the parts made after it (they take its settings).
+    // A problem with the settings file, told as a file notice.
+    void fileNoticeRequested(const QString &file, const QString &message, const QString &details);
+    // The typing history is put aside (a recovery, a confirmed restore).
+    void historyAsideRequested();
+
 private:
     Settings settings_;
     SettingsChanges changes_{settings_};
@@ -75,5 +71,4 @@ private:
     ProgramState &programState;
     Lifecycle &lifecycle;
     const Views &views;
-    Later later;
 };

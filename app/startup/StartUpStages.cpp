@@ -66,12 +66,11 @@ void centre(QWidget *w)
 StartUpStages::StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                              KeyboardLayout &keyboardLayout, Toolbar &toolbar, Documents &documents,
                              UpdateCheckAndWebLinks &updateCheckAndWebLinks, SessionRecord &sessionRecord,
-                             WindowAndDrawer &windowAndDrawer, const Views &views, std::function<QSize()> drawerSize,
-                             QObject *parent)
+                             WindowAndDrawer &windowAndDrawer, const Views &views, QObject *parent)
     : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), lifecycle(lifecycle),
       keyboardLayout(keyboardLayout), toolbar(toolbar), documents(documents),
       updateCheckAndWebLinks(updateCheckAndWebLinks), sessionRecord(sessionRecord), windowAndDrawer(windowAndDrawer),
-      views(views), drawerSize(std::move(drawerSize))
+      views(views)
 {
 }
 
@@ -176,7 +175,7 @@ void StartUpStages::showWindowForFadeIn()
     centre(window);
     if (QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        const int block = window->frameGeometry().height() + drawerSize().height();
+        const int block = window->frameGeometry().height() + views.drawer->builtSize().height();
         window->move(window->x(), area.top() + std::max(0, (area.height() - block) / 2));
     }
     lifecycle.rememberNormalWindowFrame(window->geometry());

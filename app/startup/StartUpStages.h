@@ -5,8 +5,6 @@
 // after a rebuild) and, at its end, the drawer and the first exercise line.
 
 #include <QObject>
-#include <QSize>
-#include <functional>
 
 struct Settings;
 class SettingsChanges;
@@ -23,12 +21,11 @@ class WindowAndDrawer;
 class StartUpStages : public QObject {
     Q_OBJECT
 public:
-    // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `views` are read as the interface fills them in.
+    // `views` are read as the interface fills them in.
     StartUpStages(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle, KeyboardLayout &keyboardLayout,
                   Toolbar &toolbar, Documents &documents, UpdateCheckAndWebLinks &updateCheckAndWebLinks,
                   SessionRecord &sessionRecord, WindowAndDrawer &windowAndDrawer, const Views &views,
-                  std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                  QObject *parent = nullptr);
 
     void beginStartUp();                // busy state, About window, session header
     void takeAppearance();              // the palette and colours of the light or dark appearance
@@ -64,5 +61,4 @@ private:
     SessionRecord &sessionRecord;
     WindowAndDrawer &windowAndDrawer;
     const Views &views;
-    std::function<QSize()> drawerSize;
 };

@@ -12,6 +12,7 @@
 #include "app/Sounds.h"
 #include "app/Toolbar.h"
 #include "app/texts/ImportedText.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
@@ -50,7 +51,7 @@ constexpr int width = 630;
 
 SourceTextPanel::SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState,
                                  ImportedText &importedText, Sounds &sounds, Toolbar &toolbar,
-                                 const Lifecycle &lifecycle, std::function<int()> drawerHeight, QObject *parent)
+                                 const Lifecycle &lifecycle, QObject *parent)
     : QObject(parent),
       views_(views),
       settings_(settingsChanges.settings()), settingsChanges_(settingsChanges),
@@ -58,8 +59,7 @@ SourceTextPanel::SourceTextPanel(const Views &views, SettingsChanges &settingsCh
       importedText_(importedText),
       sounds_(sounds),
       toolbar_(toolbar),
-      lifecycle_(lifecycle),
-      drawerHeight_(std::move(drawerHeight))
+      lifecycle_(lifecycle)
 {
 }
 
@@ -94,7 +94,7 @@ void SourceTextPanel::animateWindowHeight(int height)
     if (height > fromHeight && window->isVisible())
         if (QScreen *screen = window->screen()) {
             const QRect area = screen->availableGeometry();
-            int below = drawerHeight_();
+            int below = views_.drawer ? views_.drawer->heightShown() : 0;
             // A toolbar to be shown again afterwards needs its room too.
             below += toolbar_.heightToComeBack();
             const int overhang = window->frameGeometry().bottom() + (height - fromHeight) + below - area.bottom();

@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-#include <functional>
 
 struct Views;
 struct Settings;
@@ -25,11 +24,8 @@ class SourceTextPanel : public QObject {
 public:
     // `views`: the windows' views as the interface fills them in (read at
     // each use, so the panel may be made before the interface).
-    // `drawerHeight`: the height the keyboard drawer takes below the window
-    // while it is open (0 while it is closed).
     SourceTextPanel(const Views &views, SettingsChanges &settingsChanges, ProgramState &programState, ImportedText &importedText,
-                    Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle, std::function<int()> drawerHeight,
-                    QObject *parent = nullptr);
+                    Sounds &sounds, Toolbar &toolbar, const Lifecycle &lifecycle, QObject *parent = nullptr);
 
     // Opens the panel when it is closed, closes it when it is open.
     void sourceTextStart();
@@ -76,5 +72,4 @@ private:
     Sounds &sounds_;
     Toolbar &toolbar_;
     const Lifecycle &lifecycle_;
-    std::function<int()> drawerHeight_;
 };

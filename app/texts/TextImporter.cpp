@@ -8,6 +8,7 @@
 
 #include "app/texts/TextImporter.h"
 
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
@@ -47,8 +48,7 @@
 
 TextImporter::TextImporter(const Views &views, const Settings &settings, ProgramState &programState,
                            ImportedText &importedText, LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar,
-                           SourceTextPanel &sourceTextPanel, std::function<void()> customize,
-                           std::function<void()> darkenKeyHalves, QObject *parent)
+                           SourceTextPanel &sourceTextPanel, QObject *parent)
     : QObject(parent),
       views_(views),
       settings_(settings),
@@ -57,9 +57,7 @@ TextImporter::TextImporter(const Views &views, const Settings &settings, Program
       levelBook_(levelBook),
       sounds_(sounds),
       toolbar_(toolbar),
-      sourceTextPanel_(sourceTextPanel),
-      customize_(std::move(customize)),
-      darkenKeyHalves_(std::move(darkenKeyHalves))
+      sourceTextPanel_(sourceTextPanel)
 {
 }
 
@@ -67,7 +65,7 @@ TextImporter::TextImporter(const Views &views, const Settings &settings, Program
 // to show the mode it leads to all the same.
 void TextImporter::switchCustomiseMode()
 {
-    customize_();
+    emit customizeRequested();
     views_.main->showModeOnEditButton(programState_.customiseMode());
 }
 
@@ -149,7 +147,7 @@ void TextImporter::takeChosenFile(const QString &path, TextOrigin origin)
     readAhead_ = ReadAhead{path, std::move(text)};
     importedText_.fileChosen(path);
     importedText_.passThroughCustomiseMode();
-    customize_();
+    emit customizeRequested();
 }
 
 // ---- the clipboard -------------------------------------------------------------------------
@@ -204,7 +202,7 @@ void TextImporter::pasteClipboardText()
         loadText(TextOrigin::Clipboard);
     } else {
         importedText_.passThroughCustomiseMode();
-        customize_();
+        emit customizeRequested();
     }
 }
 
@@ -246,7 +244,7 @@ void TextImporter::loadText(TextOrigin origin)
             keepPastedText();
         // Space alone, until the text adds its keys.
         levelBook_.resetTrainingSet();
-        darkenKeyHalves_();
+        views_.drawer->darkenKeyHalves();
         noteRecentDocument(importedText_.importedFileName());
     }
     updateAbandonTextItem();

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 #include "exercises/TextImport.h"
@@ -38,13 +37,9 @@ class TextImporter : public QObject {
 public:
     // `views`: the windows' views as the interface fills them in (read at
     // each use, so the importer may be made before the interface).
-    // `customize`: the edit button's operation, which enters the customise
-    // mode or leaves it; a text taken outside the mode passes through it.
-    // `darkenKeyHalves`: every key half of the customisation keyboard goes
-    // dark (a new text adds its keys as its lines come).
     TextImporter(const Views &views, const Settings &settings, ProgramState &programState, ImportedText &importedText,
                  LevelBook &levelBook, Sounds &sounds, Toolbar &toolbar, SourceTextPanel &sourceTextPanel,
-                 std::function<void()> customize, std::function<void()> darkenKeyHalves, QObject *parent = nullptr);
+                 QObject *parent = nullptr);
 
     // The Import panel: an RTF file to type.
     void openDocument();
@@ -80,6 +75,9 @@ public:
 signals:
     // The text loader takes a text that came in from `origin`.
     void textLoading(TextOrigin origin);
+    // The customise mode is entered or left (the edit button's operation): a
+    // text taken outside the mode passes through it.
+    void customizeRequested();
 
 private:
     // A file of another kind than RTF (a plain text, say) is refused with the
@@ -111,8 +109,6 @@ private:
     Sounds &sounds_;
     Toolbar &toolbar_;
     SourceTextPanel &sourceTextPanel_;
-    std::function<void()> customize_;
-    std::function<void()> darkenKeyHalves_;
     // The clipboard's text as the paste command read it, for the loader.
     QString pasted_;
     // A file's text read before the pass through the customise mode, for the

@@ -17,6 +17,7 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextImporter.h"
+#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
@@ -41,9 +42,9 @@
 
 TextMode::TextMode(const Views &views, const Settings &settings, ImportedText &importedText, LevelBook &levelBook,
                    const KeyboardLayout &keyboardLayout, const TypingEngine &engine, SessionRecord &sessionRecord,
-                   FileNotices &fileNotices, TextImporter &textImporter, KeyHalves keyHalves,
-                   std::function<void(bool)> foldExerciseCounters)
-    : views_(views),
+                   FileNotices &fileNotices, TextImporter &textImporter, QObject *parent)
+    : QObject(parent),
+      views_(views),
       settings_(settings),
       importedText_(importedText),
       levelBook_(levelBook),
@@ -51,9 +52,7 @@ TextMode::TextMode(const Views &views, const Settings &settings, ImportedText &i
       engine_(engine),
       sessionRecord_(sessionRecord),
       fileNotices_(fileNotices),
-      textImporter_(textImporter),
-      keyHalves_(std::move(keyHalves)),
-      foldExerciseCounters_(std::move(foldExerciseCounters))
+      textImporter_(textImporter)
 {
 }
 
@@ -73,7 +72,7 @@ void TextMode::runTextSteps()
     if (outcome.resetTrainingSet) {
         // Space alone until the text adds its keys.
         levelBook_.resetTrainingSet();
-        keyHalves_.darken();
+        views_.drawer->darkenKeyHalves();
     }
     if (outcome.noteRecentDocument)
         textImporter_.noteRecentDocument(importedText_.importedFileName());
@@ -119,7 +118,7 @@ void TextMode::lightTrainingSetKeys()
         const int code = set.select[size_t(j)];
         const int button = code & LevelModel::shiftFlag ? (code & 0x1FF) + LevelModel::shiftedEntryOffset : code;
         if (KeyboardGeometry::isKeyHalf(button))
-            keyHalves_.light(button);
+            views_.drawer->setKeySelected(button, true);
     }
 }
 
@@ -134,7 +133,7 @@ void TextMode::endOfTextSteps()
     // summed up and the next run-log line names the content again.
     if (importedText_.drop() && (importedText_.lastString() || importedText_.textReadPosition() == 0)
         && sessionRecord_.textWentRound())
-        foldExerciseCounters_(false);
+        emit exerciseCountersFoldRequested(false);
 
     // (The finished line goes over to the second line field at the right
     // terminator, rightTerminator().)
@@ -144,6 +143,6 @@ void TextMode::endOfTextSteps()
     // The last line of the text: it is no longer remembered for the next start.
     if (importedText_.endAfterLastLine()) {
         if (sessionRecord_.closeStretch(false))
-            foldExerciseCounters_(false);
+            emit exerciseCountersFoldRequested(false);
     }
 }

@@ -7,7 +7,7 @@
 // round, the left context of a scrolling text, the mistyped words and the
 // end of the text.
 
-#include <functional>
+#include <QObject>
 
 struct Views;
 struct RenderedLine;
@@ -21,25 +21,15 @@ class SessionRecord;
 class TextImporter;
 class TypingEngine;
 
-class TextMode {
+class TextMode : public QObject {
+    Q_OBJECT
 public:
-    // The key halves of the customisation keyboard as a text lights them:
-    // every one dark, and one lit (a key half by its button number).
-    struct KeyHalves {
-        std::function<void()> darken;
-        std::function<void(int)> light;
-    };
-
     // `views`: the windows' views as the interface fills them in (read at
-    // each use).  `foldExerciseCounters`: the fold after a block, the
-    // exercise counters into the session counters (its argument: the
-    // brownString is reset too).
+    // each use); the drawer's view lights the customisation keyboard's key
+    // halves as a text adds its keys.
     TextMode(const Views &views, const Settings &settings, ImportedText &importedText, LevelBook &levelBook,
              const KeyboardLayout &keyboardLayout, const TypingEngine &engine, SessionRecord &sessionRecord,
-             FileNotices &fileNotices, TextImporter &textImporter, KeyHalves keyHalves,
-             std::function<void(bool)> foldExerciseCounters);
-    TextMode(const TextMode &) = delete;
-    TextMode &operator=(const TextMode &) = delete;
+             FileNotices &fileNotices, TextImporter &textImporter, QObject *parent = nullptr);
 
     // The text source stage of the line builder: a file opened at launch,
     // the resume, the repeat, a chosen start; afterwards `ImportedText::drop()` tells.
@@ -55,6 +45,11 @@ public:
     // the text.
     void endOfTextSteps();
 
+signals:
+    // The fold after a stretch of text: the exercise counters go into the
+    // session counters (`resetBrownString`: the brownString is reset too).
+    void exerciseCountersFoldRequested(bool resetBrownString);
+
 private:
     // The keys of the training set lit on the customisation keyboard.
     void lightTrainingSetKeys();
@@ -68,6 +63,4 @@ private:
     SessionRecord &sessionRecord_;
     FileNotices &fileNotices_;
     TextImporter &textImporter_;
-    KeyHalves keyHalves_;
-    std::function<void(bool)> foldExerciseCounters_;
 };

@@ -8,6 +8,7 @@
 
 #include "app/typing/Housekeeping.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/WallView.h"
 #include "app/views/Views.h"
 #include "app/FileNotices.h"
 #include "app/views/AboutView.h"
@@ -39,7 +40,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
+Housekeeping::Housekeeping(QObject *owner, Parts parts)
     : owner_(owner),
       settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges),
       programState_(parts.programState),
@@ -47,8 +48,7 @@ Housekeeping::Housekeeping(QObject *owner, Parts parts, Steps steps)
       keyboardLayout_(parts.keyboardLayout),
       fileNotices_(parts.fileNotices),
       lifecycle_(parts.lifecycle),
-      views_(parts.views),
-      steps_(std::move(steps))
+      views_(parts.views)
 {
     // The loaded metronome frequency sets the timer's period.
     QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, owner_, [this] { beatAt(settings_.metronomeFrequency); });
@@ -129,12 +129,12 @@ void Housekeeping::tick()
 {
     beatMetronome();
     keepAboutWindowInFront();
-    steps_.runClock();
+    emit clockRunRequested();
     // A drawer drag counts until the next tick.
     forgetDrawerDrag();
     tidyColourAndFontPanels();
     watchLayout();
-    steps_.takeEditedLevel();
+    emit editedLevelTakeRequested();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
     if (!programState_.busy() && fileNotices_.readyToShow() && !Alerts::hasSheet(mainWindow()))
@@ -215,7 +215,7 @@ void Housekeeping::showPasteState()
         if (main->commandChecked(Command::PasteText))
             main->checkCommand(Command::PasteText, false);
     }
-    steps_.followClipboard(full);
+    emit clipboardFollowRequested(full);
 }
 
 // The appearance watch: a change interrupts the session.
@@ -226,15 +226,14 @@ void Housekeeping::watchAppearance()
         return;
     lifecycle_.useDarkAppearance(dark);
     Appearance::usePalette(dark);
-    steps_.showAppearance();
-    steps_.changeLayout();
+    emit appearanceChanged();
 }
 
 // The wall comes back behind the main window when the program becomes
 // active (the application delegate has done its part before).
 void Housekeeping::bringBackWall(Qt::ApplicationState state)
 {
-    Wall *wall = steps_.wall ? steps_.wall() : nullptr;
+    Wall *wall = views_.main ? views_.main->wall().window() : nullptr;
     MainWindow *window = mainWindow();
     if (state == Qt::ApplicationActive && programState_.wallShown() && wall && window && wall->isHidden()) {
         wall->show();

@@ -13,12 +13,12 @@
 
 #include "platform/Timer.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <Qt>
 
 #include <cstdint>
-#include <functional>
 
 struct Views;
 struct MetronomeTiming;
@@ -30,29 +30,11 @@ class Lifecycle;
 class MainWindow;
 class ProgramState;
 class QColor;
-class QObject;
 class Sounds;
-class Wall;
 
-class Housekeeping {
+class Housekeeping : public QObject {
+    Q_OBJECT
 public:
-    // What a tick asks of the rest of the program (the controller hands in
-    // the operations of the concerns made after this one, and its own).
-    struct Steps {
-        // The typing clock of the line being typed moves on and its field shows it.
-        std::function<void()> runClock;
-        // The level edited on the customisation keyboard goes into the level list.
-        std::function<void()> takeEditedLevel;
-        // The toolbar's paste item follows the clipboard.
-        std::function<void(bool hasText)> followClipboard;
-        // The pointers and keys in the appearance's colours.
-        std::function<void()> showAppearance;
-        // The session is interrupted and the program rebuilt (a layout change).
-        std::function<void()> changeLayout;
-        // The background wall, once made (the visual keyboards make it).
-        std::function<Wall *()> wall;
-    };
-
     // The parts a tick works with (all outlive it).
     struct Parts {
         SettingsChanges &settingsChanges;
@@ -66,10 +48,8 @@ public:
     };
 
     // The timers are made with `owner`.
-    Housekeeping(QObject *owner, Parts parts, Steps steps);
-    ~Housekeeping();
-    Housekeeping(const Housekeeping &) = delete;
-    Housekeeping &operator=(const Housekeeping &) = delete;
+    Housekeeping(QObject *owner, Parts parts);
+    ~Housekeeping() override;
 
     // ---- the timer -----------------------------------------------------------------------
     // Starts the timer anew with the period interval(); a running one is
@@ -145,6 +125,18 @@ public:
     bool drawerTouched() const { return drawerTouched_; }
     void forgetDrawerDrag() { drawerTouched_ = false; }
 
+signals:
+    // What a tick asks of the rest of the program, in the tick's order.
+    // The typing clock of the line being typed moves on and its field shows it.
+    void clockRunRequested();
+    // The level edited on the customisation keyboard goes into the level list.
+    void editedLevelTakeRequested();
+    // The toolbar's paste item follows the clipboard.
+    void clipboardFollowRequested(bool hasText);
+    // The appearance turned light or dark: the pointers and keys take its
+    // colours, then the session is interrupted and the program rebuilt.
+    void appearanceChanged();
+
 private:
     // The main window, once the interface has made it (its sheets, its activation).
     MainWindow *mainWindow() const;
@@ -158,7 +150,6 @@ private:
     FileNotices &fileNotices_;
     Lifecycle &lifecycle_;
     const Views &views_;
-    Steps steps_;
     QPointer<Timer> timer_;
     float interval_ = 0.5f;
     int32_t metronomeTakt_ = 3, metronomeTaktSum_ = 3;

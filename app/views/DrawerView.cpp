@@ -35,6 +35,8 @@ void DrawerView::toggle() { drawer->toggle(); }
 
 QSize DrawerView::contentSize() const { return drawer->contentView()->size(); }
 
+int DrawerView::heightShown() const { return drawer->isVisible() ? drawer->frameGeometry().height() : 0; }
+
 // ---- the keyboards ----------------------------------------------------------------------------
 
 QWidget *DrawerView::keyboard(Keyboard which) const { return which == Keyboard::Visual ? visual : customisation; }
@@ -81,6 +83,13 @@ void DrawerView::setKeySelected(int button, bool selected)
 {
     if (KeyButton *key = keys.value(button))
         key->setEnabled(selected);
+}
+
+void DrawerView::darkenKeyHalves()
+{
+    for (int b = 0; b < customisationKeyCount(); ++b)
+        if (KeyboardGeometry::isKeyHalf(b))
+            setKeySelected(b, false);
 }
 
 void DrawerView::clickKey(int button)

@@ -37,6 +37,13 @@ public:
     void toggle();
     // The size of its content.
     QSize contentSize() const;
+    // The content size as the keyboards' build left it, which the drawer keeps
+    // whatever a drag of its edge proposes (none before the build).
+    QSize builtSize() const { return built; }
+    void keepBuiltSize() { built = contentSize(); }
+    // The height it takes below the main window: its frame's while it is on
+    // screen, 0 otherwise.
+    int heightShown() const;
 
     // ---- the keyboards --------------------------------------------------------------------
     // The place of a keyboard, which the build fills with its keys.
@@ -60,6 +67,8 @@ public:
     // and its selection shown.
     bool keySelected(int button) const;
     void setKeySelected(int button, bool selected);
+    // Every key half (0..50 and 70..120) goes dark; the other keys stay as they are.
+    void darkenKeyHalves();
     // A click on a key's click area, as the mouse would make it: its handler
     // is called when the area takes clicks; whether the area takes clicks.
     void clickKey(int button);
@@ -75,4 +84,5 @@ private:
     QLabel *colour;
     QWidget *visual, *customisation;
     QList<KeyButton *> keys, clickAreas;
+    QSize built;
 };

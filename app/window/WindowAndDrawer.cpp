@@ -38,10 +38,10 @@
 #include <QPushButton>
 
 WindowAndDrawer::WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds,
-                                 Housekeeping &housekeeping, const Views &views, std::function<QSize()> drawerSize,
+                                 Housekeeping &housekeeping, const Views &views,
                                  QObject *parent)
     : QObject(parent), settings(settingsChanges.settings()), settingsChanges(settingsChanges), programState(programState), sounds(sounds), housekeeping(housekeeping),
-      views(views), drawerSize(std::move(drawerSize))
+      views(views)
 {
     // The Background command's check mark follows the wall.
     connect(&programState, &ProgramState::wallShownChanged, this, [this](bool shown) {
@@ -139,7 +139,7 @@ void WindowAndDrawer::connectWindowAndDrawer()
     connect(window, &MainWindow::restored, this, &WindowAndDrawer::applicationDidUnhide);
     Drawer *drawer = views.drawer->window();
     // The drawer keeps its size whatever the user's drag proposes.
-    drawer->setSizeGuard([this](QSize) { return drawerSize(); });
+    drawer->setSizeGuard([this](QSize) { return views.drawer->builtSize(); });
     drawer->setCloseGuard([this] { return drawerShouldClose(); });
     connect(drawer, &Drawer::resizedByUser, this, &WindowAndDrawer::drawerWillResizeContents);
     connect(drawer, &Drawer::opened, this, &WindowAndDrawer::drawerDidOpen);

@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QSize>
-#include <functional>
 
 struct Settings;
 class SettingsChanges;
@@ -22,10 +21,9 @@ class QWidget;
 class WindowAndDrawer : public QObject {
     Q_OBJECT
 public:
-    // `drawerSize` answers the drawer's content size as the keyboards were
-    // built.  `views` are read as the interface fills them in.
+    // `views` are read as the interface fills them in.
     WindowAndDrawer(SettingsChanges &settingsChanges, ProgramState &programState, Sounds &sounds, Housekeeping &housekeeping,
-                    const Views &views, std::function<QSize()> drawerSize, QObject *parent = nullptr);
+                    const Views &views, QObject *parent = nullptr);
 
     // The wall: its menu item and the zoom button show or hide it; a click on
     // it took it off the screen.
@@ -70,6 +68,5 @@ private:
     Sounds &sounds;
     Housekeeping &housekeeping;
     const Views &views;
-    std::function<QSize()> drawerSize;
     bool hideRequested_ = false;
 };
