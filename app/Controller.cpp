@@ -47,6 +47,20 @@
 
 #include <QGuiApplication>
 
+namespace {
+
+// The typing engine.  Zero-width characters of a text get a space of their
+// own while typed; the typing clock runs on the monotonic clock of the timers
+// (the tests' manual clock while they drive the program).
+std::shared_ptr<TypingEngine> makeTypingEngine()
+{
+    auto engine = std::make_shared<TypingEngine>();
+    engine->setAfterKeyHook(&ZeroWidthSteps::run);
+    engine->setClock([] { return TimerDriver::now(); });
+    return engine;
+}
+
+}
 
 Controller::Controller(QObject *parent) : QObject(parent)
 {
@@ -56,13 +70,8 @@ Controller::Controller(QObject *parent) : QObject(parent)
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());
 
-    // The typing engine lives as long as the controller.  Zero-width
-    // characters of a text get a space of their own while typed.
-    typingEngine = std::make_shared<TypingEngine>();
-    typingEngine->setAfterKeyHook(&ZeroWidthSteps::run);
-    // The typing clock runs on the monotonic clock of the timers (the tests'
-    // manual clock while they drive the program).
-    typingEngine->setClock([] { return TimerDriver::now(); });
+    // The typing engine lives as long as the controller.
+    typingEngine = makeTypingEngine();
     keyboardLayout_ = std::make_unique<KeyboardLayout>(*typingEngine, settings().keyboardType);
     // The housekeeping timer and its tick (its timers are the controller's).
     housekeeping_ = std::make_unique<Housekeeping>(
