@@ -358,8 +358,32 @@ private:
         glyphs_.append({font, colour, {}, {}});
         return glyphs_.last();
     }
+    // Fills `rect` with `colour` as QPainter::fillRect() does (no outline),
+    // the painter's brush kept for the next background of the same colour:
+    // the rows of a page share two colours, and each change of brush
+    // repeats the graphics state in the page.
+    void fill(const QRect &rect, const QColor &colour)
+    {
+        if (!filling_ || fillColour_ != colour) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(colour);
+            fillColour_ = colour;
+            filling_ = true;
+        }
+        painter_.drawRect(rect);
+    }
+    // Back to the pen and brush that text and laid-out lines are drawn with.
+    void endFills()
+    {
+        if (!filling_)
+            return;
+        painter_.setBrush(Qt::NoBrush);
+        painter_.setPen(QColor(Qt::black));
+        filling_ = false;
+    }
     void flush()
     {
+        endFills();
         for (const Glyphs &g : std::as_const(glyphs_)) {
             QGlyphRun run;
             run.setRawFont(fonts_[g.font].second.raw);
@@ -440,9 +464,13 @@ private:
 
     bool drawnFromShape(const StyledText &text, int start, int end)
     {
-        QList<StyledText::Run> runs;
-        QList<int> runFonts;
-        QByteArray key;
+        // Kept from paragraph to paragraph: a row of a table makes them anew otherwise.
+        QList<StyledText::Run> &runs = runs_;
+        QList<int> &runFonts = runFonts_;
+        QByteArray &key = key_;
+        runs.clear();
+        runFonts.clear();
+        key.resize(0);
         if (!monospaceRuns(text, start, end, runs, runFonts, key))
             return false;
         const auto found = shapes_.constFind(key);
@@ -461,7 +489,7 @@ private:
             const StyledText::Run &run = runs[r];
             const qreal x = shape.runX[r];
             if (run.style.background.isValid())
-                painter_.fillRect(QRectF(x, top, shape.runWidth[r], shape.height).toAlignedRect(), run.style.background);
+                fill(QRectF(x, top, shape.runWidth[r], shape.height).toAlignedRect(), run.style.background);
             const MonospaceFont &font = fonts_[runFonts[r]].second;
             Glyphs &to = glyphs(runFonts[r], run.style.foreground.isValid() ? run.style.foreground : QColor(Qt::black));
             for (int j = 0; j < run.length; ++j) {
@@ -563,6 +591,11 @@ private:
     QList<std::pair<FontValue, MonospaceFont>> fonts_;
     QHash<QByteArray, LineShape> shapes_;
     QList<Glyphs> glyphs_;
+    QList<StyledText::Run> runs_;
+    QList<int> runFonts_;
+    QByteArray key_;
+    bool filling_ = false;   // the brush is fillColour_, without pen
+    QColor fillColour_;
 };
 
 }

@@ -13,8 +13,10 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -236,6 +238,105 @@ std::optional<QByteArray> arraysToXml(const QList<std::pair<QString, QVariant>> 
     return out;
 }
 
+// The opening arraysToXml() writes, up to the root dictionary's first key.
+constexpr std::string_view writtenOpening =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n"
+    "<dict>\n";
+
+// Equal texts (the quit times) share their storage; the first 4096 are
+// looked for.
+void appendShared(QVariantList &items, QString content, QHash<QString, QString> &shared)
+{
+    if (shared.size() < 4096) {
+        const auto found = shared.constFind(content);
+        if (found != shared.cend())
+            content = *found;
+        else
+            shared.insert(content, content);
+    }
+    content.squeeze();
+    items.append(content);
+}
+
+// The values under `keys` of a file exactly as arraysToXml() writes it, with
+// texts of printable ASCII characters that need no escaping and integers of
+// up to 18 digits: read byte by byte, as a long history is mostly written.
+// Nothing for anything else, at its first byte that differs from that form
+// (arraysFromXml() then reads it).
+std::optional<QVariantMap> writtenArraysFromXml(const QByteArray &data, const QStringList &keys)
+{
+    const char *at = data.constData();
+    const char *const end = at + data.size();
+    auto take = [&](std::string_view expected) {
+        if (size_t(end - at) < expected.size() || std::memcmp(at, expected.data(), expected.size()) != 0)
+            return false;
+        at += expected.size();
+        return true;
+    };
+    // Up to the next '<', all of it plain: printable ASCII, nothing XML
+    // would read otherwise ('&' and '>' are written escaped; "]]>" is an error).
+    auto plain = [&]() -> std::optional<std::string_view> {
+        const char *const from = at;
+        for (; at < end && *at != '<'; ++at)
+            if (*at < 0x20 || *at > 0x7E || *at == '&' || *at == '>' || *at == ']')
+                return std::nullopt;
+        return std::string_view(from, size_t(at - from));
+    };
+    if (!take(writtenOpening))
+        return std::nullopt;
+    QVariantMap values;
+    QHash<QString, QString> shared;
+    while (!take("</dict>\n</plist>\n")) {
+        if (!take("\t<key>"))
+            return std::nullopt;
+        const std::optional<std::string_view> name = plain();
+        if (!name || !take("</key>\n"))
+            return std::nullopt;
+        const QString key = QString::fromLatin1(name->data(), qsizetype(name->size()));
+        if (!keys.contains(key) || values.contains(key))
+            return std::nullopt;
+        QVariantList items;
+        if (!take("\t<array/>\n")) {
+            if (!take("\t<array>\n"))
+                return std::nullopt;
+            while (!take("\t</array>\n")) {
+                if (take("\t\t<string>")) {
+                    const std::optional<std::string_view> text = plain();
+                    if (!text || !take("</string>\n"))
+                        return std::nullopt;
+                    appendShared(items, QString::fromLatin1(text->data(), qsizetype(text->size())), shared);
+                } else if (take("\t\t<integer>")) {
+                    // "0", or up to 18 digits not beginning with 0, perhaps after a minus.
+                    const bool negative = at < end && *at == '-';
+                    const char *const digits = at + (negative ? 1 : 0);
+                    const char *last = digits;
+                    while (last < end && *last >= '0' && *last <= '9')
+                        ++last;
+                    const qsizetype count = last - digits;
+                    if (count == 0 || count > 18 || (*digits == '0' && (count > 1 || negative)))
+                        return std::nullopt;
+                    qint64 n = 0;
+                    for (const char *d = digits; d < last; ++d)
+                        n = n * 10 + (*d - '0');
+                    at = last;
+                    if (!take("</integer>\n"))
+                        return std::nullopt;
+                    items.append(QVariant::fromValue(negative ? -n : n));
+                } else {
+                    return std::nullopt;
+                }
+            }
+        }
+        items.squeeze();
+        values.insert(key, items);
+    }
+    if (at != end)
+        return std::nullopt;
+    return values;
+}
+
 // The values under `keys` of an XML property list whose root dictionary holds
 // those keys only, each with an array of strings and decimal integers; nothing
 // for anything else.  Equal texts share their storage.
@@ -296,15 +397,7 @@ std::optional<QVariantMap> arraysFromXml(const QByteArray &data, const QStringLi
             if (xml.hasError())
                 return std::nullopt;
             if (text) {
-                if (shared.size() < 4096) {
-                    const auto found = shared.constFind(content);
-                    if (found != shared.cend())
-                        content = *found;
-                    else
-                        shared.insert(content, content);
-                }
-                content.squeeze();
-                items.append(content);
+                appendShared(items, content, shared);
             } else {
                 bool ok = false;
                 const qint64 n = content.toLongLong(&ok);
@@ -340,6 +433,8 @@ std::optional<QVariantMap> readDictionary(const QByteArray &data, const QStringL
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max())
         return std::nullopt;
+    if (std::optional<QVariantMap> written = writtenArraysFromXml(data, keys))
+        return written;
     if (std::optional<QVariantMap> arrays = arraysFromXml(data, keys))
         return arrays;
     return Library::readDictionary(data, keys);

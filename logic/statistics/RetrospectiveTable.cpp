@@ -40,18 +40,30 @@ QString columnHeader()
 
 QList<int> narrowBlanks() { return {5, 24, 32, 38, 44, 50, 58}; }
 
+namespace {
+
+// `n` right-aligned in `width` characters (wider when it needs more), as
+// printf's "%<width>d" gives it, between `before` and `after`.
+QString padded(int32_t n, int width, QLatin1StringView before, QLatin1StringView after)
+{
+    return before + QString::number(n).rightJustified(width) + after;
+}
+
+}
+
 QStringList cells(const StatisticsHistory::Entry &e, int32_t number)
 {
     const int32_t speed = read(e.averageSpeed);
+    const QLatin1StringView none, blank(" ");
     return {
-        QString::asprintf("%4d ", number),
+        padded(number, 4, none, blank),
         e.sessionStarted,
         e.sessionTerminated,
-        QString::asprintf("%4d ", read(e.typingDuration)),
-        QString::asprintf("%4d ", speed),
-        QString::asprintf("%4d ", HistoryArithmetic::wordsPerMinute(speed)),
-        QString::asprintf("%6d ", read(e.charactersTyped)),
-        QString::asprintf(" %3d ", HistoryArithmetic::accuracy(read(e.charactersTyped), read(e.wronglyTyped))),
+        padded(read(e.typingDuration), 4, none, blank),
+        padded(speed, 4, none, blank),
+        padded(HistoryArithmetic::wordsPerMinute(speed), 4, none, blank),
+        padded(read(e.charactersTyped), 6, none, blank),
+        padded(HistoryArithmetic::accuracy(read(e.charactersTyped), read(e.wronglyTyped)), 3, blank, blank),
     };
 }
 

@@ -51,6 +51,15 @@ void StyledText::setStyle(int start, int len, const TextStyle &style)
     const int end = std::clamp(start + len, start, length());
     if (end == start)
         return;
+    // Past every run, as a text being appended to is: the new run follows
+    // the last one, joined to it when it has the same style.
+    if (runs.isEmpty() || runs.last().start + runs.last().length <= start) {
+        if (!runs.isEmpty() && runs.last().start + runs.last().length == start && runs.last().style == style)
+            runs.last().length += end - start;
+        else
+            runs.append({start, end - start, style});
+        return;
+    }
     // The runs are sorted and never overlap, so their ends grow too: the runs
     // ending at or before `start` stay as they are, and a text built by
     // appending touches only its last few runs.

@@ -310,6 +310,78 @@ private slots:
         }
     }
 
+    // A file as Klavolo writes it is read without an XML parser; a file
+    // that differs from that form anywhere is read as the library reads it.
+    void writtenFormChangedAnywhereReadsAsTheLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("from");   // in the written file
+        QTest::addColumn<QByteArray>("to");     // put in its place
+        QTest::newRow("as written") << QByteArray() << QByteArray();
+        QTest::newRow("a text with an escaped character") << QByteArray(" 09:40 ") << QByteArray("a &amp; b");
+        QTest::newRow("a text with a character reference") << QByteArray(" 09:40 ") << QByteArray("a&#66;c");
+        QTest::newRow("a text with ]]>") << QByteArray(" 09:40 ") << QByteArray("a]]>b");
+        QTest::newRow("a text with a bracket") << QByteArray(" 09:40 ") << QByteArray("[a]");
+        QTest::newRow("a text with quotes") << QByteArray(" 09:40 ") << QByteArray("\"a' b");
+        QTest::newRow("a text beyond ASCII") << QByteArray(" 09:40 ") << QByteArray("\xc3\x9c 09:40");
+        QTest::newRow("a text with a tab") << QByteArray(" 09:40 ") << QByteArray("a\tb");
+        QTest::newRow("a text with a line break") << QByteArray(" 09:40 ") << QByteArray("a\nb");
+        QTest::newRow("a text with a control character") << QByteArray(" 09:40 ") << QByteArray("a\x01" "b");
+        QTest::newRow("an empty text") << QByteArray(" 09:40 ") << QByteArray();
+        QTest::newRow("an empty text's short form")
+            << QByteArray("<string> 09:40 </string>") << QByteArray("<string/>");
+        QTest::newRow("a text for an integer")
+            << QByteArray("<integer>6000</integer>") << QByteArray("<string>6000</string>");
+        QTest::newRow("18 digits") << QByteArray(">6000<") << QByteArray(">999999999999999999<");
+        QTest::newRow("-18 digits") << QByteArray(">6000<") << QByteArray(">-999999999999999999<");
+        QTest::newRow("19 digits") << QByteArray(">6000<") << QByteArray(">9223372036854775807<");
+        QTest::newRow("beyond 64 bits") << QByteArray(">6000<") << QByteArray(">9223372036854775808<");
+        QTest::newRow("a negative integer") << QByteArray(">6000<") << QByteArray(">-5<");
+        QTest::newRow("zero") << QByteArray(">6000<") << QByteArray(">0<");
+        QTest::newRow("minus zero") << QByteArray(">6000<") << QByteArray(">-0<");
+        QTest::newRow("a leading zero") << QByteArray(">6000<") << QByteArray(">06000<");
+        QTest::newRow("a plus") << QByteArray(">6000<") << QByteArray(">+6000<");
+        QTest::newRow("blanks around an integer") << QByteArray(">6000<") << QByteArray("> 6000 <");
+        QTest::newRow("no digits") << QByteArray(">6000<") << QByteArray("><");
+        QTest::newRow("a real") << QByteArray("<integer>6000</integer>") << QByteArray("<real>6000</real>");
+        QTest::newRow("other spacing") << QByteArray("\t\t<integer>6000") << QByteArray("  <integer>6000");
+        QTest::newRow("a comment") << QByteArray("<dict>\n") << QByteArray("<dict>\n<!-- c -->\n");
+        QTest::newRow("another key") << QByteArray("TypingDuration") << QByteArray("Other");
+        QTest::newRow("a key twice") << QByteArray("TypingDuration") << QByteArray("SessionStarted");
+        QTest::newRow("an empty array's long form") << QByteArray("<array/>") << QByteArray("<array>\n\t</array>");
+        QTest::newRow("a blank line at the end") << QByteArray("</plist>\n") << QByteArray("</plist>\n\n");
+        QTest::newRow("cut short") << QByteArray("</dict>\n</plist>\n") << QByteArray("</dict>\n");
+        QTest::newRow("no XML declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+                                            << QByteArray();
+        QTest::newRow("another encoding") << QByteArray("UTF-8") << QByteArray("ISO-8859-1");
+    }
+    void writtenFormChangedAnywhereReadsAsTheLibrary()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        const Dictionary root = historyOf({{" 2024-03-07 09:05 ", " 2024-03-06 20:00 "},
+                                           {" 09:40 ", " 20:31 "},
+                                           {qint64(25), qint64(10)},
+                                           {qint64(6000), qint64(2400)},
+                                           {qint64(90), qint64(0)},
+                                           {}});
+        QByteArray file = PropertyList::toXml(root);
+        QCOMPARE(file, PropertyList::Library::toXml(root));
+        if (!from.isEmpty()) {
+            const qsizetype at = file.indexOf(from);
+            QVERIFY(at >= 0);
+            file.replace(at, from.size(), to);
+        }
+        const QStringList keys = StatisticsHistory::keys();
+        const std::optional<QVariantMap> read = PropertyList::readDictionary(file, keys);
+        QCOMPARE(described(read), described(PropertyList::Library::readDictionary(file, keys)));
+        if (from.isEmpty()) {
+            QVariantMap expected;
+            for (const auto &[key, value] : root)
+                expected.insert(key, value);
+            QCOMPARE(described(read), described(expected));
+        }
+    }
+
     void damagedFileIsKeptAside_data()
     {
         QTest::addColumn<QByteArray>("content");

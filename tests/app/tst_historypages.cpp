@@ -78,6 +78,7 @@ private slots:
     void emptyTableIsOnePage();
     void tableInPiecesLooksLikeTheWholeText_data();
     void tableInPiecesLooksLikeTheWholeText();
+    void rowsCrossPagesAsPrinted();
     void graphPages_data();
     void graphPages();
     void failedImageWriteStillShowsThisQuitsGraph();
@@ -161,6 +162,14 @@ void TestHistoryPages::tableInPiecesLooksLikeTheWholeText_data()
     for (int k = 0; k < 110; ++k)
         pages.prepend(session(" 2024-03-07 09:05 ", 10 + k % 50, 150 + k, 3000 + 37 * k, k % 40));
     QTest::newRow("three pages") << pages;
+    // 36 rows fill the first page and 48 each page after it: the last row
+    // ends the second page, or stands alone on the third.
+    StatisticsHistory full;
+    for (int k = 0; k < 84; ++k)
+        full.prepend(session(" 2024-03-07 09:05 ", 10 + k % 50, 150 + k, 3000 + 37 * k, k % 40));
+    QTest::newRow("the last row ends a page") << full;
+    full.prepend(session(" 2024-03-08 11:00 ", 15, 190, 3900, 19));
+    QTest::newRow("the last row alone on its page") << full;
     StatisticsHistory unusual = threeSessions();
     // Wider numbers, a text in other letters, one with a control of its own,
     // a cell wide enough to wrap its row, and missing elements.
@@ -204,6 +213,35 @@ void TestHistoryPages::tableInPiecesLooksLikeTheWholeText()
         QVERIFY(!a.isNull());
         QVERIFY2(a == b, qPrintable(QStringLiteral("page %1 differs").arg(p)));
     }
+}
+
+// The table as the quit prints it, a row at a time, over three pages: the
+// text of each page as it stands in the file.
+void TestHistoryPages::rowsCrossPagesAsPrinted()
+{
+    Quitting f;
+    StatisticsHistory history;
+    for (int k = 0; k < 85; ++k)
+        history.prepend(session(qPrintable(QStringLiteral(" 2024-03-%1 09:05 ").arg(1 + k % 28, 2, 10, QChar(u'0'))),
+                                10 + k, 100 + k, 2000 + k, k % 7));
+    f.c->sessionRecord().setStatisticsHistory(history);
+    f.c->sessionRecord().printRetrospectiveTable();
+    const QString path = SessionRecord::reportFilePath(2);
+    QCOMPARE(PdfTools::pageCount(path), 3);
+    QCOMPARE(f.c->sessionRecord().reportManifests()[2].pageHasContent, (QList<bool>{true, true, true}));
+    // The text reads column by column: the row numbers of each page first.
+    const auto numbers = [](int from, int to) {
+        QStringList n;
+        for (int k = from; k <= to; ++k)
+            n.append(QString::number(k));
+        return n.join(u'\n');
+    };
+    QVERIFY(PdfTools::text(path, 1).contains(QStringLiteral("\nA\n") + numbers(1, 36) + QStringLiteral("\n\nB\n")));
+    QVERIFY(PdfTools::text(path, 2).startsWith(numbers(37, 84) + QStringLiteral("\n\n2024-03-21 09:05\n")));
+    QVERIFY(PdfTools::text(path, 2).contains(QStringLiteral("\n2002\n2001\n\n")));
+    QVERIFY(PdfTools::text(path, 2).endsWith(QStringLiteral("\n100\n") + QStringLiteral("99\n").repeated(6) + QStringLiteral("\n")));
+    // The oldest session alone on the last page.
+    QCOMPARE(PdfTools::text(path, 3), QStringLiteral("85\n\n2024-03-01 09:05\n\n10:15\n\n10\n\n100\n\n20\n\n2000\n\n100\n\n"));
 }
 
 void TestHistoryPages::graphPages_data()
