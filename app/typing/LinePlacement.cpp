@@ -54,14 +54,21 @@ void LinePlacement::setLineFrame(QWidget *field, const LineLayout::Frame &frame)
     field->setGeometry(geometryOf(frame));
 }
 
-double LinePlacement::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
+// What a line's placing needs of the text and the layout.
+LineLayout::PlaceContext LinePlacement::placeContext() const
 {
-    using LineField = MainWindowView::LineField;
     LineLayout::PlaceContext context;
     context.horizontalScrolling = scrollsHorizontally();
     context.rightToLeft = keyboardLayout_.map().rightToLeft;
     context.stringL = importedText_.stringL();
     context.stringR = importedText_.stringR();
+    return context;
+}
+
+double LinePlacement::placeLine(const StyledText &line, CharacterRange current, bool lineStart)
+{
+    using LineField = MainWindowView::LineField;
+    LineLayout::PlaceContext context = placeContext();
     context.theCyan = settings_.terminatorColor;
     std::optional<LineLayout::Frame> frame;
     if (!lineStart)
@@ -80,11 +87,7 @@ double LinePlacement::placeLine(const StyledText &line, CharacterRange current, 
 double LinePlacement::placeFinishedLine(const StyledText &line)
 {
     using LineField = MainWindowView::LineField;
-    LineLayout::PlaceContext context;
-    context.horizontalScrolling = scrollsHorizontally();
-    context.rightToLeft = keyboardLayout_.map().rightToLeft;
-    context.stringL = importedText_.stringL();
-    context.stringR = importedText_.stringR();
+    const LineLayout::PlaceContext context = placeContext();
     const LineLayout::Placement placement =
         LineLayout::placeFinishedLine(line, context, settings_.font, lineFrame(LineField::Typing));
     setLineFrame(LineField::Typing, placement.frame);

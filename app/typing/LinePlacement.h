@@ -44,6 +44,7 @@ public:
     void placePointers(double centre);
 
 private:
+    LineLayout::PlaceContext placeContext() const;
     double stripHeight() const;
     LineLayout::Frame frameOf(const QRect &geometry) const;
     QRect geometryOf(const LineLayout::Frame &frame) const;
