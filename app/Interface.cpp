@@ -165,6 +165,8 @@ void Interface::takePanelControls(Controller &c)
 void Interface::takeDrawer(Controller &c)
 {
     c.windowAndDrawer().connectWindowAndDrawer();
+    // The settings' level "OFF" follows the keys lit on the customisation keyboard.
+    forms->drawerView.followKeySelection([&c] { c.lessons().showLevelOff(); });
 }
 
 // Matrices: the cells' "tag" properties become their group's ids, in the
