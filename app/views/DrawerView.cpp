@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <utility>
+
 // Watches the customisation keys for a change of their enabled state (their
 // selection) and tells it, unless told to hold back (a darkening of all key
 // halves tells once when it is done).
@@ -117,9 +119,12 @@ void DrawerView::setKeySelected(int button, bool selected)
     KeyButton *key = keys.value(button);
     if (!key)
         return;
+    // Told once here, also for a key of a disabled keyboard (which tells no
+    // change of its own).
     const bool was = key->isEnabledTo(key->parentWidget());
+    const bool holding = std::exchange(selectionWatch->holding, true);
     key->setEnabled(selected);
-    // A key of a disabled keyboard tells no change of its own.
+    selectionWatch->holding = holding;
     if (was != selected)
         selectionWatch->tell();
 }
