@@ -53,6 +53,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QSpinBox>
 
 #include <initializer_list>
@@ -165,6 +166,11 @@ void Interface::takePanelControls(Controller &c)
 void Interface::takeDrawer(Controller &c)
 {
     c.windowAndDrawer().connectWindowAndDrawer();
+    // The settings' level "OFF" follows the keys lit on the customisation keyboard.
+    forms->drawerView.followKeySelection([lessons = QPointer<Lessons>(&c.lessons())] {
+        if (lessons)
+            lessons->showLevelOff();
+    });
 }
 
 // Matrices: the cells' "tag" properties become their group's ids, in the

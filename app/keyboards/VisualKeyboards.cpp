@@ -283,7 +283,7 @@ void VisualKeyboards::restart()
     // The ISO key left of 1 does not exist on ANSI keyboards.  (Keys the
     // layout cannot type stay in the levels: another layout, or this one at
     // the next start, may type them.)
-    Levels levels = settings_.currentLevels;
+    Levels levels = levelBook_.ownLevels();
     LevelModel::cleanLevelsForKeyboard(levels, settings_.keyboardType);
     settingsChanges_.set(Setting::currentLevels, levels);
 
@@ -292,7 +292,7 @@ void VisualKeyboards::restart()
 
     // The training set of the current level, of the keys this layout types.
     lessons_.takeTrainingSet(LevelModel::trainingSetFromLevel(LevelModel::typableLevel(
-        settings_.currentLevels.value(settings_.level),
+        levelBook_.ownLevel(settings_.level),
         [this](int slot) { return keyboardLayout_.map().hasCharacter(slot); })));
 
     // The level menu's titles show the keys each level introduces.

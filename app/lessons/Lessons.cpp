@@ -54,6 +54,46 @@ Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, Importe
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
       views(views)
 {
+    // A level list set by anyone but showLevelOff() gives level "OFF" its own
+    // keys (the load, a restore, a paste, a rebuild, the save); a change of
+    // the level or of the list shows level "OFF" again.
+    connect(&settingsChanges, &SettingsChanges::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(Setting::currentLevels.key)) {
+            if (!showingLevelOff)
+                this->levelBook.takeLevelOff(settings.currentLevels.value(0));
+            showLevelOff();
+        } else if (key == QLatin1String(Setting::level.key)) {
+            showLevelOff();
+        }
+    });
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] {
+        this->levelBook.takeLevelOff(settings.currentLevels.value(0));
+        showLevelOff();
+    });
+}
+
+void Lessons::showLevelOff()
+{
+    if (showingLevelOff || settings.currentLevels.isEmpty())
+        return;
+    const DrawerView *drawer = views.drawer;
+    Level shown;
+    if (settings.level == 0 && drawer && drawer->customisationKeyCount() == LevelModel::buttonCount) {
+        LevelModel::Buttons lit{};
+        for (int b = 0; b < LevelModel::buttonCount; ++b)
+            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && drawer->keySelected(b);
+        shown = LevelModel::levelFromButtons(lit);
+    } else {
+        shown = levelBook.levelOff();
+    }
+    // Lighting keys is frequent (every line of a text): the list is set only when it changes.
+    if (settings.currentLevels.front() == shown)
+        return;
+    Levels levels = settings.currentLevels;
+    levels[0] = shown;
+    showingLevelOff = true;
+    settingsChanges.set(Setting::currentLevels, levels);
+    showingLevelOff = false;
 }
 
 // ---- the level change ---------------------------------------------------------------
@@ -134,7 +174,7 @@ void Lessons::takeEditedLevel()
         for (int b = 0; b < views.drawer->customisationKeyCount() && b < int(lit.size()); ++b)
             lit[size_t(b)] = views.drawer->keySelected(b);
         // The keys the layout cannot type are not on the keyboard: the level keeps them.
-        LevelModel::keepUntypableEntries(lit, settings.currentLevels.value(settings.level), typable());
+        LevelModel::keepUntypableEntries(lit, levelBook.ownLevel(settings.level), typable());
         levelBook.takeEditedLevel(lit);
         // The titles are built again only when a level list changed.
         if (levelBook.titlesOutdated()) {
@@ -204,7 +244,7 @@ void Lessons::levelCopy()
 void Lessons::blinkCopy()
 {
     // Every entry lights up again, Space included (unlike a level change).
-    lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsOfLevel(settings.currentLevels.value(settings.level)));
+    lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsOfLevel(levelBook.ownLevel(settings.level)));
 }
 
 void Lessons::levelPaste()

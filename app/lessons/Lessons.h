@@ -96,6 +96,15 @@ public:
     // The end of a notice: the off sound.
     void haveSeen();
 
+    // ---- level "OFF" as the settings hold it -------------------------------------------
+    // The settings' level list holds at level "OFF" what the save writes:
+    // while the level is "OFF" and the customisation keyboard is built, the
+    // keys lit on it (Space first, then the lit plain keys and the lit Shift
+    // keys in ascending order), else level "OFF"'s own keys.  Called when a
+    // key's selection changed or the keys were replaced; the level and the
+    // level list are followed here.
+    void showLevelOff();
+
 signals:
     // The customise mode is entered or left (the edit button's operation): a
     // level picked while typing passes through it to the first line of the
@@ -119,4 +128,6 @@ private:
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
     const Views &views;
+    // The level list is being changed by showLevelOff().
+    bool showingLevelOff = false;
 };

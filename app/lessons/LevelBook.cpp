@@ -8,6 +8,20 @@ LevelBook::LevelBook(SettingsChanges &settingsChanges)
 {
     settingsChanges_.set(Setting::currentLevels, TrainingLevels::factoryLevels());
     defaultLevels_ = settings_.currentLevels;   // QList copies on write: the two never share a change
+    levelOff_ = settings_.currentLevels.value(0);
+}
+
+Levels LevelBook::ownLevels() const
+{
+    Levels levels = settings_.currentLevels;
+    if (!levels.isEmpty())
+        levels[0] = levelOff_;
+    return levels;
+}
+
+Level LevelBook::ownLevel(int level) const
+{
+    return level == 0 ? levelOff_ : settings_.currentLevels.value(level);
 }
 
 void LevelBook::countIncrements()
@@ -17,7 +31,7 @@ void LevelBook::countIncrements()
 
 void LevelBook::restoreDefaultLevels(const std::function<bool(int)> &typable)
 {
-    Levels levels = settings_.currentLevels;
+    Levels levels = ownLevels();
     LevelModel::restoreDefaultLevels(levels, defaultLevels_, typable);
     settingsChanges_.set(Setting::currentLevels, levels);
     countIncrements();
@@ -26,13 +40,13 @@ void LevelBook::restoreDefaultLevels(const std::function<bool(int)> &typable)
 
 void LevelBook::copyLevel()
 {
-    copiedLevel_ = LevelModel::levelCopy(settings_.currentLevels, settings_.level);
+    copiedLevel_ = LevelModel::levelCopy(ownLevels(), settings_.level);
     hasCopiedLevel_ = true;
 }
 
 void LevelBook::pasteLevel()
 {
-    Levels levels = settings_.currentLevels;
+    Levels levels = ownLevels();
     LevelModel::levelPaste(levels, settings_.level, copiedLevel_);
     settingsChanges_.set(Setting::currentLevels, levels);
 }
@@ -76,7 +90,7 @@ void LevelBook::takeEditedLevel(const LevelModel::Buttons &lit)
     if (!levelTakesEdit())
         return;
     edited_ = false;
-    Levels levels = settings_.currentLevels;
+    Levels levels = ownLevels();
     levels[settings_.level] = LevelModel::levelFromButtons(lit);
     settingsChanges_.set(Setting::currentLevels, levels);
     countIncrements();
@@ -90,14 +104,15 @@ bool LevelBook::finishTakingEdit()
     return open;
 }
 
+// Level "OFF" has no title: the keys lit at level "OFF" leave the titles as they are.
 bool LevelBook::titlesOutdated() const
 {
-    return !titledLevelsKnown_ || titledLevels_ != settings_.currentLevels;
+    return !titledLevelsKnown_ || titledLevels_ != ownLevels();
 }
 
 void LevelBook::titlesShown()
 {
-    titledLevels_ = settings_.currentLevels;
+    titledLevels_ = ownLevels();
     titledLevelsKnown_ = true;
 }
 

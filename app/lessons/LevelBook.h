@@ -35,6 +35,19 @@ public:
     Level newKeysOf(int level) const { return increments_.value(level); }
     // Counts the increments again from the current level list.
     void countIncrements();
+
+    // ---- level "OFF"'s own keys ----------------------------------------------------------
+    // Level "OFF" as loaded, restored, pasted into, cleaned by a rebuild or
+    // saved.  While the level is "OFF" and the customisation keyboard is
+    // built, the settings' level list holds at level "OFF" the keys lit on
+    // that keyboard instead (what the save writes); what reads level "OFF" as
+    // a level (a copy, the blink after it, a paste, a restore, a rebuild)
+    // reads these keys.
+    const Level &levelOff() const { return levelOff_; }
+    void takeLevelOff(const Level &level) { levelOff_ = level; }
+    // The settings' level list with level "OFF"'s own keys, and one level of it.
+    Levels ownLevels() const;
+    Level ownLevel(int level) const;
     // Every level back to its factory keys that the layout can type
     // (`typable`), the increments counted again, and the level pop-up asked to
     // open once the change is made.
@@ -115,6 +128,7 @@ private:
     const Settings &settings_;
     SettingsChanges &settingsChanges_;
     Levels defaultLevels_;
+    Level levelOff_;
     Levels increments_;
     Level copiedLevel_;
     bool hasCopiedLevel_ = false;

@@ -6,15 +6,12 @@
 
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/views/DrawerView.h"
 #include "app/views/MainWindowView.h"
 #include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 
 #include "app/MainWindow.h"
-#include "exercises/LevelModel.h"
 #include "exercises/TrainingLevels.h"
-#include "keyboard/KeyboardGeometry.h"
 #include "text/Localization.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -128,19 +125,10 @@ void SettingsKeeper::writeFactorySettings()
 
 void SettingsKeeper::saveSettings()
 {
-    // Level "OFF" holds the keys lit on the customisation keyboard: Space first,
-    // then the lit plain keys and the lit Shift keys in ascending order.  Before
-    // that keyboard is built (a quit during the start-up) level 0 stays as loaded.
-    if (settings().level == 0 && views.drawer->customisationKeyCount() == LevelModel::buttonCount) {
-        LevelModel::Buttons lit{};
-        for (int b = 0; b < LevelModel::buttonCount; ++b)
-            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && views.drawer->keySelected(b);
-        Levels levels = settings().currentLevels;
-        levels[0] = LevelModel::levelFromButtons(lit);
-        changes_.set(Setting::currentLevels, levels);
-    }
-
     settings().save(*settingsStore());
+    // The level list as saved is the one kept from now on: level "OFF" keeps
+    // the keys saved for it (the keys lit at level "OFF").
+    changes_.set(Setting::currentLevels, settings().currentLevels);
 }
 
 void SettingsKeeper::restoreFactorySettingsAtQuit()

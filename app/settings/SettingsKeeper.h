@@ -49,8 +49,7 @@ public:
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
 
-    // The settings save: the settings as they are (level OFF taken from the
-    // customisation keyboard).
+    // The settings save: the settings as they are.
     void saveSettings();
     // After a confirmed restore: every key's factory value (keeping "VersionNumber" and
     // "TheInitialDate"), the levels and the run-log path reset, the history put aside.

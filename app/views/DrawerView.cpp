@@ -5,11 +5,39 @@
 #include "widgets/KeyButton.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 
-DrawerView::DrawerView(QWidget *mainWindow) : drawer(new Drawer(mainWindow))
+#include <utility>
+
+// Watches the customisation keys for a change of their enabled state (their
+// selection) and tells it, unless told to hold back (a darkening of all key
+// halves tells once when it is done).
+class KeySelectionWatch : public QObject {
+public:
+    std::function<void()> changed;
+    const QList<KeyButton *> *keys = nullptr;
+    bool holding = false;
+
+    void tell() const
+    {
+        if (changed && !holding)
+            changed();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && keys && keys->contains(watched))
+            tell();
+        return false;
+    }
+};
+
+DrawerView::DrawerView(QWidget *mainWindow) : drawer(new Drawer(mainWindow)), selectionWatch(std::make_unique<KeySelectionWatch>())
 {
+    selectionWatch->keys = &keys;
     drawer->setFixedSize(685, 275);
     QWidget *view = drawer->contentView();
     view->setGeometry(0, 0, 685, 275);
@@ -26,6 +54,8 @@ DrawerView::DrawerView(QWidget *mainWindow) : drawer(new Drawer(mainWindow))
     customisation->setGeometry(0, 0, 685, 275);
     customisation->hide();
 }
+
+DrawerView::~DrawerView() = default;
 
 QWidget *DrawerView::content() const { return drawer->contentView(); }
 
@@ -63,7 +93,12 @@ void DrawerView::takeCustomisationKeys(const QList<KeyButton *> &displayed, cons
 {
     keys = displayed;
     clickAreas = areas;
+    for (KeyButton *key : keys)
+        key->installEventFilter(selectionWatch.get());
+    selectionWatch->tell();
 }
+
+void DrawerView::followKeySelection(std::function<void()> changed) { selectionWatch->changed = std::move(changed); }
 
 LevelModel::Buttons DrawerView::customisationKeysLit() const
 {
@@ -81,15 +116,27 @@ bool DrawerView::keySelected(int button) const
 
 void DrawerView::setKeySelected(int button, bool selected)
 {
-    if (KeyButton *key = keys.value(button))
-        key->setEnabled(selected);
+    KeyButton *key = keys.value(button);
+    if (!key)
+        return;
+    // Told once here, also for a key of a disabled keyboard (which tells no
+    // change of its own).
+    const bool was = key->isEnabledTo(key->parentWidget());
+    const bool holding = std::exchange(selectionWatch->holding, true);
+    key->setEnabled(selected);
+    selectionWatch->holding = holding;
+    if (was != selected)
+        selectionWatch->tell();
 }
 
 void DrawerView::darkenKeyHalves()
 {
+    selectionWatch->holding = true;
     for (int b = 0; b < customisationKeyCount(); ++b)
         if (KeyboardGeometry::isKeyHalf(b))
             setKeySelected(b, false);
+    selectionWatch->holding = false;
+    selectionWatch->tell();
 }
 
 void DrawerView::clickKey(int button)

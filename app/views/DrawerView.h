@@ -10,6 +10,9 @@
 #include <QList>
 #include <QSize>
 
+#include <functional>
+#include <memory>
+
 class Drawer;
 class Interface;
 class KeyButton;
@@ -17,6 +20,7 @@ class QColor;
 class QLabel;
 class QString;
 class QWidget;
+class KeySelectionWatch;
 
 class DrawerView {
 public:
@@ -26,6 +30,7 @@ public:
     // Makes the drawer of `mainWindow` with its colour field and the places of
     // its keyboards (the visual one shown).
     explicit DrawerView(QWidget *mainWindow);
+    ~DrawerView();
     DrawerView(const DrawerView &) = delete;
     DrawerView &operator=(const DrawerView &) = delete;
 
@@ -69,6 +74,10 @@ public:
     void setKeySelected(int button, bool selected);
     // Every key half (0..50 and 70..120) goes dark; the other keys stay as they are.
     void darkenKeyHalves();
+    // `changed` is called after a customisation key's selection may have
+    // changed, whoever changed it (a darkening of all key halves calls it once
+    // at its end), and after the keys are replaced.
+    void followKeySelection(std::function<void()> changed);
     // A click on a key's click area, as the mouse would make it: its handler
     // is called when the area takes clicks; whether the area takes clicks.
     void clickKey(int button);
@@ -85,4 +94,5 @@ private:
     QWidget *visual, *customisation;
     QList<KeyButton *> keys, clickAreas;
     QSize built;
+    std::unique_ptr<KeySelectionWatch> selectionWatch;
 };

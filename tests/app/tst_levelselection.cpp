@@ -353,8 +353,10 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     c.lessons().levelPaste();
     TimerDriver::advance(0.11);
     QCOMPARE(c.settings().level, 0);
-    QCOMPARE(c.settings().currentLevels[0], c.settings().currentLevels[4]);
+    QCOMPARE(c.levelBook().levelOff(), c.settings().currentLevels[4]);
     QVERIFY(litButtons(c).isEmpty());
+    // The settings hold at level OFF what the save writes: no key lit, Space alone.
+    QCOMPARE(c.settings().currentLevels[0], Level{49});
     programState().leaveCustomiseMode();
 }
 

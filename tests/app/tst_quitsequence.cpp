@@ -6,6 +6,7 @@
 #include "exercises/TrainingLevels.h"
 #include "app/lessons/Lessons.h"
 #include "app/quit/QuitSequence.h"
+#include "app/keyboards/VisualKeyboards.h"
 #include "tests/support/UnderTest.h"
 #include "app/Interface.h"
 #include "app/Application.h"
@@ -301,6 +302,8 @@ private slots:
     void levelOffComesFromTheCustomisationKeyboard();
     void levelOffAsTheQuitSavesIt_data();
     void levelOffAsTheQuitSavesIt();
+    void levelOffInMemoryIsWhatTheQuitSaves_data();
+    void levelOffInMemoryIsWhatTheQuitSaves();
     void aQuitDuringTheSoundPanelKeepsTheConfirmedSound();
     void theAnswerWaitsForTheEndSound_data();
     void theAnswerWaitsForTheEndSound();
@@ -626,6 +629,100 @@ void TestQuitSequence::levelOffAsTheQuitSavesIt()
     c.settingsKeeper().saveSettings();
     c.settingsStore()->sync();
     QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(), QJsonArray::fromVariantList(savedLevelOff));
+}
+
+namespace {
+// What the user does at level OFF before anything is saved.
+enum class LitAtOff { Toggle, ToggleThenLevel5, Level5ThenOff, NoKeyboard, CopyDarkens, CopyBlinks, ToggleThenLayoutRebuild };
+}
+
+void TestQuitSequence::levelOffInMemoryIsWhatTheQuitSaves_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("startLevel");
+    QTest::addColumn<Level>("levelOff");
+    // Level OFF is stored as {Space, D, S}; the keyboard lights S and D at the start.
+    QTest::newRow("a key lit") << int(LitAtOff::Toggle) << 0 << Level{49, 1, 2, 3};
+    QTest::newRow("a key lit, then level 5: level OFF as loaded") << int(LitAtOff::ToggleThenLevel5) << 0 << Level{49, 2, 1};
+    QTest::newRow("level 5, then level OFF: its keys lit") << int(LitAtOff::Level5ThenOff) << 5 << Level{};
+    QTest::newRow("no keyboard built") << int(LitAtOff::NoKeyboard) << 0 << Level{49, 2, 1};
+    // The copy darkens every key half; the blink lights level OFF as loaded.
+    QTest::newRow("copy: the keys dark") << int(LitAtOff::CopyDarkens) << 0 << Level{49};
+    QTest::newRow("copy, then the blink") << int(LitAtOff::CopyBlinks) << 0 << Level{49, 1, 2};
+    // The rebuild lights level OFF as loaded again, not the toggled keys.
+    QTest::newRow("a key lit, then the keyboard rebuilt") << int(LitAtOff::ToggleThenLayoutRebuild) << 0 << Level{49, 1, 2};
+}
+
+// Before any quit, the settings in memory hold as level OFF what the quit
+// saves: the lit keys at level OFF once the keyboard is built, level OFF as
+// loaded otherwise; the other levels stay as loaded.
+void TestQuitSequence::levelOffInMemoryIsWhatTheQuitSaves()
+{
+    QFETCH(int, steps);
+    QFETCH(int, startLevel);
+    QFETCH(Level, levelOff);
+    QVariantList levels = Settings::levelsAsSetting(TrainingLevels::factoryLevels());
+    levels[0] = QVariantList{49, 2, 1};
+    storeSettings(*home, {{"TheLevel", startLevel}, {"CurrentLevels", levels}});
+    const auto step = LitAtOff(steps);
+    // The blink after a copy waits on the manual clock.
+    struct ManualClock {
+        explicit ManualClock(bool on) { TimerDriver::setManual(on); }
+        ~ManualClock() { TimerDriver::setManual(false); }
+    } clock(step == LitAtOff::CopyDarkens || step == LitAtOff::CopyBlinks);
+    Running r(*home, step != LitAtOff::NoKeyboard);
+    Controller &c = *r.c;
+    const auto pickLevel = [&c](int level) {
+        widgets().levelMenu->setCurrentIndex(PopUp::indexOfItemWithTag(widgets().levelMenu, level));
+        c.lessons().changeLevel(Lessons::Origin::Pick);
+    };
+    switch (step) {
+    case LitAtOff::Toggle:
+        c.lessons().switchOnOff(3);   // F
+        break;
+    case LitAtOff::ToggleThenLevel5:
+        c.lessons().switchOnOff(3);
+        QCOMPARE(c.settings().currentLevels[0], (Level{49, 1, 2, 3}));
+        pickLevel(5);
+        break;
+    case LitAtOff::Level5ThenOff: {
+        pickLevel(0);
+        QList<int> keys = c.settings().currentLevels[5];
+        keys.removeAll(49);
+        std::sort(keys.begin(), keys.end());
+        levelOff = {49};
+        levelOff.append(keys);
+        break;
+    }
+    case LitAtOff::NoKeyboard:
+        QCOMPARE(widgets().selectionKeys.size(), 0);
+        break;
+    case LitAtOff::CopyDarkens:
+    case LitAtOff::CopyBlinks:
+        programState().enterCustomiseMode();
+        c.lessons().levelCopy();
+        QCOMPARE(c.levelBook().copiedLevel(), (Level{49, 2, 1}));
+        if (step == LitAtOff::CopyBlinks)
+            TimerDriver::advance(0.11);
+        break;
+    case LitAtOff::ToggleThenLayoutRebuild:
+        c.lessons().switchOnOff(3);
+        QCOMPARE(c.settings().currentLevels[0], (Level{49, 1, 2, 3}));
+        c.visualKeyboards().restart();
+        break;
+    }
+    QCOMPARE(c.settings().currentLevels[0], levelOff);
+    Levels others = c.settings().currentLevels.mid(1);
+    QCOMPARE(others, TrainingLevels::factoryLevels().mid(1));
+
+    const Levels inMemory = c.settings().currentLevels;
+    c.settingsKeeper().saveSettings();
+    c.settingsStore()->sync();
+    QCOMPARE(r.file().value("CurrentLevels").toArray().at(0).toArray(),
+             QJsonArray::fromVariantList(Settings::levelsAsSetting(inMemory).at(0).toList()));
+    QCOMPARE(c.settings().currentLevels, inMemory);
+    if (programState().customiseMode())
+        programState().leaveCustomiseMode();
 }
 
 void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()

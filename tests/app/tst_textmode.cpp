@@ -152,8 +152,10 @@ void TestTextMode::theTextsKeysAreSavedAsLevelOff()
             expected.append(b);
     for (int letter : {38, 32, 46, 35, 1})   // j u m p s
         QVERIFY2(expected.contains(letter), qPrintable(QString::number(letter)));
-    // In memory level OFF is still the one loaded (the factory's, Space alone).
-    QCOMPARE(c.settings().currentLevels[0], (Level{49}));
+    // Level OFF's own keys are still the ones loaded (the factory's, Space
+    // alone); the settings in memory hold the lit keys, as the save writes them.
+    QCOMPARE(c.levelBook().levelOff(), (Level{49}));
+    QCOMPARE(Settings::levelsAsSetting({c.settings().currentLevels[0]}).value(0).toList(), expected);
 
     c.settingsKeeper().saveSettings();
     QCOMPARE(c.settingsStore()->storedValue("CurrentLevels").toList().value(0).toList(), expected);
