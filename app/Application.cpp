@@ -3,6 +3,7 @@
 #include "app/ApplicationDelegate.h"
 #include "platform/SignalBridge.h"
 #include "text/Values.h"
+#include "widgets/Appearance.h"
 
 #include <QAction>
 #include <QDialog>
@@ -43,6 +44,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setOrganizationName(QStringLiteral("Klavolo"));
     setApplicationName(QStringLiteral("Klavolo"));
     setApplicationVersion(QStringLiteral(KLAVOLO_VERSION));
+    // Before any widget: the menu bar and the toolbar take their extension
+    // buttons' icons from the style as they are made.
+    Appearance::takeDesktopStyle();
     setQuitOnLastWindowClosed(false);
     // The icon and desktop entry that the install puts in place.
     setDesktopFileName(QStringLiteral("klavolo"));

@@ -2,10 +2,15 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QScrollBar>
+#include <QImage>
+#include <QImageReader>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -24,6 +29,48 @@ DesktopLook &desktopLook()
     return look;
 }
 
+// One of Qt's own styles, but for the icons of the extension buttons (the
+// arrows a toolbar or a menu bar shows where not all its items fit): those
+// are read from the same files in Qt's resources as the style reads them,
+// each as the PNG it is.  Qt's style adds them with QIcon::addFile, whose
+// image reader, to learn the format, loads every image-format plugin
+// installed (TIFF, WebP, JPEG and the rest, with their libraries) at the
+// start, where a menu bar and a toolbar are made.
+class ExtensionIconStyle : public QProxyStyle {
+public:
+    explicit ExtensionIconStyle(QStyle *base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        const bool vertical = which == SP_ToolBarVerticalExtensionButton;
+        const QString stem = vertical ? QStringLiteral("toolbar-ext-v-")
+                             : rightToLeft ? QStringLiteral("toolbar-ext-h-rtl-")
+                                           : QStringLiteral("toolbar-ext-h-");
+        static constexpr int verticalSizes[] = {5, 10, 20}, horizontalSizes[] = {8, 16, 32};
+        QIcon icon;
+        for (int size : vertical ? verticalSizes : horizontalSizes) {
+            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1%2.png").arg(stem).arg(size),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (image.isNull())   // not where this Qt keeps them: the style's own way
+                return QProxyStyle::standardIcon(which, option, widget);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+};
+
+// The styles built into Qt, whose extension icons are those files.
+bool isQtsOwn(const QString &name)
+{
+    return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+}
+
 }
 
 namespace Appearance {
@@ -39,12 +86,13 @@ void usePalette(bool dark)
         return;
     }
     if (!look.replaced) {
-        look.style = QApplication::style()->name();
+        look.style = styleName(QApplication::style());
         keepDesktopPalette(QApplication::palette());
         look.replaced = true;
     }
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    if (styleName(QApplication::style()).compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        if (QStyle *fusion = createStyle(QStringLiteral("Fusion")))
+            QApplication::setStyle(fusion);
     QApplication::setPalette(dark ? darkPalette() : lightPalette());
 }
 
@@ -102,10 +150,33 @@ void useDesktopLook()
     if (!look.replaced || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     look.replaced = false;
-    if (QStyle *style = QStyleFactory::create(look.style))
+    if (QStyle *style = createStyle(look.style))
         QApplication::setStyle(style);
     QApplication::setPalette(desktopPalette());
     forgetDesktopPalette();
+}
+
+QStyle *createStyle(const QString &name)
+{
+    QStyle *style = QStyleFactory::create(name);
+    if (style && isQtsOwn(style->name()))
+        return new ExtensionIconStyle(style);
+    return style;
+}
+
+QString styleName(const QStyle *style)
+{
+    if (const auto *proxy = dynamic_cast<const ExtensionIconStyle *>(style))
+        return proxy->baseStyle()->name();
+    return style ? style->name() : QString();
+}
+
+void takeDesktopStyle()
+{
+    const QString name = QApplication::style()->name();
+    if (isQtsOwn(name))
+        if (QStyle *style = createStyle(name))
+            QApplication::setStyle(style);
 }
 
 QPalette darkPalette()

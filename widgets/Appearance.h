@@ -10,12 +10,26 @@
 #include <QPalette>
 
 class QAbstractScrollArea;
+class QStyle;
 
 namespace Appearance {
 // Gives the program the palette of the dark or light appearance (see above).
 void usePalette(bool dark);
 // Back to the desktop's own style and palette.
 void useDesktopLook();
+// A new style of the kind called `name` (a key of QStyleFactory: "Fusion"),
+// or null where there is none.  Qt's own styles read the extension buttons'
+// icons of a toolbar and a menu bar from image files with a reader left to
+// find the format, which loads every image-format plugin installed only to
+// ask each about a PNG file; a style made here reads those icons as the PNG
+// files they are and is in all else the style of that name.
+QStyle *createStyle(const QString &name);
+// The name of the kind of `style` ("fusion"), also for a style that
+// createStyle made.
+QString styleName(const QStyle *style);
+// Gives the application the style the desktop asks for, as createStyle
+// makes it.  Called as the application starts, before any widget is made.
+void takeDesktopStyle();
 // `ink` as the appearance shows it on a window: under the dark appearance a
 // colour too dark to read on a dark window is lightened, its hue kept; the
 // light appearance keeps every colour.

@@ -82,7 +82,7 @@ void TestStartUp::everyTextReadsInEitherAppearance()
     const bool dark = appearance == "dark";
     // The desktop's palette, whatever the appearance says.
     QApplication::setPalette(desktopDark ? Appearance::darkPalette() : Appearance::lightPalette());
-    const QString desktopStyle = QApplication::style()->name();
+    const QString desktopStyle = Appearance::styleName(QApplication::style());
     qputenv("KLAVOLO_APPEARANCE", appearance);
     {
         TestFixture f({{"VersionNumber", "0.1 (1)"}});   // a new version: the agreement comes first
@@ -94,9 +94,9 @@ void TestStartUp::everyTextReadsInEitherAppearance()
         // style stays where its palette fits.
         QCOMPARE(QApplication::palette().color(QPalette::Window).lightness() < 128, dark);
         if (desktopDark == dark)
-            QCOMPARE(QApplication::style()->name(), desktopStyle);
+            QCOMPARE(Appearance::styleName(QApplication::style()), desktopStyle);
         else
-            QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+            QCOMPARE(Appearance::styleName(QApplication::style()).toLower(), QStringLiteral("fusion"));
 
         // The agreement panel.
         QVERIFY(widgets().licensePanel->isVisible());
