@@ -303,12 +303,17 @@ void Toolbar::validateVisibleItems()
 {
     if (!bar_)
         return;
-    for (QAction *shown : bar_->actions())
-        if (ToolbarModel::item(shown->objectName())) {
-            const bool enabled = validateItem(shown);
-            if (shown->isEnabled() != enabled)
-                shown->setEnabled(enabled);
-        }
+    // Run whenever the event loop has caught up (every frame of a slide, every
+    // keystroke): each item's identifier is read and looked up once.
+    const bool busy = state.busy();
+    for (QAction *shown : bar_->actions()) {
+        const QString identifier = shown->objectName();
+        if (!ToolbarModel::item(identifier))
+            continue;
+        const bool enabled = ToolbarModel::validate(identifier, busy, clipboardHoldsText_);
+        if (shown->isEnabled() != enabled)
+            shown->setEnabled(enabled);
+    }
 }
 
 void Toolbar::followClipboard(bool hasText)

@@ -535,9 +535,10 @@ QString KeyboardLayouts::layoutDisplayName()
 
 namespace {
 
-struct LayoutDescriptions {
-    QHash<QString, QString> layouts;    // "de" -> "German"
-    QHash<QString, QString> variants;   // "de(mac)" -> "German (Macintosh)"
+// The descriptions of one layout and of one of its variants.
+struct Described {
+    QString layout;    // "de" -> "German"
+    QString variant;   // "de(mac)" -> "German (Macintosh)"
 };
 
 // The text of an element, its entities and character references decoded.
@@ -580,20 +581,29 @@ QString elementText(QByteArrayView raw)
     return QString::fromUtf8(out);
 }
 
-// Reads the layouts' and variants' descriptions from the XKB registry (about
-// a quarter of a megabyte, read at every start): a plain scan of its tags,
-// which are simple (no CDATA, no nesting inside <name> and <description>).
-LayoutDescriptions readRules(const QString &path)
+// Reads a layout's and one of its variants' descriptions from the XKB
+// registry (about a quarter of a megabyte, read at every start): a plain scan
+// of its tags, which are simple (no CDATA, no nesting inside <name> and
+// <description>).  Only the texts of the entries asked for are decoded; where
+// an entry comes twice, the last one counts.
+Described readRules(const QString &path, const QString &wantedLayout, const QString &wantedVariant)
 {
-    LayoutDescriptions result;
+    Described result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const QByteArray data = file.readAll();
     const QByteArrayView xml(data);
-    QString layout;
+    const QByteArray layoutUtf8 = wantedLayout.toUtf8(), variantUtf8 = wantedVariant.toUtf8();
+    // Whether an element's raw text, decoded, is `wanted`.
+    const auto is = [](QByteArrayView raw, const QString &wanted, const QByteArray &wantedUtf8) {
+        return !wanted.isEmpty() && (raw.contains('&') ? elementText(raw) == wanted : raw == QByteArrayView(wantedUtf8));
+    };
+    // Whether it is empty, decoded.
+    const auto blank = [](QByteArrayView raw) { return raw.isEmpty() || (raw.contains('&') && elementText(raw).isEmpty()); };
+    bool layoutNamed = false, inWantedLayout = false;
     bool inVariant = false, inConfigItem = false;
-    QString name, description;
+    QByteArrayView name, description;
     qsizetype at = 0;
     for (;;) {
         const qsizetype open = xml.indexOf('<', at);
@@ -624,22 +634,21 @@ LayoutDescriptions readRules(const QString &path)
         const QByteArrayView element = tag.first(nameEnd);
         if (!ending) {
             if (element == "layout") {
-                layout.clear();
+                layoutNamed = inWantedLayout = false;
                 inVariant = false;
             } else if (element == "variant") {
                 inVariant = true;
             } else if (element == "configItem") {
                 inConfigItem = true;
-                name.clear();
-                description.clear();
+                name = description = QByteArrayView();
             } else if (inConfigItem && (element == "name" || element == "description")) {
                 // The element's text, up to its end tag, which is passed over.
-                QString text;
+                QByteArrayView text;
                 if (!empty) {
                     const qsizetype textEnd = xml.indexOf('<', at);
                     if (textEnd < 0)
                         break;
-                    text = elementText(xml.sliced(at, textEnd - at));
+                    text = xml.sliced(at, textEnd - at);
                     const qsizetype endTag = xml.indexOf('>', textEnd);
                     if (endTag < 0)
                         break;
@@ -653,29 +662,32 @@ LayoutDescriptions readRules(const QString &path)
         }
         if (element == "configItem") {
             inConfigItem = false;
-            if (!inVariant && layout.isEmpty() && !name.isEmpty()) {
-                layout = name;
-                result.layouts.insert(name, description);
-            } else if (inVariant && !layout.isEmpty() && !name.isEmpty()) {
-                result.variants.insert(layout + QLatin1Char('(') + name + QLatin1Char(')'), description);
+            if (!inVariant && !layoutNamed && !blank(name)) {
+                layoutNamed = true;
+                inWantedLayout = is(name, wantedLayout, layoutUtf8);
+                if (inWantedLayout)
+                    result.layout = elementText(description);
+            } else if (inVariant && layoutNamed && inWantedLayout && is(name, wantedVariant, variantUtf8)) {
+                result.variant = elementText(description);
             }
         } else if (element == "variant") {
             inVariant = false;
         } else if (element == "layout") {
-            layout.clear();
+            layoutNamed = inWantedLayout = false;
         }
     }
     return result;
 }
 
-const LayoutDescriptions &descriptions(const QString &path)
+const Described &described(const QString &path, const QString &layout, const QString &variant)
 {
     static std::mutex mutex;
-    static QHash<QString, LayoutDescriptions> cache;
+    static QHash<QString, Described> cache;
     std::lock_guard<std::mutex> lock(mutex);
-    auto found = cache.find(path);
+    const QString key = path + QChar(0) + layout + QChar(0) + variant;
+    auto found = cache.find(key);
     if (found == cache.end())
-        found = cache.insert(path, readRules(path));
+        found = cache.insert(key, readRules(path, layout, variant));
     return *found;
 }
 
@@ -694,12 +706,12 @@ QString translated(const QString &description)
 
 QString KeyboardLayouts::displayName(const QString &layout, const QString &variant, const QString &rulesXml)
 {
-    const LayoutDescriptions &known = descriptions(rulesXml);
+    const Described &known = described(rulesXml, layout, variant);
     QString description;
     if (!variant.isEmpty())
-        description = known.variants.value(layout + QLatin1Char('(') + variant + QLatin1Char(')'));
+        description = known.variant;
     if (description.isEmpty())
-        description = known.layouts.value(layout);
+        description = known.layout;
     return description.isEmpty() ? QString() : translated(description);
 }
 

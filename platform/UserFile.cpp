@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -264,18 +264,34 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
     return true;
 }
 
+namespace {
+
+// Whether `name` is one of `names` followed by `mark` and one to six digits or
+// lower-case letters (the ending a write's temporary gets), and nothing else.
+bool endsAsTemporaryOf(const QString &name, const QStringList &names, QLatin1StringView mark)
+{
+    for (const QString &of : names) {
+        if (!name.startsWith(of) || !QStringView(name).sliced(of.size()).startsWith(mark))
+            continue;
+        const QStringView ending = QStringView(name).sliced(of.size() + mark.size());
+        if (ending.isEmpty() || ending.size() > 6)
+            continue;
+        if (std::all_of(ending.begin(), ending.end(), [](QChar c) {
+                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+            }))
+            return true;
+    }
+    return false;
+}
+
+}
+
 int removeLeftTemporaries(const QString &folder, const QStringList &names, const QStringList &earlierNames,
                           qint64 before)
 {
-    QStringList quoted, earlierQuoted;
-    for (const QString &name : names)
-        quoted << QRegularExpression::escape(name);
-    for (const QString &name : earlierNames)
-        earlierQuoted << QRegularExpression::escape(name);
-    const QRegularExpression temporary(QStringLiteral("^(%1)%2[0-9a-z]{1,6}$")
-                                           .arg(quoted.join(QLatin1Char('|')),
-                                                QRegularExpression::escape(QLatin1String(temporaryMark))));
-    const QRegularExpression earlier(QStringLiteral("^(%1)\\.[0-9a-z]{1,6}$").arg(earlierQuoted.join(QLatin1Char('|'))));
+    // Compared as plain text: a regular expression of the names costs more to
+    // make than the folder's few names take to compare.
+    const QLatin1StringView mark(temporaryMark), earlierMark(".");
 
     const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (opened.fd < 0)
@@ -290,7 +306,7 @@ int removeLeftTemporaries(const QString &folder, const QStringList &names, const
     QList<QByteArray> left;
     while (const dirent *entry = ::readdir(entries)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (temporary.match(name).hasMatch() || (!earlierNames.isEmpty() && earlier.match(name).hasMatch()))
+        if (endsAsTemporaryOf(name, names, mark) || endsAsTemporaryOf(name, earlierNames, earlierMark))
             left.append(QByteArray(entry->d_name));
     }
     ::closedir(entries);

@@ -134,6 +134,7 @@ QTextLayout &StyledTextField::layout()
     if (laidOut)
         return *laidOut;
     laidOut = std::make_unique<QTextLayout>(shown.text, font());
+    laidOutRuns.clear();
     laidOutFonts = fontRuns(shown);
     QList<QTextLayout::FormatRange> formats;
     for (const StyledText::Run &run : laidOutFonts) {
@@ -179,6 +180,20 @@ void StyledTextField::findClusters()
     }
 }
 
+QList<QGlyphRun> StyledTextField::glyphRuns(int from, int to)
+{
+    QTextLayout &laid = layout();
+    const quint64 key = quint64(quint32(from)) << 32 | quint32(to);
+    if (const auto found = laidOutRuns.constFind(key); found != laidOutRuns.cend())
+        return *found;
+    // A line's stretches are few; a long text typed through makes more.
+    if (laidOutRuns.size() >= 512)
+        laidOutRuns.clear();
+    const QList<QGlyphRun> runs = laid.glyphRuns(from, to - from);
+    laidOutRuns.insert(key, runs);
+    return runs;
+}
+
 QPointF StyledTextField::origin()
 {
     const QTextLine line = layout().lineAt(0);
@@ -194,7 +209,7 @@ QRect StyledTextField::area(int from, int to)
     from = clusterStart.value(from, from);
     to = to > 0 ? clusterEnd.value(to - 1, to) : to;
     QRectF covered;
-    for (const QGlyphRun &run : laid.glyphRuns(from, to - from))
+    for (const QGlyphRun &run : glyphRuns(from, to))
         covered |= run.boundingRect();
     const QTextLine line = laid.lineAt(0);
     const qreal a = line.cursorToX(from), b = line.cursorToX(to);
@@ -276,7 +291,7 @@ void StyledTextField::paintEvent(QPaintEvent *)
                 clipped = false;
             }
             painter.setPen(colour);
-            const QList<QGlyphRun> runs = laid.glyphRuns(from, to - from);
+            const QList<QGlyphRun> runs = glyphRuns(from, to);
             qreal lower = 0;
             if (markOnBlank(from)) {
                 for (const QGlyphRun &run : runs) {

@@ -17,6 +17,8 @@
 // font would put it above the field's top.  Underlined characters get the
 // font's underline in their own colour.
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QWidget>
 #include <memory>
 
@@ -56,6 +58,9 @@ private:
     void findClusters();
     // The part of the field that characters [from, to) cover.
     QRect area(int from, int to);
+    // The layout's glyphs of characters [from, to), kept with the layout: the
+    // slide of a line and every keystroke draw the same stretches again.
+    QList<QGlyphRun> glyphRuns(int from, int to);
 
     StyledText shown;
     bool rightAligned = false;
@@ -63,4 +68,5 @@ private:
     QList<StyledText::Run> laidOutFonts;      // the runs' fonts the layout was made with
     QList<int> clusterStart, clusterEnd;      // per character
     QList<bool> ligatureEdge;                 // per character: a cluster starting here shares a glyph with the one before
+    QHash<quint64, QList<QGlyphRun>> laidOutRuns;   // glyphRuns() of the layout, by stretch
 };

@@ -299,7 +299,9 @@ void TestOutsideFiles::onlyTheProgramsOwnLeftTemporariesAreRemoved()
     const QStringList removed{"statAccu.klavolo-x3f9q", "report 1.klavolo-1a", "report 1.287o3i", "graph2.tiff.gqf7g6"};
     QStringList kept{"statAccu", "statAccu.bak", "statAccu.backup", "statAccu.damaged", "statAccu.287o3i",
                      "report 1", "report 1.klavolo-", "report 1.klavolo-UPPER", "notes.klavolo-abc",
-                     "graph2.tiff.before-it-changed"};
+                     "graph2.tiff.before-it-changed", "report 1.klavolo-abcdefg", "report 10.klavolo-ab",
+                     "report 1.klavolo-ab.c", "xstatAccu.klavolo-ab", "report 1.abcdefg", "statAccu.klavolo-a b",
+                     ".klavolo-ab"};
     const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
     for (const QString &name : removed + kept) {
         QVERIFY(writeFile(dir->filePath(name), "bytes"));

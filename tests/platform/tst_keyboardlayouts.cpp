@@ -59,6 +59,8 @@ private slots:
     void translatorIsReusedUntilTheLayoutChanges();
     void identifierAndNumber();
     void displayNames();
+    void displayNamesFromARulesFile_data();
+    void displayNamesFromARulesFile();
     void translatedDisplayName();
     void xServerLayoutAndGroup();
 };
@@ -392,6 +394,95 @@ void TestKeyboardLayouts::displayNames()
     QVERIFY(KeyboardLayouts::displayName("no-such-layout", "").isEmpty());
     QTemporaryDir dir;
     QVERIFY(KeyboardLayouts::displayName("de", "", dir.filePath("missing.xml")).isEmpty());
+}
+
+// The rules file read as written: entities decoded, a variant taken from its
+// own layout only, an entry given twice counting as its last, a comment
+// passed over, an empty description falling back to the layout's.
+void TestKeyboardLayouts::displayNamesFromARulesFile_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("layout, an entity") << "aa" << "" << "First & Only";
+    QTest::newRow("variant, a character reference") << "aa" << "v1" << "First (V1)";
+    QTest::newRow("the same variant of another layout") << "bb" << "v1" << "Second (V1)";
+    QTest::newRow("variant with an empty description") << "aa" << "empty" << "First & Only";
+    QTest::newRow("unknown variant") << "aa" << "nothing" << "First & Only";
+    QTest::newRow("layout given twice, the last counts") << "bb" << "" << "Second, again";
+    QTest::newRow("variant of the layout given twice") << "bb" << "v2" << "Second (V2)";
+    QTest::newRow("empty description") << "cc" << "" << "";
+    QTest::newRow("only in a comment") << "cm" << "" << "";
+    QTest::newRow("a variant's name is no layout") << "v1" << "" << "";
+    QTest::newRow("no layout") << "" << "" << "";
+}
+
+void TestKeyboardLayouts::displayNamesFromARulesFile()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, variant);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rules.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xkbConfigRegistry SYSTEM "xkb.dtd">
+<xkbConfigRegistry version="1.1">
+  <!-- <layout><configItem><name>cm</name><description>In a comment</description></configItem></layout> -->
+  <layoutList>
+    <layout>
+      <configItem>
+        <name>aa</name>
+        <shortDescription>a</shortDescription>
+        <description>First &amp; Only</description>
+      </configItem>
+      <variantList>
+        <variant>
+          <configItem>
+            <name>v1</name>
+            <description>First (V&#49;)</description>
+          </configItem>
+        </variant>
+        <variant>
+          <configItem>
+            <name>empty</name>
+            <description></description>
+          </configItem>
+        </variant>
+      </variantList>
+    </layout>
+    <layout>
+      <configItem>
+        <name>bb</name>
+        <description>Second, once</description>
+      </configItem>
+      <variantList>
+        <variant><configItem><name>v1</name><description>Second (V1)</description></configItem></variant>
+      </variantList>
+    </layout>
+    <layout>
+      <configItem>
+        <name>b&#98;</name>
+        <description>Second, again</description>
+      </configItem>
+      <variantList>
+        <variant><configItem><name>v2</name><description>Second (V2)</description></configItem></variant>
+      </variantList>
+    </layout>
+    <layout>
+      <configItem>
+        <name>cc</name>
+        <description/>
+      </configItem>
+    </layout>
+  </layoutList>
+</xkbConfigRegistry>
+)");
+    file.close();
+    QCOMPARE(KeyboardLayouts::displayName(layout, variant, path), expected);
 }
 
 void TestKeyboardLayouts::translatedDisplayName()

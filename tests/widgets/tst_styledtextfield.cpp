@@ -184,6 +184,8 @@ class TestStyledTextField : public QObject {
 private slots:
     void aChangeOfColourShowsWhatAFreshFieldShows_data();
     void aChangeOfColourShowsWhatAFreshFieldShows();
+    void aNewTextOrFontShowsWhatAFreshFieldShows_data();
+    void aNewTextOrFontShowsWhatAFreshFieldShows();
     void everyCombiningMarkIsDrawnInEveryState_data();
     void everyCombiningMarkIsDrawnInEveryState();
     void aLetterAndEachOfItsMarksShowTheirOwnState_data();
@@ -246,6 +248,71 @@ void TestStyledTextField::aChangeOfColourShowsWhatAFreshFieldShows()
         if (!marked)
             whole.save(QDir::temp().filePath("styledtextfield-unmarked.png"));
         QVERIFY(marked);
+    }
+}
+
+// The field keeps the glyphs of what it drew for as long as its layout
+// lasts: a new text, a font of the runs or the field's own font makes it draw
+// the new glyphs, also where the stretches drawn are the same as before.
+void TestStyledTextField::aNewTextOrFontShowsWhatAFreshFieldShows_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("familyBefore");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("familyAfter");
+    QTest::addColumn<bool>("fieldFont");   // the field's own font carries the family, the runs none
+
+    QTest::newRow("other letters, same length") << "asdf jkl;" << "DejaVu Sans" << "qwer uiop" << "DejaVu Sans" << false;
+    QTest::newRow("shorter") << "asdf jkl; asdf" << "DejaVu Sans" << "asdf" << "DejaVu Sans" << false;
+    QTest::newRow("another font of the runs") << "asdf jkl;" << "DejaVu Sans" << "asdf jkl;" << "DejaVu Serif" << false;
+    QTest::newRow("another font of the field") << "asdf jkl;" << "DejaVu Sans" << "asdf jkl;" << "DejaVu Serif" << true;
+}
+
+void TestStyledTextField::aNewTextOrFontShowsWhatAFreshFieldShows()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, familyBefore);
+    QFETCH(QString, after);
+    QFETCH(QString, familyAfter);
+    QFETCH(bool, fieldFont);
+
+    // Half of the line typed: two stretches of colour, as a line shows them.
+    const auto shown = [fieldFont](const QString &text, const QString &family) {
+        StyledText t = styled({text, 0, int(text.size()) / 2, Qt::darkGreen, QColor(), family});
+        if (fieldFont)
+            for (StyledText::Run &run : t.runs)
+                run.style.font = FontValue();
+        return t;
+    };
+    const auto fontOf = [](const QString &family) { QFont f(family); f.setPixelSize(30); return f; };
+    Window changed(false);
+    if (fieldFont)
+        changed.field->setFont(fontOf(familyBefore));
+    changed.field->setStyledText(shown(before, familyBefore));
+    changed.top.move(0, 0);
+    changed.top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&changed.top));
+    const QImage first = changed.screen();
+    if (fieldFont)
+        changed.field->setFont(fontOf(familyAfter));
+    changed.field->setStyledText(shown(after, familyAfter));
+    // Drawn again whole, as the slide of a line draws it.
+    changed.field->update();
+    const QImage now = changed.screen();
+
+    Window fresh(false);
+    if (fieldFont)
+        fresh.field->setFont(fontOf(familyAfter));
+    fresh.field->setStyledText(shown(after, familyAfter));
+    fresh.top.move(changed.top.x(), changed.top.y() + 200);
+    fresh.top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh.top));
+    const QImage whole = fresh.screen();
+    QVERIFY(first != whole);   // the change shows at all
+    if (now != whole) {
+        now.save(QDir::temp().filePath("styledtextfield-changed.png"));
+        whole.save(QDir::temp().filePath("styledtextfield-fresh.png"));
+        QFAIL("after the change the field shows other pixels than a fresh one");
     }
 }
 
