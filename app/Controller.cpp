@@ -228,6 +228,9 @@ void Controller::connectParts()
     connect(tick, &Housekeeping::clipboardFollowRequested, toolbar_.get(), &Toolbar::followClipboard);
     connect(tick, &Housekeeping::appearanceChanged, startUpStages_.get(), &StartUpStages::showAppearance);
     connect(tick, &Housekeeping::appearanceChanged, sessionInterruption_.get(), &SessionInterruption::changeLayout);
+    // Between beats the tick may rest while the typing clock stands and no
+    // level edit waits to be taken.
+    tick->setRestCheck([this] { return !engine().clockRunning() && !levelBook().edited(); });
     // The customise mode on its way in and out.
     CustomiseMode *mode = customiseMode_.get();
     connect(mode, &CustomiseMode::sourceTextCloseRequested, this, [this] {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QObject>
 
 #include <optional>
 
@@ -55,9 +56,56 @@ int portalColorScheme()
     return value.toInt();
 }
 
+// When the portal was asked last (its answer is kept for two seconds).
+QElapsedTimer &portalAsked()
+{
+    static QElapsedTimer asked;
+    return asked;
+}
+
+// Hears the portal's notices of a changed setting.
+class PortalListener : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> changed;
+public slots:
+    void settingChanged(const QString &group, const QString &key, const QDBusVariant &)
+    {
+        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            return;
+        portalAsked().invalidate();
+        if (changed)
+            changed();
+    }
+};
+
 }
 
 namespace Appearance {
+
+bool followChanges(std::function<void()> changed)
+{
+    const QString chosen = qEnvironmentVariable("KLAVOLO_APPEARANCE").trimmed().toLower();
+    if (chosen == QLatin1String("dark") || chosen == QLatin1String("light"))
+        return true;
+    // Without a portal the palette decides, and Qt tells of its changes.
+    if (!sessionBusKnown())
+        return true;
+    static PortalListener *listener = nullptr;
+    static bool listening = false;
+    if (!listener) {
+        listener = new PortalListener;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        listening = bus.isConnected()
+                    && bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                   QStringLiteral("/org/freedesktop/portal/desktop"),
+                                   QStringLiteral("org.freedesktop.portal.Settings"),
+                                   QStringLiteral("SettingChanged"), listener,
+                                   SLOT(settingChanged(QString, QString, QDBusVariant)));
+    }
+    listener->changed = std::move(changed);
+    return listening;
+}
 
 bool isDark()
 {
@@ -68,7 +116,7 @@ bool isDark()
         return false;
     // The desktop is asked at most every two seconds: the housekeeping tick
     // looks several times a second.
-    static QElapsedTimer asked;
+    QElapsedTimer &asked = portalAsked();
     static int scheme = 0;
     if (!asked.isValid() || asked.elapsed() > 2000) {
         scheme = portalColorScheme();
@@ -100,3 +148,5 @@ void forgetDesktopPalette()
 }
 
 }
+
+#include "Appearance.moc"

@@ -6,8 +6,15 @@
 
 #include <QPalette>
 
+#include <functional>
+
 namespace Appearance {
 bool isDark();
+// Makes sure that a change of isDark()'s answer reaches the program without a
+// look: as an event of Qt's (a palette change), or through `changed`, called
+// when the portal tells of a new colour scheme (the next isDark() then asks
+// it again).  False when only looking can tell.
+bool followChanges(std::function<void()> changed);
 // The desktop's own palette: the application's, unless the program shows a
 // palette of its own and has kept the desktop's (keepDesktopPalette).
 QPalette desktopPalette();

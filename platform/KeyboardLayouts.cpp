@@ -396,6 +396,13 @@ bool KeyboardLayouts::layoutChangedSinceLastLook()
     return changed;
 }
 
+int KeyboardLayouts::changeDescriptor() const
+{
+    if (!m_connection || !m_followsChanges || xcb_connection_has_error(m_connection))
+        return -1;
+    return xcb_get_file_descriptor(m_connection);
+}
+
 std::optional<bool> KeyboardLayouts::capsLockOn()
 {
     if (!m_connection)

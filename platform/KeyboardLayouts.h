@@ -128,6 +128,11 @@ public:
     std::optional<bool> capsLockOn();
     // How many times the X server has been asked for the layout.
     int serverQuestions() const { return m_serverQuestions; }
+    // The descriptor of the connection on which the X server tells of a change
+    // of layout: it becomes readable when a notice comes (layoutIdentifier()
+    // then reads it).  -1 when no server tells of changes, so that only a
+    // look tells.
+    int changeDescriptor() const;
 
     // evdev, pc105, us, no variant, no options.
     static LayoutNames builtInNames();

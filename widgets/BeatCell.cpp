@@ -1,11 +1,24 @@
 #include "widgets/BeatCell.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <vector>
 
-BeatCell::BeatCell(QWidget *parent) : QRadioButton(parent) {}
+BeatCell::BeatCell(QWidget *parent) : QRadioButton(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+bool BeatCell::event(QEvent *event)
+{
+    const bool handled = QRadioButton::event(event);
+    // The cell paints what lies under it itself (below), so that a turn of
+    // the beat paints the cell alone and nothing of the window under it.  A
+    // style's polish may have taken that back.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
 
 void BeatCell::paintEvent(QPaintEvent *)
 {
@@ -36,5 +49,22 @@ void BeatCell::paintEvent(QPaintEvent *)
         look = looks_.end() - 1;
     }
     QPainter painter(this);
+    // What lies under the cell, painted as the widgets under it paint it: the
+    // window's background, then that of every widget between that fills its
+    // own, from the outside in.
+    std::vector<QWidget *> under;
+    for (QWidget *w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        under.push_back(w);
+    for (auto w = under.rbegin(); w != under.rend(); ++w) {
+        painter.setBrushOrigin(-mapTo(*w, QPoint(0, 0)));
+        if ((*w)->isWindow()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(rect(), (*w)->palette().brush(QPalette::Window));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if ((*w)->autoFillBackground())
+            painter.fillRect(rect(), (*w)->palette().brush((*w)->backgroundRole()));
+    }
+    painter.setBrushOrigin(0, 0);
     painter.drawPixmap(0, 0, look->picture);
 }

@@ -2,7 +2,8 @@
 // A cell of the metronome's beat display: a radio button whose look, for
 // each state it is drawn in, is drawn once by the style and copied from
 // then on.  The display flips at every beat while a line waits or is typed,
-// so its cells are drawn far more often than anything else at rest.
+// so its cells are drawn far more often than anything else at rest: a cell
+// paints the background under it too, and nothing under it is painted again.
 
 #include <QPixmap>
 #include <QRadioButton>
@@ -19,6 +20,7 @@ public:
     int looksDrawn() const { return looksDrawn_; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -62,6 +62,11 @@ std::optional<QString> KeyboardLayout::watch()
     return offeredName_;
 }
 
+int KeyboardLayout::watchDescriptor() const
+{
+    return service_ ? service_->changeDescriptor() : -1;
+}
+
 uint32_t KeyboardLayout::hardwareType() const
 {
     const uint32_t model = hardwareType_ ? hardwareType_() : KeyboardType::detect();

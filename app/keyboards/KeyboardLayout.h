@@ -63,6 +63,10 @@ public:
     // name); nothing when it is.  The name is looked up only when the
     // layout's identifier changed.
     std::optional<QString> watch();
+    // The descriptor that becomes readable when the desktop tells of a change
+    // of layout; -1 when only a look at every tick can tell (or nothing is
+    // watched).
+    int watchDescriptor() const;
     // The name the switch box offers.
     const QString &offeredName() const { return offeredName_; }
     void setOfferedName(const QString &name) { offeredName_ = name; }

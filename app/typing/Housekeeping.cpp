@@ -37,8 +37,56 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// While the timer rests, every event the program gets wakes it, except the
+// resting timer's own and what Qt does after the fact: the painting and the
+// layouts a beat leaves behind, objects told of their children coming and
+// going (the timers replaced), deletions.  An event that changes nothing
+// wakes it for no more than a beat.
+class WakeFilter : public QObject {
+public:
+    explicit WakeFilter(Housekeeping &housekeeping) : housekeeping(housekeeping) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::LayoutRequest:
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+        case QEvent::ChildRemoved:
+        case QEvent::DeferredDelete:
+            return false;
+        case QEvent::Timer:
+            // The resting timer runs on a QTimer of its own; a window's own
+            // timer spaces its updates.
+            if (watched->isWindowType() || (housekeeping.timer() && watched->parent() == housekeeping.timer()))
+                return false;
+            break;
+        default:
+            break;
+        }
+        housekeeping.wake();
+        return false;
+    }
+
+private:
+    Housekeeping &housekeeping;
+};
+
+}
 
 Housekeeping::Housekeeping(QObject *owner, Parts parts)
     : owner_(owner),
@@ -61,11 +109,12 @@ MainWindow *Housekeeping::mainWindow() const { return views_.main ? views_.main-
 void Housekeeping::start()
 {
     stop();
-    timer_ = Timer::scheduled(double(interval_), [this](Timer *) { tick(); }, true, owner_);
+    timer_ = Timer::scheduled(double(interval_), [this](Timer *grid) { tickOnGrid(grid); }, true, owner_);
 }
 
 void Housekeeping::stop()
 {
+    endRest();
     if (timer_)
         timer_->invalidate();
 }
@@ -78,6 +127,7 @@ void Housekeeping::restWhileLineComesIn()
 
 void Housekeeping::takeTimer(Timer *timer)
 {
+    endRest();
     if (timer_ && timer_ != timer)
         timer_->invalidate();
     timer_ = timer;
@@ -121,6 +171,143 @@ void Housekeeping::setBeat(int32_t ticksPerBeat, int32_t ticksCounted, bool metr
     metronomeTakt_ = ticksPerBeat;
     metronomeTaktSum_ = ticksCounted;
     metronomeSwitch_ = metronomeSwitch;
+}
+
+// ---- the rest between beats ----------------------------------------------------------------------------
+
+double Housekeeping::keptPeriod(double seconds)
+{
+    // The event loop's timers count whole milliseconds (Timer::scheduled).
+    if (TimerDriver::isManual())
+        return seconds;
+    return std::max(0, int(seconds * 1000.0 + 0.5)) / 1000.0;
+}
+
+void Housekeeping::tickOnGrid(Timer *grid)
+{
+    lastTickAt_ = TimerDriver::now();
+    tick();
+    if (timer_ == grid && grid->isValid() && mayRest())
+        rest();
+}
+
+// The timer rests only right after a beat, when nothing but the next beat
+// would change before it: not busy, no sheet, no About window to keep in
+// front, no panel to tidy or colour to pass on, no problem waiting to be
+// shown, no drawer drag to forget, the layout and the appearance told of
+// their changes, and nothing waiting elsewhere (the typing clock stands, no
+// level edit waits to be taken).
+bool Housekeeping::mayRest()
+{
+    const MainWindowView *main = views_.main;
+    if (!restCheck_ || !main || !main->metronomeOn() || main->metronomeFrequency() <= 0)
+        return false;
+    if (metronomeTakt_ < 2 || metronomeTaktSum_ != 0)
+        return false;
+    if (programState_.busy() || drawerTouched_ || (mainWindow() && Alerts::hasSheet(mainWindow())))
+        return false;
+    const AboutWindow *about = views_.about ? views_.about->window() : nullptr;
+    if (about && about->isVisible())
+        return false;
+    if ((views_.preferences && views_.preferences->isShown()) || (ColorPanel::exists() && ColorPanel::shared()->isVisible())
+        || (FontPanel::exists() && FontPanel::shared()->isVisible()))
+        return false;
+    if (!fileNotices_.pending().isEmpty() || fileNotices_.isShowing())
+        return false;
+    if (keyboardLayout_.watchable() && keyboardLayout_.watchDescriptor() < 0)
+        return false;
+    if (!Appearance::followChanges([self = QPointer<Housekeeping>(this)] {
+            if (self)
+                self->wake();
+        }))
+        return false;
+    return restCheck_();
+}
+
+void Housekeeping::rest()
+{
+    Timer *grid = timer_;
+    gridPeriod_ = grid->interval();
+    const double beat = keptPeriod(gridPeriod_) * metronomeTakt_;
+    timer_ = Timer::scheduled(beat, [this](Timer *resting) { restingBeat(resting); }, true, owner_);
+    grid->invalidate();
+    resting_ = true;
+    ++rests_;
+    // A change of layout told by the desktop wakes the ticks; the next one reads it.
+    const int descriptor = keyboardLayout_.watchable() ? keyboardLayout_.watchDescriptor() : -1;
+    if (layoutNotices_ && int(layoutNotices_->socket()) != descriptor) {
+        delete layoutNotices_;
+        layoutNotices_ = nullptr;
+    }
+    if (descriptor >= 0 && !layoutNotices_) {
+        layoutNotices_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+        QObject::connect(layoutNotices_, &QSocketNotifier::activated, this, [this] { wake(); });
+    }
+    if (layoutNotices_)
+        layoutNotices_->setEnabled(true);
+    if (!wakeFilter_)
+        wakeFilter_ = std::make_unique<WakeFilter>(*this);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        app->installEventFilter(wakeFilter_.get());
+        filterInstalled_ = true;
+    }
+}
+
+void Housekeeping::endRest()
+{
+    resting_ = false;
+    // Woken, the notices wait for the next look of the layout watch.
+    if (layoutNotices_)
+        layoutNotices_->setEnabled(false);
+    if (filterInstalled_) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(wakeFilter_.get());
+        filterInstalled_ = false;
+    }
+}
+
+void Housekeeping::restingBeat(Timer *resting)
+{
+    if (timer_ != resting)
+        return;
+    lastTickAt_ = TimerDriver::now();
+    // The ticks since the last beat are counted; this one beats.
+    metronomeTaktSum_ += metronomeTakt_ - 1;
+    tick();
+    if (timer_ != resting || !resting->isValid() || mayRest())
+        return;
+    // Something needs every tick again.
+    endRest();
+    timer_ = Timer::scheduled(gridPeriod_, [this](Timer *grid) { tickOnGrid(grid); }, true, owner_);
+    resting->invalidate();
+}
+
+void Housekeeping::wake()
+{
+    if (!resting_)
+        return;
+    endRest();
+    // The ticks of the grid that fell since the last one run count as they
+    // would have; the next one due runs.
+    const double period = keptPeriod(gridPeriod_);
+    const double now = TimerDriver::now();
+    const int fallen = std::clamp(int(std::floor((now - lastTickAt_) / period + 1e-9)), 0, metronomeTakt_ - 1);
+    metronomeTaktSum_ += fallen;
+    lastTickAt_ += fallen * period;
+    const double due = std::max(0.0, lastTickAt_ + period - now);
+    Timer *resting = timer_;
+    timer_ = Timer::scheduled(due, [this](Timer *shot) { resumeTicking(shot); }, false, owner_);
+    if (resting)
+        resting->invalidate();
+}
+
+void Housekeeping::resumeTicking(Timer *shot)
+{
+    if (timer_ != shot)
+        return;
+    Timer *grid = Timer::scheduled(gridPeriod_, [this](Timer *t) { tickOnGrid(t); }, true, owner_);
+    timer_ = grid;
+    tickOnGrid(grid);
 }
 
 // ---- the tick ----------------------------------------------------------------------------------------
@@ -189,6 +376,10 @@ void Housekeeping::tidyColourAndFontPanels()
 void Housekeeping::watchLayout()
 {
     if (programState_.busy() || (mainWindow() && Alerts::hasSheet(mainWindow())) || !keyboardLayout_.watchable())
+        return;
+    // Resting, a notice of the desktop's wakes the ticks: while none came
+    // since the last look, the layout is the one seen then.
+    if (resting_ && layoutNotices_ && layoutNotices_->isEnabled())
         return;
     const std::optional<QString> offered = keyboardLayout_.watch();
     if (!views_.main)

@@ -19,6 +19,8 @@
 #include <Qt>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 struct Views;
 struct MetronomeTiming;
@@ -30,6 +32,7 @@ class Lifecycle;
 class MainWindow;
 class ProgramState;
 class QColor;
+class QSocketNotifier;
 class Sounds;
 
 class Housekeeping : public QObject {
@@ -69,6 +72,23 @@ public:
     // The period in seconds the next start takes.
     float interval() const { return interval_; }
     void setInterval(float seconds) { interval_ = seconds; }
+
+    // ---- the rest between beats -------------------------------------------------------------
+    // While the metronome beats and nothing but the beat would change from
+    // tick to tick, the timer wakes only at the beats: the ticks in between
+    // are counted as they fall, not run, so every beat falls where it fell.
+    // Anything that happens (any event the program gets, a change of layout,
+    // clipboard or appearance told) brings the ticks back from the next one
+    // due, with the count of ticks they would have reached.
+    // What the rest of the program needs of the ticks: true while a tick
+    // would change nothing of its (no typing clock running, no level edit
+    // waiting).  Without it the timer never rests.
+    void setRestCheck(std::function<bool()> nothingWaits) { restCheck_ = std::move(nothingWaits); }
+    bool isResting() const { return resting_; }
+    // Something happened: the ticks come back (nothing while they run).
+    void wake();
+    // How many times the timer went to rest.
+    int rests() const { return rests_; }
 
     // ---- the tick ----------------------------------------------------------------------------
     // One tick of the housekeeping timer: its parts, in their order.
@@ -117,11 +137,19 @@ public:
     // Whether the clipboard holds text, as its change signal last said (the
     // tick brings the paste commands in line with it).
     bool clipboardHasText() const { return clipboardHasText_; }
-    void clipboardChanged(bool hasText) { clipboardHasText_ = hasText; }
+    void clipboardChanged(bool hasText)
+    {
+        clipboardHasText_ = hasText;
+        wake();
+    }
 
     // ---- the drawer drag ------------------------------------------------------------------------
     // A drag of the drawer's edge counts until the next tick.
-    void drawerDragged() { drawerTouched_ = true; }
+    void drawerDragged()
+    {
+        drawerTouched_ = true;
+        wake();
+    }
     bool drawerTouched() const { return drawerTouched_; }
     void forgetDrawerDrag() { drawerTouched_ = false; }
 
@@ -140,6 +168,19 @@ signals:
 private:
     // The main window, once the interface has made it (its sheets, its activation).
     MainWindow *mainWindow() const;
+    // A tick of the timer `grid` (ticking at every period), after which the
+    // timer may go to rest.
+    void tickOnGrid(Timer *grid);
+    // A beat of the resting timer `resting`: the ticks before it are counted.
+    void restingBeat(Timer *resting);
+    // The next tick on the grid, once a wake has replaced the resting timer
+    // by the one-shot `shot`.
+    void resumeTicking(Timer *shot);
+    bool mayRest();
+    void rest();
+    void endRest();
+    // The period the timer's driver keeps for `seconds`.
+    static double keptPeriod(double seconds);
 
     QObject *owner_;
     const Settings &settings_;
@@ -156,4 +197,13 @@ private:
     bool metronomeSwitch_ = true;
     bool clipboardHasText_ = false;
     bool drawerTouched_ = false;
+    // The rest.
+    std::function<bool()> restCheck_;
+    bool resting_ = false;
+    int rests_ = 0;
+    double gridPeriod_ = 0.5;      // the period of the ticks the rest skips
+    double lastTickAt_ = 0;        // when the last tick ran (TimerDriver::now())
+    std::unique_ptr<QObject> wakeFilter_;
+    QSocketNotifier *layoutNotices_ = nullptr;
+    bool filterInstalled_ = false;
 };

@@ -37,6 +37,7 @@ private slots:
     void modifierKeysGoDarkAfterShortcuts_data();
     void modifierKeysGoDarkAfterShortcuts();
     void capsLockFrameFollowsTheLock();
+    void switchBoxFollowsTheLayoutWhileTheTimerRests();
 
 private:
     RealX::Server server;
@@ -146,6 +147,19 @@ QString drawerWindow(const RealX::Server &server, const Program &program)
 QImage windowPicture(const QImage &screen, const RealX::Server &server, const QString &window)
 {
     return screen.copy(contentRect(server, window));
+}
+
+// How many pixels of two pictures of one window differ (all of them when the
+// sizes differ).
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
 // The darkest pixel's lightness (0..255) in a rectangle of a picture.
@@ -746,6 +760,37 @@ void TestRealXWindows::capsLockFrameFollowsTheLock()
     QVERIFY(server.typeKeys({QStringLiteral("Caps_Lock")}));
     QTest::qWait(500);
     QCOMPARE(redOnKeyboard(QStringLiteral("unlocked")), 0);
+    QVERIFY(program.terminate());
+}
+
+// With the metronome at its factory 40 beats a minute and a line waiting for
+// its first key, the housekeeping timer wakes only at the beats.  A layout
+// chosen meanwhile still brings the switch box (the X server's notice wakes
+// the ticks; the resting ticks do not look), and the old layout hides it again.
+void TestRealXWindows::switchBoxFollowsTheLayoutWhileTheTimerRests()
+{
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    program.storeSettings(typistSettings());
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+    // A few beats go by: the timer rests between them.
+    QTest::qWait(3500);
+    const QImage atRest = windowPicture(RealX::grabScreen(server), server, window);
+    QVERIFY(!atRest.isNull());
+    // The beat display's two cells differ by far fewer pixels than a box with
+    // a name and a button.
+    auto changedPixels = [&] { return differingPixels(windowPicture(RealX::grabScreen(server), server, window), atRest); };
+
+    QVERIFY(server.setKeyboard(QStringLiteral("de"), QString(), QStringLiteral("pc104")));
+    const bool shown = RealX::waitUntil([&] { return changedPixels() > 1500; }, 10000);
+    RealX::keepScreen(server, QStringLiteral("switch box at rest"));
+    QVERIFY2(shown, "no switch box for the new layout");
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    QVERIFY2(RealX::waitUntil([&] { return changedPixels() < 500; }, 10000), "the switch box stays for the old layout");
     QVERIFY(program.terminate());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QImage>
+#include <QScreen>
 
 // The metronome's beat display: two cells in a group, as the main window
 // has them, beside two plain radio buttons to compare with.
@@ -14,6 +15,8 @@ private slots:
     void looksLikeARadioButton_data();
     void looksLikeARadioButton();
     void beatsCopyTheLooksDrawnOnce();
+    void aBeatPaintsTheCellAlone_data();
+    void aBeatPaintsTheCellAlone();
 };
 
 namespace {
@@ -30,6 +33,16 @@ int largestDifference(const QImage &a, const QImage &b)
         }
     return largest;
 }
+
+// A panel that counts how often it is painted.
+class Panel : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
 
 }
 
@@ -91,6 +104,67 @@ void tst_BeatCell::beatsCopyTheLooksDrawnOnce()
     QVERIFY(shown[0] != shown[1]);
     QCOMPARE(first->looksDrawn(), 2);
     QCOMPARE(second->looksDrawn(), 2);
+}
+
+void tst_BeatCell::aBeatPaintsTheCellAlone_data()
+{
+    QTest::addColumn<QBrush>("panel");   // the background of the panel the cells sit on
+    QTest::addColumn<int>("tolerance");  // a level of rounding for each blend of a picture on a blend
+    QTest::newRow("on the window's colour") << QBrush() << 1;
+    QTest::newRow("on a panel's colour") << QBrush(QColor(30, 120, 200)) << 1;
+    QTest::newRow("on a half-clear panel") << QBrush(QColor(30, 120, 200, 128)) << 2;
+    QTest::newRow("on a patterned panel") << QBrush(QColor(20, 90, 20), Qt::Dense4Pattern) << 1;
+}
+
+// A turn of the beat paints the cell, background and all, and nothing under
+// it: the screen shows the cell as a radio button on the same background.
+void tst_BeatCell::aBeatPaintsTheCellAlone()
+{
+    QFETCH(QBrush, panel);
+    QFETCH(int, tolerance);
+    QWidget window;
+    QPalette windowColour = window.palette();
+    windowColour.setColor(QPalette::Window, QColor(200, 80, 40));
+    window.setPalette(windowColour);
+    window.resize(120, 60);
+    auto *under = new Panel(&window);
+    under->setGeometry(5, 3, 100, 50);
+    if (panel.style() != Qt::NoBrush) {
+        QPalette p = under->palette();
+        p.setBrush(QPalette::Window, panel);
+        under->setPalette(p);
+        under->setAutoFillBackground(true);
+    }
+    QButtonGroup display;
+    auto *first = new BeatCell(under);
+    auto *second = new BeatCell(under);
+    // Radio buttons on and off to compare with, 32 and 64 pixels to the
+    // right: the same phase of a pattern.
+    auto *on = new QRadioButton(under), *off = new QRadioButton(under);
+    first->setGeometry(13, 7, 22, 20);
+    second->setGeometry(13, 27, 22, 20);
+    on->setGeometry(45, 7, 22, 20);
+    off->setGeometry(77, 7, 22, 20);
+    on->setAutoExclusive(false);
+    on->setChecked(true);
+    display.addButton(first, 0);
+    display.addButton(second, 1);
+    first->setChecked(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    for (const bool firstOn : {false, true, false}) {
+        const int panelPaints = under->paints;
+        display.button(firstOn ? 0 : 1)->setChecked(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(under->paints, panelPaints);
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRadioButton *like = firstOn ? on : off;
+        const QImage drawn = screen.copy(QRect(first->mapTo(&window, QPoint(0, 0)), first->size()));
+        const QImage expected = screen.copy(QRect(like->mapTo(&window, QPoint(0, 0)), like->size()));
+        QVERIFY2(largestDifference(drawn, expected) <= tolerance, firstOn ? "on" : "off");
+    }
 }
 
 QTEST_MAIN(tst_BeatCell)
