@@ -199,10 +199,11 @@ void Housekeeping::tickOnGrid(Timer *grid)
 // level edit waits to be taken).
 bool Housekeeping::mayRest()
 {
-    const MainWindowView *main = views_.main;
-    if (!restCheck_ || !main || !main->metronomeOn() || main->metronomeFrequency() <= 0)
+    if (!restCheck_ || !views_.main)
         return false;
-    if (metronomeTakt_ < 2 || metronomeTaktSum_ != 0)
+    // A running metronome lets the timer rest only right after a beat, and
+    // only where a beat takes more than one tick; without beats any tick will do.
+    if (beating() && (metronomeTakt_ < 2 || metronomeTaktSum_ != 0))
         return false;
     if (programState_.busy() || drawerTouched_ || (mainWindow() && Alerts::hasSheet(mainWindow())))
         return false;
@@ -224,11 +225,20 @@ bool Housekeeping::mayRest()
     return restCheck_();
 }
 
+bool Housekeeping::beating() const
+{
+    const MainWindowView *main = views_.main;
+    return main && main->metronomeOn() && main->metronomeFrequency() > 0;
+}
+
 void Housekeeping::rest()
 {
     Timer *grid = timer_;
     gridPeriod_ = grid->interval();
-    const double beat = keptPeriod(gridPeriod_) * metronomeTakt_;
+    restsBetweenBeats_ = beating();
+    // Without beats the resting timer looks in once a minute's worth of
+    // ticks, on the same grid.
+    const double beat = keptPeriod(gridPeriod_) * (restsBetweenBeats_ ? metronomeTakt_ : quietTicks);
     timer_ = Timer::scheduled(beat, [this](Timer *resting) { restingBeat(resting); }, true, owner_);
     grid->invalidate();
     resting_ = true;
@@ -271,8 +281,10 @@ void Housekeeping::restingBeat(Timer *resting)
     if (timer_ != resting)
         return;
     lastTickAt_ = TimerDriver::now();
-    // The ticks since the last beat are counted; this one beats.
-    metronomeTaktSum_ += metronomeTakt_ - 1;
+    // The ticks since the last beat are counted; this one beats.  (A
+    // metronome that does not run counts no ticks.)
+    if (restsBetweenBeats_)
+        metronomeTaktSum_ += metronomeTakt_ - 1;
     tick();
     if (timer_ != resting || !resting->isValid() || mayRest())
         return;
@@ -291,8 +303,10 @@ void Housekeeping::wake()
     // would have; the next one due runs.
     const double period = keptPeriod(gridPeriod_);
     const double now = TimerDriver::now();
-    const int fallen = std::clamp(int(std::floor((now - lastTickAt_) / period + 1e-9)), 0, metronomeTakt_ - 1);
-    metronomeTaktSum_ += fallen;
+    const double most = restsBetweenBeats_ ? metronomeTakt_ - 1 : quietTicks - 1;
+    const int fallen = int(std::clamp(std::floor((now - lastTickAt_) / period + 1e-9), 0.0, most));
+    if (restsBetweenBeats_)
+        metronomeTaktSum_ += fallen;
     lastTickAt_ += fallen * period;
     const double due = std::max(0.0, lastTickAt_ + period - now);
     Timer *resting = timer_;

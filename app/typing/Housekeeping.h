@@ -77,6 +77,8 @@ public:
     // While the metronome beats and nothing but the beat would change from
     // tick to tick, the timer wakes only at the beats: the ticks in between
     // are counted as they fall, not run, so every beat falls where it fell.
+    // Without beats (the metronome off) it rests after any such tick and
+    // looks in only once a minute.
     // Anything that happens (any event the program gets, a change of layout,
     // clipboard or appearance told) brings the ticks back from the next one
     // due, with the count of ticks they would have reached.
@@ -176,6 +178,7 @@ private:
     // The next tick on the grid, once a wake has replaced the resting timer
     // by the one-shot `shot`.
     void resumeTicking(Timer *shot);
+    bool beating() const;   // the metronome runs and beats
     bool mayRest();
     void rest();
     void endRest();
@@ -202,6 +205,8 @@ private:
     bool resting_ = false;
     int rests_ = 0;
     double gridPeriod_ = 0.5;      // the period of the ticks the rest skips
+    bool restsBetweenBeats_ = false;   // the rest wakes at the metronome's beats
+    static constexpr int quietTicks = 120;   // without beats, the resting timer's period in ticks
     double lastTickAt_ = 0;        // when the last tick ran (TimerDriver::now())
     std::unique_ptr<QObject> wakeFilter_;
     QSocketNotifier *layoutNotices_ = nullptr;

@@ -164,20 +164,23 @@ void TestHousekeepingRest::beatsAndCountsAsWithoutRest()
     for (double t : rested.ticks)
         QVERIFY2(std::any_of(plain.ticks.begin(), plain.ticks.end(), [t](double p) { return std::abs(p - t) < 1e-6; }),
                  qPrintable(QString::number(t)));
-    // ... and from a wake to the beat after it, every tick of the plain timer ran.
+    // ... and from a wake to the beat after it, every tick of the plain timer
+    // ran (without beats, the first tick after the wake, which may rest again).
     const double period = frequency == 0 ? 0.5 : double(metronomeTiming(frequency).period);
     for (double wake : wakes) {
         const double from = wake * period + 1e-6;
         auto nextBeat = std::find_if(plain.beats.begin(), plain.beats.end(), [from](double b) { return b > from; });
-        const double until = nextBeat == plain.beats.end() ? seconds : *nextBeat;
+        const double until = frequency == 0 ? std::floor(wake + 1) * period
+                             : nextBeat == plain.beats.end() ? seconds : *nextBeat;
         for (double t : plain.ticks)
             if (t > from && t <= until + 1e-6)
                 QVERIFY2(std::any_of(rested.ticks.begin(), rested.ticks.end(),
                                      [t](double p) { return std::abs(p - t) < 1e-6; }),
                          qPrintable(QStringLiteral("tick at %1 after the wake at %2").arg(t).arg(wake * period)));
     }
-    // The timer rests only where a beat takes more than one tick.
-    if (frequency == 0 || ticksPerBeat == 1) {
+    // With beats the timer rests only where a beat takes more than one tick;
+    // without, after any tick.
+    if (ticksPerBeat == 1) {
         QCOMPARE(rested.rests, 0);
         QCOMPARE(rested.ticks.size(), plain.ticks.size());
     } else {
