@@ -21,23 +21,6 @@
 
 namespace {
 
-// A level line is on screen and waits for its first key.
-bool startLine(Controller &c)
-{
-    c.settingsToArrange().level = 0;
-    LevelModel::TrainingSet set;
-    for (int code : {3, 38})
-        set.append(code);
-    c.levelBook().setTrainingSet(set);
-    c.lineStart().startNextLine();
-    for (int t = 0; t < 200; ++t) {
-        TimerDriver::advance(0.5 / 60 * 1.0001);
-        if (!programState().busy())
-            return true;
-    }
-    return false;
-}
-
 // What a run of the housekeeping timer did.
 struct Run {
     QList<double> beats;          // when the beat display turned
@@ -57,7 +40,7 @@ Run run(int frequency, bool mayRest, const QList<double> &wakes, double seconds)
     ControllerFixture f;
     Controller &c = *f.c;
     Housekeeping &housekeeping = c.housekeeping();
-    if (!startLine(c))
+    if (!startLevelLine(c))
         return {};
     // No layout to look at: the watch is told of nothing it has to look for.
     c.keyboardLayout().setService(nullptr);
@@ -209,7 +192,7 @@ void TestHousekeepingRest::whatKeepsEveryTick()
     ControllerFixture f;
     Controller &c = *f.c;
     Housekeeping &housekeeping = c.housekeeping();
-    QVERIFY(startLine(c));
+    QVERIFY(startLevelLine(c));
     if (what != QLatin1String("layout"))
         c.keyboardLayout().setService(nullptr);
     c.settingsToArrange().metronomeFrequency = 40;

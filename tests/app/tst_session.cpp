@@ -62,23 +62,6 @@ QString blockText(int characters, int mistakes, int accuracy, int mins, int secs
 
 bool isValueStyle(const TextStyle &s) { return s == SummaryBlock::valueStyle(); }
 
-// Starts a level line and runs its slide-in until typing starts.
-bool startLine(Controller &c)
-{
-    c.settingsToArrange().level = 0;
-    LevelModel::TrainingSet set;
-    for (int code : {3, 38})
-        set.append(code);
-    c.levelBook().setTrainingSet(set);
-    c.lineStart().startNextLine();
-    for (int t = 0; t < 200; ++t) {
-        TimerDriver::advance(slideTick * 1.0001);
-        if (!programState().busy())
-            return true;
-    }
-    return false;
-}
-
 }
 
 class TestSession : public QObject {
@@ -288,7 +271,7 @@ void TestSession::interruption()
     QFETCH(float, lineSeconds);
     ControllerFixture f;
     Controller &c = *f.c;
-    QVERIFY(startLine(c));
+    QVERIFY(startLevelLine(c));
     QPointer<Timer> housekeepingTimer = c.housekeeping().timer();
     QVERIFY(housekeepingTimer && housekeepingTimer->isValid());
 
@@ -370,7 +353,7 @@ void TestSession::interruptionRebuildsAndTypingResumes()
     widgets().drawer->open();
     TimerDriver::runUntilIdle();
     QVERIFY(c.settings().drawerOpen);
-    QVERIFY(startLine(c));
+    QVERIFY(startLevelLine(c));
     c.engine().editKeyStatistics().sumKey[0][3] = 9;
     c.sessionInterruption().changeLayout();
     QVERIFY(c.lifecycle().restartPending() && programState().busy());

@@ -5,6 +5,7 @@
 
 #include "tests/TestFixture.h"
 #include "app/lessons/LevelBook.h"
+#include "app/typing/LineStart.h"
 
 #include "widgets/Alert.h"
 #include "platform/SoundOutput.h"
@@ -61,3 +62,21 @@ struct ControllerFixture : TestFixture {
     }
     qsizetype playedSoFar = 0;
 };
+
+// Starts a line of level 0 on the keys A and J and runs its slide-in until
+// typing can start; false where it never ends.
+inline bool startLevelLine(Controller &c)
+{
+    c.settingsToArrange().level = 0;
+    LevelModel::TrainingSet set;
+    for (int code : {3, 38})
+        set.append(code);
+    c.levelBook().setTrainingSet(set);
+    c.lineStart().startNextLine();
+    for (int t = 0; t < 200; ++t) {
+        TimerDriver::advance(0.5 / 60 * 1.0001);   // a step of the slide-in, a hair over
+        if (!programState().busy())
+            return true;
+    }
+    return false;
+}
