@@ -1,6 +1,7 @@
 #include "widgets/Drawer.h"
 
 #include "widgets/TickAnimation.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -125,7 +126,7 @@ void Drawer::showHeight(int height)
     showPart();
     followParent();
     if (!isVisible())
-        show();
+        TopLevelWindows::showPaintedOnce(this);
 }
 
 // Only the part of the drawer below the main window's edge shows; the rest

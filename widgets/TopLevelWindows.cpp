@@ -1,5 +1,7 @@
 #include "widgets/TopLevelWindows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QVariant>
 #include <QWidget>
 #include <cmath>
@@ -24,6 +26,16 @@ void orderFront(QWidget *window)
     window->show();
     window->raise();
     raiseAttachedTools(window);
+}
+
+void showPaintedOnce(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    // The requests only mark what is to be drawn; nothing is drawn before the
+    // window is exposed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void makeFixedSizeDialog(QWidget *window)

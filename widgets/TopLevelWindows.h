@@ -19,6 +19,14 @@ void orderBelow(QWidget *window, QWidget *above);
 // Brings the window to the front and gives it the keyboard focus.
 void makeKeyAndOrderFront(QWidget *window);
 
+// Shows the window, drawn once as it comes.  Each widget shown asks for its
+// drawing through a posted request; these are taken at once, so that the
+// window system's first exposure of the window draws everything.  Left in the
+// queue, they would be taken after an exposure that came first (a window
+// system without a window manager maps at once) and draw the whole window a
+// second time.
+void showPaintedOnce(QWidget *window);
+
 // Gives a panel the hints of a fixed-size dialog: its present size for good,
 // the dialog window type, and a title bar offering no minimising or
 // maximising (a panel without a close control keeps none).  The window

@@ -34,6 +34,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "widgets/KeyButton.h"
+#include "widgets/TopLevelWindows.h"
 #include "widgets/StartupTrace.h"
 #include "widgets/TickAnimation.h"
 #include "platform/Compositor.h"
@@ -166,7 +167,7 @@ void StartUpStages::showWindowForFadeIn()
     QWidget *window = views.main->window();
     keyboardLayout.readCurrentName();
     window->setWindowOpacity(0.0);
-    window->show();
+    TopLevelWindows::showPaintedOnce(window);
     window->raise();
     window->activateWindow();
     views.main->focusTypingField();

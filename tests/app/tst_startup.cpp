@@ -26,6 +26,7 @@ private slots:
     void cleanup() { TimerDriver::setManual(false); }
     void phasesRunInOrderToTheFirstLine();
     void withoutACompositorTheWindowsComeAtOnce();
+    void theMainWindowComesPaintedOnce();
     void newVersionWaitsForTheAgreement();
     void sessionHeader_data();
     void sessionHeader();
@@ -239,6 +240,58 @@ void TestStartUp::withoutACompositorTheWindowsComeAtOnce()
     f.settle();
     QCOMPARE(watch.requests.size(), 1);
     QVERIFY2(watch.requests[0] - started < 0.1, qPrintable(QString::number(watch.requests[0] - started)));
+}
+
+// The main window is drawn once as it comes: every widget in it is painted at
+// the window's first exposure and not again for the requests the widgets made
+// as they were shown.  Shown from a posted call, the window's exposure is
+// taken before what was posted meanwhile, as on a window system that maps at
+// once.
+void TestStartUp::theMainWindowComesPaintedOnce()
+{
+    Compositor::assume(false);
+    struct Forget {
+        ~Forget() { Compositor::assume(std::nullopt); }
+    } forget;
+    TestFixture f({{"VersionNumber", QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")")}, {"DrawerOpen", false}});
+    // The widgets shown with the window, and the paints of each that cover it
+    // whole (the line's pointers, shown later, ask for their own places).
+    struct Tally : QObject {
+        QWidget *window = nullptr;
+        QList<QWidget *> shown;
+        QHash<QObject *, int> wholePaints;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched == window)
+                for (QWidget *w : window->findChildren<QWidget *>())
+                    if (w->isVisible() && w->window() == window && !w->rect().isEmpty())
+                        shown << w;
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QPaintEvent *>(event)->rect() == static_cast<QWidget *>(watched)->rect())
+                ++wholePaints[watched];
+            return false;
+        }
+    } tally;
+    tally.window = widgets().window;
+    qApp->installEventFilter(&tally);
+    f.awake();
+    QVERIFY(!widgets().window->isVisible());
+    QMetaObject::invokeMethod(qApp, [] { TimerDriver::advance(0.1); }, Qt::QueuedConnection);
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&tally);
+    QVERIFY(widgets().window->isVisible());
+    QVERIFY(tally.shown.size() > 15);
+    QCOMPARE(tally.wholePaints.value(widgets().window), 1);
+    // A widget the line's strip cuts is never painted whole.
+    for (QWidget *w : tally.shown) {
+        // The busy indicator's stripes move on the style's own clock.
+        if (qobject_cast<QProgressBar *>(w))
+            continue;
+        QVERIFY2(tally.wholePaints.value(w) <= 1, qPrintable(QStringLiteral("%1 \"%2\" painted whole %3 times")
+                                                                  .arg(w->metaObject()->className(), w->objectName())
+                                                                  .arg(tally.wholePaints.value(w))));
+    }
 }
 
 void TestStartUp::newVersionWaitsForTheAgreement()

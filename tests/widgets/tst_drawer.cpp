@@ -71,6 +71,8 @@ private slots:
     void initTestCase();
     void opensAndClosesInCountedTicks();
     void slideMovesWhatWasPaintedOnce();
+    void aWindowComesPaintedOnce_data();
+    void aWindowComesPaintedOnce();
     void pointerOverTheKeysRepaintsNone();
     void slideOnARealScreen();
     void wallIsAPlainFillOnARealScreen();
@@ -195,6 +197,48 @@ void TestDrawer::slideMovesWhatWasPaintedOnce()
     // their own on the window system).
     QVERIFY(!control->testAttribute(Qt::WA_NativeWindow));
     QVERIFY(!control->internalWinId());
+}
+
+// A window that comes is painted once: the requests its widgets make as they
+// are shown are taken with the showing, so the window system's first exposure
+// draws everything.  Shown from a posted call, the window's exposure is taken
+// before what was posted meanwhile, as on a window system that maps at once.
+void TestDrawer::aWindowComesPaintedOnce_data()
+{
+    QTest::addColumn<bool>("drawer");
+    QTest::newRow("the drawer at its slide's first step") << true;
+    QTest::newRow("a window shown") << false;
+}
+
+void TestDrawer::aWindowComesPaintedOnce()
+{
+    QFETCH(bool, drawer);
+    Attached a;
+    QWidget window;
+    window.setGeometry(200, 400, 300, 200);
+    QWidget *content = drawer ? a.drawer->contentView() : &window;
+    QList<PaintCounter *> counters;
+    for (int k = 0; k < 3; ++k) {
+        counters << new PaintCounter(content);
+        counters.last()->setGeometry(10 + 60 * k, 10, 50, 50);
+    }
+    const auto loop = [] {
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents();
+    };
+    loop();
+    QMetaObject::invokeMethod(qApp, [&] {
+        if (drawer) {
+            a.drawer->open();
+            a.tick();
+        } else {
+            TopLevelWindows::showPaintedOnce(&window);
+        }
+    }, Qt::QueuedConnection);
+    loop();
+    QVERIFY(drawer ? a.drawer->isVisible() : window.isVisible());
+    for (PaintCounter *counter : counters)
+        QCOMPARE(counter->paints, 1);
 }
 
 // The pointer that comes onto the keyboard and goes (or the drawer that
