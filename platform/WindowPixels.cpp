@@ -59,6 +59,21 @@ void WindowPixels::release()
     depth_ = 0;
 }
 
+void WindowPixels::clearProperties(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || !window->handle() || !window->winId())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    std::unique_ptr<xcb_list_properties_reply_t, decltype(&std::free)> listed(
+        xcb_list_properties_reply(c, xcb_list_properties(c, id), nullptr), &std::free);
+    if (!listed)
+        return;
+    const xcb_atom_t *atoms = xcb_list_properties_atoms(listed.get());
+    for (int k = 0; k < xcb_list_properties_atoms_length(listed.get()); ++k)
+        xcb_delete_property(c, id, atoms[k]);
+}
+
 bool WindowPixels::put(QWindow *window, const QImage &image, QPoint at)
 {
     xcb_connection_t *c = connection();

@@ -24,6 +24,12 @@ public:
     // Whether pixels can be put here (X11; not Wayland nor the offscreen platform).
     static bool available();
 
+    // Takes every property off the native window of `window` (a child
+    // window): it needs none, and tools that find a program's windows by
+    // their process, name or kind (xdotool, window lists) would find it
+    // among the program's windows.  Nothing without X11 or a native window.
+    static void clearProperties(QWindow *window);
+
     // Puts `image` (Format_RGB32, in the window's device pixels) at `at` in
     // the native window of `window`, and sends it.  False where that cannot
     // be done: no X11, no native window, a visual that does not take 32-bit

@@ -39,6 +39,18 @@ bool BeatCell::event(QEvent *event)
     // style's polish may have taken that back.
     if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
         setAttribute(Qt::WA_OpaquePaintEvent);
+    // Qt 6.4 takes a cell's update, which the cell paints on screen itself,
+    // for one of its window's (QWidgetRepaintManager::sendUpdateRequest), and
+    // then asks no more for the window's own updates until the window is
+    // painted: the window paints now what waits (mostly nothing).
+    if (event->type() == QEvent::UpdateRequest && testAttribute(Qt::WA_PaintOnScreen) && !isWindow()) {
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window(), &update);
+    }
+    // The cell's own window, made: it carries nothing that would show it
+    // among the program's windows.
+    if (event->type() == QEvent::WinIdChange && onScreen_ && internalWinId())
+        WindowPixels::clearProperties(windowHandle());
     return handled;
 }
 

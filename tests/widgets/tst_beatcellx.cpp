@@ -27,6 +27,7 @@ private slots:
     void theScreenShowsTheCellAsQtPaintsIt();
     void onlyTheCellsHaveWindows();
     void aChangeUnderTheCellsShowsInThem();
+    void aChangeBesideTheCellsShowsAfterABeat();
     void aCellUncoveredShowsItselfAgain();
 };
 
@@ -190,6 +191,22 @@ void tst_BeatCellX::aChangeUnderTheCellsShowsInThem()
         QTRY_VERIFY(largestDifference(onScreen(d.second), onScreen(d.on)) <= 1);
         QTRY_VERIFY(largestDifference(onScreen(d.first), onScreen(d.off)) <= 1);
         d.group.button(0)->setChecked(true);
+    }
+}
+
+// After a turn of the beat (the cells' own update, Qt's window painting
+// nothing), what changes beside the cells still reaches the screen: a radio
+// button hidden, then shown again.
+void tst_BeatCellX::aChangeBesideTheCellsShowsAfterABeat()
+{
+    BeatDisplay d(QBrush(QColor(30, 120, 200)));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    const QImage shown = onScreen(d.on);
+    for (const bool hide : {true, false, true}) {
+        d.group.button(hide ? 1 : 0)->setChecked(true);
+        QCoreApplication::processEvents();
+        d.on->setVisible(!hide);
+        QTRY_VERIFY2((largestDifference(onScreen(d.on), shown) > 64) == hide, hide ? "still shown" : "not shown again");
     }
 }
 
