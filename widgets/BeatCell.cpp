@@ -18,9 +18,10 @@ BeatCell::BeatCell(QWidget *parent) : QRadioButton(parent)
     // (WindowPixels): a beat then costs one request, and the window under it
     // is neither painted nor handed over again.  Only in a program whose
     // native widgets leave their siblings alien: otherwise every widget
-    // beside the cell would get a window too.
+    // beside the cell would get a window too.  The widgets the cell sits in
+    // get windows as well: Qt 6.4 misplaces what it leaves unpainted for a
+    // native widget in an alien one that moves (a strip of stale pixels).
     if (WindowPixels::available() && QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
         onScreen_ = std::make_unique<WindowPixels>();
@@ -47,10 +48,13 @@ bool BeatCell::event(QEvent *event)
         QEvent update(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(window(), &update);
     }
-    // The cell's own window, made: it carries nothing that would show it
-    // among the program's windows.
-    if (event->type() == QEvent::WinIdChange && onScreen_ && internalWinId())
-        WindowPixels::clearProperties(windowHandle());
+    // The cell's own window, made: it and the windows of the widgets it sits
+    // in carry nothing that would show them among the program's windows.
+    if (event->type() == QEvent::WinIdChange && onScreen_ && internalWinId()) {
+        for (QWidget *w = this; w && !w->isWindow(); w = w->parentWidget())
+            if (w->internalWinId())
+                WindowPixels::clearProperties(w->windowHandle());
+    }
     return handled;
 }
 

@@ -25,7 +25,7 @@ private slots:
     void init();
     void theScreenShowsTheCellAsQtPaintsIt_data();
     void theScreenShowsTheCellAsQtPaintsIt();
-    void onlyTheCellsHaveWindows();
+    void onlyTheCellsAndWhatTheySitInHaveWindows();
     void aChangeUnderTheCellsShowsInThem();
     void aChangeBesideTheCellsShowsAfterABeat();
     void aCellUncoveredShowsItselfAgain();
@@ -157,9 +157,10 @@ void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt()
     QVERIFY(d.second->testAttribute(Qt::WA_PaintOnScreen));
 }
 
-// The cells have native windows, and nothing else does: not the panel under
-// them, not the widgets beside them, not the window's other widgets.
-void tst_BeatCellX::onlyTheCellsHaveWindows()
+// The cells have native windows, and so have the widgets they sit in (the
+// panel), but nothing beside them: not the radio buttons, not the window's
+// other widgets.
+void tst_BeatCellX::onlyTheCellsAndWhatTheySitInHaveWindows()
 {
     BeatDisplay d{QBrush()};
     auto *label = new QLabel(QStringLiteral("beside"), &d.window);
@@ -170,7 +171,8 @@ void tst_BeatCellX::onlyTheCellsHaveWindows()
     QCoreApplication::processEvents();
     QVERIFY(d.first->internalWinId());
     QVERIFY(d.second->internalWinId());
-    for (QWidget *alien : std::initializer_list<QWidget *>{d.under, d.on, d.off, label})
+    QVERIFY(d.under->internalWinId());
+    for (QWidget *alien : std::initializer_list<QWidget *>{d.on, d.off, label})
         QVERIFY2(!alien->internalWinId(), alien->metaObject()->className());
 }
 
