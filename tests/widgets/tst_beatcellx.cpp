@@ -1,0 +1,293 @@
+// The metronome's beat display on a real X server (an Xvfb of the test's
+// own): each cell is a native window that puts its pixels into it itself, and
+// what the screen shows must be what Qt would have painted.  Without Xvfb the
+// test skips.
+#include <QtTest>
+
+#include "widgets/BeatCell.h"
+
+#include <QButtonGroup>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class tst_BeatCellX : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void theScreenShowsTheCellAsQtPaintsIt_data();
+    void theScreenShowsTheCellAsQtPaintsIt();
+    void onlyTheCellsAndWhatTheySitInHaveWindows();
+    void aChangeUnderTheCellsShowsInThem();
+    void aChangeBesideTheCellsShowsAfterABeat();
+    void aCellUncoveredShowsItselfAgain();
+};
+
+namespace {
+
+// The largest difference of a colour channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// A panel that counts how often it is painted.
+class Panel : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+// What the X server shows of `widget`.
+QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QImage all = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return all.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+// The beat display on a panel, with radio buttons on and off beside it, as
+// tst_beatcell has it.
+struct BeatDisplay {
+    QWidget window;
+    Panel *under = nullptr;
+    QButtonGroup group;
+    BeatCell *first = nullptr, *second = nullptr;
+    QRadioButton *on = nullptr, *off = nullptr;
+
+    explicit BeatDisplay(const QBrush &panel)
+    {
+        QPalette windowColour = window.palette();
+        windowColour.setColor(QPalette::Window, QColor(200, 80, 40));
+        window.setPalette(windowColour);
+        window.resize(120, 60);
+        under = new Panel(&window);
+        under->setGeometry(5, 3, 100, 50);
+        if (panel.style() != Qt::NoBrush) {
+            QPalette p = under->palette();
+            p.setBrush(QPalette::Window, panel);
+            under->setPalette(p);
+            under->setAutoFillBackground(true);
+        }
+        first = new BeatCell(under);
+        second = new BeatCell(under);
+        // 32 and 64 pixels to the right: the same phase of a pattern.
+        on = new QRadioButton(under);
+        off = new QRadioButton(under);
+        first->setGeometry(13, 7, 22, 20);
+        second->setGeometry(13, 27, 22, 20);
+        on->setGeometry(45, 7, 22, 20);
+        off->setGeometry(77, 7, 22, 20);
+        on->setAutoExclusive(false);
+        on->setChecked(true);
+        group.addButton(first, 0);
+        group.addButton(second, 1);
+        first->setChecked(true);
+        window.move(40, 40);
+        window.show();
+    }
+};
+
+}
+
+void tst_BeatCellX::init()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("no X server of the test's own (Xvfb missing)");
+}
+
+void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt_data()
+{
+    QTest::addColumn<QBrush>("panel");   // the background of the panel the cells sit on
+    QTest::addColumn<int>("tolerance");  // a level of rounding for each blend of a picture on a blend
+    QTest::newRow("on the window's colour") << QBrush() << 1;
+    QTest::newRow("on a panel's colour") << QBrush(QColor(30, 120, 200)) << 1;
+    QTest::newRow("on a half-clear panel") << QBrush(QColor(30, 120, 200, 128)) << 2;
+    QTest::newRow("on a patterned panel") << QBrush(QColor(20, 90, 20), Qt::Dense4Pattern) << 1;
+}
+
+// At every turn of the beat the screen shows each cell as a radio button on
+// the same background, as a picture of the window shows it, and nothing
+// under the cells is painted; the cells keep painting the screen themselves.
+void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt()
+{
+    QFETCH(QBrush, panel);
+    QFETCH(int, tolerance);
+    BeatDisplay d(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    QCoreApplication::processEvents();
+
+    for (const bool firstOn : {false, true, false, true}) {
+        const int panelPaints = d.under->paints;
+        d.group.button(firstOn ? 0 : 1)->setChecked(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.under->paints, panelPaints);
+        for (BeatCell *cell : {d.first, d.second}) {
+            const bool lit = (cell == d.first) == firstOn;
+            const QImage shown = onScreen(cell);
+            QVERIFY2(largestDifference(shown, onScreen(lit ? d.on : d.off)) <= tolerance, lit ? "on" : "off");
+            const QImage picture = d.window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(
+                QRect(cell->mapTo(&d.window, QPoint(0, 0)), cell->size()));
+            QVERIFY2(largestDifference(shown, picture) <= tolerance, "the window's picture");
+        }
+    }
+    // The cells put their pixels themselves all along (a put that failed
+    // would have handed them back to Qt's painting).
+    QVERIFY(d.first->testAttribute(Qt::WA_PaintOnScreen));
+    QVERIFY(d.second->testAttribute(Qt::WA_PaintOnScreen));
+}
+
+// The cells have native windows, and so have the widgets they sit in (the
+// panel), but nothing beside them: not the radio buttons, not the window's
+// other widgets.
+void tst_BeatCellX::onlyTheCellsAndWhatTheySitInHaveWindows()
+{
+    BeatDisplay d{QBrush()};
+    auto *label = new QLabel(QStringLiteral("beside"), &d.window);
+    label->setGeometry(5, 54, 100, 6);
+    label->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    d.group.button(1)->setChecked(true);
+    QCoreApplication::processEvents();
+    QVERIFY(d.first->internalWinId());
+    QVERIFY(d.second->internalWinId());
+    QVERIFY(d.under->internalWinId());
+    for (QWidget *alien : std::initializer_list<QWidget *>{d.on, d.off, label})
+        QVERIFY2(!alien->internalWinId(), alien->metaObject()->className());
+}
+
+// The panel under the cells starts or stops filling its background (the
+// cells' own palette unchanged): the cells show the new background, as the
+// radio buttons beside them do.
+void tst_BeatCellX::aChangeUnderTheCellsShowsInThem()
+{
+    BeatDisplay d(QBrush(QColor(30, 120, 200)));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    for (const bool filled : {false, true, false}) {
+        d.under->setAutoFillBackground(filled);
+        d.under->update();
+        QTRY_VERIFY(largestDifference(onScreen(d.first), onScreen(d.on)) <= 1);
+        QTRY_VERIFY(largestDifference(onScreen(d.second), onScreen(d.off)) <= 1);
+        // And at the next turn of the beat.
+        d.group.button(1)->setChecked(true);
+        QTRY_VERIFY(largestDifference(onScreen(d.second), onScreen(d.on)) <= 1);
+        QTRY_VERIFY(largestDifference(onScreen(d.first), onScreen(d.off)) <= 1);
+        d.group.button(0)->setChecked(true);
+    }
+}
+
+// After a turn of the beat (the cells' own update, Qt's window painting
+// nothing), what changes beside the cells still reaches the screen: a radio
+// button hidden, then shown again.
+void tst_BeatCellX::aChangeBesideTheCellsShowsAfterABeat()
+{
+    BeatDisplay d(QBrush(QColor(30, 120, 200)));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    const QImage shown = onScreen(d.on);
+    for (const bool hide : {true, false, true}) {
+        d.group.button(hide ? 1 : 0)->setChecked(true);
+        QCoreApplication::processEvents();
+        d.on->setVisible(!hide);
+        QTRY_VERIFY2((largestDifference(onScreen(d.on), shown) > 64) == hide, hide ? "still shown" : "not shown again");
+    }
+}
+
+// A window that covered the cells goes: the X server asks the cells' windows
+// to be filled again, and they show their look.
+void tst_BeatCellX::aCellUncoveredShowsItselfAgain()
+{
+    BeatDisplay d(QBrush(QColor(30, 120, 200)));
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    d.group.button(1)->setChecked(true);
+    QCoreApplication::processEvents();
+    QWidget cover;
+    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    QPalette dark = cover.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    cover.setPalette(dark);
+    cover.setAutoFillBackground(true);
+    cover.setGeometry(QRect(d.window.mapToGlobal(QPoint(0, 0)), d.window.size()));
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    // Covered, the screen there shows the cover.
+    QImage black(d.second->size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QTRY_COMPARE(largestDifference(onScreen(d.second), black), 0);
+    cover.hide();
+    QTRY_VERIFY(largestDifference(onScreen(d.second), onScreen(d.on)) <= 1);
+    QTRY_VERIFY(largestDifference(onScreen(d.first), onScreen(d.off)) <= 1);
+}
+
+// An Xvfb of the test's own on a free display, found by the server itself
+// (-displayfd): the test runs on it through Qt's xcb platform.  Without Xvfb
+// it runs offscreen, and every function skips.
+int main(int argc, char **argv)
+{
+    pid_t server = -1;
+    const QByteArray xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
+    int channel[2];
+    if (!xvfb.isEmpty() && pipe(channel) == 0) {
+        server = fork();
+        if (server == 0) {
+            close(channel[0]);
+            const QByteArray fd = QByteArray::number(channel[1]);
+            execl(xvfb.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0",
+                  "640x480x24", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(channel[1]);
+        // The number and a newline, in as many pieces as they come, until
+        // the server closes its end (leaving before would make it fail).
+        QByteArray number;
+        char piece[16];
+        ssize_t got = 0;
+        while (server > 0 && (got = read(channel[0], piece, sizeof piece)) > 0)
+            number.append(piece, got);
+        close(channel[0]);
+        number = number.trimmed();
+        if (!number.isEmpty() && number.front() >= '0' && number.front() <= '9') {
+            qputenv("DISPLAY", ":" + number);
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            server = -1;
+        }
+    }
+    // As the program has it: the cells' windows leave their siblings alien.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        tst_BeatCellX test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+    return status;
+}
+
+#include "tst_beatcellx.moc"
