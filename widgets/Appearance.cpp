@@ -1,4 +1,5 @@
 #include "widgets/Appearance.h"
+#include "widgets/ThumbsOnShowDialog.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -119,8 +120,13 @@ void showScrollThumbs(QAbstractScrollArea *area)
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(trough.name(), towardsInk(0.2).name(), towardsInk(0.45).name(), towardsInk(0.6).name());
+    // A hidden panel that can keep the sheet takes it as it is shown.
+    auto *panel = dynamic_cast<ThumbsOnShowDialog *>(area->window());
+    const bool kept = panel && !panel->isVisible();
     for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-        if (bar->styleSheet() != sheet)
+        if (kept)
+            panel->keepSheet(bar, sheet);
+        else if (bar->styleSheet() != sheet)
             bar->setStyleSheet(sheet);
 }
 
