@@ -120,12 +120,14 @@ void showScrollThumbs(QAbstractScrollArea *area)
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(trough.name(), towardsInk(0.2).name(), towardsInk(0.45).name(), towardsInk(0.6).name());
-    // A hidden panel that can keep the sheet takes it as it is shown.
-    auto *panel = dynamic_cast<ThumbsOnShowDialog *>(area->window());
-    const bool kept = panel && !panel->isVisible();
+    // A hidden widget that keeps the thumbs for its show (the area itself,
+    // hidden, or the hidden window it is in) takes them as it is shown.
+    KeepsScrollThumbs *keeper = area->isHidden() ? dynamic_cast<KeepsScrollThumbs *>(area) : nullptr;
+    if (!keeper && area->window()->isHidden())
+        keeper = dynamic_cast<KeepsScrollThumbs *>(area->window());
     for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-        if (kept)
-            panel->keepSheet(bar, sheet);
+        if (keeper)
+            keeper->keepSheet(bar, sheet);
         else if (bar->styleSheet() != sheet)
             bar->setStyleSheet(sheet);
 }

@@ -3,7 +3,9 @@
 #include <QScrollBar>
 #include <utility>
 
-void ThumbsOnShowDialog::keepSheet(QScrollBar *bar, const QString &sheet)
+KeepsScrollThumbs::~KeepsScrollThumbs() = default;
+
+void KeepsScrollThumbs::keepSheet(QScrollBar *bar, const QString &sheet)
 {
     for (QPair<QPointer<QScrollBar>, QString> &kept : keptSheets)
         if (kept.first == bar) {
@@ -13,13 +15,16 @@ void ThumbsOnShowDialog::keepSheet(QScrollBar *bar, const QString &sheet)
     keptSheets.append({bar, sheet});
 }
 
+void KeepsScrollThumbs::setKeptSheets()
+{
+    for (const auto &[bar, sheet] : std::exchange(keptSheets, {}))
+        if (bar && bar->styleSheet() != sheet)
+            bar->setStyleSheet(sheet);
+}
+
 void ThumbsOnShowDialog::setVisible(bool visible)
 {
-    // Before the dialog is polished, laid out and shown, so that the show
-    // sees the bars as they would have been all along.
     if (visible)
-        for (const auto &[bar, sheet] : std::exchange(keptSheets, {}))
-            if (bar && bar->styleSheet() != sheet)
-                bar->setStyleSheet(sheet);
+        setKeptSheets();
     QDialog::setVisible(visible);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// A dialog whose scroll bars take the thumbs' style that
-// Appearance::showScrollThumbs gives them while it is hidden only as it is
-// shown.  Setting a style sheet parses it and restyles the bar at once, which
-// a panel hidden at the start (the help, the agreement) need not pay before
-// anyone opens it; shown, its bars carry the sheet they were last given, as
-// if it had been set at once.
+// Scroll thumbs kept for a widget's show.  Appearance::showScrollThumbs gives
+// the bars of a scroll area a style sheet; setting one parses it and restyles
+// the bar at once, which a widget hidden at the start (the help and agreement
+// panels, the source text's view) need not pay before anyone opens it.  A
+// widget that keeps its thumbs, while it is hidden, keeps the sheet last given
+// to each of its bars and sets them as it is shown, before it is polished and
+// laid out, so that the show sees the bars as if the sheets had been set at
+// once.
 
 #include <QDialog>
 #include <QList>
@@ -14,15 +16,25 @@
 
 class QScrollBar;
 
-class ThumbsOnShowDialog : public QDialog {
+class KeepsScrollThumbs {
 public:
-    using QDialog::QDialog;
+    virtual ~KeepsScrollThumbs();
 
-    // `sheet` for `bar`, a bar of this dialog, from its next show on (the
+    // `sheet` for `bar`, a bar of this widget, from its next show on (the
     // last sheet kept for a bar is the one it takes).
     void keepSheet(QScrollBar *bar, const QString &sheet);
-    void setVisible(bool visible) override;
+
+protected:
+    // Sets the sheets kept; the widget's setVisible(true) calls it first.
+    void setKeptSheets();
 
 private:
     QList<QPair<QPointer<QScrollBar>, QString>> keptSheets;
+};
+
+// A dialog that keeps its scroll thumbs for its show.
+class ThumbsOnShowDialog : public QDialog, public KeepsScrollThumbs {
+public:
+    using QDialog::QDialog;
+    void setVisible(bool visible) override;
 };

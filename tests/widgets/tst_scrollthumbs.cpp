@@ -11,9 +11,10 @@
 #include <memory>
 
 // The scroll thumbs of a panel that was hidden when they were set (the help
-// and the agreement panels at the start): shown, the panel looks as one whose
-// thumbs were set at once, with the thumbs of the last palette they were
-// given, also when the palette changed while it was hidden.
+// and the agreement panels at the start), or of a hidden scroll area in a
+// window (the source text's view): shown, it looks as one whose thumbs were
+// set at once, with the thumbs of the last palette they were given, also when
+// the palette changed while it was hidden.
 class tst_ScrollThumbs : public QObject {
     Q_OBJECT
 
@@ -21,9 +22,22 @@ private slots:
     void cleanup();
     void aPanelShowsTheThumbsLastGiven_data();
     void aPanelShowsTheThumbsLastGiven();
+    void aHiddenAreaShowsTheThumbsLastGiven_data();
+    void aHiddenAreaShowsTheThumbsLastGiven();
 };
 
 namespace {
+
+// A text view that keeps its thumbs while it is hidden, as the source text's view does.
+class KeepingBrowser : public QTextBrowser, public KeepsScrollThumbs {
+public:
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            setKeptSheets();
+        QTextBrowser::setVisible(visible);
+    }
+};
 
 struct Panel {
     std::unique_ptr<QDialog> dialog;
@@ -31,12 +45,12 @@ struct Panel {
 };
 
 // A panel with a text that needs both scroll bars.
-Panel makePanel(bool keepsThumbsForShow)
+Panel makePanel(bool keepsThumbsForShow, bool areaKeeps = false)
 {
     Panel p;
-    p.dialog.reset(keepsThumbsForShow ? new ThumbsOnShowDialog : new QDialog);
+    p.dialog.reset(keepsThumbsForShow && !areaKeeps ? new ThumbsOnShowDialog : new QDialog);
     auto *layout = new QVBoxLayout(p.dialog.get());
-    p.text = new QTextBrowser;
+    p.text = keepsThumbsForShow && areaKeeps ? new KeepingBrowser : new QTextBrowser;
     p.text->setLineWrapMode(QTextEdit::NoWrap);
     QStringList lines;
     for (int k = 0; k < 60; ++k)
@@ -111,6 +125,42 @@ void tst_ScrollThumbs::aPanelShowsTheThumbsLastGiven()
     QCOMPARE(sheets[1][0], sheets[0][0]);
     QCOMPARE(sheets[1][1], sheets[0][1]);
     QCOMPARE(images[1].size(), images[0].size());
+    QVERIFY(images[1] == images[0]);
+}
+
+void tst_ScrollThumbs::aHiddenAreaShowsTheThumbsLastGiven_data() { aPanelShowsTheThumbsLastGiven_data(); }
+
+// A hidden view in a shown window: a plain one takes the thumbs at once, the
+// keeping one as it is shown again.
+void tst_ScrollThumbs::aHiddenAreaShowsTheThumbsLastGiven()
+{
+    QFETCH(QList<bool>, whileHidden);
+    QFETCH(QList<bool>, afterAShow);
+    QImage images[2];
+    QString sheets[2][2];
+    for (int keeps = 0; keeps < 2; ++keeps) {
+        Appearance::usePalette(false);
+        Panel p = makePanel(keeps, true);
+        QVERIFY(!shown(p).isNull());
+        p.text->hide();
+        giveThumbs(p, whileHidden);
+        if (keeps && !whileHidden.isEmpty())
+            QVERIFY(p.text->verticalScrollBar()->styleSheet().isEmpty());
+        if (!afterAShow.isEmpty()) {
+            p.text->show();
+            QCoreApplication::processEvents();
+            p.text->hide();
+            giveThumbs(p, afterAShow);
+        }
+        p.text->show();
+        QCoreApplication::processEvents();
+        images[keeps] = p.dialog->grab().toImage();
+        sheets[keeps][0] = p.text->verticalScrollBar()->styleSheet();
+        sheets[keeps][1] = p.text->horizontalScrollBar()->styleSheet();
+        QVERIFY(p.text->verticalScrollBar()->isVisible());
+    }
+    QCOMPARE(sheets[1][0], sheets[0][0]);
+    QCOMPARE(sheets[1][1], sheets[0][1]);
     QVERIFY(images[1] == images[0]);
 }
 
