@@ -96,6 +96,13 @@ SourceTextView::SourceTextView(QWidget *parent) : QAbstractScrollArea(parent)
 
 SourceTextView::~SourceTextView() = default;
 
+void SourceTextView::setVisible(bool visible)
+{
+    if (visible)
+        setKeptSheets();
+    QAbstractScrollArea::setVisible(visible);
+}
+
 void SourceTextView::setOutlets(QWidget *theTextField, QWidget *theSelectTextField, QWidget *theApplyTextField,
                             QWidget *window, QPushButton *theRoundButton)
 {

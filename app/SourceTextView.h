@@ -19,6 +19,8 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include "widgets/ThumbsOnShowDialog.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -32,11 +34,13 @@ enum class SoundSlot;
 class QPushButton;
 class QTextLayout;
 
-class SourceTextView : public QAbstractScrollArea {
+class SourceTextView : public QAbstractScrollArea, public KeepsScrollThumbs {
     Q_OBJECT
 public:
     explicit SourceTextView(QWidget *parent = nullptr);
     ~SourceTextView() override;
+    // Shown, it first takes the scroll thumbs kept while it was hidden.
+    void setVisible(bool visible) override;
 
     // The program state it reads and writes; the interface gives it when it
     // makes the window.

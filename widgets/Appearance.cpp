@@ -1,4 +1,5 @@
 #include "widgets/Appearance.h"
+#include "widgets/ThumbsOnShowDialog.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -119,8 +120,15 @@ void showScrollThumbs(QAbstractScrollArea *area)
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(trough.name(), towardsInk(0.2).name(), towardsInk(0.45).name(), towardsInk(0.6).name());
+    // A hidden widget that keeps the thumbs for its show (the area itself,
+    // hidden, or the hidden window it is in) takes them as it is shown.
+    KeepsScrollThumbs *keeper = area->isHidden() ? dynamic_cast<KeepsScrollThumbs *>(area) : nullptr;
+    if (!keeper && area->window()->isHidden())
+        keeper = dynamic_cast<KeepsScrollThumbs *>(area->window());
     for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-        if (bar->styleSheet() != sheet)
+        if (keeper)
+            keeper->keepSheet(bar, sheet);
+        else if (bar->styleSheet() != sheet)
             bar->setStyleSheet(sheet);
 }
 

@@ -43,6 +43,7 @@ QPalette lightPalette();
 // that stands out from its trough (darker on a light window, lighter on a
 // dark one): where the text is in view shows at a glance.  (The Fusion
 // style draws the thumb lighter than its trough, which reads the wrong way
-// round.)  Called again when the palette changes.
+// round.)  Called again when the palette changes.  A hidden widget that
+// keeps its thumbs (widgets/ThumbsOnShowDialog.h) takes them as it is shown.
 void showScrollThumbs(QAbstractScrollArea *area);
 }

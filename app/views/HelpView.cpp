@@ -3,11 +3,12 @@
 
 #include "app/views/PanelSupport.h"
 #include "widgets/Appearance.h"
+#include "widgets/ThumbsOnShowDialog.h"
 
 #include <QDialog>
 #include <QTextBrowser>
 
-HelpView::HelpView(QWidget *mainWindow) : form(std::make_unique<Ui::HelpPanel>()), panel(new QDialog(mainWindow))
+HelpView::HelpView(QWidget *mainWindow) : form(std::make_unique<Ui::HelpPanel>()), panel(new ThumbsOnShowDialog(mainWindow))
 {
     form->setupUi(panel);
 }

@@ -4,12 +4,13 @@
 #include "app/views/PanelSupport.h"
 #include "text/Rtf.h"
 #include "widgets/Appearance.h"
+#include "widgets/ThumbsOnShowDialog.h"
 #include "widgets/CloseRequests.h"
 
 #include <QDialog>
 #include <QTextBrowser>
 
-LicenseView::LicenseView(QWidget *mainWindow) : form(std::make_unique<Ui::LicensePanel>()), panel(new QDialog(mainWindow, answeredOnlyPanel))
+LicenseView::LicenseView(QWidget *mainWindow) : form(std::make_unique<Ui::LicensePanel>()), panel(new ThumbsOnShowDialog(mainWindow, answeredOnlyPanel))
 {
     form->setupUi(panel);
     CloseRequests::of(panel);

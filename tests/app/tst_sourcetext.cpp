@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/SourceTextView.h"
 #include "engine/TypingEngine.h"
+#include "widgets/Appearance.h"
 #include "widgets/KeyButton.h"
 #include "text/Rtf.h"
 
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolBar>
 
@@ -234,6 +236,7 @@ private slots:
     void init();
     void cleanup();
     void openAndClose();
+    void theViewShowsTheThumbsOfThePalette();
     void toolbarRuleOfEveryCloser_data();
     void toolbarRuleOfEveryCloser();
     void apply_data();
@@ -269,6 +272,36 @@ void TestSourceText::init()
 
 void TestSourceText::cleanup()
 {
+}
+
+// The view's scroll thumbs, given while it is closed (as at the start, and
+// when the appearance changes), are those of the palette then when it opens.
+void TestSourceText::theViewShowsTheThumbsOfThePalette()
+{
+    const auto thumbs = [] {
+        QTextBrowser probe;   // a plain view takes its thumbs at once
+        Appearance::showScrollThumbs(&probe);
+        return probe.verticalScrollBar()->styleSheet();
+    };
+    TextRunning f;
+    QVERIFY(f.ready);
+    Controller &c = *f.c;
+    QStringList seen;
+    for (bool dark : {false, true}) {
+        widgets().showSourceButton->click();
+        QVERIFY(!panelOpen(c));
+        Appearance::usePalette(dark);
+        Appearance::showScrollThumbs(widgets().findTextView);
+        widgets().menuSource->trigger();
+        QVERIFY(panelOpen(c));
+        const QString expected = thumbs();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(widgets().findTextView->verticalScrollBar()->styleSheet(), expected);
+        QCOMPARE(widgets().findTextView->horizontalScrollBar()->styleSheet(), expected);
+        seen << expected;
+    }
+    QVERIFY(seen[0] != seen[1]);
+    Appearance::usePalette(false);
 }
 
 // The button (or the menu item) closes an open panel and opens a closed one:
