@@ -102,11 +102,12 @@ bool WindowPixels::put(QWindow *window, const QImage &image, QPoint at)
     // One request: its header and the pixels within the server's largest.
     if (bytes + 24 > qsizetype(xcb_get_maximum_request_length(c)) * 4)
         return false;
-    const QImage packed = image.bytesPerLine() == row ? image : image.copy();
-    if (packed.bytesPerLine() != row)
+    // The rows one after the other, as the request carries them (an image
+    // of its own always has them so).
+    if (image.bytesPerLine() != row)
         return false;
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, context_, uint16_t(packed.width()), uint16_t(packed.height()),
-                  int16_t(at.x()), int16_t(at.y()), 0, depth_, uint32_t(bytes), packed.constBits());
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, context_, uint16_t(image.width()), uint16_t(image.height()),
+                  int16_t(at.x()), int16_t(at.y()), 0, depth_, uint32_t(bytes), image.constBits());
     // Qt sends what its X connection holds before the event loop waits, so
     // the puts of one pass go out together.
     return true;

@@ -33,7 +33,8 @@ public:
     // Puts `image` (Format_RGB32, in the window's device pixels) at `at` in
     // the native window of `window`, and sends it.  False where that cannot
     // be done: no X11, no native window, a visual that does not take 32-bit
-    // pixels as they are, an image larger than one request; nothing is sent then.
+    // pixels as they are, an image larger than one request or with gaps
+    // between its rows; nothing is sent then.
     bool put(QWindow *window, const QImage &image, QPoint at = {});
 
 private:

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "tests/support/BeatDisplay.h"
 #include "widgets/BeatCell.h"
 
 #include <QButtonGroup>
@@ -18,33 +19,6 @@ private slots:
     void aBeatPaintsTheCellAlone_data();
     void aBeatPaintsTheCellAlone();
 };
-
-namespace {
-
-// The largest difference of a colour channel between two pictures of one size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-// A panel that counts how often it is painted.
-class Panel : public QWidget {
-public:
-    using QWidget::QWidget;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override { ++paints; }
-};
-
-}
 
 void tst_BeatCell::looksLikeARadioButton_data()
 {
@@ -106,15 +80,7 @@ void tst_BeatCell::beatsCopyTheLooksDrawnOnce()
     QCOMPARE(second->looksDrawn(), 2);
 }
 
-void tst_BeatCell::aBeatPaintsTheCellAlone_data()
-{
-    QTest::addColumn<QBrush>("panel");   // the background of the panel the cells sit on
-    QTest::addColumn<int>("tolerance");  // a level of rounding for each blend of a picture on a blend
-    QTest::newRow("on the window's colour") << QBrush() << 1;
-    QTest::newRow("on a panel's colour") << QBrush(QColor(30, 120, 200)) << 1;
-    QTest::newRow("on a half-clear panel") << QBrush(QColor(30, 120, 200, 128)) << 2;
-    QTest::newRow("on a patterned panel") << QBrush(QColor(20, 90, 20), Qt::Dense4Pattern) << 1;
-}
+void tst_BeatCell::aBeatPaintsTheCellAlone_data() { addBackgroundRows(); }
 
 // A turn of the beat paints the cell, background and all, and nothing under
 // it: the screen shows the cell as a radio button on the same background.
@@ -122,47 +88,19 @@ void tst_BeatCell::aBeatPaintsTheCellAlone()
 {
     QFETCH(QBrush, panel);
     QFETCH(int, tolerance);
-    QWidget window;
-    QPalette windowColour = window.palette();
-    windowColour.setColor(QPalette::Window, QColor(200, 80, 40));
-    window.setPalette(windowColour);
-    window.resize(120, 60);
-    auto *under = new Panel(&window);
-    under->setGeometry(5, 3, 100, 50);
-    if (panel.style() != Qt::NoBrush) {
-        QPalette p = under->palette();
-        p.setBrush(QPalette::Window, panel);
-        under->setPalette(p);
-        under->setAutoFillBackground(true);
-    }
-    QButtonGroup display;
-    auto *first = new BeatCell(under);
-    auto *second = new BeatCell(under);
-    // Radio buttons on and off to compare with, 32 and 64 pixels to the
-    // right: the same phase of a pattern.
-    auto *on = new QRadioButton(under), *off = new QRadioButton(under);
-    first->setGeometry(13, 7, 22, 20);
-    second->setGeometry(13, 27, 22, 20);
-    on->setGeometry(45, 7, 22, 20);
-    off->setGeometry(77, 7, 22, 20);
-    on->setAutoExclusive(false);
-    on->setChecked(true);
-    display.addButton(first, 0);
-    display.addButton(second, 1);
-    first->setChecked(true);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BeatDisplay d(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
     QCoreApplication::processEvents();
 
     for (const bool firstOn : {false, true, false}) {
-        const int panelPaints = under->paints;
-        display.button(firstOn ? 0 : 1)->setChecked(true);
+        const int panelPaints = d.under->paints;
+        d.group.button(firstOn ? 0 : 1)->setChecked(true);
         QCoreApplication::processEvents();
-        QCOMPARE(under->paints, panelPaints);
-        const QImage screen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QRadioButton *like = firstOn ? on : off;
-        const QImage drawn = screen.copy(QRect(first->mapTo(&window, QPoint(0, 0)), first->size()));
-        const QImage expected = screen.copy(QRect(like->mapTo(&window, QPoint(0, 0)), like->size()));
+        QCOMPARE(d.under->paints, panelPaints);
+        const QImage screen = d.window.screen()->grabWindow(d.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRadioButton *like = firstOn ? d.on : d.off;
+        const QImage drawn = screen.copy(QRect(d.first->mapTo(&d.window, QPoint(0, 0)), d.first->size()));
+        const QImage expected = screen.copy(QRect(like->mapTo(&d.window, QPoint(0, 0)), like->size()));
         QVERIFY2(largestDifference(drawn, expected) <= tolerance, firstOn ? "on" : "off");
     }
 }

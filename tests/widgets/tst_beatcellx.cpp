@@ -4,6 +4,7 @@
 // test skips.
 #include <QtTest>
 
+#include "tests/support/BeatDisplay.h"
 #include "widgets/BeatCell.h"
 
 #include <QButtonGroup>
@@ -33,31 +34,6 @@ private slots:
 
 namespace {
 
-// The largest difference of a colour channel between two pictures of one size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
-}
-
-// A panel that counts how often it is painted.
-class Panel : public QWidget {
-public:
-    using QWidget::QWidget;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override { ++paints; }
-};
-
 // What the X server shows of `widget`.
 QImage onScreen(QWidget *widget)
 {
@@ -65,48 +41,6 @@ QImage onScreen(QWidget *widget)
     const QImage all = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     return all.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
 }
-
-// The beat display on a panel, with radio buttons on and off beside it, as
-// tst_beatcell has it.
-struct BeatDisplay {
-    QWidget window;
-    Panel *under = nullptr;
-    QButtonGroup group;
-    BeatCell *first = nullptr, *second = nullptr;
-    QRadioButton *on = nullptr, *off = nullptr;
-
-    explicit BeatDisplay(const QBrush &panel)
-    {
-        QPalette windowColour = window.palette();
-        windowColour.setColor(QPalette::Window, QColor(200, 80, 40));
-        window.setPalette(windowColour);
-        window.resize(120, 60);
-        under = new Panel(&window);
-        under->setGeometry(5, 3, 100, 50);
-        if (panel.style() != Qt::NoBrush) {
-            QPalette p = under->palette();
-            p.setBrush(QPalette::Window, panel);
-            under->setPalette(p);
-            under->setAutoFillBackground(true);
-        }
-        first = new BeatCell(under);
-        second = new BeatCell(under);
-        // 32 and 64 pixels to the right: the same phase of a pattern.
-        on = new QRadioButton(under);
-        off = new QRadioButton(under);
-        first->setGeometry(13, 7, 22, 20);
-        second->setGeometry(13, 27, 22, 20);
-        on->setGeometry(45, 7, 22, 20);
-        off->setGeometry(77, 7, 22, 20);
-        on->setAutoExclusive(false);
-        on->setChecked(true);
-        group.addButton(first, 0);
-        group.addButton(second, 1);
-        first->setChecked(true);
-        window.move(40, 40);
-        window.show();
-    }
-};
 
 }
 
@@ -116,15 +50,7 @@ void tst_BeatCellX::init()
         QSKIP("no X server of the test's own (Xvfb missing)");
 }
 
-void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt_data()
-{
-    QTest::addColumn<QBrush>("panel");   // the background of the panel the cells sit on
-    QTest::addColumn<int>("tolerance");  // a level of rounding for each blend of a picture on a blend
-    QTest::newRow("on the window's colour") << QBrush() << 1;
-    QTest::newRow("on a panel's colour") << QBrush(QColor(30, 120, 200)) << 1;
-    QTest::newRow("on a half-clear panel") << QBrush(QColor(30, 120, 200, 128)) << 2;
-    QTest::newRow("on a patterned panel") << QBrush(QColor(20, 90, 20), Qt::Dense4Pattern) << 1;
-}
+void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt_data() { addBackgroundRows(); }
 
 // At every turn of the beat the screen shows each cell as a radio button on
 // the same background, as a picture of the window shows it, and nothing
