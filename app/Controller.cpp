@@ -85,7 +85,7 @@ Controller::Controller(QObject *parent) : QObject(parent)
 
     preferencesPanel_ =
         std::make_unique<PreferencesPanel>(views(), settingsChanges(), programState(), lifecycle(), sounds());
-    levelBook_ = std::make_unique<LevelBook>(settingsChanges());
+    levelBook_ = std::make_unique<LevelBook>(settingsChanges(), views());
     customiseMode_ = std::make_unique<CustomiseMode>(settingsChanges(), programState(), levelBook(), importedText(),
                                                      sessionRecord(), engine(), keyboardLayout(), housekeeping(),
                                                      lifecycle(), views());
@@ -171,6 +171,9 @@ void Controller::connectParts()
             });
     connect(settingsKeeper_.get(), &SettingsKeeper::historyAsideRequested, this,
             [this] { sessionRecord().keepHistoryAside(); });
+    // The level list as saved, and the factory levels of a restore at the quit.
+    connect(settingsKeeper_.get(), &SettingsKeeper::settingsSaved, this, [this] { levelBook().takeSavedLevels(); });
+    connect(settingsKeeper_.get(), &SettingsKeeper::factoryLevelsRequested, lessons_.get(), &Lessons::takeFactoryLevels);
     // The next line, asked for by the end of a line, of the start-up, of the
     // customise mode and by an applied passage; the closing animation, asked
     // for by the quit's answer and the session interruption.

@@ -8,6 +8,7 @@
 #include "app/UpdateCheckAndWebLinks.h"
 #include "app/lessons/CustomiseMode.h"
 #include "app/lessons/Lessons.h"
+#include "app/lessons/LevelBook.h"
 #include "app/PreferencesPanel.h"
 #include "app/settings/SettingsKeeper.h"
 #include "app/keyboards/KeyboardTypeChooser.h"
@@ -166,10 +167,11 @@ void Interface::takePanelControls(Controller &c)
 void Interface::takeDrawer(Controller &c)
 {
     c.windowAndDrawer().connectWindowAndDrawer();
-    // The settings' level "OFF" follows the keys lit on the customisation keyboard.
-    forms->drawerView.followKeySelection([lessons = QPointer<Lessons>(&c.lessons())] {
+    // The settings' level "OFF" follows the keys lit on the customisation
+    // keyboard (while the lessons are there, so is their level book).
+    forms->drawerView.followKeySelection([lessons = QPointer<Lessons>(&c.lessons()), levelBook = &c.levelBook()] {
         if (lessons)
-            lessons->showLevelOff();
+            levelBook->showLevelOff();
     });
 }
 

@@ -285,7 +285,7 @@ void VisualKeyboards::restart()
     // the next start, may type them.)
     Levels levels = levelBook_.ownLevels();
     LevelModel::cleanLevelsForKeyboard(levels, settings_.keyboardType);
-    settingsChanges_.set(Setting::currentLevels, levels);
+    levelBook_.setLevels(levels);
 
     // What each level adds to the one below it.
     levelBook_.countIncrements();

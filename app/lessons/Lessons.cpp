@@ -54,46 +54,13 @@ Lessons::Lessons(SettingsChanges &settingsChanges, LevelBook &levelBook, Importe
       sessionRecord(sessionRecord), sounds(sounds), programState(programState), keyboardLayout(keyboardLayout),
       views(views)
 {
-    // A level list set by anyone but showLevelOff() gives level "OFF" its own
-    // keys (the load, a restore, a paste, a rebuild, the save); a change of
-    // the level or of the list shows level "OFF" again.
+    // The settings' level "OFF" follows the level; the level book takes
+    // level "OFF"'s keys from a load.
     connect(&settingsChanges, &SettingsChanges::changed, this, [this](const QString &key) {
-        if (key == QLatin1String(Setting::currentLevels.key)) {
-            if (!showingLevelOff)
-                this->levelBook.takeLevelOff(settings.currentLevels.value(0));
-            showLevelOff();
-        } else if (key == QLatin1String(Setting::level.key)) {
-            showLevelOff();
-        }
+        if (key == QLatin1String(Setting::level.key))
+            this->levelBook.showLevelOff();
     });
-    connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] {
-        this->levelBook.takeLevelOff(settings.currentLevels.value(0));
-        showLevelOff();
-    });
-}
-
-void Lessons::showLevelOff()
-{
-    if (showingLevelOff || settings.currentLevels.isEmpty())
-        return;
-    const DrawerView *drawer = views.drawer;
-    Level shown;
-    if (settings.level == 0 && drawer && drawer->customisationKeyCount() == LevelModel::buttonCount) {
-        LevelModel::Buttons lit{};
-        for (int b = 0; b < LevelModel::buttonCount; ++b)
-            lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && drawer->keySelected(b);
-        shown = LevelModel::levelFromButtons(lit);
-    } else {
-        shown = levelBook.levelOff();
-    }
-    // Lighting keys is frequent (every line of a text): the list is set only when it changes.
-    if (settings.currentLevels.front() == shown)
-        return;
-    Levels levels = settings.currentLevels;
-    levels[0] = shown;
-    showingLevelOff = true;
-    settingsChanges.set(Setting::currentLevels, levels);
-    showingLevelOff = false;
+    connect(&settingsChanges, &SettingsChanges::reloaded, this, [this] { this->levelBook.takeLoadedLevels(); });
 }
 
 // ---- the level change ---------------------------------------------------------------
@@ -123,12 +90,8 @@ void Lessons::changeLevel(Origin origin)
     settingsChanges.set(Setting::level, views.main->selectedLevel());
 
     // Level "OFF" keeps the keyboard and the training set as they are.
-    // The keys of a level that the layout cannot type are left out of both.
-    if (settings.level != 0) {
-        const Level level = LevelModel::typableLevel(settings.currentLevels.value(settings.level), typable());
-        lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
-        levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
-    }
+    if (settings.level != 0)
+        showLevel();
 
     // A pending pop-up opening after a restore silences the change.
     if (!levelBook.levelMenuOpenRequested())
@@ -146,6 +109,15 @@ void Lessons::changeLevel(Origin origin)
     importedText.leaveForLevel();
     levelBook.markLevelChanged();
     emit customizeRequested();
+}
+
+// The keys of the current level light on the customisation keyboard and
+// become the training set; the keys the layout cannot type are left out of both.
+void Lessons::showLevel()
+{
+    const Level level = LevelModel::typableLevel(levelBook.ownLevel(settings.level), typable());
+    lightCustomisationKeyboard(*views.drawer, LevelModel::buttonsForLevelChange(level, settings.keyboardType));
+    levelBook.setTrainingSet(LevelModel::trainingSetFromLevel(level));
 }
 
 // ---- the training set and the level edit ----------------------------------------------------
@@ -258,7 +230,11 @@ void Lessons::levelPaste()
 void Lessons::blinkPaste()
 {
     // Lights the pasted keys, rebuilds the training set, marks the level edited
-    // and gives the level controls back.
+    // and gives the level controls back.  A level change leaves the keyboard
+    // at level "OFF" as it is: there the pasted keys are lit first, so that
+    // level "OFF" keeps them, as any other level does.
+    if (settings.level == 0)
+        showLevel();
     changeLevel(Origin::Program);
 }
 
@@ -270,6 +246,15 @@ void Lessons::restoreDefaultLevels()
     // The housekeeping tick opens the pop-up afterwards; the change stays silent.
     levelBook.restoreDefaultLevels(typable());
     changeLevel(Origin::Pick);
+}
+
+void Lessons::takeFactoryLevels()
+{
+    levelBook.setLevels(levelBook.defaultLevels());
+    levelBook.countIncrements();
+    // At level "OFF" its factory keys (Space alone) are shown: no key lit.
+    if (settings.level == 0)
+        showLevel();
 }
 
 LevelModel::HasCharacter Lessons::typable() const

@@ -71,6 +71,9 @@ public:
     void levelCopy();
     void levelPaste();
     void restoreDefaultLevels();
+    // Every level back to its factory keys, as the settings restored at the
+    // quit write them (level "OFF" too, whatever is lit).
+    void takeFactoryLevels();
 
     // ---- the level-advance rules --------------------------------------------------------
     // The five rule pop-ups, each with the tag of the item chosen.
@@ -96,15 +99,6 @@ public:
     // The end of a notice: the off sound.
     void haveSeen();
 
-    // ---- level "OFF" as the settings hold it -------------------------------------------
-    // The settings' level list holds at level "OFF" what the save writes:
-    // while the level is "OFF" and the customisation keyboard is built, the
-    // keys lit on it (Space first, then the lit plain keys and the lit Shift
-    // keys in ascending order), else level "OFF"'s own keys.  Called when a
-    // key's selection changed or the keys were replaced; the level and the
-    // level list are followed here.
-    void showLevelOff();
-
 signals:
     // The customise mode is entered or left (the edit button's operation): a
     // level picked while typing passes through it to the first line of the
@@ -115,6 +109,7 @@ private:
     // Whether the current layout types the key of a layout-map slot.
     LevelModel::HasCharacter typable() const;
     void runLevelCommand(LevelModel::LevelCommand command);
+    void showLevel();
     void blinkCopy();
     void blinkPaste();
     void notice(const char *message, const QString &mode);
@@ -128,6 +123,4 @@ private:
     const ProgramState &programState;
     const KeyboardLayout &keyboardLayout;
     const Views &views;
-    // The level list is being changed by showLevelOff().
-    bool showingLevelOff = false;
 };

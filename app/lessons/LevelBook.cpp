@@ -2,13 +2,61 @@
 
 #include "platform/Timer.h"
 #include "app/settings/SettingsChanges.h"
+#include "app/views/DrawerView.h"
+#include "app/views/Views.h"
+#include "keyboard/KeyboardGeometry.h"
 
-LevelBook::LevelBook(SettingsChanges &settingsChanges)
-    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), increments_(TrainingLevels::levelCount)
+LevelBook::LevelBook(SettingsChanges &settingsChanges, const Views &views)
+    : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges), views_(views),
+      increments_(TrainingLevels::levelCount)
 {
-    settingsChanges_.set(Setting::currentLevels, TrainingLevels::factoryLevels());
-    defaultLevels_ = settings_.currentLevels;   // QList copies on write: the two never share a change
+    // QList copies on write: the factory levels and the settings' never share a change.
+    defaultLevels_ = TrainingLevels::factoryLevels();
+    setLevels(defaultLevels_);
+}
+
+void LevelBook::setLevels(const Levels &levels)
+{
+    levelOff_ = levels.value(0);
+    Levels shown = levels;
+    if (!shown.isEmpty())
+        shown[0] = levelOffToSave();
+    settingsChanges_.set(Setting::currentLevels, shown);
+}
+
+void LevelBook::takeLoadedLevels()
+{
     levelOff_ = settings_.currentLevels.value(0);
+    showLevelOff();
+}
+
+void LevelBook::takeSavedLevels()
+{
+    levelOff_ = settings_.currentLevels.value(0);
+}
+
+Level LevelBook::levelOffToSave() const
+{
+    const DrawerView *drawer = views_.drawer;
+    if (settings_.level != 0 || !drawer || drawer->customisationKeyCount() != LevelModel::buttonCount)
+        return levelOff_;
+    LevelModel::Buttons lit{};
+    for (int b = 0; b < LevelModel::buttonCount; ++b)
+        lit[size_t(b)] = KeyboardGeometry::isKeyHalf(b) && drawer->keySelected(b);
+    return LevelModel::levelFromButtons(lit);
+}
+
+void LevelBook::showLevelOff()
+{
+    if (settings_.currentLevels.isEmpty())
+        return;
+    const Level shown = levelOffToSave();
+    // Lighting keys is frequent (every line of a text): the list is set only when it changes.
+    if (settings_.currentLevels.front() == shown)
+        return;
+    Levels levels = settings_.currentLevels;
+    levels[0] = shown;
+    settingsChanges_.set(Setting::currentLevels, levels);
 }
 
 Levels LevelBook::ownLevels() const
@@ -33,7 +81,7 @@ void LevelBook::restoreDefaultLevels(const std::function<bool(int)> &typable)
 {
     Levels levels = ownLevels();
     LevelModel::restoreDefaultLevels(levels, defaultLevels_, typable);
-    settingsChanges_.set(Setting::currentLevels, levels);
+    setLevels(levels);
     countIncrements();
     requestLevelMenuOpen();
 }
@@ -48,7 +96,7 @@ void LevelBook::pasteLevel()
 {
     Levels levels = ownLevels();
     LevelModel::levelPaste(levels, settings_.level, copiedLevel_);
-    settingsChanges_.set(Setting::currentLevels, levels);
+    setLevels(levels);
 }
 
 void LevelBook::restartCounting()
@@ -92,7 +140,7 @@ void LevelBook::takeEditedLevel(const LevelModel::Buttons &lit)
     edited_ = false;
     Levels levels = ownLevels();
     levels[settings_.level] = LevelModel::levelFromButtons(lit);
-    settingsChanges_.set(Setting::currentLevels, levels);
+    setLevels(levels);
     countIncrements();
 }
 

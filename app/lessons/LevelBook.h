@@ -3,9 +3,10 @@
 // adds to the one below it, the copied level, the counters the level rules
 // read and write, the edit made on the customisation keyboard that waits for
 // the housekeeping tick, the levels the level pop-up's titles were made for,
-// and the training set the lines are drawn from.  The level list itself and
-// the current level are settings; the pop-ups are the main window's view's
-// and the keyboards the visual keyboards'.
+// and the training set the lines are drawn from; and level "OFF", which is
+// kept here alone.  The level list itself and the current level are
+// settings, and the book is the one that writes the level list; the pop-ups
+// are the main window's view's and the keyboards the visual keyboards'.
 
 #include "engine/LevelRules.h"
 #include "exercises/LevelModel.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 struct Settings;
+struct Views;
 class SettingsChanges;
 class Timer;
 
@@ -22,7 +24,8 @@ class LevelBook {
 public:
     // Starts with the factory levels as the settings' level list and as the
     // levels a restore goes back to; nothing copied, no increments yet.
-    explicit LevelBook(SettingsChanges &settingsChanges);
+    // `views` is read as the interface fills it in (the customisation keyboard).
+    LevelBook(SettingsChanges &settingsChanges, const Views &views);
     LevelBook(const LevelBook &) = delete;
     LevelBook &operator=(const LevelBook &) = delete;
 
@@ -36,16 +39,34 @@ public:
     // Counts the increments again from the current level list.
     void countIncrements();
 
-    // ---- level "OFF"'s own keys ----------------------------------------------------------
-    // Level "OFF" as loaded, restored, pasted into, cleaned by a rebuild or
-    // saved.  While the level is "OFF" and the customisation keyboard is
-    // built, the settings' level list holds at level "OFF" the keys lit on
-    // that keyboard instead (what the save writes); what reads level "OFF" as
-    // a level (a copy, the blink after it, a paste, a restore, a rebuild)
-    // reads these keys.
+    // ---- level "OFF" and the level list ---------------------------------------------------
+    // Level "OFF"'s keys as loaded, restored, pasted into, cleaned by a
+    // rebuild or saved: what reads level "OFF" as a level (a copy, the blink
+    // after it, a paste, a restore, a rebuild, the pop-up's titles) reads
+    // them.  The settings' level list holds at level "OFF" what the save
+    // writes: while the level is "OFF" and the customisation keyboard is
+    // built, the keys lit on that keyboard (Space first, then the lit plain
+    // keys and the lit Shift keys in ascending order), else these keys.  So
+    // what replaces level "OFF" while it is the level lights its keys there
+    // (`Lessons` does: the paste, the factory levels at the quit; a rebuild
+    // lights the level's training set), as a level change lights any other
+    // level.  The restore of the factory levels in customise mode leaves the
+    // keyboard as it is, as a change to level "OFF" does: there the keys lit
+    // stay what the save writes.
     const Level &levelOff() const { return levelOff_; }
-    void takeLevelOff(const Level &level) { levelOff_ = level; }
-    // The settings' level list with level "OFF"'s own keys, and one level of it.
+    // The level list becomes `levels`, level "OFF"'s keys being levels[0]
+    // (the increments are not counted again).  Every change of the level
+    // list goes through the book.
+    void setLevels(const Levels &levels);
+    // The settings were loaded: level "OFF"'s keys are the loaded ones.
+    void takeLoadedLevels();
+    // The settings were saved: level "OFF"'s keys are the ones saved for it.
+    void takeSavedLevels();
+    // The settings' level "OFF" follows the keys lit at level "OFF", as the
+    // customisation keyboard tells them, and the level; the list is set only
+    // when its level "OFF" changes.
+    void showLevelOff();
+    // The settings' level list with level "OFF"'s keys, and one level of it.
     Levels ownLevels() const;
     Level ownLevel(int level) const;
     // Every level back to its factory keys that the layout can type
@@ -125,8 +146,12 @@ public:
     void resetTrainingSet() { trainingSet_ = LevelModel::TrainingSet(); }
 
 private:
+    // Level "OFF" as the save is to write it (see levelOff()).
+    Level levelOffToSave() const;
+
     const Settings &settings_;
     SettingsChanges &settingsChanges_;
+    const Views &views_;
     Levels defaultLevels_;
     Level levelOff_;
     Levels increments_;

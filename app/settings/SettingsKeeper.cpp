@@ -11,7 +11,6 @@
 #include "app/views/Views.h"
 
 #include "app/MainWindow.h"
-#include "exercises/TrainingLevels.h"
 #include "text/Localization.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -126,20 +125,14 @@ void SettingsKeeper::writeFactorySettings()
 void SettingsKeeper::saveSettings()
 {
     settings().save(*settingsStore());
-    // The level list as saved is the one kept from now on: level "OFF" keeps
-    // the keys saved for it (the keys lit at level "OFF").
-    changes_.set(Setting::currentLevels, settings().currentLevels);
+    emit settingsSaved();
 }
 
 void SettingsKeeper::restoreFactorySettingsAtQuit()
 {
     // The levels and the run-log path go back to their factory contents in
     // memory as well: the run-log steps that follow use them.
-    Levels levels = settings().currentLevels;
-    const Levels factoryLevels = TrainingLevels::factoryLevels();
-    for (int k = 0; k < TrainingLevels::levelCount && k < factoryLevels.size(); ++k)
-        levels[k] = factoryLevels[k];
-    changes_.set(Setting::currentLevels, levels);
+    emit factoryLevelsRequested();
     changes_.set(Setting::runLogName, Paths::desktopFolder() + QStringLiteral("/Klavolo Run Log.pdf"));
 
     // The factory values, as the recovery after a crash writes them

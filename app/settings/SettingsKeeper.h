@@ -61,6 +61,10 @@ signals:
     void fileNoticeRequested(const QString &file, const QString &message, const QString &details);
     // The typing history is put aside (a recovery, a confirmed restore).
     void historyAsideRequested();
+    // The settings were saved (the level list as saved is the one kept from now on).
+    void settingsSaved();
+    // The levels go back to their factory contents (a confirmed restore, at the quit).
+    void factoryLevelsRequested();
 
 private:
     Settings settings_;

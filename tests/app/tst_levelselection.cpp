@@ -79,7 +79,7 @@ private slots:
     void levelMenuOpenPopsTheMenuOpen();
     void copyThenPasteWithTheBlink();
     void copyAndPasteOntoTheSameLevelKeepsIt();
-    void pasteAtLevelOffLightsNothing();
+    void pasteAtLevelOffLightsThePastedKeys();
     void restoreDefaultLevels();
     void ruleOneConstrainsRuleFour_data();
     void ruleOneConstrainsRuleFour();
@@ -341,7 +341,9 @@ void TestLevelSelection::copyAndPasteOntoTheSameLevelKeepsIt()
     programState().leaveCustomiseMode();
 }
 
-void TestLevelSelection::pasteAtLevelOffLightsNothing()
+// A paste at level OFF lights the pasted keys, as at any other level, and
+// level OFF keeps them (the keys lit there before give way to them).
+void TestLevelSelection::pasteAtLevelOffLightsThePastedKeys()
 {
     ControllerFixture f;
     Controller &c = *f.c;
@@ -350,13 +352,26 @@ void TestLevelSelection::pasteAtLevelOffLightsNothing()
     c.lessons().levelCopy();
     TimerDriver::advance(0.11);
     pick(c, 0);
+    // Keys of the user's own at level OFF: Q lit, F dark.
+    c.lessons().switchOnOff(12);
+    c.lessons().switchOnOff(3);
+    QVERIFY(litButtons(c).contains(12) && !litButtons(c).contains(3));
     c.lessons().levelPaste();
+    QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.11);
     QCOMPARE(c.settings().level, 0);
-    QCOMPARE(c.levelBook().levelOff(), c.settings().currentLevels[4]);
-    QVERIFY(litButtons(c).isEmpty());
-    // The settings hold at level OFF what the save writes: no key lit, Space alone.
-    QCOMPARE(c.settings().currentLevels[0], Level{49});
+    const Level pasted = c.settings().currentLevels[4];
+    QCOMPARE(c.levelBook().levelOff(), pasted);
+    QList<int> keysOnly = pasted.mid(1);
+    std::sort(keysOnly.begin(), keysOnly.end());
+    QCOMPARE(litButtons(c), keysOnly);
+    QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(pasted).codes());
+    QVERIFY(widgets().levelMenu->isEnabled());
+    // The settings hold at level OFF what the save writes: the pasted keys.
+    QCOMPARE(c.settings().currentLevels[0], Level{49} + keysOnly);
+    c.settingsKeeper().saveSettings();
+    QCOMPARE(c.settingsStore()->arrayForKey("CurrentLevels").value(0).toList(),
+             Settings::levelsAsSetting({Level{49} + keysOnly}).value(0).toList());
     programState().leaveCustomiseMode();
 }
 

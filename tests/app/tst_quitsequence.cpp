@@ -21,6 +21,9 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
+#include "text/Rtf.h"
+#include "app/typing/LineStart.h"
+#include "app/texts/ImportedText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -298,6 +301,7 @@ private slots:
     void aQuitWhileBusySavesAndQuitsAtOnce();
     void theQuitCommandEndsAfterTheClosingAnimation();
     void aPendingAgreementOnlyForgetsTheVersion();
+    void theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory_data();
     void theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory();
     void levelOffComesFromTheCustomisationKeyboard();
     void levelOffAsTheQuitSavesIt_data();
@@ -499,13 +503,50 @@ void TestQuitSequence::aPendingAgreementOnlyForgetsTheVersion()
     widgets(r.mainWindow()).licensePanel->hide();
 }
 
+namespace {
+// Where the user is when the restore is confirmed.
+enum class RestoreAt { Level12, LevelOffKeysLit, LevelOffText };
+}
+
+void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::newRow("level 12") << int(RestoreAt::Level12);
+    QTest::newRow("level OFF, keys lit") << int(RestoreAt::LevelOffKeysLit);
+    QTest::newRow("level OFF, a text's keys lit") << int(RestoreAt::LevelOffText);
+}
+
 void TestQuitSequence::theFactoryRestoreWritesFactoryValuesAndKeepsTheHistory()
 {
+    QFETCH(int, at);
     const QString history = home->filePath("data/Klavolo/statAccu");
     writeFile(history, "months of typing");
+    const QString text = home->filePath("fox.rtf");
+    writeFile(text, Rtf::write(QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(6)));
+    if (RestoreAt(at) == RestoreAt::LevelOffText)
+        storeSettings(*home, {{"MemoRTF", text}, {"MemoPos", 0}});
     Running r(*home);
+    if (RestoreAt(at) == RestoreAt::LevelOffText) {
+        // The remembered text comes back at level OFF and lights its keys.
+        r.c->lineStart().startNextLine();
+        QVERIFY(r.c->importedText().drop());
+        QCOMPARE(r.c->settings().level, 0);
+    }
     changeEverySetting(*r.c);
     r.c->settingsToArrange().createReport = true;
+    switch (RestoreAt(at)) {
+    case RestoreAt::Level12:
+        break;
+    case RestoreAt::LevelOffKeysLit:
+        r.c->settingsToArrange().level = 0;
+        r.c->lessons().takeTrainingSet(LevelModel::trainingSetFromLevel({49, 0, 1, 2, 3}));
+        QCOMPARE(r.c->settings().currentLevels[0], (Level{49, 0, 1, 2, 3}));
+        break;
+    case RestoreAt::LevelOffText:
+        r.c->settingsToArrange().level = 0;
+        QVERIFY(r.c->settings().currentLevels[0].size() > 5);
+        break;
+    }
     const QDateTime initDate = r.c->settings().initialDate;
     r.c->lifecycle().restoreDefaultsAtQuit();
     Application::instance()->terminate();   // the alert's quit button
