@@ -122,6 +122,14 @@ void StyledTextField::setRightAligned(bool on)
     update();
 }
 
+void StyledTextField::setTextMargin(int pixels)
+{
+    if (pixels == margin)
+        return;
+    margin = pixels;
+    update();
+}
+
 void StyledTextField::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
@@ -149,6 +157,22 @@ QTextLayout &StyledTextField::layout()
     line.setLineWidth(1e6);
     laidOut->endLayout();
     findClusters();
+    // How far the glyphs' ink reaches, beyond the advances where a glyph
+    // draws outside its own.
+    inkLeft = 0;
+    inkRight = line.naturalTextWidth();
+    for (const QGlyphRun &run : laidOut->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            const QRectF ink = font.boundingRect(glyphs[g]);
+            if (ink.isEmpty())
+                continue;
+            inkLeft = std::min(inkLeft, positions[g].x() + ink.left());
+            inkRight = std::max(inkRight, positions[g].x() + ink.right());
+        }
+    }
     return *laidOut;
 }
 
@@ -197,8 +221,10 @@ QList<QGlyphRun> StyledTextField::glyphRuns(int from, int to)
 QPointF StyledTextField::origin()
 {
     const QTextLine line = layout().lineAt(0);
-    // Vertically centred; flush right where the text ends for right-to-left layouts.
-    const qreal x = rightAligned ? width() - line.naturalTextWidth() : 0;
+    // Vertically centred; flush right where the text ends for right-to-left
+    // layouts.  The margin is kept by the advances, and by the ink where it
+    // reaches further.
+    const qreal x = rightAligned ? width() - margin - inkRight : margin - inkLeft;
     return QPointF(x, (height() - line.height()) / 2);
 }
 

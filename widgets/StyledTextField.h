@@ -16,6 +16,10 @@
 // being typed on a space of its own) is lowered into the field where the
 // font would put it above the field's top.  Underlined characters get the
 // font's underline in their own colour.
+//
+// The text keeps a margin from the field's edges, and at the edge it is
+// aligned to its ink stays inside that margin too where a glyph reaches past
+// its advance (a point beside its letter, a hook left of its letter).
 
 #include <QGlyphRun>
 #include <QHash>
@@ -42,6 +46,11 @@ public:
     bool isRightAligned() const { return rightAligned; }
     void setRightAligned(bool on);
 
+    // Pixels kept free between the text and the field's left and right
+    // edges; 0 unless told otherwise.
+    int textMargin() const { return margin; }
+    void setTextMargin(int pixels);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -64,7 +73,9 @@ private:
 
     StyledText shown;
     bool rightAligned = false;
+    int margin = 0;
     std::unique_ptr<QTextLayout> laidOut;
+    qreal inkLeft = 0, inkRight = 0;          // the ink's reach, from the layout's start, made with the layout
     QList<StyledText::Run> laidOutFonts;      // the runs' fonts the layout was made with
     QList<int> clusterStart, clusterEnd;      // per character
     QList<bool> ligatureEdge;                 // per character: a cluster starting here shares a glyph with the one before

@@ -608,8 +608,13 @@ void MainWindowView::makeTypingLine()
     finishedField = new StyledTextField(strip);
     typedField->setObjectName(QStringLiteral("viewScroll"));
     finishedField->setObjectName(QStringLiteral("viewScrollPlus"));
-    for (StyledTextField *field : {typedField, finishedField})
+    // A line's field starts 2 px left of the strip (2 px right of it for a
+    // right-to-left line, aligned right): its text stands 2 px in from the
+    // field's edges, at the strip's edge.
+    for (StyledTextField *field : {typedField, finishedField}) {
         field->setGeometry(0, line.height(), line.width(), line.height());
+        field->setTextMargin(2);
+    }
     strip->show();
 }
 

@@ -240,6 +240,24 @@ CharacterRange characterOfKeystroke(const RenderedLine &line, int index)
     return CharacterRange{line.string.length(), 0};
 }
 
+// The terminator slot after the line: a blank in `font` on `background`.  It
+// stands for no character of the line and shows none of their marks
+// (underline, colours): only its width comes from them.
+static TextStyle terminatorSlot(const FontValue &font, const QColor &background)
+{
+    TextStyle slot;
+    slot.font = font;
+    slot.background = background;
+    return slot;
+}
+
+// The font of the slot after a line that does not scroll: that of the line's
+// second character (of its only one in a line of one).
+static FontValue slotFont(const StyledText &string)
+{
+    return string.length() > 0 ? string.styleAt(string.length() > 1 ? 1 : 0).font : FontValue();
+}
+
 Placement placeLine(const StyledText &string, CharacterRange current, const PlaceContext &context,
                     const std::optional<Frame> &currentFrame)
 {
@@ -266,14 +284,8 @@ Placement placeLine(const StyledText &string, CharacterRange current, const Plac
         placement.frame.x = context.rightToLeft ? 2 : -2;
         placement.frame.width = containerWidth;
     }
-    // The terminator slot: one blank in the styles of the second character
-    // (of the only one in a line of one), on the terminator colour.
-    TextStyle slot;
-    if (string.length() > 0)
-        slot = string.styleAt(string.length() > 1 ? 1 : 0);
-    slot.background = context.theCyan;
     placement.shown = string;
-    placement.shown.append(QStringLiteral(" "), slot);
+    placement.shown.append(QStringLiteral(" "), terminatorSlot(slotFont(string), context.theCyan));
     placement.centre = x;
     return placement;
 }
@@ -294,9 +306,7 @@ Placement placeFinishedLine(const StyledText &string, const PlaceContext &contex
             blank.font = textFont;
             right.append(QStringLiteral(" "), blank);
         }
-        TextStyle slot = right.styleAt(0);
-        slot.background = white;
-        right.setStyle(0, 1, slot);
+        right.setStyle(0, 1, terminatorSlot(right.styleAt(0).font, white));
         const double left = widthOf(context.stringL);
         const double x = widthOf(string) + measure(QStringLiteral(" "), textFont) / 2;
         placement.frame.x = 200 - x - left;
@@ -305,10 +315,7 @@ Placement placeFinishedLine(const StyledText &string, const PlaceContext &contex
         placement.centre = 200;
         return placement;
     }
-    TextStyle slot;
-    if (string.length() > 0)
-        slot = string.styleAt(string.length() > 1 ? 1 : 0);
-    slot.background = white;
+    const TextStyle slot = terminatorSlot(slotFont(string), white);
     placement.shown = string;
     placement.shown.append(QStringLiteral(" "), slot);
     StyledText blank;

@@ -138,9 +138,10 @@ struct Placement {
 // horizontal scrolling also x and width.
 //
 // Without horizontal scrolling the field shows the line followed by one
-// blank, the terminator slot, which carries the styles of the line's second
-// character (of its only one when it has one) and the background theCyan; the
-// centre is that of the current character in the line.  With horizontal
+// blank, the terminator slot: set in the font of the line's second character
+// (of its only one when it has one), on the background theCyan, and with
+// nothing else of that character (no underline, no colour); the centre is
+// that of the current character in the line.  With horizontal
 // scrolling it shows stringL, the line and stringR; the field moves so that
 // the current character's centre is at x = 200, which is the centre returned.
 Placement placeLine(const StyledText &string, CharacterRange current, const PlaceContext &context,
@@ -151,9 +152,9 @@ Placement placeLine(const StyledText &string, CharacterRange current, const Plac
 // slot, where the terminator markers go.
 //
 // Without horizontal scrolling the field keeps its frame and shows the line
-// followed by the slot, a blank in the styles of the line's second character
-// (of its only one); the centre is the line's width with the blank, less half
-// the blank.  With horizontal scrolling the field shows stringL, the line and
+// followed by the slot, a blank in the font of the line's second character
+// (of its only one) and nothing else of it; the centre is the line's width
+// with the blank, less half the blank.  With horizontal scrolling the field shows stringL, the line and
 // stringR, whose first character (its blank before the following line) is
 // the slot; the field moves so that the middle of the slot, the line's width
 // and half a blank of `textFont`, is at x = 200, which is the centre returned.

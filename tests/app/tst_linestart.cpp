@@ -5,6 +5,7 @@
 #include "tests/support/ControllerFixture.h"
 #include "app/typing/LineStart.h"
 #include "app/typing/LineStartAlert.h"
+#include "app/typing/TypingSession.h"
 #include "app/lessons/LevelBook.h"
 #include "engine/TypingEngine.h"
 
@@ -18,6 +19,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Drawer.h"
 #include "text/Random.h"
+#include "text/Rtf.h"
 #include "widgets/StyledTextField.h"
 #include "platform/WebPages.h"
 
@@ -29,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -62,6 +65,60 @@ int ticksUntilTyping(Controller &c, int limit = 100)
 
 KeyButton *key(int index) { return programState().visualKeys()[index]; }
 
+// Keystroke `code` as typed, with the classic modifier word `modifiers` (Caps Lock 0x400).
+void press(Controller &c, int code, uint32_t modifiers = 0)
+{
+    c.typingSession().enterKeystroke(KeyPress::make(code & 0xFF, (uint32_t(code) & ~0xFFu) | modifiers));
+}
+
+// Starts the text `text` (an RTF file of it in `dir`) and its first line; the line slides in.
+void startText(Controller &c, const QTemporaryDir &dir, const QString &text)
+{
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Rtf::write(text));
+    f.close();
+    c.importedText().setUpState([&](TextSource::State &st) { st.memoRTF = path; });
+    postCloseSheet(c);
+    QVERIFY(c.importedText().lastString() || c.importedText().drop());
+}
+
+// The typing strip as drawn, the field with the characters [from, to) drawn
+// transparent too: what differs between the two is the ink of those characters.
+struct Ink {
+    QImage drawn, bare;
+    // Sum over the pixels of the largest difference of a colour channel.
+    qint64 amount() const
+    {
+        qint64 sum = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = bare.pixel(x, y);
+                sum += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        return sum;
+    }
+};
+
+Ink inkOf(QWidget *shown, StyledTextField *field, int from, int to)
+{
+    const auto grab = [shown] { return shown->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const StyledText text = field->styledText();
+    StyledText without = text;
+    for (int k = from; k < to; ++k) {
+        TextStyle style = without.styleAt(k);
+        style.foreground = QColor(0, 0, 0, 0);
+        without.setStyle(k, 1, style);
+    }
+    Ink ink;
+    ink.drawn = grab();
+    field->setStyledText(without);
+    ink.bare = grab();
+    field->setStyledText(text);
+    return ink;
+}
+
 // The character a plain or Shift keystroke shows on the layout.
 QString characterOf(const Controller &c, int code)
 {
@@ -89,6 +146,10 @@ private slots:
     void forcedQuitNoticeOnce();
     void missingFirstCharacterAlert();
     void rightToLeftLayoutLeavesThePointers();
+    void terminatorSlotShowsNoMarkOfACharacter_data();
+    void terminatorSlotShowsNoMarkOfACharacter();
+    void inkAtTheLinesEdgeShowsWhole_data();
+    void inkAtTheLinesEdgeShowsWhole();
 };
 
 void TestLineStart::init()
@@ -466,6 +527,157 @@ void TestLineStart::rightToLeftLayoutLeavesThePointers()
     QCOMPARE(widgets().pointerBot->pos(), at);
     QVERIFY(widgets().pointerBot->isHidden());
     QVERIFY(widgets().pointerTop->isHidden());
+}
+
+// The blank slot after the line stands for no character: whatever marks the
+// line's characters carry (here the underline of characters typed with Caps
+// Lock on), the slot is drawn as a plain field of its colour, the terminator
+// colour while the line is typed, white once it waits for its terminator.
+void TestLineStart::terminatorSlotShowsNoMarkOfACharacter_data()
+{
+    QTest::addColumn<QString>("text");   // empty: a level line
+    QTest::addColumn<int>("typed");      // keystrokes typed, the first two with Caps Lock; -1: the whole line
+    QTest::newRow("text line, two typed") << QString::fromUtf8("ABCD abcd a€b cd") << 2;
+    QTest::newRow("text line, typed through") << QString::fromUtf8("ABCD abcd a€b cd") << -1;
+    QTest::newRow("level line, two typed") << QString() << 2;
+    QTest::newRow("level line, typed through") << QString() << -1;
+}
+
+void TestLineStart::terminatorSlotShowsNoMarkOfACharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, typed);
+    QTemporaryDir dir;
+    ControllerFixture f("us", KeyboardType::ansi, {{"MetronomeFrequence", 0}, {"ScrollingHorizontally", false}});
+    Controller &c = *f.c;
+    widgets().window->show();
+    if (text.isEmpty()) {
+        useTrainingSet(c, {41, 39, 43, 47});   // ; ' , . typed alike with Caps Lock
+        postCloseSheet(c);
+    } else {
+        startText(c, dir, text);
+    }
+    QVERIFY(ticksUntilTyping(c) > 0);
+    QVERIFY(programState().lineBeingTyped());
+    const QList<int32_t> keys = c.typingLine().renderedLine().keys;
+    const int count = typed < 0 ? int(keys.size()) : typed;
+    for (int k = 0; k < count; ++k) {
+        const int code = std::abs(keys.at(k));
+        if (k < 2)
+            press(c, code & 0xFF, 0x400);   // "a" for "A" and "a" alike
+        else
+            press(c, code);
+    }
+    QCOMPARE(c.engine().keystrokeIndex(), uint32_t(count));
+    QCOMPARE(c.engine().atLineEnd(), typed < 0);
+    const StyledText shown = widgets().viewScroll->styledText();
+    QVERIFY(shown.styleAt(1).underline);   // the second character is underlined
+
+    // The slot: the stretch of its colour in the strip's middle row right of
+    // the line; its rows: where that colour meets the ground above and below.
+    QWidget *strip = widgets().viewString;
+    const QImage drawn = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString name = QDir::temp().filePath(QStringLiteral("linestart-slot.png"));
+    const QRgb slot = (typed < 0 ? QColor(Qt::white) : c.settings().terminatorColor).rgb();
+    const QRgb ground = drawn.pixel(drawn.width() - 1, 0);
+    QVERIFY(slot != ground);
+    const int middle = drawn.height() / 2;
+    int right = drawn.width() - 1;
+    while (right > 0 && drawn.pixel(right, middle) != slot)
+        --right;
+    int left = right;
+    while (left > 0 && drawn.pixel(left - 1, middle) == slot)
+        --left;
+    const int centre = (left + right) / 2;
+    int top = 0, bottom = drawn.height() - 1;
+    while (top < middle && drawn.pixel(centre, top) == ground)
+        ++top;
+    while (bottom > middle && drawn.pixel(centre, bottom) == ground)
+        --bottom;
+    const double blank = QFontMetricsF(shown.styleAt(shown.length() - 1).font.toQFont()).horizontalAdvance(u' ');
+    if (std::abs(right - left + 1 - blank) > 2)
+        drawn.save(name);
+    QVERIFY2(std::abs(right - left + 1 - blank) <= 2,
+             qPrintable(QStringLiteral("no slot a blank wide: %1 to %2 (%3)").arg(left).arg(right).arg(name)));
+
+    // Inside its edges the slot is all its colour, as a field filled with it.
+    const QRect inside(left + 1, top, right - left - 1, bottom - top + 1);
+    QImage filled(inside.size(), QImage::Format_RGB32);
+    filled.fill(slot);
+    if (drawn.copy(inside) != filled) {
+        drawn.save(name);
+        QFAIL(qPrintable(QStringLiteral("the slot %1,%2 %3x%4 shows more than its colour (%5)")
+                             .arg(inside.x()).arg(inside.y()).arg(inside.width()).arg(inside.height()).arg(name)));
+    }
+}
+
+// The characters at the edge of the strip that a line is aligned to show
+// whole: the first letter of a left-aligned line at the strip's left edge
+// (a j, whose hook reaches left of its advance),
+// the first letter of a right-aligned Hebrew line with its points at its
+// right edge, also a point that reaches beyond its letter's advance (the
+// shin dot).  Their ink in the strip is what the same line draws in a wide
+// field aligned to its other edge, where those characters have room.
+void TestLineStart::inkAtTheLinesEdgeShowsWhole_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");   // the characters looked at
+    QTest::addColumn<int>("to");
+    const QString shalom = QString::fromUtf8("שָׁלוֹם");
+    QTest::newRow("hebrew, the shin dot at the right edge") << QByteArray("il") << uint(KeyboardType::iso) << shalom << 2 << 3;
+    QTest::newRow("hebrew, shin and its points at the right edge") << QByteArray("il") << uint(KeyboardType::iso) << shalom << 0 << 3;
+    QTest::newRow("latin, j at the left edge") << QByteArray("us") << uint(KeyboardType::ansi) << QStringLiteral("jab cd") << 0 << 1;
+}
+
+void TestLineStart::inkAtTheLinesEdgeShowsWhole()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(uint, type);
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTemporaryDir dir;
+    ControllerFixture f(layout, type, {{"MetronomeFrequence", 0}, {"ScrollingHorizontally", false}});
+    Controller &c = *f.c;
+    widgets().window->show();
+    startText(c, dir, text);
+    QVERIFY(ticksUntilTyping(c) > 0);
+    StyledTextField *field = widgets().viewScroll;
+    QWidget *strip = widgets().viewString;
+    QVERIFY2(field->styledText().text.startsWith(text), qPrintable(field->styledText().text));
+    const bool rightAligned = field->isRightAligned();
+    QCOMPARE(rightAligned, layout == "il");
+    const Ink shown = inkOf(strip, field, from, to);
+    // The ground of the strip, where no character is: at the end of the
+    // strip away from the line.
+    const QColor ground = shown.bare.pixelColor(rightAligned ? 0 : shown.bare.width() - 1, 0);
+
+    // The same line in a field wider than it, aligned the other way, on the same ground.
+    QWidget room;
+    room.setAutoFillBackground(true);
+    QPalette p = room.palette();
+    p.setColor(QPalette::Window, ground);
+    room.setPalette(p);
+    room.resize(strip->width() + 200, strip->height());
+    auto *wide = new StyledTextField(&room);
+    wide->setPalette(field->palette());
+    wide->setFont(field->font());
+    wide->setGeometry(0, 0, room.width(), room.height());
+    wide->setRightAligned(!rightAligned);
+    wide->setStyledText(field->styledText());
+    const Ink whole = inkOf(&room, wide, from, to);
+
+    const qint64 inStrip = shown.amount(), inRoom = whole.amount();
+    QVERIFY2(inRoom > 1000, "the characters draw next to nothing");
+    if (std::abs(inStrip - inRoom) * 100 > inRoom) {
+        const QString name = QDir::temp().filePath(QStringLiteral("linestart-edge.png"));
+        shown.drawn.save(name);
+        whole.drawn.save(QDir::temp().filePath(QStringLiteral("linestart-edge-room.png")));
+        QFAIL(qPrintable(QStringLiteral("the strip shows %1 of the ink the characters draw with room, %2 (%3)")
+                             .arg(inStrip).arg(inRoom).arg(name)));
+    }
 }
 
 QTEST_MAIN(TestLineStart)

@@ -532,15 +532,16 @@ void TestLineRenderer::placement_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QRectF>("frame");
     QTest::addColumn<double>("centre");
-    QTest::addColumn<QString>("slotForeground");   // colour letter of the terminator slot
+    QTest::addColumn<bool>("underlined");   // the line's characters underlined (typed with Caps Lock)
 
-    QTest::newRow("line start") << "ajs" << 0 << true << false << false << "ajs " << QRectF(-2, -60, 630, 60) << 5.0 << "n";
-    QTest::newRow("line start, right to left") << "ajs" << 0 << true << false << true << "ajs " << QRectF(2, -60, 630, 60) << 5.0 << "n";
-    QTest::newRow("after a keystroke the frame stays") << "ajs" << 2 << false << false << false << "ajs " << QRectF(7, 0, 500, 60) << 25.0 << "n";
-    QTest::newRow("one character: slot styled as it") << "a" << 0 << true << false << false << "a " << QRectF(-2, -60, 630, 60) << 5.0 << "b";
-    QTest::newRow("dead-key stroke: centre of its character") << "<á" << 0 << true << false << false << "á " << QRectF(-2, -60, 630, 60) << 5.0 << "b";
-    QTest::newRow("horizontal scrolling") << "ajs" << 1 << true << true << false << "x. ajs  q" << QRectF(200 - 30 - 15, -60, 30 + 4 + 30 + 30, 60) << 200.0 << "";
-    QTest::newRow("horizontal scrolling after a keystroke") << "ajs" << 2 << false << true << false << "x. ajs  q" << QRectF(200 - 30 - 25, 0, 30 + 4 + 30 + 30, 60) << 200.0 << "";
+    QTest::newRow("line start") << "ajs" << 0 << true << false << false << "ajs " << QRectF(-2, -60, 630, 60) << 5.0 << false;
+    QTest::newRow("line start, right to left") << "ajs" << 0 << true << false << true << "ajs " << QRectF(2, -60, 630, 60) << 5.0 << false;
+    QTest::newRow("after a keystroke the frame stays") << "ajs" << 2 << false << false << false << "ajs " << QRectF(7, 0, 500, 60) << 25.0 << false;
+    QTest::newRow("underlined characters: the slot is not") << "ajs" << 2 << false << false << false << "ajs " << QRectF(7, 0, 500, 60) << 25.0 << true;
+    QTest::newRow("one character: slot in its font") << "a" << 0 << true << false << false << "a " << QRectF(-2, -60, 630, 60) << 5.0 << true;
+    QTest::newRow("dead-key stroke: centre of its character") << "<á" << 0 << true << false << false << "á " << QRectF(-2, -60, 630, 60) << 5.0 << false;
+    QTest::newRow("horizontal scrolling") << "ajs" << 1 << true << true << false << "x. ajs  q" << QRectF(200 - 30 - 15, -60, 30 + 4 + 30 + 30, 60) << 200.0 << false;
+    QTest::newRow("horizontal scrolling after a keystroke") << "ajs" << 2 << false << true << false << "x. ajs  q" << QRectF(200 - 30 - 25, 0, 30 + 4 + 30 + 30, 60) << 200.0 << false;
 }
 
 void TestLineRenderer::placement()
@@ -553,7 +554,7 @@ void TestLineRenderer::placement()
     QFETCH(QString, shown);
     QFETCH(QRectF, frame);
     QFETCH(double, centre);
-    QFETCH(QString, slotForeground);
+    QFETCH(bool, underlined);
 
     // The line: "<" marks a dead-key stroke before the next character.
     const LayoutMap map = fixtureMap();
@@ -568,6 +569,8 @@ void TestLineRenderer::placement()
     }
     RenderedLine line = renderer.line();
     renderer.finishStart(line);
+    if (underlined)
+        line.string.restyle(0, line.string.length(), [](TextStyle &s) { s.underline = true; });
 
     LineLayout::PlaceContext context;
     context.horizontalScrolling = scrolling;
@@ -585,10 +588,10 @@ void TestLineRenderer::placement()
     QCOMPARE(QRectF(placement.frame.x, placement.frame.y, placement.frame.width, placement.frame.height), frame);
     QCOMPARE(placement.centre, centre);
     if (!scrolling) {
+        // The slot: a blank in the line's font on the terminator colour,
+        // and nothing of the characters' marks.
         const TextStyle slot = placement.shown.styleAt(placement.shown.length() - 1);
-        QCOMPARE(slot.background, context.theCyan);
-        QCOMPARE(QString(colourCode(slot.foreground, false)), slotForeground);
-        QCOMPARE(slot.font, renderer.lineFont());
+        QCOMPARE(slot, (TextStyle{renderer.lineFont(), QColor(), context.theCyan, false}));
     } else {
         // The contexts keep their own styles around the line's.
         QCOMPARE(placement.shown.styleAt(3), line.string.styleAt(0));
