@@ -73,8 +73,11 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return;
+        // The notice comes whole: a slot that names the value's type
+        // (QDBusVariant) is refused until that type has been used once in
+        // the program, which without a portal it never is.
         bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+                    SLOT(settingChanged(QDBusMessage)));
         // A portal that comes later (started after the program, or again) is asked then.
         auto *arrivals = new QDBusServiceWatcher(portalService, bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(arrivals, &QDBusServiceWatcher::serviceRegistered, this, [this] { read(); });
@@ -93,13 +96,16 @@ public:
     }
 
 public slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+    // A notice of a changed setting: its group, its key, its value.
+    void settingChanged(const QDBusMessage &notice)
     {
-        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+        const QList<QVariant> arguments = notice.arguments();
+        if (arguments.size() < 3 || arguments[0].toString() != QLatin1String("org.freedesktop.appearance")
+            || arguments[1].toString() != QLatin1String("color-scheme"))
             return;
         // The notice is newer than any answer still on its way.
         reading.reset();
-        take(schemeIn(value.variant()));
+        take(schemeIn(arguments[2]));
     }
 
 private:
