@@ -47,6 +47,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Before any widget: the menu bar and the toolbar take their extension
     // buttons' icons from the style as they are made.
     Appearance::takeDesktopStyle();
+    // The desktop's colour scheme is asked for now, so that its answer is
+    // there, as a rule, by the time the first window takes its colours.
+    Appearance::askDesktop();
     setQuitOnLastWindowClosed(false);
     // The icon and desktop entry that the install puts in place.
     setDesktopFileName(QStringLiteral("klavolo"));

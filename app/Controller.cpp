@@ -231,6 +231,12 @@ void Controller::connectParts()
     connect(tick, &Housekeeping::clipboardFollowRequested, toolbar_.get(), &Toolbar::followClipboard);
     connect(tick, &Housekeeping::appearanceChanged, startUpStages_.get(), &StartUpStages::showAppearance);
     connect(tick, &Housekeeping::appearanceChanged, sessionInterruption_.get(), &SessionInterruption::changeLayout);
+    // A new colour scheme told by the desktop's portal wakes a resting tick,
+    // whose appearance watch then takes it.
+    Appearance::followChanges([tick = QPointer<Housekeeping>(tick)] {
+        if (tick)
+            tick->wake();
+    });
     // Between beats the tick may rest while the typing clock stands and no
     // level edit waits to be taken.
     tick->setRestCheck([this] { return !engine().clockRunning() && !levelBook().edited(); });

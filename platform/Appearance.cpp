@@ -2,8 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QObject>
@@ -11,6 +13,10 @@
 #include <optional>
 
 namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString portalSettings = QStringLiteral("org.freedesktop.portal.Settings");
 
 std::optional<QPalette> &keptDesktopPalette()
 {
@@ -33,78 +39,113 @@ bool sessionBusKnown()
     return known;
 }
 
-// The portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 no preference.
-int portalColorScheme()
+// The portal's "color-scheme" in a value it sent: 1 prefers dark, 2 prefers
+// light, 0 no preference.  The value may be a variant holding another variant.
+int schemeIn(QVariant value)
 {
-    if (!sessionBusKnown())
-        return 0;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return 0;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                       QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                       QStringLiteral("org.freedesktop.portal.Settings"),
-                                                       QStringLiteral("Read"));
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 300);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return 0;
-    QVariant value = reply.arguments().first();
-    // The answer is a variant that may hold another variant.
     while (value.canConvert<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value.toInt();
 }
 
-// When the portal was asked last (its answer is kept for two seconds).
-QElapsedTimer &portalAsked()
-{
-    static QElapsedTimer asked;
-    return asked;
-}
-
-// Hears the portal's notices of a changed setting.
-class PortalListener : public QObject {
+// The appearance portal as the program knows it: the colour scheme it last
+// gave, the read still on its way, its notices of a new scheme.  Nothing here
+// waits for the portal: a read is sent, and its answer taken once it is there.
+class Portal : public QObject {
     Q_OBJECT
 public:
-    std::function<void()> changed;
-public slots:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &)
+    static Portal &shared()
     {
-        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+        static Portal *portal = new Portal;
+        return *portal;
+    }
+
+    int scheme = 0;
+    std::function<void()> changed;
+
+    void listen()
+    {
+        if (listening)
             return;
-        portalAsked().invalidate();
+        listening = true;
+        if (!sessionBusKnown())
+            return;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        // The notice comes whole: a slot that names the value's type
+        // (QDBusVariant) is refused until that type has been used once in
+        // the program, which without a portal it never is.
+        bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QDBusMessage)));
+        // A portal that comes later (started after the program, or again) is asked then.
+        auto *arrivals = new QDBusServiceWatcher(portalService, bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(arrivals, &QDBusServiceWatcher::serviceRegistered, this, [this] { read(); });
+        read();
+    }
+
+    // The answer of the read, once it is there (no wait).
+    void takeAnswer()
+    {
+        if (!reading || !reading->isFinished())
+            return;
+        const QDBusMessage reply = reading->reply();
+        reading.reset();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            take(schemeIn(reply.arguments().first()));
+    }
+
+public slots:
+    // A notice of a changed setting: its group, its key, its value.
+    void settingChanged(const QDBusMessage &notice)
+    {
+        const QList<QVariant> arguments = notice.arguments();
+        if (arguments.size() < 3 || arguments[0].toString() != QLatin1String("org.freedesktop.appearance")
+            || arguments[1].toString() != QLatin1String("color-scheme"))
+            return;
+        // The notice is newer than any answer still on its way.
+        reading.reset();
+        take(schemeIn(arguments[2]));
+    }
+
+private:
+    void read()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalSettings,
+                                                           QStringLiteral("Read"));
+        call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+        reading = QDBusConnection::sessionBus().asyncCall(call);
+        auto *answer = new QDBusPendingCallWatcher(*reading, this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer] {
+            answer->deleteLater();
+            takeAnswer();
+        });
+    }
+
+    void take(int newScheme)
+    {
+        if (newScheme == scheme)
+            return;
+        scheme = newScheme;
         if (changed)
             changed();
     }
+
+    bool listening = false;
+    std::optional<QDBusPendingCall> reading;
 };
 
 }
 
 namespace Appearance {
 
-bool followChanges(std::function<void()> changed)
+void askDesktop() { Portal::shared().listen(); }
+
+void followChanges(std::function<void()> changed)
 {
-    const QString chosen = qEnvironmentVariable("KLAVOLO_APPEARANCE").trimmed().toLower();
-    if (chosen == QLatin1String("dark") || chosen == QLatin1String("light"))
-        return true;
-    // Without a portal the palette decides, and Qt tells of its changes.
-    if (!sessionBusKnown())
-        return true;
-    static PortalListener *listener = nullptr;
-    static bool listening = false;
-    if (!listener) {
-        listener = new PortalListener;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        listening = bus.isConnected()
-                    && bus.connect(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                   QStringLiteral("/org/freedesktop/portal/desktop"),
-                                   QStringLiteral("org.freedesktop.portal.Settings"),
-                                   QStringLiteral("SettingChanged"), listener,
-                                   SLOT(settingChanged(QString, QString, QDBusVariant)));
-    }
-    listener->changed = std::move(changed);
-    return listening;
+    Portal &portal = Portal::shared();
+    portal.changed = std::move(changed);
+    portal.listen();
 }
 
 bool isDark()
@@ -114,15 +155,9 @@ bool isDark()
         return true;
     if (chosen == QLatin1String("light"))
         return false;
-    // The desktop is asked at most every two seconds: the housekeeping tick
-    // looks several times a second.
-    QElapsedTimer &asked = portalAsked();
-    static int scheme = 0;
-    if (!asked.isValid() || asked.elapsed() > 2000) {
-        scheme = portalColorScheme();
-        asked.start();
-    }
-    switch (scheme) {
+    Portal &portal = Portal::shared();
+    portal.takeAnswer();
+    switch (portal.scheme) {
     case 1:
         return true;
     case 2:

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the desktop shows the dark appearance: KLAVOLO_APPEARANCE ("dark" or
 // "light") decides when set; else the freedesktop appearance portal's
-// colour scheme; else the lightness of the desktop's window colour.
+// colour scheme, as its answer or its last notice gave it; else the lightness
+// of the desktop's window colour.
 // widgets/Appearance.h gives the program the palette that goes with it.
 
 #include <QPalette>
@@ -9,12 +10,18 @@
 #include <functional>
 
 namespace Appearance {
+// Never waits for the desktop: until the portal has answered (or where there
+// is none) the desktop's palette tells.
 bool isDark();
-// Makes sure that a change of isDark()'s answer reaches the program without a
-// look: as an event of Qt's (a palette change), or through `changed`, called
-// when the portal tells of a new colour scheme (the next isDark() then asks
-// it again).  False when only looking can tell.
-bool followChanges(std::function<void()> changed);
+// Asks the portal for its colour scheme without waiting for the answer, and
+// listens to its notices of a new one; a portal that comes onto the session's
+// bus later is asked then.  Once; called as the program starts, so that the
+// answer is usually there before the first window shows.
+void askDesktop();
+// `changed` is called when the portal's answer or notice gives a new colour
+// scheme (isDark() then tells it).  A change of the desktop's palette comes as
+// an event of Qt's.  Asks the desktop first where it was not asked yet.
+void followChanges(std::function<void()> changed);
 // The desktop's own palette: the application's, unless the program shows a
 // palette of its own and has kept the desktop's (keepDesktopPalette).
 QPalette desktopPalette();

@@ -194,8 +194,8 @@ void Housekeeping::tickOnGrid(Timer *grid)
 // The timer rests only right after a beat, when nothing but the next beat
 // would change before it: not busy, no sheet, no About window to keep in
 // front, no panel to tidy or colour to pass on, no problem waiting to be
-// shown, no drawer drag to forget, the layout and the appearance told of
-// their changes, and nothing waiting elsewhere (the typing clock stands, no
+// shown, no drawer drag to forget, the layout told of its changes (the
+// appearance always is), and nothing waiting elsewhere (the typing clock stands, no
 // level edit waits to be taken).
 bool Housekeeping::mayRest()
 {
@@ -216,11 +216,6 @@ bool Housekeeping::mayRest()
     if (!fileNotices_.pending().isEmpty() || fileNotices_.isShowing())
         return false;
     if (keyboardLayout_.watchable() && keyboardLayout_.watchDescriptor() < 0)
-        return false;
-    if (!Appearance::followChanges([self = QPointer<Housekeeping>(this)] {
-            if (self)
-                self->wake();
-        }))
         return false;
     return restCheck_();
 }
