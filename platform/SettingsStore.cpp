@@ -2,6 +2,7 @@
 
 #include "platform/LeftLock.h"
 #include "platform/OutsideFile.h"
+#include "platform/UserFile.h"
 #include "settings/SettingsFormats.h"
 
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,61 +97,6 @@ QJsonValue toJson(const QVariant &v)
     }
 }
 
-bool readJson(QIODevice &device, QSettings::SettingsMap &map)
-{
-    QJsonParseError error{};
-    const QByteArray bytes = device.readAll();
-    if (bytes.trimmed().isEmpty())
-        return true;   // an empty file is an empty store
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    const QJsonObject o = doc.object();
-    for (auto it = o.begin(); it != o.end(); ++it)
-        map.insert(it.key(), fromJson(it.value()));
-    return true;
-}
-
-// Why the last write of a settings file failed (empty when it did not), and
-// how many writes have run to their end.
-QString &lastWriteError()
-{
-    static QString reason;
-    return reason;
-}
-int completedWrites = 0;
-
-bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
-{
-    QJsonObject o;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        o.insert(it.key(), toJson(it.value()));
-    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    // QSettings hands over a buffered temporary file and renames it over the
-    // settings file when this returns true, even when the flush inside that
-    // commit fails (a full disk): flush and sync here, so that a failure
-    // keeps the old file.
-    auto *file = qobject_cast<QFileDevice *>(&device);
-    auto failed = [&](const QString &reason) {
-        lastWriteError() = reason;
-        return false;
-    };
-    const qint64 written = device.write(bytes);
-    if (written != bytes.size())
-        return failed(written > 0 ? QStringLiteral("Only %1 of %2 bytes could be written; the disk may be full.")
-                                        .arg(written)
-                                        .arg(bytes.size())
-                                  : device.errorString());
-    if (file) {
-        if (!file->flush())
-            return failed(file->errorString());
-        if (::fsync(file->handle()) != 0 && errno != EINVAL && errno != EROFS)
-            return failed(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    ++completedWrites;
-    return true;
-}
-
 // A name beside `path` that no file has yet: path.damaged, path.damaged-2, ...
 QString asideName(const QString &path)
 {
@@ -156,6 +104,16 @@ QString asideName(const QString &path)
     for (int k = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++k)
         name = path + QStringLiteral(".damaged-%1").arg(k);
     return name;
+}
+
+// Why nothing can be written beside `path`, asked of its folder with a file of
+// its own (a lock that could not be made says no more than that).
+QString whyNothingIsWritten(const QString &path)
+{
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
+    if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("The lock \"%1.lock\" could not be made.").arg(path);
 }
 
 // The values of the settings file's bytes; false when they are no JSON
@@ -188,18 +146,12 @@ std::unique_ptr<SettingsStore> &standardStore()
 
 }
 
-QSettings::Format SettingsStore::jsonFormat()
-{
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
-    return format;
-}
-
 SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A lock that a killed program left is taken over now (an empty one would
-    // otherwise hold QSettings' first write for half a minute); one that
-    // cannot be is told by the first sync.
+    // otherwise stand in the first write's way); one that cannot be is told by
+    // the first sync.
     LeftLock::takeOver(path + QStringLiteral(".lock"));
     OutsideFile::Problem problem;
     const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem, largestSize);
@@ -222,16 +174,48 @@ SettingsStore::SettingsStore(const QString &filePath) : path(filePath)
             ? QStringLiteral("is larger than %1 MB").arg(largestSize / (1024 * 1024))
             : QStringLiteral("cannot be read (%1)").arg(problem.reason);
     const QString aside = asideName(path);
-    const bool moved = QFile::rename(path, aside);
-    damage = moved ? QStringLiteral("The settings file %1 %2; it was kept as %3 and the factory settings are used.")
-                         .arg(path, why, aside)
-                   : QStringLiteral("The settings file %1 %2 and could not be moved aside; the factory settings are used.")
-                         .arg(path, why);
-    if (!moved)
-        QFile::remove(path);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) {
+        damage = QStringLiteral("The settings file %1 %2; it was kept as %3 and the factory settings are used.")
+                     .arg(path, why, aside);
+        return;
+    }
+    // What cannot be kept aside is not lost either: nothing replaces it.
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    notWritten = QStringLiteral("The settings file %1 %2 and could not be moved aside (%3). It was left as it is; no "
+                                "setting is saved to it.")
+                     .arg(path, why, reason);
+    damage = QStringLiteral("The settings file %1 %2 and could not be moved aside (%3). It was left as it is; the "
+                            "factory settings are used and no setting is saved to it.")
+                 .arg(path, why, reason);
 }
 
 SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::keepDamagedCopy(QString *error)
+{
+    if (!notWritten.isEmpty()) {
+        *error = notWritten;
+        return {};
+    }
+    const QString aside = asideName(path);
+    // A second name of the file (of the file a link names): it takes no room,
+    // and the file that a sync puts in its place leaves it as it is.
+    if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(aside).constData(),
+                 AT_SYMLINK_FOLLOW)
+        == 0)
+        return aside;
+    // (A file system without such names, or a link to another one.)
+    OutsideFile::Problem problem;
+    const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem, largestSize);
+    QString reason = problem.reason;
+    if (bytes && UserFile::write(aside, *bytes, &reason))
+        return aside;
+    notWritten = QStringLiteral("No copy of the settings file %1 could be kept (%2). It was left as it is; no setting "
+                                "is saved to it.")
+                     .arg(path, reason);
+    *error = notWritten;
+    return {};
+}
 
 QString SettingsStore::defaultFilePath()
 {
@@ -319,61 +303,35 @@ bool SettingsStore::sync()
         syncErrorText = notWritten;
         return false;
     }
-    // Nothing that is no regular file is handed to QSettings, which would
-    // open it and wait (a named pipe) or write through it.
+    // Nothing that is no regular file is replaced (a named pipe, a device, a
+    // folder, or a link to one).
     struct stat info {};
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
         syncErrorText = QStringLiteral("\"%1\" is not a regular file; no setting is saved to it.").arg(path);
         return false;
     }
-    // QSettings waits for its lock beside the file for as long as it is there.
+    // A lock that a killed program left beside the file is taken over; the
+    // lock is held while the file is replaced, as a program that writes it
+    // through QSettings (an earlier version) holds it.
     const QString lockInTheWay = LeftLock::takeOver(path + QStringLiteral(".lock"));
     if (!lockInTheWay.isEmpty()) {
         syncErrorText = lockInTheWay;
         return false;
     }
-
-    lastWriteError().clear();
-    const int writesBefore = completedWrites;
-    QSettings::Status status = QSettings::NoError;
-    {
-        // Made for this write alone: a QSettings left open would write its
-        // pending changes when it closes, whatever stands in its way then.
-        QSettings settings(path, jsonFormat());
-        settings.setFallbacksEnabled(false);
-        for (const QString &key : settings.allKeys())
-            if (!stored.contains(key))
-                settings.remove(key);
-        for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
-            settings.setValue(it.key(), *it);
-        settings.sync();
-        status = settings.status();
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(0)) {
+        syncErrorText = lock.error() == QLockFile::LockFailedError
+            ? QStringLiteral("\"%1.lock\" is held by another program.").arg(path)
+            : whyNothingIsWritten(path);
+        return false;
     }
-    // A file that held no JSON when QSettings read it before the write is
-    // still replaced whole: what counts is that the write ran to its end.
-    const bool written = status == QSettings::NoError || (status == QSettings::FormatError && completedWrites > writesBefore);
-    if (written) {
-        unsaved = false;
-        syncErrorText.clear();
-        return true;
-    }
-    syncErrorText = lastWriteError();
-    if (syncErrorText.isEmpty()) {
-        // QSettings failed before it wrote a byte (its temporary or its lock
-        // file): ask the folder why with a file of its own.
-        QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.Klavolo-XXXXXX"));
-        if (!probe.open() || probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush())
-            syncErrorText = probe.errorString();
-        else if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0 || errno == ENOENT) {
-            if (fd >= 0)
-                ::close(fd);
-            syncErrorText = QStringLiteral("The file could not be replaced.");
-        } else {
-            // (A link to a file that the user may not write, say another user's.)
-            syncErrorText = QStringLiteral("\"%1\" cannot be written: %2.")
-                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-    }
-    return false;
+    QJsonObject values;
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        values.insert(it.key(), toJson(*it));
+    if (!UserFile::write(path, QJsonDocument(values).toJson(QJsonDocument::Indented), &syncErrorText))
+        return false;
+    unsaved = false;
+    syncErrorText.clear();
+    return true;
 }

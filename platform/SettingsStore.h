@@ -1,6 +1,6 @@
 #pragma once
-// The settings store: a persistent domain (a JSON file, written through
-// QSettings) over an in-memory registration domain of factory values.  A read
+// The settings store: a persistent domain (a JSON file, replaced whole by each
+// sync through UserFile) over an in-memory registration domain of factory values.  A read
 // gives the stored value when there is one and the factory value otherwise.
 // The typed Settings are loaded from it and saved to it.
 //
@@ -10,7 +10,6 @@
 // writes them all.
 
 #include <QColor>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,7 +26,8 @@ public:
     // larger than largestSize) is kept aside under a ".damaged" name and the
     // store starts empty; a named pipe, a device or a folder in its place is
     // left where it is, unread, and nothing is written to it this run (each
-    // sync fails and says why).  The reason is then in damageReport().
+    // sync fails and says why), and so is a damaged file that cannot be moved
+    // aside.  The reason is then in damageReport().
     explicit SettingsStore(const QString &filePath);
     ~SettingsStore() override;
 
@@ -66,28 +66,35 @@ public:
     void setFont(const QString &key, const FontValue &value);
     void removeObject(const QString &key);
 
-    // Writes pending changes to the file now; false when the write failed
-    // (the file then keeps its old contents, and the changes wait for the
-    // next sync).  syncError() says why, in a sentence.  A lock that a killed
-    // program left beside the file ("Klavolo.json.lock"), whoever's it is, is
-    // taken over first when nobody holds it; one that cannot be fails the
-    // sync at once, with its path, instead of being waited for.
+    // Writes pending changes to the file now, as the project writes user
+    // files (UserFile: a new file in the old one's place once every byte is on
+    // the disk), holding the lock beside it ("Klavolo.json.lock") meanwhile;
+    // false when the write failed (the file then keeps its old contents, and
+    // the changes wait for the next sync).  syncError() says why, in a
+    // sentence.  A lock that a killed program left, whoever's it is, is taken
+    // over first when nobody holds it; one that cannot be fails the sync at
+    // once, with its path, instead of being waited for.
     bool sync();
     QString syncError() const { return syncErrorText; }
 
+    // Keeps the file as it is under a ".damaged" name beside it: the load
+    // found values in it that it set back to their factory values (of the
+    // wrong kind, out of range), which the next sync would replace.  Returns
+    // the copy's path; when no copy could be kept, an empty text with the
+    // reason in `error`, and the file is left as it is: no setting is saved
+    // to it this run.
+    QString keepDamagedCopy(QString *error);
+
     QString filePath() const { return path; }
     QString damageReport() const { return damage; }
-    // The file was left where it is, unread (it is no regular file).
+    // The file is left as it is and nothing is written to it this run.
     bool leftInPlace() const { return !notWritten.isEmpty(); }
-
-    // The JSON format registered with QSettings (".json" files).
-    static QSettings::Format jsonFormat();
 
 private:
     QString path;
     QString damage;
     QString syncErrorText;
-    QString notWritten;     // why the file is not written this run (it is no regular file)
+    QString notWritten;     // why the file is not written this run (it is left as it is)
     bool unsaved = false;   // changes made since the last successful sync
     QVariantMap registration;
     QVariantMap stored;     // the persistent domain: as read, and changed since

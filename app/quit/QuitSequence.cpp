@@ -122,11 +122,7 @@ bool QuitSequence::applicationIsHidden() const
     return window && (window->isMinimized() || !window->isVisible());
 }
 
-void QuitSequence::markOrderlyQuit()
-{
-    settingsKeeper.settingsStore()->setBool(QStringLiteral("ForcedQuit"), false);
-    settingsKeeper.syncSettings();
-}
+void QuitSequence::markOrderlyQuit() { settingsKeeper.markOrderlyQuit(); }
 
 void QuitSequence::waitForEndSound()
 {

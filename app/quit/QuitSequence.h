@@ -36,7 +36,8 @@ public:
     void terminateAfterAnimation();
     // The application counts as hidden while the main window is minimised or not shown.
     bool applicationIsHidden() const;
-    // "ForcedQuit" := NO, synced: the next start is an ordinary one.
+    // The settings synced and the orderly quit marked: the next start is an
+    // ordinary one, also when the settings could not be saved.
     void markOrderlyQuit();
     // Holds the answer while the end sound plays, at most three seconds.
     void waitForEndSound();

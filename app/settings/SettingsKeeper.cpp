@@ -12,6 +12,7 @@
 
 #include "app/MainWindow.h"
 #include "text/Localization.h"
+#include "platform/CrashMark.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -76,9 +77,26 @@ void SettingsKeeper::loadSettings()
     // Whoever shows or uses a setting takes the loaded values now.
     changes_.announceReload();
 
-    if (!settingsRepairs().isEmpty())
+    if (!settingsRepairs().isEmpty()) {
+        const QString keys = settingsRepairs().join(QStringLiteral(", "));
         std::fprintf(stderr, "klavolo: settings out of range or of the wrong kind were set back to their factory values: %s\n",
-                     qPrintable(settingsRepairs().join(QStringLiteral(", "))));
+                     qPrintable(keys));
+        // The values set back are the user's own, perhaps edited by hand:
+        // the file as it is stays beside the one the quit writes.
+        QString why;
+        const QString copy = settingsStore_->keepDamagedCopy(&why);
+        const QString file = settingsStore_->filePath();
+        emit fileNoticeRequested(file, localized("Some settings were damaged and have been set back to their factory values."),
+                                 copy.isEmpty() ? QStringLiteral("%1: %2\n%3").arg(file, keys, why)
+                                                : QStringLiteral("%1: %2\n%3").arg(file, keys, localized("The file as it was is kept as %1.").arg(copy)));
+    }
+
+    // This run is under way (the crash check has read the last one's mark).
+    // A folder where the mark cannot be written keeps no settings either.
+    QString why;
+    if (!CrashMark::markRunning(settingsStore_->filePath(), &why))
+        emit fileNoticeRequested(settingsStore_->filePath(), localized("Klavolo could not save its settings."),
+                                 QStringLiteral("%1\n%2").arg(settingsStore_->filePath(), why));
 }
 
 void SettingsKeeper::crashCheck()
@@ -89,13 +107,19 @@ void SettingsKeeper::crashCheck()
                                  store.leftInPlace() ? localized("The settings file could not be read.")
                                                      : localized("The settings file was damaged and has been set aside."),
                                  store.damageReport());
-    if (!Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit) {
-        // The flag must reach the disk now: one that did not would turn the
-        // next ordinary start into a recovery.
-        store.setBool(QLatin1String(Setting::forcedQuit.key), true);
-        syncSettings();
+    // How the last run ended is marked beside the settings file; a version
+    // before the mark kept it in the settings themselves ("ForcedQuit" YES
+    // while it ran), which still counts when there is no mark.
+    const QString file = store.filePath();
+    const CrashMark::LastRun lastRun = CrashMark::lastRun(file);
+    const bool crashed = lastRun == CrashMark::LastRun::Crashed
+        || (lastRun == CrashMark::LastRun::Orderly && Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit);
+    // (Told apart from this run's own problems with the file, which follow.)
+    if (lastRun == CrashMark::LastRun::QuitUnsaved)
+        emit fileNoticeRequested(CrashMark::unsavedPath(file), localized("Klavolo could not save its settings when it last quit."),
+                                 QStringLiteral("%1\n%2").arg(file, localized("The settings saved before are used.")));
+    if (!crashed)
         return;
-    }
     // The last run did not end in an orderly quit.
     lifecycle.noteForcedQuit();
     writeFactorySettings();
@@ -148,6 +172,12 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
         keys.removeAll(QLatin1String(Setting::initialDate.key));
     factory.write(*settingsStore(), keys);
     emit historyAsideRequested();
+}
+
+void SettingsKeeper::markOrderlyQuit()
+{
+    settingsStore()->setBool(QLatin1String(Setting::forcedQuit.key), false);
+    CrashMark::markQuit(settingsStore()->filePath(), syncSettings());
 }
 
 bool SettingsKeeper::syncSettings()

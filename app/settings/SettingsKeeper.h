@@ -38,9 +38,12 @@ public:
     // The fifty keys and their factory values; the standard store from now on.
     void registerFactorySettings();
     // The crash check and the load; then reloaded() is told, and whoever
-    // shows or uses a setting takes the loaded values.
+    // shows or uses a setting takes the loaded values.  Values set back to
+    // their factory values leave the file as it was beside it.  Ends with this
+    // run marked as running (platform/CrashMark).
     void loadSettings();
-    // Recovery when the last run ended abnormally.
+    // Recovery when the last run ended abnormally (its mark of a running
+    // program is still there); a last quit that could not save is told.
     void crashCheck();
     // Every key's factory value into the store.
     void writeFactorySettings();
@@ -48,6 +51,10 @@ public:
     Settings factorySettingsToWrite() const;
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
+    // The orderly quit: "ForcedQuit" := NO, the settings synced, and the mark
+    // of the running program taken away (kept as the mark of an unsaved quit
+    // when the sync failed): the next start is an ordinary one.
+    void markOrderlyQuit();
 
     // The settings save: the settings as they are.
     void saveSettings();

@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "engine/TypingEngine.h"
 #include "widgets/Alert.h"
+#include "widgets/Controls.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/SettingsStore.h"
@@ -24,6 +25,8 @@
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <cstdio>
 #include <csignal>
@@ -580,10 +583,10 @@ private slots:
 
     // ---- a failed settings save ----------------------------------------------------------
     // A settings file that cannot be written is told in the window once a run,
-    // however often the run syncs it (the start, the quit, the closing
-    // animation's end), and said once on standard error: whether it fails at
-    // the quit (the folder filled up meanwhile) or from the start (a link the
-    // user made to another user's file).
+    // however often the run syncs it (the quit, the closing animation's end),
+    // and said once on standard error: whether it fails because the folder
+    // filled up during the run or from the start (a link the user made to
+    // another user's file).
     void aFailedSettingsSaveIsToldOnce_data()
     {
         QTest::addColumn<bool>("fromTheStart");
@@ -617,8 +620,10 @@ private slots:
             Run r(home->path());
             ClosingAnimationStandIn animation(*r.c);
             r.c->settingsToArrange().createReport = false;
+            // The start writes no setting: a file that cannot be written is
+            // found by the quit's save.
             r.c->housekeeping().tick();
-            QCOMPARE(Alerts::log().size(), fromTheStart ? 1 : 0);
+            QCOMPARE(Alerts::log().size(), 0);
             {
                 std::unique_ptr<FullDisk> full;
                 if (!fromTheStart)
@@ -640,6 +645,102 @@ private slots:
         QVERIFY2(alert.informative.contains(settings), qPrintable(alert.informative));
         QVERIFY2(alert.informative.contains(reason), qPrintable(alert.informative));
         QCOMPARE(said.lines("Klavolo could not save its settings."), 1);
+    }
+
+    // An orderly quit whose save fails (the folder filled up during the run)
+    // is no crash: the next start, with room again, keeps the settings saved
+    // before and the history, and tells once that the last quit could not
+    // save; no recovery notice waits for the first line.
+    void aQuitThatCannotSaveIsNoCrash()
+    {
+        const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+        writeFile(settings, QJsonDocument(QJsonObject{{"TheLevel", 7}, {"TypingPriority", 0},
+                                                      {"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"}})
+                                .toJson());
+        const QStringList months{" 2026-01-01 09:00 ", " 2026-02-01 09:00 "};
+        writeFile(home->filePath("data/Klavolo/statAccu"), historyOf(months));
+        {
+            Run first(home->path());
+            ClosingAnimationStandIn animation(*first.c);
+            first.c->settingsToArrange().createReport = false;
+            first.c->settingsChanges().set(Setting::level, 9);
+            {
+                // (Full until the closing animation's last request is answered.)
+                FullDisk full(home->filePath("config/Klavolo"), 0);
+                programState().quitAskedFromInside();   // the Quit command
+                Application::instance()->terminate();
+                QTRY_COMPARE(answers->size(), 2);
+            }
+            QCOMPARE(Alerts::log().size(), 1);
+            QCOMPARE(Alerts::log().at(0).message, QString("Klavolo could not save its settings."));
+        }
+        QCOMPARE(QJsonDocument::fromJson(readFile(settings)).object().value("TheLevel").toInt(), 7);
+        Alerts::clearLog();
+
+        Run next(home->path());
+        QVERIFY(!next.c->lifecycle().lastRunWasForcedToQuit());
+        QCOMPARE(next.c->settings().level, 7);
+        QCOMPARE(PopUp::selectedTag(widgets().levelMenu), 7);
+        QCOMPARE(programState().typingPriority(), 0);
+        QCOMPARE(sessionsIn(next.history()), months);
+        QVERIFY(!QFile::exists(HistoryBackup::backupPath(next.history())));
+        next.c->housekeeping().tick();
+        QCOMPARE(Alerts::log().size(), 1);
+        QCOMPARE(Alerts::log().at(0).message, QString("Klavolo could not save its settings when it last quit."));
+        QVERIFY2(Alerts::log().at(0).informative.contains(settings), qPrintable(Alerts::log().at(0).informative));
+    }
+
+    // Values of the wrong kind (edited by hand) take their factory values, as
+    // the alert says; the file as it was is kept beside the one the quit
+    // writes.  Where no copy can be kept, the file is left as it is and
+    // nothing is saved over it.
+    void valuesOfTheWrongKindAreKeptInACopy_data()
+    {
+        QTest::addColumn<bool>("copyKept");   // else the folder cannot be written
+        QTest::newRow("a folder of the user's") << true;
+        QTest::newRow("a folder that cannot be written") << false;
+    }
+    void valuesOfTheWrongKindAreKeptInACopy()
+    {
+        QFETCH(bool, copyKept);
+        if (!copyKept && ::geteuid() != 0)
+            QSKIP("needs root: the folder is root's, the program runs with an ordinary user's file access");
+        const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+        const QByteArray edited = "{\"TheLevel\": \"seven\", \"Scrolling\": false, \"SoundFiles\": \"none\"}";
+        writeFile(settings, edited);
+        std::unique_ptr<OrdinaryUser> user;
+        if (!copyKept) {
+            for (const char *folder : {"", "config", "data"})
+                OrdinaryUser::permit(home->filePath(folder), true);
+            OrdinaryUser::permit(home->filePath("config/Klavolo"), false);
+            user = std::make_unique<OrdinaryUser>();
+        }
+        {
+            Run r(home->path());
+            QCOMPARE(r.c->settings().level, 4);
+            QVERIFY(!r.c->settings().scrolling);   // what could be read stays
+            r.c->housekeeping().tick();
+            QVERIFY(!Alerts::log().isEmpty());
+            const AlertContent alert = Alerts::log().at(0);
+            QCOMPARE(alert.message, QString("Some settings were damaged and have been set back to their factory values."));
+            for (const char *key : {"TheLevel", "SoundFiles"})
+                QVERIFY2(alert.informative.contains(key), qPrintable(alert.informative));
+            QVERIFY2(alert.informative.contains(copyKept ? settings + ".damaged" : "no setting is saved to it"),
+                     qPrintable(alert.informative));
+            r.c->settingsKeeper().saveSettings();
+            r.c->quitSequence().markOrderlyQuit();
+        }
+        user.reset();
+        OrdinaryUser::permit(home->filePath("config/Klavolo"), true);
+        if (copyKept) {
+            QCOMPARE(readFile(settings + ".damaged"), edited);
+            const QJsonObject saved = QJsonDocument::fromJson(readFile(settings)).object();
+            QCOMPARE(saved.value("TheLevel").toInt(), 4);
+            QCOMPARE(saved.value("Scrolling").toBool(true), false);
+        } else {
+            QCOMPARE(readFile(settings), edited);
+            QVERIFY(!QFile::exists(settings + ".damaged"));
+        }
     }
 
     // ---- a history that is no file ------------------------------------------------------

@@ -14,10 +14,13 @@
 #include "app/MainWindow.h"
 #include "views/Wall.h"
 #include "settings/SettingsFormats.h"
+#include "statistics/StatisticsHistory.h"
 #include "widgets/KeyButton.h"
 #include "widgets/Controls.h"
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
+#include "platform/CrashMark.h"
+#include "platform/HistoryFile.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
@@ -30,6 +33,8 @@
 #include <QProcess>
 #include <algorithm>
 #include <csignal>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -312,6 +317,7 @@ private slots:
     void theAnswerWaitsForTheEndSound_data();
     void theAnswerWaitsForTheEndSound();
     void theProgramSavesOnSigterm();
+    void aQuitOnAFullDiskIsNoCrash();
     void theDelegateIsToldOfARequestBeforeAnyoneElse_data();
     void theDelegateIsToldOfARequestBeforeAnyoneElse();
 
@@ -346,7 +352,7 @@ void TestQuitSequence::everySettingIsSavedOnEveryPath()
     QFETCH(QList<bool>, replies);
     Running r(*home);
     ClosingAnimationStandIn animation(*r.c);
-    QCOMPARE(r.file().value("ForcedQuit").toBool(), true);
+    QVERIFY(QFile::exists(CrashMark::runningPath(r.settingsFile())));
     const QVariantMap expected = changeEverySetting(*r.c);
 
     quitBy(path, *r.c);
@@ -358,6 +364,8 @@ void TestQuitSequence::everySettingIsSavedOnEveryPath()
     const QJsonObject file = r.file();
     expectKeys(file, expected);
     QCOMPARE(file.value("ForcedQuit").toBool(true), false);
+    QVERIFY(!QFile::exists(CrashMark::runningPath(r.settingsFile())));
+    QVERIFY(!QFile::exists(CrashMark::unsavedPath(r.settingsFile())));
     QVERIFY(!file.contains("AlertSuppress"));
     QCOMPARE(file.size(), 49);   // the 48 keys of the save and "ForcedQuit"
 }
@@ -828,7 +836,7 @@ void TestQuitSequence::theProgramSavesOnSigterm()
     program.start(KLAVOLO_BINARY, {});
     QVERIFY(program.waitForStarted());
     // Running: the crash mark is on disk.
-    QTRY_VERIFY_WITH_TIMEOUT(readJson(settings).value("ForcedQuit").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(CrashMark::runningPath(settings)), 10000);
     const QDir runtime(home->filePath("runtime"), "*.socket");
     QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList(QDir::System | QDir::Files).isEmpty(), 10000);
     program.terminate();
@@ -842,7 +850,105 @@ void TestQuitSequence::theProgramSavesOnSigterm()
     QCOMPARE(file.value("TypingPriority").toInt(), 2);
     QCOMPARE(file.value("SoundEnd").toInt(), 3);
     QCOMPARE(file.size(), 49);
+    QVERIFY(!QFile::exists(CrashMark::runningPath(settings)));
     QVERIFY(runtime.entryList(QDir::System | QDir::Files).isEmpty());   // the single-instance socket is gone
+}
+
+// The real program, with its settings folder on a small disk of its own (a
+// tmpfs) that fills up while it runs, quit by SIGTERM: its save fails and is
+// told, yet the quit was an orderly one.  The next start, with room again,
+// is no crash recovery: it keeps the settings saved before and the history,
+// and says that the last quit could not save.
+void TestQuitSequence::aQuitOnAFullDiskIsNoCrash()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root: the settings folder is a tmpfs of its own");
+    const QString config = home->filePath("config");
+    QVERIFY(QDir().mkpath(config));
+    if (::mount("tmpfs", QFile::encodeName(config).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(config).constData(), MNT_DETACH); });
+
+    storeSettings(*home, {{"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"},
+                          {"TheLevel", 7},
+                          {"TypingPriority", 0},
+                          {"CreateReport", false}});
+    const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+    const QString history = home->filePath("data/Klavolo/statAccu");
+    StatisticsHistory months;
+    for (const char *started : {" 2026-01-01 09:00 ", " 2026-02-01 09:00 ", " 2026-03-01 09:00 "}) {
+        StatisticsHistory::Entry e;
+        e.sessionStarted = QString::fromLatin1(started);
+        e.sessionTerminated = QStringLiteral(" 09:30 ");
+        e.typingDuration = 30;
+        months.prepend(e);
+    }
+    writeFile(history, HistoryFile::toXml(months));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home->path());
+    env.insert("XDG_CONFIG_HOME", config);
+    env.insert("XDG_DATA_HOME", home->filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home->filePath("runtime"));
+    env.insert("KLAVOLO_SOUND_OUTPUT", "none");
+    QDir().mkpath(home->filePath("runtime"));
+    QFile::setPermissions(home->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QDir runtime(home->filePath("runtime"), "*.socket");
+    // Runs the program until its start-up has marked the run, then
+    // `meanwhile`, then SIGTERM; `said` is what it said on standard error.
+    auto run = [&](const std::function<void()> &meanwhile, QString &said) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(KLAVOLO_BINARY, {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList(QDir::System | QDir::Files).isEmpty(), 10000);
+        // (A program that keeps the mark in its settings has it there by now.)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(CrashMark::runningPath(settings)) || readJson(settings).value("ForcedQuit").toBool(),
+                                 10000);
+        meanwhile();
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        said = QString::fromLocal8Bit(program.readAllStandardError());
+    };
+
+    const QString filler = config + "/filler";
+    QString first;
+    run(
+        [&] {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (fill.write(block) == block.size()) {
+            }
+        },
+        first);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(first.contains("Klavolo could not save its settings."), qPrintable(first));
+    QVERIFY2(first.contains("No space left on device"), qPrintable(first));
+    QCOMPARE(readJson(settings).value("TheLevel").toInt(), 7);
+
+    QVERIFY(QFile::remove(filler));
+    QString second;
+    run([] {}, second);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(second.contains("Klavolo could not save its settings when it last quit."), qPrintable(second));
+    // Neither the settings nor the history were set back; this quit saves them.
+    const QJsonObject file = readJson(settings);
+    QCOMPARE(file.value("TheLevel").toInt(), 7);
+    QCOMPARE(file.value("TypingPriority").toInt(), 0);
+    QVERIFY(!QFile::exists(history + ".bak"));
+    StatisticsHistory kept;
+    QFile historyFile(history);
+    QVERIFY(historyFile.open(QIODevice::ReadOnly));
+    QVERIFY(HistoryFile::fromPropertyList(historyFile.readAll(), kept));
+    QCOMPARE(kept.sessionCount(), 3);
+    QVERIFY(!QFile::exists(CrashMark::runningPath(settings)));
+    QVERIFY(!QFile::exists(CrashMark::unsavedPath(settings)));
 }
 
 // The request is marked with the delegate (from outside or not) before the

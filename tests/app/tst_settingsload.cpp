@@ -12,6 +12,7 @@
 #include "widgets/ColorPanel.h"
 #include "widgets/Controls.h"
 #include "widgets/FontPanel.h"
+#include "platform/CrashMark.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 
@@ -300,7 +301,8 @@ void TestSettingsLoad::crashFlagIsWrittenAndSyncedAtOnce()
     Started s;
     s.store({{"TheLevel", 9}});
     s.start();
-    QCOMPARE(s.file().value("ForcedQuit").toBool(), true);   // on disk already
+    QVERIFY(QFile::exists(CrashMark::runningPath(s.settingsFile())));   // on disk already
+    QVERIFY(!s.file().value("ForcedQuit").toBool());   // (the settings are not the mark's place)
     QCOMPARE(s.c->settings().level, 9);
     QVERIFY(!s.c->lifecycle().lastRunWasForcedToQuit());
 }
@@ -477,7 +479,7 @@ void TestSettingsLoad::damagedFileStartsOnFactoryValues()
     s.start();
     QCOMPARE(s.c->settings().level, 4);
     QVERIFY(QFile::exists(s.settingsFile() + ".damaged"));
-    QCOMPARE(s.file().value("ForcedQuit").toBool(), true);
+    QVERIFY(QFile::exists(CrashMark::runningPath(s.settingsFile())));
 }
 
 void TestSettingsLoad::restoreAsksForConfirmation()

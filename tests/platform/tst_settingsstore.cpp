@@ -27,6 +27,11 @@ private slots:
     void aSettingsFileThatIsNoFileIsNeitherWaitedForNorReplaced();
     void aLockOfAnotherUserIsTakenOverOrToldAtOnce_data();
     void aLockOfAnotherUserIsTakenOverOrToldAtOnce();
+    void aDamagedFileThatCannotBeMovedAsideIsLeftAsItIs_data();
+    void aDamagedFileThatCannotBeMovedAsideIsLeftAsItIs();
+    void aFileThatCannotBeReplacedFailsTheSync_data();
+    void aFileThatCannotBeReplacedFailsTheSync();
+    void aCopyOfTheFileIsKeptAsItWas();
 
 private:
     QString path;
@@ -351,6 +356,128 @@ void TestSettingsStore::aLockOfAnotherUserIsTakenOverOrToldAtOnce()
     else
         QVERIFY2(error.contains(lockPath), qPrintable(error));
     running.unlock();
+}
+
+// A damaged file that cannot be moved aside (its ".damaged" name would be too
+// long for the file system; a folder that cannot be written) stays where it
+// is, byte for byte, and the store says so and writes nothing over it.
+void TestSettingsStore::aDamagedFileThatCannotBeMovedAsideIsLeftAsItIs_data()
+{
+    QTest::addColumn<bool>("longName");   // else a folder that cannot be written
+    QTest::newRow("a name with no room for the copy's") << true;
+    QTest::newRow("a folder that cannot be written") << false;
+}
+
+void TestSettingsStore::aDamagedFileThatCannotBeMovedAsideIsLeftAsItIs()
+{
+    QFETCH(bool, longName);
+    if (!longName && ::geteuid() != 0)
+        QSKIP("needs root: the folder is root's, the store runs with an ordinary user's file access");
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString file = longName ? folder + "/" + QString(250, 'k') + ".json" : path;
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray damaged("{\"TheLevel\": 7, \"Scrolling\": tr");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(damaged), damaged.size());
+    }
+    std::unique_ptr<OrdinaryUser> user;
+    if (!longName) {
+        OrdinaryUser::permit(dir->path(), true);
+        OrdinaryUser::permit(folder, false);
+        user = std::make_unique<OrdinaryUser>();
+    }
+    {
+        SettingsStore store(file);
+        store.registerDefaults({{"TheLevel", 4}});
+        QCOMPARE(store.integerForKey("TheLevel"), 4);
+        QVERIFY(store.leftInPlace());
+        QVERIFY2(store.damageReport().contains("could not be moved aside"), qPrintable(store.damageReport()));
+        QVERIFY2(store.damageReport().contains("left as it is"), qPrintable(store.damageReport()));
+        store.setInteger("TheLevel", 9);
+        QVERIFY(!store.sync());
+        QVERIFY2(store.syncError().contains("no setting is saved to it"), qPrintable(store.syncError()));
+    }
+    user.reset();
+    OrdinaryUser::permit(folder, true);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+}
+
+// A sync whose new file cannot take the old one's place (the folder is shared
+// and sticky, the file another user's, though writable by all) fails and says so; also when the file
+// stopped holding JSON during the run (edited meanwhile), which the sync does
+// not read.
+void TestSettingsStore::aFileThatCannotBeReplacedFailsTheSync_data()
+{
+    QTest::addColumn<bool>("turnsInvalid");
+    QTest::newRow("a file that holds JSON") << false;
+    QTest::newRow("a file that turned invalid during the run") << true;
+}
+
+void TestSettingsStore::aFileThatCannotBeReplacedFailsTheSync()
+{
+    QFETCH(bool, turnsInvalid);
+    if (::geteuid() != 0)
+        QSKIP("needs root: the file is root's, the store runs with an ordinary user's file access");
+    const QString folder = QFileInfo(path).absolutePath();
+    {
+        SettingsStore store(path);
+        store.setInteger("TheLevel", 3);
+        QVERIFY(store.sync());
+    }
+    // Everyone may write the file, but only its owner replace it in the folder.
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    OrdinaryUser::permit(dir->path(), true);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);   // like /tmp
+
+    SettingsStore store(path);
+    QCOMPARE(store.integerForKey("TheLevel"), 3);
+    if (turnsInvalid) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"TheLevel\": 3,");
+    }
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray contents = before.readAll();
+    store.setInteger("TheLevel", 12);
+    bool synced = true;
+    {
+        OrdinaryUser user;
+        synced = store.sync();
+    }
+    QVERIFY(!synced);
+    QVERIFY2(store.syncError().contains("not permitted"), qPrintable(store.syncError()));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), contents);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Klavolo.json"});
+}
+
+// The copy that keeps a file as it was (values the load set back) holds its
+// bytes after the file was replaced, and a second copy takes a name of its own.
+void TestSettingsStore::aCopyOfTheFileIsKeptAsItWas()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray edited("{\"TheLevel\": \"seven\"}");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(edited);
+    }
+    SettingsStore store(path);
+    QString why;
+    QCOMPARE(store.keepDamagedCopy(&why), path + ".damaged");
+    store.setInteger("TheLevel", 4);
+    QVERIFY(store.sync());
+    QCOMPARE(store.keepDamagedCopy(&why), path + ".damaged-2");
+    QFile copy(path + ".damaged");
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), edited);
+    QCOMPARE(SettingsStore(path).integerForKey("TheLevel"), 4);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
