@@ -79,8 +79,7 @@ void TestRealXStart::aStartThatCannotGoOnIsToldInAWindow()
     QVERIFY(program.start(environment));
     const QString window = server.waitForWindow(program.pid(), QString(), 20000);
     RealX::keepScreen(server, QStringLiteral("start failure ") + QString::fromUtf8(QTest::currentDataTag()));
-    QVERIFY2(!window.isEmpty(), qPrintable(QStringLiteral("no window; ") + (program.running() ? "running" : "ended")
-                                           + "; standard error: " + program.standardError()));
+    QVERIFY2(!window.isEmpty(), "no window");
     QCOMPARE(server.windowTitle(window), QStringLiteral("Klavolo"));
     // The window is drawn: its text is on the screen.
     const QRect frame = server.geometry(window);
