@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/Interface.h"
 #include "app/Application.h"
+#include "app/startup/StartFailure.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupTrace.h"
@@ -36,23 +37,27 @@ int run(int argc, char **argv)
     // A second start hands its files to the running program and ends; while
     // the running one is quitting, it waits for it to be gone and comes up.
     SingleInstance instance;
-    switch (instance.start(fileArguments(argc, argv))) {
+    const SingleInstance::Start start = instance.start(fileArguments(argc, argv));
+    switch (start) {
     case SingleInstance::Start::Primary:
         break;
     case SingleInstance::Start::HandedOver:
         return 0;
     case SingleInstance::Start::NoAnswer:
-        std::fprintf(stderr, "klavolo: another Klavolo is running but does not answer.\n");
-        return 1;
     case SingleInstance::Start::NoLock:
-        // No private folder for it, or a lock of another user's in the way.
-        std::fprintf(stderr, "klavolo: the lock that keeps Klavolo to one per user cannot be taken: %s\n",
-                     qPrintable(instance.problem()));
+    case SingleInstance::Start::Foreign: {
+        // Said on standard error, and in a window where one is seen: a start
+        // from the desktop's menu has no terminal.
+        const StartFailure::Told told = StartFailure::told(start, instance);
+        std::fprintf(stderr, "klavolo: %s\n", told.line.constData());
+        std::fflush(stderr);
+        if (!StartFailure::displayNamed())
+            return 1;
+        Application app(argc, argv);
+        if (StartFailure::platformShowsWindows())
+            StartFailure::show(told.alert);
         return 1;
-    case SingleInstance::Start::Foreign:
-        std::fprintf(stderr, "klavolo: %s belongs to another user; nothing was handed to it.\n",
-                     qPrintable(instance.socketPath()));
-        return 1;
+    }
     }
 
     StartupTrace::mark("main");

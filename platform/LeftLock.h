@@ -13,8 +13,10 @@ namespace LeftLock {
 // through QLockFile's own check (its program has ended, or it is empty and
 // nobody holds it); a lock of another user's, or anything else at that name,
 // by removing it when no running program holds it and the folder lets the
-// user remove it.  Returns an empty text when no lock is in the way (any
-// more), else a sentence naming the lock's path and why it stays.
+// user remove it.  The file is removed while this holds its lock, so that a
+// program taking the lock at the same moment never loses it.  Returns an
+// empty text when no lock is in the way (any more), else a sentence naming
+// the lock's path and why it stays.
 QString takeOver(const QString &path);
 
 }

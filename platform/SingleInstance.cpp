@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -17,8 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -139,6 +141,20 @@ int writeAll(int fd, const QByteArray &bytes, const QElapsedTimer &clock, qint64
     return 1;
 }
 
+// What a lock says to a reader: this process, its program and its host, one
+// a line, as Qt's lock files say it (an earlier Klavolo reads them so).
+QByteArray lockContents()
+{
+    char program[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    const QByteArray name = length > 0 ? QByteArray(program, qsizetype(length)) : QByteArray("klavolo");
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return QByteArray::number(qint64(::getpid())) + '\n' + name.mid(name.lastIndexOf('/') + 1) + '\n' + host + '\n';
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 const char magic[] = "klavolo-handover-1";
 const char confirmation[] = "klavolo-handover-taken";
 // Connections from later starts that may wait to be taken.
@@ -183,7 +199,19 @@ SingleInstance::SingleInstance(const QString &k, QObject *parent) : QObject(pare
         folder_ = own;
 }
 
-SingleInstance::~SingleInstance() { closeListener(); }
+SingleInstance::~SingleInstance()
+{
+    closeListener();
+    if (lock < 0)
+        return;
+    // The file goes while this still holds it: a start that opened it a
+    // moment ago finds, once it has it locked, that it is no longer the lock.
+    const QByteArray name = QFile::encodeName(lockPath());
+    struct stat held {}, named {};
+    if (::fstat(lock, &held) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(held, named))
+        ::unlink(name.constData());
+    ::close(lock);
+}
 
 QString SingleInstance::defaultKey()
 {
@@ -194,39 +222,73 @@ QString SingleInstance::defaultKey()
 
 QString SingleInstance::socketPath() const { return folder_ + QLatin1Char('/') + key + QStringLiteral(".socket"); }
 
+QString SingleInstance::lockPath() const { return folder_ + QLatin1Char('/') + key + QStringLiteral(".lock"); }
+
 bool SingleInstance::acquire()
 {
     if (folder_.isEmpty())
         return false;
-    const QString path = folder_ + QLatin1Char('/') + key + QStringLiteral(".lock");
-    lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);   // a lock whose process is gone is stale at once
-    if (lock->tryLock(0))
+    if (lock >= 0)
         return true;
-    if (lock->error() != QLockFile::LockFailedError) {
-        problem_ = QStringLiteral("%1 cannot be made").arg(lock->fileName());
-        lock.reset();
-        return false;
-    }
-    // Qt takes over the lock of an ended program only when it can open it for
-    // writing: a lock that another user left here (a killed `sudo -E klavolo`)
-    // is taken over by removing it, when nobody holds it.  A lock that is no
-    // lock of the user's and cannot be taken over is told at once, with its
-    // path: no start waits for it.
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())) {
+    const QString path = lockPath();
+    const QByteArray name = QFile::encodeName(path);
+    // A lock that goes or is replaced while this start looks at it is looked
+    // at again; a few rounds settle it.
+    for (int round = 0; round < 10; ++round) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        const int openError = errno;
+        struct stat opened {};
+        if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(fd);
+                if (error == EWOULDBLOCK)
+                    return false;   // a running program holds it
+                if (error == EINTR)
+                    continue;
+                problem_ = QStringLiteral("%1 cannot be locked: %2").arg(path, errorText(error));
+                return false;
+            }
+            // Locked: it is the lock as long as it still has its name (the
+            // program that held it removes it before it lets go).
+            struct stat named {};
+            if (::lstat(name.constData(), &named) == 0 && sameFile(named, opened)) {
+                // What it says is for readers only: the lock is the flock, so
+                // a lock that cannot be written (a full disk) holds all the same.
+                const QByteArray contents = lockContents();
+                const bool said = ::ftruncate(fd, 0) == 0
+                    && ::pwrite(fd, contents.constData(), size_t(contents.size()), 0) == contents.size();
+                Q_UNUSED(said);
+                lock = fd;
+                return true;
+            }
+            ::close(fd);
+            continue;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        struct stat there {};
+        if (fd < 0 && ::lstat(name.constData(), &there) != 0) {
+            problem_ = QStringLiteral("%1 cannot be made: %2").arg(path, errorText(openError));
+            return false;
+        }
+        // Something that is no lock of the user's lies at its name: a lock
+        // that another user left here (a killed `sudo -E klavolo`), a link, a
+        // pipe.  It is removed when nobody holds it; else it is told at once,
+        // with its path: no start waits for it.
         const QString inTheWay = LeftLock::takeOver(path);
-        if (inTheWay.isEmpty() && lock->tryLock(0))
-            return true;
-        problem_ = inTheWay.isEmpty() ? QStringLiteral("%1 cannot be taken over").arg(path) : inTheWay;
+        if (!inTheWay.isEmpty()) {
+            problem_ = inTheWay;
+            return false;
+        }
     }
-    lock.reset();
+    problem_ = QStringLiteral("%1 cannot be taken over").arg(path);
     return false;
 }
 
 bool SingleInstance::listen()
 {
-    if (!lock || listener >= 0)
+    if (lock < 0 || listener >= 0)
         return false;
     const QByteArray path = QFile::encodeName(socketPath());
     sockaddr_un address;

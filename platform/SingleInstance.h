@@ -14,15 +14,21 @@
 // user could lay a lock or a socket in the way.  Both ends of a hand-over
 // check that the other one runs as the same user.
 //
+// The lock is a file that the primary instance holds an flock on for as long
+// as it runs: whether a program runs is told by the lock itself, never by the
+// process number written in it (numbers are used again).  A lock that nobody
+// holds (left by a killed program, empty when the kill came before it was
+// written) is simply taken: its file is locked where it lies.  The primary
+// removes the file while it still holds it, so that no later start can lock
+// a file that is on its way out.
+//
 // The socket is a plain Unix stream socket, open to its user only (made
 // under a temporary name, closed to others, then moved into place), served
 // from the run loop: the start needs no network library.
 
 #include <QObject>
 #include <QStringList>
-#include <memory>
 
-class QLockFile;
 class QSocketNotifier;
 
 class SingleInstance : public QObject {
@@ -41,7 +47,8 @@ public:
     QString problem() const { return problem_; }
 
     // Tries to become the primary instance (needs no application object).
-    // False: another instance runs.
+    // False: another instance runs (it holds the lock), or problem() says why
+    // there is no lock.
     bool acquire();
     // As the primary instance: starts listening for hand-overs (needs the
     // application object).
@@ -73,6 +80,7 @@ public:
     Start start(const QStringList &files, int waitMs = 10000, int quitWaitMs = 120000);
 
     QString socketPath() const;
+    QString lockPath() const;
 
 signals:
     // The primary instance received a hand-over: files to open, or none to
@@ -94,7 +102,7 @@ private:
     QString key;
     QString folder_;
     QString problem_;
-    std::unique_ptr<QLockFile> lock;
+    int lock = -1;   // the lock file, locked while this is the primary instance
     int listener = -1;   // the listening socket
     QSocketNotifier *listening = nullptr;
     bool accepting = true;

@@ -10,6 +10,8 @@
 #include <future>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -35,6 +37,10 @@ private slots:
     void aHandOverArrivingInPiecesIsTaken();
     void aLockOfAnotherUserIsTakenOverOrToldAtOnce_data();
     void aLockOfAnotherUserIsTakenOverOrToldAtOnce();
+    void aLockNobodyHoldsIsTakenOverAtOnce_data();
+    void aLockNobodyHoldsIsTakenOverAtOnce();
+    void aLockHeldByARunningProgramIsWaitedFor_data();
+    void aLockHeldByARunningProgramIsWaitedFor();
 };
 
 // A later start, in a thread of its own while the primary instance's run
@@ -194,6 +200,65 @@ QByteArray handOverBytes(const QStringList &files)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << QByteArray("klavolo-handover-1") << files;
     return bytes;
+}
+
+// The real program with folders of its own (a runtime folder among them), and
+// the paths of its lock and its socket.
+struct RealProgramFolders {
+    QTemporaryDir home;
+    QString runtime = home.filePath(QStringLiteral("runtime"));
+    QString lockPath, socketPath;
+    RealProgramFolders()
+    {
+        QDir().mkdir(runtime);
+        ::chmod(QFile::encodeName(runtime).constData(), 0700);
+        Environment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        const SingleInstance paths;
+        lockPath = paths.lockPath();
+        socketPath = paths.socketPath();
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KLAVOLO_SOUND_OUTPUT", "none");
+        return env;
+    }
+};
+
+// Whether a program holds the lock file at `path` (an flock on it).
+bool isHeld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// What a lock says, as QLockFile writes it: a process number, its program, the host.
+QByteArray lockNaming(qint64 pid, const QString &program)
+{
+    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    if (!ended.waitForStarted())
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
 }
 
 bool isPrivateFolderOfTheUser(const QString &path)
@@ -680,6 +745,104 @@ void TestSingleInstance::aLockOfAnotherUserIsTakenOverOrToldAtOnce()
         QCOMPARE(words[1].toInt(), int(SingleInstance::Start::Primary));
     }
     root.unlock();
+}
+
+// A lock of the user's own that no running program holds: an empty one (the
+// program was killed, or the disk was full, as it made it), one naming a
+// process that has ended, one naming a process that runs but does not hold
+// it (process numbers are used again).  The real program takes it over at
+// once and comes up; it used to wait two minutes for an empty one or one
+// naming a running process, then end with "does not answer", and the lock
+// stayed for the next start.
+void TestSingleInstance::aLockNobodyHoldsIsTakenOverAtOnce_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("naming an ended process") << "ended";
+    QTest::newRow("naming a running process that does not hold it") << "running";
+}
+
+void TestSingleInstance::aLockNobodyHoldsIsTakenOverAtOnce()
+{
+    QFETCH(QString, left);
+    RealProgramFolders folders;
+    QFile lock(folders.lockPath);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    if (left == "ended")
+        lock.write(lockNaming(endedProcess(), QStringLiteral("klavolo")));
+    else if (left == "running")
+        lock.write(lockNaming(QCoreApplication::applicationPid(),
+                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    lock.close();
+
+    QProcess program;
+    program.setProcessEnvironment(folders.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folders.socketPath) || program.state() != QProcess::Running, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    // It holds the lock, and a later start hands over to it.
+    QVERIFY(isHeld(folders.lockPath));
+    QProcess second;
+    second.setProcessEnvironment(folders.environment());
+    second.start(KLAVOLO_BINARY, {});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(folders.lockPath));   // gone with it
+}
+
+// A lock that a running program holds is that program's, whatever it says:
+// a start waits for it as for a Klavolo that is quitting, and comes up once
+// it is let go.
+void TestSingleInstance::aLockHeldByARunningProgramIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("says");
+    QTest::newRow("naming the process that holds it") << "holder";
+    QTest::newRow("empty (its program is making it)") << "empty";
+    QTest::newRow("naming an ended process") << "ended";
+}
+
+void TestSingleInstance::aLockHeldByARunningProgramIsWaitedFor()
+{
+    QFETCH(QString, says);
+    RealProgramFolders folders;
+    QFile lock(folders.lockPath);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    if (says == "holder")
+        lock.write(lockNaming(QCoreApplication::applicationPid(),
+                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    else if (says == "ended")
+        lock.write(lockNaming(endedProcess(), QStringLiteral("klavolo")));
+    lock.close();
+    const int holder = ::open(QFile::encodeName(folders.lockPath).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    QProcess program;
+    program.setProcessEnvironment(folders.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(KLAVOLO_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);   // waiting
+    QVERIFY(!QFileInfo::exists(folders.socketPath));
+    QVERIFY(QFileInfo::exists(folders.lockPath));
+
+    // The holder lets go as a quitting Klavolo does: the file goes, then the lock.
+    QVERIFY(QFile::remove(folders.lockPath));
+    ::close(holder);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folders.socketPath) || program.state() != QProcess::Running, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(isHeld(folders.lockPath));
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 int main(int argc, char **argv)
