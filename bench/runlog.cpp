@@ -127,6 +127,19 @@ int main(int argc, char **argv)
                     history.prepend(StatisticsHistory::makeEntry(started, started.addSecs(1800), 25, 6000 + s % 5000,
                                                                  90 + s % 40, 180 + s % 70));
                 }
+                // RUNLOG_UNEVEN=1: arrays of unequal length (a history an
+                // older version or a hand edit left): all but the sessions'
+                // starts hold only the newer half of the sessions.
+                if (qEnvironmentVariableIntValue("RUNLOG_UNEVEN") == 1) {
+                    QVariantMap root;
+                    for (const auto &[key, value] : history.toDictionary()) {
+                        QVariantList items = value.toList();
+                        if (key != QLatin1String("SessionStarted"))
+                            items.resize(items.size() / 2);
+                        root.insert(key, items);
+                    }
+                    StatisticsHistory::fromDictionary(root, history);
+                }
                 stored = HistoryFile::toXml(history);
             }
             const int runs = Workload::smoke() ? 1 : sessions <= 1000 ? 11 : sessions <= 10000 ? 3 : 1;

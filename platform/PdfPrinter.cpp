@@ -257,9 +257,9 @@ namespace {
 
 // A font of the monospace family with a glyph for every printable ASCII
 // character: its glyphs, drawn without shaping at the places the text engine
-// gives them.  Where they all have one advance (`uniform`), a run of any
-// length is placed glyph by glyph; otherwise (a font so small that its
-// advances are rounded apart) only a run of one character.
+// gives them.  Where they all have one advance (`uniform`), a run is placed
+// glyph by glyph whatever its characters; otherwise (a font so small that its
+// advances are rounded apart) only a run of the same characters.
 struct MonospaceFont {
     bool usable = false;
     bool uniform = false;
@@ -434,8 +434,9 @@ private:
 
     // The runs of [start, end), all in a usable monospace font, of printable
     // ASCII and without underline; their structure as a key.  False otherwise.
-    // A run of one character in a font of unequal advances is placed as its
-    // character was: the character is part of the key.
+    // A run in a font of unequal advances is placed as the same characters
+    // were: its characters are part of the key (such as the two blanks around
+    // an empty cell of a table row, which make one run).
     bool monospaceRuns(const StyledText &text, int start, int end, QList<StyledText::Run> &runs,
                        QList<int> &runFonts, QByteArray &key)
     {
@@ -451,12 +452,14 @@ private:
             const int fontIndex = monospace(r->style.font);
             const MonospaceFont &font = fonts_[fontIndex].second;
             const int length = std::min(r->start + r->length, end) - at;
-            if (!font.usable || (!font.uniform && length != 1))
+            if (!font.usable)
                 return false;
             runs.append({at, length, r->style});
             runFonts.append(fontIndex);
-            const int32_t part[3] = {length, fontIndex, font.uniform ? -1 : int32_t(text.text[at].unicode())};
+            const int32_t part[2] = {length, fontIndex};
             key.append(reinterpret_cast<const char *>(part), sizeof part);
+            if (!font.uniform)
+                key.append(reinterpret_cast<const char *>(text.text.constData() + at), qsizetype(length) * 2);
             at += length;
         }
         return at == end && !runs.isEmpty();

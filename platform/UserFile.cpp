@@ -11,8 +11,12 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +62,83 @@ struct Place {
     QByteArray shown;   // the folder as walked, for messages
 };
 
+// The group and user databases as the C library reads them (files, LDAP, ...).
+std::optional<GroupMembers> systemGroup(gid_t gid)
+{
+    // The user database is walked with one position for the whole process.
+    static std::mutex walking;
+    const std::lock_guard lock(walking);
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group *found = nullptr;
+    int failed;
+    while ((failed = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (failed != 0 || !found)
+        return std::nullopt;
+    GroupMembers members;
+    for (char **name = found->gr_mem; name && *name; ++name)
+        members.listed.append(QByteArray(*name));
+    ::setpwent();
+    struct passwd user {};
+    struct passwd *next = nullptr;
+    for (;;) {
+        failed = ::getpwent_r(&user, buffer.data(), buffer.size(), &next);
+        if (failed == ERANGE) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (failed != 0 || !next)
+            break;
+        if (next->pw_gid == gid)
+            members.primaryOf.append(next->pw_uid);
+    }
+    ::endpwent();
+    // A walk that broke off (ENOENT is its end) may have missed a user.
+    if (failed != 0 && failed != ENOENT)
+        return std::nullopt;
+    return members;
+}
+
+GroupLookup &groupLookup()
+{
+    static GroupLookup lookup = systemGroup;
+    return lookup;
+}
+
+QByteArray userName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    while (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found ? QByteArray(found->pw_name) : QByteArray();
+}
+
+// Whether a folder that its group may write to is the user's alone: its group
+// is the user's own (effective) group and no other user can be in that group:
+// the group database lists no member but the user, and the user database
+// gives it to no other user as primary group.  A group that users share (a
+// common primary group such as "users", or one with members listed) or that
+// the databases do not know makes the folder one that others may write to.
+bool groupIsTheUsersAlone(gid_t gid)
+{
+    if (gid != ::getegid())
+        return false;
+    const std::optional<GroupMembers> members = groupLookup()(gid);
+    if (!members)
+        return false;
+    const uid_t user = ::geteuid();
+    if (!std::all_of(members->primaryOf.begin(), members->primaryOf.end(), [user](uid_t u) { return u == user; }))
+        return false;
+    if (members->listed.isEmpty())
+        return true;
+    const QByteArray name = userName(user);
+    return !name.isEmpty()
+        && std::all_of(members->listed.begin(), members->listed.end(), [&name](const QByteArray &m) { return m == name; });
+}
+
 // Whether a link in place of a folder of the path may be followed: one that
 // the user or the system made, in a folder of the user's or the system's that
 // nobody else may write to, or in a shared (sticky) folder the user's own.
@@ -67,12 +148,13 @@ bool mayFollowOnTheWay(const struct stat &link, const struct stat &folder)
     const uid_t user = ::geteuid();
     const bool linkTrusted = link.st_uid == user || link.st_uid == 0;
     const bool folderTrusted = folder.st_uid == user || folder.st_uid == 0;
-    // (A folder that its group may write to is the user's alone when the group
-    // is the user's own.)
+    if (!linkTrusted || !folderTrusted)
+        return false;
+    if ((folder.st_mode & S_ISVTX) != 0 && link.st_uid == user)
+        return true;   // a shared folder, but the user's own link
     const bool othersWrite = (folder.st_mode & S_IWOTH) != 0
-        || ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid != ::getegid());
-    const bool sharedButTheUsers = (folder.st_mode & S_ISVTX) != 0 && link.st_uid == user;
-    return linkTrusted && folderTrusted && (!othersWrite || sharedButTheUsers);
+        || ((folder.st_mode & S_IWGRP) != 0 && !groupIsTheUsersAlone(folder.st_gid));
+    return !othersWrite;
 }
 
 QString shownName(const QByteArray &folder, const QByteArray &name)
@@ -182,6 +264,8 @@ std::optional<Place> placeOf(const QByteArray &path, QString *error)
 
 }
 
+void setGroupLookup(GroupLookup lookup) { groupLookup() = lookup ? std::move(lookup) : GroupLookup(systemGroup); }
+
 bool writeAll(int fd, const char *data, qsizetype size, QString *error)
 {
     for (qsizetype done = 0; done < size;) {
@@ -217,6 +301,11 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
         return fail(why);
     const int folder = place->folder.fd;
     const QByteArray &name = place->name;
+    // The folder, open for the sync that puts the new name on the disk (the
+    // walk's own descriptor only names it).
+    const Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (synced.fd < 0)
+        return fail(QStringLiteral("\"%1\": %2").arg(QFile::decodeName(place->shown), errorText(errno)));
 
     // A file of the user's that is replaced keeps its permissions (never a
     // set-id or sticky bit); anything else, a new file or another
@@ -261,6 +350,12 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
     // in the meantime, the link is replaced, never the file it names.
     if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
         return failWritten(errno);
+    // Until the folder is on the disk too, a power cut can take the new name
+    // (and with it the file) away again.
+    if (::fsync(synced.fd) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(QStringLiteral("The new file is in place, but its folder \"%1\" could not be saved to the disk "
+                                   "(%2).")
+                        .arg(QFile::decodeName(place->shown), errorText(errno)));
     return true;
 }
 
@@ -286,17 +381,16 @@ bool endsAsTemporaryOf(const QString &name, const QStringList &names, QLatin1Str
 
 }
 
-int removeLeftTemporaries(const QString &folder, const QStringList &names, const QStringList &earlierNames,
-                          qint64 before)
+namespace {
+
+// removeLeftTemporaries() in the folder open as `folder` (for reading).
+int removeLeftIn(int folder, const QStringList &names, const QStringList &earlierNames, qint64 before)
 {
     // Compared as plain text: a regular expression of the names costs more to
     // make than the folder's few names take to compare.
     const QLatin1StringView mark(temporaryMark), earlierMark(".");
 
-    const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.fd < 0)
-        return 0;
-    const int listing = ::dup(opened.fd);
+    const int listing = ::dup(folder);
     DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!entries) {
         if (listing >= 0)
@@ -313,13 +407,32 @@ int removeLeftTemporaries(const QString &folder, const QStringList &names, const
     int removed = 0;
     for (const QByteArray &name : left) {
         struct stat info {};
-        if (::fstatat(opened.fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+        if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
             || info.st_uid != ::geteuid() || info.st_mtime >= before)
             continue;
-        if (::unlinkat(opened.fd, name.constData(), 0) == 0)
+        if (::unlinkat(folder, name.constData(), 0) == 0)
             ++removed;
     }
     return removed;
+}
+
+}
+
+int removeLeftTemporaries(const QString &folder, const QStringList &names, const QStringList &earlierNames,
+                          qint64 before)
+{
+    const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened.fd < 0 ? 0 : removeLeftIn(opened.fd, names, earlierNames, before);
+}
+
+int removeLeftTemporariesOf(const QString &path, qint64 before)
+{
+    QString unused;
+    const std::optional<Place> place = placeOf(QFile::encodeName(path), &unused);
+    if (!place)
+        return 0;
+    const Descriptor opened(::openat(place->folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return opened.fd < 0 ? 0 : removeLeftIn(opened.fd, {QFile::decodeName(place->name)}, {}, before);
 }
 
 }

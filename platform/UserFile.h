@@ -9,12 +9,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 namespace UserFile {
 
 // Writes `data` to `path` through a temporary file beside it that replaces the
-// old file only when the write, the flush and the sync all succeeded.  On
-// failure returns false and, when `error` is given, a sentence naming the reason.
+// old file only when the write, the flush and the sync all succeeded; the
+// folder is synced after the rename, so that the new name is on the disk too.
+// On failure returns false and, when `error` is given, a sentence naming the
+// reason.
 //
 // The path is walked folder by folder without following links on the way, so
 // that the file lands where the checks below saw it:
@@ -24,7 +28,10 @@ namespace UserFile {
 // - a link in place of a folder of the path is followed only when the user or
 //   the system (root) made it in a folder of the user's or the system's that
 //   nobody else may write to (in a shared folder such as /tmp: only the user's
-//   own link); any other is refused, whatever it leads to.
+//   own link); any other is refused, whatever it leads to.  A folder that its
+//   group may write to counts as one that nobody else may write to only when
+//   that group is the user's own and no other user can be in it (see
+//   GroupMembers); a group that users share (say "users") makes it shared.
 //
 // The file written is the user's, with the permissions of the file it replaces
 // when that was the user's (never a set-id or sticky bit), else
@@ -54,5 +61,24 @@ bool writeAll(int fd, const char *data, qsizetype size, QString *error = nullptr
 // (up to six digits and lower-case letters).  Returns how many it removed.
 int removeLeftTemporaries(const QString &folder, const QStringList &names, const QStringList &earlierNames,
                           qint64 before);
+
+// Removes what writes of the file at `path` left behind, as above: in the
+// folder where write() would put it (the path walked the same way, so that a
+// link it would not follow leads nowhere here either), the temporaries of
+// that file's own name, and nothing else.  Returns how many it removed.
+int removeLeftTemporariesOf(const QString &path, qint64 before);
+
+// Who can be in a group, as the system's databases say: the names its group
+// entry lists as members, and the users whose primary group it is.
+struct GroupMembers {
+    QList<QByteArray> listed;
+    QList<uid_t> primaryOf;
+};
+// Looks up group `gid`; nothing when the group is not known.
+using GroupLookup = std::function<std::optional<GroupMembers>(gid_t gid)>;
+// The lookup that write() asks about a folder that its group may write to:
+// the system's group and user databases, or `lookup` in their place (tests);
+// an empty function puts the system's back.
+void setGroupLookup(GroupLookup lookup);
 
 }

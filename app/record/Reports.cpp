@@ -2,6 +2,7 @@
 
 #include "app/record/SessionRecord.h"
 #include "keyboard/LayoutMap.h"
+#include "settings/Settings.h"
 
 #include "app/FileNotices.h"
 #include "exercises/TextImport.h"
@@ -64,6 +65,10 @@ void SessionRecord::removeLeftTemporaries()
                            TextImport::lastImportName};
     // Only what has lain there since before this start: a write going on now
     // (a program on the same support folder) keeps its file.
-    UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway,
-                                    QDateTime::currentSecsSinceEpoch());
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway, started);
+    // A quit killed while it wrote the run log left its temporary beside it
+    // (on the desktop, say): only that, of the run log's own name, goes.
+    if (!settings_.runLogName.isEmpty())
+        UserFile::removeLeftTemporariesOf(settings_.runLogName, started);
 }

@@ -112,8 +112,8 @@ public:
     // session joins the history, and the history file is written, before any
     // page but the keyboards' is printed.
     void runLogSteps(bool withHistoryUpdate);
-    // The support folder's leftovers of a quit that was killed: the
-    // temporary files of its writes.
+    // The leftovers of a quit that was killed: the temporary files of its
+    // writes in the support folder, and the run log's beside the run log.
     void removeLeftTemporaries();
     int closeSession();                        // the session log's last blocks; the session average speed
     void updateHistory(int sessionAverageSpeed);  // takeHistory() and the history file saved

@@ -13,7 +13,9 @@
 #include "text/Rtf.h"
 
 #include <QDateTime>
+#include <fcntl.h>
 #include <future>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,9 +56,12 @@ private slots:
     void noLinkOfAnotherUserIsWrittenThrough();
     void noLinkLaidInPlaceOfAFolderIsWrittenThrough_data();
     void noLinkLaidInPlaceOfAFolderIsWrittenThrough();
+    void aFolderOfASharedGroupCountsAsShared_data();
+    void aFolderOfASharedGroupCountsAsShared();
     void aWrittenFileTakesTheUsersOwnMode_data();
     void aWrittenFileTakesTheUsersOwnMode();
     void onlyTheProgramsOwnLeftTemporariesAreRemoved();
+    void onlyTheRunLogsOwnLeftTemporaryIsRemovedBesideIt();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -241,6 +246,81 @@ void TestOutsideFiles::noLinkLaidInPlaceOfAFolderIsWrittenThrough()
     QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), QStringList{"precious.pdf"});
 }
 
+// A folder that its group may write to (not sticky, closed to others) holds
+// the user's own link `sub` in place of a folder of the path.  The link is
+// followed only when nobody but the user can be in the folder's group, as the
+// group and user databases (here: what the test makes them say) tell.
+void TestOutsideFiles::aFolderOfASharedGroupCountsAsShared_data()
+{
+    QTest::addColumn<QByteArrayList>("listed");   // "user": the user's own name
+    QTest::addColumn<QList<int>>("primaryOf");    // -1: the user's own id
+    QTest::addColumn<bool>("known");              // the databases know the group
+    QTest::addColumn<bool>("usersGroup");         // the folder's group is the user's own
+    QTest::addColumn<bool>("followed");
+
+    const uid_t other = OtherUser::id();
+    QTest::newRow("the user's own group, nobody else's") << QByteArrayList{} << QList<int>{-1} << true << true << true;
+    QTest::newRow("the user's own group, the user listed in it")
+        << QByteArrayList{"user"} << QList<int>{-1} << true << true << true;
+    QTest::newRow("a primary group shared with another user")
+        << QByteArrayList{} << QList<int>{-1, int(other)} << true << true << false;
+    QTest::newRow("the user's primary group, another user listed in it")
+        << QByteArrayList{"user", "someone-else"} << QList<int>{-1} << true << true << false;
+    QTest::newRow("a group the databases do not know") << QByteArrayList{} << QList<int>{} << false << true << false;
+    QTest::newRow("a group that is not the user's") << QByteArrayList{} << QList<int>{} << true << false << false;
+}
+
+void TestOutsideFiles::aFolderOfASharedGroupCountsAsShared()
+{
+    QFETCH(QByteArrayList, listed);
+    QFETCH(QList<int>, primaryOf);
+    QFETCH(bool, known);
+    QFETCH(bool, usersGroup);
+    QFETCH(bool, followed);
+    if (!usersGroup && !OtherUser::available())
+        QSKIP("only root can give a folder to another group");
+
+    const uid_t user = ::geteuid();
+    const passwd *entry = ::getpwuid(user);
+    QVERIFY(entry);
+    const QByteArray userName(entry->pw_name);
+    UserFile::GroupMembers members;
+    for (const QByteArray &name : listed)
+        members.listed << (name == "user" ? userName : name);
+    for (const int id : primaryOf)
+        members.primaryOf << (id < 0 ? user : uid_t(id));
+    QList<gid_t> asked;
+    UserFile::setGroupLookup([&](gid_t gid) -> std::optional<UserFile::GroupMembers> {
+        asked << gid;
+        return known ? std::optional(members) : std::nullopt;
+    });
+    const auto restore = qScopeGuard([] { UserFile::setGroupLookup({}); });
+
+    const QString mine = dir->filePath("mine");
+    QVERIFY(QDir().mkdir(mine));
+    const QString victim = mine + "/precious.pdf";
+    QVERIFY(writeFile(victim, "the user's own file"));
+    const QString folder = dir->filePath("group");
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0770), 0);
+    if (!usersGroup)
+        QCOMPARE(::lchown(QFile::encodeName(folder).constData(), uid_t(-1), OtherUser::id()), 0);
+    else
+        QCOMPARE(::lchown(QFile::encodeName(folder).constData(), uid_t(-1), ::getegid()), 0);
+    QVERIFY(makeLink(mine, folder + "/sub"));
+
+    QString error;
+    const bool written = UserFile::write(folder + "/sub/precious.pdf", "%PDF the run log", &error);
+
+    QCOMPARE(written, followed);
+    QCOMPARE(readFile(victim), followed ? QByteArray("%PDF the run log") : QByteArray("the user's own file"));
+    if (!followed)
+        QVERIFY2(error.contains(folder + "/sub") && error.contains("Klavolo does not write through it"),
+                 qPrintable(error));
+    if (usersGroup)
+        QCOMPARE(asked, QList<gid_t>{::getegid()});
+}
+
 // The file written is the user's, with the read and write permissions of a
 // file of the user's that it replaces (never a set-id bit), else with the
 // usual ones: everyone's reading and writing less the umask.
@@ -331,6 +411,62 @@ void TestOutsideFiles::onlyTheProgramsOwnLeftTemporariesAreRemoved()
     left.sort();
     kept.sort();
     QCOMPARE(left, kept);
+}
+
+// A quit killed while it wrote the run log left the run log's temporary
+// beside it, on the desktop.  The next start removes that one: of the run
+// log's own name and the writer's pattern, the user's own, a regular file
+// (not a link, not what a link names), older than the start.  Nothing else of
+// the folder goes: not another user's, not one written now, not a name like it.
+void TestOutsideFiles::onlyTheRunLogsOwnLeftTemporaryIsRemovedBesideIt()
+{
+    const QString desktop = dir->filePath("Desktop");
+    QVERIFY(QDir().mkdir(desktop));
+    const QString runLog = desktop + "/Klavolo Run Log.pdf";
+    const QString elsewhere = dir->filePath("kept.pdf");
+    QVERIFY(writeFile(elsewhere, "a file of the user's"));
+
+    const QStringList removed{"Klavolo Run Log.pdf.klavolo-x3f9q", "Klavolo Run Log.pdf.klavolo-1"};
+    QStringList kept{"Klavolo Run Log.pdf", "Klavolo Run Log.pdf.bak", "Klavolo Run Log.pdf.x3f9q",
+                     "Klavolo Run Log.pdf.klavolo-", "Klavolo Run Log.pdf.klavolo-UPPER",
+                     "Klavolo Run Log.pdf.klavolo-abcdefg", "Klavolo Run Log.pdf.klavolo-ab.c",
+                     "Klavolo Run Log.pdf.klavolo-a b", "Klavolo Run Log.pdfx.klavolo-ab",
+                     "My Klavolo Run Log.pdf.klavolo-ab", "Klavolo Run Log.klavolo-ab", "statAccu.klavolo-k3",
+                     "report 1.klavolo-2x7q", "notes.txt"};
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+    auto makeOld = [&](const QString &name) {
+        const timespec times[2] = {{earlier.toSecsSinceEpoch(), 0}, {earlier.toSecsSinceEpoch(), 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(QDir(desktop).filePath(name)).constData(), times,
+                           AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    for (const QString &name : removed + kept) {
+        QVERIFY(writeFile(QDir(desktop).filePath(name), "%PDF half written"));
+        QVERIFY(makeOld(name));
+    }
+    // A run log being written this very moment (another Klavolo of the user's).
+    QVERIFY(writeFile(QDir(desktop).filePath("Klavolo Run Log.pdf.klavolo-now"), "%PDF being written"));
+    kept << "Klavolo Run Log.pdf.klavolo-now";
+    // A link of that name, and a folder.
+    QVERIFY(makeLink(elsewhere, QDir(desktop).filePath("Klavolo Run Log.pdf.klavolo-ln")));
+    QVERIFY(makeOld("Klavolo Run Log.pdf.klavolo-ln"));
+    kept << "Klavolo Run Log.pdf.klavolo-ln";
+    QVERIFY(QDir().mkdir(QDir(desktop).filePath("Klavolo Run Log.pdf.klavolo-dir")));
+    QVERIFY(makeOld("Klavolo Run Log.pdf.klavolo-dir"));
+    kept << "Klavolo Run Log.pdf.klavolo-dir";
+    if (OtherUser::available()) {
+        QVERIFY(writeFile(QDir(desktop).filePath("Klavolo Run Log.pdf.klavolo-other"), "another user's"));
+        QVERIFY(OtherUser::own(QDir(desktop).filePath("Klavolo Run Log.pdf.klavolo-other")));
+        QVERIFY(makeOld("Klavolo Run Log.pdf.klavolo-other"));
+        kept << "Klavolo Run Log.pdf.klavolo-other";
+    }
+
+    QCOMPARE(UserFile::removeLeftTemporariesOf(runLog, QDateTime::currentSecsSinceEpoch()), int(removed.size()));
+
+    QStringList left = QDir(desktop).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.sort();
+    kept.sort();
+    QCOMPARE(left, kept);
+    QCOMPARE(readFile(elsewhere), QByteArray("a file of the user's"));
 }
 
 QTEST_MAIN(TestOutsideFiles)

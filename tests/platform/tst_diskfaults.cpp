@@ -1,5 +1,6 @@
 // Writes of the user's data on a disk that fills up and in a folder that
-// cannot be written: they fail, say why, and leave the old file whole.
+// cannot be written: they fail, say why, and leave the old file whole.  A
+// write that succeeds has put the file and its name on the disk.
 
 #include <QtTest>
 
@@ -144,6 +145,29 @@ private slots:
         QVERIFY(reopened.boolForKey("ForcedQuit"));
         QCOMPARE(reopened.stringForKey("MemoRTF").size(), size);
         QCOMPARE(reopened.integerForKey("TheLevel"), 12);
+    }
+
+    // A write is done once a power cut can no longer take it back: the file's
+    // bytes are synced, and after the rename its folder, which holds the name.
+    void aWrittenFileAndItsNameAreOnTheDisk()
+    {
+        const QString folder = QFileInfo(dir->path()).canonicalFilePath();
+        const QString path = folder + "/statAccu";
+        writeFile(path, "months of typing");
+        QString error;
+        QList<Syncs::Sync> synced;
+        {
+            Syncs syncs;
+            QVERIFY2(UserFile::write(path, "months and a day of typing", &error), qPrintable(error));
+            synced = syncs.synced();
+        }
+        QCOMPARE(synced.size(), 2);
+        // The new bytes, under the temporary name.
+        QVERIFY2(synced[0].path.startsWith(path + ".klavolo-"), qPrintable(synced[0].path));
+        // Then the folder, once it holds the file under its own name alone.
+        QCOMPARE(synced[1].path, folder);
+        QCOMPARE(synced[1].held, QStringList{"statAccu"});
+        QCOMPARE(readFile(path), QByteArray("months and a day of typing"));
     }
 
 private:

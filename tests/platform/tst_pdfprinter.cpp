@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "platform/PdfPrinter.h"
+#include "statistics/RetrospectiveTable.h"
+#include "statistics/StatisticsHistory.h"
 #include "text/Values.h"
 #include "tests/support/PdfTools.h"
 
@@ -146,6 +148,8 @@ private slots:
     void failedPrintLeavesNoFile_data();
     void failedPrintLeavesNoFile();
     void printReplacesAnEarlierFile();
+    void tableRowsOfAnUnevenHistoryAreDrawnTogether_data();
+    void tableRowsOfAnUnevenHistoryAreDrawnTogether();
 };
 
 void TestPdfPrinter::pageSetupFollowsTheLocale_data()
@@ -486,6 +490,100 @@ void TestPdfPrinter::printReplacesAnEarlierFile()
     QVERIFY(result.printed);
     QCOMPARE(PdfTools::pageCount(path), 1);
     QCOMPARE(PdfTools::text(path).trimmed(), QStringLiteral("this quit"));
+}
+
+namespace {
+
+// A history of `sessions` sessions whose arrays other than the sessions'
+// starts hold only the first `others` of them (as a hand edit or an older
+// version can leave it).
+StatisticsHistory unevenHistory(int sessions, int others)
+{
+    QVariantMap root;
+    for (const QString &key : StatisticsHistory::keys()) {
+        QVariantList items;
+        const bool starts = key == QLatin1String("SessionStarted");
+        for (int n = 0; n < (starts ? sessions : others); ++n) {
+            if (starts)
+                items << QStringLiteral(" 2024-03-%1 09:05 ").arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+            else if (key == QLatin1String("SessionTerminated"))
+                items << QStringLiteral(" 09:45 ");
+            else
+                items << QVariant::fromValue(qint64(key == QLatin1String("TypingDuration") ? 40
+                                                    : key == QLatin1String("WronglyTyped")  ? 12
+                                                                                            : 6000 + n));
+        }
+        root.insert(key, items);
+    }
+    StatisticsHistory history;
+    StatisticsHistory::fromDictionary(root, history);
+    return history;
+}
+
+// The text objects (BT ... ET) of every page of the PDF at `path`, from its
+// content streams as qpdf writes them uncompressed.
+int textObjects(const QString &path)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), path, plain});
+    if (!qpdf.waitForFinished(60000) || qpdf.exitCode() != 0)
+        return -1;
+    QFile file(plain);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        count += line.trimmed() == "BT";
+    return count;
+}
+
+}
+
+// The table's rows are drawn as the first row of their shape was laid out,
+// the glyphs of a page together: a page takes a few text objects, not some
+// for every row.  So also the rows of a history whose arrays differ in length
+// (a row without its quit time has an empty cell, its two blanks then one run).
+void TestPdfPrinter::tableRowsOfAnUnevenHistoryAreDrawnTogether_data()
+{
+    QTest::addColumn<int>("others");   // of 300 sessions, those with all their values
+    QTest::newRow("every session whole") << 300;
+    QTest::newRow("half the sessions with their start only") << 150;
+    QTest::newRow("the sessions' starts only") << 0;
+}
+
+void TestPdfPrinter::tableRowsOfAnUnevenHistoryAreDrawnTogether()
+{
+    QFETCH(int, others);
+    const StatisticsHistory history = unevenHistory(300, others);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report 2"));
+    const PdfPrinter::Result result = PdfPrinter::printPieces(RetrospectiveTable::pieces(history), path);
+    QVERIFY2(result.printed, qPrintable(result.error));
+
+    const int pages = PdfTools::pageCount(path);
+    QVERIFY(pages >= 6);
+    const int objects = textObjects(path);
+    QVERIFY(objects > 0);
+    // A few for each page (a font and colour each, and the first row of each
+    // shape): fewer than the rows.
+    QVERIFY2(objects < 300, qPrintable(QStringLiteral("%1 text objects on %2 pages").arg(objects).arg(pages)));
+
+    // And every row reads as printed: its number and start, and its quit
+    // time and values where it has them.
+    QStringList rows;
+    for (const QString &line : PdfTools::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
+                                                                            QStringLiteral("-")}).split(u'\n'))
+        if (line.contains(QLatin1String(" 2024-03-")))
+            rows << line.simplified();
+    QCOMPARE(rows.size(), 300);
+    for (int n = 1; n <= 300; ++n) {
+        const QString row = rows[n - 1];
+        const QString start = QStringLiteral("%1 2024-03-%2 09:05 ").arg(n).arg(1 + (n - 1) % 28, 2, 10, QLatin1Char('0'));
+        QVERIFY2(row.startsWith(start), qPrintable(row));
+        QVERIFY2(row.mid(start.size()).startsWith(QLatin1String("09:45 40 ")) == (n <= others), qPrintable(row));
+    }
 }
 
 QTEST_MAIN(TestPdfPrinter)

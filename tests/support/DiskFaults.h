@@ -9,18 +9,24 @@
 //   in one source file of a test only);
 // - OrdinaryUser: while it lives, this thread's file accesses are checked as
 //   an ordinary user's (for root: the file-system user id of "nobody"), so
-//   that a folder without write permission refuses writes.
+//   that a folder without write permission refuses writes;
+// - Syncs: while it lives, what is synced to the disk (fsync) is noted, with
+//   what a synced folder held at that moment: what a power cut would keep.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <sys/fsuid.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -110,3 +116,64 @@ struct OrdinaryUser {
         QFile::setPermissions(path, writable ? read | write : read);
     }
 };
+
+struct Syncs {
+    struct Sync {
+        QString path;         // of the file or folder synced
+        QStringList held;     // a folder's names then (none for a file)
+    };
+    Syncs()
+    {
+        const std::lock_guard lock(mutex());
+        log().clear();
+        active() = true;
+    }
+    ~Syncs() { active() = false; }
+    Syncs(const Syncs &) = delete;
+    Syncs &operator=(const Syncs &) = delete;
+
+    // What was synced, in its order.
+    QList<Sync> synced() const
+    {
+        const std::lock_guard lock(mutex());
+        return log();
+    }
+
+    static std::atomic<bool> &active()
+    {
+        static std::atomic<bool> a{false};
+        return a;
+    }
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QList<Sync> &log()
+    {
+        static QList<Sync> l;
+        return l;
+    }
+    static void note(int fd)
+    {
+        if (!active())
+            return;
+        char link[64];
+        char target[PATH_MAX];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n <= 0)
+            return;
+        Sync sync{QFile::decodeName(QByteArray(target, n)), {}};
+        if (QFileInfo(sync.path).isDir())
+            sync.held = QDir(sync.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const std::lock_guard lock(mutex());
+        log().append(sync);
+    }
+};
+
+extern "C" int fsync(int fd)
+{
+    Syncs::note(fd);
+    return int(::syscall(SYS_fsync, fd));
+}
