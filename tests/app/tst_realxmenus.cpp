@@ -17,6 +17,10 @@ private slots:
 private:
     // Starts the program on its first line, with its main window active.
     bool startTyping(RealX::Program &program, QString &window);
+    // Whether a menu of the program is open: it shows a window besides the main window.
+    bool menuOpen(const RealX::Program &program) const;
+    // Clicks on a menu title until its menu is open.
+    bool openMenu(const RealX::Program &program, const QString &window, const QPoint &title);
 
     RealX::Server server;
 };
@@ -73,8 +77,34 @@ bool TestRealXMenus::startTyping(RealX::Program &program, QString &window)
     program.storeSettings(typingSettings());
     if (!program.start())
         return false;
-    window = program.waitForMainWindow();
-    return !window.isEmpty() && server.activate(window) && program.waitForTypingLine(window);
+    // A slow start (a sanitized build on a busy machine) is waited for.
+    window = program.waitForMainWindow(60000);
+    if (window.isEmpty()) {
+        qWarning("no main window");
+        return false;
+    }
+    if (!RealX::waitUntil([&] { return server.activate(window); }, 30000)) {
+        qWarning("the main window does not become active");
+        return false;
+    }
+    if (!RealX::waitUntil([&] { return program.waitForTypingLine(window); }, 60000)) {
+        qWarning("no typing line");
+        return false;
+    }
+    return true;
+}
+
+bool TestRealXMenus::menuOpen(const RealX::Program &program) const
+{
+    return server.windows(program.pid()).size() > 1;
+}
+
+bool TestRealXMenus::openMenu(const RealX::Program &program, const QString &window, const QPoint &title)
+{
+    return RealX::waitUntil([&] {
+        server.click(window, title);
+        return RealX::waitUntil([&] { return menuOpen(program); }, 2000);
+    }, 20000);
 }
 
 void TestRealXMenus::typingAfterAMenuClosedWithEscape_data()
@@ -104,8 +134,9 @@ void TestRealXMenus::typingAfterAMenuClosedWithEscape()
     QString window;
     QVERIFY2(startTyping(program, window), qPrintable(program.standardError()));
 
-    QVERIFY(server.click(window, title));
+    QVERIFY(openMenu(program, window, title));
     QVERIFY(server.typeKeys(inTheMenu + QStringList{QStringLiteral("Escape")}));
+    QVERIFY(RealX::waitUntil([&] { return !menuOpen(program); }, 5000));
     // "a a a …" with a Space at its end: 16 rounds reach the end of a line
     // of 9 to 16 letters, and leave the next one unfinished.
     QStringList keys;
@@ -135,13 +166,15 @@ void TestRealXMenus::menuNavigationAfterEscape()
     QString window;
     QVERIFY2(startTyping(program, window), qPrintable(program.standardError()));
 
-    QVERIFY(server.click(window, typingMenuTitle));
+    QVERIFY(openMenu(program, window, typingMenuTitle));
     QVERIFY(server.typeKeys({QStringLiteral("Escape"), QStringLiteral("ctrl+3"), QStringLiteral("Left"),
-                             QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Down")}));
+                             QStringLiteral("Right"), QStringLiteral("Down")}));
+    QVERIFY(RealX::waitUntil([&] { return menuOpen(program); }, 5000));
+    QVERIFY(server.typeKeys({QStringLiteral("Down")}));
     QTest::qWait(300);
     server.screenshot(QStringLiteral("menu navigation after escape"));
     QVERIFY(server.typeKeys({QStringLiteral("Return")}));
-    QTest::qWait(300);
+    QVERIFY(RealX::waitUntil([&] { return !menuOpen(program); }, 5000));
 
     QVERIFY(program.terminate());
     const QJsonObject after = program.settings();
