@@ -2,12 +2,14 @@
 
 #include "app/Application.h"
 #include "app/SourceTextView.h"
+#include "settings/Settings.h"
 #include "widgets/Drawer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
@@ -90,14 +92,30 @@ bool MainWindow::ownsKeysOf(QObject *target) const
     QWidget *top = widget->window();
     if (top != this && !(qobject_cast<Drawer *>(top) && top->parentWidget() == this))
         return false;
-    // An open menu hands the keys it does not use (Left, Right: the next
-    // menu) to the menu bar: they move along the menus and type nothing.
+    // The menu bar's keys move along the menus and type nothing: those an
+    // open menu hands it (Left, Right: the next menu), and those of its
+    // keyboard navigation after a menu was closed with Escape (the keys that
+    // type are taken before: typesPastMenuBar).
     if (qobject_cast<QMenuBar *>(widget))
         return false;
     for (QWidget *w = widget; w; w = w->parentWidget())
         if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<SourceTextView *>(w))
             return false;
     return true;
+}
+
+// A key press that types (a character, Space, Return, Tab, Delete; without
+// Control) aimed at the menu bar while no menu is open (the caller leaves an
+// open menu its keys): the menu bar keeps the keyboard after a menu was closed
+// with Escape, where such a key would open the menu again or choose an item;
+// it belongs to the line instead.
+bool MainWindow::typesPastMenuBar(QObject *target, const QKeyEvent *event) const
+{
+    auto *bar = qobject_cast<QMenuBar *>(target);
+    if (!bar || bar->window() != this || event->type() != QEvent::KeyPress)
+        return false;
+    const KeyEventData key = KeyEvents::read(event, settings_ ? settings_->keyboardType : 0, false);
+    return key.keyCode >= 0 && key.keyCode <= 51 && !(key.modifierFlags & ModifierFlags::command);
 }
 
 // Whether a text field would cut something: it is editable and text is
@@ -151,6 +169,23 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                || (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cut) && !canCut(watched));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // An open menu's keys are its own, also those it passes on to the
+        // menu bar (which hands on those it does not use).
+        if (QApplication::activePopupWidget())
+            return false;
+        if (typesPastMenuBar(watched, static_cast<QKeyEvent *>(event))) {
+            // The menu bar lets go of the keyboard as at Escape: the focus goes
+            // back where it was, and so does the key.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &escape);
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus != watched)
+                QCoreApplication::sendEvent(focus, event);
+            else
+                handleKeyEvent(static_cast<QKeyEvent *>(event));
+            event->accept();   // taken: not passed on to the menu bar's parents
+            return true;
+        }
         if (!ownsKeysOf(watched))
             return false;
         handleKeyEvent(static_cast<QKeyEvent *>(event));

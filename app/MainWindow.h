@@ -1,6 +1,8 @@
 #pragma once
 // The main window.  Every key event of the main window and its drawer comes
-// here (unless a text field being edited takes it): the window records the key
+// here (unless a text field being edited takes it, or a menu is open; a key
+// that types comes here also while the menu bar holds the keyboard after a
+// menu was closed with Escape): the window records the key
 // press, lights the key on the visual keyboard and hands the press to the
 // typing engine or the key selection.  Closing the window is a request
 // (closeRequested; the application is asked to terminate when nobody follows
@@ -79,6 +81,7 @@ protected:
 
 private:
     bool ownsKeysOf(QObject *target) const;
+    bool typesPastMenuBar(QObject *target, const QKeyEvent *event) const;
     ProgramState &programState() const { return programState_; }
     ProgramState &programState_;
     const Settings *settings_ = nullptr;

@@ -176,11 +176,14 @@ void TextImporter::pasteClipboardText()
 
     // The clipboard is read once, here: a text of megabytes is converted
     // once, and the loader takes it from here (the pass through the
-    // customise mode comes in between).
-    QString pasted = Clipboard::text();
-    if (pasted.isEmpty()) {
-        // The clipboard lost its text since the housekeeping tick saw it: the
-        // command is undone (busy for good, every key would go unheard).
+    // customise mode comes in between), in the form it keeps.
+    QString pasted = TextImport::keptForm(Clipboard::text());
+    // The clipboard lost its text since the housekeeping tick saw it, or
+    // (outside the customise mode) holds a text the loader would refuse: the
+    // command is undone (busy for good, every key would go unheard), and the
+    // line being typed goes on.
+    if (pasted.isEmpty()
+        || (!programState_.customiseMode() && TextImport::refusalOf(pasted, true) != TextImport::Refusal::None)) {
         if (!before.busy)
             programState_.endQuietBusySpell();
         view.setCommandEnabled(MainWindowView::Command::PasteText, before.menuPasteboardEnabled);

@@ -53,8 +53,10 @@ public:
     void openFromDesktop(const QString &path, bool launching);
     // The Paste menu item: selects the Paste toolbar item, then pasteClipboardText().
     void pasteClipboardTextFromMenu();
-    // Takes the clipboard's text to type; without text the command is undone
-    // and "Nothing to paste" says why.
+    // Takes the clipboard's text to type; without text, or (outside the
+    // customise mode) with one the loader would refuse (blanks alone, one
+    // character), the command is undone, "Nothing to paste" says why and the
+    // line being typed goes on.
     void pasteClipboardText();
     // The text loader on the text that came in from `origin`.
     void loadText(TextOrigin origin);

@@ -802,9 +802,9 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
 
 // A file the loader refuses (empty, one character, blanks alone, unreadable),
 // chosen in the Import panel or opened from the desktop while a line is
-// typed, is refused with its sheet and changes nothing: the line being typed
-// (a level's or a text's) goes on where it was, the text stays the one to
-// resume.
+// typed, or a paste of such a text, is refused with its sheet and changes
+// nothing: the line being typed (a level's or a text's) goes on where it
+// was, the text stays the one to resume.
 void TestTextImport::refusedImportKeepsTheLineBeingTyped_data()
 {
     QTest::addColumn<QString>("way");
@@ -815,6 +815,9 @@ void TestTextImport::refusedImportKeepsTheLineBeingTyped_data()
     QTest::newRow("desktop, one character, level line") << "desktop" << "a" << false << "The text file is empty";
     QTest::newRow("panel, blanks only, text line") << "panel" << " \n\t " << true << "The text file is empty";
     QTest::newRow("desktop, missing, text line") << "desktop" << "missing" << true << "The text file is empty";
+    QTest::newRow("menu paste, blanks only, level line") << "menu paste" << " \r\n\t " << false << "Nothing to paste";
+    QTest::newRow("toolbar paste, one character, level line") << "toolbar paste" << "x" << false << "Nothing to paste";
+    QTest::newRow("menu paste, control characters, text line") << "menu paste" << "\x01\x02" << true << "Nothing to paste";
 }
 
 void TestTextImport::refusedImportKeepsTheLineBeingTyped()
@@ -846,14 +849,30 @@ void TestTextImport::refusedImportKeepsTheLineBeingTyped()
     Alerts::clearLog();
     f.newSounds();
 
+    const bool paste = way.endsWith("paste");
     const QString path = content == "missing" ? f.files.filePath("gone.rtf") : f.rtf("refused.rtf", content);
-    if (way == "panel") {
+    if (paste) {
+        setClipboard(content);
+        c.toolbar().followClipboard(true);
+        c.toolbar().validateVisibleItems();
+        widgets().menuPasteboard->setEnabled(true);
+        if (way == "menu paste")
+            widgets().menuPasteboard->trigger();
+        else
+            c.toolbar().item(ToolbarModel::PasteToolbarItemIdentifier)->trigger();
+    } else if (way == "panel") {
         f.panelAnswer = path;
         c.textImporter().openDocument();
     } else {
         QVERIFY(c.applicationOpenFile(path));
     }
     QCOMPARE(messages(), QStringList{refusal});
+    if (paste) {
+        // The command is undone: the program listens, the command stays offered.
+        QVERIFY(!programState().busy());
+        QVERIFY(widgets().menuPasteboard->isEnabled());
+        QCOMPARE(c.toolbar().selectedItem(), QString());
+    }
     QVERIFY(Alerts::log().first().critical);
     QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
     QVERIFY(loaded.isEmpty());   // no pass through the customise mode
@@ -864,6 +883,7 @@ void TestTextImport::refusedImportKeepsTheLineBeingTyped()
     QCOMPARE(after.fileName, before.fileName);
     QCOMPARE(after.fileContents, before.fileContents);
     QCOMPARE(after.drop, before.drop);
+    QCOMPARE(after.isWeb, before.isWeb);
     QCOMPARE(after.memoPos, before.memoPos);
     QCOMPARE(after.filePos, before.filePos);
     QCOMPARE(c.settings().level, textRunning ? 0 : 4);
