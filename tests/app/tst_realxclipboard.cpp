@@ -40,11 +40,13 @@ private:
 namespace {
 
 // Settings of a run whose first line comes right after the start's fade: no
-// wall, no drawer, no update check, no report; the toolbar shown.
+// wall, no drawer, no update check, no report; no metronome, whose beats the
+// window would show.
 QVariantMap startSettings()
 {
     return {{"VersionNumber", RealX::Program::versionText()},
             {"ForcedQuit", false},
+            {"MetronomeFrequence", 0},
             {"ShowBackground", false},
             {"DrawerOpen", false},
             {"SUCheckAtStartup", false},

@@ -53,13 +53,8 @@ inline int silentClipboardOwnerMain()
 
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
     for (;;) {
-        if (::poll(watched, 2, -1) < 0)
-            return 2;
-        if (watched[0].revents) {
-            char buffer[256];
-            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-                break;
-        }
+        // Events come in with replies too (a question may have come with the
+        // owner's reply above): they are taken before the wait.
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
             // Read, and never answered.
             if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
@@ -70,6 +65,13 @@ inline int silentClipboardOwnerMain()
         }
         if (xcb_connection_has_error(connection))
             return 2;
+        if (::poll(watched, 2, -1) < 0)
+            return 2;
+        if (watched[0].revents) {
+            char buffer[256];
+            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+                break;
+        }
     }
     xcb_disconnect(connection);
     return 0;
