@@ -114,6 +114,9 @@ bool TestRealXClipboard::startClient(QProcess &client, const QStringList &argume
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QCoreApplication::applicationFilePath(), arguments);
+    // Until it has started, it is not running either.
+    if (!client.waitForStarted(20000))
+        return false;
     *firstLine = nextLine(client);
     return client.state() == QProcess::Running;
 }

@@ -105,6 +105,9 @@ bool TestClipboardWatch::startClient(QProcess &client, const QStringList &argume
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QCoreApplication::applicationFilePath(), arguments);
+    // Until it has started, it is not running either.
+    if (!client.waitForStarted(20000))
+        return false;
     if (!RealX::waitUntil([&] {
             client.waitForReadyRead(50);
             return client.canReadLine() || client.state() != QProcess::Running;
@@ -117,7 +120,10 @@ bool TestClipboardWatch::startClient(QProcess &client, const QStringList &argume
 bool TestClipboardWatch::startWatcher(QProcess &watcher)
 {
     QByteArray line;
-    return startClient(watcher, {QStringLiteral("--watch")}, &line) && line == "following";
+    if (startClient(watcher, {QStringLiteral("--watch")}, &line) && line == "following")
+        return true;
+    qWarning() << "the watcher's first line:" << line << watcher.state() << watcher.exitCode();
+    return false;
 }
 
 // The next line a client prints (empty when none comes within 20 s).
