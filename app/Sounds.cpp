@@ -50,7 +50,7 @@ int storedSoundIndex(const QComboBox *popUp, int confirmed)
 Sounds::Sounds(SettingsChanges &settingsChanges, const Views &views)
     : settings(settingsChanges.settings()), settingsChanges(settingsChanges), views(views)
 {
-    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &settingsChanges, [this] { showSettings(); });
+    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &lifetime, [this] { showSettings(); });
 }
 
 Sounds::~Sounds() = default;

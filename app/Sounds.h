@@ -4,6 +4,7 @@
 // the custom sound files assigned to the slots and the default sounds.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -104,4 +105,6 @@ private:
     std::unique_ptr<OutputMute> mute;
     std::array<QComboBox *, soundSlotCount> popUps_{};
     std::array<int32_t, soundSlotCount + 1> confirmed{};
+    // The context of the connections to the settings: they end with the sounds.
+    QObject lifetime;
 };

@@ -32,7 +32,7 @@ SessionRecord::SessionRecord(const Parts &parts)
 {
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
     contentHeader_.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
-    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, &settingsChanges_, [this] { showRunLogName(); });
+    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, &lifetime_, [this] { showRunLogName(); });
 }
 
 bool SessionRecord::reportOn() const { return settings_.createReport; }

@@ -8,6 +8,7 @@
 // line, the program state and the keyboard layout.
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
@@ -184,6 +185,8 @@ private:
     TypingLine &typingLine_;
     const ProgramState &programState_;
     KeyboardLayout &keyboardLayout_;
+    // The context of the connections to the settings: they end with the record.
+    QObject lifetime_;
 
     StyledText report_;                        // the session log
     QDateTime sessionStartedDate_;

@@ -14,7 +14,7 @@ ImportedText::ImportedText(SettingsChanges &settingsChanges)
     : settings_(settingsChanges.settings()), settingsChanges_(settingsChanges)
 {
     // The loaded text to resume waits for the next line start.
-    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &settingsChanges,
+    QObject::connect(&settingsChanges, &SettingsChanges::reloaded, &lifetime_,
                      [this] { resume(settings_.memoRTF, settings_.memoPos); });
 }
 

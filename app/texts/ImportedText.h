@@ -11,6 +11,7 @@
 #include "exercises/TextSource.h"
 #include "text/StyledText.h"
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -192,6 +193,8 @@ private:
 
     const Settings &settings_;
     SettingsChanges &settingsChanges_;
+    // The context of the connections to the settings: they end with the text.
+    QObject lifetime_;
     TextSource::State state_;
     bool inDock_ = false;
     StyledText stringL_, stringR_;

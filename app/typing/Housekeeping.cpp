@@ -99,7 +99,7 @@ Housekeeping::Housekeeping(QObject *owner, Parts parts)
       views_(parts.views)
 {
     // The loaded metronome frequency sets the timer's period.
-    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, owner_, [this] { beatAt(settings_.metronomeFrequency); });
+    connect(&settingsChanges_, &SettingsChanges::reloaded, this, [this] { beatAt(settings_.metronomeFrequency); });
 }
 
 Housekeeping::~Housekeeping() { stop(); }

@@ -1,12 +1,14 @@
 // Whether the clipboard holds text, asked of a real X server: at the start
-// with nothing, text, a link or only a picture on offer, and followed while
-// another client takes the clipboard and lets it go.  The watching and the
-// holding clients are copies of this test program started on that server.
+// with nothing, text, a link or only a picture on offer, followed while
+// another client takes the clipboard and lets it go, and without waiting for
+// an owner that never answers.  The watching and the holding clients are
+// copies of this test program started on that server.
 
 #include <QtTest>
 
 #include "platform/ClipboardWatch.h"
 #include "tests/support/RealX.h"
+#include "tests/support/SilentClipboardOwner.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -38,9 +40,9 @@ void quitWhenInputCloses(QCoreApplication &app)
     });
 }
 
-// As an X client on $DISPLAY: follows the clipboard and prints
-// "text=<0|1> images=<0|1>" at the start and at every change, until its
-// standard input closes.
+// As an X client on $DISPLAY: follows the clipboard, prints "following" once
+// the watch is set up, and "text=<0|1> images=<0|1>" whenever it is told,
+// until its standard input closes.
 int watchMain(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -48,6 +50,7 @@ int watchMain(int argc, char **argv)
     ClipboardWatch::follow(&app, [](bool hasText) {
         std::cout << "text=" << hasText << " images=" << imagePluginsLoaded() << std::endl;
     });
+    std::cout << "following" << std::endl;
     return app.exec();
 }
 
@@ -76,10 +79,13 @@ private slots:
     void whatIsOfferedAtTheStart_data();
     void whatIsOfferedAtTheStart();
     void anotherClientTakesAndLetsGo();
+    void aSilentOwnerHoldsNothingUp();
 
 private:
     // A copy of this program as an X client on the server, its first line read.
     bool startClient(QProcess &client, const QStringList &arguments, QByteArray *firstLine);
+    // A watching copy, its "following" read.
+    bool startWatcher(QProcess &watcher);
     RealX::Server server;
     QProcessEnvironment env;
 };
@@ -99,6 +105,9 @@ bool TestClipboardWatch::startClient(QProcess &client, const QStringList &argume
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client.start(QCoreApplication::applicationFilePath(), arguments);
+    // Until it has started, it is not running either.
+    if (!client.waitForStarted(20000))
+        return false;
     if (!RealX::waitUntil([&] {
             client.waitForReadyRead(50);
             return client.canReadLine() || client.state() != QProcess::Running;
@@ -106,6 +115,25 @@ bool TestClipboardWatch::startClient(QProcess &client, const QStringList &argume
         return false;
     *firstLine = client.readLine().trimmed();
     return true;
+}
+
+bool TestClipboardWatch::startWatcher(QProcess &watcher)
+{
+    QByteArray line;
+    if (startClient(watcher, {QStringLiteral("--watch")}, &line) && line == "following")
+        return true;
+    qWarning() << "the watcher's first line:" << line << watcher.state() << watcher.exitCode();
+    return false;
+}
+
+// The next line a client prints (empty when none comes within 20 s).
+QByteArray nextLine(QProcess &client)
+{
+    RealX::waitUntil([&] {
+        client.waitForReadyRead(50);
+        return client.canReadLine();
+    }, 20000);
+    return client.readLine().trimmed();
 }
 
 void TestClipboardWatch::whatIsOfferedAtTheStart_data()
@@ -131,7 +159,8 @@ void TestClipboardWatch::whatIsOfferedAtTheStart()
         QCOMPARE(line, QByteArray("held"));
     }
     QProcess watcher;
-    QVERIFY(startClient(watcher, {QStringLiteral("--watch")}, &line));
+    QVERIFY(startWatcher(watcher));
+    line = nextLine(watcher);
     QVERIFY2(line.startsWith(seen), line.constData());
     watcher.closeWriteChannel();
     QVERIFY(watcher.waitForFinished(20000));
@@ -145,31 +174,66 @@ void TestClipboardWatch::anotherClientTakesAndLetsGo()
 {
     QProcess watcher;
     QByteArray line;
-    QVERIFY(startClient(watcher, {QStringLiteral("--watch")}, &line));
-    QCOMPARE(line, QByteArray("text=0 images=0"));
-    auto nextLine = [&] {
-        RealX::waitUntil([&] {
-            watcher.waitForReadyRead(50);
-            return watcher.canReadLine();
-        }, 20000);
-        return watcher.readLine().trimmed();
-    };
+    QVERIFY(startWatcher(watcher));
+    QCOMPARE(nextLine(watcher), QByteArray("text=0 images=0"));
 
     QProcess holder;
     QVERIFY(startClient(holder, {QStringLiteral("--hold"), QStringLiteral("text/plain")}, &line));
     QCOMPARE(line, QByteArray("held"));
-    QVERIFY(nextLine().startsWith("text=1"));
+    QVERIFY(nextLine(watcher).startsWith("text=1"));
 
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(20000));
-    QVERIFY(nextLine().startsWith("text=0"));
+    QVERIFY(nextLine(watcher).startsWith("text=0"));
 
     watcher.closeWriteChannel();
     QVERIFY(watcher.waitForFinished(20000));
 }
 
+// An owner that never answers holds up neither the start of the watch nor
+// the watch of a change: the watch is set up at once, a clipboard that such
+// an owner takes over counts as holding no text as soon as it is taken, and
+// the next owner that answers is heard.
+void TestClipboardWatch::aSilentOwnerHoldsNothingUp()
+{
+    QProcess silent;
+    QByteArray line;
+    QVERIFY(startClient(silent, {QStringLiteral("--silent-clipboard-owner")}, &line));
+    QCOMPARE(line, QByteArray("held"));
+    QProcess watcher;
+    QVERIFY(startWatcher(watcher));
+    QCOMPARE(nextLine(silent), QByteArray("asked"));
+
+    // A client that answers takes the clipboard: its text is seen once it
+    // answers (before, a new owner's clipboard may be told as holding none).
+    QProcess holder;
+    QVERIFY(startClient(holder, {QStringLiteral("--hold"), QStringLiteral("text/plain")}, &line));
+    QCOMPARE(line, QByteArray("held"));
+    line = nextLine(watcher);
+    if (line.startsWith("text=0"))
+        line = nextLine(watcher);
+    QVERIFY2(line.startsWith("text=1"), line.constData());
+
+    // Qt's own wait for an answer lasts 5 s; the change is told long before.
+    QProcess second;
+    QVERIFY(startClient(second, {QStringLiteral("--silent-clipboard-owner")}, &line));
+    QCOMPARE(line, QByteArray("held"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(nextLine(watcher).startsWith("text=0"));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(nextLine(second), QByteArray("asked"));
+
+    for (QProcess *client : {&watcher, &second, &holder, &silent}) {
+        client->closeWriteChannel();
+        QVERIFY(client->waitForFinished(20000));
+    }
+}
+
 int main(int argc, char **argv)
 {
+    if (RealX::isSilentClipboardOwner(argc, argv))
+        return RealX::silentClipboardOwnerMain();
     if (argc == 2 && std::strcmp(argv[1], "--watch") == 0)
         return watchMain(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0)
