@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/startup/StartFailure.h"
+#include "tests/support/LockFiles.h"
 
 #include <QLabel>
 #include <QLocalServer>
@@ -24,25 +25,6 @@ private slots:
 
 namespace {
 
-// Sets an environment variable for as long as it lives (unset: `value` null).
-struct Environment {
-    QByteArray name, before;
-    bool wasSet;
-    Environment(const char *n, const QByteArray &value) : name(n), before(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, value);
-    }
-    ~Environment()
-    {
-        if (wasSet)
-            qputenv(name, before);
-        else
-            qunsetenv(name);
-    }
-};
 
 // What the alert on screen showed, read once it is drawn.
 struct Seen {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/LeftLock.h"
+#include "tests/support/LockFiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -25,16 +26,6 @@ namespace {
 // The owner of "another user's" lock (root can give a file away).
 constexpr uid_t otherUser = 65534;
 
-// Whether a program holds the lock file at `path` (an flock on it).
-bool isHeld(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
 
 // A lock file as QLockFile writes it, naming this running program.
 bool writeLock(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "platform/SingleInstance.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/LockFiles.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -57,25 +58,6 @@ static bool ready(const std::future<SingleInstance::Start> &later)
 
 namespace {
 
-// Sets an environment variable for as long as it lives (unset: `value` null).
-struct Environment {
-    QByteArray name, before;
-    bool wasSet;
-    Environment(const char *n, const QByteArray &value) : name(n), before(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, value);
-    }
-    ~Environment()
-    {
-        if (wasSet)
-            qputenv(name, before);
-        else
-            qunsetenv(name);
-    }
-};
 
 // A program of another user's that lays a socket (and a lock) where it
 // likes, or connects to one and sends bytes: this test program, started again
@@ -232,16 +214,6 @@ struct RealProgramFolders {
     }
 };
 
-// Whether a program holds the lock file at `path` (an flock on it).
-bool isHeld(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
 
 // What a lock says, as QLockFile writes it: a process number, its program, the host.
 QByteArray lockNaming(qint64 pid, const QString &program)
