@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <future>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,8 +125,11 @@ int otherUsersProgram(int argc, char **argv)
     if (argc < 5 || ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
         return 1;
     const QByteArray bytes = QByteArray::fromHex(argv[4]);
-    if (::write(s, bytes.constData(), size_t(bytes.size())) != bytes.size())
-        return 1;
+    // A program that refuses the connection may close it before the bytes
+    // are all sent: that is an answer too (none), not a signal that ends
+    // this program unheard.
+    if (::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size())
+        std::fprintf(stderr, "other user: the send ended early: %s\n", std::strerror(errno));
     timeval wait {5, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     QByteArray answer;
@@ -509,7 +513,17 @@ void TestSingleInstance::noHandOverFromAnotherUser()
     QCOMPARE(::chmod(QFile::encodeName(primary.socketPath()).constData(), 0777), 0);
 
     OtherUsersProgram other({"send", primary.socketPath(), QString::fromLatin1(handOverBytes({"/home/u/planted.rtf"}).toHex())});
-    QTRY_VERIFY_WITH_TIMEOUT(other.read().contains("answer"), 60000);
+    // The other user's start ends by itself once the program has closed the
+    // connection; the event loop runs meanwhile, so that the program serves it.
+    QElapsedTimer clock;
+    clock.start();
+    while (other.process.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+        QTest::qWait(50);
+    QVERIFY2(other.process.state() == QProcess::NotRunning, "the other user's start did not end within a minute");
+    QVERIFY2(other.process.exitStatus() == QProcess::NormalExit && other.process.exitCode() == 0,
+             qPrintable(QStringLiteral("the other user's start ended with status %1 (%2)")
+                            .arg(other.process.exitCode())
+                            .arg(other.process.exitStatus() == QProcess::NormalExit ? "exited" : "killed by a signal")));
     QCOMPARE(spy.count(), 0);
     QVERIFY2(other.read().trimmed() == "answer", other.output.constData());   // closed unanswered
 
