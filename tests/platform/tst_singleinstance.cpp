@@ -372,22 +372,26 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     env.insert("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     const QString socket = SingleInstance().socketPath();
-    // A history of a few thousand sessions keeps the quit busy for a second or
-    // two (its table is printed and it is written again): a start in that time
+    // A history of a thousand sessions keeps the quit busy for a second or two
+    // (its table is printed and it is written again): a start in that time
     // used to hand itself to the quitting program and end, and then nothing
-    // was running.
+    // was running.  Built with the sanitizers, that quit takes ten times as
+    // long, and more on a busy machine (30 s seen at a load of 30 on eight
+    // cores; three thousand sessions took 108 s there): each end is waited for
+    // as long as two such quits.
     QDir().mkpath(home.filePath("data/Klavolo"));
     QFile history(home.filePath("data/Klavolo/statAccu"));
     QVERIFY(history.open(QIODevice::WriteOnly));
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const char *key : {"SessionStarted", "SessionTerminated"}) {
         xml += QByteArray("<key>") + key + "</key>\n<array>\n";
-        for (int k = 0; k < 3000; ++k)
+        for (int k = 0; k < 1000; ++k)
             xml += "<string> 2024-03-07 23:50 </string>\n";
         xml += "</array>\n";
     }
     history.write(xml + "</dict>\n</plist>\n");
     history.close();
+    const int quitWait = 120000;
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -401,7 +405,7 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     second.start(KLAVOLO_BINARY, {});
-    QVERIFY(first.waitForFinished(60000));
+    QVERIFY2(first.waitForFinished(quitWait), "the first start's quit did not end in two minutes");
     QCOMPARE(first.exitCode(), 0);
 
     // The second start waited for the first to be gone and came up.
@@ -409,7 +413,7 @@ void TestSingleInstance::aStartWhileTheRunningOneQuitsComesUp()
     QTest::qWait(500);
     QCOMPARE(second.state(), QProcess::Running);
     second.terminate();   // its quit writes the same history: as long a wait as for the first
-    QVERIFY(second.waitForFinished(60000));
+    QVERIFY2(second.waitForFinished(quitWait), "the second start's quit did not end in two minutes");
     QCOMPARE(second.exitCode(), 0);
 }
 
