@@ -61,9 +61,6 @@ int run(int argc, char **argv)
     }
 
     StartupTrace::mark("main");
-    // A widget with a native window of its own (the beat display's cells)
-    // leaves its siblings without one.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     Application app(argc, argv);
     StartupTrace::mark("application made");
     // The exercise lines differ from run to run.

@@ -1,36 +1,13 @@
 #include "widgets/BeatCell.h"
 
-#include "platform/WindowPixels.h"
-
-#include <QCoreApplication>
 #include <QEvent>
-#include <QImage>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 #include <algorithm>
 #include <vector>
 
-BeatCell::BeatCell(QWidget *parent) : QRadioButton(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    // On X11 the cell is a small window of its own that it fills itself
-    // (WindowPixels): a beat then costs one request, and the window under it
-    // is neither painted nor handed over again.  Only in a program whose
-    // native widgets leave their siblings alien: otherwise every widget
-    // beside the cell would get a window too.  The widgets the cell sits in
-    // get windows as well: Qt 6.4 misplaces what it leaves unpainted for a
-    // native widget in an alien one that moves (a strip of stale pixels).
-    if (WindowPixels::available() && QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_PaintOnScreen);
-        onScreen_ = std::make_unique<WindowPixels>();
-    }
-}
-
-BeatCell::~BeatCell() = default;
-
-QPaintEngine *BeatCell::paintEngine() const { return nullptr; }
+BeatCell::BeatCell(QWidget *parent) : QRadioButton(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 bool BeatCell::event(QEvent *event)
 {
@@ -40,21 +17,6 @@ bool BeatCell::event(QEvent *event)
     // style's polish may have taken that back.
     if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
         setAttribute(Qt::WA_OpaquePaintEvent);
-    // Qt 6.4 takes a cell's update, which the cell paints on screen itself,
-    // for one of its window's (QWidgetRepaintManager::sendUpdateRequest), and
-    // then asks no more for the window's own updates until the window is
-    // painted: the window paints now what waits (mostly nothing).
-    if (event->type() == QEvent::UpdateRequest && testAttribute(Qt::WA_PaintOnScreen) && !isWindow()) {
-        QEvent update(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(window(), &update);
-    }
-    // The cell's own window, made: it and the windows of the widgets it sits
-    // in carry nothing that would show them among the program's windows.
-    if (event->type() == QEvent::WinIdChange && onScreen_ && internalWinId()) {
-        for (QWidget *w = this; w && !w->isWindow(); w = w->parentWidget())
-            if (w->internalWinId())
-                WindowPixels::clearProperties(w->windowHandle());
-    }
     return handled;
 }
 
@@ -84,7 +46,7 @@ BeatCell::Look &BeatCell::look()
         style()->drawControl(QStyle::CE_RadioButton, &option, &painter, this);
     }
     ++looksDrawn_;
-    looks_.push_back({option.state, option.rect.size(), ratio, palette, style(), picture, {}, {}});
+    looks_.push_back({option.state, option.rect.size(), ratio, palette, style(), picture});
     return looks_.back();
 }
 
@@ -110,42 +72,8 @@ void BeatCell::paintCell(QPainter &painter, const Look &look)
     painter.drawPixmap(0, 0, look.picture);
 }
 
-// What the background under the cell is made of: the palette, the filling
-// and the offset of the window and of every widget between.
-std::vector<qint64> BeatCell::underKey() const
-{
-    std::vector<qint64> key;
-    for (const QWidget *w = this; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        const QPoint offset = mapTo(w, QPoint(0, 0));
-        key.insert(key.end(), {w->palette().cacheKey(), qint64(w->backgroundRole()) * 4 + w->autoFillBackground() * 2 + w->isWindow(),
-                               qint64(offset.x()) << 32 | quint32(offset.y())});
-    }
-    return key;
-}
-
 void BeatCell::paintEvent(QPaintEvent *)
 {
-    Look &shown = look();
-    // Painted on the screen (not into a picture of the window, which Qt
-    // paints through a painter of its own): the cell's pixels, kept with
-    // each look for the background they were painted on, go to its window.
-    if (testAttribute(Qt::WA_PaintOnScreen) && !redirected(nullptr) && !sharedPainter()) {
-        std::vector<qint64> under = underKey();
-        if (shown.screen.isNull() || shown.screenUnder != under) {
-            const qreal ratio = devicePixelRatioF();
-            shown.screen = QImage(size() * ratio, QImage::Format_RGB32);
-            shown.screen.setDevicePixelRatio(ratio);
-            shown.screenUnder = std::move(under);
-            QPainter painter(&shown.screen);
-            paintCell(painter, shown);
-        }
-        if (onScreen_ && onScreen_->put(windowHandle(), shown.screen))
-            return;
-        // A window that takes no such pixels: Qt paints the cell from now on.
-        setAttribute(Qt::WA_PaintOnScreen, false);
-        update();
-        return;
-    }
     QPainter painter(this);
-    paintCell(painter, shown);
+    paintCell(painter, look());
 }

@@ -31,7 +31,8 @@ void tst_BeatCell::looksLikeARadioButton_data()
 }
 
 // The copied look is the style's, on the window's background; blending a
-// picture drawn on transparency may round an edge pixel by one level.
+// picture drawn on transparency may round an edge pixel by one level.  Both
+// show more than the bare background.
 void tst_BeatCell::looksLikeARadioButton()
 {
     QFETCH(bool, checked);
@@ -49,7 +50,10 @@ void tst_BeatCell::looksLikeARadioButton()
     plain->move(30, 0);
     const QImage drawn = window.grab(QRect(0, 0, 22, 20)).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = window.grab(QRect(30, 0, 22, 20)).toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY(drawn != QImage(drawn.size(), drawn.format()));
+    QImage background(drawn.size(), QImage::Format_RGB32);
+    background.fill(window.palette().color(QPalette::Window));
+    QVERIFY2(largestDifference(drawn, background) > 32, "the cell shows nothing");
+    QVERIFY2(largestDifference(expected, background) > 32, "the radio button shows nothing");
     QVERIFY2(largestDifference(drawn, expected) <= 1, "the cell does not look like a radio button");
 }
 

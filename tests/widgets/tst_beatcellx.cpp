@@ -1,7 +1,7 @@
 // The metronome's beat display on a real X server (an Xvfb of the test's
-// own): each cell is a native window that puts its pixels into it itself, and
-// what the screen shows must be what Qt would have painted.  Without Xvfb the
-// test skips.
+// own): what the screen shows of the cells, at every beat and after changes
+// under, beside and over them, must be what Qt paints of them.  Without Xvfb
+// the test skips.
 #include <QtTest>
 
 #include "tests/support/BeatDisplay.h"
@@ -9,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QImage>
-#include <QLabel>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -26,7 +25,6 @@ private slots:
     void init();
     void theScreenShowsTheCellAsQtPaintsIt_data();
     void theScreenShowsTheCellAsQtPaintsIt();
-    void onlyTheCellsAndWhatTheySitInHaveWindows();
     void aChangeUnderTheCellsShowsInThem();
     void aChangeBesideTheCellsShowsAfterABeat();
     void aCellUncoveredShowsItselfAgain();
@@ -54,7 +52,7 @@ void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt_data() { addBackgroundRows
 
 // At every turn of the beat the screen shows each cell as a radio button on
 // the same background, as a picture of the window shows it, and nothing
-// under the cells is painted; the cells keep painting the screen themselves.
+// under the cells is painted.
 void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt()
 {
     QFETCH(QBrush, panel);
@@ -77,29 +75,6 @@ void tst_BeatCellX::theScreenShowsTheCellAsQtPaintsIt()
             QVERIFY2(largestDifference(shown, picture) <= tolerance, "the window's picture");
         }
     }
-    // The cells put their pixels themselves all along (a put that failed
-    // would have handed them back to Qt's painting).
-    QVERIFY(d.first->testAttribute(Qt::WA_PaintOnScreen));
-    QVERIFY(d.second->testAttribute(Qt::WA_PaintOnScreen));
-}
-
-// The cells have native windows, and so have the widgets they sit in (the
-// panel), but nothing beside them: not the radio buttons, not the window's
-// other widgets.
-void tst_BeatCellX::onlyTheCellsAndWhatTheySitInHaveWindows()
-{
-    BeatDisplay d{QBrush()};
-    auto *label = new QLabel(QStringLiteral("beside"), &d.window);
-    label->setGeometry(5, 54, 100, 6);
-    label->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
-    d.group.button(1)->setChecked(true);
-    QCoreApplication::processEvents();
-    QVERIFY(d.first->internalWinId());
-    QVERIFY(d.second->internalWinId());
-    QVERIFY(d.under->internalWinId());
-    for (QWidget *alien : std::initializer_list<QWidget *>{d.on, d.off, label})
-        QVERIFY2(!alien->internalWinId(), alien->metaObject()->className());
 }
 
 // The panel under the cells starts or stops filling its background (the
@@ -122,9 +97,8 @@ void tst_BeatCellX::aChangeUnderTheCellsShowsInThem()
     }
 }
 
-// After a turn of the beat (the cells' own update, Qt's window painting
-// nothing), what changes beside the cells still reaches the screen: a radio
-// button hidden, then shown again.
+// After a turn of the beat (the cells' own update), what changes beside the
+// cells still reaches the screen: a radio button hidden, then shown again.
 void tst_BeatCellX::aChangeBesideTheCellsShowsAfterABeat()
 {
     BeatDisplay d(QBrush(QColor(30, 120, 200)));
@@ -138,8 +112,8 @@ void tst_BeatCellX::aChangeBesideTheCellsShowsAfterABeat()
     }
 }
 
-// A window that covered the cells goes: the X server asks the cells' windows
-// to be filled again, and they show their look.
+// A window that covered the cells goes: the X server asks for what it
+// covered to be painted again, and the cells show their look.
 void tst_BeatCellX::aCellUncoveredShowsItselfAgain()
 {
     BeatDisplay d(QBrush(QColor(30, 120, 200)));
@@ -200,8 +174,6 @@ int main(int argc, char **argv)
             server = -1;
         }
     }
-    // As the program has it: the cells' windows leave their siblings alien.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     int status = 0;
     {
         QApplication app(argc, argv);
