@@ -65,9 +65,12 @@ public:
     explicit Controller(QObject *parent = nullptr);
     ~Controller() override;
 
-    // What the program is doing, the imported text's place and the visual
-    // keyboard's buttons; the windows that read it are given it when made.
+    // What the program is doing and the visual keyboard's label sizes; the
+    // windows that read it are given it when made.
     ProgramState &programState() { return programState_; }
+    // The windows' views, as the interface filled them in (none before): the
+    // way to a window's controls.
+    const Views &views() const { return views_; }
     const ProgramState &programState() const { return programState_; }
 
     // The main window's toolbar: its items, selection, visibility and arrangement.
@@ -283,8 +286,6 @@ private:
 
     std::unique_ptr<Lifecycle> lifecycle_ = std::make_unique<Lifecycle>();
 
-    // The windows' views (filled in by the interface).
-    const Views &views() const { return views_; }
     Views views_;
     std::unique_ptr<Housekeeping> housekeeping_;
     std::unique_ptr<TypingLine> typingLine_ = std::make_unique<TypingLine>();

@@ -122,7 +122,7 @@ void Interface::makeWindows(Controller &c)
     f.main.findTextView->setImportedText(&c.importedText());
     f.main.displayString->setSounds(&c.sounds());
     f.main.findTextView->setSounds(&c.sounds());
-    mainWindow->setKeyServices(&c.settings(), &c.keyboardLayout(), &c.sounds());
+    mainWindow->setKeyServices(&c.settings(), &c.keyboardLayout(), &c.sounds(), &f.drawerView);
     f.windows = {mainWindow,          f.aboutView->window(), f.licenseView.window(), f.helpView.window(),
                  f.chooserView.window(), f.prefsView.window(), f.drawerView.window()};
     for (QWidget *w : f.windows) {
@@ -156,11 +156,7 @@ void Interface::takeMainWindowControls(Controller &c)
 // and the preferences.
 void Interface::takePanelControls(Controller &c)
 {
-    Forms &f = *forms;
-
-    const Ui::PreferencesPanel &p = f.prefs;
-    c.sounds().connectControls({p.soundMetronome, p.soundSmile, p.soundBegin, p.soundEnd, p.soundRight,
-                                p.soundWrong, p.soundOn, p.soundOff});
+    c.sounds().followPopUps();
 }
 
 // The drawer and the keyboards' places in it.

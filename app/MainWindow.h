@@ -19,8 +19,10 @@
 #include "engine/KeyPress.h"
 #include "platform/KeyEvents.h"
 
+class DrawerView;
 class KeyboardLayout;
 class ProgramState;
+struct VisualKeys;
 class Sounds;
 struct Settings;
 
@@ -32,10 +34,13 @@ public:
     ~MainWindow() override;
 
     // What the key handling asks of the rest of the program: the keyboard type
-    // of the settings, the Caps Lock state from the layout service, and the
-    // sounds (the Caps Lock alert in customise mode).  Until they are given,
-    // keys are read for no particular keyboard type and play nothing.
-    void setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds);
+    // of the settings, the Caps Lock state from the layout service, the
+    // sounds (the Caps Lock alert in customise mode) and the drawer's view
+    // (the visual keyboard's keys, which a key press lights).  Until they are
+    // given, keys are read for no particular keyboard type, play nothing and
+    // light no key.
+    void setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds,
+                        const DrawerView *drawer);
 
     // The window's own key handling, in the program's key codes.
     void keyDown(const KeyEventData &event);
@@ -84,9 +89,11 @@ private:
     bool typesPastMenuBar(QObject *target, const QKeyEvent *event) const;
     ProgramState &programState() const { return programState_; }
     ProgramState &programState_;
+    VisualKeys visualKeys() const;
     const Settings *settings_ = nullptr;
     KeyboardLayout *keyboardLayout_ = nullptr;
     Sounds *sounds_ = nullptr;
+    const DrawerView *drawer_ = nullptr;
     QSet<int> heldModifiers;   // modifier keys (codes 54..62) now down
     QList<QPointer<QWidget>> hiddenWithWindow;   // the other windows taken away while minimised
 };

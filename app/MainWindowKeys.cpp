@@ -6,6 +6,7 @@
 #include "app/Sounds.h"
 #include "app/keyboards/KeyboardLayout.h"
 #include "app/MainWindow.h"
+#include "app/views/DrawerView.h"
 #include "widgets/KeyButton.h"
 #include "keyboard/KeyCodes.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -18,6 +19,15 @@
 
 using namespace KeyboardGeometry;
 
+// The visual keyboard's buttons, as the drawer's view holds them, and their
+// large-title marks in the program state.
+struct VisualKeys {
+    ProgramState &state;
+    const DrawerView *drawer;
+};
+
+VisualKeys MainWindow::visualKeys() const { return {programState_, drawer_}; }
+
 namespace {
 
 constexpr int large = largeTitleSize;
@@ -26,22 +36,25 @@ constexpr int small = smallTitleSize;
 // The mark of a lit key.
 const QString bulletPoint = QString(QChar(0x2022));
 
-KeyButton *key(ProgramState &s, int index)
+KeyButton *key(const VisualKeys &s, int index)
 {
-    return index >= 0 && index < s.visualKeys().size() ? s.visualKeys()[index] : nullptr;
+    if (!s.drawer)
+        return nullptr;
+    const QList<KeyButton *> &keys = s.drawer->visualKeys();
+    return index >= 0 && index < keys.size() ? keys[index] : nullptr;
 }
 
 bool shows(KeyButton *b, const QString &text) { return b && b->title() == text; }
 
 // Lights a key: its label waits in the alternate title ("save") unless told not to.
-void light(ProgramState &s, int index, bool save)
+void light(const VisualKeys &s, int index, bool save)
 {
     KeyButton *b = key(s, index);
     if (!b)
         return;
     if (save) {
         b->setAlternateTitle(b->title());
-        s.largeKeyTitles()[size_t(index)] = b->titleSize() == large;
+        s.state.largeKeyTitles()[size_t(index)] = b->titleSize() == large;
     }
     b->setTitleSize(large);
     b->setTitle(bulletPoint);
@@ -49,13 +62,13 @@ void light(ProgramState &s, int index, bool save)
 
 // Gives a key its label back.  Only a key that shows the bullet has a label
 // waiting: a release without a lit press writes nothing.
-void restore(ProgramState &s, int index)
+void restore(const VisualKeys &s, int index)
 {
     KeyButton *b = key(s, index);
     if (!b || b->title() != bulletPoint)
         return;
     if (b->alternateTitle() != bulletPoint) {
-        b->setTitleSize(s.largeKeyTitles()[size_t(index)] ? large : small);
+        b->setTitleSize(s.state.largeKeyTitles()[size_t(index)] ? large : small);
         b->setTitle(b->alternateTitle());
         return;
     }
@@ -70,13 +83,13 @@ void restore(ProgramState &s, int index)
     }
 }
 
-void setTitle(ProgramState &s, int index, const QString &title)
+void setTitle(const VisualKeys &s, int index, const QString &title)
 {
     if (KeyButton *b = key(s, index))
         b->setTitle(title);
 }
 
-void takeAlternate(ProgramState &s, int index)
+void takeAlternate(const VisualKeys &s, int index)
 {
     if (KeyButton *b = key(s, index))
         b->setTitle(b->alternateTitle());
@@ -110,7 +123,7 @@ const ModifierPair *pairOf(int code)
 }
 
 // A pair's keys no longer show the bullet.
-void unlight(ProgramState &s, const ModifierPair &pair)
+void unlight(const VisualKeys &s, const ModifierPair &pair)
 {
     for (int index : {pair.first, pair.second}) {
         KeyButton *b = key(s, index);
@@ -132,15 +145,17 @@ void MainWindow::clearReleasedModifiers(uint32_t heldFlags)
             continue;
         heldModifiers.remove(pair.leftCode);
         heldModifiers.remove(pair.rightCode);
-        unlight(programState(), pair);
+        unlight(visualKeys(), pair);
     }
 }
 
-void MainWindow::setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds)
+void MainWindow::setKeyServices(const Settings *settings, KeyboardLayout *keyboardLayout, Sounds *sounds,
+                                const DrawerView *drawer)
 {
     settings_ = settings;
     keyboardLayout_ = keyboardLayout;
     sounds_ = sounds;
+    drawer_ = drawer;
 }
 
 void MainWindow::handleKeyEvent(QKeyEvent *event)
@@ -170,7 +185,7 @@ void MainWindow::handleKeyEvent(QKeyEvent *event)
                 // Whatever the program is doing, a released pair goes dark.
                 const ModifierPair *pair = pairOf(data.keyCode);
                 if (pair && !heldModifiers.contains(pair->leftCode) && !heldModifiers.contains(pair->rightCode))
-                    unlight(programState(), *pair);
+                    unlight(visualKeys(), *pair);
             }
             return;
         }
@@ -199,38 +214,38 @@ void MainWindow::keyDown(const KeyEventData &event)
     if (typingMode(programState())) {
         if (code <= 51 && !command) {
             switch (code) {
-            case 36: light(programState(), ReturnKey, false); break;
-            case 48: light(programState(), TabKey, false); break;
-            case 51: light(programState(), DeleteKey, false); break;
-            case 49: light(programState(), LeftThumbMark, true); light(programState(), RightThumbMark, true); break;
-            default: light(programState(), code, true); break;
+            case 36: light(visualKeys(), ReturnKey, false); break;
+            case 48: light(visualKeys(), TabKey, false); break;
+            case 51: light(visualKeys(), DeleteKey, false); break;
+            case 49: light(visualKeys(), LeftThumbMark, true); light(visualKeys(), RightThumbMark, true); break;
+            default: light(visualKeys(), code, true); break;
             }
         }
         // The modifier keys as this event sees them.
         if (flags & ModifierFlags::capsLock) {
-            if (programState().capsLockOverlay())
-                programState().capsLockOverlay()->show();
-            if (KeyButton *b = key(programState(), CapsLock)) {
+            if (drawer_ && drawer_->capsLockOverlay())
+                drawer_->capsLockOverlay()->show();
+            if (KeyButton *b = key(visualKeys(), CapsLock)) {
                 b->setTitleSize(large);
                 b->setTitle(bulletPoint);
             }
         }
         if (!command) {
-            setTitle(programState(), LeftCommand, QString());
-            setTitle(programState(), RightCommand, QString());
+            setTitle(visualKeys(), LeftCommand, QString());
+            setTitle(visualKeys(), RightCommand, QString());
         }
         if (!(flags & ModifierFlags::control)) {
-            setTitle(programState(), LeftControl, QString());
-            setTitle(programState(), RightControl, QString());
+            setTitle(visualKeys(), LeftControl, QString());
+            setTitle(visualKeys(), RightControl, QString());
         }
         if (!(flags & ModifierFlags::option))
             for (int b : {int(LeftOption), int(RightOption)})
-                if (shows(key(programState(), b), bulletPoint))
-                    takeAlternate(programState(), b);
+                if (shows(key(visualKeys(), b), bulletPoint))
+                    takeAlternate(visualKeys(), b);
         if (!(flags & ModifierFlags::shift))
             for (int b : {int(LeftShift), int(RightShift)})
-                if (shows(key(programState(), b), bulletPoint))
-                    takeAlternate(programState(), b);
+                if (shows(key(visualKeys(), b), bulletPoint))
+                    takeAlternate(visualKeys(), b);
         if (!command && code != 53)
             emit keystroke(press);
         return;
@@ -261,23 +276,23 @@ void MainWindow::keyUp(int code)
     if (code < 0 || code > 51 || programState().customiseMode())
         return;
     switch (code) {
-    case 36: restore(programState(), ReturnKey); break;
-    case 48: restore(programState(), TabKey); break;
-    case 51: restore(programState(), DeleteKey); break;
+    case 36: restore(visualKeys(), ReturnKey); break;
+    case 48: restore(visualKeys(), TabKey); break;
+    case 51: restore(visualKeys(), DeleteKey); break;
     case 49:
         for (int b : {int(LeftThumbMark), int(RightThumbMark)}) {
-            KeyButton *thumb = key(programState(), b);
+            KeyButton *thumb = key(visualKeys(), b);
             if (!shows(thumb, bulletPoint))
                 continue;
             if (thumb->alternateTitle() != bulletPoint) {
-                restore(programState(), b);
+                restore(visualKeys(), b);
             } else {
                 thumb->setTitleSize(small);
                 thumb->setTitle(QStringLiteral("1"));
             }
         }
         break;
-    default: restore(programState(), code); break;
+    default: restore(visualKeys(), code); break;
     }
 }
 
@@ -288,7 +303,7 @@ void MainWindow::flagsChanged(int code, uint32_t flags)
     auto held = [this](int a, int b) { return heldModifiers.contains(a) || heldModifiers.contains(b); };
     auto pair = [this](int first, int second, bool on, bool keepLabels) {
         for (int b : {first, second}) {
-            KeyButton *button = key(programState(), b);
+            KeyButton *button = key(visualKeys(), b);
             if (!button)
                 continue;
             if (!on) {
@@ -312,9 +327,9 @@ void MainWindow::flagsChanged(int code, uint32_t flags)
     case 59: case 62: pair(LeftControl, RightControl, held(59, 62), false); break;
     case 57: {
         const bool on = flags & ModifierFlags::capsLock;
-        if (programState().capsLockOverlay())
-            programState().capsLockOverlay()->setVisible(on);
-        setTitle(programState(), CapsLock, on ? bulletPoint : QString());
+        if (drawer_ && drawer_->capsLockOverlay())
+            drawer_->capsLockOverlay()->setVisible(on);
+        setTitle(visualKeys(), CapsLock, on ? bulletPoint : QString());
         break;
     }
     default: break;

@@ -1,7 +1,7 @@
 #pragma once
-// What the program is doing and the visual keyboard's buttons: the state that
-// the parts and the main window's key handling, prompt field and source-text
-// view read.  The controller owns the one instance and hands it to the parts
+// What the program is doing and the visual keyboard's label sizes: the state
+// that the parts and the main window's key handling, prompt field and
+// source-text view read.  The controller owns the one instance and hands it to the parts
 // and windows when it makes them.  It changes through calls named for what
 // happens, and announces what the windows show of it: a busy spell, a line's
 // start and end, the customise mode and the wall.  The main window's view
@@ -10,14 +10,10 @@
 
 #include "app/views/BusyControls.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
-
-class KeyButton;
-class QWidget;
 
 class ProgramState : public QObject {
     Q_OBJECT
@@ -104,16 +100,10 @@ public:
     }
 
     // ---- the visual keyboard -------------------------------------------------------------
-    // Its buttons by key-button index (filled when the keyboards are built).
-    QList<KeyButton *> &visualKeys() { return visualKeys_; }
-    const QList<KeyButton *> &visualKeys() const { return visualKeys_; }
-    // Per button: its label was large before a key press lit it.
+    // Per button (by key-button index; the buttons are the drawer's view's):
+    // its label was large before a key press lit it.
     std::array<bool, 71> &largeKeyTitles() { return largeKeyTitles_; }
     const std::array<bool, 71> &largeKeyTitles() const { return largeKeyTitles_; }
-    // The red frame shown over the visual keyboard while Caps Lock is on.
-    QWidget *capsLockOverlay() const { return capsLockOverlay_; }
-    // The keyboard construction made the overlay.
-    void capsLockOverlayMade(QWidget *overlay) { capsLockOverlay_ = overlay; }
 
 signals:
     // A busy spell the window shows began (true) or ended (false), covering `controls`.
@@ -159,7 +149,5 @@ private:
     bool quitFromOutside_ = true;
     int32_t typingPriority_ = 0;
 
-    QList<KeyButton *> visualKeys_;
     std::array<bool, 71> largeKeyTitles_{};
-    QWidget *capsLockOverlay_ = nullptr;
 };

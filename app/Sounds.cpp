@@ -17,6 +17,7 @@
 #include "program/UpdateCheck.h"
 #include "settings/Settings.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/PreferencesView.h"
 #include "app/views/Views.h"
 #include "app/settings/SettingsChanges.h"
 
@@ -55,10 +56,8 @@ Sounds::Sounds(SettingsChanges &settingsChanges, const Views &views)
 
 Sounds::~Sounds() = default;
 
-void Sounds::connectControls(const std::array<QComboBox *, soundSlotCount> &popUps)
+void Sounds::followPopUps()
 {
-    popUps_ = popUps;
-    // Whatever a pop-up comes to show is kept as the slot's choice.
     for (SoundSlot slot : soundSlots)
         QObject::connect(popUp(slot), &QComboBox::currentIndexChanged, popUp(slot), [this, slot] { keepChoice(slot); });
 }
@@ -101,15 +100,16 @@ OutputMute &Sounds::outputMute()
     return *mute;
 }
 
-QComboBox *Sounds::popUp(SoundSlot slot) const { return popUps_[size_t(slot)]; }
-
-QList<QComboBox *> Sounds::popUps() const { return QList<QComboBox *>(popUps_.begin(), popUps_.end()); }
+QComboBox *Sounds::popUp(SoundSlot slot) const
+{
+    return views.preferences ? views.preferences->soundPopUp(slot) : nullptr;
+}
 
 void Sounds::fillPopUps()
 {
     const QStringList names = SoundSynth::names();
-    for (int s = 0; s < int(popUps_.size()); ++s) {
-        QComboBox *popUp = popUps_[size_t(s)];
+    for (int s = 0; s < soundSlotCount; ++s) {
+        QComboBox *popUp = this->popUp(SoundSlot(s));
         popUp->clear();
         for (int k = 0; k < names.size(); ++k)
             PopUp::addItem(popUp, names[k], k);
@@ -177,7 +177,7 @@ void Sounds::choose(SoundSlot slot)
 
 void Sounds::assignFile(QComboBox *popUp)
 {
-    const int s = popUps().indexOf(popUp);
+    const int s = views.preferences->soundPopUps().indexOf(popUp);
     if (s < 0)
         return;
     play(SoundSlot::On);
@@ -268,12 +268,12 @@ void Sounds::showSettings()
     // Each slot's pop-up shows its sound; the confirmed choice is kept beside
     // it for the time the pop-up's file panel is open.
     for (int s = 0; s < soundSlotCount; ++s) {
-        popUps_[size_t(s)]->setCurrentIndex(settings.sounds[size_t(s)]);
+        popUp(SoundSlot(s))->setCurrentIndex(settings.sounds[size_t(s)]);
         confirmed[size_t(s) + 1] = settings.sounds[size_t(s)];
     }
     // The custom sound of a slot can be chosen once its file is known.
     for (int s = 0; s < soundSlotCount; ++s) {
-        QComboBox *p = popUps_[size_t(s)];
+        QComboBox *p = popUp(SoundSlot(s));
         PopUp::setItemEnabled(p, p->count() - 2, registerCustom(s, settings.soundFiles[s]));
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The program's sounds: the eight slots whose pop-ups in the preferences name
-// the sound each event plays, the sounds switch, the player of named sounds,
-// the custom sound files assigned to the slots and the default sounds.
+// The program's sounds: the eight slots whose pop-ups in the preferences (read
+// through the preferences' view) name the sound each event plays, the sounds
+// switch, the player of named sounds, the custom sound files assigned to the
+// slots and the default sounds.
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -22,16 +22,18 @@ class SettingsChanges;
 
 class Sounds {
 public:
-    // The settings hold the slots' choices and custom files; the main
-    // window's view (read as the interface fills it in) shows the sounds
-    // switch and holds the panels and alerts.
+    // The settings hold the slots' choices and custom files; the views (read
+    // as the interface fills them in): the main window's shows the sounds
+    // switch and holds the panels and alerts, the preferences' the slots'
+    // pop-ups.
     Sounds(SettingsChanges &settingsChanges, const Views &views);
     ~Sounds();
     Sounds(const Sounds &) = delete;
     Sounds &operator=(const Sounds &) = delete;
 
-    // The interface hands over the slots' pop-ups (in slot order).
-    void connectControls(const std::array<QComboBox *, soundSlotCount> &popUps);
+    // From now on whatever a slot's pop-up comes to show is kept as the
+    // slot's choice (once the interface has filled the views in).
+    void followPopUps();
 
     // The registry and player of named sounds, and the default output's mute;
     // made on first use.  With KLAVOLO_SOUND_OUTPUT=none they record instead
@@ -49,7 +51,8 @@ public:
     void switchFromMenu();
 
     // ---- playing --------------------------------------------------------------------------
-    // Plays the sound that a slot's pop-up names, while sounds are on.
+    // Plays the sound that a slot's pop-up names, while sounds are on (none
+    // before the preferences' view is there).
     void play(SoundSlot slot);
     // The same, stopping it first when it still plays.
     void playAfresh(SoundSlot slot);
@@ -59,8 +62,6 @@ public:
     bool isPlaying(SoundSlot slot);
 
     // ---- the slots' pop-ups ---------------------------------------------------------------
-    QComboBox *popUp(SoundSlot slot) const;
-    QList<QComboBox *> popUps() const;       // in slot order
     // Each pop-up offers the program's sounds, the slot's custom sound and the
     // command that assigns a file.
     void fillPopUps();
@@ -92,6 +93,8 @@ public:
     void openSoundSearch();
 
 private:
+    // A slot's pop-up, from the preferences' view; none before the view is there.
+    QComboBox *popUp(SoundSlot slot) const;
     // The Sounds Off command marks the switch off.
     void markSwitch();
     // The slot's choice into the settings, as it is to be kept: its pop-up's,
@@ -103,7 +106,6 @@ private:
     const Views &views;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<OutputMute> mute;
-    std::array<QComboBox *, soundSlotCount> popUps_{};
     std::array<int32_t, soundSlotCount + 1> confirmed{};
     // The context of the connections to the settings: they end with the sounds.
     QObject lifetime;

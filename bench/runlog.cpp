@@ -6,10 +6,16 @@
 // assembly and write.  Runs it offscreen on the same session log, history and
 // key counts (eleven times at 1,000 sessions, three at 10,000, once at
 // 100,000) and prints, per size, "sessions=N runlog_ms=<median>" with the
-// highest resident memory while it ran; then the keyboard images alone; and
-// last the median at 1,000 sessions: "runlog_ms=412".  Sizes given as
-// arguments replace the three (e.g. `runlog 1000 20000`); RUNLOG_KEEP=<folder>
-// keeps the run log of each size there.
+// highest resident memory while it ran against the memory before the quit;
+// then the keyboard images alone; and last the median at 1,000 sessions:
+// "runlog_ms=412".  Sizes given as arguments replace the three (e.g.
+// `runlog 1000 20000`); RUNLOG_KEEP=<folder> keeps the run log of each size there.
+//
+// The memory before the quit is the program's at rest: the history lies on the
+// disk as an earlier run left it.  It is made and written by a process of its
+// own (this program started again with --write-history), so that neither the
+// history built in memory nor its file's text is held, or left in the heap,
+// when the quit's memory is measured.
 
 #include "Workload.h"
 
@@ -22,7 +28,9 @@
 #include "statistics/StatisticsHistory.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 
@@ -63,7 +71,42 @@ StyledText sessionLog(int lines)
     return log;
 }
 
-// A memory figure of this process from /proc/self/status, in MB: "VmHWM"
+// A history of `sessions` sessions as Klavolo's own history writer writes
+// it, into `path`.  RUNLOG_UNEVEN=1: arrays of unequal length (a history an
+// older version or a hand edit left): all but the sessions' starts hold only
+// the newer half of the sessions.
+bool writeHistory(int sessions, const QString &path)
+{
+    StatisticsHistory history;
+    const QDateTime first(QDate(2000, 1, 1), QTime(8, 0));
+    for (int s = 0; s < sessions; ++s) {
+        const QDateTime started = first.addSecs(qint64(s) * 6 * 3600);
+        history.prepend(StatisticsHistory::makeEntry(started, started.addSecs(1800), 25, 6000 + s % 5000, 90 + s % 40,
+                                                     180 + s % 70));
+    }
+    if (qEnvironmentVariableIntValue("RUNLOG_UNEVEN") == 1) {
+        QVariantMap root;
+        for (const auto &[key, value] : history.toDictionary()) {
+            QVariantList items = value.toList();
+            if (key != QLatin1String("SessionStarted"))
+                items.resize(items.size() / 2);
+            root.insert(key, items);
+        }
+        StatisticsHistory::fromDictionary(root, history);
+    }
+    const QByteArray stored = HistoryFile::toXml(history);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(stored) == stored.size() && file.flush();
+}
+
+// The same, written by a process of its own.
+bool writeHistoryApart(int sessions, const QString &path)
+{
+    return QProcess::execute(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--write-history"), QString::number(sessions), path}) == 0;
+}
+
+// A memory figure of this process from /proc/self/status, in MiB: "VmHWM"
 // (the highest resident memory since the last reset) or "VmRSS" (now).
 double residentMb(const QByteArray &field = "VmHWM")
 {
@@ -88,6 +131,9 @@ void resetPeakResident()
 
 int main(int argc, char **argv)
 {
+    // runlog --write-history SESSIONS PATH: the history alone, for the measuring process.
+    if (argc == 4 && QByteArray(argv[1]) == "--write-history")
+        return writeHistory(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KLAVOLO_SOUND_OUTPUT", "none");
@@ -118,29 +164,10 @@ int main(int argc, char **argv)
             }
 
         for (const int sessions : sizes) {
-            QByteArray stored;
-            {
-                StatisticsHistory history;
-                const QDateTime first(QDate(2000, 1, 1), QTime(8, 0));
-                for (int s = 0; s < sessions; ++s) {
-                    const QDateTime started = first.addSecs(qint64(s) * 6 * 3600);
-                    history.prepend(StatisticsHistory::makeEntry(started, started.addSecs(1800), 25, 6000 + s % 5000,
-                                                                 90 + s % 40, 180 + s % 70));
-                }
-                // RUNLOG_UNEVEN=1: arrays of unequal length (a history an
-                // older version or a hand edit left): all but the sessions'
-                // starts hold only the newer half of the sessions.
-                if (qEnvironmentVariableIntValue("RUNLOG_UNEVEN") == 1) {
-                    QVariantMap root;
-                    for (const auto &[key, value] : history.toDictionary()) {
-                        QVariantList items = value.toList();
-                        if (key != QLatin1String("SessionStarted"))
-                            items.resize(items.size() / 2);
-                        root.insert(key, items);
-                    }
-                    StatisticsHistory::fromDictionary(root, history);
-                }
-                stored = HistoryFile::toXml(history);
+            const QString kept = f.home.filePath(QStringLiteral("history %1").arg(sessions));
+            if (!writeHistoryApart(sessions, kept)) {
+                std::fprintf(stderr, "cannot write the history\n");
+                return 1;
             }
             const int runs = Workload::smoke() ? 1 : sessions <= 1000 ? 11 : sessions <= 10000 ? 3 : 1;
             std::vector<double> ms;
@@ -150,12 +177,11 @@ int main(int argc, char **argv)
             for (int r = 0; r < runs; ++r) {
                 // The same quit every time: this session's log, the stored history
                 // and totals of a session too short to join it.
-                QFile file(c.sessionRecord().statAccuFileName());
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(stored) != stored.size()) {
-                    std::fprintf(stderr, "cannot write the history\n");
+                QFile::remove(c.sessionRecord().statAccuFileName());
+                if (!QFile::copy(kept, c.sessionRecord().statAccuFileName())) {
+                    std::fprintf(stderr, "cannot put the history in place\n");
                     return 1;
                 }
-                file.close();
                 c.sessionRecord().setLog(log);
                 ExerciseCounters &k = c.engine().editCounters();
                 k = ExerciseCounters{};
@@ -183,7 +209,7 @@ int main(int argc, char **argv)
             if (sessions == 1000)
                 thousandMs = median;
             std::printf("sessions=%d runlog_ms=%.0f (%d runs, fastest %.1f ms, slowest %.1f ms; session log on %d pages, "
-                        "table on %d pages; peak resident memory %.0f MB, %.0f MB before)\n",
+                        "table on %d pages; peak resident memory %.0f MiB, %.0f MiB before)\n",
                         sessions, median, runs, ms.front(), ms.back(), c.sessionRecord().reportManifests()[1].pageCount(),
                         c.sessionRecord().reportManifests()[2].pageCount(), peak, before);
             std::fflush(stdout);

@@ -88,11 +88,12 @@ double spaceHeight(const QString &family, double size)
 
 // The visual keyboard's buttons, from its table; only the overlay on top of
 // the keys takes clicks.
-void makeVisualKeyboard(QWidget *view, ProgramState &programState, Lessons &lessons, const Geometry &geometry)
+void makeVisualKeyboard(DrawerView &drawer, ProgramState &programState, Lessons &lessons, const Geometry &geometry)
 {
+    QWidget *view = drawer.keyboard(Keyboard::Visual);
     view->setFixedSize(viewWidth, viewHeight);
     const auto visual = visualKeyboard(geometry);
-    programState.visualKeys().clear();
+    QList<KeyButton *> keys;
     for (int i = 0; i < buttonCount; ++i) {
         const VisualButton &table = visual[size_t(i)];
         auto *button = new KeyButton(view);
@@ -109,16 +110,18 @@ void makeVisualKeyboard(QWidget *view, ProgramState &programState, Lessons &less
         else
             button->setAttribute(Qt::WA_TransparentForMouseEvents);
         programState.largeKeyTitles()[size_t(i)] = true;
-        programState.visualKeys().append(button);
+        keys.append(button);
     }
+    drawer.takeVisualKeys(keys);
 }
 
 // Stacking inside the visual keyboard's view: the keys in index order, the
 // separation line, the Caps Lock frame, the bumps, then the overlay on top.
-void stackVisualKeyboard(QWidget *view, ProgramState &programState, const Geometry &geometry)
+void stackVisualKeyboard(DrawerView &drawer, const Geometry &geometry)
 {
+    QWidget *view = drawer.keyboard(Keyboard::Visual);
     for (int i = 0; i < 70; ++i)
-        programState.visualKeys()[i]->raise();
+        drawer.visualKeys()[i]->raise();
     for (const QRectF &r : separationLine(geometry))
         bar(view, r, darkGreen)->raise();
     auto *capsLock = new QWidget(view);
@@ -129,10 +132,10 @@ void stackVisualKeyboard(QWidget *view, ProgramState &programState, const Geomet
         bar(capsLock, r, Qt::red);
     capsLock->hide();
     capsLock->raise();
-    programState.capsLockOverlayMade(capsLock);
+    drawer.takeCapsLockOverlay(capsLock);
     for (const QRectF &r : homeKeyBumps())
         bar(view, r, darkGreen)->raise();
-    programState.visualKeys()[KeyboardOverlay]->raise();
+    drawer.visualKeys()[KeyboardOverlay]->raise();
     view->setToolTip(localized(visualKeyboardTooltip));
 }
 
@@ -170,7 +173,7 @@ VisualKeyboards::VisualKeyboards(SettingsChanges &settingsChanges, ProgramState 
 
 void VisualKeyboards::homeLabelling()
 {
-    for (int k = 0; k < 70 && k < programState_.visualKeys().size(); ++k)
+    for (int k = 0; k < 70 && k < views_.drawer->visualKeys().size(); ++k)
         setButtonLabel(k, QString(), largeTitleSize);
     for (const RestingLabel &label : restingLabels)
         setButtonLabel(label.button, QString::fromLatin1(label.title), smallTitleSize);
@@ -178,9 +181,9 @@ void VisualKeyboards::homeLabelling()
 
 void VisualKeyboards::setButtonLabel(int index, const QString &title, int size)
 {
-    if (index < 0 || index >= programState_.visualKeys().size())
+    if (index < 0 || index >= views_.drawer->visualKeys().size())
         return;
-    KeyButton *button = programState_.visualKeys()[index];
+    KeyButton *button = views_.drawer->visualKeys()[index];
     // A key held down shows the bullet; its label waits in the alternate title.
     if (button->title() == KeyGuidance::bullet()) {
         button->setAlternateTitle(title);
@@ -207,11 +210,11 @@ void VisualKeyboards::buildKeyboards()
     DrawerView &drawer = *views_.drawer;
     drawer.keepBuiltSize();
 
-    makeVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, lessons_, geometry);
+    makeVisualKeyboard(drawer, programState_, lessons_, geometry);
     buildCustomisationKeyboard();
     // The drawer's colour field, behind both keyboards.
     drawer.paintColourField(views_.preferences->colour(PreferencesView::Well::Window), settings_.windowIsTextured);
-    stackVisualKeyboard(drawer.keyboard(Keyboard::Visual), programState_, geometry);
+    stackVisualKeyboard(drawer, geometry);
     drawer.showKeyboard(Keyboard::Visual);
     if (!wall_) {   // made once
         wall_ = makeWall(views_.preferences->colour(PreferencesView::Well::Screen), this);

@@ -165,14 +165,14 @@ void ClosingAnimation::showFingerNumbersOnly()
 {
     if (!keyboardLayout.map().rightToLeft)
         views.main->hidePointers();
-    for (int k = 0; k < 70 && k < programState.visualKeys().size(); ++k)
-        programState.visualKeys()[k]->setTitle(QString());
-    if (programState.capsLockOverlay())
-        programState.capsLockOverlay()->hide();
+    for (int k = 0; k < 70 && k < views.drawer->visualKeys().size(); ++k)
+        views.drawer->visualKeys()[k]->setTitle(QString());
+    if (views.drawer->capsLockOverlay())
+        views.drawer->capsLockOverlay()->hide();
     for (const KeyboardGeometry::RestingLabel &label : KeyboardGeometry::restingLabels) {
-        if (label.button >= programState.visualKeys().size())
+        if (label.button >= views.drawer->visualKeys().size())
             continue;
-        KeyButton *button = programState.visualKeys()[label.button];
+        KeyButton *button = views.drawer->visualKeys()[label.button];
         button->setTitleSize(KeyboardGeometry::smallTitleSize);
         button->setTitle(QString::fromLatin1(label.title));
     }

@@ -126,7 +126,8 @@ void QuitSequence::markOrderlyQuit() { settingsKeeper.markOrderlyQuit(); }
 
 void QuitSequence::waitForEndSound()
 {
-    if (!sounds.on() || !sounds.popUp(SoundSlot::End))
+    // The slot's pop-up names the sound: there is none before the preferences.
+    if (!sounds.on() || !views.preferences)
         return;
     QElapsedTimer clock;
     clock.start();

@@ -110,7 +110,7 @@ void StartUpStages::showAppearance()
     views.help->showScrollThumbs();
     views.main->sourceStrip().showSourceTextScrollThumbs();
     KeyButton::setDarkAppearance(dark);
-    for (const QList<KeyButton *> &keys : {programState.visualKeys(), views.drawer->customisationKeys()})
+    for (const QList<KeyButton *> &keys : {views.drawer->visualKeys(), views.drawer->customisationKeys()})
         for (KeyButton *key : keys)
             key->update();
 }

@@ -4,18 +4,21 @@
 
 #include "app/ProgramState.h"
 #include "app/typing/TypingLine.h"
+#include "app/views/DrawerView.h"
+#include "app/views/Views.h"
 #include "widgets/KeyButton.h"
 
-FingerGuide::FingerGuide(ProgramState &programState, TypingLine &typingLine, const KeyGuidance::FingerTable &fingers)
-    : programState_(programState), typingLine_(typingLine), fingers_(fingers)
+FingerGuide::FingerGuide(ProgramState &programState, const Views &views, TypingLine &typingLine,
+                         const KeyGuidance::FingerTable &fingers)
+    : programState_(programState), views_(views), typingLine_(typingLine), fingers_(fingers)
 {
 }
 
 KeyGuidance::LabelState FingerGuide::labelState() const
 {
     KeyGuidance::LabelState state;
-    for (int b = 0; b < KeyGuidance::buttonCount && b < programState_.visualKeys().size(); ++b) {
-        const KeyButton *button = programState_.visualKeys()[b];
+    for (int b = 0; b < KeyGuidance::buttonCount && b < views_.drawer->visualKeys().size(); ++b) {
+        const KeyButton *button = views_.drawer->visualKeys()[b];
         KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
         label.title = button->title();
         label.alternateTitle = button->alternateTitle();
@@ -28,8 +31,8 @@ KeyGuidance::LabelState FingerGuide::labelState() const
 
 void FingerGuide::showLabelState(const KeyGuidance::LabelState &state)
 {
-    for (int b = 0; b < KeyGuidance::buttonCount && b < programState_.visualKeys().size(); ++b) {
-        KeyButton *button = programState_.visualKeys()[b];
+    for (int b = 0; b < KeyGuidance::buttonCount && b < views_.drawer->visualKeys().size(); ++b) {
+        KeyButton *button = views_.drawer->visualKeys()[b];
         const KeyGuidance::ButtonLabel &label = state.buttons[size_t(b)];
         if (button->titleSize() != label.titleSize)
             button->setTitleSize(label.titleSize);

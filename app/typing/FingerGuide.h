@@ -8,14 +8,17 @@
 
 class ProgramState;
 class TypingLine;
+struct Views;
 
 class FingerGuide {
 public:
-    // The visual keyboard's buttons and their large-title marks are read from
-    // `programState`; the blinking buttons are kept in `typingLine`.
+    // The visual keyboard's buttons are read from the drawer's view, their
+    // large-title marks from `programState`; the blinking buttons are kept in
+    // `typingLine`.
     // `fingers`: the finger table of the keyboard's geometry (the keyboard
     // construction fills it); it outlives the guide.
-    FingerGuide(ProgramState &programState, TypingLine &typingLine, const KeyGuidance::FingerTable &fingers);
+    FingerGuide(ProgramState &programState, const Views &views, TypingLine &typingLine,
+                const KeyGuidance::FingerTable &fingers);
     FingerGuide(const FingerGuide &) = delete;
     FingerGuide &operator=(const FingerGuide &) = delete;
 
@@ -32,6 +35,7 @@ public:
 
 private:
     ProgramState &programState_;
+    const Views &views_;
     TypingLine &typingLine_;
     const KeyGuidance::FingerTable &fingers_;
 };

@@ -11,6 +11,7 @@
 #include "app/texts/ImportedText.h"
 #include "app/texts/TextMode.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/DrawerView.h"
 #include "app/views/Views.h"
 #include "settings/Settings.h"
 
@@ -218,9 +219,9 @@ void TypingSession::labelTerminator(int terminator)
 {
     using namespace KeyboardGeometry;
     auto label = [this](int button, const char *text) {
-        if (button < 0 || button >= programState.visualKeys().size())
+        if (button < 0 || button >= views.drawer->visualKeys().size())
             return;
-        emit buttonLabelRequested(button, QString::fromLatin1(text), programState.visualKeys()[button]->titleSize());
+        emit buttonLabelRequested(button, QString::fromLatin1(text), views.drawer->visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
@@ -263,11 +264,11 @@ void TypingSession::unlabelTerminator(int terminator)
             emit buttonLabelRequested(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        emit buttonLabelRequested(ReturnKey, QString(), programState.visualKeys().value(ReturnKey)->titleSize());
+        emit buttonLabelRequested(ReturnKey, QString(), views.drawer->visualKeys().value(ReturnKey)->titleSize());
         emit buttonLabelRequested(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        emit buttonLabelRequested(TabKey, QString(), programState.visualKeys().value(TabKey)->titleSize());
+        emit buttonLabelRequested(TabKey, QString(), views.drawer->visualKeys().value(TabKey)->titleSize());
         emit buttonLabelRequested(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "app/typing/LineOnScreen.h"
 #include "app/views/MainWindowView.h"
+#include "app/views/DrawerView.h"
 #include "app/views/Views.h"
 
 #include "app/ProgramState.h"
@@ -34,7 +35,7 @@ LineOnScreen::LineOnScreen(const Parts &parts)
     : typingLine_(parts.typingLine), views_(parts.views), programState_(parts.programState),
       importedText_(parts.importedText), keyboardLayout_(parts.keyboardLayout),
       placement_(parts.views, parts.settings, parts.importedText, parts.keyboardLayout, parts.textMode),
-      fingerGuide_(parts.programState, parts.typingLine, parts.fingers)
+      fingerGuide_(parts.programState, parts.views, parts.typingLine, parts.fingers)
 {
 }
 
@@ -156,9 +157,9 @@ void LineOnScreen::startBlink(bool terminatorMarkers, bool skipHeld, const std::
 {
     QList<int> disabled;
     for (int16_t index : typingLine_.blinkingButtons()) {
-        if (index < 0 || index >= programState_.visualKeys().size())
+        if (index < 0 || index >= views_.drawer->visualKeys().size())
             continue;
-        KeyButton *button = programState_.visualKeys()[index];
+        KeyButton *button = views_.drawer->visualKeys()[index];
         if (skipHeld && button->title() == KeyGuidance::bullet())
             continue;
         if (button->isEnabled() && !disabled.contains(index)) {
@@ -180,8 +181,8 @@ void LineOnScreen::endBlink(bool atLineEnd)
 {
     // Exactly the buttons this blink disabled come back.
     for (int index : typingLine_.endBlink())
-        if (index >= 0 && index < programState_.visualKeys().size())
-            programState_.visualKeys()[index]->setEnabled(true);
+        if (index >= 0 && index < views_.drawer->visualKeys().size())
+            views_.drawer->visualKeys()[index]->setEnabled(true);
 
     // A right-to-left line shows no markers.
     if (keyboardLayout_.map().rightToLeft)

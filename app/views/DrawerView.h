@@ -2,8 +2,8 @@
 // The keyboard drawer below the main window: its window with the slides, the
 // colour field behind its content, and the places of its two keyboards (the
 // visual keyboard and the customisation keyboard), one shown at a time.  The
-// keyboards' build fills the places with their keys and hands the
-// customisation keyboard's keys back to the view.
+// keyboards' build fills the places with their keys and hands both keyboards'
+// keys back to the view.
 
 #include "exercises/LevelModel.h"
 
@@ -60,6 +60,13 @@ public:
     // the texture through.
     void paintColourField(const QColor &colour, bool textured);
 
+    // The visual keyboard's buttons by key-button index, and the red frame
+    // shown over it while Caps Lock is on, as the build made them.
+    void takeVisualKeys(const QList<KeyButton *> &keys) { visualKeys_ = keys; }
+    void takeCapsLockOverlay(QWidget *overlay) { capsLockOverlay_ = overlay; }
+    const QList<KeyButton *> &visualKeys() const { return visualKeys_; }
+    QWidget *capsLockOverlay() const { return capsLockOverlay_; }
+
     // The customisation keyboard's key halves as shown and the transparent
     // click areas above them, by button index, as the build made them.
     void takeCustomisationKeys(const QList<KeyButton *> &keys, const QList<KeyButton *> &clickAreas);
@@ -92,6 +99,8 @@ private:
     Drawer *drawer;
     QLabel *colour;
     QWidget *visual, *customisation;
+    QList<KeyButton *> visualKeys_;
+    QWidget *capsLockOverlay_ = nullptr;
     QList<KeyButton *> keys, clickAreas;
     QSize built;
     std::unique_ptr<KeySelectionWatch> selectionWatch;

@@ -176,6 +176,29 @@ void PreferencesView::showRuleFour(const LevelModel::RuleFourPopup &items)
         form->rule_4->setCurrentIndex(items.selectedIndex);
 }
 
+QComboBox *PreferencesView::soundPopUp(SoundSlot slot) const
+{
+    switch (slot) {
+    case SoundSlot::Metronome: return form->soundMetronome;
+    case SoundSlot::Smile: return form->soundSmile;
+    case SoundSlot::Begin: return form->soundBegin;
+    case SoundSlot::End: return form->soundEnd;
+    case SoundSlot::Right: return form->soundRight;
+    case SoundSlot::Wrong: return form->soundWrong;
+    case SoundSlot::On: return form->soundOn;
+    case SoundSlot::Off: return form->soundOff;
+    }
+    return nullptr;
+}
+
+QList<QComboBox *> PreferencesView::soundPopUps() const
+{
+    QList<QComboBox *> popUps;
+    for (SoundSlot slot : soundSlots)
+        popUps.append(soundPopUp(slot));
+    return popUps;
+}
+
 int PreferencesView::selectedStepperIncrement() const { return PopUp::selectedTag(form->popStepperIncrement); }
 
 void PreferencesView::showStepperIncrement(int increment) { form->popStepperIncrement->setCurrentIndex(increment - 1); }

@@ -83,6 +83,12 @@ public:
     RuleFourItems ruleFourItems() const;
     void showRuleFour(const LevelModel::RuleFourPopup &items);
 
+    // The pop-up of a sound slot, naming the sound the slot plays (the
+    // program's sounds, the slot's custom sound and the command that assigns
+    // a file), and all eight in slot order.
+    QComboBox *soundPopUp(SoundSlot slot) const;
+    QList<QComboBox *> soundPopUps() const;
+
     // The metronome's step size, by its item's tag.
     int selectedStepperIncrement() const;
     void showStepperIncrement(int increment);

@@ -228,16 +228,16 @@ void WindowAndDrawer::applicationWillResignActive()
         views.preferences->hide();
     // A key held while the program loses the keyboard never sees its release:
     // its label comes back now.
-    for (int k = 0; k < 70 && k < programState.visualKeys().size(); ++k) {
-        KeyButton *button = programState.visualKeys()[k];
+    for (int k = 0; k < 70 && k < views.drawer->visualKeys().size(); ++k) {
+        KeyButton *button = views.drawer->visualKeys()[k];
         if (button->title() != KeyGuidance::bullet())
             continue;
         button->setTitleSize(programState.largeKeyTitles()[size_t(k)] ? KeyboardGeometry::largeTitleSize
                                                                       : KeyboardGeometry::smallTitleSize);
         button->setTitle(button->alternateTitle());
     }
-    if (programState.capsLockOverlay())
-        programState.capsLockOverlay()->hide();
+    if (views.drawer->capsLockOverlay())
+        views.drawer->capsLockOverlay()->hide();
 }
 
 void WindowAndDrawer::applicationWillHide() { hideRequested_ = true; }

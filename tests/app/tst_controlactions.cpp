@@ -173,7 +173,7 @@ private slots:
         f.start();
         Controller &c = *f.c;
         c.applicationDidFinishLaunching();
-        QVERIFY(programState().visualKeys().size() == 71 && c.toolbar().bar());
+        QVERIFY(drawerView().visualKeys().size() == 71 && c.toolbar().bar());
         QCOMPARE(ToolbarModel::items().size(), 5);
         for (const ToolbarModel::Item &entry : ToolbarModel::items()) {
             QAction *item = widgets().window->findChild<QAction *>(entry.identifier);
@@ -181,9 +181,9 @@ private slots:
             QVERIFY2(wiringFault(item).isEmpty(), qPrintable(entry.identifier + u' ' + wiringFault(item)));
         }
         // Only the overlay of the visual keyboard takes clicks.
-        for (int i = 0; i < programState().visualKeys().size(); ++i)
-            QCOMPARE(handlerOf(programState().visualKeys()[i]) != nullptr, i == 70);
-        QVERIFY(wiringFault(programState().visualKeys()[70]).isEmpty());
+        for (int i = 0; i < drawerView().visualKeys().size(); ++i)
+            QCOMPARE(handlerOf(drawerView().visualKeys()[i]) != nullptr, i == 70);
+        QVERIFY(wiringFault(drawerView().visualKeys()[70]).isEmpty());
         // Every visible key half of the customisation keyboard calls a handler.
         int halves = 0;
         for (KeyButton *click : widgets().selectionClickAreas)

@@ -159,9 +159,9 @@ void TestCustomiseMode::enterAndLeave()
     QVERIFY(!widgets().speedField->isVisible());
     QVERIFY(widgets().pointerBot->isHidden());
     QVERIFY(!c.housekeeping().isTicking());
-    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
-    QCOMPARE(programState().visualKeys()[38]->title(), QString("2"));
-    QCOMPARE(programState().visualKeys()[4]->title(), QString());
+    QCOMPARE(drawerView().visualKeys()[0]->title(), QString("5"));
+    QCOMPARE(drawerView().visualKeys()[38]->title(), QString("2"));
+    QCOMPARE(drawerView().visualKeys()[4]->title(), QString());
 
     // The slide-out: 29 ticks of 2 pixels, then the prompt.
     for (int k = 0; k < 28; ++k)
@@ -285,11 +285,11 @@ void TestCustomiseMode::toggleByClick()
     const bool before = lit(c, 3);
     widgets().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), !before);
-    QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::Off)->currentText() : c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{before ? c.views().preferences->soundPopUp(SoundSlot::Off)->currentText() : c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     QVERIFY(widgets().selectionClickAreas[3]->isEnabled());
     widgets().selectionClickAreas[3]->click();
     QCOMPARE(lit(c, 3), before);
-    QCOMPARE(f.newSounds(), QStringList{before ? c.sounds().popUp(SoundSlot::On)->currentText() : c.sounds().popUp(SoundSlot::Off)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{before ? c.views().preferences->soundPopUp(SoundSlot::On)->currentText() : c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()});
     QCOMPARE(c.levelBook().edited(), edited);
     QVERIFY(Alerts::log().isEmpty());
 }
@@ -317,7 +317,7 @@ void TestCustomiseMode::toggleByKeyPress()
     const KeyPress press = KeyPress::make(key, shift ? KeyModifiers::shift : 0);
     c.lessons().selectPressedKey(press);
     QCOMPARE(litHalves(c), QList<int>{half});
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     c.lessons().selectPressedKey(press);
     QVERIFY(litHalves(c).isEmpty());
 }
@@ -351,7 +351,7 @@ void TestCustomiseMode::notSelectable()
     QCOMPARE(alert.buttons, QStringList{"OK"});
     QVERIFY(alert.critical);
     // The wrong sound, then the off sound when the sheet is dismissed.
-    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
+    QCOMPARE(f.newSounds(), (QStringList{c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText(), c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()}));
     QCOMPARE(litHalves(c), before);
 }
 
@@ -363,7 +363,7 @@ void TestCustomiseMode::visualKeyboardNotice()
     c.lessons().keyboardClicked();
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log().first().message, QString("This keyboard is suited for visual orientation"));
-    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
+    QCOMPARE(f.newSounds(), (QStringList{c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText(), c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()}));
 
     // With sounds off the notice comes silently.
     c.sounds().setOn(false);
@@ -395,7 +395,7 @@ void TestCustomiseMode::selectAll()
     QCOMPARE(litHalves(c), producible);
     QVERIFY(!lit(c, 48));
     QVERIFY(!lit(c, 49) && !lit(c, 119));
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     QVERIFY(c.levelBook().edited());
     QVERIFY(widgets().menuSelect->isEnabled() && widgets().menuCopy->isEnabled() && widgets().menuRestore->isEnabled());
     QVERIFY(!widgets().menuPaste->isEnabled());
@@ -404,7 +404,7 @@ void TestCustomiseMode::selectAll()
     c.levelBook().copyLevel();
     c.lessons().selectAll();
     QVERIFY(litHalves(c).isEmpty());
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()});
     QVERIFY(widgets().menuPaste->isEnabled());
 }
 

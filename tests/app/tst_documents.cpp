@@ -208,20 +208,20 @@ void TestDocuments::newVersionShowsThePanelAndBuildsOnlyAfterAccept()
     QVERIFY(widgets().scrollTextView->toPlainText().contains("GNU General Public License"));
     QVERIFY(widgets().scrollTextView->verticalScrollBar()->maximum() > 0);   // longer than the panel
     verifyOpensAtTheTop(widgets().scrollTextView);
-    QVERIFY(programState().visualKeys().isEmpty());   // start-up waits for the user
+    QVERIFY(drawerView().visualKeys().isEmpty());   // start-up waits for the user
     // A new agreement switches the update check at start-up on again, stored at once.
     QVERIFY(c.settings().checkAtStartup);
     QCOMPARE(widgets().checkAtStartup->checkedId(), 1);
     SettingsStore stored(SettingsStore::defaultFilePath());
     QCOMPARE(stored.boolForKey("SUCheckAtStartup"), true);
-    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(played(c), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
 
     c.documents().acceptAgreement();
     QVERIFY(!widgets().licensePanel->isVisible());
     QVERIFY(widgets().window->isVisible());
     QVERIFY(widgets().theAboutWindow->isVisible());
-    QCOMPARE(programState().visualKeys().size(), 71);
-    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Off)->currentText());
+    QCOMPARE(drawerView().visualKeys().size(), 71);
+    QCOMPARE(played(c).last(), c.views().preferences->soundPopUp(SoundSlot::Off)->currentText());
     // Acceptance is kept at once: a run that then ends abnormally keeps it.
     QCOMPARE(SettingsStore(SettingsStore::defaultFilePath()).stringForKey("VersionNumber"), runningVersion);
     QVERIFY(c.lifecycle().agreementAccepted());
@@ -233,7 +233,7 @@ void TestDocuments::acceptedVersionSkipsThePanel()
     f.start();
     QVERIFY(!widgets().licensePanel->isVisible());
     QVERIFY(!f.c->documents().showsAboutAtStartUp() || widgets().theAboutWindow);
-    QCOMPARE(programState().visualKeys().size(), 71);
+    QCOMPARE(drawerView().visualKeys().size(), 71);
 }
 
 void TestDocuments::quittingWhileThePanelIsOpen()
@@ -302,7 +302,7 @@ void TestDocuments::saveWritesTheText()
     QVERIFY2(bold.contains("Klavolo License Agreement") && bold.contains("In short"), qPrintable(bold.join('|')));
     QVERIFY(Alerts::log().isEmpty());
     QCOMPARE(played(*f.c).mid(played(*f.c).size() - 2),
-             (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::End)->currentText()}));
+             (QStringList{f.c->views().preferences->soundPopUp(SoundSlot::On)->currentText(), f.c->views().preferences->soundPopUp(SoundSlot::End)->currentText()}));
     QVERIFY(widgets().licensePanel->isVisible());
     widgets().licensePanel->hide();
 }
@@ -364,7 +364,7 @@ void TestDocuments::failingSaveAlerts()
     QVERIFY2(message.startsWith("Cannot save file '" + path + "': "), qPrintable(message));
     QVERIFY2(message.size() > path.size() + 22, qPrintable(message));   // the reason follows
     QCOMPARE(Alerts::log().at(0).buttons, QStringList{"OK"});
-    QCOMPARE(played(*f.c).last(), f.c->sounds().popUp(SoundSlot::Wrong)->currentText());
+    QCOMPARE(played(*f.c).last(), f.c->views().preferences->soundPopUp(SoundSlot::Wrong)->currentText());
     QVERIFY(widgets().licensePanel->isVisible());   // the panel stays open
     widgets().licensePanel->hide();
 }
@@ -376,7 +376,7 @@ void TestDocuments::cancelledSaveWritesNothing()
     quiet(*f.c);
     const QStringList before = played(*f.c);
     f.c->documents().saveAgreement();
-    QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->sounds().popUp(SoundSlot::On)->currentText(), f.c->sounds().popUp(SoundSlot::Off)->currentText()}));
+    QCOMPARE(played(*f.c).mid(before.size()), (QStringList{f.c->views().preferences->soundPopUp(SoundSlot::On)->currentText(), f.c->views().preferences->soundPopUp(SoundSlot::Off)->currentText()}));
     QVERIFY(Alerts::log().isEmpty());
     widgets().licensePanel->hide();
 }
@@ -409,7 +409,7 @@ void TestDocuments::showHelpPicksTheDocument()
     c.documents().showHelp(help);
     QVERIFY(widgets().showRTFPanel->isVisible());
     QVERIFY(!widgets().theAboutWindow->isVisible());
-    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::On)->currentText());
+    QCOMPARE(played(c).last(), c.views().preferences->soundPopUp(SoundSlot::On)->currentText());
     if (document.isEmpty()) {
         QCOMPARE(widgets().showView->toPlainText(), QString("before"));
     } else {

@@ -595,8 +595,8 @@ private slots:
 
         const QStringList sounds = f.played();
         QCOMPARE(sounds.size(), 2);
-        QCOMPARE(sounds.at(0), f.c->sounds().popUp(SoundSlot::On)->currentText());
-        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->sounds().popUp(SoundSlot::End) : f.c->sounds().popUp(SoundSlot::Off))->currentText());
+        QCOMPARE(sounds.at(0), f.c->views().preferences->soundPopUp(SoundSlot::On)->currentText());
+        QCOMPARE(sounds.at(1), (answer == 1000 ? f.c->views().preferences->soundPopUp(SoundSlot::End) : f.c->views().preferences->soundPopUp(SoundSlot::Off))->currentText());
 
         const bool cleared = answer == 1000;
         QCOMPARE(QFile::exists(history), withFile && !cleared);

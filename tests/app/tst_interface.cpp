@@ -175,10 +175,10 @@ void TestInterface::everyControlHasItsFieldName()
         {widgets().theTabView, "theTabView"}, {widgets().licensePanel, "licensePanel"}, {widgets().showRTFPanel, "showRTFPanel"},
         {widgets().panel, "panel"}, {widgets().theAboutWindow, "theAboutWindow"}, {widgets().versionNumber, "versionNumber"},
         {widgets().scrollTextView, "scrollTextView"}, {widgets().showView, "showView"}, {widgets().ansiButton, "ansiButton"},
-        {widgets().isoButton, "isoButton"}, {widgets().jisButton, "jisButton"}, {c->sounds().popUp(SoundSlot::Metronome), "soundMetronome"},
-        {c->sounds().popUp(SoundSlot::Smile), "soundSmile"}, {c->sounds().popUp(SoundSlot::Begin), "soundBegin"}, {c->sounds().popUp(SoundSlot::End), "soundEnd"},
-        {c->sounds().popUp(SoundSlot::Right), "soundRight"}, {c->sounds().popUp(SoundSlot::Wrong), "soundWrong"}, {c->sounds().popUp(SoundSlot::On), "soundOn"},
-        {c->sounds().popUp(SoundSlot::Off), "soundOff"}, {widgets().fitFont, "fitFont"}, {widgets().windowIsTextured, "windowIsTextured"},
+        {widgets().isoButton, "isoButton"}, {widgets().jisButton, "jisButton"}, {c->views().preferences->soundPopUp(SoundSlot::Metronome), "soundMetronome"},
+        {c->views().preferences->soundPopUp(SoundSlot::Smile), "soundSmile"}, {c->views().preferences->soundPopUp(SoundSlot::Begin), "soundBegin"}, {c->views().preferences->soundPopUp(SoundSlot::End), "soundEnd"},
+        {c->views().preferences->soundPopUp(SoundSlot::Right), "soundRight"}, {c->views().preferences->soundPopUp(SoundSlot::Wrong), "soundWrong"}, {c->views().preferences->soundPopUp(SoundSlot::On), "soundOn"},
+        {c->views().preferences->soundPopUp(SoundSlot::Off), "soundOff"}, {widgets().fitFont, "fitFont"}, {widgets().windowIsTextured, "windowIsTextured"},
         {widgets().reportCreate, "reportCreate"}, {widgets().windowColorWell, "windowColorWell"},
         {widgets().screenColorWell, "screenColorWell"}, {widgets().terminatorColorWell, "terminatorColorWell"},
         {widgets().drawer, "drawer"}, {widgets().drawerView, "drawerView"}, {widgets().drawerColor, "drawerColor"}, {widgets().view, "view"},
@@ -188,8 +188,8 @@ void TestInterface::everyControlHasItsFieldName()
         QCOMPARE(object->objectName(), name);
     }
     // The sound pop-ups carry their slot's tag.
-    const QList<QComboBox *> sounds{c->sounds().popUp(SoundSlot::Metronome), c->sounds().popUp(SoundSlot::Smile), c->sounds().popUp(SoundSlot::Begin), c->sounds().popUp(SoundSlot::End),
-                                    c->sounds().popUp(SoundSlot::Right), c->sounds().popUp(SoundSlot::Wrong), c->sounds().popUp(SoundSlot::On), c->sounds().popUp(SoundSlot::Off)};
+    const QList<QComboBox *> sounds{c->views().preferences->soundPopUp(SoundSlot::Metronome), c->views().preferences->soundPopUp(SoundSlot::Smile), c->views().preferences->soundPopUp(SoundSlot::Begin), c->views().preferences->soundPopUp(SoundSlot::End),
+                                    c->views().preferences->soundPopUp(SoundSlot::Right), c->views().preferences->soundPopUp(SoundSlot::Wrong), c->views().preferences->soundPopUp(SoundSlot::On), c->views().preferences->soundPopUp(SoundSlot::Off)};
     for (int s = 0; s < 8; ++s)
         QCOMPARE(sounds[s]->property("tag").toInt(), s + 1);
     QCOMPARE(widgets().levelMenu->itemText(0), QString("OFF"));

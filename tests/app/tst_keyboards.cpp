@@ -71,31 +71,31 @@ void TestKeyboards::buttonsFollowTheGeometry()
     Keyboards k(type, type);
     Controller &c = *k.c;
     QCOMPARE(c.settings().keyboardType, type);
-    QCOMPARE(programState().visualKeys().size(), 71);
+    QCOMPARE(drawerView().visualKeys().size(), 71);
     const auto table = visualKeyboard(geometryOf(type));
     for (int i = 0; i < 71; ++i) {
-        KeyButton *b = programState().visualKeys()[i];
+        KeyButton *b = drawerView().visualKeys()[i];
         QCOMPARE(b->parentWidget(), widgets().view);
         QCOMPARE(b->geometry(), expectedRect(table[size_t(i)].frame));
         QCOMPARE(b->isHidden(), hidden.contains(i));
         QCOMPARE(b->isPushed(), table[size_t(i)].pushed);
         QVERIFY(programState().largeKeyTitles()[size_t(i)]);
     }
-    QCOMPARE(programState().visualKeys()[50]->geometry(), expectedRect(grave));
-    QCOMPARE(programState().visualKeys()[54]->geometry(), expectedRect(returnKey));
-    QCOMPARE(programState().visualKeys()[54]->geometry().height(), int(returnKey.height()));
+    QCOMPARE(drawerView().visualKeys()[50]->geometry(), expectedRect(grave));
+    QCOMPARE(drawerView().visualKeys()[54]->geometry(), expectedRect(returnKey));
+    QCOMPARE(drawerView().visualKeys()[54]->geometry().height(), int(returnKey.height()));
     // Finger digits on the home keys and thumbs are the only titles.
     const QMap<int, QString> digits{{0, "5"}, {1, "4"}, {2, "3"}, {3, "2"}, {38, "2"}, {40, "3"},
                                     {37, "4"}, {41, "5"}, {68, "1"}, {69, "1"}};
     for (int i = 0; i < 70; ++i)
-        QCOMPARE(programState().visualKeys()[i]->title(), digits.value(i));
-    QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
+        QCOMPARE(drawerView().visualKeys()[i]->title(), digits.value(i));
+    QCOMPARE(drawerView().visualKeys()[3]->titleSize(), 14);
     // The overlay lies above every key and alone takes clicks.
-    KeyButton *overlay = programState().visualKeys()[70];
+    KeyButton *overlay = drawerView().visualKeys()[70];
     QVERIFY(overlay->isTransparent());
     QVERIFY(ControlWiring::handlerOf(overlay) == &Lessons::keyboardClicked);
     QCOMPARE(widgets().view->childAt(expectedRect(table[3].frame).center()), overlay);
-    QVERIFY(programState().capsLockOverlay() && programState().capsLockOverlay()->isHidden());
+    QVERIFY(drawerView().capsLockOverlay() && drawerView().capsLockOverlay()->isHidden());
     QVERIFY(!widgets().view->isHidden());
     QVERIFY(widgets().viewI->isHidden());
     QVERIFY(widgets().modeMenuI->isChecked() && !widgets().modeMenuII->isChecked());
@@ -138,7 +138,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QVERIFY(widgets().panel->isVisible());
     QVERIFY(widgets().isoButton->isDefault());
     QVERIFY(!widgets().ansiButton->isDefault() && !widgets().jisButton->isDefault());
-    QVERIFY(programState().visualKeys().isEmpty());   // nothing built while the chooser waits
+    QVERIFY(drawerView().visualKeys().isEmpty());   // nothing built while the chooser waits
     for (QAction *item : {widgets().modeMenu, widgets().menuPreferences, widgets().menuShowHide, widgets().menuCheck, widgets().menuFile, widgets().menuLevel,
                           widgets().menuAbout, widgets().menuHandling, widgets().menuMisc})
         QVERIFY(!item->isEnabled());
@@ -146,8 +146,8 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QTest::keyClick(widgets().panel, Qt::Key_Return);
     QVERIFY(!widgets().panel->isVisible());
     QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
-    QCOMPARE(programState().visualKeys().size(), 71);
-    QVERIFY(!programState().visualKeys()[10]->isHidden());
+    QCOMPARE(drawerView().visualKeys().size(), 71);
+    QVERIFY(!drawerView().visualKeys()[10]->isHidden());
     }
 
     // A fresh installation proposes ANSI.
@@ -155,7 +155,7 @@ void TestKeyboards::undeterminedTypeAsksWithTheStoredDefault()
     QVERIFY(widgets(fresh.mainWindow()).ansiButton->isDefault());
     widgets(fresh.mainWindow()).jisButton->click();
     QCOMPARE(fresh.c->settings().keyboardType, KeyboardType::jis);
-    QVERIFY(!programState().visualKeys()[Eisu]->isHidden());
+    QVERIFY(!drawerView().visualKeys()[Eisu]->isHidden());
     QVERIFY(!widgets(fresh.mainWindow()).selectionKeys[Eisu]->isHidden());
 }
 
@@ -185,8 +185,8 @@ void TestKeyboards::knownTypeNeverAsksAndWins()
     Keyboards k(KeyboardType::ansi, KeyboardType::jis);
     QVERIFY(!widgets(k.mainWindow()).panel->isVisible());
     QCOMPARE(k.c->settings().keyboardType, KeyboardType::jis);
-    QCOMPARE(programState().visualKeys().size(), 71);
-    QVERIFY(!programState().visualKeys()[Kana]->isHidden());
+    QCOMPARE(drawerView().visualKeys().size(), 71);
+    QVERIFY(!drawerView().visualKeys()[Kana]->isHidden());
 }
 
 // The chooser's answer is kept apart from the settings, as the desktop's
@@ -208,7 +208,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         QVERIFY(widgets().panel->isVisible());
         widgets().isoButton->click();
         QCOMPARE(KeyboardType::rememberedAnswer(answer), KeyboardType::iso);
-        QCOMPARE(programState().visualKeys().size(), 71);
+        QCOMPARE(drawerView().visualKeys().size(), 71);
     }
     {
         // Settings of another type (a restore of the defaults writes ANSI).
@@ -216,7 +216,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         startWith(f);
         QVERIFY(!widgets().panel->isVisible());
         QCOMPARE(f.c->settings().keyboardType, KeyboardType::iso);
-        QCOMPARE(programState().visualKeys().size(), 71);
+        QCOMPARE(drawerView().visualKeys().size(), 71);
 
         // The command: the chooser, the run's type as its default answer.
         Alerts::clearLog();
@@ -243,7 +243,7 @@ void TestKeyboards::answerIsKeptForTheNextStarts()
         QVERIFY(!Alerts::log().first().critical);
         QCOMPARE(Alerts::log().first().buttons, QStringList{"OK"});
         QVERIFY(programState().quitFromOutside());   // no quit asked for
-        QCOMPARE(programState().visualKeys().size(), 71);
+        QCOMPARE(drawerView().visualKeys().size(), 71);
         Alerts::setResponder({});
     }
     {
@@ -262,18 +262,18 @@ void TestKeyboards::heldKeyKeepsItsLabelAside()
 {
     Keyboards k(KeyboardType::iso, KeyboardType::iso);
     Controller &c = *k.c;
-    programState().visualKeys()[3]->setTitle(KeyGuidance::bullet());
+    drawerView().visualKeys()[3]->setTitle(KeyGuidance::bullet());
     c.visualKeyboards().setButtonLabel(3, "2", 30);
-    QCOMPARE(programState().visualKeys()[3]->title(), KeyGuidance::bullet());
-    QCOMPARE(programState().visualKeys()[3]->alternateTitle(), QString("2"));
+    QCOMPARE(drawerView().visualKeys()[3]->title(), KeyGuidance::bullet());
+    QCOMPARE(drawerView().visualKeys()[3]->alternateTitle(), QString("2"));
     QVERIFY(programState().largeKeyTitles()[3]);
     c.visualKeyboards().setButtonLabel(3, "2", 14);
     QVERIFY(!programState().largeKeyTitles()[3]);
     c.visualKeyboards().setButtonLabel(5, "X", 14);
-    QCOMPARE(programState().visualKeys()[5]->title(), QString("X"));
+    QCOMPARE(drawerView().visualKeys()[5]->title(), QString("X"));
     c.visualKeyboards().homeLabelling();
-    QCOMPARE(programState().visualKeys()[5]->title(), QString());
-    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
+    QCOMPARE(drawerView().visualKeys()[5]->title(), QString());
+    QCOMPARE(drawerView().visualKeys()[0]->title(), QString("5"));
 }
 
 QTEST_MAIN(TestKeyboards)

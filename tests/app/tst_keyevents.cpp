@@ -55,7 +55,7 @@ static void send(QWidget *target, QEvent::Type type, quint32 scan, Qt::KeyboardM
     QApplication::sendEvent(target, &event);
 }
 
-static QString title(int button) { return programState().visualKeys()[button]->title(); }
+static QString title(int button) { return drawerView().visualKeys()[button]->title(); }
 
 class TestKeyEvents : public QObject {
     Q_OBJECT
@@ -150,18 +150,18 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     enter(Mode::Typing);
     send(widgets().theTextField, QEvent::KeyPress, 41);   // F, the home key with "2"
     QCOMPARE(title(3), KeyGuidance::bullet());
-    QCOMPARE(programState().visualKeys()[3]->titleSize(), 30);
+    QCOMPARE(drawerView().visualKeys()[3]->titleSize(), 30);
     f.c->visualKeyboards().setButtonLabel(3, "X", 14);   // a hint written while the key is held
     send(widgets().theTextField, QEvent::KeyRelease, 41);
     QCOMPARE(title(3), QString("X"));
-    QCOMPARE(programState().visualKeys()[3]->titleSize(), 14);
+    QCOMPARE(drawerView().visualKeys()[3]->titleSize(), 14);
 
     send(widgets().theTextField, QEvent::KeyPress, 65);   // Space
     QCOMPARE(title(68), KeyGuidance::bullet());
     QCOMPARE(title(69), KeyGuidance::bullet());
     send(widgets().theTextField, QEvent::KeyRelease, 65);
     QCOMPARE(title(68), QString("1"));
-    QCOMPARE(programState().visualKeys()[68]->titleSize(), 14);
+    QCOMPARE(drawerView().visualKeys()[68]->titleSize(), 14);
 
     // A release without a lit press leaves the current label alone.
     f.c->visualKeyboards().setButtonLabel(5, "2", 14);
@@ -173,7 +173,7 @@ void TestKeyEvents::releaseGivesTheLabelBack()
     send(widgets().theTextField, QEvent::KeyPress, 38);
     send(widgets().theTextField, QEvent::KeyRelease, 38);
     QCOMPARE(title(0), QString("5"));
-    QCOMPARE(programState().visualKeys()[0]->titleSize(), 14);
+    QCOMPARE(drawerView().visualKeys()[0]->titleSize(), 14);
 }
 
 void TestKeyEvents::autoRepeatChangesNothing()
@@ -195,7 +195,7 @@ void TestKeyEvents::modifierPairsShowOneState()
     f.start();
     enter(Mode::Typing);
     using namespace KeyboardGeometry;
-    programState().visualKeys()[LeftShift]->setTitle("5");
+    drawerView().visualKeys()[LeftShift]->setTitle("5");
     QWidget *t = widgets().theTextField;
     send(t, QEvent::KeyPress, 50, Qt::ShiftModifier);    // left Shift
     QCOMPARE(title(LeftShift), KeyGuidance::bullet());
@@ -208,10 +208,10 @@ void TestKeyEvents::modifierPairsShowOneState()
     QCOMPARE(title(RightShift), QString());
     // Caps Lock: the frame and the key.
     send(t, QEvent::KeyPress, 66, {}, KeyEvents::x11Lock);
-    QVERIFY(!programState().capsLockOverlay()->isHidden());
+    QVERIFY(!drawerView().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), KeyGuidance::bullet());
     send(t, QEvent::KeyPress, 66, {}, 0);
-    QVERIFY(programState().capsLockOverlay()->isHidden());
+    QVERIFY(drawerView().capsLockOverlay()->isHidden());
     QCOMPARE(title(CapsLock), QString());
 }
 

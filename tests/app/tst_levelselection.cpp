@@ -111,7 +111,7 @@ void TestLevelSelection::pickInThePopUpChangesTheLevel()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(litButtons(c), expected);
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(level).codes());
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     // In customise mode the level is marked edited and the controls come back.
     QVERIFY(c.levelBook().edited());
     QVERIFY(widgets().levelMenu->isEnabled());
@@ -228,9 +228,9 @@ void TestLevelSelection::levelCommands()
     QCOMPARE(c.levelBook().edited(), !refused);
     const QStringList sounds = f.newSounds();
     if (refused)
-        QCOMPARE(sounds, wrongSound ? QStringList{c.sounds().popUp(SoundSlot::Wrong)->currentText()} : QStringList{});
+        QCOMPARE(sounds, wrongSound ? QStringList{c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText()} : QStringList{});
     else
-        QCOMPARE(sounds, QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+        QCOMPARE(sounds, QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     programState().leaveCustomiseMode();
 }
 
@@ -276,7 +276,7 @@ void TestLevelSelection::levelMenuOpenPopsTheMenuOpen()
     widgets().levelMenu->setEnabled(true);
     f.newSounds();
     c.lessons().levelMenuOpen();
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     QTRY_VERIFY(widgets().levelMenu->view()->isVisible());
     widgets().levelMenu->hidePopup();
     widgets().window->hide();
@@ -295,7 +295,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(c.levelBook().copiedLevel(), c.settings().currentLevels[3]);
     QVERIFY(c.levelBook().hasCopiedLevel());
     QVERIFY(widgets().menuPaste->isEnabled());
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText()});
     QVERIFY(litButtons(c).isEmpty());
     TimerDriver::advance(0.05);
     QVERIFY(litButtons(c).isEmpty());
@@ -322,7 +322,7 @@ void TestLevelSelection::copyThenPasteWithTheBlink()
     QCOMPARE(trainingSet(c), LevelModel::trainingSetFromLevel(c.settings().currentLevels[3]).codes());
     QVERIFY(c.levelBook().edited());
     QVERIFY(widgets().levelMenu->isEnabled());
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     programState().leaveCustomiseMode();
 }
 

@@ -63,7 +63,7 @@ int ticksUntilTyping(Controller &c, int limit = 100)
     return -1;
 }
 
-KeyButton *key(int index) { return programState().visualKeys()[index]; }
+KeyButton *key(int index) { return drawerView().visualKeys()[index]; }
 
 // Keystroke `code` as typed, with the classic modifier word `modifiers` (Caps Lock 0x400).
 void press(Controller &c, int code, uint32_t modifiers = 0)
@@ -388,7 +388,7 @@ void TestLineStart::startOfTyping()
     QCOMPARE(widgets().timing2->text(), QString("Timing ready"));
     QVERIFY(!widgets().timing1->isHidden() && !widgets().timing2->isHidden());
     QCOMPARE(widgets().timing2->palette().color(QPalette::WindowText), QColor::fromRgbF(0, 0.5f, 0, 1));
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText()});
     QVERIFY(Alerts::log().isEmpty());
     // The housekeeping timer runs.
     QVERIFY(c.housekeeping().isTicking() && c.housekeeping().timer()->repeats());
@@ -432,14 +432,14 @@ void TestLineStart::forcedQuitNoticeOnce()
     ControllerFixture f;
     Controller &c = *f.c;
     c.lifecycle().noteForcedQuit();
-    PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Begin), 4);
-    const QString changed = c.sounds().popUp(SoundSlot::Begin)->currentText();
+    PopUp::selectItemWithTag(c.views().preferences->soundPopUp(SoundSlot::Begin), 4);
+    const QString changed = c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText();
     useTrainingSet(c, {3, 38});
     postCloseSheet(c);
     QVERIFY(ticksUntilTyping(c) > 0);
     // The default sounds are back, then the notice follows the begin sound.
-    QVERIFY(c.sounds().popUp(SoundSlot::Begin)->currentText() != changed);
-    QCOMPARE(f.newSounds(), (QStringList{c.sounds().popUp(SoundSlot::Begin)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
+    QVERIFY(c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText() != changed);
+    QCOMPARE(f.newSounds(), (QStringList{c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText(), c.views().preferences->soundPopUp(SoundSlot::On)->currentText()}));
     QCOMPARE(Alerts::log().size(), 1);
     const AlertContent alert = Alerts::log().first();
     QCOMPARE(alert.message, QString("Last session was forced to quit or quit unexpectedly."));
@@ -490,7 +490,7 @@ void TestLineStart::missingFirstCharacterAlert()
     // sound finds the first one still sounding), then the answer OK plays the
     // off sound.
     QCOMPARE(f.newSounds(),
-             (QStringList{c.sounds().popUp(SoundSlot::On)->currentText(), c.sounds().popUp(SoundSlot::Begin)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
+             (QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText(), c.views().preferences->soundPopUp(SoundSlot::Begin)->currentText(), c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()}));
 
     // Not the text's first line: no alert.
     Alerts::clearLog();

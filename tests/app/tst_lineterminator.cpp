@@ -48,9 +48,9 @@ void TestLineTerminator::choiceAtTheLineEnd()
         QCOMPARE(items[k]->isChecked(), k == tag);
     const int buttons[] = {ReturnKey, TabKey, fi[10], fi[0], LeftThumbMark};
     for (int k = 0; k < 5; ++k)
-        QCOMPARE(programState().visualKeys()[buttons[k]]->title(), labels[k]);
-    QCOMPARE(programState().visualKeys()[RightThumbMark]->title(), QString("1"));
-    QCOMPARE(programState().visualKeys()[LeftThumbMark]->titleSize(), thumbSize);
+        QCOMPARE(drawerView().visualKeys()[buttons[k]]->title(), labels[k]);
+    QCOMPARE(drawerView().visualKeys()[RightThumbMark]->title(), QString("1"));
+    QCOMPARE(drawerView().visualKeys()[LeftThumbMark]->titleSize(), thumbSize);
     QCOMPARE((QList<int>{c.typingLine().blinkingButtons()[0], c.typingLine().blinkingButtons()[1], c.typingLine().blinkingButtons()[2]}), blink);
 }
 
@@ -64,8 +64,8 @@ void TestLineTerminator::choiceWithinTheLineOnlySetsTheChoice()
     c.lineTerminator().changeStringTerminator(LineTerminator::Key::Tab);
     QCOMPARE(c.settings().stringTerminator, 2u);
     QVERIFY(widgets().menuTermTab->isChecked() && !widgets().menuTermSpace->isChecked());
-    QCOMPARE(programState().visualKeys()[TabKey]->title(), QString());
-    QCOMPARE(programState().visualKeys()[0]->title(), QString("5"));
+    QCOMPARE(drawerView().visualKeys()[TabKey]->title(), QString());
+    QCOMPARE(drawerView().visualKeys()[0]->title(), QString("5"));
     QCOMPARE(c.typingLine().blinkingButtons()[0], int16_t(3));
 }
 
@@ -75,10 +75,10 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     f.start();
     Controller &c = *f.c;
     TypingLines::showLineAt(c.engine(), 4, 4);
-    programState().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
+    drawerView().visualKeys()[LeftThumbMark]->setTitle(KeyGuidance::bullet());
     c.lineTerminator().changeStringTerminator(LineTerminator::Key::Space);
-    QCOMPARE(programState().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
-    QCOMPARE(programState().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
+    QCOMPARE(drawerView().visualKeys()[LeftThumbMark]->title(), KeyGuidance::bullet());
+    QCOMPARE(drawerView().visualKeys()[LeftThumbMark]->alternateTitle(), QString("1"));
     QVERIFY(programState().largeKeyTitles()[LeftThumbMark]);
     c.lineTerminator().changeStringTerminator(LineTerminator::Key::Return);
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);

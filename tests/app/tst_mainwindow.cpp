@@ -247,12 +247,12 @@ void TestMainWindow::wallComesAndGoes()
     QVERIFY(!programState().wallShown());
     QVERIFY(!widgets().wall->isVisible());
     QVERIFY(!widgets().menuBackground->isChecked());
-    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
+    QCOMPARE(f.played(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()});
     toggle();
     QVERIFY(programState().wallShown());
     QVERIFY(widgets().wall->isVisible());
     QVERIFY(widgets().menuBackground->isChecked());
-    QCOMPARE(f.played(), (QStringList{c.sounds().popUp(SoundSlot::Off)->currentText(), c.sounds().popUp(SoundSlot::On)->currentText()}));
+    QCOMPARE(f.played(), (QStringList{c.views().preferences->soundPopUp(SoundSlot::Off)->currentText(), c.views().preferences->soundPopUp(SoundSlot::On)->currentText()}));
     // The window's frame never changes.
     QVERIFY(!(widgets().window->windowState() & Qt::WindowMaximized));
     QCOMPARE(widgets().window->geometry().size(), frame.size());
@@ -280,7 +280,7 @@ void TestMainWindow::clickOnTheWall()
     QVERIFY(!widgets().wall->isVisible());
     QVERIFY(!programState().wallShown());
     QVERIFY(!widgets().menuBackground->isChecked());
-    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
+    QCOMPARE(f.played(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()});
     QVERIFY(!widgets().screenColorWell->isActive());
     QVERIFY(!widgets().theColorPanel() || !widgets().theColorPanel()->isVisible());
     widgets().prefsPanel->hide();
@@ -380,7 +380,7 @@ void TestMainWindow::toggleDrawer()
     else
         programState().leaveCustomiseMode();
     widgets().drawerButton->click();   // sends toggleDrawer:
-    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
+    QCOMPARE(f.played(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Smile)->currentText()});
     QVERIFY(!widgets().drawerButton->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuDrawer->isEnabled());
     QCOMPARE(c.settings().drawerOpen, !startOpen);
     QCOMPARE(widgets().drawerButton->isChecked(), startOpen);
@@ -407,7 +407,7 @@ void TestMainWindow::drawerSoundStartsAfresh()
 {
     Frame f;
     Controller &c = *f.c;
-    const QString sonar = c.sounds().popUp(SoundSlot::Smile)->currentText();
+    const QString sonar = c.views().preferences->soundPopUp(SoundSlot::Smile)->currentText();
     c.windowAndDrawer().toggleDrawer();
     TimerDriver::runUntilIdle(1);
     c.windowAndDrawer().toggleDrawer();
@@ -521,7 +521,7 @@ void TestMainWindow::userDragsTheDrawer()
     QVERIFY(!c.settings().drawerOpen);
     QVERIFY(!widgets().menuDrawer->isChecked());
     QVERIFY(widgets().drawerButton->isChecked());
-    QCOMPARE(f.played(), QStringList{c.sounds().popUp(SoundSlot::Smile)->currentText()});
+    QCOMPARE(f.played(), QStringList{c.views().preferences->soundPopUp(SoundSlot::Smile)->currentText()});
     TimerDriver::runUntilIdle(1);
     QCOMPARE(widgets().drawer->state(), Drawer::Closed);
     QVERIFY(widgets().drawerButton->isEnabled() && widgets().menuDrawer->isEnabled());
@@ -559,14 +559,14 @@ void TestMainWindow::leavingTheApplication()
     Controller &c = *f.c;
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     // Two keys held: one with a large label, one with a small one.
-    KeyButton *a = programState().visualKeys()[0], *s = programState().visualKeys()[1];
+    KeyButton *a = drawerView().visualKeys()[0], *s = drawerView().visualKeys()[1];
     a->setAlternateTitle("a");
     a->setTitle(KeyGuidance::bullet());
     programState().largeKeyTitles()[0] = true;
     s->setAlternateTitle("s");
     s->setTitle(KeyGuidance::bullet());
     programState().largeKeyTitles()[1] = false;
-    programState().capsLockOverlay()->show();
+    drawerView().capsLockOverlay()->show();
     widgets().prefsPanel->show();
 
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
@@ -576,7 +576,7 @@ void TestMainWindow::leavingTheApplication()
     QCOMPARE(a->titleSize(), KeyboardGeometry::largeTitleSize);
     QCOMPARE(s->title(), QString("s"));
     QCOMPARE(s->titleSize(), KeyboardGeometry::smallTitleSize);
-    QVERIFY(programState().capsLockOverlay()->isHidden());
+    QVERIFY(drawerView().capsLockOverlay()->isHidden());
 
     // Hidden, the wall is left to the hiding.
     TopLevelWindows::orderBelow(widgets().wall, widgets().window);
@@ -678,10 +678,10 @@ void TestMainWindow::closingAnimationRunsItsStagesInOrder()
     // Only the finger numbers are left on the keyboard.
     QStringList titles;
     for (int k = 0; k < 70; ++k)
-        if (!programState().visualKeys()[k]->title().isEmpty())
-            titles << QString("%1:%2").arg(k).arg(programState().visualKeys()[k]->title());
+        if (!drawerView().visualKeys()[k]->title().isEmpty())
+            titles << QString("%1:%2").arg(k).arg(drawerView().visualKeys()[k]->title());
     QCOMPARE(titles, (QStringList{"0:5", "1:4", "2:3", "3:2", "37:4", "38:2", "40:3", "41:5", "68:1", "69:1"}));
-    QCOMPARE(programState().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
+    QCOMPARE(drawerView().visualKeys()[3]->titleSize(), KeyboardGeometry::smallTitleSize);
 
     // 1. The line slides up 2 pixels a tick, 29 ticks (shown a frame at a time).
     QVERIFY(TickAnimation::ticksPerStep(slideTick) > 1);
@@ -764,7 +764,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
     widgets().menuDrawer->setEnabled(false);
     QStringList titles;
     for (int k = 0; k < 70; ++k)
-        titles << programState().visualKeys()[k]->title();
+        titles << drawerView().visualKeys()[k]->title();
     const QRect line = widgets().viewScroll->geometry();
 
     c.closingAnimation().start();
@@ -772,7 +772,7 @@ void TestMainWindow::customiseModeHasNoSlideOut()
     QCOMPARE(widgets().drawer->state(), Drawer::Closing);
     QCOMPARE(widgets().viewScroll->geometry(), line);
     for (int k = 0; k < 70; ++k)
-        QCOMPARE(programState().visualKeys()[k]->title(), titles[k]);
+        QCOMPARE(drawerView().visualKeys()[k]->title(), titles[k]);
     Frame::ticks(drawerTick, Drawer::slideSteps);
     QCOMPARE(widgets().drawer->state(), Drawer::Closed);
     // Customise mode ends and the drawer button comes back.

@@ -151,7 +151,7 @@ void TestPreferences::tabShortcuts()
     QCOMPARE(widgets().theTabView->currentIndex(), tab);
     QVERIFY(widgets().prefsPanel->isVisible());
     QVERIFY(widgets().prefsPanel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(played(c), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
 }
 
 void TestPreferences::flagOptions_data()
@@ -388,7 +388,7 @@ void TestPreferences::priorityMenuOpens()
     Prefs p;
     Controller &c = p.c;
     c.preferencesPanel().priorityMenuOpen();
-    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(played(c), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     widgets().priorityMenu->hidePopup();
 }
 
@@ -582,7 +582,7 @@ void TestPreferences::textureOnAlertsAndQuits()
     widgets().windowIsTextured->click();
     QVERIFY(c.settings().windowIsTextured);
     QVERIFY(!widgets().prefsPanel->isVisible());
-    QCOMPARE(played(c), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+    QCOMPARE(played(c), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
     QCOMPARE(Alerts::log().size(), 1);
     const AlertContent alert = Alerts::log().first();
     QVERIFY(alert.critical);

@@ -130,14 +130,14 @@ QVariantMap changeEverySetting(Controller &c)
     c.settingsToArrange().mixedStringFont = false;
     c.settingsToArrange().scrolling = false;
     programState().wallTakenDown();
-    c.sounds().popUp(SoundSlot::Begin)->setCurrentIndex(1);
-    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
-    c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(4);
-    c.sounds().popUp(SoundSlot::On)->setCurrentIndex(5);
-    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(6);
-    c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(8);
-    c.sounds().popUp(SoundSlot::Metronome)->setCurrentIndex(10);
-    c.sounds().popUp(SoundSlot::Smile)->setCurrentIndex(12);
+    c.views().preferences->soundPopUp(SoundSlot::Begin)->setCurrentIndex(1);
+    c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(3);
+    c.views().preferences->soundPopUp(SoundSlot::Off)->setCurrentIndex(4);
+    c.views().preferences->soundPopUp(SoundSlot::On)->setCurrentIndex(5);
+    c.views().preferences->soundPopUp(SoundSlot::Right)->setCurrentIndex(6);
+    c.views().preferences->soundPopUp(SoundSlot::Wrong)->setCurrentIndex(8);
+    c.views().preferences->soundPopUp(SoundSlot::Metronome)->setCurrentIndex(10);
+    c.views().preferences->soundPopUp(SoundSlot::Smile)->setCurrentIndex(12);
     c.settingsToArrange().stringTerminator = 1;
     c.settingsToArrange().repeatText = true;
     programState().chooseTypingPriority(2);
@@ -391,7 +391,7 @@ void TestQuitSequence::aLoadGivesBackWhatWasSaved()
     QCOMPARE(c.settings().keyboardType, KeyboardType::iso);
     QCOMPARE(c.settings().font, (FontValue{Fonts::monospace, 33}));
     QCOMPARE(widgets().screenColorWell->color().rgba(), QColor(51, 102, 153, 128).rgba());
-    QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 3);
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::End)->currentIndex(), 3);
     QCOMPARE(widgets().metronomeStepper->value(), 90);
     QCOMPARE(c.settings().currentLevels[5], (Level{49, 0, 1, 2, 71}));
     QCOMPARE(c.settings().memoRTF, QString("/home/u/texts/lesson.rtf"));
@@ -778,7 +778,7 @@ void TestQuitSequence::aQuitDuringTheSoundPanelKeepsTheConfirmedSound()
 {
     Running r(*home);
     Controller &c = *r.c;
-    c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(c.sounds().popUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
+    c.views().preferences->soundPopUp(SoundSlot::Wrong)->setCurrentIndex(c.views().preferences->soundPopUp(SoundSlot::Wrong)->count() - 1);   // the assign command, its panel open
     c.sounds().setConfirmedChoice(SoundSlot::Wrong, 4);                                        // the slot's confirmed sound
     c.settingsKeeper().saveSettings();
     c.settingsStore()->sync();
@@ -802,15 +802,15 @@ void TestQuitSequence::theAnswerWaitsForTheEndSound()
     qint64 clock = 0;
     c.sounds().player().setClock([&clock] { return clock += 50; });
     c.sounds().setOn(true);
-    c.sounds().player().play(c.sounds().popUp(SoundSlot::End)->currentText());
-    QVERIFY(c.sounds().player().isPlaying(c.sounds().popUp(SoundSlot::End)->currentText()));
+    c.sounds().player().play(c.views().preferences->soundPopUp(SoundSlot::End)->currentText());
+    QVERIFY(c.sounds().player().isPlaying(c.views().preferences->soundPopUp(SoundSlot::End)->currentText()));
     c.sounds().setOn(soundsOn);
     programState().beginQuietBusySpell();   // the last row of the reply: busy, the program's own Quit
     quitBy(Path::QuitCommand, c);
     QCOMPARE(answers->size(), 1);
     QCOMPARE(answers->at(0).at(0).toBool(), true);
     const qint64 after = clock;
-    const qint64 ends = c.sounds().player().durationMs(c.sounds().popUp(SoundSlot::End)->currentText()) + SoundPlayer::playingGraceMs;
+    const qint64 ends = c.sounds().player().durationMs(c.views().preferences->soundPopUp(SoundSlot::End)->currentText()) + SoundPlayer::playingGraceMs;
     if (soundsOn)
         QVERIFY2(after > ends, qPrintable(QString::number(after)));
     else

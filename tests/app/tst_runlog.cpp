@@ -416,9 +416,9 @@ void TestRunLog::chooser()
     }
     QStringList sounds;
     if (tag == 2)
-        sounds << f.c->sounds().popUp(SoundSlot::On)->currentText();
+        sounds << f.c->views().preferences->soundPopUp(SoundSlot::On)->currentText();
     if (offSound)
-        sounds << f.c->sounds().popUp(SoundSlot::Off)->currentText();
+        sounds << f.c->views().preferences->soundPopUp(SoundSlot::Off)->currentText();
     QCOMPARE(f.newSounds(), sounds);
     // Choosing writes nothing.
     if (existing.isEmpty() && !result.isEmpty())

@@ -317,7 +317,7 @@ void TestSession::interruption()
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QVERIFY(!widgets().menuSource->isEnabled());
     QVERIFY(widgets().timing1->isHidden() && widgets().timing2->isHidden());
-    QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::End)->currentText()));
+    QVERIFY(f.newSounds().contains(c.views().preferences->soundPopUp(SoundSlot::End)->currentText()));
     QCOMPARE(animatedPosts.count(), 1);
     QVERIFY(c.lifecycle().runningAnimation() && c.lifecycle().runningAnimation()->isRunning());   // the closing animation runs
 

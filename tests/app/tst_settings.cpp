@@ -215,7 +215,7 @@ void TestSettings::aFileOfTheVersionBeforeReachesTheControls()
         QCOMPARE(c.settings().metronomeFrequency, 90);
         QCOMPARE(widgets().metronomeStepper->value(), 90);
         QList<int> shown;
-        for (QComboBox *slot : c.sounds().popUps())
+        for (QComboBox *slot : c.views().preferences->soundPopUps())
             shown.append(slot->currentIndex());
         QCOMPARE(shown, (QList<int>{10, 12, 1, 3, 6, 8, 5, 4}));
         QCOMPARE(c.sounds().confirmedChoices(), (std::array<int32_t, 9>{0, 10, 12, 1, 3, 6, 8, 5, 4}));
@@ -299,7 +299,7 @@ void TestSettings::theChoicesAreThoseOfTheControls()
         QCOMPARE(Settings::rule5Tags(), tags(widgets().rule_5));
         QCOMPARE(Settings::stepperIncrementChoices, widgets().popStepperIncrement->count());
         // A sound pop-up ends in the command that assigns a sound file.
-        for (QComboBox *slot : c.sounds().popUps())
+        for (QComboBox *slot : c.views().preferences->soundPopUps())
             QCOMPARE(Settings::soundChoices(), slot->count() - 1);
     }
     SettingsStore::resetStandard();
@@ -478,11 +478,11 @@ void TestSettings::aChangeInTheWindowsReachesTheSettingsAsItIsMade_data()
     QTest::newRow("mute button") << "LocalSoundOn" << Step([](Controller &c) { c.sounds().switchOnOrOff(); })
                                  << QVariant(false);
     QTest::newRow("sound pop-up") << "SoundEnd" << Step([](Controller &c) {
-        c.sounds().popUp(SoundSlot::End)->setCurrentIndex(3);
+        c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(3);
         c.sounds().choose(SoundSlot::End);
     }) << QVariant(3);
     QTest::newRow("sound default") << "SoundWrong" << Step([](Controller &c) {
-        c.sounds().popUp(SoundSlot::Wrong)->setCurrentIndex(5);
+        c.views().preferences->soundPopUp(SoundSlot::Wrong)->setCurrentIndex(5);
         c.sounds().restoreDefaults();   // "Thud"
     }) << QVariant(2);
     QTest::newRow("metronome stepper") << "MetronomeFrequence" << Step([](Controller &c) { c.housekeeping().controlDidChange(90); })

@@ -384,7 +384,7 @@ void TestSettingsLoad::damagedValuesAreRepaired()
     QCOMPARE(c.settings().metronomeFrequency, 40);
     QCOMPARE(c.settings().soundFiles.size(), 8);
     QCOMPARE(c.settings().stepperIncrement, int16_t(5));
-    QCOMPARE(c.sounds().popUp(SoundSlot::Begin)->currentIndex(), 13);
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Begin)->currentIndex(), 13);
     for (const char *key : {"CurrentLevels", "TheLevel", "StringTerminator", "TypingPriority", "MemoPos", "Factor",
                             "MetronomeFrequence", "SoundFiles", "SoundBegin", "StepperIncrement"})
         QVERIFY2(c.settingsRepairs().contains(key), key);
@@ -441,7 +441,7 @@ void TestSettingsLoad::numbersOfTheWrongKindAreRepaired_data()
     const Check rule2 = [](Controller &c) { QCOMPARE(c.settings().rule2, 1); };
     const Check countDown = [](Controller &c) { QCOMPARE(c.settings().countDown, 10); };
     const Check keyboard = [](Controller &c) { QCOMPARE(c.settings().keyboardType, 0x414E5349u); };
-    const Check soundEnd = [](Controller &c) { QCOMPARE(c.sounds().popUp(SoundSlot::End)->currentIndex(), 7); };
+    const Check soundEnd = [](Controller &c) { QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::End)->currentIndex(), 7); };
     // Beyond the 64-bit range (once undefined behaviour), and of another kind.
     QTest::newRow("1e300 as a level") << "TheLevel" << QVariant(1e300) << level;
     QTest::newRow("-1e300 as a frequency") << "MetronomeFrequence" << QVariant(-1e300) << frequency;

@@ -73,7 +73,7 @@ void TestSoundSlots::slotsAfterStartUp()
     QFETCH(QString, title);
     TestFixture f;
     f.start();
-    QComboBox *popUp = f.c->sounds().popUps()[slot];
+    QComboBox *popUp = f.c->views().preferences->soundPopUps()[slot];
     QCOMPARE(popUp->currentIndex(), index);
     QCOMPARE(popUp->currentText(), title);
     QCOMPARE(f.c->sounds().confirmedChoices()[size_t(slot + 1)], index);
@@ -88,11 +88,11 @@ void TestSoundSlots::restoreSelectsTheDefaultSounds()
     TestFixture f({{"SoundMetronome", 3}, {"SoundWrong", 5}});
     f.start();
     Controller &c = *f.c;
-    QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentIndex(), 3);
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Metronome)->currentIndex(), 3);
     c.sounds().restoreDefaults();
-    QCOMPARE(c.sounds().popUp(SoundSlot::Metronome)->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
-    QCOMPARE(c.sounds().popUp(SoundSlot::Wrong)->currentText(), QString("Thud"));
-    QCOMPARE(c.sounds().popUp(SoundSlot::Smile)->currentText(), QString("Sonar"));
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Metronome)->currentText(), QString("Tick"));   // the metronome's restore differs from its factory index
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText(), QString("Thud"));
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Smile)->currentText(), QString("Sonar"));
     QCOMPARE(c.sounds().confirmedChoices()[6], 5);   // confirmed selections stay
     QVERIFY(played(c).isEmpty() || !played(c).contains("Thud"));
 }
@@ -104,8 +104,8 @@ void TestSoundSlots::previewWithSoundsOff()
     Controller &c = *f.c;
     auto &mute = static_cast<RecordingOutputMute &>(c.sounds().outputMute());
     QVERIFY(widgets().muteButton->isChecked());
-    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(4);
-    emit c.sounds().popUp(SoundSlot::End)->activated(4);   // the pop-up's wiring names its slot
+    c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(4);
+    emit c.views().preferences->soundPopUp(SoundSlot::End)->activated(4);   // the pop-up's wiring names its slot
     QVERIFY(c.sounds().on());
     QVERIFY(!widgets().menuSoundSetOFF->isChecked());
     QVERIFY(widgets().muteButton->isChecked());   // the mute button keeps its state
@@ -140,20 +140,20 @@ void TestSoundSlots::customFileIsAssigned()
     QVERIFY(WavFile::write(wav, SoundSynth::sound(3)));
     FileQuestion asked;
     FileDialogs::setResponder([&](const FileQuestion &panel) { asked = panel; return wav; });
-    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);   // the assign command
+    c.views().preferences->soundPopUp(SoundSlot::Right)->setCurrentIndex(c.views().preferences->soundPopUp(SoundSlot::Right)->count() - 1);   // the assign command
     c.sounds().choose(SoundSlot::Right);
     QCOMPARE(asked.title, QString("Klavolo - Sound Customization"));
     QCOMPARE(asked.prompt, QString("Assign"));
     QCOMPARE(asked.types, (QStringList{"aif", "aiff", "mp3", "wav", "au"}));
     QCOMPARE(asked.message, QString("Assign/reassign the custom sound (AIF, AIFF, MP3, WAV or AU file):"));
-    const int custom = c.sounds().popUp(SoundSlot::Right)->count() - 2;
-    QCOMPARE(c.sounds().popUp(SoundSlot::Right)->currentIndex(), custom);
-    QVERIFY(PopUp::isItemEnabled(c.sounds().popUp(SoundSlot::Right), custom));
+    const int custom = c.views().preferences->soundPopUp(SoundSlot::Right)->count() - 2;
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Right)->currentIndex(), custom);
+    QVERIFY(PopUp::isItemEnabled(c.views().preferences->soundPopUp(SoundSlot::Right), custom));
     QCOMPARE(c.settings().soundFiles[4], wav);
     QCOMPARE(c.sounds().confirmedChoices()[5], custom);
     QCOMPARE(played(c).last(), QString("Custom5"));
     // The next panel for the slot opens in the file's folder.
-    c.sounds().popUp(SoundSlot::Right)->setCurrentIndex(c.sounds().popUp(SoundSlot::Right)->count() - 1);
+    c.views().preferences->soundPopUp(SoundSlot::Right)->setCurrentIndex(c.views().preferences->soundPopUp(SoundSlot::Right)->count() - 1);
     c.sounds().choose(SoundSlot::Right);
     QCOMPARE(asked.folder, f.home.path());
 }
@@ -169,7 +169,7 @@ void TestSoundSlots::aLongFileIsCutAndTheUserTold()
     FileDialogs::setResponder([&](const FileQuestion &) { return wav; });
     Alerts::clearLog();
     Alerts::setResponder([](const AlertContent &) { return 1000; });
-    c.sounds().popUp(SoundSlot::End)->setCurrentIndex(c.sounds().popUp(SoundSlot::End)->count() - 1);
+    c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(c.views().preferences->soundPopUp(SoundSlot::End)->count() - 1);
     c.sounds().choose(SoundSlot::End);
     QCOMPARE(c.settings().soundFiles[3], wav);
     QCOMPARE(c.sounds().player().durationMs("Custom4"), 10000);
@@ -216,7 +216,7 @@ void TestSoundSlots::refusedFileKeepsTheSlot()
     FileDialogs::setResponder([&](const FileQuestion &panel) { asked = panel; return path; });
     Alerts::clearLog();
     Alerts::setResponder([](const AlertContent &) { return 1000; });
-    QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
+    QComboBox *popUp = c.views().preferences->soundPopUp(SoundSlot::Begin);
     popUp->setCurrentIndex(popUp->count() - 1);
     c.sounds().choose(SoundSlot::Begin);
     // The panel offers no MIDI files.
@@ -226,7 +226,7 @@ void TestSoundSlots::refusedFileKeepsTheSlot()
     QCOMPARE(c.settings().soundFiles[2], QString("noname"));
     QVERIFY(!PopUp::isItemEnabled(popUp, popUp->count() - 2));
     QVERIFY(!c.sounds().player().contains("Custom3"));
-    QCOMPARE(played(c).last(), c.sounds().popUp(SoundSlot::Wrong)->currentText());
+    QCOMPARE(played(c).last(), c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText());
     QCOMPARE(Alerts::log().size(), 1);
     QCOMPARE(Alerts::log()[0].message, message);
     QVERIFY(Alerts::log()[0].critical);
@@ -241,9 +241,9 @@ void TestSoundSlots::cancelReturnsToTheConfirmedSelection()
     f.start();
     Controller &c = *f.c;
     FileDialogs::setResponder([](const FileQuestion &) { return QString(); });
-    c.sounds().popUp(SoundSlot::Off)->setCurrentIndex(c.sounds().popUp(SoundSlot::Off)->count() - 1);
+    c.views().preferences->soundPopUp(SoundSlot::Off)->setCurrentIndex(c.views().preferences->soundPopUp(SoundSlot::Off)->count() - 1);
     c.sounds().choose(SoundSlot::Off);
-    QCOMPARE(c.sounds().popUp(SoundSlot::Off)->currentIndex(), 9);
+    QCOMPARE(c.views().preferences->soundPopUp(SoundSlot::Off)->currentIndex(), 9);
     QCOMPARE(played(c).last(), QString("Dots"));
 }
 
@@ -282,7 +282,7 @@ void TestSoundSlots::panelAndAlertComeAboveThePreferences()
         panel->selectFile(midi);
         static_cast<QDialog *>(panel)->accept();
     });
-    QComboBox *popUp = c.sounds().popUp(SoundSlot::Begin);
+    QComboBox *popUp = c.views().preferences->soundPopUp(SoundSlot::Begin);
     popUp->setCurrentIndex(popUp->count() - 1);
     c.sounds().choose(SoundSlot::Begin);
     QCOMPARE(panelOwner, preferences);
@@ -368,7 +368,7 @@ void TestSoundSlots::soundControlsCallTheSounds()
     };
     for (const auto &[control, handler] : table)
         QVERIFY2(ControlWiring::handlerOf(control) == handler, qPrintable(control->objectName()));
-    for (QComboBox *popUp : c.sounds().popUps())
+    for (QComboBox *popUp : c.views().preferences->soundPopUps())
         QVERIFY2(ControlWiring::handlerOf(popUp) == &Sounds::choose, qPrintable(popUp->objectName()));
 
     int opened = 0;

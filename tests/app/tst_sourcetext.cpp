@@ -328,7 +328,7 @@ void TestSourceText::openAndClose()
         QCOMPARE(widgets().showSourceTitle->text(), QStringLiteral("Show source text ->"));
         QVERIFY(!widgets().menuSource->isChecked() && widgets().menuSource->isEnabled() && !widgets().showSourceButton->isChecked());
         QVERIFY(widgets().showSourceButton->isEnabled() && !widgets().showSourceButton->isHidden());
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Off))});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Off))});
         QVERIFY(focused(widgets().theTextField));
         QVERIFY(!programState().busy());
 
@@ -341,7 +341,7 @@ void TestSourceText::openAndClose()
         QCOMPARE(widgets().window->width(), c.lifecycle().normalWindowFrame().width());
         QCOMPARE(widgets().showSourceTitle->text(), QStringLiteral("Hide source text ->"));
         QVERIFY(widgets().menuSource->isChecked() && widgets().showSourceButton->isChecked());
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::On))});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::On))});
         QVERIFY(focused(widgets().theTextField));
         QCOMPARE(background(widgets().theSelectTextField), green);
         QVERIFY(!widgets().theRoundButton->isEnabled());
@@ -502,7 +502,7 @@ void TestSourceText::apply()
     widgets().theRoundButton->click();
 
     QVERIFY(Alerts::log().isEmpty());
-    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::End))));
+    QVERIFY(f.newSounds().contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::End))));
     // Busy while the next line comes: a second apply does nothing.
     QVERIFY(programState().busy() && !widgets().theRoundButton->isEnabled() && !widgets().menuSource->isEnabled());
     const QPointer<TickAnimation> slide = c.lifecycle().runningAnimation();
@@ -511,7 +511,7 @@ void TestSourceText::apply()
     QCOMPARE(c.lifecycle().runningAnimation(), slide);
     // The resting labels: the finger digits, nothing else.
     for (int b = 0; b < 70; ++b) {
-        const QString title = programState().visualKeys()[b]->title();
+        const QString title = drawerView().visualKeys()[b]->title();
         QVERIFY2(title.isEmpty() || QStringLiteral("12345").contains(title), qPrintable(QString::number(b)));
     }
     QVERIFY(until(typing));
@@ -554,7 +554,7 @@ void TestSourceText::applyWithoutAMark()
     QCOMPARE(shown[0].message, QStringLiteral("Nothing is selected\n\nMark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.views().preferences->soundPopUp(SoundSlot::Off) : c.views().preferences->soundPopUp(SoundSlot::End))}));
     QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));
     QCOMPARE(f.snapshot(), before);
@@ -669,7 +669,7 @@ void TestSourceText::keysInTheViewAreRefused()
     QCOMPARE(shown[0].message, QStringLiteral("Mark any part in the text using the mouse"));
     QCOMPARE(shown[0].buttons, (QStringList{"Continue selection", "Cancel selection"}));
     QVERIFY(shown[0].critical);
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.sounds().popUp(SoundSlot::Off) : c.sounds().popUp(SoundSlot::End))}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong)), f.sound(answer == 1000 ? c.views().preferences->soundPopUp(SoundSlot::Off) : c.views().preferences->soundPopUp(SoundSlot::End))}));
     // The current line is selected again, so that a new mark starts from it.
     QCOMPARE(widgets().findTextView->selectedText(),
              foxText.mid(importedText().textLineStart(), importedText().textReadPosition() - importedText().textLineStart()));

@@ -196,7 +196,7 @@ void TestStartUp::phasesRunInOrderToTheFirstLine()
     QVERIFY(!widgets().theProgressIndicator->isHidden());
     QVERIFY(!widgets().levelMenu->isEnabled() && !widgets().editButton->isEnabled() && !widgets().menuSource->isEnabled());
     QCOMPARE(widgets().versionNumber->text(), c.lifecycle().versionNumber());
-    QCOMPARE(programState().visualKeys().size(), 71);
+    QCOMPARE(drawerView().visualKeys().size(), 71);
     QVERIFY(c.lifecycle().runningAnimation());
     QCOMPARE(widgets().window->windowOpacity(), 0.0);
 
@@ -299,12 +299,12 @@ void TestStartUp::newVersionWaitsForTheAgreement()
     TestFixture f({{"VersionNumber", "0.1 (1)"}});
     f.awake();
     QCOMPARE(f.c->settingsStore()->stringForKey("VersionNumber"), QString());
-    QVERIFY(programState().visualKeys().isEmpty());   // nothing built before the agreement
+    QVERIFY(drawerView().visualKeys().isEmpty());   // nothing built before the agreement
     TimerDriver::advance(0.01);
     QVERIFY(widgets().licensePanel->isVisible());
-    QVERIFY(programState().visualKeys().isEmpty());
+    QVERIFY(drawerView().visualKeys().isEmpty());
     f.c->documents().acceptAgreement();
-    QCOMPARE(programState().visualKeys().size(), 71);
+    QCOMPARE(drawerView().visualKeys().size(), 71);
 }
 
 void TestStartUp::sessionHeader_data()
@@ -420,7 +420,7 @@ void TestStartUp::appearanceColoursTheKeys()
         if (!keyCap && half->isEnabled() && !half->styledTitle().text.trimmed().isEmpty() && !half->isPushed())
             keyCap = half;
     QVERIFY(keyCap);
-    for (KeyButton *key : {programState().visualKeys()[0], keyCap}) {
+    for (KeyButton *key : {drawerView().visualKeys()[0], keyCap}) {
         const QImage picture = key->grab().toImage();
         const QColor face = picture.pixelColor(5, picture.height() - 6);
         int darkest = 255, lightest = 0;

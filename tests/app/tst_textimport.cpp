@@ -360,7 +360,7 @@ void TestTextImport::loader()
     QVERIFY(c.importedText().repeatContents().isEmpty());
     QVERIFY(!c.importedText().isWeb() || (paste && taken));
     QCOMPARE(messages(), taken ? QStringList() : QStringList{refusal});
-    QCOMPARE(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))), !taken);
+    QCOMPARE(f.newSounds().contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong))), !taken);
     if (taken) {
         QCOMPARE(c.importedText().fileContents(), text);
         QCOMPARE(c.importedText().fileEnd(), uint32_t(text.size()));
@@ -454,7 +454,7 @@ void TestTextImport::waysIn()
     QVERIFY(!widgets().editButton->isChecked());
     QCOMPARE(c.toolbar().selectedItem(), QString());
     const QStringList sounds = f.newSounds();
-    QVERIFY2(sounds.contains(f.sound(c.sounds().popUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.sounds().popUp(SoundSlot::End)->currentText()));
+    QVERIFY2(sounds.contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::End))), qPrintable(sounds.join(',') + " / " + c.views().preferences->soundPopUp(SoundSlot::End)->currentText()));
     if (customise)   // a paste starts the text afresh; the others leave the position to the line builder
         QCOMPARE(importedText().textLineStart(), paste ? 0 : 7);
 
@@ -490,7 +490,7 @@ void TestTextImport::importPanelAsksForAnRtfFile()
     QCOMPARE(panel.background, widgets().windowColorWell->color());
     // The toolbar item does not stay selected.
     QCOMPARE(c.toolbar().selectedItem(), QString());
-    QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::End))}));
+    QCOMPARE(f.newSounds().mid(0, 2), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::On)), f.sound(c.views().preferences->soundPopUp(SoundSlot::End))}));
     QVERIFY(c.importedText().lastString());   // the text's one line
 }
 
@@ -503,7 +503,7 @@ void TestTextImport::importPanelCancelled()
     const QString line = c.engine().line().string.text;
     f.panelAnswer.clear();
     c.textImporter().openDocument();
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::On)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::On)), f.sound(c.views().preferences->soundPopUp(SoundSlot::Off))}));
     QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && typing());
     QCOMPARE(c.engine().line().string.text, line);
@@ -521,7 +521,7 @@ void TestTextImport::desktopOpenWhileLaunching()
     QVERIFY(c.importedText().fileInDock());
     QCOMPARE(importedText().importedFileName(), path);
     QVERIFY(!c.importedText().drop() && c.importedText().fileContents().isEmpty() && !programState().customiseMode());
-    QCOMPARE(f.newSounds(), QStringList{c.sounds().popUp(SoundSlot::End)->currentText()});
+    QCOMPARE(f.newSounds(), QStringList{c.views().preferences->soundPopUp(SoundSlot::End)->currentText()});
     c.applicationDidFinishLaunching();
     c.lineStart().startNextLine();
     QVERIFY(c.importedText().lastString());   // the text's one line
@@ -536,7 +536,7 @@ void TestTextImport::desktopOpenWhileBusy()
     programState().beginQuietBusySpell();
     importedText().setUpState([&](TextSource::State &st) { st.fileName = QStringLiteral("/texts/running.rtf"); });
     QVERIFY(c.applicationOpenFile(f.rtf("fox.rtf", foxText)));
-    QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong))});
+    QCOMPARE(f.newSounds(), QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong))});
     QCOMPARE(importedText().importedFileName(), QStringLiteral("/texts/running.rtf"));
     QVERIFY(!c.importedText().drop() && !c.importedText().inDock() && !programState().customiseMode());
 }
@@ -581,7 +581,7 @@ void TestTextImport::dragOverThePrompt()
     if (taken) {
         QCOMPARE(widgets().displayString->text().trimmed(), QStringLiteral("Drop it!"));
         QCOMPARE(widgets().displayString->frameShape(), QFrame::Box);
-        QCOMPARE(f.newSounds(), QStringList{f.sound(c.sounds().popUp(SoundSlot::Begin))});
+        QCOMPARE(f.newSounds(), QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Begin))});
         // Leaving brings the prompt back.
         drag.leave(widgets().displayString);
         QCOMPARE(widgets().displayString->text(), PromptField::prompt());
@@ -645,7 +645,7 @@ void TestTextImport::refusedDropKeepsTheText()
     QVERIFY(!widgets().displayString->dropPending());
     QVERIFY(customising());
     if (letGoOverTheField) {
-        QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
+        QCOMPARE(f.newSounds(), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong)), f.sound(c.views().preferences->soundPopUp(SoundSlot::Off))}));
         QCOMPARE(Alerts::log().size(), 1);
         const AlertContent sheet = Alerts::log().first();
         QCOMPARE(sheet.message, QStringLiteral("RTF-files are accepted only"));
@@ -788,7 +788,7 @@ void TestTextImport::filesThatAreNoTextsAreRefusedUnread()
     QCOMPARE(sheet.message, QStringLiteral("The file cannot be imported."));
     QVERIFY2(sheet.informative.contains("\"" + QFileInfo(path).fileName() + "\" " + says), qPrintable(sheet.informative));
     QVERIFY(sheet.critical);
-    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    QVERIFY(f.newSounds().contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong))));
     // Back to the level; from the typing mode the line being typed goes on.
     QVERIFY(until(typing));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString());
@@ -874,7 +874,7 @@ void TestTextImport::refusedImportKeepsTheLineBeingTyped()
         QCOMPARE(c.toolbar().selectedItem(), QString());
     }
     QVERIFY(Alerts::log().first().critical);
-    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    QVERIFY(f.newSounds().contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong))));
     QVERIFY(loaded.isEmpty());   // no pass through the customise mode
     QVERIFY(typing());
     QCOMPARE(c.engine().line().string.text, line);
@@ -928,7 +928,7 @@ void TestTextImport::clipboardWithoutTextUndoesThePaste()
     QVERIFY(!c.importedText().isWeb() && !c.importedText().inDock() && !c.importedText().drop());
     QCOMPARE(programState().customiseMode(), customise);
     QCOMPARE(messages(), QStringList{"Nothing to paste"});
-    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.sounds().popUp(SoundSlot::Wrong)), f.sound(c.sounds().popUp(SoundSlot::Off))}));
+    QCOMPARE(f.newSounds(), (QStringList{f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong)), f.sound(c.views().preferences->soundPopUp(SoundSlot::Off))}));
 
     // The program listens again: the key A (X keycode 38) is judged, or its
     // key half toggles.
@@ -1046,7 +1046,7 @@ void TestTextImport::otherKindOfFileIsRefused()
     QCOMPARE(messages(), QStringList{"RTF-files are accepted only"});
     QCOMPARE(Alerts::log().first().informative,
              QStringLiteral("Save the text as RTF in a word processor, or copy it and use Paste Copied Text."));
-    QVERIFY(f.newSounds().contains(f.sound(c.sounds().popUp(SoundSlot::Wrong))));
+    QVERIFY(f.newSounds().contains(f.sound(c.views().preferences->soundPopUp(SoundSlot::Wrong))));
     const TextSource::State after = c.importedText().state();
     QCOMPARE(after.fileName, running);
     QCOMPARE(after.fileContents, before.fileContents);
@@ -1146,7 +1146,7 @@ void TestTextImport::abandonText()
     auto *item = widgets().window->findChild<QAction *>(QStringLiteral("menuAbandonText"));
     QVERIFY(item && ControlWiring::handlerOf(item) == &TextImporter::abandonText);
     item->trigger();
-    QCOMPARE(f.newSounds().value(0), f.sound(c.sounds().popUp(SoundSlot::On)));
+    QCOMPARE(f.newSounds().value(0), f.sound(c.views().preferences->soundPopUp(SoundSlot::On)));
     QVERIFY(!c.importedText().drop() && !c.importedText().lastString() && !c.importedText().isWeb());
     QVERIFY(c.importedText().fileContents().isEmpty() && c.importedText().repeatContents().isEmpty());
     QVERIFY(importedText().importedFileName().isEmpty());

@@ -99,15 +99,15 @@ QString soundLetters(const Controller &c, const QStringList &played)
 {
     QString out;
     for (const QString &title : played) {
-        if (title == c.sounds().popUp(SoundSlot::Right)->currentText())
+        if (title == c.views().preferences->soundPopUp(SoundSlot::Right)->currentText())
             out += u'r';
-        else if (title == c.sounds().popUp(SoundSlot::Wrong)->currentText())
+        else if (title == c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText())
             out += u'w';
-        else if (title == c.sounds().popUp(SoundSlot::End)->currentText())
+        else if (title == c.views().preferences->soundPopUp(SoundSlot::End)->currentText())
             out += u'e';
-        else if (title == c.sounds().popUp(SoundSlot::Metronome)->currentText())
+        else if (title == c.views().preferences->soundPopUp(SoundSlot::Metronome)->currentText())
             out += u'm';
-        else if (title == c.sounds().popUp(SoundSlot::Smile)->currentText())
+        else if (title == c.views().preferences->soundPopUp(SoundSlot::Smile)->currentText())
             out += u'd';
         else
             out += u'?';
@@ -115,7 +115,7 @@ QString soundLetters(const Controller &c, const QStringList &played)
     return out;
 }
 
-KeyButton *button(int index) { return programState().visualKeys()[index]; }
+KeyButton *button(int index) { return drawerView().visualKeys()[index]; }
 
 }
 
@@ -487,7 +487,7 @@ struct PaintCounter : QObject {
 QList<KeyLook> looks()
 {
     QList<KeyLook> out;
-    for (const KeyButton *b : std::as_const(programState().visualKeys()))
+    for (const KeyButton *b : std::as_const(drawerView().visualKeys()))
         out.append({b->title(), b->titleSize(), b->isEnabled(), b->isPushed()});
     return out;
 }
@@ -510,10 +510,10 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
     widgets().drawer->open();
     f.settle();
     QVERIFY(QTest::qWaitForWindowExposed(widgets().window));
-    QVERIFY(programState().visualKeys()[0]->isVisible());
+    QVERIFY(drawerView().visualKeys()[0]->isVisible());
     QApplication::processEvents();
     PaintCounter counter;
-    for (KeyButton *b : std::as_const(programState().visualKeys()))
+    for (KeyButton *b : std::as_const(drawerView().visualKeys()))
         b->installEventFilter(&counter);
 
     // X key codes: a, then x (a wrong key, which blinks the expected key), then s.
@@ -526,12 +526,12 @@ void TestTypingController::keystrokeRepaintsOnlyTheKeysThatChange()
             QApplication::processEvents();
             const QList<KeyLook> after = looks();
             QList<QRect> changed;
-            for (int b = 0; b < programState().visualKeys().size(); ++b)
-                if (!(before[b] == after[b]) && programState().visualKeys()[b]->isVisible())
-                    changed.append(programState().visualKeys()[b]->geometry());
+            for (int b = 0; b < drawerView().visualKeys().size(); ++b)
+                if (!(before[b] == after[b]) && drawerView().visualKeys()[b]->isVisible())
+                    changed.append(drawerView().visualKeys()[b]->geometry());
             changedKeys += int(changed.size());
-            for (int b = 0; b < programState().visualKeys().size(); ++b) {
-                KeyButton *button = programState().visualKeys()[b];
+            for (int b = 0; b < drawerView().visualKeys().size(); ++b) {
+                KeyButton *button = drawerView().visualKeys()[b];
                 const bool lookChanged = !(before[b] == after[b]);
                 const bool overlapsAChange = std::any_of(changed.begin(), changed.end(), [&](const QRect &r) {
                     return r.intersects(button->geometry());
@@ -670,7 +670,7 @@ void TestTypingController::levelRulesMoveTheLevel()
     for (int k = 0; k < 4; ++k)
         press(c, k < wrong ? 7 : k % 2);
     QSignalSpy closeSheets(&c, &Controller::nextLineRequested);
-    const QString levelSound = c.sounds().popUp(SoundSlot::On)->currentText();
+    const QString levelSound = c.views().preferences->soundPopUp(SoundSlot::On)->currentText();
     f.newSounds();
     press(c, 49);   // the terminator
     QCOMPARE(c.settings().level, levelAfter);
@@ -1018,10 +1018,10 @@ void TestTypingController::tickWatchesTheLayoutAndTheClipboard()
     programState().endQuietBusySpell();
     // The source-text view plays the sound its pop-up shows now, without a
     // tick: a sound chosen a moment ago too.
-    PopUp::selectItemWithTag(c.sounds().popUp(SoundSlot::Wrong), 5);
+    PopUp::selectItemWithTag(c.views().preferences->soundPopUp(SoundSlot::Wrong), 5);
     f.newSounds();
     QTest::keyClick(widgets().findTextView, Qt::Key_A);
-    QVERIFY(f.newSounds().contains(c.sounds().popUp(SoundSlot::Wrong)->currentText()));
+    QVERIFY(f.newSounds().contains(c.views().preferences->soundPopUp(SoundSlot::Wrong)->currentText()));
     // The clipboard: the command to practise it follows the clipboard's
     // change signal, and the tick never reads the (perhaps huge) text itself.
     QClipboard *clipboard = QGuiApplication::clipboard();

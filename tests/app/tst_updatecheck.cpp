@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(alert.message, QStringLiteral("Checking for Updates:"));
         QCOMPARE(alert.informative, shown);
         QCOMPARE(alert.critical, critical);
-        QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::On)->currentText()});
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.views().preferences->soundPopUp(SoundSlot::On)->currentText()});
         if (shown == QLatin1String("An update found."))
             QCOMPARE(alert.buttons, (QStringList{"Go to Download Page", "Remind later"}));
         QVERIFY(opened.isEmpty());   // "Remind later" changes nothing
@@ -363,7 +363,7 @@ private slots:
         const int playedBefore = played(c).size();
         c.updateCheckAndWebLinks().updateAnswered(Alerts::firstButton);
         QCOMPARE(opened, QList<QUrl>{WebLinks::downloadPage()});
-        QCOMPARE(played(c).mid(playedBefore), QStringList{c.sounds().popUp(SoundSlot::Off)->currentText()});
+        QCOMPARE(played(c).mid(playedBefore), QStringList{c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()});
     }
 
     void productPages_data()
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(Alerts::log().first().message, QStringLiteral("Email address being copied.\n\nPaste it into your message!"));
         QVERIFY(!Alerts::log().first().critical);
         // The end sound, then the alert's end: the off sound.
-        QCOMPARE(played(c).mid(playedBefore), (QStringList{c.sounds().popUp(SoundSlot::End)->currentText(), c.sounds().popUp(SoundSlot::Off)->currentText()}));
+        QCOMPARE(played(c).mid(playedBefore), (QStringList{c.views().preferences->soundPopUp(SoundSlot::End)->currentText(), c.views().preferences->soundPopUp(SoundSlot::Off)->currentText()}));
     }
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // The controller under test: the one a test fixture made last and still
-// holds; its program state and imported text.
+// holds; its program state, imported text and drawer's view.
 
 #include "app/Controller.h"
+#include "app/views/DrawerView.h"
+#include "app/views/PreferencesView.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -34,4 +36,12 @@ inline ImportedText &importedText()
     if (!c)
         qFatal("the imported text is read with no controller made");
     return c->importedText();
+}
+
+inline DrawerView &drawerView()
+{
+    Controller *c = ControllerUnderTest::current();
+    if (!c || !c->views().drawer)
+        qFatal("the drawer's view is read with no interface made");
+    return *c->views().drawer;
 }
