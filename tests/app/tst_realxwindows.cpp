@@ -259,9 +259,18 @@ void TestRealXWindows::closingAWaitingPanelQuits()
     // The program ends by itself, as from its Quit command: no process is
     // left without a window.
     const bool quit = program.waitForQuit(10000);
-    if (!quit)
+    if (!quit) {
         RealX::keepScreen(server, QStringLiteral("left running ") + QString::fromUtf8(QTest::currentDataTag()));
-    QVERIFY2(quit, "Klavolo stays running after its panel was closed");
+        // What a user would see: the windows left, the one with the keyboard,
+        // and how the program ended (a run that ends badly is not one that stays).
+        QStringList shown;
+        for (const QString &w : server.windows(program.pid()))
+            shown << w + QLatin1Char(' ') + server.windowTitle(w);
+        QFAIL(qPrintable(QStringLiteral("Klavolo did not quit after its panel %1 was closed: %2; its windows: %3; "
+                                        "the active window: %4; its standard error:\n%5")
+                             .arg(window, program.ending(), shown.join(QLatin1String(", ")),
+                                  server.activeWindow(), program.standardError())));
+    }
     const QJsonObject after = program.settings();
     QCOMPARE(after.value(QStringLiteral("ForcedQuit")).toBool(true), false);
     QVERIFY(after.value(QStringLiteral("VersionNumber")).toString() != Program::versionText());

@@ -478,6 +478,17 @@ public:
         process.waitForFinished(5000);
     }
 
+    // How the run ended, for a failure's message: still running, the exit
+    // status, or the signal that ended it.
+    QString ending() const
+    {
+        if (process.state() != QProcess::NotRunning)
+            return QStringLiteral("still running");
+        if (process.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("ended by signal %1").arg(process.exitCode());
+        return QStringLiteral("ended with status %1").arg(process.exitCode());
+    }
+
     // What the program wrote to its standard error so far.
     QString standardError()
     {
