@@ -256,20 +256,23 @@ void TestRealXWindows::closingAWaitingPanelQuits()
     QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
     QVERIFY(server.activate(window));
     QVERIFY(server.typeKeys({keys}));
-    // The program ends by itself, as from its Quit command: no process is
-    // left without a window.
-    const bool quit = program.waitForQuit(10000);
+    // What the user sees: the panel goes.  The program then ends by itself,
+    // as from its Quit command: no process is left without a window.  Its end
+    // (the settings synced, the windows taken down) took up to 2 s on two
+    // cores shared with builds and once over 10: the limit is generous.
+    const bool gone = RealX::waitUntil([&] { return server.windows(program.pid(), panel).isEmpty(); }, 20000);
+    const bool quit = gone && program.waitForQuit(60000);
     if (!quit) {
         RealX::keepScreen(server, QStringLiteral("left running ") + QString::fromUtf8(QTest::currentDataTag()));
-        // What a user would see: the windows left, the one with the keyboard,
-        // and how the program ended (a run that ends badly is not one that stays).
+        // A run that ends badly is not one that stays: say which it was.
         QStringList shown;
         for (const QString &w : server.windows(program.pid()))
             shown << w + QLatin1Char(' ') + server.windowTitle(w);
-        QFAIL(qPrintable(QStringLiteral("Klavolo did not quit after its panel %1 was closed: %2; its windows: %3; "
-                                        "the active window: %4; its standard error:\n%5")
-                             .arg(window, program.ending(), shown.join(QLatin1String(", ")),
-                                  server.activeWindow(), program.standardError())));
+        QFAIL(qPrintable(QStringLiteral("%1: %2; its windows: %3; the active window: %4; its standard error:\n%5")
+                             .arg(gone ? QStringLiteral("Klavolo did not end after its panel was closed")
+                                       : QStringLiteral("the panel stays after its close"),
+                                  program.ending(), shown.join(QLatin1String(", ")), server.activeWindow(),
+                                  program.standardError())));
     }
     const QJsonObject after = program.settings();
     QCOMPARE(after.value(QStringLiteral("ForcedQuit")).toBool(true), false);
