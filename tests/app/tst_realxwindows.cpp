@@ -78,8 +78,10 @@ void changeSettings(const Program &program, const QVariantMap &changes)
 }
 
 // The first visible window of the program whose title matches and that has
-// a window manager's frame (the wall, the drawer and pop-ups have none).
-QString framedWindow(const RealX::Server &server, const Program &program, const QString &title, int timeoutMs = 20000)
+// a window manager's frame (the wall, the drawer and pop-ups have none).  The
+// wait ends when it shows; its limit is generous, as a start of the sanitized
+// program on two cores shared with builds took over 20 s to show its panel.
+QString framedWindow(const RealX::Server &server, const Program &program, const QString &title, int timeoutMs = 60000)
 {
     QString found;
     RealX::waitUntil([&] {
