@@ -78,8 +78,10 @@ void changeSettings(const Program &program, const QVariantMap &changes)
 }
 
 // The first visible window of the program whose title matches and that has
-// a window manager's frame (the wall, the drawer and pop-ups have none).
-QString framedWindow(const RealX::Server &server, const Program &program, const QString &title, int timeoutMs = 20000)
+// a window manager's frame (the wall, the drawer and pop-ups have none).  The
+// wait ends when it shows; its limit is generous, as a start of the sanitized
+// program on two cores shared with builds took over 20 s to show its panel.
+QString framedWindow(const RealX::Server &server, const Program &program, const QString &title, int timeoutMs = 60000)
 {
     QString found;
     RealX::waitUntil([&] {
@@ -256,12 +258,24 @@ void TestRealXWindows::closingAWaitingPanelQuits()
     QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
     QVERIFY(server.activate(window));
     QVERIFY(server.typeKeys({keys}));
-    // The program ends by itself, as from its Quit command: no process is
-    // left without a window.
-    const bool quit = program.waitForQuit(10000);
-    if (!quit)
+    // What the user sees: the panel goes.  The program then ends by itself,
+    // as from its Quit command: no process is left without a window.  Its end
+    // (the settings synced, the windows taken down) took up to 2 s on two
+    // cores shared with builds and once over 10: the limit is generous.
+    const bool gone = RealX::waitUntil([&] { return server.windows(program.pid(), panel).isEmpty(); }, 20000);
+    const bool quit = gone && program.waitForQuit(60000);
+    if (!quit) {
         RealX::keepScreen(server, QStringLiteral("left running ") + QString::fromUtf8(QTest::currentDataTag()));
-    QVERIFY2(quit, "Klavolo stays running after its panel was closed");
+        // A run that ends badly is not one that stays: say which it was.
+        QStringList shown;
+        for (const QString &w : server.windows(program.pid()))
+            shown << w + QLatin1Char(' ') + server.windowTitle(w);
+        QFAIL(qPrintable(QStringLiteral("%1: %2; its windows: %3; the active window: %4; its standard error:\n%5")
+                             .arg(gone ? QStringLiteral("Klavolo did not end after its panel was closed")
+                                       : QStringLiteral("the panel stays after its close"),
+                                  program.ending(), shown.join(QLatin1String(", ")), server.activeWindow(),
+                                  program.standardError())));
+    }
     const QJsonObject after = program.settings();
     QCOMPARE(after.value(QStringLiteral("ForcedQuit")).toBool(true), false);
     QVERIFY(after.value(QStringLiteral("VersionNumber")).toString() != Program::versionText());

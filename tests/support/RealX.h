@@ -81,12 +81,16 @@ public:
         xvfb.start();
         if (!xvfb.waitForStarted(5000))
             return fail(QStringLiteral("Xvfb does not start"));
+        // It names the display once it is ready to serve, which on a busy
+        // machine takes long: 4 to 8 s on two cores shared with builds, for
+        // well under a second of its own work.  The wait ends as soon as it
+        // has named it.
         QByteArray number;
         waitUntil([&] {
             xvfb.waitForReadyRead(50);
             number += xvfb.readAllStandardOutput();
             return number.contains('\n') || xvfb.state() != QProcess::Running;
-        }, 10000);
+        }, 60000);
         bool ok = false;
         const int n = number.trimmed().toInt(&ok);
         if (!ok)
@@ -476,6 +480,17 @@ public:
             return;
         process.kill();
         process.waitForFinished(5000);
+    }
+
+    // How the run ended, for a failure's message: still running, the exit
+    // status, or the signal that ended it.
+    QString ending() const
+    {
+        if (process.state() != QProcess::NotRunning)
+            return QStringLiteral("still running");
+        if (process.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("ended by signal %1").arg(process.exitCode());
+        return QStringLiteral("ended with status %1").arg(process.exitCode());
     }
 
     // What the program wrote to its standard error so far.
