@@ -332,11 +332,30 @@ void Interface::wirePopUps(Controller &c)
                         [&view = *f.mainView] { return TypingSession::Priority(view.selectedPriority()); });
 }
 
+namespace {
+
 // Menu items act only while they and their menus are enabled; their shortcuts
-// work in every window of the program, as a menu bar's do.
-void Interface::wireMenuItems(Controller &c)
+// work in every window of the program, as a menu bar's do.  The items wired
+// are kept, for their shortcuts to be shared with every window.
+class MenuItemWiring {
+public:
+    // An item whose handler takes nothing, or the value the table chooses for the item.
+    template <typename Owner, typename Handler, typename... Value>
+    void wire(QAction *item, Owner &owner, Handler handler, Value... value)
+    {
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        ControlWiring::wire(item, &QAction::triggered, owner, handler, value...,
+                            [item] { return Interface::isReachable(item); });
+        items.append(item);
+    }
+
+    QList<QAction *> items;
+};
+
+// The items of the preferences panel, the texts, the line's terminator and
+// the keyboard type.
+void wirePanelAndTextItems(const Ui::MainWindow &m, Controller &c, MenuItemWiring &wiring)
 {
-    const Ui::MainWindow &m = forms->main;
     const struct { QAction *item; void (PreferencesPanel::*handler)(); } preferencesItems[] = {
         {m.menuPreferences, &PreferencesPanel::setPrefs},
         {m.menuLevelTab, &PreferencesPanel::selectLevelTab},
@@ -355,24 +374,20 @@ void Interface::wireMenuItems(Controller &c)
         {m.menuTermLF, LineTerminator::Key::Return},
         {m.menuTermTab, LineTerminator::Key::Tab},
     };
-    const struct { QAction *item; void (Documents::*handler)(); } documentItems[] = {
-        {m.menuAbout, &Documents::showAbout},
-    };
-    // The help items: each shows its document.
-    const struct { QAction *item; Documents::Help document; } helpItems[] = {
-        {m.menuHowTo, Documents::Help::HowTo},
-        {m.menuLicense, Documents::Help::Agreement},
-        {m.menuAcknowledgements, Documents::Help::Acknowledgements},
-    };
-    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
-        {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
-        {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
-    };
-    // The web page items: each opens its page.
-    const struct { QAction *item; UpdateCheckAndWebLinks::WebPage page; } webPageItems[] = {
-        {m.menuProductPage, UpdateCheckAndWebLinks::WebPage::Product},
-        {m.menuCatalogue, UpdateCheckAndWebLinks::WebPage::Catalogue},
-    };
+    for (const auto &i : preferencesItems)
+        wiring.wire(i.item, c.preferencesPanel(), i.handler);
+    for (const auto &i : importItems)
+        wiring.wire(i.item, c.textImporter(), i.handler);
+    wiring.wire(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
+    for (const auto &i : terminatorItems)
+        wiring.wire(i.item, c.lineTerminator(), &LineTerminator::changeStringTerminator, i.key);
+    wiring.wire(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
+}
+
+// The items of the levels, the sound, the window and the drawer, quitting and
+// the mode.
+void wireLessonAndWindowItems(const Ui::MainWindow &m, Controller &c, MenuItemWiring &wiring)
+{
     const struct { QAction *item; void (Lessons::*handler)(); } lessonItems[] = {
         {m.menuFirst, &Lessons::levelFirst},
         {m.menuPrev, &Lessons::levelPrevious},
@@ -398,50 +413,69 @@ void Interface::wireMenuItems(Controller &c)
     QAction *const quitItems[] = {m.menuQuit, m.menuClose};
     // The mode menu's items click the edit button.
     QAction *const modeItems[] = {m.modeMenuI, m.modeMenuII};
+    for (const auto &i : lessonItems)
+        wiring.wire(i.item, c.lessons(), i.handler);
+    for (const auto &i : soundItems)
+        wiring.wire(i.item, c.sounds(), i.handler);
+    for (const auto &i : windowItems)
+        wiring.wire(i.item, c.windowAndDrawer(), i.handler);
+    for (QAction *item : quitItems)
+        wiring.wire(item, c.closingAnimation(), &ClosingAnimation::quit);
+    for (QAction *item : modeItems)
+        wiring.wire(item, c.customiseMode(), &CustomiseMode::changeMode);
+}
+
+// The items of the documents and the web.
+void wireDocumentAndLinkItems(const Ui::MainWindow &m, Controller &c, MenuItemWiring &wiring)
+{
+    const struct { QAction *item; void (Documents::*handler)(); } documentItems[] = {
+        {m.menuAbout, &Documents::showAbout},
+    };
+    // The help items: each shows its document.
+    const struct { QAction *item; Documents::Help document; } helpItems[] = {
+        {m.menuHowTo, Documents::Help::HowTo},
+        {m.menuLicense, Documents::Help::Agreement},
+        {m.menuAcknowledgements, Documents::Help::Acknowledgements},
+    };
+    const struct { QAction *item; void (UpdateCheckAndWebLinks::*handler)(); } linkItems[] = {
+        {m.menuCheck, &UpdateCheckAndWebLinks::checkForUpdates},
+        {m.menuMail, &UpdateCheckAndWebLinks::copySupportAddress},
+    };
+    // The web page items: each opens its page.
+    const struct { QAction *item; UpdateCheckAndWebLinks::WebPage page; } webPageItems[] = {
+        {m.menuProductPage, UpdateCheckAndWebLinks::WebPage::Product},
+        {m.menuCatalogue, UpdateCheckAndWebLinks::WebPage::Catalogue},
+    };
+    for (const auto &i : documentItems)
+        wiring.wire(i.item, c.documents(), i.handler);
+    for (const auto &i : helpItems)
+        wiring.wire(i.item, c.documents(), &Documents::showHelp, i.document);
+    for (const auto &i : linkItems)
+        wiring.wire(i.item, c.updateCheckAndWebLinks(), i.handler);
+    for (const auto &i : webPageItems)
+        wiring.wire(i.item, c.updateCheckAndWebLinks(), &UpdateCheckAndWebLinks::goToWebPage, i.page);
+}
+
+}
+
+void Interface::wireMenuItems(Controller &c)
+{
+    const Ui::MainWindow &m = forms->main;
+    MenuItemWiring wiring;
+    wirePanelAndTextItems(m, c, wiring);
+    wireLessonAndWindowItems(m, c, wiring);
+    wireDocumentAndLinkItems(m, c, wiring);
+    wiring.wire(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     // The typing priority's items, each with its priority.
     const struct { QAction *item; TypingSession::Priority priority; } priorityItems[] = {
         {m.menuQuantityMain, TypingSession::Priority::Quantity},
         {m.menuQualityMain, TypingSession::Priority::Quality},
         {m.menuAccuracyMain, TypingSession::Priority::Accuracy},
     };
-    QList<QAction *> menuItems;
-    // An item whose handler takes nothing, or the value the table chooses for the item.
-    const auto wireItem = [&menuItems](QAction *item, auto &owner, auto handler, auto... value) {
-        item->setShortcutContext(Qt::ApplicationShortcut);
-        ControlWiring::wire(item, &QAction::triggered, owner, handler, value..., [item] { return isReachable(item); });
-        menuItems.append(item);
-    };
-    for (const auto &i : preferencesItems)
-        wireItem(i.item, c.preferencesPanel(), i.handler);
-    for (const auto &i : importItems)
-        wireItem(i.item, c.textImporter(), i.handler);
-    wireItem(m.menuSource, c.sourceTextPanel(), &SourceTextPanel::sourceTextStart);
-    for (const auto &i : terminatorItems)
-        wireItem(i.item, c.lineTerminator(), &LineTerminator::changeStringTerminator, i.key);
-    wireItem(m.menuKeyboardType, c.keyboardTypeChooser(), &KeyboardTypeChooser::chooseKeyboardType);
-    for (const auto &i : lessonItems)
-        wireItem(i.item, c.lessons(), i.handler);
-    for (const auto &i : soundItems)
-        wireItem(i.item, c.sounds(), i.handler);
-    for (const auto &i : windowItems)
-        wireItem(i.item, c.windowAndDrawer(), i.handler);
-    for (QAction *item : quitItems)
-        wireItem(item, c.closingAnimation(), &ClosingAnimation::quit);
-    for (QAction *item : modeItems)
-        wireItem(item, c.customiseMode(), &CustomiseMode::changeMode);
-    for (const auto &i : documentItems)
-        wireItem(i.item, c.documents(), i.handler);
-    for (const auto &i : helpItems)
-        wireItem(i.item, c.documents(), &Documents::showHelp, i.document);
-    for (const auto &i : linkItems)
-        wireItem(i.item, c.updateCheckAndWebLinks(), i.handler);
-    for (const auto &i : webPageItems)
-        wireItem(i.item, c.updateCheckAndWebLinks(), &UpdateCheckAndWebLinks::goToWebPage, i.page);
-    wireItem(m.menuShowToolbar, c.toolbar(), &Toolbar::toggle);
     for (const auto &i : priorityItems)
-        wireItem(i.item, c.typingSession(), &TypingSession::changeTypingPriority, i.priority);
-    wireItem(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
-    Application::shareShortcutsWithEveryWindow(menuItems, m.menuQuit, forms->mainView->window());
+        wiring.wire(i.item, c.typingSession(), &TypingSession::changeTypingPriority, i.priority);
+    wiring.wire(m.menuMetronomeOff, c.housekeeping(), &Housekeeping::setMetronomeOff);
+    Application::shareShortcutsWithEveryWindow(wiring.items, m.menuQuit, forms->mainView->window());
 
     // The keyboard type can be answered again only where the model does not name it.
     QObject::connect(m.menuShowHideMenu, &QMenu::aboutToShow, m.menuKeyboardType,

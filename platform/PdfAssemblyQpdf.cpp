@@ -277,6 +277,169 @@ public:
     QFile file;
 };
 
+namespace {
+
+// A page to be taken: page `index` of `source`, turned `rotation` degrees.
+struct Taken {
+    Source *source;
+    size_t index;
+    int rotation;
+};
+
+// The report files by name, each opened once.
+using Sources = QHash<QString, std::shared_ptr<Source>>;
+
+// The pages of `pages` that can be taken, their files opened into `sources`;
+// those that cannot are named in `skipped`, with why.
+std::vector<Taken> collectPages(const QList<Page> &pages, Sources &sources, QStringList &skipped)
+{
+    std::vector<Taken> taken;
+    for (const Page &page : pages) {
+        std::shared_ptr<Source> &source = sources[page.file];
+        if (!source)
+            source = open(page.file);
+        if (!source->pdf) {
+            skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
+            continue;
+        }
+        if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
+            skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
+            continue;
+        }
+        taken.push_back({source.get(), size_t(page.index), page.rotation});
+    }
+    return taken;
+}
+
+// The source with the most pages taken, if they are taken each once and in
+// their own order (the retrospective table's thousands of pages in a run
+// log); none when no source has more than one page taken so.  It is made the
+// new document itself, its pages not taken removed and the other pages put in
+// among its own: its pages are not copied, which would hold every object of
+// them twice.
+Source *baseOf(const Sources &sources, const std::vector<Taken> &taken)
+{
+    Source *base = nullptr;
+    size_t baseCount = 1;
+    for (const std::shared_ptr<Source> &source : sources) {
+        size_t count = 0;
+        size_t next = 0;   // the lowest page it may take next
+        bool inOrder = true;
+        for (const Taken &t : taken)
+            if (t.source == source.get()) {
+                inOrder = inOrder && t.index >= next;
+                next = t.index + 1;
+                ++count;
+            }
+        if (inOrder && count > baseCount) {
+            baseCount = count;
+            base = source.get();
+        }
+    }
+    return base;
+}
+
+// Leaves in the base's document only its pages that are taken: not its
+// catalogue's other entries nor its information.
+void keepOnlyTaken(Source &base, const std::vector<Taken> &taken)
+{
+    QPDF &document = *base.pdf;
+    QPDFObjectHandle catalogue = document.getRoot();
+    for (const std::string &key : catalogue.getKeys())
+        if (key != "/Type" && key != "/Pages")
+            catalogue.removeKey(key);
+    document.getTrailer().removeKey("/Info");
+    std::vector<bool> kept(base.pages.size(), false);
+    for (const Taken &t : taken)
+        if (t.source == &base)
+            kept[t.index] = true;
+    QPDFPageDocumentHelper own(document);
+    for (size_t k = 0; k < kept.size(); ++k)
+        if (!kept[k])
+            own.removePage(base.pages[k]);
+}
+
+// Puts the pages taken from sources other than `base` into `out`, which holds
+// the base's pages taken (or none), each at its place, and turns every page.
+// The number of pages of `out`.
+int placePages(QPDF &out, const Source *base, const std::vector<Taken> &taken)
+{
+    QPDFPageDocumentHelper outPages(out);
+    // Every page that comes before the one placed is in place already
+    // (the base's own pages are there from the start, in their order).
+    for (size_t at = 0; at < taken.size(); ++at) {
+        const Taken &t = taken[at];
+        if (t.source == base)
+            continue;
+        const QPDFPageObjectHelper page = t.source->pages[t.index];
+        if (at >= out.getAllPages().size())
+            outPages.addPage(page, false);
+        else if (at == 0)
+            outPages.addPageAt(page, true, QPDFPageObjectHelper(out.getAllPages()[0]));
+        else
+            outPages.addPageAt(page, false, QPDFPageObjectHelper(out.getAllPages()[at - 1]));
+    }
+    // A page added twice is a shallow copy of the first, and one turned
+    // before the second insert would turn its copy too: every page is
+    // turned only now, fetched anew from the finished page list.
+    const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
+    for (size_t k = 0; k < added.size() && k < taken.size(); ++k)
+        if (taken[k].rotation != 0)
+            QPDFPageObjectHelper(added[k]).rotatePage(taken[k].rotation, false);
+    return int(added.size());
+}
+
+// Writes `out` into `fd` when it is a file, through `intoFd` (which keeps why
+// a write failed); else into `scratch`, a file made beside `firstFile`; else,
+// where no file can be made there, into `bytes`.
+void writeDocument(QPDF &out, int fd, const QString &firstFile, const Sources &sources,
+                   std::optional<IntoDescriptor> &intoFd, std::optional<ScratchFile> &scratch, QByteArray &bytes)
+{
+    QPDFWriter writer(out);
+    // The pages' streams are copied as they are in the report files,
+    // none decoded and compressed again.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
+    if (fd >= 0) {
+        intoFd.emplace(fd);
+        writer.setOutputPipeline(&*intoFd);
+        writer.write();
+        intoFd->flush();
+        if (!intoFd->failure.isEmpty())
+            throw std::runtime_error(intoFd->failure.toStdString());
+    } else if (scratch.emplace(QFileInfo(firstFile).absoluteFilePath()); scratch->file.isOpen()) {
+        IntoFile into(scratch->file);
+        writer.setOutputPipeline(&into);
+        writer.write();
+    } else {
+        // About as long as the report files together: reserved, the
+        // bytes are not copied over as they grow.
+        qint64 sourceBytes = 0;
+        for (const std::shared_ptr<Source> &source : sources)
+            sourceBytes += source->size;
+        bytes.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
+        IntoByteArray into(bytes);
+        writer.setOutputPipeline(&into);
+        writer.write();
+    }
+}
+
+// The document written into `written`, read back whole.
+QByteArray readBack(QFile &written)
+{
+    // What qpdf's objects took goes back before the document is read.
+    HeapRelease::giveBackFreed();
+    const qint64 size = written.size();
+    if (!written.seek(0))
+        throw std::runtime_error(written.errorString().toStdString());
+    QByteArray bytes = written.read(size);
+    if (bytes.size() != size)
+        throw std::runtime_error(written.errorString().toStdString());
+    return bytes;
+}
+
+}
+
 // The document of `pages`, written into `fd` when it is a file (its bytes
 // not in the answer), else into the answer's bytes.
 Result assembleWithQpdf(const QList<Page> &pages, int fd = -1)
@@ -292,141 +455,27 @@ Result assembleWithQpdf(const QList<Page> &pages, int fd = -1)
     try {
         {
             // The sources must live until the document is written.
-            QHash<QString, std::shared_ptr<Source>> sources;
-            struct Taken {
-                Source *source;
-                size_t index;
-                int rotation;
-            };
-            std::vector<Taken> taken;
-            for (const Page &page : pages) {
-                std::shared_ptr<Source> &source = sources[page.file];
-                if (!source)
-                    source = open(page.file);
-                if (!source->pdf) {
-                    result.skipped.append(QStringLiteral("\"%1\": %2").arg(page.file, source->problem));
-                    continue;
-                }
-                if (page.index < 0 || size_t(page.index) >= source->pages.size()) {
-                    result.skipped.append(QStringLiteral("\"%1\": it has no page %2").arg(page.file).arg(page.index + 1));
-                    continue;
-                }
-                taken.push_back({source.get(), size_t(page.index), page.rotation});
-            }
+            Sources sources;
+            const std::vector<Taken> taken = collectPages(pages, sources, result.skipped);
             if (taken.empty()) {
                 result.error = QStringLiteral("no page could be taken from the report files");
                 return result;
             }
-
-            // The source with the most pages taken, if they are taken each
-            // once and in their own order (the retrospective table's thousands
-            // of pages in a run log), is made the new document itself, its
-            // pages not taken removed and the other pages put in among its
-            // own: its pages are not copied, which would hold every object of
-            // them twice.
-            Source *base = nullptr;
-            size_t baseCount = 1;
-            for (const std::shared_ptr<Source> &source : std::as_const(sources)) {
-                size_t count = 0;
-                size_t next = 0;   // the lowest page it may take next
-                bool inOrder = true;
-                for (const Taken &t : taken)
-                    if (t.source == source.get()) {
-                        inOrder = inOrder && t.index >= next;
-                        next = t.index + 1;
-                        ++count;
-                    }
-                if (inOrder && count > baseCount) {
-                    baseCount = count;
-                    base = source.get();
-                }
-            }
+            Source *const base = baseOf(sources, taken);
             std::unique_ptr<QPDF> empty;
-            QPDF *document = base ? base->pdf.get() : nullptr;
             if (base) {
-                // Only its pages: not its catalogue's other entries nor its information.
-                QPDFObjectHandle catalogue = document->getRoot();
-                for (const std::string &key : catalogue.getKeys())
-                    if (key != "/Type" && key != "/Pages")
-                        catalogue.removeKey(key);
-                document->getTrailer().removeKey("/Info");
-                std::vector<bool> kept(base->pages.size(), false);
-                for (const Taken &t : taken)
-                    if (t.source == base)
-                        kept[t.index] = true;
-                QPDFPageDocumentHelper own(*document);
-                for (size_t k = 0; k < kept.size(); ++k)
-                    if (!kept[k])
-                        own.removePage(base->pages[k]);
+                keepOnlyTaken(*base, taken);
             } else {
                 empty = std::make_unique<QPDF>();
                 empty->emptyPDF();
-                document = empty.get();
             }
-            QPDF &out = *document;
-            QPDFPageDocumentHelper outPages(out);
-            // Every page that comes before the one placed is in place already
-            // (the base's own pages are there from the start, in their order).
-            for (size_t at = 0; at < taken.size(); ++at) {
-                const Taken &t = taken[at];
-                if (t.source == base)
-                    continue;
-                const QPDFPageObjectHelper page = t.source->pages[t.index];
-                if (at >= out.getAllPages().size())
-                    outPages.addPage(page, false);
-                else if (at == 0)
-                    outPages.addPageAt(page, true, QPDFPageObjectHelper(out.getAllPages()[0]));
-                else
-                    outPages.addPageAt(page, false, QPDFPageObjectHelper(out.getAllPages()[at - 1]));
-            }
-            // A page added twice is a shallow copy of the first, and one turned
-            // before the second insert would turn its copy too: every page is
-            // turned only now, fetched anew from the finished page list.
-            const std::vector<QPDFPageObjectHelper> added = outPages.getAllPages();
-            for (size_t k = 0; k < added.size() && k < taken.size(); ++k)
-                if (taken[k].rotation != 0)
-                    QPDFPageObjectHelper(added[k]).rotatePage(taken[k].rotation, false);
-
-            QPDFWriter writer(out);
-            // The pages' streams are copied as they are in the report files,
-            // none decoded and compressed again.
-            writer.setCompressStreams(false);
-            writer.setDecodeLevel(qpdf_dl_none);
-            if (fd >= 0) {
-                intoFd.emplace(fd);
-                writer.setOutputPipeline(&*intoFd);
-                writer.write();
-                intoFd->flush();
-                if (!intoFd->failure.isEmpty())
-                    throw std::runtime_error(intoFd->failure.toStdString());
-            } else if (scratch.emplace(QFileInfo(pages.value(0).file).absoluteFilePath()); scratch->file.isOpen()) {
-                IntoFile into(scratch->file);
-                writer.setOutputPipeline(&into);
-                writer.write();
-            } else {
-                // About as long as the report files together: reserved, the
-                // bytes are not copied over as they grow.
-                qint64 sourceBytes = 0;
-                for (const std::shared_ptr<Source> &source : std::as_const(sources))
-                    sourceBytes += source->size;
-                result.pdf.reserve(qsizetype(sourceBytes + sourceBytes / 8 + 4096));
-                IntoByteArray into(result.pdf);
-                writer.setOutputPipeline(&into);
-                writer.write();
-            }
-            result.pageCount = int(added.size());
+            QPDF &out = base ? *base->pdf : *empty;
+            const int pageCount = placePages(out, base, taken);
+            writeDocument(out, fd, pages.value(0).file, sources, intoFd, scratch, result.pdf);
+            result.pageCount = pageCount;
         }
-        if (scratch && scratch->file.isOpen()) {
-            QFile &written = scratch->file;
-            // What qpdf's objects took goes back before the document is read.
-            HeapRelease::giveBackFreed();
-            const qint64 size = written.size();
-            if (!written.seek(0))
-                throw std::runtime_error(written.errorString().toStdString());
-            result.pdf = written.read(size);
-            if (result.pdf.size() != size)
-                throw std::runtime_error(written.errorString().toStdString());
-        }
+        if (scratch && scratch->file.isOpen())
+            result.pdf = readBack(scratch->file);
     } catch (const std::exception &e) {
         result.pdf.clear();
         result.pageCount = 0;

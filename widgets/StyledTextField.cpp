@@ -246,21 +246,46 @@ QRect StyledTextField::area(int from, int to)
     return QRect(across.left() - 2, 0, across.width() + 4, height());
 }
 
+QColor StyledTextField::inkAt(int k) const
+{
+    const QColor c = shown.styleAt(k).foreground;
+    return c.isValid() ? c : palette().color(QPalette::WindowText);
+}
+
+bool StyledTextField::mixedColours(int k) const
+{
+    for (int j = k + 1; j < clusterEnd[k]; ++j)
+        if (inkAt(j) != inkAt(k))
+            return true;
+    return false;
+}
+
+QColor StyledTextField::clusterColour(int k) const { return inkAt(clusterEnd[k] - 1); }
+
+bool StyledTextField::markOnBlank(int k) const
+{
+    if (clusterEnd[k] - k > 1 && shown.text.at(k).isSpace())
+        return true;   // the blank and its marks make one cluster
+    return k > 0 && shown.text.at(k - 1).isSpace() && shown.text.at(k).isMark();   // or two, in two fonts
+}
+
 void StyledTextField::paintEvent(QPaintEvent *)
 {
     if (shown.text.isEmpty())
         return;
-    QTextLayout &laid = layout();
-    const QTextLine line = laid.lineAt(0);
+    const QTextLine line = layout().lineAt(0);
     const QPointF at = origin();
-    const QColor ink = palette().color(QPalette::WindowText);
-    const int n = shown.length();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF field = rect();
-    painter.setClipRect(field);
+    painter.setClipRect(QRectF(rect()));
+    // Backgrounds first, then the characters, then the underlines.
+    paintBackgrounds(painter, line, at);
+    paintCharacters(painter, line, at);
+    paintUnderlines(painter, line, at);
+}
 
-    // Backgrounds first, then the characters, each stretch of one colour at once.
+void StyledTextField::paintBackgrounds(QPainter &painter, const QTextLine &line, QPointF at)
+{
     for (const StyledText::Run &run : shown.runs) {
         if (!run.style.background.isValid() || run.length <= 0)
             continue;
@@ -268,35 +293,20 @@ void StyledTextField::paintEvent(QPaintEvent *)
         painter.fillRect(QRectF(at.x() + std::min(a, b), at.y() + line.y(), std::abs(b - a), line.height()),
                          run.style.background);
     }
-    const auto inkOf = [&](int k) {
-        const QColor c = shown.styleAt(k).foreground;
-        return c.isValid() ? c : ink;
-    };
-    // A cluster whose characters (a letter and its marks) have one colour is
-    // drawn in it, with its neighbours of that colour; one whose characters
-    // differ (a letter typed, its point to type) is drawn on its own, each
-    // glyph in the colour of its character.
-    const auto mixed = [&](int k) {
-        for (int j = k + 1; j < clusterEnd[k]; ++j)
-            if (inkOf(j) != inkOf(k))
-                return true;
-        return false;
-    };
-    const auto colourAt = [&](int k) { return inkOf(clusterEnd[k] - 1); };
-    // A mark standing on a blank (one being typed on a space of its own) has
-    // no letter to sit on, and a font may then put it as high as over an
-    // upper vowel, above the field: it is drawn on its own, lowered into the field.
-    const auto markOnBlank = [&](int k) {
-        if (clusterEnd[k] - k > 1 && shown.text.at(k).isSpace())
-            return true;   // the blank and its marks make one cluster
-        return k > 0 && shown.text.at(k - 1).isSpace() && shown.text.at(k).isMark();   // or two, in two fonts
-    };
+}
+
+void StyledTextField::paintCharacters(QPainter &painter, const QTextLine &line, QPointF at)
+{
+    const QRectF field = rect();
+    const int n = shown.length();
     bool clipped = false;
+    // Each stretch of one colour at once.
     for (int from = 0; from < n;) {
-        const QColor colour = colourAt(from);
-        const bool several = mixed(from);
+        const QColor colour = clusterColour(from);
+        const bool several = mixedColours(from);
         int to = clusterEnd[from];
-        while (to < n && !several && !markOnBlank(from) && !markOnBlank(to) && !mixed(to) && colourAt(to) == colour)
+        while (to < n && !several && !markOnBlank(from) && !markOnBlank(to) && !mixedColours(to)
+               && clusterColour(to) == colour)
             to = clusterEnd[to];
         if (colour.alpha() > 0 || several) {
             // Where the stretch begins or ends inside a ligature, its glyph is
@@ -316,64 +326,83 @@ void StyledTextField::paintEvent(QPaintEvent *)
                 painter.setClipRect(field);
                 clipped = false;
             }
-            painter.setPen(colour);
-            const QList<QGlyphRun> runs = glyphRuns(from, to);
-            qreal lower = 0;
-            if (markOnBlank(from)) {
-                for (const QGlyphRun &run : runs) {
-                    const QList<quint32> glyphs = run.glyphIndexes();
-                    const QList<QPointF> positions = run.positions();
-                    for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
-                        const QRectF ink = run.rawFont().boundingRect(glyphs[g]);
-                        if (!ink.isEmpty())
-                            lower = std::max(lower, field.top() + 1 - (at.y() + positions[g].y() + ink.top()));
-                    }
-                }
-            }
-            if (!several) {
-                for (const QGlyphRun &run : runs)
-                    painter.drawGlyphRun(at + QPointF(0, lower), run);
-            } else {
-                const QList<int> owners = glyphOwners(shown.text, from, to, runs);
-                qsizetype next = 0;
-                for (const QGlyphRun &run : runs) {
-                    const QList<quint32> glyphs = run.glyphIndexes();
-                    const QList<QPointF> positions = run.positions();
-                    QList<QColor> inks;
-                    for (qsizetype g = 0; g < glyphs.size(); ++g)
-                        inks.append(inkOf(owners.value(next + g, to - 1)));
-                    next += glyphs.size();
-                    // One run per colour, of the glyphs of that colour.
-                    QList<bool> drawn(glyphs.size(), false);
-                    for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                        if (drawn[g])
-                            continue;
-                        QList<quint32> some;
-                        QList<QPointF> where;
-                        for (qsizetype h = g; h < glyphs.size() && h < positions.size(); ++h)
-                            if (!drawn[h] && inks[h] == inks[g]) {
-                                drawn[h] = true;
-                                some.append(glyphs[h]);
-                                where.append(positions[h]);
-                            }
-                        if (inks[g].alpha() == 0 || some.isEmpty())
-                            continue;
-                        QGlyphRun part = run;
-                        part.setGlyphIndexes(some);
-                        part.setPositions(where);
-                        painter.setPen(inks[g]);
-                        painter.drawGlyphRun(at + QPointF(0, lower), part);
-                    }
-                }
-            }
+            paintStretch(painter, from, to, colour, several, at);
         }
         from = to;
     }
     if (clipped)
         painter.setClipRect(field);
+}
 
-    // Underlines last, in the colour of their characters, where the font puts
-    // its underline.
+void StyledTextField::paintStretch(QPainter &painter, int from, int to, const QColor &colour, bool several,
+                                   QPointF at)
+{
+    painter.setPen(colour);
+    const QList<QGlyphRun> runs = glyphRuns(from, to);
+    const QPointF origin = at + QPointF(0, markOnBlank(from) ? lowering(runs, at) : 0);
+    if (!several) {
+        for (const QGlyphRun &run : runs)
+            painter.drawGlyphRun(origin, run);
+    } else {
+        paintGlyphsInTheirColours(painter, runs, from, to, origin);
+    }
+}
+
+qreal StyledTextField::lowering(const QList<QGlyphRun> &runs, QPointF at) const
+{
+    const QRectF field = rect();
+    qreal lower = 0;
+    for (const QGlyphRun &run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            const QRectF ink = run.rawFont().boundingRect(glyphs[g]);
+            if (!ink.isEmpty())
+                lower = std::max(lower, field.top() + 1 - (at.y() + positions[g].y() + ink.top()));
+        }
+    }
+    return lower;
+}
+
+void StyledTextField::paintGlyphsInTheirColours(QPainter &painter, const QList<QGlyphRun> &runs, int from, int to,
+                                                QPointF origin)
+{
+    const QList<int> owners = glyphOwners(shown.text, from, to, runs);
+    qsizetype next = 0;
+    for (const QGlyphRun &run : runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<QColor> inks;
+        for (qsizetype g = 0; g < glyphs.size(); ++g)
+            inks.append(inkAt(owners.value(next + g, to - 1)));
+        next += glyphs.size();
+        // One run per colour, of the glyphs of that colour.
+        QList<bool> drawn(glyphs.size(), false);
+        for (qsizetype g = 0; g < glyphs.size(); ++g) {
+            if (drawn[g])
+                continue;
+            QList<quint32> some;
+            QList<QPointF> where;
+            for (qsizetype h = g; h < glyphs.size() && h < positions.size(); ++h)
+                if (!drawn[h] && inks[h] == inks[g]) {
+                    drawn[h] = true;
+                    some.append(glyphs[h]);
+                    where.append(positions[h]);
+                }
+            if (inks[g].alpha() == 0 || some.isEmpty())
+                continue;
+            QGlyphRun part = run;
+            part.setGlyphIndexes(some);
+            part.setPositions(where);
+            painter.setPen(inks[g]);
+            painter.drawGlyphRun(origin, part);
+        }
+    }
+}
+
+void StyledTextField::paintUnderlines(QPainter &painter, const QTextLine &line, QPointF at)
+{
+    const int n = shown.length();
     for (const StyledText::Run &run : shown.runs) {
         if (!run.style.underline || run.length <= 0)
             continue;
@@ -383,9 +412,9 @@ void StyledTextField::paintEvent(QPaintEvent *)
         const qreal y = at.y() + line.y() + line.ascent() + std::max<qreal>(1, metrics.underlinePos()) - thickness / 2;
         for (int k = start; k < end;) {
             // A stretch of one colour at a time.
-            const QColor colour = inkOf(k);
+            const QColor colour = inkAt(k);
             int stop = k + 1;
-            while (stop < end && inkOf(stop) == colour)
+            while (stop < end && inkAt(stop) == colour)
                 ++stop;
             const qreal a = line.cursorToX(k), b = line.cursorToX(stop);
             if (colour.alpha() > 0)

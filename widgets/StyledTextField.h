@@ -28,7 +28,9 @@
 
 #include "text/StyledText.h"
 
+class QPainter;
 class QTextLayout;
+class QTextLine;
 
 class StyledTextField : public QWidget {
     Q_OBJECT
@@ -70,6 +72,40 @@ private:
     // The layout's glyphs of characters [from, to), kept with the layout: the
     // slide of a line and every keystroke draw the same stretches again.
     QList<QGlyphRun> glyphRuns(int from, int to);
+
+    // The colour of character `k`: its own, else the field's text colour.
+    QColor inkAt(int k) const;
+    // Whether the characters of the cluster starting at `k` differ in colour
+    // (a letter typed, its point to type).
+    bool mixedColours(int k) const;
+    // The colour the cluster starting at `k` is drawn in when its characters
+    // have one colour.
+    QColor clusterColour(int k) const;
+    // Whether the cluster at `k` holds a mark standing on a blank (one being
+    // typed on a space of its own).  Such a mark has no letter to sit on, and
+    // a font may then put it as high as over an upper vowel, above the field:
+    // it is drawn on its own, lowered into the field.
+    bool markOnBlank(int k) const;
+
+    // The field's layers, each of the line laid out at `at`: the runs'
+    // backgrounds, the characters over them, the underlines over those.
+    void paintBackgrounds(QPainter &painter, const QTextLine &line, QPointF at);
+    // A cluster whose characters have one colour is drawn in it, with its
+    // neighbours of that colour; one whose characters differ is drawn on its
+    // own, each glyph in the colour of its character.
+    void paintCharacters(QPainter &painter, const QTextLine &line, QPointF at);
+    // The glyphs of characters [from, to): in `colour`, or each in the colour
+    // of its character where the characters' colours differ (`several`).
+    void paintStretch(QPainter &painter, int from, int to, const QColor &colour, bool several, QPointF at);
+    // How far the glyphs of `runs`, drawn at `at`, are moved down so that
+    // their ink starts inside the field.
+    qreal lowering(const QList<QGlyphRun> &runs, QPointF at) const;
+    // Each glyph of `runs`, the glyphs of characters [from, to), drawn at
+    // `origin` in the colour of the character it stands for.
+    void paintGlyphsInTheirColours(QPainter &painter, const QList<QGlyphRun> &runs, int from, int to, QPointF origin);
+    // Underlines, in the colour of their characters, where the font puts its
+    // underline.
+    void paintUnderlines(QPainter &painter, const QTextLine &line, QPointF at);
 
     StyledText shown;
     bool rightAligned = false;
