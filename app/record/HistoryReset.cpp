@@ -14,7 +14,6 @@
 #include "platform/HistoryBackup.h"
 #include "app/MainWindow.h"
 #include "text/Localization.h"
-#include "widgets/Alert.h"
 
 #include <QDialog>
 
