@@ -28,8 +28,6 @@
 #include "app/views/SourceTextStrip.h"
 #include "app/views/PreferencesView.h"
 #include "widgets/Appearance.h"
-#include "widgets/KeyButton.h"
-#include "keyboard/KeyboardGeometry.h"
 
 #include <utility>
 #include "app/Toolbar.h"
@@ -38,12 +36,9 @@
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
 #include "platform/Paths.h"
-#include "platform/OutputMute.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
-
-#include "widgets/KeyButton.h"
 
 #include <QGuiApplication>
 
@@ -65,7 +60,7 @@ std::shared_ptr<TypingEngine> makeTypingEngine()
 Controller::Controller(QObject *parent) : QObject(parent)
 {
     // The settings first: every concern below takes them.
-    settingsKeeper_ = std::make_unique<SettingsKeeper>(programState(), lifecycle(), views());
+    settingsKeeper_ = std::make_unique<SettingsKeeper>(programState(), lifecycle());
     sounds_ = std::make_unique<Sounds>(settingsChanges(), views());
     fileNotices_ = std::make_unique<FileNotices>(views(), *sounds_);
     importedText_ = std::make_unique<ImportedText>(settingsChanges());

@@ -6,7 +6,6 @@
 
 #include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
-#include "app/Sounds.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "widgets/Alert.h"

@@ -3,7 +3,6 @@
 
 #include "app/keyboards/LineTerminator.h"
 
-#include "app/views/MainWindowView.h"
 #include "app/views/Views.h"
 #include "engine/TypingEngine.h"
 #include "app/settings/SettingsChanges.h"

@@ -19,7 +19,6 @@
 #include "app/record/SessionRecord.h"
 #include "app/texts/ImportedText.h"
 #include "app/views/PreferencesView.h"
-#include "app/views/Views.h"
 #include "engine/KeyPress.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/KeyboardRebuild.h"

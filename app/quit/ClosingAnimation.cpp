@@ -13,7 +13,6 @@
 #include "app/Application.h"
 #include "app/views/DrawerView.h"
 #include "app/views/PreferencesView.h"
-#include "app/views/Views.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"
@@ -23,7 +22,6 @@
 #include "app/texts/SourceTextPanel.h"
 #include "app/typing/Housekeeping.h"
 #include "app/views/AboutView.h"
-#include "app/views/Views.h"
 #include "app/window/WindowAndDrawer.h"
 #include "app/settings/SettingsChanges.h"
 

@@ -14,36 +14,35 @@
 #include "platform/HistoryBackup.h"
 #include "app/MainWindow.h"
 #include "text/Localization.h"
-#include "widgets/Alert.h"
 
 #include <QDialog>
 
 
 void SessionRecord::resetHistory()
 {
-    if (views_.preferences)
-        views_.preferences->hide();
-    sounds_.play(SoundSlot::On);
+    if (parts_.views.preferences)
+        parts_.views.preferences->hide();
+    parts_.sounds.play(SoundSlot::On);
     AlertContent alert;
     alert.message = QStringLiteral("%1\n\n%2").arg(localized("Do you want to clear statistics summary?"),
                                                    localized("The statistics history will be deleted!"));
     alert.buttons = {localized("Confirm"), localized("Cancel")};
     alert.critical = true;
-    Alerts::beginSheet(views_.main ? views_.main->window() : nullptr, alert,
+    Alerts::beginSheet(parts_.views.main ? parts_.views.main->window() : nullptr, alert,
                        [this](int code, bool) { clearHistoryAnswered(code); });
 }
 
 void SessionRecord::clearHistoryAnswered(int returnCode)
 {
     if (returnCode != Alerts::firstButton) {
-        sounds_.play(SoundSlot::Off);
+        parts_.sounds.play(SoundSlot::Off);
         return;
     }
     // Months of typing are not deleted on one click: the history is put aside
     // as "statAccu.bak", as the crash recovery and the factory restore do.
     // The running session is not affected; the next quit starts a new history.
     keepHistoryAside();
-    sounds_.play(SoundSlot::End);
+    parts_.sounds.play(SoundSlot::End);
 }
 
 bool SessionRecord::keepHistoryAside()
@@ -52,7 +51,7 @@ bool SessionRecord::keepHistoryAside()
     // and no backup that holds sessions is ever replaced.
     const HistoryBackup::Result kept = HistoryBackup::keepAside(statAccuFileName_);
     if (!kept.error.isEmpty())
-        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
+        parts_.fileNotices.tell(statAccuFileName_, localized("Klavolo could not put the statistics history aside."),
                                     kept.error);
     return kept.keptAside || kept.removed;
 }

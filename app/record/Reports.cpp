@@ -26,7 +26,7 @@ Qt::Alignment SessionRecord::reportAlignment(int number) const
     // Only the session log itself follows the layout's writing direction,
     // the layout at quit, also for lines written under another one.
     if (number == 1)
-        return (layoutMap_.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+        return (parts_.layoutMap.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     return {};
 }
 
@@ -69,6 +69,6 @@ void SessionRecord::removeLeftTemporaries()
     UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway, started);
     // A quit killed while it wrote the run log left its temporary beside it
     // (on the desktop, say): only that, of the run log's own name, goes.
-    if (!settings_.runLogName.isEmpty())
-        UserFile::removeLeftTemporariesOf(settings_.runLogName, started);
+    if (!settings().runLogName.isEmpty())
+        UserFile::removeLeftTemporariesOf(settings().runLogName, started);
 }

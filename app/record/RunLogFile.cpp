@@ -57,7 +57,7 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
     for (const RunLogPlan::Page &page : RunLogPlan::plan(printed, keyboardImageCount))
         pages.append({reportFilePath(page.report), page.page, page.rotation});
 
-    const QString &runLog = settings_.runLogName;
+    const QString &runLog = settings().runLogName;
     const QString message = localized("Klavolo could not write the run log.");
     const QString leftAsItWas = localized("\"%1\" was left as it was.").arg(runLog);
     // Whatever goes wrong, the file at runLogName keeps what it holds.
@@ -65,7 +65,7 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
         const QString why = reportProblem_.isEmpty() ? localized("No page of it was printed.")
                                                      : localized("Its pages could not be printed in \"%1\": %2")
                                                            .arg(Paths::supportFolder(), reportProblem_);
-        fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
+        parts_.fileNotices.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, why, leftAsItWas));
         return;
     }
     // The run log is written into its file's temporary as qpdf makes it,
@@ -84,7 +84,7 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
     QString reason;
     if (!UserFile::write(runLog, assembleInto, &reason)) {
         if (!assembled.error.isEmpty() && !assembled.notWritten) {
-            fileNotices_.tell(runLog, message,
+            parts_.fileNotices.tell(runLog, message,
                               QStringLiteral("%1\n%2\n%3")
                                   .arg(runLog, localized("Its pages could not be put together: %1").arg(assembled.error),
                                        leftAsItWas));
@@ -97,10 +97,10 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
             UserFile::write(copy, assembleInto, &copyReason)
                 ? localized("The run log of this quit was saved as \"%1\".").arg(copy)
                 : localized("It could not be saved as \"%1\" either (%2). %3").arg(copy, copyReason, leftAsItWas);
-        fileNotices_.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));
+        parts_.fileNotices.tell(runLog, message, QStringLiteral("%1\n%2\n%3").arg(runLog, reason, where));
     } else if (!reportProblem_.isEmpty()) {
         // Written, but without the pages of a report that could not be printed.
-        fileNotices_.tell(runLog, localized("Klavolo could not print all of the run log."),
+        parts_.fileNotices.tell(runLog, localized("Klavolo could not print all of the run log."),
                                        QStringLiteral("%1\n%2\n%3")
                                            .arg(reportProblemFile_, reportProblem_,
                                                 localized("The run log \"%1\" was written without those pages.")
@@ -115,42 +115,42 @@ void SessionRecord::assembleRunLog(int keyboardImageCount)
 
 void SessionRecord::showRunLogName()
 {
-    if (views_.preferences)
-        views_.preferences->showRunLogName(settings_.runLogName);
+    if (parts_.views.preferences)
+        parts_.views.preferences->showRunLogName(settings().runLogName);
 }
 
 void SessionRecord::customizeRunLogName(RunLogItem item)
 {
     switch (item) {
     case RunLogItem::Separator:
-        if (views_.preferences)
-            views_.preferences->reselectRunLogPath();
+        if (parts_.views.preferences)
+            parts_.views.preferences->reselectRunLogPath();
         return;
     case RunLogItem::ChooseAnother:
         break;
     default:
         return;
     }
-    if (!views_.preferences)
+    if (!parts_.views.preferences)
         return;
-    PreferencesView &chooser = *views_.preferences;
+    PreferencesView &chooser = *parts_.views.preferences;
 
     FileQuestion panel;
     panel.save = true;
     // The question is asked below, for the name the run log will really have.
     panel.confirmOverwrite = false;
-    if (!settings_.windowIsTextured)
+    if (!settings().windowIsTextured)
         panel.background = chooser.colour(PreferencesView::Well::Window);
     panel.title = localized("Klavolo - Save Run Log As...");
     panel.message = localized("Customize run log's file name and location:");
     panel.prompt = localized("Save");
-    sounds_.play(SoundSlot::On);
-    panel.folder = QFileInfo(settings_.runLogName).absolutePath();
+    parts_.sounds.play(SoundSlot::On);
+    panel.folder = QFileInfo(settings().runLogName).absolutePath();
     const QString chosen = FileDialogs::run(chooser.window(), panel);
 
     QPointer<QDialog> guarded(chooser.window());
     auto cancelled = [this, guarded, &chooser] {
-        sounds_.play(SoundSlot::Off);
+        parts_.sounds.play(SoundSlot::Off);
         if (guarded)
             chooser.reselectRunLogPath();
     };
@@ -160,12 +160,12 @@ void SessionRecord::customizeRunLogName(RunLogItem item)
     }
     const QString path = SettingsFormats::normalisedRunLogPath(chosen);
     auto take = [this, path] {
-        settingsChanges_.set(Setting::runLogName, path);
+        parts_.settingsChanges.set(Setting::runLogName, path);
         showRunLogName();
     };
     // Every quit with the report on replaces the file at this path: a file of
     // another name than the run log's own is replaced only when the user says so.
-    if (path == settings_.runLogName || !QFileInfo::exists(path)) {
+    if (path == settings().runLogName || !QFileInfo::exists(path)) {
         take();
         return;
     }

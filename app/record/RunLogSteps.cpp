@@ -142,10 +142,10 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 
     // The keyboard pages, the longest lane with a small history, need neither
     // the session's close nor the history: they are drawn from here on.
-    const KeyStatistics keys = engine_.keyStatistics();
-    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
+    const KeyStatistics keys = parts_.engine.keyStatistics();
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings().keyboardType);
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
-    const QStringList titles = layoutMap_.titles;
+    const QStringList titles = parts_.layoutMap.titles;
     StyledText keyboards;
     std::vector<std::future<void>> keyboardLane;
     aside(
@@ -203,9 +203,9 @@ void SessionRecord::runLogSteps(bool withHistoryUpdate)
 // session average speed in characters per minute.
 int SessionRecord::closeSession()
 {
-    ExerciseCounters &k = engine_.editCounters();
+    ExerciseCounters &k = parts_.engine.editCounters();
     const TypingSpeed::Summary session = SessionClose::close(report_, k, currentDate_());
-    typingLine_.setClock(session.duration);
+    parts_.typingLine.setClock(session.duration);
     return session.averageSpeed;
 }
 
@@ -229,18 +229,18 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
     // The stored sessions (six arrays, empty when there were none) with this
     // session in front; a long history is not copied.
     StatisticsHistory history = std::move(stored.history);
-    const ExerciseCounters &k = engine_.counters();
-    const int mins = typingLine_.clock().mins;
+    const ExerciseCounters &k = parts_.engine.counters();
+    const int mins = parts_.typingLine.clock().mins;
     if (StatisticsHistory::counts(mins))
         history.prepend(StatisticsHistory::makeEntry(sessionStartedDate_, currentDate_(), mins, k.characterSumTot,
                                                       k.brownSumTot, sessionAverageSpeed));
     historyNotice_ = stored.message;
     if (stored.status == HistoryFile::Status::KeptAside)
-        fileNotices_.tell(stored.keptAsidePath,
+        parts_.fileNotices.tell(stored.keptAsidePath,
                                     localized("The statistics history was damaged and has been set aside."),
                                     historyNotice_);
     else if (stored.status == HistoryFile::Status::CouldNotKeepAside || stored.status == HistoryFile::Status::NotAFile)
-        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+        parts_.fileNotices.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     historyNotice_);
     statisticsHistory_ = std::move(history);
     // What could not be read nor kept aside, or is no file, is not replaced.
@@ -250,7 +250,7 @@ bool SessionRecord::takeHistory(int sessionAverageSpeed)
 void SessionRecord::tellHistorySave(bool saved, const QString &reason)
 {
     if (!saved)
-        fileNotices_.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
+        parts_.fileNotices.tell(statAccuFileName_, localized("Klavolo could not save the statistics history."),
                                     QStringLiteral("%1\n%2\n%3").arg(statAccuFileName_, reason,
                                                                     localized("The file keeps the sessions it held before.")));
 }
@@ -285,11 +285,11 @@ void SessionRecord::printEffectiveSpeedGraph()
 // also when there is none.  Returns their number.
 int SessionRecord::printKeyboardImages()
 {
-    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings_.keyboardType);
-    const KeyStatistics &keys = engine_.keyStatistics();
+    const KeyboardGeometry::Geometry geometry = KeyboardGeometry::geometryOf(settings().keyboardType);
+    const KeyStatistics &keys = parts_.engine.keyStatistics();
     const QList<int> rows = KeyboardImage::rowsWithData(keys.sumKey, keys.misKey, geometry);
     std::vector<std::future<void>> writes;
-    report_.append(keyboardPages(keys, rows, layoutMap_.titles, geometry, Paths::supportFolder(), writes));
+    report_.append(keyboardPages(keys, rows, parts_.layoutMap.titles, geometry, Paths::supportFolder(), writes));
     printReport(0);
     waitFor(writes);
     return int(rows.size());

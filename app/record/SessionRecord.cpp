@@ -25,17 +25,16 @@ const char *const priorityNames[] = {"Quantity", "Quality", "Accuracy"};
 }
 
 SessionRecord::SessionRecord(const Parts &parts)
-    : settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges), layoutMap_(parts.layoutMap), views_(parts.views),
-      fileNotices_(parts.fileNotices), sounds_(parts.sounds), engine_(parts.engine), typingLine_(parts.typingLine),
-      programState_(parts.programState), keyboardLayout_(parts.keyboardLayout),
-      statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
+    : parts_(parts), statAccuFileName_(Paths::supportFolder() + QStringLiteral("/statAccu"))
 {
     const TextStyle headerStyle{FontValue{Fonts::monospace, 17}, {}, {}};
     contentHeader_.append(QStringLiteral("%1\n").arg(localized("NN  Speed   Training Content")), headerStyle);
-    QObject::connect(&settingsChanges_, &SettingsChanges::reloaded, &lifetime_, [this] { showRunLogName(); });
+    QObject::connect(&parts_.settingsChanges, &SettingsChanges::reloaded, &lifetime_, [this] { showRunLogName(); });
 }
 
-bool SessionRecord::reportOn() const { return settings_.createReport; }
+const Settings &SessionRecord::settings() const { return parts_.settingsChanges.settings(); }
+
+bool SessionRecord::reportOn() const { return settings().createReport; }
 
 void SessionRecord::startRun()
 {
@@ -50,10 +49,10 @@ void SessionRecord::startSessionLog()
     report_.clear();
     report_.append(QStringLiteral("%1\n%2\n\n").arg(now, localized("Session started")), TextStyle{});
     report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"),
-                                                 keyboardLayout_.service().layoutDisplayName()),
+                                                 parts_.keyboardLayout.service().layoutDisplayName()),
                    TextStyle{});
     report_.append(localized("Typing priority: "), TextStyle{});
-    const int priority = programState_.typingPriority();
+    const int priority = parts_.programState.typingPriority();
     if (priority >= 0 && priority <= 2)
         report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[priority])), TextStyle{});
 }
@@ -61,15 +60,15 @@ void SessionRecord::startSessionLog()
 void SessionRecord::changeReport()
 {
     // The checkbox tells, whoever asks.
-    if (!views_.preferences)
+    if (!parts_.views.preferences)
         return;
-    const bool ticked = views_.preferences->isOn(Setting::createReport);
-    if (ticked && !settings_.createReport) {
-        settingsChanges_.set(Setting::createReport, true);
+    const bool ticked = parts_.views.preferences->isOn(Setting::createReport);
+    if (ticked && !settings().createReport) {
+        parts_.settingsChanges.set(Setting::createReport, true);
         startSessionLog();
-    } else if (!ticked && settings_.createReport) {
+    } else if (!ticked && settings().createReport) {
         // Frozen: the log keeps what it holds and nothing more is written to it.
-        settingsChanges_.set(Setting::createReport, false);
+        parts_.settingsChanges.set(Setting::createReport, false);
     }
 }
 
@@ -80,13 +79,13 @@ void SessionRecord::appendToLog(const QString &text, const TextStyle &style)
 
 void SessionRecord::noteLayout(const QString &layoutName)
 {
-    if (settings_.createReport)
+    if (settings().createReport)
         report_.append(QStringLiteral("%1 %2\n").arg(localized("Language/Layout:"), layoutName), TextStyle{});
 }
 
 void SessionRecord::noteTypingPriority(int tag)
 {
-    if (!settings_.createReport || tag < 0 || tag > 2)
+    if (!settings().createReport || tag < 0 || tag > 2)
         return;
     report_.append(localized("Sign Handling: "), TextStyle{});
     report_.append(QStringLiteral("\"%1\"\n").arg(localized(priorityNames[tag])), TextStyle{});
@@ -94,7 +93,7 @@ void SessionRecord::noteTypingPriority(int tag)
 
 bool SessionRecord::closeStretch(bool endOfText)
 {
-    if (!reportOn() || !engine_.counters().statistics)
+    if (!reportOn() || !parts_.engine.counters().statistics)
         return false;
     appendExerciseSummaryBlock(endOfText);
     return true;
@@ -111,10 +110,10 @@ bool SessionRecord::textWentRound()
 void SessionRecord::appendExerciseSummaryBlock(bool endOfText)
 {
     const TypingSpeed::MinutesSeconds duration =
-        SummaryBlock::appendExerciseSummary(report_, engine_.counters(),
+        SummaryBlock::appendExerciseSummary(report_, parts_.engine.counters(),
                                             endOfText ? SummaryBlock::Variant::EndOfText
                                                       : SummaryBlock::Variant::Standard);
-    typingLine_.setClock(duration);
+    parts_.typingLine.setClock(duration);
 }
 
 void SessionRecord::appendRunLogLine(RunLogLine::Input line)

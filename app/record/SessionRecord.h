@@ -174,17 +174,10 @@ private:
     void takeReport(int number, const PdfPrinter::Result &result);
     // How report file `number` is aligned.
     Qt::Alignment reportAlignment(int number) const;
+    // The settings as their changes hold them.
+    const Settings &settings() const;
 
-    const Settings &settings_;
-    SettingsChanges &settingsChanges_;
-    const LayoutMap &layoutMap_;
-    const Views &views_;
-    FileNotices &fileNotices_;
-    Sounds &sounds_;
-    TypingEngine &engine_;
-    TypingLine &typingLine_;
-    const ProgramState &programState_;
-    KeyboardLayout &keyboardLayout_;
+    const Parts parts_;
     // The context of the connections to the settings: they end with the record.
     QObject lifetime_;
 

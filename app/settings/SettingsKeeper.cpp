@@ -6,11 +6,7 @@
 
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
-#include "app/views/MainWindowView.h"
-#include "app/views/PreferencesView.h"
-#include "app/views/Views.h"
 
-#include "app/MainWindow.h"
 #include "text/Localization.h"
 #include "platform/CrashMark.h"
 #include "platform/Paths.h"
@@ -19,8 +15,8 @@
 #include <cstdio>
 #include <utility>
 
-SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, QObject *parent)
-    : QObject(parent), programState(programState), lifecycle(lifecycle), views(views)
+SettingsKeeper::SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, QObject *parent)
+    : QObject(parent), programState(programState), lifecycle(lifecycle)
 {
     // "AlertSuppress" (not saved at quit) and "SUCheckAtStartup" reach the
     // disk as they are set.

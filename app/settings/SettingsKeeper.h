@@ -11,7 +11,6 @@
 #include "app/settings/SettingsChanges.h"
 #include "settings/Settings.h"
 
-struct Views;
 class Lifecycle;
 class ProgramState;
 class SettingsStore;
@@ -19,8 +18,7 @@ class SettingsStore;
 class SettingsKeeper : public QObject {
     Q_OBJECT
 public:
-    // `views` is read as the interface fills it in.
-    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, const Views &views, QObject *parent = nullptr);
+    SettingsKeeper(ProgramState &programState, Lifecycle &lifecycle, QObject *parent = nullptr);
 
     // The settings as loaded and changed since, the keys the last load set
     // back to factory values, and the store they are loaded from and saved to.
@@ -80,5 +78,4 @@ private:
     SettingsStore *settingsStore_ = nullptr;
     ProgramState &programState;
     Lifecycle &lifecycle;
-    const Views &views;
 };

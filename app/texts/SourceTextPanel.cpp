@@ -16,7 +16,6 @@
 #include "app/views/MainWindowView.h"
 #include "app/views/SourceTextStrip.h"
 #include "app/views/Views.h"
-#include "settings/Settings.h"
 #include "app/settings/SettingsChanges.h"
 
 #include "app/MainWindow.h"

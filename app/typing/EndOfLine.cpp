@@ -26,22 +26,22 @@
 void TypingSession::rightTerminator()
 {
     // The engine has cleared mistakeSum.  The terminator hint goes back.
-    unlabelTerminator(int(settings.stringTerminator));
+    unlabelTerminator(int(parts_.settings.stringTerminator));
 
     // Busy until the next line is ready.
-    programState.beginBusySpell();
-    views.main->setClockShown(false);
-    programState.lineEnds();   // the typing menus rest
+    parts_.programState.beginBusySpell();
+    parts_.views.main->setClockShown(false);
+    parts_.programState.lineEnds();   // the typing menus rest
 
     // The finished line slides out above the next one.
-    views.main->keepFinishedLine();
+    parts_.views.main->keepFinishedLine();
 
     // The solid markers leave with the finished line.
-    lineOnScreen.hideSolidPointers();
+    parts_.lineOnScreen.hideSolidPointers();
 
     // The level rules may change the level; otherwise the next line comes.
-    const ExerciseCounters &k = engine.counters();
-    const LevelRules::Decision decision = levelBook.applyRules(k.brownString, k.speed);
+    const ExerciseCounters &k = parts_.engine.counters();
+    const LevelRules::Decision decision = parts_.levelBook.applyRules(k.brownString, k.speed);
     if (decision.change != LevelRules::LevelChange::None) {
         emit levelChosenByRules(decision.newLevel);
         return;
@@ -53,15 +53,15 @@ void TypingSession::wrongTerminator(const KeystrokeResult &r)
 {
     // The drawer opens at the second wrong key in a row, else the end sound.
     if (r.has(TypingEvent::OpenDrawer))
-        views.main->pressDrawerButton();
+        parts_.views.main->pressDrawerButton();
     else if (r.has(TypingEvent::EndSoundRestarted))
-        sounds.playAfresh(SoundSlot::End);
+        parts_.sounds.playAfresh(SoundSlot::End);
     // The terminator's buttons and markers blink.
-    lineOnScreen.setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(settings.stringTerminator)));
+    parts_.lineOnScreen.setBlinkingButtons(LevelRules::terminatorBlinkButtons(int(parts_.settings.stringTerminator)));
     startBlink(true, false);
 }
 
 void TypingSession::blink()
 {
-    lineOnScreen.endBlink(engine.atLineEnd());
+    parts_.lineOnScreen.endBlink(parts_.engine.atLineEnd());
 }

@@ -89,22 +89,17 @@ private:
 }
 
 Housekeeping::Housekeeping(QObject *owner, Parts parts)
-    : owner_(owner),
-      settings_(parts.settingsChanges.settings()), settingsChanges_(parts.settingsChanges),
-      programState_(parts.programState),
-      sounds_(parts.sounds),
-      keyboardLayout_(parts.keyboardLayout),
-      fileNotices_(parts.fileNotices),
-      lifecycle_(parts.lifecycle),
-      views_(parts.views)
+    : owner_(owner), parts_(parts)
 {
     // The loaded metronome frequency sets the timer's period.
-    connect(&settingsChanges_, &SettingsChanges::reloaded, this, [this] { beatAt(settings_.metronomeFrequency); });
+    connect(&parts_.settingsChanges, &SettingsChanges::reloaded, this, [this] { beatAt(settings().metronomeFrequency); });
 }
 
 Housekeeping::~Housekeeping() { stop(); }
 
-MainWindow *Housekeeping::mainWindow() const { return views_.main ? views_.main->window() : nullptr; }
+const Settings &Housekeeping::settings() const { return parts_.settingsChanges.settings(); }
+
+MainWindow *Housekeeping::mainWindow() const { return parts_.views.main ? parts_.views.main->window() : nullptr; }
 
 void Housekeeping::start()
 {
@@ -121,7 +116,7 @@ void Housekeeping::stop()
 
 void Housekeeping::restWhileLineComesIn()
 {
-    if (!lifecycle_.restartPending())
+    if (!parts_.lifecycle.restartPending())
         stop();
 }
 
@@ -199,30 +194,30 @@ void Housekeeping::tickOnGrid(Timer *grid)
 // level edit waits to be taken).
 bool Housekeeping::mayRest()
 {
-    if (!restCheck_ || !views_.main)
+    if (!restCheck_ || !parts_.views.main)
         return false;
     // A running metronome lets the timer rest only right after a beat, and
     // only where a beat takes more than one tick; without beats any tick will do.
     if (beating() && (metronomeTakt_ < 2 || metronomeTaktSum_ != 0))
         return false;
-    if (programState_.busy() || drawerTouched_ || (mainWindow() && Alerts::hasSheet(mainWindow())))
+    if (parts_.programState.busy() || drawerTouched_ || (mainWindow() && Alerts::hasSheet(mainWindow())))
         return false;
-    const AboutWindow *about = views_.about ? views_.about->window() : nullptr;
+    const AboutWindow *about = parts_.views.about ? parts_.views.about->window() : nullptr;
     if (about && about->isVisible())
         return false;
-    if ((views_.preferences && views_.preferences->isShown()) || (ColorPanel::exists() && ColorPanel::shared()->isVisible())
+    if ((parts_.views.preferences && parts_.views.preferences->isShown()) || (ColorPanel::exists() && ColorPanel::shared()->isVisible())
         || (FontPanel::exists() && FontPanel::shared()->isVisible()))
         return false;
-    if (!fileNotices_.pending().isEmpty() || fileNotices_.isShowing())
+    if (!parts_.fileNotices.pending().isEmpty() || parts_.fileNotices.isShowing())
         return false;
-    if (keyboardLayout_.watchable() && keyboardLayout_.watchDescriptor() < 0)
+    if (parts_.keyboardLayout.watchable() && parts_.keyboardLayout.watchDescriptor() < 0)
         return false;
     return restCheck_();
 }
 
 bool Housekeeping::beating() const
 {
-    const MainWindowView *main = views_.main;
+    const MainWindowView *main = parts_.views.main;
     return main && main->metronomeOn() && main->metronomeFrequency() > 0;
 }
 
@@ -239,7 +234,7 @@ void Housekeeping::rest()
     resting_ = true;
     ++rests_;
     // A change of layout told by the desktop wakes the ticks; the next one reads it.
-    const int descriptor = keyboardLayout_.watchable() ? keyboardLayout_.watchDescriptor() : -1;
+    const int descriptor = parts_.keyboardLayout.watchable() ? parts_.keyboardLayout.watchDescriptor() : -1;
     if (layoutNotices_ && int(layoutNotices_->socket()) != descriptor) {
         delete layoutNotices_;
         layoutNotices_ = nullptr;
@@ -333,28 +328,28 @@ void Housekeeping::tick()
     emit editedLevelTakeRequested();
     showPasteState();
     // A problem with the user's files waits until no other sheet is open.
-    if (!programState_.busy() && fileNotices_.readyToShow() && !Alerts::hasSheet(mainWindow()))
-        fileNotices_.show();
+    if (!parts_.programState.busy() && parts_.fileNotices.readyToShow() && !Alerts::hasSheet(mainWindow()))
+        parts_.fileNotices.show();
     watchAppearance();
 }
 
 void Housekeeping::beatMetronome()
 {
-    const MainWindowView *main = views_.main;
+    const MainWindowView *main = parts_.views.main;
     if (!main || !main->metronomeOn() || main->metronomeFrequency() <= 0)
         return;
     if (!countTick())
         return;
     if (mainWindow() && mainWindow()->isActiveWindow())
-        sounds_.playAfresh(SoundSlot::Metronome);
-    views_.main->showMetronomeBeat(metronomeSwitch());
+        parts_.sounds.playAfresh(SoundSlot::Metronome);
+    parts_.views.main->showMetronomeBeat(metronomeSwitch());
 }
 
 // The About window stays in front while it is shown.  (Following the focus
 // change instead would fight a modal dialog over the focus at event speed.)
 void Housekeeping::keepAboutWindowInFront()
 {
-    AboutWindow *about = views_.about ? views_.about->window() : nullptr;
+    AboutWindow *about = parts_.views.about ? parts_.views.about->window() : nullptr;
     if (about && about->isVisible() && !about->isActiveWindow()) {
         about->raise();
         about->activateWindow();
@@ -366,12 +361,12 @@ void Housekeeping::keepAboutWindowInFront()
 // the panel in front).
 void Housekeeping::tidyColourAndFontPanels()
 {
-    const bool prefsShown = views_.preferences && views_.preferences->isShown();
+    const bool prefsShown = parts_.views.preferences && parts_.views.preferences->isShown();
     const bool colourShown = ColorPanel::exists() && ColorPanel::shared()->isVisible();
     if (!prefsShown && colourShown) {
         ColorPanel::shared()->hide();
-        if (views_.preferences)
-            views_.preferences->deactivateColourWells();
+        if (parts_.views.preferences)
+            parts_.views.preferences->deactivateColourWells();
     }
     if (!prefsShown && FontPanel::exists() && FontPanel::shared()->isVisible())
         FontPanel::shared()->hide();
@@ -384,20 +379,20 @@ void Housekeeping::tidyColourAndFontPanels()
 // with its name.
 void Housekeeping::watchLayout()
 {
-    if (programState_.busy() || (mainWindow() && Alerts::hasSheet(mainWindow())) || !keyboardLayout_.watchable())
+    if (parts_.programState.busy() || (mainWindow() && Alerts::hasSheet(mainWindow())) || !parts_.keyboardLayout.watchable())
         return;
     // Resting, a notice of the desktop's wakes the ticks: while none came
     // since the last look, the layout is the one seen then.
     if (resting_ && layoutNotices_ && layoutNotices_->isEnabled())
         return;
-    const std::optional<QString> offered = keyboardLayout_.watch();
-    if (!views_.main)
+    const std::optional<QString> offered = parts_.keyboardLayout.watch();
+    if (!parts_.views.main)
         return;
     if (!offered) {
-        views_.main->withdrawLayoutSwitch();
+        parts_.views.main->withdrawLayoutSwitch();
         return;
     }
-    views_.main->offerLayoutSwitch(*offered);
+    parts_.views.main->offerLayoutSwitch(*offered);
 }
 
 // The paste commands as the clipboard's change signal last left it (its text
@@ -405,10 +400,10 @@ void Housekeeping::watchLayout()
 // the clipboard empty after all undoes itself before this brings it in line.
 void Housekeeping::showPasteState()
 {
-    if (programState_.busy())
+    if (parts_.programState.busy())
         return;
     const bool full = clipboardHasText();
-    if (MainWindowView *main = views_.main) {
+    if (MainWindowView *main = parts_.views.main) {
         using Command = MainWindowView::Command;
         if (main->commandEnabled(Command::PasteText) != full)
             main->setCommandEnabled(Command::PasteText, full);
@@ -422,9 +417,9 @@ void Housekeeping::showPasteState()
 void Housekeeping::watchAppearance()
 {
     const bool dark = Appearance::isDark();
-    if (dark == lifecycle_.darkAppearance())
+    if (dark == parts_.lifecycle.darkAppearance())
         return;
-    lifecycle_.useDarkAppearance(dark);
+    parts_.lifecycle.useDarkAppearance(dark);
     Appearance::usePalette(dark);
     emit appearanceChanged();
 }
@@ -433,9 +428,9 @@ void Housekeeping::watchAppearance()
 // active (the application delegate has done its part before).
 void Housekeeping::bringBackWall(Qt::ApplicationState state)
 {
-    Wall *wall = views_.main ? views_.main->wall().window() : nullptr;
+    Wall *wall = parts_.views.main ? parts_.views.main->wall().window() : nullptr;
     MainWindow *window = mainWindow();
-    if (state == Qt::ApplicationActive && programState_.wallShown() && wall && window && wall->isHidden()) {
+    if (state == Qt::ApplicationActive && parts_.programState.wallShown() && wall && window && wall->isHidden()) {
         wall->show();
         window->raise();
     }

@@ -185,15 +185,11 @@ private:
     // The period the timer's driver keeps for `seconds`.
     static double keptPeriod(double seconds);
 
+    // The settings as their changes hold them.
+    const Settings &settings() const;
+
     QObject *owner_;
-    const Settings &settings_;
-    SettingsChanges &settingsChanges_;
-    ProgramState &programState_;
-    Sounds &sounds_;
-    KeyboardLayout &keyboardLayout_;
-    FileNotices &fileNotices_;
-    Lifecycle &lifecycle_;
-    const Views &views_;
+    const Parts parts_;
     QPointer<Timer> timer_;
     float interval_ = 0.5f;
     int32_t metronomeTakt_ = 3, metronomeTaktSum_ = 3;

@@ -44,23 +44,23 @@ QColor clockRed() { return QColor::fromRgbF(0.9f, 0, 0, 1); }
 
 void TypingSession::startTypingLine()
 {
-    TypingEngine &e = engine;
-    e.startLine(lineOnScreen.renderedLine(), importedText.drop(), importedText.lastString(), e.colourPhase());
+    TypingEngine &e = parts_.engine;
+    e.startLine(parts_.lineOnScreen.renderedLine(), parts_.importedText.drop(), parts_.importedText.lastString(), e.colourPhase());
 }
 
-void TypingSession::abandonTypingLine() { engine.abandonLine(); }
+void TypingSession::abandonTypingLine() { parts_.engine.abandonLine(); }
 
 TypingSettings TypingSession::typingSettings() const
 {
     TypingSettings s;
     // The load keeps the priority within 0..2; anything else is judged as Quantity.
-    s.accuracy = programState.typingPriority() >= 0 && programState.typingPriority() <= 2 ? programState.typingPriority() : 0;
-    s.localSoundOn = sounds.on();
-    s.metronomeRunning = views.main && views.main->metronomeFrequency() != 0;
-    s.theDrawerOpen = settings.drawerDown;
-    s.theDrawerClose = settings.drawerClose;
-    s.drawerOpen = views.main ? views.main->drawerShown() : settings.drawerOpen;
-    s.returnTerminator = LevelRules::terminatorOf(int(settings.stringTerminator));
+    s.accuracy = parts_.programState.typingPriority() >= 0 && parts_.programState.typingPriority() <= 2 ? parts_.programState.typingPriority() : 0;
+    s.localSoundOn = parts_.sounds.on();
+    s.metronomeRunning = parts_.views.main && parts_.views.main->metronomeFrequency() != 0;
+    s.theDrawerOpen = parts_.settings.drawerDown;
+    s.theDrawerClose = parts_.settings.drawerClose;
+    s.drawerOpen = parts_.views.main ? parts_.views.main->drawerShown() : parts_.settings.drawerOpen;
+    s.returnTerminator = LevelRules::terminatorOf(int(parts_.settings.stringTerminator));
     return s;
 }
 
@@ -68,17 +68,17 @@ TypingSettings TypingSession::typingSettings() const
 
 void TypingSession::showClock(const QString &status, const QColor &colour)
 {
-    lineOnScreen.showClock(status, colour);
+    parts_.lineOnScreen.showClock(status, colour);
 }
 
 void TypingSession::runClock()
 {
-    TypingEngine &e = engine;
+    TypingEngine &e = parts_.engine;
     if (e.clockArmed()) {
         // The tick shows the typing clock; the time itself comes from the
         // engine's monotonic clock, so a late tick loses none of it.
         e.tick();
-        lineOnScreen.showRunningClock(TypingSpeed::minutesSeconds(e.counters().clockSum));
+        parts_.lineOnScreen.showRunningClock(TypingSpeed::minutesSeconds(e.counters().clockSum));
     }
 }
 
@@ -86,7 +86,7 @@ void TypingSession::runClock()
 
 void TypingSession::enterKeystroke(const KeyPress &key)
 {
-    const KeystrokeResult r = engine.enterKeystroke(key, typingSettings());
+    const KeystrokeResult r = parts_.engine.enterKeystroke(key, typingSettings());
     if (r.kind == KeystrokeResult::Kind::RightTerminator)
         rightTerminator();
     else if (r.kind == KeystrokeResult::Kind::WrongTerminator)
@@ -103,12 +103,12 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     std::optional<KeyGuidance::LabelState> labels;
     auto edited = [&]() -> KeyGuidance::LabelState & {
         if (!labels)
-            labels = lineOnScreen.labelState();
+            labels = parts_.lineOnScreen.labelState();
         return *labels;
     };
     auto showLabels = [&] {
         if (labels)
-            lineOnScreen.showLabelState(*labels);
+            parts_.lineOnScreen.showLabelState(*labels);
         labels.reset();
     };
     bool lineShown = false;
@@ -118,17 +118,17 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
             showClock(localized("Timing started"), clockBlue());
             break;
         case TypingEvent::RightSound:
-            sounds.play(SoundSlot::Right);
+            parts_.sounds.play(SoundSlot::Right);
             break;
         case TypingEvent::WrongSound:
-            sounds.playAfresh(SoundSlot::Wrong);
+            parts_.sounds.playAfresh(SoundSlot::Wrong);
             break;
         case TypingEvent::WrongKeyBlink:
             // The blink disables the blinking buttons: those of
             // the expected keystroke, or the Delete key's after a Delete hint.
             showLabels();
             // The Quality priority leaves a held key's button alone.
-            startBlink(false, programState.typingPriority() == 1);
+            startBlink(false, parts_.programState.typingPriority() == 1);
             break;
         case TypingEvent::DeleteHint:
             KeyGuidance::deleteHint(edited());
@@ -138,7 +138,7 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
             break;
         case TypingEvent::OpenDrawer:
         case TypingEvent::CloseDrawer:
-            views.main->pressDrawerButton();
+            parts_.views.main->pressDrawerButton();
             break;
         case TypingEvent::LabelReset:
             KeyGuidance::resetLabels(edited());
@@ -149,11 +149,11 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
         case TypingEvent::LineComplete:
             showLabels();
             showLineCompletion(r);
-            textMode.endOfTextSteps();
+            parts_.textMode.endOfTextSteps();
             lineShown = true;
             break;
         case TypingEvent::EndSound:
-            sounds.play(SoundSlot::End);
+            parts_.sounds.play(SoundSlot::End);
             break;
         default:
             break;
@@ -162,8 +162,8 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
     showLabels();
     if (!lineShown && r.kind == KeystrokeResult::Kind::Judged) {
         // The line refresh: the colours of the judgement, the frame as it is.
-        const TypingEngine &e = engine;
-        lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
+        const TypingEngine &e = parts_.engine;
+        parts_.lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
     }
 }
 
@@ -173,19 +173,19 @@ void TypingSession::showKeystroke(const KeystrokeResult &r)
 // right first keystroke) nothing is guided: false, the refresh stays.
 bool TypingSession::guideNextKeystroke(int code, std::optional<KeyGuidance::LabelState> &labels)
 {
-    const TypingEngine &e = engine;
+    const TypingEngine &e = parts_.engine;
     const StyledText &lineText = e.line().string;
     const uint32_t keystroke = e.keystrokeIndex();
     if (keystroke == 0 || e.line().keys.value(qsizetype(keystroke) - 1) < 0)
         return false;
     if (!labels)
-        labels = lineOnScreen.labelState();
+        labels = parts_.lineOnScreen.labelState();
     KeyGuidance::guideKeystroke(*labels, code, LineRenderer::isLostCharacter(lineText, int(e.textIndex())),
-                                lineOnScreen.fingers());
-    lineOnScreen.showLabelState(*labels);
+                                parts_.lineOnScreen.fingers());
+    parts_.lineOnScreen.showLabelState(*labels);
     labels.reset();
     // The pointers move (a move repaints just the old and the new place).
-    lineOnScreen.moveToKeystroke(e.line(), int(keystroke));
+    parts_.lineOnScreen.moveToKeystroke(e.line(), int(keystroke));
     return true;
 }
 
@@ -195,22 +195,22 @@ void TypingSession::showLineCompletion(const KeystrokeResult &r)
 {
     // The clock pauses while the finished line is shown, with the time of
     // the lines up to this one's last keystroke.
-    lineOnScreen.setClock(TypingSpeed::minutesSeconds(engine.counters().clockSum));
+    parts_.lineOnScreen.setClock(TypingSpeed::minutesSeconds(parts_.engine.counters().clockSum));
     showClock(localized("Timing paused"), clockRed());
 
     // The whole line is shown with its terminator slot in white, the solid
     // pointers over that slot.
-    lineOnScreen.showFinishedLine(engine.line().string);
+    parts_.lineOnScreen.showFinishedLine(parts_.engine.line().string);
 
     // The finger digit moves onto the terminator key; the completion names the buttons that blink next.
-    labelTerminator(int(settings.stringTerminator));
-    lineOnScreen.setBlinkingButtons(r.completion.blinkButton);
+    labelTerminator(int(parts_.settings.stringTerminator));
+    parts_.lineOnScreen.setBlinkingButtons(r.completion.blinkButton);
 
     // The line's speed and word count appear in the speed display.
-    views.main->showSpeed(r.completion.speed, r.completion.words);
+    parts_.views.main->showSpeed(r.completion.speed, r.completion.words);
 
     // The line's trace in the session log.
-    sessionRecord.appendRunLogLine(runLogLineInput());
+    parts_.sessionRecord.appendRunLogLine(runLogLineInput());
 }
 
 // ---- the terminator hint ---------------------------------------------------------------------------------
@@ -219,9 +219,9 @@ void TypingSession::labelTerminator(int terminator)
 {
     using namespace KeyboardGeometry;
     auto label = [this](int button, const char *text) {
-        if (button < 0 || button >= views.drawer->visualKeys().size())
+        if (button < 0 || button >= parts_.views.drawer->visualKeys().size())
             return;
-        emit buttonLabelRequested(button, QString::fromLatin1(text), views.drawer->visualKeys()[button]->titleSize());
+        emit buttonLabelRequested(button, QString::fromLatin1(text), parts_.views.drawer->visualKeys()[button]->titleSize());
     };
     auto thumbs = [this](int size) {
         for (int b : {int(LeftThumbMark), int(RightThumbMark)})
@@ -252,7 +252,7 @@ void TypingSession::labelTerminator(int terminator)
         break;
     }
     const std::array<int16_t, 3> blink = LevelRules::terminatorBlinkButtons(terminator);
-    lineOnScreen.setBlinkingButtons(blink);
+    parts_.lineOnScreen.setBlinkingButtons(blink);
 }
 
 void TypingSession::unlabelTerminator(int terminator)
@@ -264,11 +264,11 @@ void TypingSession::unlabelTerminator(int terminator)
             emit buttonLabelRequested(b, QStringLiteral("1"), smallTitleSize);
         break;
     case 1:
-        emit buttonLabelRequested(ReturnKey, QString(), views.drawer->visualKeys().value(ReturnKey)->titleSize());
+        emit buttonLabelRequested(ReturnKey, QString(), parts_.views.drawer->visualKeys().value(ReturnKey)->titleSize());
         emit buttonLabelRequested(fi[0], QStringLiteral("5"), smallTitleSize);
         break;
     default:
-        emit buttonLabelRequested(TabKey, QString(), views.drawer->visualKeys().value(TabKey)->titleSize());
+        emit buttonLabelRequested(TabKey, QString(), parts_.views.drawer->visualKeys().value(TabKey)->titleSize());
         emit buttonLabelRequested(fi[10], QStringLiteral("5"), smallTitleSize);
         break;
     }
@@ -279,9 +279,9 @@ void TypingSession::unlabelTerminator(int terminator)
 void TypingSession::startBlink(bool terminatorMarkers, bool skipHeld)
 {
     // A blink still running ends first, so that its buttons come back.
-    if (lineOnScreen.stopRunningBlink())
+    if (parts_.lineOnScreen.stopRunningBlink())
         blink();
-    lineOnScreen.startBlink(terminatorMarkers, skipHeld, [this] {
+    parts_.lineOnScreen.startBlink(terminatorMarkers, skipHeld, [this] {
         return Timer::scheduled(blinkSeconds, [this](Timer *) { blink(); }, false, this);
     });
 }

@@ -20,59 +20,56 @@
 #include "exercises/LineRenderer.h"
 
 LineBuilder::LineBuilder(const Parts &parts)
-    : views(parts.views), settings(parts.settings), importedText(parts.importedText), levelBook(parts.levelBook),
-      keyboardLayout(parts.keyboardLayout), engine(parts.engine), textMode(parts.textMode),
-      textImporter(parts.textImporter), sourceTextPanel(parts.sourceTextPanel), lifecycle(parts.lifecycle),
-      lineOnScreen(parts.lineOnScreen)
+    : parts_(parts)
 {
 }
 
 void LineBuilder::buildNextLine()
 {
-    if (!importedText.isFound() && !importedText.drop() && !importedText.lastString())
-        sourceTextPanel.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
+    if (!parts_.importedText.isFound() && !parts_.importedText.drop() && !parts_.importedText.lastString())
+        parts_.sourceTextPanel.closeSourceText(SourceTextPanel::ToolbarDuringResize::HiddenOutsideCustomiseMode);   // a level line has no source text
 
     // Where the line comes from: an imported text (drop) or the level.
-    textMode.runTextSteps();
+    parts_.textMode.runTextSteps();
 
     LineRenderer renderer = newLineRenderer();
-    renderer.colourPhase = engine.colourPhase();
-    renderer.lostCode = lineOnScreen.lostCode();
+    renderer.colourPhase = parts_.engine.colourPhase();
+    renderer.lostCode = parts_.lineOnScreen.lostCode();
 
     // A text line: the characters of the text mapped to keystrokes, cut at a
     // word boundary and cleaned of surplus blanks.
     RenderedLine line;
-    const bool textLine = importedText.drop() && textMode.buildTextLine(renderer, line);
+    const bool textLine = parts_.importedText.drop() && parts_.textMode.buildTextLine(renderer, line);
     if (!textLine)
         line = renderLevelLine(renderer);
     // The text may have ended inside the line (its last line).
-    renderer.setup().drop = importedText.drop();
-    renderer.setup().lastString = importedText.lastString();
-    lineOnScreen.keepLostCode(renderer.lostCode);
+    renderer.setup().drop = parts_.importedText.drop();
+    renderer.setup().lastString = parts_.importedText.lastString();
+    parts_.lineOnScreen.keepLostCode(renderer.lostCode);
 
     // Display: the line's colours, the guidance for its first keystroke.
     renderer.finishColours(line);
-    lineOnScreen.guideFirstKeystroke(line);
+    parts_.lineOnScreen.guideFirstKeystroke(line);
     renderer.finishStart(line);
-    lineOnScreen.takeRenderedLine(line);
+    parts_.lineOnScreen.takeRenderedLine(line);
 
     // The line comes in as the engine's line, the cursor at its start, its
     // mistakes cleared; the clock waits for the start of typing.
-    engine.showLine(line, importedText.drop(), importedText.lastString(), renderer.colourPhase);
-    textImporter.updateAbandonTextItem();
+    parts_.engine.showLine(line, parts_.importedText.drop(), parts_.importedText.lastString(), renderer.colourPhase);
+    parts_.textImporter.updateAbandonTextItem();
 }
 
 LineRenderer LineBuilder::newLineRenderer() const
 {
     LineRenderer::Setup setup;
-    setup.map = &keyboardLayout.map();
-    setup.translate = keyboardLayout.translate();
-    setup.keyboardType = settings.keyboardType;
-    setup.drop = importedText.drop();
-    setup.lastString = importedText.lastString();
-    setup.isProportional = settings.mixedStringFont;
-    setup.theFont = settings.font;
-    setup.dark = lifecycle.darkAppearance();
+    setup.map = &parts_.keyboardLayout.map();
+    setup.translate = parts_.keyboardLayout.translate();
+    setup.keyboardType = parts_.settings.keyboardType;
+    setup.drop = parts_.importedText.drop();
+    setup.lastString = parts_.importedText.lastString();
+    setup.isProportional = parts_.settings.mixedStringFont;
+    setup.theFont = parts_.settings.font;
+    setup.dark = parts_.lifecycle.darkAppearance();
     return LineRenderer(setup);
 }
 
@@ -80,23 +77,23 @@ LineRenderer LineBuilder::newLineRenderer() const
 // the keys mistyped, rendered until the line is full, then cut.
 RenderedLine LineBuilder::renderLevelLine(LineRenderer &renderer)
 {
-    renderer.setup().drop = importedText.drop();
-    renderer.setup().lastString = importedText.lastString();
+    renderer.setup().drop = parts_.importedText.drop();
+    renderer.setup().lastString = parts_.importedText.lastString();
     LevelLineGenerator::Situation situation;
-    situation.theLevel = settings.level;
-    situation.levelInc = levelBook.levelInc();
+    situation.theLevel = parts_.settings.level;
+    situation.levelInc = parts_.levelBook.levelInc();
     // The level's new keys that this layout types (the level may hold others).
-    situation.newKeys = LevelModel::typableEntries(levelBook.newKeysOf(settings.level), [this](int slot) {
-        return keyboardLayout.map().hasCharacter(slot);
+    situation.newKeys = LevelModel::typableEntries(parts_.levelBook.newKeysOf(parts_.settings.level), [this](int slot) {
+        return parts_.keyboardLayout.map().hasCharacter(slot);
     });
-    situation.stati = engine.keyStatistics().stati;
-    situation.selectedButtons = views.drawer->customisationKeysLit();
+    situation.stati = parts_.engine.keyStatistics().stati;
+    situation.selectedButtons = parts_.views.drawer->customisationKeysLit();
     for (int k = 0; k < LevelModel::keyCount; ++k)
-        situation.F[size_t(k)] = lineOnScreen.fingers()[size_t(k)];
-    LevelModel::TrainingSet set = levelBook.trainingSet();
+        situation.F[size_t(k)] = parts_.lineOnScreen.fingers()[size_t(k)];
+    LevelModel::TrainingSet set = parts_.levelBook.trainingSet();
 
     LevelLineGenerator generator;
     const RenderedLine line = renderer.renderLevelLine(generator, set, situation);
-    levelBook.setTrainingSet(set);
+    parts_.levelBook.setTrainingSet(set);
     return line;
 }

@@ -50,15 +50,5 @@ public:
     RenderedLine renderLevelLine(LineRenderer &renderer);
 
 private:
-    const Views &views;
-    const Settings &settings;
-    ImportedText &importedText;
-    LevelBook &levelBook;
-    const KeyboardLayout &keyboardLayout;
-    TypingEngine &engine;
-    TextMode &textMode;
-    TextImporter &textImporter;
-    SourceTextPanel &sourceTextPanel;
-    Lifecycle &lifecycle;
-    LineOnScreen &lineOnScreen;
+    const Parts parts_;
 };

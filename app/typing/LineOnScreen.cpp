@@ -32,8 +32,7 @@ QColor orange() { return QColor::fromRgbF(1, 0.5f, 0, 1); }
 }
 
 LineOnScreen::LineOnScreen(const Parts &parts)
-    : typingLine_(parts.typingLine), views_(parts.views), programState_(parts.programState),
-      importedText_(parts.importedText), keyboardLayout_(parts.keyboardLayout),
+    : parts_(parts),
       placement_(parts.views, parts.settings, parts.importedText, parts.keyboardLayout, parts.textMode),
       fingerGuide_(parts.programState, parts.views, parts.typingLine, parts.fingers)
 {
@@ -41,13 +40,13 @@ LineOnScreen::LineOnScreen(const Parts &parts)
 
 // ---- a new line ---------------------------------------------------------------------------------
 
-const RenderedLine &LineOnScreen::renderedLine() const { return typingLine_.renderedLine(); }
+const RenderedLine &LineOnScreen::renderedLine() const { return parts_.typingLine.renderedLine(); }
 
-void LineOnScreen::takeRenderedLine(const RenderedLine &line) { typingLine_.takeRenderedLine(line); }
+void LineOnScreen::takeRenderedLine(const RenderedLine &line) { parts_.typingLine.takeRenderedLine(line); }
 
-bool LineOnScreen::lostCode() const { return typingLine_.lostCode(); }
+bool LineOnScreen::lostCode() const { return parts_.typingLine.lostCode(); }
 
-void LineOnScreen::keepLostCode(bool lost) { typingLine_.keepLostCode(lost); }
+void LineOnScreen::keepLostCode(bool lost) { parts_.typingLine.keepLostCode(lost); }
 
 void LineOnScreen::guideFirstKeystroke(const RenderedLine &line)
 {
@@ -58,7 +57,7 @@ void LineOnScreen::guideFirstKeystroke(const RenderedLine &line)
 void LineOnScreen::placeBelowStrip(const RenderedLine &line)
 {
     const double centre = placement_.placeLine(line.string, LineLayout::characterOfKeystroke(line, 0), true);
-    if (!keyboardLayout_.map().rightToLeft)
+    if (!parts_.keyboardLayout.map().rightToLeft)
         placement_.placePointers(centre);
 }
 
@@ -69,7 +68,7 @@ void LineOnScreen::goOnInPlace()
     LineLayout::Frame frame = placement_.lineFrame(LineField::Typing);
     frame.y = 0;
     placement_.setLineFrame(LineField::Typing, frame);
-    views_.main->clearLineField(LineField::Finished);
+    parts_.views.main->clearLineField(LineField::Finished);
 }
 
 void LineOnScreen::slideIn(int risen)
@@ -81,13 +80,13 @@ void LineOnScreen::slideIn(int risen)
     outgoing.y = risen;
     placement_.setLineFrame(LineField::Finished, outgoing);
     // Drawn with the next frame, once, whatever else this step changed.
-    views_.main->updateTypingStrip();
+    parts_.views.main->updateTypingStrip();
 }
 
 void LineOnScreen::showMovingPointers()
 {
-    if (!keyboardLayout_.map().rightToLeft)
-        views_.main->showPointers(MainWindowView::Pointers::Moving);
+    if (!parts_.keyboardLayout.map().rightToLeft)
+        parts_.views.main->showPointers(MainWindowView::Pointers::Moving);
 }
 
 // ---- the keystrokes ---------------------------------------------------------------------------------
@@ -100,13 +99,13 @@ double LineOnScreen::placeAtKeystroke(const RenderedLine &line, int keystroke)
 void LineOnScreen::moveToKeystroke(const RenderedLine &line, int keystroke)
 {
     const double centre = placeAtKeystroke(line, keystroke);
-    views_.main->placePointers(MainWindowView::Pointers::Moving, centre, importedText_.typingTextLine(),
-                               keyboardLayout_.map().rightToLeft);
+    parts_.views.main->placePointers(MainWindowView::Pointers::Moving, centre, parts_.importedText.typingTextLine(),
+                               parts_.keyboardLayout.map().rightToLeft);
 }
 
 void LineOnScreen::setBlinkingButtons(const std::array<int16_t, 3> &buttons)
 {
-    typingLine_.setBlinkingButtons(buttons);
+    parts_.typingLine.setBlinkingButtons(buttons);
 }
 
 // ---- the line's completion ----------------------------------------------------------------------------
@@ -114,8 +113,8 @@ void LineOnScreen::setBlinkingButtons(const std::array<int16_t, 3> &buttons)
 void LineOnScreen::showFinishedLine(const StyledText &line)
 {
     const double centre = placement_.placeFinishedLine(line);
-    if (!keyboardLayout_.map().rightToLeft) {
-        MainWindowView &window = *views_.main;
+    if (!parts_.keyboardLayout.map().rightToLeft) {
+        MainWindowView &window = *parts_.views.main;
         window.hidePointers(MainWindowView::Pointers::Moving);
         window.placePointers(MainWindowView::Pointers::Solid, centre, placement_.scrollsHorizontally(), false);
         window.showPointers(MainWindowView::Pointers::Solid);
@@ -124,42 +123,42 @@ void LineOnScreen::showFinishedLine(const StyledText &line)
 
 void LineOnScreen::hideSolidPointers()
 {
-    if (!keyboardLayout_.map().rightToLeft)
-        views_.main->hidePointers(MainWindowView::Pointers::Solid);
+    if (!parts_.keyboardLayout.map().rightToLeft)
+        parts_.views.main->hidePointers(MainWindowView::Pointers::Solid);
 }
 
 // ---- the clock fields -----------------------------------------------------------------------------------
 
-void LineOnScreen::setClock(const TypingSpeed::MinutesSeconds &time) { typingLine_.setClock(time); }
+void LineOnScreen::setClock(const TypingSpeed::MinutesSeconds &time) { parts_.typingLine.setClock(time); }
 
 void LineOnScreen::showRunningClock(const TypingSpeed::MinutesSeconds &time)
 {
-    typingLine_.setClock(time);
-    views_.main->showClock(int(time.mins), int(time.secs));
+    parts_.typingLine.setClock(time);
+    parts_.views.main->showClock(int(time.mins), int(time.secs));
 }
 
 void LineOnScreen::showClock(const QString &status, const QColor &colour)
 {
-    views_.main->showClock(int(typingLine_.clock().mins), int(typingLine_.clock().secs), colour, status);
+    parts_.views.main->showClock(int(parts_.typingLine.clock().mins), int(parts_.typingLine.clock().secs), colour, status);
 }
 
 // ---- the wrong-key blink -----------------------------------------------------------------------------------
 
 bool LineOnScreen::stopRunningBlink()
 {
-    if (!typingLine_.blinkRunning())
+    if (!parts_.typingLine.blinkRunning())
         return false;
-    typingLine_.stopBlinkTimer();
+    parts_.typingLine.stopBlinkTimer();
     return true;
 }
 
 void LineOnScreen::startBlink(bool terminatorMarkers, bool skipHeld, const std::function<Timer *()> &scheduleEnd)
 {
     QList<int> disabled;
-    for (int16_t index : typingLine_.blinkingButtons()) {
-        if (index < 0 || index >= views_.drawer->visualKeys().size())
+    for (int16_t index : parts_.typingLine.blinkingButtons()) {
+        if (index < 0 || index >= parts_.views.drawer->visualKeys().size())
             continue;
-        KeyButton *button = views_.drawer->visualKeys()[index];
+        KeyButton *button = parts_.views.drawer->visualKeys()[index];
         if (skipHeld && button->title() == KeyGuidance::bullet())
             continue;
         if (button->isEnabled() && !disabled.contains(index)) {
@@ -167,37 +166,37 @@ void LineOnScreen::startBlink(bool terminatorMarkers, bool skipHeld, const std::
             disabled.append(index);
         }
     }
-    if (!keyboardLayout_.map().rightToLeft) {
+    if (!parts_.keyboardLayout.map().rightToLeft) {
         // The lower marker jolts down, the upper one up (y grows downwards here).
-        views_.main->setPointers(terminatorMarkers ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving,
+        parts_.views.main->setPointers(terminatorMarkers ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving,
                                  Appearance::readableInk(orange(), Appearance::isDark()),
-                                 qRound(typingLine_.lowerPointerJolted()), qRound(typingLine_.upperPointerJolted()));
+                                 qRound(parts_.typingLine.lowerPointerJolted()), qRound(parts_.typingLine.upperPointerJolted()));
         // The move and the new colour repaint them in the next frame.
     }
-    typingLine_.blinkStarted(disabled, terminatorMarkers, scheduleEnd());
+    parts_.typingLine.blinkStarted(disabled, terminatorMarkers, scheduleEnd());
 }
 
 void LineOnScreen::endBlink(bool atLineEnd)
 {
     // Exactly the buttons this blink disabled come back.
-    for (int index : typingLine_.endBlink())
-        if (index >= 0 && index < views_.drawer->visualKeys().size())
-            views_.drawer->visualKeys()[index]->setEnabled(true);
+    for (int index : parts_.typingLine.endBlink())
+        if (index >= 0 && index < parts_.views.drawer->visualKeys().size())
+            parts_.views.drawer->visualKeys()[index]->setEnabled(true);
 
     // A right-to-left line shows no markers.
-    if (keyboardLayout_.map().rightToLeft)
+    if (parts_.keyboardLayout.map().rightToLeft)
         return;
     // The markers of the position as it is now, and those the blink
     // jolted when they are the other pair.
     const QColor ink = Appearance::isDark() ? QColor(Qt::yellow) : QColor(Qt::blue);
     auto restore = [this, &ink](bool solid) {
         // Their colour, by the appearance as it is now, and back to their rest heights.
-        views_.main->setPointers(solid ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving, ink,
-                                 qRound(typingLine_.lowerPointerRest()), qRound(typingLine_.upperPointerRest()));
+        parts_.views.main->setPointers(solid ? MainWindowView::Pointers::Solid : MainWindowView::Pointers::Moving, ink,
+                                 qRound(parts_.typingLine.lowerPointerRest()), qRound(parts_.typingLine.upperPointerRest()));
     };
     const bool solid = atLineEnd;
     restore(solid);
-    if (typingLine_.blinkedTerminatorMarkers() != solid)
-        restore(typingLine_.blinkedTerminatorMarkers());
-    typingLine_.setBlinkedTerminatorMarkers(solid);
+    if (parts_.typingLine.blinkedTerminatorMarkers() != solid)
+        restore(parts_.typingLine.blinkedTerminatorMarkers());
+    parts_.typingLine.setBlinkedTerminatorMarkers(solid);
 }

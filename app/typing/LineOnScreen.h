@@ -125,11 +125,7 @@ public:
     void endBlink(bool atLineEnd);
 
 private:
-    TypingLine &typingLine_;
-    const Views &views_;
-    ProgramState &programState_;
-    const ImportedText &importedText_;
-    const KeyboardLayout &keyboardLayout_;
+    const Parts parts_;
     LinePlacement placement_;
     FingerGuide fingerGuide_;
 };

@@ -38,9 +38,7 @@ QColor darkGreen() { return QColor::fromRgbF(0, 0.5f, 0, 1); }
 }
 
 LineStart::LineStart(const Parts &parts, QObject *parent)
-    : QObject(parent), views(parts.views), settings(parts.settings), programState(parts.programState),
-      importedText(parts.importedText), engine(parts.engine), lifecycle(parts.lifecycle), sounds(parts.sounds),
-      lineBuilder(parts.lineBuilder), lineOnScreen(parts.lineOnScreen), lineStartAlert(parts.lineStartAlert)
+    : QObject(parent), parts_(parts)
 {
 }
 
@@ -48,7 +46,7 @@ LineStart::LineStart(const Parts &parts, QObject *parent)
 
 void LineStart::startNextLine()
 {
-    lineBuilder.buildNextLine();
+    parts_.lineBuilder.buildNextLine();
     bringLineIn();
 }
 
@@ -57,18 +55,18 @@ void LineStart::startNextLine()
 // scrolling text goes on in place, any other line slides in.
 void LineStart::bringLineIn()
 {
-    lineOnScreen.placeBelowStrip(engine.line());
+    parts_.lineOnScreen.placeBelowStrip(parts_.engine.line());
     emit lineComingIn();
-    if (lineOnScreen.scrollsHorizontally() && !importedText.first()) {
-        lineOnScreen.goOnInPlace();
+    if (parts_.lineOnScreen.scrollsHorizontally() && !parts_.importedText.first()) {
+        parts_.lineOnScreen.goOnInPlace();
         beginTyping();
         return;
     }
-    importedText.firstLineStarted();
-    const int risenAtStart = settings.scrolling ? 0 : slideHeight - 2;
+    parts_.importedText.firstLineStarted();
+    const int risenAtStart = parts_.settings.scrolling ? 0 : slideHeight - 2;
     const int ticks = (slideHeight - risenAtStart) / 2 + 1;
     // A step that comes late (or several ticks at once) still ends in place.
-    TickAnimation *animation = lifecycle.startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
+    TickAnimation *animation = parts_.lifecycle.startAnimation(slideInterval, ticks, [this, risenAtStart](int tick) {
         scrollIn(std::min(risenAtStart + 2 * tick, slideHeight));
     }, this);
     connect(animation, &TickAnimation::finished, this, &LineStart::lineSlidIn, Qt::SingleShotConnection);
@@ -79,12 +77,12 @@ void LineStart::bringLineIn()
 void LineStart::scrollIn(int risen)
 {
     // The new line rises from below while the finished one leaves at the top.
-    lineOnScreen.slideIn(risen);
+    parts_.lineOnScreen.slideIn(risen);
 }
 
 void LineStart::lineSlidIn()
 {
-    views.main->clearLineField(MainWindowView::LineField::Finished);
+    parts_.views.main->clearLineField(MainWindowView::LineField::Finished);
     beginTyping();
 }
 
@@ -94,19 +92,19 @@ void LineStart::beginTyping()
 {
     showSourceTextControls();
     enableTypingInterface();
-    if (importedText.isWeb() || importedText.drop())
+    if (parts_.importedText.isWeb() || parts_.importedText.drop())
         openSourceTextOfImport();
 
     // After a forced quit the default sounds come back; the start-up's stages
     // take the line in place (the toolbar, the end of the first build).
-    if (lifecycle.lastRunWasForcedToQuit())
-        sounds.restoreDefaults();
+    if (parts_.lifecycle.lastRunWasForcedToQuit())
+        parts_.sounds.restoreDefaults();
     emit lineInPlace();
 
     showTypingStatus();
-    views.main->focusTypingField();
-    sounds.play(SoundSlot::Begin);
-    lineStartAlert.show();
+    parts_.views.main->focusTypingField();
+    parts_.sounds.play(SoundSlot::Begin);
+    parts_.lineStartAlert.show();
 
     // The housekeeping timer runs again and the typing engine takes the line.
     emit typingStarts();
@@ -117,8 +115,8 @@ void LineStart::beginTyping()
 void LineStart::showSourceTextControls()
 {
     using Command = MainWindowView::Command;
-    MainWindowView &main = *views.main;
-    const bool textLine = importedText.drop() || importedText.lastString();
+    MainWindowView &main = *parts_.views.main;
+    const bool textLine = parts_.importedText.drop() || parts_.importedText.lastString();
     main.setCommandEnabled(Command::SourceText, textLine);
     main.checkCommand(Command::SourceText, false);
     if (textLine)
@@ -132,20 +130,20 @@ void LineStart::showSourceTextControls()
 void LineStart::enableTypingInterface()
 {
     // The typing menus follow the line's start.
-    programState.endBusySpell();
-    programState.lineStarts();
-    views.main->setCommandEnabled(MainWindowView::Command::Metronome, true);
+    parts_.programState.endBusySpell();
+    parts_.programState.lineStarts();
+    parts_.views.main->setCommandEnabled(MainWindowView::Command::Metronome, true);
 
-    views.main->setMetronomeOn(settings.metronomeFrequency != 0);
-    views.main->checkCommand(MainWindowView::Command::Metronome, settings.metronomeFrequency != 0);
+    parts_.views.main->setMetronomeOn(parts_.settings.metronomeFrequency != 0);
+    parts_.views.main->checkCommand(MainWindowView::Command::Metronome, parts_.settings.metronomeFrequency != 0);
 }
 
 // An imported text opens its source-text panel at every line.
 void LineStart::openSourceTextOfImport()
 {
-    views.main->sourceStrip().pressSourceTextButtonToShow();
-    views.main->setCommandEnabled(MainWindowView::Command::SourceText, true);
-    views.main->checkCommand(MainWindowView::Command::SourceText, true);
+    parts_.views.main->sourceStrip().pressSourceTextButtonToShow();
+    parts_.views.main->setCommandEnabled(MainWindowView::Command::SourceText, true);
+    parts_.views.main->checkCommand(MainWindowView::Command::SourceText, true);
 }
 
 // The pointers (a right-to-left line has none), the clock waiting for the
@@ -153,17 +151,17 @@ void LineStart::openSourceTextOfImport()
 // rebuild is over (the engine arms the clock when it takes the line).
 void LineStart::showTypingStatus()
 {
-    lineOnScreen.showMovingPointers();
-    views.main->hideSpeed();
+    parts_.lineOnScreen.showMovingPointers();
+    parts_.views.main->hideSpeed();
 
-    lifecycle.restartDone();
+    parts_.lifecycle.restartDone();
     // From here the line takes keys; the start-up log tells when the first did.
     static bool firstLine = true;
     if (std::exchange(firstLine, false))
         StartupTrace::mark("first line takes keys");
 
     emit clockShowRequested(localized("Timing ready"), darkGreen());
-    views.main->setClockShown(true);
+    parts_.views.main->setClockShown(true);
 
-    views.main->markDrawerShown(views.main->drawerShown());
+    parts_.views.main->markDrawerShown(parts_.views.main->drawerShown());
 }

@@ -75,14 +75,5 @@ signals:
     void clockShowRequested(const QString &status, const QColor &colour);
 
 private:
-    const Views &views;
-    const Settings &settings;
-    ProgramState &programState;
-    ImportedText &importedText;
-    const TypingEngine &engine;
-    Lifecycle &lifecycle;
-    Sounds &sounds;
-    LineBuilder &lineBuilder;
-    LineOnScreen &lineOnScreen;
-    LineStartAlert &lineStartAlert;
+    const Parts parts_;
 };

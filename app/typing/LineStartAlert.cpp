@@ -23,35 +23,35 @@
 #include <QColor>
 
 LineStartAlert::LineStartAlert(const Parts &parts)
-    : views(parts.views), settings(parts.settingsKeeper.settings()), settingsKeeper(parts.settingsKeeper),
-      importedText(parts.importedText), keyboardLayout(parts.keyboardLayout), engine(parts.engine),
-      textImporter(parts.textImporter), lifecycle(parts.lifecycle), sounds(parts.sounds)
+    : parts_(parts)
 {
 }
+
+const Settings &LineStartAlert::settings() const { return parts_.settingsKeeper.settings(); }
 
 // One alert at most: the forced quit of the last session, a file of another
 // kind than RTF named at launch (kept for a later line while the first
 // shows), or a text whose first character the layout cannot type.
 void LineStartAlert::show()
 {
-    if (lifecycle.takeForcedQuitNotice()) {
-        sounds.play(SoundSlot::On);
+    if (parts_.lifecycle.takeForcedQuitNotice()) {
+        parts_.sounds.play(SoundSlot::On);
         AlertContent alert;
         alert.message = localized("Last session was forced to quit or quit unexpectedly.");
         alert.informative = localized("NOTE: All defaults are restored. Statistics summary is reset.");
         alert.critical = true;
-        Alerts::beginSheet(views.main->window(), alert, {});
-    } else if (!importedText.takeRefusalFromLaunch().isEmpty()) {
-        textImporter.showOtherThanRtfRefusal();
-    } else if (!settings.alertSuppress && importedText.drop()
-               && importedText.textLineStart() == 0 && engine.line().string.length() > 0
-               && engine.line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
+        Alerts::beginSheet(parts_.views.main->window(), alert, {});
+    } else if (!parts_.importedText.takeRefusalFromLaunch().isEmpty()) {
+        parts_.textImporter.showOtherThanRtfRefusal();
+    } else if (!settings().alertSuppress && parts_.importedText.drop()
+               && parts_.importedText.textLineStart() == 0 && parts_.engine.line().string.length() > 0
+               && parts_.engine.line().string.styleAt(0).foreground == QColor::fromRgbF(1, 0, 0, 1)) {
         // The text's first character is one the layout cannot type.
-        sounds.play(SoundSlot::On);
+        parts_.sounds.play(SoundSlot::On);
         AlertContent alert;
         alert.message = QStringLiteral("%1\n\n%2%3").arg(
             localized("The first character of the text is not found in the current keyboard layout."),
-            localized("You have the following layout currently set: "), keyboardLayout.currentName());
+            localized("You have the following layout currently set: "), parts_.keyboardLayout.currentName());
         alert.informative = localized(
             "NOTE: In monolingual texts, you should set an appropriate keyboard layout previously. In bilingual or "
             "multilingual texts, you may enter any character (i.e. space character) to pass red-marked fragments "
@@ -60,7 +60,7 @@ void LineStartAlert::show()
                                     localized("Change Language/Layout")};
         alert.critical = true;
         alert.suppressionBox = true;
-        Alerts::beginSheet(views.main->window(), alert, [this](int returnCode, bool suppressed) {
+        Alerts::beginSheet(parts_.views.main->window(), alert, [this](int returnCode, bool suppressed) {
             missingCharacterAnswered(returnCode, suppressed);
         });
     }
@@ -69,15 +69,15 @@ void LineStartAlert::show()
 void LineStartAlert::missingCharacterAnswered(int returnCode, bool suppressed)
 {
     // The keeper writes the change to the store at once.
-    if (suppressed && settingsKeeper.settingsStore())
-        settingsKeeper.settingsChanges().set(Setting::alertSuppress, true);
+    if (suppressed && parts_.settingsKeeper.settingsStore())
+        parts_.settingsKeeper.settingsChanges().set(Setting::alertSuppress, true);
     const QUrl help = WebLinks::layoutSwitchingSearch();
     switch (returnCode) {
     case Alerts::firstButton:
-        sounds.play(SoundSlot::Off);
+        parts_.sounds.play(SoundSlot::Off);
         break;
     case Alerts::firstButton + 1: {
-        const bool opened = keyboardLayout.openSettings();
+        const bool opened = parts_.keyboardLayout.openSettings();
         if (!opened)
             WebPages::open(help);
         break;

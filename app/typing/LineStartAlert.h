@@ -40,13 +40,8 @@ public:
     void missingCharacterAnswered(int returnCode, bool suppressed);
 
 private:
-    const Views &views;
-    const Settings &settings;
-    SettingsKeeper &settingsKeeper;
-    ImportedText &importedText;
-    const KeyboardLayout &keyboardLayout;
-    const TypingEngine &engine;
-    TextImporter &textImporter;
-    Lifecycle &lifecycle;
-    Sounds &sounds;
+    // The settings as the keeper holds them.
+    const Settings &settings() const;
+
+    const Parts parts_;
 };

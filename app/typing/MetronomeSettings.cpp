@@ -23,7 +23,7 @@ constexpr int lowestFrequence = 40;   // bpm; a running metronome beats at least
 void Housekeeping::controlDidChange(int frequency)
 {
     // The field shows what the stepper holds.
-    MainWindowView &main = *views_.main;
+    MainWindowView &main = *parts_.views.main;
     main.showMetronomeFrequency(frequency);
 
     // The stepper takes the focus, which ends an edit of the field.
@@ -37,11 +37,11 @@ void Housekeeping::controlDidChange(int frequency)
     }
 
     // A new frequency: the timer takes its period.
-    if (v != settings_.metronomeFrequency) {
+    if (v != settings().metronomeFrequency) {
         stop();
         if (v == 0) {
             beatOff();
-            settingsChanges_.set(Setting::metronomeFrequency, 0);
+            parts_.settingsChanges.set(Setting::metronomeFrequency, 0);
             main.showMetronome(0, false);
             main.checkCommand(MainWindowView::Command::Metronome, false);
         } else {
@@ -52,7 +52,7 @@ void Housekeeping::controlDidChange(int frequency)
             }
             beatWith(metronomeTiming(v));
         }
-        settingsChanges_.set(Setting::metronomeFrequency, v);
+        parts_.settingsChanges.set(Setting::metronomeFrequency, v);
         start();
     }
 }
@@ -62,10 +62,10 @@ void Housekeeping::controlDidChange(int frequency)
 void Housekeeping::setMetronomeOff()
 {
     stop();
-    MainWindowView &main = *views_.main;
+    MainWindowView &main = *parts_.views.main;
     if (main.metronomeOn()) {
         // Running: off.
-        settingsChanges_.set(Setting::metronomeFrequency, 0);
+        parts_.settingsChanges.set(Setting::metronomeFrequency, 0);
         main.showMetronome(0, false);
         main.focusMetronomeStepper();
         main.checkCommand(MainWindowView::Command::Metronome, false);
@@ -73,7 +73,7 @@ void Housekeeping::setMetronomeOff()
         // Silent: on at the lowest frequency, whatever ran before.
         main.showMetronome(lowestFrequence, true);
         main.checkCommand(MainWindowView::Command::Metronome, true);
-        settingsChanges_.set(Setting::metronomeFrequency, lowestFrequence);
+        parts_.settingsChanges.set(Setting::metronomeFrequency, lowestFrequence);
     }
     // Either way the timer ticks as for the lowest frequency (0.5 s, three ticks a beat).
     beatWith(metronomeTiming(lowestFrequence));
@@ -85,5 +85,5 @@ void Housekeeping::setMetronomeOff()
 void Housekeeping::tuneTheStepperIncrementValue()
 {
     // The stepper takes the step as the window shows the setting.
-    settingsChanges_.set(Setting::stepperIncrement, int16_t(views_.preferences->selectedStepperIncrement()));
+    parts_.settingsChanges.set(Setting::stepperIncrement, int16_t(parts_.views.preferences->selectedStepperIncrement()));
 }

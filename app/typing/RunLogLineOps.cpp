@@ -22,28 +22,28 @@
 RunLogLine::Input TypingSession::runLogLineInput() const
 {
     RunLogLine::Input in;
-    const TypingEngine &e = engine;
+    const TypingEngine &e = parts_.engine;
     in.string = e.line().string;
     in.stringNum = e.counters().stringNum;
     in.speed = e.counters().speed;
 
     RunLogLine::Content &content = in.content;
-    content.drop = importedText.drop();
-    content.lastString = importedText.lastString();
-    content.isWeb = importedText.isWeb();
-    content.fileName = importedText.importedFileName();
-    content.theLevel = settings.level;
-    content.levelInc = levelBook.levelInc();
-    content.select = levelBook.trainingSet().codes();
-    content.keyZeroSelected = views.drawer->customisationKeysLit()[0];
-    if (views.main)
-        content.levelTitle = views.main->levelTitle();
+    content.drop = parts_.importedText.drop();
+    content.lastString = parts_.importedText.lastString();
+    content.isWeb = parts_.importedText.isWeb();
+    content.fileName = parts_.importedText.importedFileName();
+    content.theLevel = parts_.settings.level;
+    content.levelInc = parts_.levelBook.levelInc();
+    content.select = parts_.levelBook.trainingSet().codes();
+    content.keyZeroSelected = parts_.views.drawer->customisationKeysLit()[0];
+    if (parts_.views.main)
+        content.levelTitle = parts_.views.main->levelTitle();
 
-    in.keys.translate = keyboardLayout.translate();
-    in.keys.keyboardType = settings.keyboardType;
-    in.keys.map = &keyboardLayout.map();
-    in.isProportional = settings.mixedStringFont;
-    in.rightToLeft = keyboardLayout.map().rightToLeft;
-    in.chalkboardUsable = !content.textLine() && settings.mixedStringFont && RunLogLine::chalkboardInstalled();
+    in.keys.translate = parts_.keyboardLayout.translate();
+    in.keys.keyboardType = parts_.settings.keyboardType;
+    in.keys.map = &parts_.keyboardLayout.map();
+    in.isProportional = parts_.settings.mixedStringFont;
+    in.rightToLeft = parts_.keyboardLayout.map().rightToLeft;
+    in.chalkboardUsable = !content.textLine() && parts_.settings.mixedStringFont && RunLogLine::chalkboardInstalled();
     return in;
 }

@@ -28,9 +28,7 @@
 
 
 SessionInterruption::SessionInterruption(const Parts &parts, QObject *parent)
-    : QObject(parent), programState(parts.programState), lifecycle(parts.lifecycle), engine(parts.engine),
-      keyboardLayout(parts.keyboardLayout), levelBook(parts.levelBook), sessionRecord(parts.sessionRecord),
-      housekeeping(parts.housekeeping), sounds(parts.sounds), views(parts.views)
+    : QObject(parent), parts_(parts)
 {
 }
 
@@ -39,37 +37,37 @@ void SessionInterruption::changeLayout()
     // The layout the log line names: the new one the layout watch shows, else
     // the one the keyboard was built for.
     const QString layoutName =
-        views.main->layoutSwitchOffered() ? keyboardLayout.offeredName() : keyboardLayout.currentName();
-    views.main->withdrawLayoutSwitch();
+        parts_.views.main->layoutSwitchOffered() ? parts_.keyboardLayout.offeredName() : parts_.keyboardLayout.currentName();
+    parts_.views.main->withdrawLayoutSwitch();
 
     // The rebuild is wanted; the level rules and the content heading start afresh.
-    lifecycle.restartAfterClosing();
-    levelBook.restartCounting();
-    sessionRecord.headNextContent();
+    parts_.lifecycle.restartAfterClosing();
+    parts_.levelBook.restartCounting();
+    parts_.sessionRecord.headNextContent();
 
     // The line being typed is given up first: its time goes back, so that it
     // counts in no summary.
-    if (engine.clockArmed()) {
-        engine.abandonLine();
-        views.main->setMetronomeOn(false);
-        views.main->setCommandEnabled(MainWindowView::Command::Metronome, false);
+    if (parts_.engine.clockArmed()) {
+        parts_.engine.abandonLine();
+        parts_.views.main->setMetronomeOn(false);
+        parts_.views.main->setCommandEnabled(MainWindowView::Command::Metronome, false);
     }
 
     // The open stretch is summed up.
-    if (sessionRecord.closeStretch())
-        engine.foldCounters(true);
+    if (parts_.sessionRecord.closeStretch())
+        parts_.engine.foldCounters(true);
 
     // Busy.
-    housekeeping.stop();
-    programState.beginBusySpell();
+    parts_.housekeeping.stop();
+    parts_.programState.beginBusySpell();
 
     // The clock fields go.
-    views.main->setClockShown(false);
+    parts_.views.main->setClockShown(false);
 
-    sounds.play(SoundSlot::End);
+    parts_.sounds.play(SoundSlot::End);
 
     // The session log names the layout.
-    sessionRecord.noteLayout(layoutName);
+    parts_.sessionRecord.noteLayout(layoutName);
 
     // The closing animation starts inside the request.
     emit closingAnimationRequested();

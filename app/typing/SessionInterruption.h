@@ -44,13 +44,5 @@ signals:
     void closingAnimationRequested();
 
 private:
-    ProgramState &programState;
-    Lifecycle &lifecycle;
-    TypingEngine &engine;
-    const KeyboardLayout &keyboardLayout;
-    LevelBook &levelBook;
-    SessionRecord &sessionRecord;
-    Housekeeping &housekeeping;
-    Sounds &sounds;
-    const Views &views;
+    const Parts parts_;
 };

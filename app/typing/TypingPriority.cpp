@@ -16,15 +16,15 @@
 void TypingSession::changeTypingPriority(Priority priority)
 {
     const int chosen = int(priority);
-    if (chosen == programState.typingPriority() || chosen < 0 || chosen > 2) {
+    if (chosen == parts_.programState.typingPriority() || chosen < 0 || chosen > 2) {
         // A checkable menu item toggled itself when chosen: the marks keep
         // showing the current priority.
-        views.main->showTypingPriority(programState.typingPriority());
+        parts_.views.main->showTypingPriority(parts_.programState.typingPriority());
         return;
     }
     // The pop-up and the marks follow the setting.
-    programState.chooseTypingPriority(chosen);
-    sessionRecord.noteTypingPriority(chosen);
+    parts_.programState.chooseTypingPriority(chosen);
+    parts_.sessionRecord.noteTypingPriority(chosen);
     forgetPendingMistake();
 }
 
@@ -34,28 +34,28 @@ void TypingSession::changeTypingPriority(Priority priority)
 // shows the guidance the cursor had when it came to this keystroke.
 void TypingSession::forgetPendingMistake()
 {
-    TypingEngine &e = engine;
+    TypingEngine &e = parts_.engine;
     const bool pending = e.mistake();
     const QList<StyledRange> changes = e.priorityChanged();
-    if (!e.clockArmed() || e.atLineEnd() || programState.busy())
+    if (!e.clockArmed() || e.atLineEnd() || parts_.programState.busy())
         return;   // no line is being typed
     if (pending) {
-        KeyGuidance::LabelState labels = lineOnScreen.labelState();
+        KeyGuidance::LabelState labels = parts_.lineOnScreen.labelState();
         KeyGuidance::resetLabels(labels);
         const QList<int32_t> &keys = e.line().keys;
         const int p = int(e.keystrokeIndex());
         if (p == 0 || keys.value(p - 1) >= 0) {
             KeyGuidance::guideKeystroke(labels, std::abs(keys.value(p)),
                                         LineRenderer::isLostCharacter(e.line().string, int(e.textIndex())),
-                                        lineOnScreen.fingers());
+                                        parts_.lineOnScreen.fingers());
         } else {
             // After a dead-key stroke nothing is guided; a wrong key blinks the dead key's buttons.
             KeyGuidance::LabelState dead = labels;
-            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, lineOnScreen.fingers());
+            KeyGuidance::guideKeystroke(dead, std::abs(keys.value(p - 1)), false, parts_.lineOnScreen.fingers());
             labels.blinkButton = dead.blinkButton;
         }
-        lineOnScreen.showLabelState(labels);
+        parts_.lineOnScreen.showLabelState(labels);
     }
     if (!changes.isEmpty())
-        lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
+        parts_.lineOnScreen.placeAtKeystroke(e.line(), int(e.keystrokeIndex()));
 }

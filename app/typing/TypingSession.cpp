@@ -9,18 +9,7 @@
 #include "engine/TypingEngine.h"
 
 TypingSession::TypingSession(Parts parts, QObject *parent)
-    : QObject(parent),
-      settings(parts.settings),
-      programState(parts.programState),
-      sounds(parts.sounds),
-      engine(parts.engine),
-      lineOnScreen(parts.lineOnScreen),
-      importedText(parts.importedText),
-      keyboardLayout(parts.keyboardLayout),
-      textMode(parts.textMode),
-      sessionRecord(parts.sessionRecord),
-      levelBook(parts.levelBook),
-      views(parts.views)
+    : QObject(parent), parts_(parts)
 {
 }
 
@@ -29,5 +18,5 @@ TypingSession::~TypingSession() = default;
 // The fold after a block of lines.
 void TypingSession::foldExerciseCounters(bool resetBrownString)
 {
-    engine.foldCounters(resetBrownString);
+    parts_.engine.foldCounters(resetBrownString);
 }

@@ -133,15 +133,5 @@ signals:
     void buttonLabelRequested(int index, const QString &title, int size);
 
 private:
-    const Settings &settings;
-    ProgramState &programState;
-    Sounds &sounds;
-    TypingEngine &engine;
-    LineOnScreen &lineOnScreen;
-    ImportedText &importedText;
-    const KeyboardLayout &keyboardLayout;
-    TextMode &textMode;
-    SessionRecord &sessionRecord;
-    LevelBook &levelBook;
-    const Views &views;
+    const Parts parts_;
 };

@@ -1,7 +1,6 @@
 #include "exercises/TextImport.h"
 
 #include "exercises/TextMapping.h"
-#include "text/Rtf.h"
 
 #include <algorithm>
 

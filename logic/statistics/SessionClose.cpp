@@ -1,7 +1,6 @@
 #include "statistics/SessionClose.h"
 
 #include "engine/SummaryBlock.h"
-#include "text/Localization.h"
 
 namespace SessionClose {
 
