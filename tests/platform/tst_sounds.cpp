@@ -897,21 +897,31 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'remove' on sample-cache"), events.text().constData(), 10000);
     QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'new' on sink-input"), events.text().constData(), 10000);
     events.stop();
+    // What the recorder has written so far; the sink's monitor goes on
+    // giving silence after the sound, so the recording reaches a second
+    // after the sound's onset, or the wait ends with what it holds.
+    std::vector<qint16> heard;
+    int peak = 0;
+    size_t onset = 0;
+    const auto recorded = [&] {
+        const QByteArray raw = readAll(recording);
+        heard.resize(size_t(raw.size() / 2));
+        for (size_t i = 0; i < heard.size(); ++i)
+            heard[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+        peak = peakOf(heard);
+        onset = size_t(std::find_if(heard.begin(), heard.end(), [&](qint16 v) { return std::abs(int(v)) > peak / 10; })
+                       - heard.begin());
+        return peak > 32767 / 4 && heard.size() >= onset + 44100;
+    };
+    QTest::qWaitFor(recorded, 10000);
     ::kill(pid_t(recorder.processId()), SIGINT);
     if (!recorder.waitForFinished(5000)) {
         recorder.kill();
         recorder.waitForFinished(5000);
     }
-    const QByteArray raw = readAll(recording);
-    std::vector<qint16> heard(size_t(raw.size() / 2));
-    for (size_t i = 0; i < heard.size(); ++i)
-        heard[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+    recorded();
     // Heard, loud, and whole: still sounding 0.8 s after it began.
-    const int peak = peakOf(heard);
     QVERIFY2(peak > 32767 / 4, qPrintable(QString("peak %1 in %2 samples").arg(peak).arg(heard.size())));
-    const size_t onset = size_t(std::find_if(heard.begin(), heard.end(),
-                                             [&](qint16 v) { return std::abs(int(v)) > peak / 10; })
-                                - heard.begin());
     QVERIFY2(heard.size() >= onset + 44100, qPrintable(QString("%1 samples recorded").arg(heard.size())));
     const std::vector<qint16> late(heard.begin() + onset + 44100 * 8 / 10, heard.begin() + onset + 44100 * 9 / 10);
     QVERIFY2(peakOf(late) > peak / 20, qPrintable(QString("peak at 0.8 s %1").arg(peakOf(late))));
