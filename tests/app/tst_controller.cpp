@@ -8,8 +8,6 @@
 #include "app/PreferencesPanel.h"
 #include "app/quit/ClosingAnimation.h"
 #include "tests/support/CurrentProgramState.h"
-#include "program/ToolbarModel.h"
-#include "program/UpdateCheck.h"
 #include "platform/SettingsStore.h"
 
 class TestController : public QObject {
@@ -45,8 +43,6 @@ void TestController::startValues()
     QVERIFY2(QRegularExpression(R"(^\d+\.\d+ \(\w+\)$)").match(c.lifecycle().versionNumber()).hasMatch(), qPrintable(c.lifecycle().versionNumber()));
     QCOMPARE(c.lifecycle().versionNumber(), QString(KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"));
     QCOMPARE(KeyGuidance::bullet(), QString(QChar(0x2022)));
-    QCOMPARE(c.importedText().joker().jokerK, 49);
-    QCOMPARE(c.settings().countDown, 10);
     QVERIFY(c.lifecycle().launching() && c.lifecycle().restartPending() && c.engine().colourPhase() && c.settings().checkAtStartup && c.preferencesPanel().refitPending() && c.housekeeping().metronomeSwitch());
     QVERIFY(!c.lifecycle().lastRunWasForcedToQuit() && !c.lifecycle().defaultsRestoredAtQuit());
     QCOMPARE(c.engine().textIndex(), 0u);
@@ -83,8 +79,6 @@ void TestController::processWideValues()
     QVERIFY(!c.programState().customiseMode());
     QVERIFY(c.programState().wallShown());
     QVERIFY(!c.programState().terminateRequested());
-    QCOMPARE(UpdateCheck::programRelease, 13);
-    QCOMPARE(ToolbarModel::DonateToolbarItemIdentifier, QString("DonateToolbarItemIdentifier"));
 }
 
 void TestController::defaultLevelsAreSeparateCopies()

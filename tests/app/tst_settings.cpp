@@ -79,10 +79,8 @@ private slots:
     void aChangeIsToldOnceWithItsKey();
     void theKeysWrittenAtOnceReachTheFileAsTheyAreSet_data();
     void theKeysWrittenAtOnceReachTheFileAsTheyAreSet();
-    void aChangeRoundTripsThroughTheSave_data();
-    void aChangeRoundTripsThroughTheSave();
-    void aChangeInTheWindowsReachesTheSettingsAsItIsMade_data();
-    void aChangeInTheWindowsReachesTheSettingsAsItIsMade();
+    void aChangeIsInTheSettingsAtOnceAndInTheFileAtTheSave_data();
+    void aChangeIsInTheSettingsAtOnceAndInTheFileAtTheSave();
 };
 
 void TestSettings::theKeysAreThoseOfTheFile()
@@ -384,57 +382,98 @@ void TestSettings::theKeysWrittenAtOnceReachTheFileAsTheyAreSet()
         QCOMPARE(file.value(key).toBool(), value);
 }
 
+// A change is in the settings the moment it is made, told with its key, and
+// so in the file the save writes, in the file's format; no other key moves.
 // The keys the save once gathered from the controls and the program's state
-// at the quit: a change through SettingsChanges after a load is what the save
-// writes, in the file's format, and no other key moves.
-void TestSettings::aChangeRoundTripsThroughTheSave_data()
+// at the quit, changed through SettingsChanges after a load of the file the
+// version before wrote; and changes the user makes in a window (or the
+// program in its state), from no file.
+void TestSettings::aChangeIsInTheSettingsAtOnceAndInTheFileAtTheSave_data()
 {
     using Change = std::function<void(SettingsChanges &)>;
+    using Step = std::function<void(Controller &)>;
     QTest::addColumn<QString>("key");
-    QTest::addColumn<Change>("change");
-    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<bool>("afterALoad");   // of the file the version before wrote
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QVariant>("written");   // null: the running version
+    // A change through SettingsChanges, after a load.
+    const auto set = [](const char *row, const QString &key, Change change, const QVariant &written) {
+        QTest::newRow(row) << key << true << Step([=](Controller &c) { change(c.settingsChanges()); }) << written;
+    };
     const QColor wall(10, 20, 30, 40), window(50, 60, 70), terminator(0, 128, 255);
-    QTest::newRow("wall colour") << "BackgroundColor" << Change([=](SettingsChanges &c) { c.set(Setting::backgroundColor, wall); })
-                                 << QVariant(Colors::toVariant(wall));
-    QTest::newRow("window colour") << "WindowColor" << Change([=](SettingsChanges &c) { c.set(Setting::windowColor, window); })
-                                   << QVariant(Colors::toVariant(window));
-    QTest::newRow("terminator colour") << "theCyanColor"
-                                       << Change([=](SettingsChanges &c) { c.set(Setting::terminatorColor, terminator); })
-                                       << QVariant(Colors::toVariant(terminator));
-    QTest::newRow("sounds on") << "LocalSoundOn" << Change([](SettingsChanges &c) { c.set(Setting::localSoundOn, true); })
-                               << QVariant(true);
-    QTest::newRow("metronome") << "MetronomeFrequence"
-                               << Change([](SettingsChanges &c) { c.set(Setting::metronomeFrequency, 120); }) << QVariant(120);
-    QTest::newRow("wall") << "ShowBackground" << Change([](SettingsChanges &c) { c.set(Setting::showBackground, true); })
-                          << QVariant(true);
-    QTest::newRow("priority") << "TypingPriority" << Change([](SettingsChanges &c) { c.set(Setting::typingPriority, 0); })
-                              << QVariant(0);
-    QTest::newRow("layout") << "LayoutNumber" << Change([](SettingsChanges &c) { c.set(Setting::layoutNumber, 4); })
-                            << QVariant(4);
-    QTest::newRow("version") << "VersionNumber"
-                             << Change([](SettingsChanges &c) { c.set(Setting::versionNumber, QString("9.1 (91)")); })
-                             << QVariant(QString("9.1 (91)"));
-    QTest::newRow("text") << "MemoRTF" << Change([](SettingsChanges &c) { c.set(Setting::memoRTF, QString("/home/u/b.rtf")); })
-                          << QVariant(QString("/home/u/b.rtf"));
-    QTest::newRow("place") << "MemoPos" << Change([](SettingsChanges &c) { c.set(Setting::memoPos, 17); }) << QVariant(17);
-    QTest::newRow("toolbar") << "ResetToolbar" << Change([](SettingsChanges &c) { c.set(Setting::resetToolbar, true); })
-                             << QVariant(true);
+    set("wall colour", "BackgroundColor", Change([=](SettingsChanges &c) { c.set(Setting::backgroundColor, wall); }),
+        QVariant(Colors::toVariant(wall)));
+    set("window colour", "WindowColor", Change([=](SettingsChanges &c) { c.set(Setting::windowColor, window); }),
+        QVariant(Colors::toVariant(window)));
+    set("terminator colour", "theCyanColor",
+        Change([=](SettingsChanges &c) { c.set(Setting::terminatorColor, terminator); }),
+        QVariant(Colors::toVariant(terminator)));
+    set("sounds on", "LocalSoundOn", Change([](SettingsChanges &c) { c.set(Setting::localSoundOn, true); }),
+        QVariant(true));
+    set("metronome", "MetronomeFrequence", Change([](SettingsChanges &c) { c.set(Setting::metronomeFrequency, 120); }),
+        QVariant(120));
+    set("wall", "ShowBackground", Change([](SettingsChanges &c) { c.set(Setting::showBackground, true); }),
+        QVariant(true));
+    set("priority", "TypingPriority", Change([](SettingsChanges &c) { c.set(Setting::typingPriority, 0); }),
+        QVariant(0));
+    set("layout", "LayoutNumber", Change([](SettingsChanges &c) { c.set(Setting::layoutNumber, 4); }), QVariant(4));
+    set("version", "VersionNumber",
+        Change([](SettingsChanges &c) { c.set(Setting::versionNumber, QString("9.1 (91)")); }),
+        QVariant(QString("9.1 (91)")));
+    set("text", "MemoRTF", Change([](SettingsChanges &c) { c.set(Setting::memoRTF, QString("/home/u/b.rtf")); }),
+        QVariant(QString("/home/u/b.rtf")));
+    set("place", "MemoPos", Change([](SettingsChanges &c) { c.set(Setting::memoPos, 17); }), QVariant(17));
+    set("toolbar", "ResetToolbar", Change([](SettingsChanges &c) { c.set(Setting::resetToolbar, true); }),
+        QVariant(true));
     for (SoundSlot slot : soundSlots) {
         const char *key = Settings::soundKeys()[size_t(slot)];
-        QTest::newRow(key) << QString(key) << Change([slot](SettingsChanges &c) { c.setSound(slot, 16); }) << QVariant(16);
+        set(key, key, Change([slot](SettingsChanges &c) { c.setSound(slot, 16); }), QVariant(16));
     }
+
+    // A change the user makes in a window, or the program in its state, from no file.
+    QTest::newRow("wall colour well") << "BackgroundColor" << false
+                                      << Step([=](Controller &) { widgets().screenColorWell->setColor(wall); })
+                                      << QVariant(Colors::toVariant(wall));
+    QTest::newRow("window colour well") << "WindowColor" << false
+                                        << Step([=](Controller &) { widgets().windowColorWell->setColor(window); })
+                                        << QVariant(Colors::toVariant(window));
+    QTest::newRow("mute button") << "LocalSoundOn" << false << Step([](Controller &c) { c.sounds().switchOnOrOff(); })
+                                 << QVariant(false);
+    QTest::newRow("sound pop-up") << "SoundEnd" << false << Step([](Controller &c) {
+        c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(3);
+        c.sounds().choose(SoundSlot::End);
+    }) << QVariant(3);
+    QTest::newRow("sound default") << "SoundWrong" << false << Step([](Controller &c) {
+        c.views().preferences->soundPopUp(SoundSlot::Wrong)->setCurrentIndex(5);
+        c.sounds().restoreDefaults();   // "Thud"
+    }) << QVariant(2);
+    QTest::newRow("metronome stepper") << "MetronomeFrequence" << false
+                                       << Step([](Controller &c) { c.housekeeping().controlDidChange(90); })
+                                       << QVariant(90);
+    QTest::newRow("wall taken down") << "ShowBackground" << false
+                                     << Step([](Controller &c) { c.programState().wallTakenDown(); })
+                                     << QVariant(false);
+    QTest::newRow("priority chosen") << "TypingPriority" << false
+                                     << Step([](Controller &c) { c.programState().chooseTypingPriority(2); })
+                                     << QVariant(2);
+    QTest::newRow("agreement accepted") << "VersionNumber" << false
+                                        << Step([](Controller &c) { c.lifecycle().acceptAgreement(); })
+                                        << QVariant();   // the running version
 }
 
-void TestSettings::aChangeRoundTripsThroughTheSave()
+void TestSettings::aChangeIsInTheSettingsAtOnceAndInTheFileAtTheSave()
 {
-    using Change = std::function<void(SettingsChanges &)>;
+    using Step = std::function<void(Controller &)>;
     QFETCH(QString, key);
-    QFETCH(Change, change);
+    QFETCH(bool, afterALoad);
+    QFETCH(Step, step);
     QFETCH(QVariant, written);
     QTemporaryDir home;
     const QString path = home.filePath("Klavolo.json");
-    QVERIFY(QFile::copy(previousFile, path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (afterALoad) {
+        QVERIFY(QFile::copy(previousFile, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
     const QJsonObject before = readJson(path);
     {
         SettingsStore store(path);
@@ -443,11 +482,17 @@ void TestSettings::aChangeRoundTripsThroughTheSave()
         c.settingsKeeper().useSettingsStore(&store);
         c.setUpInterface();
         c.settingsKeeper().loadSettings();
+        if (written.isNull())
+            written = c.lifecycle().versionNumber();
         QSignalSpy told(&c.settingsChanges(), &SettingsChanges::changed);
-        change(c.settingsChanges());
+        step(c);
+        // In the settings before any save, and told...
+        QCOMPARE(QJsonValue::fromVariant(c.settings().value(key)), QJsonValue::fromVariant(written));
         QVERIFY(told.contains(QVariantList{key}));
+        // ...and so in the file.
         c.settingsKeeper().saveSettings();
         QVERIFY(store.sync());
+        QCOMPARE(readJson(path).value(key), QJsonValue::fromVariant(written));
     }
     const QJsonObject after = readJson(path);
     QCOMPARE(after.value(key), QJsonValue::fromVariant(written));
@@ -459,65 +504,6 @@ void TestSettings::aChangeRoundTripsThroughTheSave()
             continue;
         QVERIFY2(after.value(other) == before.value(other), qPrintable(other));
     }
-}
-
-// A change the user makes in a window (or the program in its state) is in
-// the settings the moment it is made, and so in the file the save writes.
-void TestSettings::aChangeInTheWindowsReachesTheSettingsAsItIsMade_data()
-{
-    using Step = std::function<void(Controller &)>;
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<Step>("step");
-    QTest::addColumn<QVariant>("written");
-    const QColor wall(10, 20, 30, 40), window(50, 60, 70);
-    QTest::newRow("wall colour well") << "BackgroundColor" << Step([=](Controller &) { widgets().screenColorWell->setColor(wall); })
-                                      << QVariant(Colors::toVariant(wall));
-    QTest::newRow("window colour well") << "WindowColor"
-                                        << Step([=](Controller &) { widgets().windowColorWell->setColor(window); })
-                                        << QVariant(Colors::toVariant(window));
-    QTest::newRow("mute button") << "LocalSoundOn" << Step([](Controller &c) { c.sounds().switchOnOrOff(); })
-                                 << QVariant(false);
-    QTest::newRow("sound pop-up") << "SoundEnd" << Step([](Controller &c) {
-        c.views().preferences->soundPopUp(SoundSlot::End)->setCurrentIndex(3);
-        c.sounds().choose(SoundSlot::End);
-    }) << QVariant(3);
-    QTest::newRow("sound default") << "SoundWrong" << Step([](Controller &c) {
-        c.views().preferences->soundPopUp(SoundSlot::Wrong)->setCurrentIndex(5);
-        c.sounds().restoreDefaults();   // "Thud"
-    }) << QVariant(2);
-    QTest::newRow("metronome stepper") << "MetronomeFrequence" << Step([](Controller &c) { c.housekeeping().controlDidChange(90); })
-                                       << QVariant(90);
-    QTest::newRow("wall taken down") << "ShowBackground" << Step([](Controller &c) { c.programState().wallTakenDown(); })
-                                     << QVariant(false);
-    QTest::newRow("priority") << "TypingPriority" << Step([](Controller &c) { c.programState().chooseTypingPriority(2); })
-                              << QVariant(2);
-    QTest::newRow("agreement accepted") << "VersionNumber" << Step([](Controller &c) { c.lifecycle().acceptAgreement(); })
-                                        << QVariant(QString());   // filled in below
-}
-
-void TestSettings::aChangeInTheWindowsReachesTheSettingsAsItIsMade()
-{
-    using Step = std::function<void(Controller &)>;
-    QFETCH(QString, key);
-    QFETCH(Step, step);
-    QFETCH(QVariant, written);
-    QTemporaryDir home;
-    const QString path = home.filePath("Klavolo.json");
-    SettingsStore store(path);
-    Controller c;
-    Interface ui(c);
-    c.settingsKeeper().useSettingsStore(&store);
-    c.setUpInterface();
-    c.settingsKeeper().loadSettings();
-    if (key == "VersionNumber")
-        written = c.lifecycle().versionNumber();
-    step(c);
-    // In the settings before any save...
-    QCOMPARE(QJsonValue::fromVariant(c.settings().value(key)), QJsonValue::fromVariant(written));
-    // ...and so in the file.
-    c.settingsKeeper().saveSettings();
-    QVERIFY(store.sync());
-    QCOMPARE(readJson(path).value(key), QJsonValue::fromVariant(written));
 }
 
 QTEST_MAIN(TestSettings)

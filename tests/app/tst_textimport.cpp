@@ -65,6 +65,25 @@ bool customising() { return programState().customiseMode() && !programState().bu
 
 void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
+// The rows of a test made in either mode: "typing" and "customising".
+void eitherMode()
+{
+    QTest::addColumn<bool>("customise");
+    QTest::newRow("typing") << false;
+    QTest::newRow("customising") << true;
+}
+
+// The rows of a test made for each of `ways` in, in either mode: "panel,
+// typing", "panel, customising", ...
+void eachWayInEitherMode(std::initializer_list<const char *> ways)
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("customise");
+    for (const char *way : ways)
+        for (bool customise : {false, true})
+            QTest::addRow("%s, %s", way, customise ? "customising" : "typing") << QString(way) << customise;
+}
+
 // A clipboard whose text another program offers as bytes, converted at every
 // read, as on the desktop; it counts the reads.
 class OfferedText : public QMimeData {
@@ -391,13 +410,9 @@ void TestTextImport::loader()
 // in the customise mode: the flags on the way, and the first line of the text.
 void TestTextImport::waysIn_data()
 {
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<bool>("customise");
-    for (const char *way : {"panel", "desktop", "menu paste", "toolbar paste", "drop"}) {
-        if (QByteArray(way) != "drop")
-            QTest::addRow("%s, typing", way) << QString(way) << false;
-        QTest::addRow("%s, customising", way) << QString(way) << true;
-    }
+    eachWayInEitherMode({"panel", "desktop", "menu paste", "toolbar paste"});
+    // A drop is taken in the customise mode only.
+    QTest::newRow("drop, customising") << QStringLiteral("drop") << true;
 }
 
 void TestTextImport::waysIn()
@@ -971,12 +986,7 @@ void TestTextImport::editButtonDuringAPastedTextTakesItAgain()
 
 // A paste reads the clipboard once, also where it passes through the
 // customise mode on its way: a text of megabytes is taken and converted once.
-void TestTextImport::aPasteReadsTheClipboardOnce_data()
-{
-    QTest::addColumn<bool>("customise");
-    QTest::newRow("typing") << false;
-    QTest::newRow("customising") << true;
-}
+void TestTextImport::aPasteReadsTheClipboardOnce_data() { eitherMode(); }
 
 void TestTextImport::aPasteReadsTheClipboardOnce()
 {
@@ -1003,12 +1013,7 @@ void TestTextImport::aPasteReadsTheClipboardOnce()
 // where it was and stays the one to resume.
 void TestTextImport::otherKindOfFileIsRefused_data()
 {
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<bool>("customise");
-    for (const char *way : {"desktop", "panel"}) {
-        QTest::addRow("%s, typing", way) << QString(way) << false;
-        QTest::addRow("%s, customising", way) << QString(way) << true;
-    }
+    eachWayInEitherMode({"desktop", "panel"});
 }
 
 void TestTextImport::otherKindOfFileIsRefused()
@@ -1116,12 +1121,7 @@ void TestTextImport::pastedControlCharactersKeepWordsApart()
     QCOMPARE(c.typingLine().renderedLine().keys.count(49), 3);
 }
 
-void TestTextImport::abandonText_data()
-{
-    QTest::addColumn<bool>("customise");
-    QTest::newRow("typing") << false;
-    QTest::newRow("customising") << true;
-}
+void TestTextImport::abandonText_data() { eitherMode(); }
 
 void TestTextImport::abandonText()
 {

@@ -854,6 +854,10 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     const QString &server = sound.server, &parec = sound.parec, &pactl = sound.pactl;
     QProcessEnvironment env = sound.env;
 
+    // What the server does from now on: the sound must come from its sample
+    // cache (uploaded once, played by name), not from a stream of our own.
+    SoundServerEvents events(sound);
+    QVERIFY(events.standing());
     // Straight into a file: a pipe that nobody drains while the child runs
     // would fill up and make the server drop what it recorded.
     const QString recording = home.filePath("heard.raw");
@@ -863,15 +867,8 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     recorder.start(parec, {"--latency-msec=20", "-d", "test_sink.monitor", "--format=s16le",
                            "--rate=44100", "--channels=1"});
     QVERIFY(recorder.waitForStarted(5000));
-    // What the server does meanwhile: the sound must come from its sample
-    // cache (uploaded once, played by name), not from a stream of our own.
-    const QString events = home.filePath("events.txt");
-    QProcess subscriber;
-    subscriber.setProcessEnvironment(env);
-    subscriber.setStandardOutputFile(events);
-    subscriber.start(pactl, {"subscribe"});
-    QVERIFY(subscriber.waitForStarted(5000));
-    QTest::qWait(300);
+    // The recording has begun once its stream stands at the server.
+    QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'new' on source-output"), events.text().constData(), 10000);
 
     // Where temporary or cached files would go.
     QDir(home.path()).mkpath("tmp");
@@ -894,28 +891,37 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
     QVERIFY(samples.waitForFinished(5000));
     QVERIFY2(!samples.readAllStandardOutput().contains("klavolo"), "our sounds left the server's cache with us");
 
-    QTest::qWait(300);
-    subscriber.terminate();
-    subscriber.waitForFinished(5000);
-    const QByteArray seen = readAll(events);
-    QVERIFY2(seen.contains("'new' on sample-cache"), seen.constData());
-    QVERIFY2(seen.contains("'remove' on sample-cache"), seen.constData());
-    QVERIFY2(seen.contains("'new' on sink-input"), seen.constData());
+    // The server tells what it did as it goes: each event comes, or the wait
+    // ends with what it told.
+    QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'new' on sample-cache"), events.text().constData(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'remove' on sample-cache"), events.text().constData(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(events.text().contains("'new' on sink-input"), events.text().constData(), 10000);
+    events.stop();
+    // What the recorder has written so far; the sink's monitor goes on
+    // giving silence after the sound, so the recording reaches a second
+    // after the sound's onset, or the wait ends with what it holds.
+    std::vector<qint16> heard;
+    int peak = 0;
+    size_t onset = 0;
+    const auto recorded = [&] {
+        const QByteArray raw = readAll(recording);
+        heard.resize(size_t(raw.size() / 2));
+        for (size_t i = 0; i < heard.size(); ++i)
+            heard[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+        peak = peakOf(heard);
+        onset = size_t(std::find_if(heard.begin(), heard.end(), [&](qint16 v) { return std::abs(int(v)) > peak / 10; })
+                       - heard.begin());
+        return peak > 32767 / 4 && heard.size() >= onset + 44100;
+    };
+    QTest::qWaitFor(recorded, 10000);
     ::kill(pid_t(recorder.processId()), SIGINT);
     if (!recorder.waitForFinished(5000)) {
         recorder.kill();
         recorder.waitForFinished(5000);
     }
-    const QByteArray raw = readAll(recording);
-    std::vector<qint16> heard(size_t(raw.size() / 2));
-    for (size_t i = 0; i < heard.size(); ++i)
-        heard[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+    recorded();
     // Heard, loud, and whole: still sounding 0.8 s after it began.
-    const int peak = peakOf(heard);
     QVERIFY2(peak > 32767 / 4, qPrintable(QString("peak %1 in %2 samples").arg(peak).arg(heard.size())));
-    const size_t onset = size_t(std::find_if(heard.begin(), heard.end(),
-                                             [&](qint16 v) { return std::abs(int(v)) > peak / 10; })
-                                - heard.begin());
     QVERIFY2(heard.size() >= onset + 44100, qPrintable(QString("%1 samples recorded").arg(heard.size())));
     const std::vector<qint16> late(heard.begin() + onset + 44100 * 8 / 10, heard.begin() + onset + 44100 * 9 / 10);
     QVERIFY2(peakOf(late) > peak / 20, qPrintable(QString("peak at 0.8 s %1").arg(peakOf(late))));
@@ -992,13 +998,17 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     // From here on every stream the server starts is one of the plays.
     SoundServerEvents events(sound);
     QVERIFY(events.standing());
+    const QList<int> player = sound.clientsOf(child.processId());
+    QVERIFY2(!player.isEmpty(), sound.pactlOutput({"list", "clients"}).constData());
     child.write("\n");
     QVERIFY(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
     said += child.readAllStandardOutput();
     QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("the player exits with %1: %2")
                                                    .arg(child.exitCode())
                                                    .arg(QString::fromLocal8Bit(said))));
-    QTest::qWait(300);
+    // Once the server has seen the player go, it has started every stream
+    // the player asked for, and told each before it told the leaving.
+    QTRY_VERIFY2_WITH_TIMEOUT(events.clientsLeft(player), events.text().constData(), 10000);
     events.stop();
 
     const int started = events.streamsStarted();

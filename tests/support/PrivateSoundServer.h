@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 struct PrivateSoundServer {
     PrivateSoundServer() = default;
     PrivateSoundServer(const PrivateSoundServer &) = delete;
@@ -94,6 +96,22 @@ struct PrivateSoundServer {
         p.waitForFinished(5000);
         return p.readAllStandardOutput();
     }
+
+    // The server's clients that process `pid` opened, by their index.
+    QList<int> clientsOf(qint64 pid) const
+    {
+        QList<int> found;
+        int client = -1;
+        const QByteArray ownedBy = "application.process.id = \"" + QByteArray::number(pid) + '"';
+        for (const QByteArray &line : pactlOutput({QStringLiteral("list"), QStringLiteral("clients")}).split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.startsWith("Client #"))
+                client = l.mid(8).toInt();
+            else if (l == ownedBy && client >= 0)
+                found << client;
+        }
+        return found;
+    }
 };
 
 // The server's events (pactl subscribe) from the moment it is made: "Event
@@ -127,6 +145,15 @@ public:
     }
     // The streams the server started so far: each play of a sound from its cache.
     int streamsStarted() const { return int(text().count("'new' on sink-input")); }
+    // Whether these clients of the server have gone: the server has then
+    // handled all that they asked for, and told what came of it before.
+    bool clientsLeft(const QList<int> &clients) const
+    {
+        const QByteArray seen = text();
+        return std::all_of(clients.begin(), clients.end(), [&](int client) {
+            return seen.contains("'remove' on client #" + QByteArray::number(client) + '\n');
+        });
+    }
     void stop()
     {
         if (subscriber.state() == QProcess::NotRunning)

@@ -36,6 +36,9 @@ bool step(QWidget *indicator)
 
 }
 
+// A second of the style's animation (60 steps): the indicator is drawn 30
+// times, one drawing after every second step, so the stripes move on evenly
+// and never stand still for longer than two steps.
 void tst_BusyIndicator::drawnAtEverySecondStep()
 {
     QWidget window;
@@ -47,9 +50,14 @@ void tst_BusyIndicator::drawnAtEverySecondStep()
     QCoreApplication::sendPostedEvents();
     PaintCounter counter;
     indicator->installEventFilter(&counter);
-    for (int k = 0; k < 12; ++k)
+    QString drawings;   // per step: '1' drawn after it, '0' not
+    for (int k = 0; k < 60; ++k) {
+        const int before = counter.paints;
         QVERIFY(step(indicator));
-    QCOMPARE(counter.paints, 12 / BusyIndicator::stepsADrawing);
+        drawings += QString::number(counter.paints - before);
+    }
+    QCOMPARE(counter.paints, 30);
+    QCOMPARE(drawings, QString("01").repeated(30));
 }
 
 void tst_BusyIndicator::hiddenItLetsTheAnimationStop()

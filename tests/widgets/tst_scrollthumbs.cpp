@@ -20,10 +20,8 @@ class tst_ScrollThumbs : public QObject {
 
 private slots:
     void cleanup();
-    void aPanelShowsTheThumbsLastGiven_data();
-    void aPanelShowsTheThumbsLastGiven();
-    void aHiddenAreaShowsTheThumbsLastGiven_data();
-    void aHiddenAreaShowsTheThumbsLastGiven();
+    void aHiddenViewShowsTheThumbsLastGiven_data();
+    void aHiddenViewShowsTheThumbsLastGiven();
 };
 
 namespace {
@@ -83,39 +81,69 @@ QImage shown(Panel &p)
 
 void tst_ScrollThumbs::cleanup() { Appearance::usePalette(false); }
 
-void tst_ScrollThumbs::aPanelShowsTheThumbsLastGiven_data()
+void tst_ScrollThumbs::aHiddenViewShowsTheThumbsLastGiven_data()
 {
-    QTest::addColumn<QList<bool>>("whileHidden");    // dark or light, the thumbs given while hidden
-    QTest::addColumn<QList<bool>>("afterAShow");     // the same once shown and hidden again
-    QTest::newRow("light") << QList<bool>{false} << QList<bool>{};
-    QTest::newRow("dark") << QList<bool>{true} << QList<bool>{};
-    QTest::newRow("light, then dark") << QList<bool>{false, true} << QList<bool>{};
-    QTest::newRow("dark, then light") << QList<bool>{true, false} << QList<bool>{};
-    QTest::newRow("light, shown, dark") << QList<bool>{false} << QList<bool>{true};
-    QTest::newRow("dark, shown, light, dark") << QList<bool>{true} << QList<bool>{false, true};
-    QTest::newRow("none while hidden") << QList<bool>{} << QList<bool>{};
+    QTest::addColumn<bool>("areaInAShownWindow");   // else a panel hidden with its text
+    QTest::addColumn<QList<bool>>("whileHidden");   // dark or light, the thumbs given while hidden
+    QTest::addColumn<QList<bool>>("afterAShow");   // the same once shown and hidden again
+    const struct {
+        const char *name;
+        QList<bool> whileHidden, afterAShow;
+    } givens[] = {
+        {"light", {false}, {}},
+        {"dark", {true}, {}},
+        {"light, then dark", {false, true}, {}},
+        {"dark, then light", {true, false}, {}},
+        {"light, shown, dark", {false}, {true}},
+        {"dark, shown, light, dark", {true}, {false, true}},
+        {"none while hidden", {}, {}},
+    };
+    for (bool area : {false, true})
+        for (const auto &given : givens)
+            QTest::addRow("%s, %s", area ? "area" : "panel", given.name)
+                << area << given.whileHidden << given.afterAShow;
 }
 
-void tst_ScrollThumbs::aPanelShowsTheThumbsLastGiven()
+// The same steps for a plain view, which takes the thumbs at once, and for
+// one that keeps them for its show: a panel hidden as a whole, or a hidden
+// view in a shown window.
+void tst_ScrollThumbs::aHiddenViewShowsTheThumbsLastGiven()
 {
+    QFETCH(bool, areaInAShownWindow);
     QFETCH(QList<bool>, whileHidden);
     QFETCH(QList<bool>, afterAShow);
-    // The same steps for a plain dialog, which sets the thumbs at once, and
-    // for the panel that keeps them for its show.
     QImage images[2];
     QString sheets[2][2];
     for (int keeps = 0; keeps < 2; ++keeps) {
         Appearance::usePalette(false);
-        Panel p = makePanel(keeps);
+        Panel p = makePanel(keeps, areaInAShownWindow);
+        // Hides what keeps the thumbs, and shows it again.
+        const auto hide = [&] {
+            if (areaInAShownWindow)
+                p.text->hide();
+            else
+                p.dialog->hide();
+        };
+        const auto show = [&] {
+            if (!areaInAShownWindow)
+                return shown(p);
+            p.text->show();
+            QCoreApplication::processEvents();
+            return p.dialog->grab().toImage();
+        };
+        if (areaInAShownWindow) {
+            QVERIFY(!shown(p).isNull());
+            hide();
+        }
         giveThumbs(p, whileHidden);
         if (keeps && !whileHidden.isEmpty())   // nothing restyled before the show
             QVERIFY(p.text->verticalScrollBar()->styleSheet().isEmpty());
         if (!afterAShow.isEmpty()) {
-            QVERIFY(!shown(p).isNull());
-            p.dialog->hide();
+            QVERIFY(!show().isNull());
+            hide();
             giveThumbs(p, afterAShow);
         }
-        images[keeps] = shown(p);
+        images[keeps] = show();
         QVERIFY(!images[keeps].isNull());
         sheets[keeps][0] = p.text->verticalScrollBar()->styleSheet();
         sheets[keeps][1] = p.text->horizontalScrollBar()->styleSheet();
@@ -125,42 +153,6 @@ void tst_ScrollThumbs::aPanelShowsTheThumbsLastGiven()
     QCOMPARE(sheets[1][0], sheets[0][0]);
     QCOMPARE(sheets[1][1], sheets[0][1]);
     QCOMPARE(images[1].size(), images[0].size());
-    QVERIFY(images[1] == images[0]);
-}
-
-void tst_ScrollThumbs::aHiddenAreaShowsTheThumbsLastGiven_data() { aPanelShowsTheThumbsLastGiven_data(); }
-
-// A hidden view in a shown window: a plain one takes the thumbs at once, the
-// keeping one as it is shown again.
-void tst_ScrollThumbs::aHiddenAreaShowsTheThumbsLastGiven()
-{
-    QFETCH(QList<bool>, whileHidden);
-    QFETCH(QList<bool>, afterAShow);
-    QImage images[2];
-    QString sheets[2][2];
-    for (int keeps = 0; keeps < 2; ++keeps) {
-        Appearance::usePalette(false);
-        Panel p = makePanel(keeps, true);
-        QVERIFY(!shown(p).isNull());
-        p.text->hide();
-        giveThumbs(p, whileHidden);
-        if (keeps && !whileHidden.isEmpty())
-            QVERIFY(p.text->verticalScrollBar()->styleSheet().isEmpty());
-        if (!afterAShow.isEmpty()) {
-            p.text->show();
-            QCoreApplication::processEvents();
-            p.text->hide();
-            giveThumbs(p, afterAShow);
-        }
-        p.text->show();
-        QCoreApplication::processEvents();
-        images[keeps] = p.dialog->grab().toImage();
-        sheets[keeps][0] = p.text->verticalScrollBar()->styleSheet();
-        sheets[keeps][1] = p.text->horizontalScrollBar()->styleSheet();
-        QVERIFY(p.text->verticalScrollBar()->isVisible());
-    }
-    QCOMPARE(sheets[1][0], sheets[0][0]);
-    QCOMPARE(sheets[1][1], sheets[0][1]);
     QVERIFY(images[1] == images[0]);
 }
 
