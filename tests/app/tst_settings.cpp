@@ -7,7 +7,6 @@
 
 #include "app/Controller.h"
 #include "tests/support/CurrentProgramState.h"
-#include "tests/support/Widgets.h"
 #include "app/Lifecycle.h"
 #include "app/ProgramState.h"
 #include "app/Sounds.h"

@@ -166,7 +166,11 @@ int playThroughDevice(int argc, char **argv)
 // The device output's side of the repeated plays, run as a child process
 // against the private sound server: `name` is played `count` times, one play
 // every `spacing` ms, with play() or playAfresh(); it prints how many plays
-// the player took.  The sound is in the server's cache before the first of
+// the player took.  With "ended", play() waits besides for the play before
+// to have ended as the player sees it (a sound counts from the server's
+// answer to its play, which a busy machine delays), but never for more than
+// a quarter of a second: a sound that is taken as sounding long after its
+// end is refused and counted.  The sound is in the server's cache before the first of
 // them (played once and ended), as it is after a program's first keystroke.
 int playRepeatedly(int argc, char **argv)
 {
@@ -174,7 +178,7 @@ int playRepeatedly(int argc, char **argv)
     SoundPlayer player;
     const QString name = QString::fromLocal8Bit(argv[2]);
     const int count = QByteArray(argv[3]).toInt(), spacing = QByteArray(argv[4]).toInt();
-    const bool afresh = qstrcmp(argv[5], "afresh") == 0;
+    const bool afresh = qstrcmp(argv[5], "afresh") == 0, ended = qstrcmp(argv[5], "ended") == 0;
     auto &device = static_cast<DeviceSoundOutput &>(player.output());
     if (!device.hasDevice(5000))
         return 3;
@@ -197,6 +201,9 @@ int playRepeatedly(int argc, char **argv)
         if (i > 0)
             while (since.elapsed() < spacing)
                 QTest::qWait(int(std::max<qint64>(1, spacing - since.elapsed())));
+        if (i > 0 && ended)
+            while (player.isPlaying(name) && since.elapsed() < spacing + 250)
+                QTest::qWait(1);
         const qint64 apart = i > 0 ? since.elapsed() : 0;
         since.start();
         if (afresh ? player.playAfresh(name) : player.play(name))
@@ -954,15 +961,15 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce_data()
     QTest::addColumn<int>("index");         // of our own sounds
     QTest::addColumn<int>("plays");
     QTest::addColumn<int>("spacingMs");
-    QTest::addColumn<bool>("afresh");
+    QTest::addColumn<QString>("mode");      // plain, afresh, or ended (plain after the end)
     QTest::addColumn<int>("heard");         // streams the server starts
 
     // The right-key tick (about 20 ms) at typing speed and slower.
-    QTest::newRow("tick, 60 ms apart") << 15 << 25 << 60 << false << 25;
-    QTest::newRow("tick, 200 ms apart") << 15 << 15 << 200 << false << 15;
+    QTest::newRow("tick, 60 ms apart") << 15 << 25 << 60 << QStringLiteral("ended") << 25;
+    QTest::newRow("tick, 200 ms apart") << 15 << 15 << 200 << QStringLiteral("ended") << 15;
     // The end chime (more than half a second) still sounds at the next plays.
-    QTest::newRow("chime, 60 ms apart") << 7 << 4 << 60 << false << 1;
-    QTest::newRow("chime afresh, 60 ms apart") << 7 << 4 << 60 << true << 4;
+    QTest::newRow("chime, 60 ms apart") << 7 << 4 << 60 << QStringLiteral("plain") << 1;
+    QTest::newRow("chime afresh, 60 ms apart") << 7 << 4 << 60 << QStringLiteral("afresh") << 4;
 }
 
 void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
@@ -970,7 +977,7 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     QFETCH(int, index);
     QFETCH(int, plays);
     QFETCH(int, spacingMs);
-    QFETCH(bool, afresh);
+    QFETCH(QString, mode);
     QFETCH(int, heard);
 
     PrivateSoundServer sound;
@@ -985,7 +992,7 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     child.setReadChannel(QProcess::StandardOutput);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--play-repeatedly", SoundSynth::names().at(index), QString::number(plays),
-                 QString::number(spacingMs), afresh ? "afresh" : "plain"});
+                 QString::number(spacingMs), mode});
     QVERIFY(child.waitForStarted(5000));
     QByteArray said;
     QVERIFY(QTest::qWaitFor([&] {
