@@ -237,6 +237,21 @@ qint64 endedProcess()
     return pid;
 }
 
+// A lock file as a start finds it: "empty", naming an "ended" process, or
+// naming this test's own process ("running" or "holder"), which runs.
+bool layLock(const QString &path, const QString &says)
+{
+    QFile lock(path);
+    if (!lock.open(QIODevice::WriteOnly))
+        return false;
+    if (says == "ended")
+        lock.write(lockNaming(endedProcess(), QStringLiteral("klavolo")));
+    else if (says == "running" || says == "holder")
+        lock.write(lockNaming(QCoreApplication::applicationPid(),
+                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    return true;
+}
+
 bool isPrivateFolderOfTheUser(const QString &path)
 {
     struct stat info {};
@@ -756,14 +771,7 @@ void TestSingleInstance::aLockNobodyHoldsIsTakenOverAtOnce()
 {
     QFETCH(QString, left);
     RealProgramFolders folders;
-    QFile lock(folders.lockPath);
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    if (left == "ended")
-        lock.write(lockNaming(endedProcess(), QStringLiteral("klavolo")));
-    else if (left == "running")
-        lock.write(lockNaming(QCoreApplication::applicationPid(),
-                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-    lock.close();
+    QVERIFY(layLock(folders.lockPath, left));
 
     QProcess program;
     program.setProcessEnvironment(folders.environment());
@@ -802,14 +810,7 @@ void TestSingleInstance::aLockHeldByARunningProgramIsWaitedFor()
 {
     QFETCH(QString, says);
     RealProgramFolders folders;
-    QFile lock(folders.lockPath);
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    if (says == "holder")
-        lock.write(lockNaming(QCoreApplication::applicationPid(),
-                              QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-    else if (says == "ended")
-        lock.write(lockNaming(endedProcess(), QStringLiteral("klavolo")));
-    lock.close();
+    QVERIFY(layLock(folders.lockPath, says));
     const int holder = ::open(QFile::encodeName(folders.lockPath).constData(), O_RDWR | O_CLOEXEC);
     QVERIFY(holder >= 0);
     QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
