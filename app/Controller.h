@@ -133,12 +133,6 @@ public:
     // A second launch handed over its files, or asked us to come to the front.
     void handOver(const QStringList &files);
 
-    // ---- animation ---------------------------------------------------------
-    // A continuation made by a stage that waits for a signal: it runs at the
-    // next emission only, and asking for it twice makes it once.
-    static constexpr Qt::ConnectionType continuation =
-        Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
-
     // ---- the parts -------------------------------------------------------------------
     // The start-up's stages: the busy beginning, the appearance, the agreement,
     // the fades and the first line at their end.

@@ -76,6 +76,14 @@ public:
     QRect normalWindowFrame() const { return normalFrame_; }
 
     // ---- the running fade or slide --------------------------------------------------------
+    // The typing line slides up out of its field 2 pixels a tick, 58 in all.
+    static constexpr int lineSlideOutTicks = 29;
+    static constexpr double lineSlideOutInterval = 0.5 / 116.0;
+    // A stage that waits for a signal continues at its next emission only, and
+    // asking for it twice makes it once.
+    static constexpr Qt::ConnectionType continuation =
+        Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
+
     // Starts a fade or slide (see TickAnimation::start); it is the running one
     // until the next starts.
     TickAnimation *startAnimation(double interval, int count, TickAnimation::Step step, QObject *owner);

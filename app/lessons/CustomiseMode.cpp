@@ -45,16 +45,8 @@
 
 namespace {
 
-// The line slides up 2 pixels a tick, 58 in all.
-constexpr int slideOutTicks = 29;
-constexpr double slideOutInterval = 0.5 / 116.0;
-
 using Command = MainWindowView::Command;
 using LineField = MainWindowView::LineField;
-
-// A stage that waits for a signal continues at its next emission only, and
-// asking for it twice makes it once.
-constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
 }
 
@@ -145,8 +137,9 @@ void CustomiseMode::enterCustomiseMode()
     // A full entry: the line slides out.
     if (!importedText.inDock() && !levelBook.levelChanged() && !importedText.isWeb()) {
         housekeeping.stop();
-        TickAnimation *animation =
-            lifecycle.startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { slideLineOut(tick); }, this);
+        TickAnimation *animation = lifecycle.startAnimation(
+            Lifecycle::lineSlideOutInterval, Lifecycle::lineSlideOutTicks, [this](int tick) { slideLineOut(tick); },
+            this);
         connect(animation, &TickAnimation::finished, this, &CustomiseMode::showCustomisePrompt, Qt::SingleShotConnection);
         return;
     }
@@ -170,7 +163,7 @@ void CustomiseMode::slideLineOut(int tick)
 {
     const LineField field = !engine.atLineEnd() || keyboardLayout.map().rightToLeft ? LineField::Typing : LineField::Finished;
     views.main->raiseLineField(field, 2 * tick);
-    if (tick < slideOutTicks)
+    if (tick < Lifecycle::lineSlideOutTicks)
         views.main->updateTypingStrip();
 }
 
@@ -199,7 +192,7 @@ void CustomiseMode::showCustomisePrompt()
 void CustomiseMode::hideButton()
 {
     if (settings.drawerOpen && !views.drawer->isClosed()) {
-        connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showCustomisationKeyboard, continuation);
+        connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showCustomisationKeyboard, Lifecycle::continuation);
         views.drawer->toggle();
     } else {
         showCustomisationKeyboard();
@@ -213,7 +206,7 @@ void CustomiseMode::showCustomisationKeyboard()
     views.drawer->setKeyboardTip(Keyboard::Customisation,
                                  localized("Click buttons on the virtual keyboard or press keys on your real keyboard to "
                                            "select/deselect corresponding keys"));
-    connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::customisationKeyboardOpened, continuation);
+    connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::customisationKeyboardOpened, Lifecycle::continuation);
     views.drawer->toggle();
 }
 
@@ -264,7 +257,7 @@ void CustomiseMode::leaveCustomiseMode()
         showVisualKeyboard();
         return;
     }
-    connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showVisualKeyboard, continuation);
+    connect(views.drawer->window(), &Drawer::closed, this, &CustomiseMode::showVisualKeyboard, Lifecycle::continuation);
     views.drawer->toggle();
 }
 
@@ -299,7 +292,7 @@ void CustomiseMode::showVisualKeyboard()
                                  localized("This virtual keyboard is suited for visual orientation, each finger moves "
                                            "within its own zone of buttons"));
     if (settings.drawerOpen) {
-        connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::restoreTypingLine, continuation);
+        connect(views.drawer->window(), &Drawer::opened, this, &CustomiseMode::restoreTypingLine, Lifecycle::continuation);
         views.drawer->toggle();
     } else {
         restoreTypingLine();

@@ -47,16 +47,9 @@
 
 namespace {
 
-// The line slides up 2 pixels a tick, 58 in all.
-constexpr int slideOutTicks = 29;
-constexpr double slideOutInterval = 0.5 / 116.0;
 // The main window and then the wall fade out over a second each, in 30 ticks.
 constexpr int fadeTicks = 30;
 constexpr float fadeInterval = 1.0f / 30.0f;
-
-// A stage that waits for a signal continues at its next emission only, and
-// asking for it twice makes it once.
-constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
 
 }
 
@@ -108,8 +101,8 @@ void ClosingAnimation::start()
     if (!lifecycle.restartPending())
         housekeeping.stop();
 
-    TickAnimation *animation =
-        lifecycle.startAnimation(slideOutInterval, slideOutTicks, [this](int tick) { slideLineOut(tick); }, this);
+    TickAnimation *animation = lifecycle.startAnimation(
+        Lifecycle::lineSlideOutInterval, Lifecycle::lineSlideOutTicks, [this](int tick) { slideLineOut(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &ClosingAnimation::lineSlidOut, Qt::SingleShotConnection);
 }
 
@@ -189,7 +182,7 @@ void ClosingAnimation::slideLineOut(int tick)
     }
     // The field rises 2 pixels a tick above its place in the line.
     views.main->raiseLineField(field, 2 * tick);
-    if (tick < slideOutTicks)
+    if (tick < Lifecycle::lineSlideOutTicks)
         views.main->updateTypingStrip();
 }
 
@@ -210,7 +203,7 @@ void ClosingAnimation::closeDrawer()
         fadeOutWindow();
         return;
     }
-    connect(views.drawer->window(), &Drawer::closed, this, &ClosingAnimation::fadeOutWindow, continuation);
+    connect(views.drawer->window(), &Drawer::closed, this, &ClosingAnimation::fadeOutWindow, Lifecycle::continuation);
     views.drawer->toggle();
 }
 

@@ -49,10 +49,6 @@ namespace {
 constexpr int fadeTicks = 30;
 constexpr float fadeInterval = 1.0f / 30.0f;
 
-// A stage that waits for a signal continues at its next emission only, and
-// asking for it twice makes it once.
-constexpr Qt::ConnectionType continuation = Qt::ConnectionType(Qt::SingleShotConnection | Qt::UniqueConnection);
-
 void centre(QWidget *w)
 {
     if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
@@ -201,7 +197,7 @@ void StartUpStages::windowFadedIn()
         }
     }
     if (settings.drawerOpen) {
-        connect(views.drawer->window(), &Drawer::opened, this, &StartUpStages::nextLineRequested, continuation);
+        connect(views.drawer->window(), &Drawer::opened, this, &StartUpStages::nextLineRequested, Lifecycle::continuation);
         windowAndDrawer.toggleDrawer();
         return;
     }

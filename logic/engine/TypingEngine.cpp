@@ -5,21 +5,11 @@
 #include <cstdlib>
 
 #include "engine/LevelRules.h"
+#include "text/LineColors.h"
 #include "engine/TypingSpeed.h"
 #include "keyboard/LayoutMap.h"
 
 namespace {
-
-// The named colours of the typing line.
-QColor named(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); }
-QColor black() { return named(0, 0, 0); }
-QColor white() { return named(1, 1, 1); }
-QColor red() { return named(1, 0, 0); }
-QColor green() { return named(0, 1, 0); }
-QColor blue() { return named(0, 0, 1); }
-QColor yellow() { return named(1, 1, 0); }
-QColor magenta() { return named(1, 0, 1); }
-QColor orange() { return named(1, 0.5, 0); }
 
 // `color` blended with the fraction `fraction` of `other`: what a judgement
 // gives while colourPhase is set, so that neighbouring characters never share one
@@ -34,7 +24,7 @@ QColor blended(const QColor &color, double fraction, const QColor &other)
 
 bool isRed(const QColor &c)
 {
-    return c.isValid() && c.toRgb() == red();
+    return c.isValid() && c.toRgb() == LineColors::red();
 }
 
 // Key code and modifier state of an expected keystroke code.
@@ -61,8 +51,8 @@ constexpr int deleteKey = 0x33;
 
 }
 
-QColor TypingEngine::lightGray() { return named(0.8, 0.8, 0.8); }
-QColor TypingEngine::gray() { return named(0.5, 0.5, 0.5); }
+QColor TypingEngine::lightGray() { return LineColors::named(0.8, 0.8, 0.8); }
+QColor TypingEngine::gray() { return LineColors::named(0.5, 0.5, 0.5); }
 
 void TypingEngine::setLayout(KeyTranslate t, const LayoutMap *m, uint32_t type)
 {
@@ -150,7 +140,7 @@ QList<StyledRange> TypingEngine::priorityChanged()
     if (position > 0 && current.keys.at(position - 1) < 0 && current.keys.at(position) >= 0) {
         // The base key of a dead-key stroke typed right: the character shows
         // as after a right dead-key stroke.
-        const QColor bg = green(), fg = blue();
+        const QColor bg = LineColors::green(), fg = LineColors::blue();
         paint(CharacterRange{rangeOf(position).start, 1}, &bg, &fg, result);
     } else {
         // Orange, or hidden while an erase was pending: the character to type.
@@ -318,7 +308,7 @@ void TypingEngine::mistypedColouring(const CharacterRange &range, bool underline
     const bool blend = switchFlag;
     restyle(range.start, range.length, [&](TextStyle &s) {
         s.background = gray();
-        s.foreground = blend ? blended(white(), 0.001, black()) : white();
+        s.foreground = blend ? blended(LineColors::white(), 0.001, LineColors::black()) : LineColors::white();
         s.underline = underline;
     }, result);
 }
@@ -339,7 +329,7 @@ void TypingEngine::rightKeyColouring(const CharacterRange &range, bool underline
     const bool blend = switchFlag;
     restyle(range.start, range.length, [&](TextStyle &s) {
         s.background = lightGray();
-        s.foreground = blend ? blended(black(), 0.001, white()) : black();
+        s.foreground = blend ? blended(LineColors::black(), 0.001, LineColors::white()) : LineColors::black();
         s.underline = underline;
     }, result);
 }
@@ -349,11 +339,11 @@ void TypingEngine::deadKeyColouring(int start, bool right, KeystrokeResult &resu
     const bool blend = switchFlag;
     restyle(start, 1, [&](TextStyle &s) {
         if (right) {
-            s.background = green();
-            s.foreground = blend ? blended(blue(), 0.001, white()) : blue();
+            s.background = LineColors::green();
+            s.foreground = blend ? blended(LineColors::blue(), 0.001, LineColors::white()) : LineColors::blue();
         } else {
             s.background = gray();
-            s.foreground = blend ? blended(white(), 0.001, black()) : white();
+            s.foreground = blend ? blended(LineColors::white(), 0.001, LineColors::black()) : LineColors::white();
         }
     }, result);
 }
@@ -369,15 +359,15 @@ void TypingEngine::nextCharacterMarking(uint32_t next, bool lostCheck, Keystroke
         return;
     if (lostCheck && isRed(current.string.styleAt(r.start).background)) {
         restyle(r.start, r.length, [](TextStyle &s) {
-            s.background = white();
-            s.foreground = red();
+            s.background = LineColors::white();
+            s.foreground = LineColors::red();
         }, result);
         return;
     }
     const int32_t code = current.keys.at(next);
     restyle(r.start, r.length, [code](TextStyle &s) {
-        s.background = code < 0 ? yellow() : white();
-        s.foreground = std::abs(code) >= 0x800 ? magenta() : blue();
+        s.background = code < 0 ? LineColors::yellow() : LineColors::white();
+        s.foreground = std::abs(code) >= 0x800 ? LineColors::magenta() : LineColors::blue();
     }, result);
 }
 
@@ -456,7 +446,7 @@ bool TypingEngine::judgeQuantity(const KeyPress &key, const TypingSettings &sett
         const bool blend = switchFlag;
         restyle(range.start, range.length, [&](TextStyle &s) {
             s.background = gray();
-            s.foreground = blend ? blended(white(), 0.001, black()) : white();
+            s.foreground = blend ? blended(LineColors::white(), 0.001, LineColors::black()) : LineColors::white();
         }, result);
         keyStatistics_.countWrong(v.expectedCode);
     }
@@ -474,12 +464,12 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
         // A dead-key stroke shares its character with the base key: one unit at the text index.
         const CharacterRange unit{rangeOf(position).start, 1};
         if (!matches) {
-            qualityWrongSteps(code, unit, black(), settings, result);
+            qualityWrongSteps(code, unit, LineColors::black(), settings, result);
             return true;
         }
         if (!mistakeFlag) {
             rightSound(settings, result);
-            const QColor bg = green(), fg = blue();
+            const QColor bg = LineColors::green(), fg = LineColors::blue();
             paint(unit, &bg, &fg, result);
             keyStatistics_.weighRight(code);
         } else {
@@ -488,7 +478,7 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
             mistakeFlag = false;
             brownFlag = true;
             rightSound(settings, result);
-            const QColor bg = black(), fg = orange();
+            const QColor bg = LineColors::black(), fg = LineColors::orange();
             paint(unit, &bg, &fg, result);
         }
         keyStatistics_.tallyRight(code);
@@ -499,7 +489,7 @@ bool TypingEngine::judgeQuality(const KeyPress &key, const TypingSettings &setti
     const CharacterRange range = rangeOf(position);
     const bool lost = lostAt(range);
     if (!matches && !lost) {
-        qualityWrongSteps(code, range, code == spaceCode ? orange() : black(), settings, result);
+        qualityWrongSteps(code, range, code == spaceCode ? LineColors::orange() : LineColors::black(), settings, result);
         return true;
     }
     rightKeySteps(key, v, code, range, lost, settings, result);
@@ -536,7 +526,7 @@ void TypingEngine::qualityWrongSteps(int code, const CharacterRange &range, cons
     result.right = false;
     wrongSound(settings, result, true);
     result.events.append(TypingEvent::WrongKeyBlink);
-    const QColor fg = orange();
+    const QColor fg = LineColors::orange();
     paint(range, &background, &fg, result);
     if (!mistakeFlag) {
         counters_.mistakeSum = 0;
@@ -575,7 +565,7 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
             result.events.append(TypingEvent::RightSound);
         counters_.mistakeSum = 0;
         // Orange text; a space becomes an orange block.
-        const QColor ink = orange();
+        const QColor ink = LineColors::orange();
         paint(range, code == spaceCode ? &ink : nullptr, &ink, result);
         result.events.append(TypingEvent::EraseStroke);
         result.right = true;
@@ -586,14 +576,14 @@ bool TypingEngine::judgeAccuracy(const KeyPress &key, const TypingSettings &sett
         if (!erasePending && matches) {
             if (!mistakeFlag) {
                 rightSound(settings, result);
-                const QColor bg = green(), fg = blue();
+                const QColor bg = LineColors::green(), fg = LineColors::blue();
                 paint(range, &bg, &fg, result);
                 keyStatistics_.weighRight(code);
             } else {
                 mistakeFlag = false;
                 brownFlag = true;
                 rightSound(settings, result);
-                const QColor bg = black(), fg = orange();
+                const QColor bg = LineColors::black(), fg = LineColors::orange();
                 paint(range, &bg, &fg, result);
             }
             keyStatistics_.tallyRight(code);
@@ -631,7 +621,7 @@ void TypingEngine::accuracyWrongSteps(int code, const CharacterRange &background
     drawerRule(settings, result);
     // Black on black hides the character (a dead-key stroke's text range may
     // reach further than its background's one unit).
-    const QColor ink = black();
+    const QColor ink = LineColors::black();
     const int from = std::min(backgroundRange.start, textRange.start);
     const int to = std::max(backgroundRange.start + backgroundRange.length, textRange.start + textRange.length);
     restyle(from, to - from, [&, k = from](TextStyle &style) mutable {

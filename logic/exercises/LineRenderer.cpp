@@ -1,6 +1,7 @@
 #include "exercises/LineRenderer.h"
 
 #include "keyboard/LayoutMap.h"
+#include "text/LineColors.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -14,12 +15,6 @@ constexpr int shiftCode = 0x200;
 constexpr int optionCode = 0x800;
 constexpr int shiftOptionCode = 0xA00;
 constexpr int firstOptionCode = optionCode;   // from here a keystroke needs Option
-
-QColor red() { return QColor::fromRgbF(1, 0, 0, 1); }
-QColor blue() { return QColor::fromRgbF(0, 0, 1, 1); }
-QColor yellow() { return QColor::fromRgbF(1, 1, 0, 1); }
-QColor magenta() { return QColor::fromRgbF(1, 0, 1, 1); }
-QColor white() { return QColor::fromRgbF(1, 1, 1, 1); }
 
 // Appends `more` in `style` after every run of `text`: the last run grows,
 // or a new one follows it, without rebuilding the run list (a line is built
@@ -216,7 +211,7 @@ void LineRenderer::append(const QString &display, int code, bool markOnSpace)
         // space leaves the space uncoloured); a lost character on red.
         style.foreground = alternatingColour(colourPhase, setup_.dark);
         if (lostCode)
-            style.background = red();
+            style.background = LineColors::red();
         appendAtEnd(working, display.right(1), style);
     }
     colourPhase = !colourPhase;
@@ -307,7 +302,7 @@ bool LineRenderer::insertSpaceUnderZeroWidth(RenderedLine &line, const LayoutMap
 
 bool LineRenderer::isLostCharacter(const StyledText &string, int index)
 {
-    return index >= 0 && index < string.length() && string.styleAt(index).background == red();
+    return index >= 0 && index < string.length() && string.styleAt(index).background == LineColors::red();
 }
 
 void LineRenderer::highlightFirstCharacter(RenderedLine &line)
@@ -323,19 +318,19 @@ void LineRenderer::highlightFirstCharacter(RenderedLine &line)
     const int32_t key = line.keys.isEmpty() ? 0 : line.keys.first();
     if (isLostCharacter(line.string, 0)) {
         line.string.restyle(0, length, [](TextStyle &s) {
-            s.background = white();
-            s.foreground = red();
+            s.background = LineColors::white();
+            s.foreground = LineColors::red();
         });
     } else {
-        const QColor background = key < 0 ? yellow() : white();
-        const QColor foreground = std::abs(key) >= firstOptionCode ? magenta() : blue();
+        const QColor background = key < 0 ? LineColors::yellow() : LineColors::white();
+        const QColor foreground = std::abs(key) >= firstOptionCode ? LineColors::magenta() : LineColors::blue();
         line.string.restyle(0, length, [&](TextStyle &s) {
             s.background = background;
             s.foreground = foreground;
         });
     }
     if (line.spaceInserted != 0)
-        line.string.restyle(0, length, [](TextStyle &s) { s.background = yellow(); });
+        line.string.restyle(0, length, [](TextStyle &s) { s.background = LineColors::yellow(); });
 }
 
 void LineRenderer::finishStart(RenderedLine &line) const
