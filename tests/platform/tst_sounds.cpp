@@ -920,7 +920,8 @@ void TestSounds::machineCheckThroughAPrivateSoundServer()
                        - heard.begin());
         return peak > 32767 / 4 && heard.size() >= onset + 44100;
     };
-    QTest::qWaitFor(recorded, 10000);
+    // What was heard is checked below, once the recorder has stopped.
+    (void)QTest::qWaitFor(recorded, 10000);
     ::kill(pid_t(recorder.processId()), SIGINT);
     if (!recorder.waitForFinished(5000)) {
         recorder.kill();
