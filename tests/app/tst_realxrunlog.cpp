@@ -49,27 +49,38 @@ QStringList entriesOf(const QString &folder)
 }
 
 // Waits until a run-log temporary in the folder `watch` follows is written
-// to, and kills `pid` at that moment; false when none was written in
-// `timeoutMs`.
-bool killWhileTheRunLogIsWritten(int watch, qint64 pid, int timeoutMs)
+// to, and kills the program at that moment.  False, with the reason in `why`,
+// when the program ended without writing one, or wrote none in `timeoutMs`
+// (under the sanitizers on a busy machine the reports written before the run
+// log take minutes).
+bool killWhileTheRunLogIsWritten(int watch, RealX::Program &program, int timeoutMs, QString *why)
 {
     QElapsedTimer clock;
     clock.start();
     alignas(inotify_event) char buffer[8192];
     while (clock.elapsed() < timeoutMs) {
         pollfd ready{watch, POLLIN, 0};
-        if (::poll(&ready, 1, 200) <= 0)
+        if (::poll(&ready, 1, 200) <= 0) {
+            QCoreApplication::processEvents();   // the program's end
+            if (!program.running()) {
+                *why = QStringLiteral("the program %1 after %2 ms without writing a run log")
+                           .arg(program.ending())
+                           .arg(clock.elapsed());
+                return false;
+            }
             continue;
+        }
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         for (ssize_t at = 0; at < n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
             if (event->len && QFile::decodeName(event->name).startsWith(temporaryStart)) {
-                ::kill(pid_t(pid), SIGKILL);
+                ::kill(pid_t(program.pid()), SIGKILL);
                 return true;
             }
         }
     }
+    *why = QStringLiteral("no run log written in %1 ms; the program is %2").arg(timeoutMs).arg(program.ending());
     return false;
 }
 
@@ -115,7 +126,9 @@ void TestRealXRunLog::aRunLogKilledWhileWrittenIsGoneAtTheNextStart()
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(desktop).constData(), IN_MODIFY) >= 0);
     // The quit from outside (a logout): the history, the reports, then the run log.
     ::kill(pid_t(program.pid()), SIGTERM);
-    QVERIFY2(killWhileTheRunLogIsWritten(watch, program.pid(), 120000), qPrintable(program.standardError()));
+    // Within CTest's five minutes, with the start before and the next start after.
+    QString why;
+    QVERIFY2(killWhileTheRunLogIsWritten(watch, program, 230000, &why), qPrintable(why + '\n' + program.standardError()));
     QVERIFY(!program.waitForQuit(10000));   // killed
     QStringList left = entriesOf(desktop);
     for (const QString &name : users)
