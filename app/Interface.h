@@ -26,8 +26,6 @@ public:
     // Connects a toolbar item made for one of the five item identifiers to
     // the operation it calls.
     static void wireToolbarItem(Controller &c, QAction *item, const QString &identifier);
-    // The shared colour panel, set up at the start-up: in front of the
-    // program's windows, without opacity, in its corner.
 
 private:
     struct Forms;
