@@ -51,8 +51,8 @@ QStringList entriesOf(const QString &folder)
 // Waits until a run-log temporary in the folder `watch` follows is written
 // to, and kills the program at that moment.  False, with the reason in `why`,
 // when the program ended without writing one, or wrote none in `timeoutMs`
-// (under the sanitizers on a busy machine the reports written before the run
-// log take minutes).
+// (under the sanitizers, on two cores shared with other work, the reports
+// written before the run log took over four minutes).
 bool killWhileTheRunLogIsWritten(int watch, RealX::Program &program, int timeoutMs, QString *why)
 {
     QElapsedTimer clock;
@@ -126,9 +126,10 @@ void TestRealXRunLog::aRunLogKilledWhileWrittenIsGoneAtTheNextStart()
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(desktop).constData(), IN_MODIFY) >= 0);
     // The quit from outside (a logout): the history, the reports, then the run log.
     ::kill(pid_t(program.pid()), SIGTERM);
-    // Within CTest's five minutes, with the start before and the next start after.
+    // Within the fifteen minutes CTest gives this test (tests/CMakeLists.txt),
+    // with the start before and the next start after.
     QString why;
-    QVERIFY2(killWhileTheRunLogIsWritten(watch, program, 230000, &why), qPrintable(why + '\n' + program.standardError()));
+    QVERIFY2(killWhileTheRunLogIsWritten(watch, program, 840000, &why), qPrintable(why + '\n' + program.standardError()));
     QVERIFY(!program.waitForQuit(10000));   // killed
     QStringList left = entriesOf(desktop);
     for (const QString &name : users)
