@@ -79,6 +79,10 @@ public:
     // The typing line slides up out of its field 2 pixels a tick, 58 in all.
     static constexpr int lineSlideOutTicks = 29;
     static constexpr double lineSlideOutInterval = 0.5 / 116.0;
+    // The wall and the main window fade in at the start, and out at the quit,
+    // over a second each, in 30 ticks.
+    static constexpr int fadeTicks = 30;
+    static constexpr float fadeInterval = 1.0f / 30.0f;
     // A stage that waits for a signal continues at its next emission only, and
     // asking for it twice makes it once.
     static constexpr Qt::ConnectionType continuation =

@@ -45,14 +45,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The main window and then the wall fade out over a second each, in 30 ticks.
-constexpr int fadeTicks = 30;
-constexpr float fadeInterval = 1.0f / 30.0f;
-
-}
-
 ClosingAnimation::ClosingAnimation(SettingsChanges &settingsChanges, ProgramState &programState, Lifecycle &lifecycle,
                                    TypingEngine &engine, ImportedText &importedText,
                                    const KeyboardLayout &keyboardLayout, Toolbar &toolbar, Sounds &sounds,
@@ -216,14 +208,14 @@ void ClosingAnimation::fadeOutWindow()
         views.main->showDrawerButton();
         views.main->setCommandEnabled(MainWindowView::Command::KeyboardDrawer, true);
     }
-    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
+    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(Lifecycle::fadeInterval), Lifecycle::fadeTicks,
                                                         [this](int tick) { windowFadeOutStep(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &ClosingAnimation::windowFadedOut, Qt::SingleShotConnection);
 }
 
 void ClosingAnimation::windowFadeOutStep(int tick)
 {
-    TopLevelWindows::setAlphaValue(views.main->window(), (float(fadeTicks) - float(tick)) / float(fadeTicks));
+    TopLevelWindows::setAlphaValue(views.main->window(), (float(Lifecycle::fadeTicks) - float(tick)) / float(Lifecycle::fadeTicks));
 }
 
 // With the wall shown the wall fades out next; a rebuild starts again instead
@@ -231,7 +223,7 @@ void ClosingAnimation::windowFadeOutStep(int tick)
 void ClosingAnimation::windowFadedOut()
 {
     if (programState.wallShown() && !lifecycle.restartPending()) {
-        TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
+        TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(Lifecycle::fadeInterval), Lifecycle::fadeTicks,
                                                             [this](int tick) { wallFadeOutStep(tick); }, this);
         connect(animation, &TickAnimation::finished, this, [this] { quitSequence.terminateAfterAnimation(); },
                 Qt::SingleShotConnection);
@@ -261,5 +253,5 @@ void ClosingAnimation::rebuildAfterClosing()
 void ClosingAnimation::wallFadeOutStep(int tick)
 {
     const double full = views.preferences->colour(PreferencesView::Well::Screen).alphaF();
-    views.main->wall().setAlpha(full * (float(fadeTicks) - float(tick)) / float(fadeTicks));
+    views.main->wall().setAlpha(full * (float(Lifecycle::fadeTicks) - float(tick)) / float(Lifecycle::fadeTicks));
 }

@@ -45,10 +45,6 @@
 
 namespace {
 
-// The wall and the main window fade in over a second each, in 30 ticks.
-constexpr int fadeTicks = 30;
-constexpr float fadeInterval = 1.0f / 30.0f;
-
 void centre(QWidget *w)
 {
     if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
@@ -115,7 +111,7 @@ void StartUpStages::fadeIn()
 {
     MainWindowView &main = *views.main;
     main.traceFirstPaints();
-    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(fadeInterval));
+    qCInfo(lcStartup, "the main window shows after a fade of %.1f ms", (programState.wallShown() && programState.firstBuild() ? 31 : 1) * 1000.0 * Compositor::fadeTickInterval(Lifecycle::fadeInterval));
     if (!(programState.wallShown() && programState.firstBuild())) {
         main.wall().setOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF());
         fadeInWindow();
@@ -126,20 +122,20 @@ void StartUpStages::fadeIn()
     if (documents.showsAboutAtStartUp())
         views.about->window()->raise();
     main.window()->raise();
-    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks,
+    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(Lifecycle::fadeInterval), Lifecycle::fadeTicks,
                                                         [this](int tick) { wallFadeInStep(tick); }, this);
     connect(animation, &TickAnimation::finished, this, &StartUpStages::fadeInWindow, Qt::SingleShotConnection);
 }
 
 void StartUpStages::wallFadeInStep(int tick)
 {
-    views.main->wall().setOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(fadeTicks));
+    views.main->wall().setOpacity(views.preferences->colour(PreferencesView::Well::Screen).alphaF() * double(tick) / double(Lifecycle::fadeTicks));
 }
 
 void StartUpStages::fadeInWindow()
 {
     // The window comes at the fade's first step, whichever tick that is.
-    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(fadeInterval), fadeTicks, [this, shown = false](int tick) mutable {
+    TickAnimation *animation = lifecycle.startAnimation(Compositor::fadeTickInterval(Lifecycle::fadeInterval), Lifecycle::fadeTicks, [this, shown = false](int tick) mutable {
         if (!shown) {
             shown = true;
             showWindowForFadeIn();
@@ -151,7 +147,7 @@ void StartUpStages::fadeInWindow()
 
 void StartUpStages::windowFadeInStep(int tick)
 {
-    views.main->window()->setWindowOpacity(double(float(tick) / float(fadeTicks)));
+    views.main->window()->setWindowOpacity(double(float(tick) / float(Lifecycle::fadeTicks)));
 }
 
 // The main window comes transparent, titled with the layout, without its
