@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_appearanceportal {
+
 namespace {
 
 // The portal of tests/support/AppearancePortal.cpp, on the test's bus while it lives.
@@ -245,5 +249,6 @@ void TestAppearancePortal::aPortalThatNeverAnswersHoldsNothing()
     QCOMPARE(portal.reads(), asked);
 }
 
-QTEST_MAIN(TestAppearancePortal)
+KLAVOLO_TEST_MAIN(TestAppearancePortal)
+} // namespace tst_appearanceportal
 #include "tst_appearanceportal.moc"

@@ -26,6 +26,10 @@
 #include <QToolBar>
 #include <QXmlStreamReader>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_controlactions {
+
 using ControlWiring::handlerOf;
 
 namespace {
@@ -283,5 +287,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlActions)
+KLAVOLO_TEST_MAIN(TestControlActions)
+} // namespace tst_controlactions
 #include "tst_controlactions.moc"

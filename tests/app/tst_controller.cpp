@@ -9,6 +9,9 @@
 #include "app/quit/ClosingAnimation.h"
 #include "tests/support/CurrentProgramState.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_controller {
 
 class TestController : public QObject {
     Q_OBJECT
@@ -193,5 +196,6 @@ void TestController::answersItsOwnRequests()
     }
 }
 
-QTEST_MAIN(TestController)
+KLAVOLO_TEST_MAIN(TestController)
+} // namespace tst_controller
 #include "tst_controller.moc"

@@ -30,6 +30,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_customisemode {
+
 namespace {
 
 constexpr double slideTick = 0.5 / 116.0;
@@ -523,5 +527,6 @@ void TestCustomiseMode::fontFit()
     QVERIFY(fixed <= 200);
 }
 
-QTEST_MAIN(TestCustomiseMode)
+KLAVOLO_TEST_MAIN(TestCustomiseMode)
+} // namespace tst_customisemode
 #include "tst_customisemode.moc"

@@ -21,6 +21,9 @@
 #include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_documents {
 
 namespace {
 
@@ -463,5 +466,6 @@ void TestDocuments::showAboutPlaysOnlyWhenHidden()
     widgets().theAboutWindow->hide();
 }
 
-QTEST_MAIN(TestDocuments)
+KLAVOLO_TEST_MAIN(TestDocuments)
+} // namespace tst_documents
 #include "tst_documents.moc"

@@ -35,6 +35,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_filesafety {
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -853,7 +857,7 @@ int killedQuit(int argc, char **argv)
     return 0;
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--one-run")
         return oneRun(argc, argv);
@@ -864,5 +868,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_filesafety
 
 #include "tst_filesafety.moc"

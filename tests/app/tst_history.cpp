@@ -21,6 +21,10 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_history {
+
 namespace {
 
 StatisticsHistory::Entry entry(const QString &started, qint64 minutes, qint64 typed = 1000, qint64 wrong = 10,
@@ -610,11 +614,13 @@ private:
     QString path;
 };
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     Application app(argc, argv);
     TestHistory test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_history
 #include "tst_history.moc"

@@ -17,6 +17,10 @@
 
 #include <QImageReader>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_historypages {
+
 namespace {
 
 StatisticsHistory::Entry session(const char *started, qint64 minutes, qint64 speed, qint64 typed, qint64 wrong)
@@ -69,7 +73,9 @@ QStringList tableLines(const QString &path)
 
 }
 
+} // namespace tst_historypages
 Q_DECLARE_METATYPE(StatisticsHistory)
+namespace tst_historypages {
 
 class TestHistoryPages : public QObject {
     Q_OBJECT
@@ -362,5 +368,6 @@ void TestHistoryPages::quitMakesThePagesFromTheUpdatedHistory()
     QVERIFY(f.c->sessionRecord().report().text.isEmpty());
 }
 
-QTEST_MAIN(TestHistoryPages)
+KLAVOLO_TEST_MAIN(TestHistoryPages)
+} // namespace tst_historypages
 #include "tst_historypages.moc"

@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_housekeepingrest {
+
 namespace {
 
 // What a run of the housekeeping timer did.
@@ -220,5 +224,6 @@ void TestHousekeepingRest::whatKeepsEveryTick()
     }
 }
 
-QTEST_MAIN(TestHousekeepingRest)
+KLAVOLO_TEST_MAIN(TestHousekeepingRest)
+} // namespace tst_housekeepingrest
 #include "tst_housekeepingrest.moc"

@@ -30,6 +30,10 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_interface {
+
 class TestInterface : public QObject {
     Q_OBJECT
 private slots:
@@ -283,5 +287,6 @@ void TestInterface::aPanelButtonSendsItsActionOnce()
     QCOMPARE(Alerts::log().size(), 1);
 }
 
-QTEST_MAIN(TestInterface)
+KLAVOLO_TEST_MAIN(TestInterface)
+} // namespace tst_interface
 #include "tst_interface.moc"

@@ -18,6 +18,10 @@
 
 #include <QImageReader>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboardimage {
+
 namespace {
 
 using KeyboardGeometry::Geometry;
@@ -129,6 +133,7 @@ QImage readTiff(const QString &path)
 
 }
 
+} // namespace tst_keyboardimage
 namespace QTest {
 template <>
 char *toString(const FilledRectangle &r)
@@ -145,6 +150,7 @@ char *toString(const TextLabel &l)
                        .arg(l.font.size).toUtf8());
 }
 }
+namespace tst_keyboardimage {
 
 class TestKeyboardImage : public QObject {
     Q_OBJECT
@@ -496,5 +502,6 @@ void TestKeyboardImage::pageShowsThisQuitsImage()
     QCOMPARE(PdfTools::pageCount(SessionRecord::reportFilePath(0)), 1);
 }
 
-QTEST_MAIN(TestKeyboardImage)
+KLAVOLO_TEST_MAIN(TestKeyboardImage)
+} // namespace tst_keyboardimage
 #include "tst_keyboardimage.moc"

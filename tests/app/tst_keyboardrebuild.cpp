@@ -19,6 +19,9 @@
 
 #include "exercises/LevelModel.h"
 #include "widgets/StyledTextPainter.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboardrebuild {
 
 // A controller whose keyboards are built for a layout and a keyboard type.
 struct Rebuilt : TestFixture {
@@ -280,5 +283,6 @@ void TestKeyboardRebuild::aLayoutSwitchKeepsTheStoredLevels()
     QCOMPARE(c.settingsStore()->arrayForKey("CurrentLevels"), Settings::levelsAsSetting(levels));
 }
 
-QTEST_MAIN(TestKeyboardRebuild)
+KLAVOLO_TEST_MAIN(TestKeyboardRebuild)
+} // namespace tst_keyboardrebuild
 #include "tst_keyboardrebuild.moc"

@@ -18,6 +18,10 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboards {
+
 using namespace KeyboardGeometry;
 
 // The keyboards built for a stored and a hardware keyboard type.
@@ -276,5 +280,6 @@ void TestKeyboards::heldKeyKeepsItsLabelAside()
     QCOMPARE(drawerView().visualKeys()[0]->title(), QString("5"));
 }
 
-QTEST_MAIN(TestKeyboards)
+KLAVOLO_TEST_MAIN(TestKeyboards)
+} // namespace tst_keyboards
 #include "tst_keyboards.moc"

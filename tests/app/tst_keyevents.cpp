@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_keyevents {
+
 // Records the main window's key signals by the controller operation each
 // reaches, with the key press it carries.
 struct Posted {
@@ -30,7 +34,9 @@ struct Posted {
 };
 
 enum class Mode { Typing, Customise, Idle };
-Q_DECLARE_METATYPE(Mode)
+} // namespace tst_keyevents
+Q_DECLARE_METATYPE(tst_keyevents::Mode)
+namespace tst_keyevents {
 
 static void enter(Mode mode)
 {
@@ -360,5 +366,6 @@ void TestKeyEvents::keySignalsReachTheController()
     QCOMPARE(Alerts::log()[0].message, QString("This key is not selectable"));
 }
 
-QTEST_MAIN(TestKeyEvents)
+KLAVOLO_TEST_MAIN(TestKeyEvents)
+} // namespace tst_keyevents
 #include "tst_keyevents.moc"

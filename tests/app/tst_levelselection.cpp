@@ -21,6 +21,10 @@
 #include <QAction>
 #include <QComboBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_levelselection {
+
 namespace {
 
 // The lit key halves of the customisation keyboard.
@@ -63,7 +67,9 @@ QList<int> disabledRuleFourTags(const Controller &c)
 
 }
 
-Q_DECLARE_METATYPE(LevelCommand)
+} // namespace tst_levelselection
+Q_DECLARE_METATYPE(tst_levelselection::LevelCommand)
+namespace tst_levelselection {
 
 class TestLevelSelection : public QObject {
     Q_OBJECT
@@ -456,5 +462,6 @@ void TestLevelSelection::otherRulesTakeTheirTags()
     }
 }
 
-QTEST_MAIN(TestLevelSelection)
+KLAVOLO_TEST_MAIN(TestLevelSelection)
+} // namespace tst_levelselection
 #include "tst_levelselection.moc"

@@ -33,6 +33,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_linestart {
+
 namespace {
 
 constexpr double tick = 0.5 / 60;
@@ -680,5 +684,6 @@ void TestLineStart::inkAtTheLinesEdgeShowsWhole()
     }
 }
 
-QTEST_MAIN(TestLineStart)
+KLAVOLO_TEST_MAIN(TestLineStart)
+} // namespace tst_linestart
 #include "tst_linestart.moc"

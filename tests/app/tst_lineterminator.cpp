@@ -7,6 +7,10 @@
 
 #include <QAction>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_lineterminator {
+
 using namespace KeyboardGeometry;
 
 class TestLineTerminator : public QObject {
@@ -84,5 +88,6 @@ void TestLineTerminator::heldThumbsGetTheirLabelOnRelease()
     QVERIFY(!programState().largeKeyTitles()[LeftThumbMark]);
 }
 
-QTEST_MAIN(TestLineTerminator)
+KLAVOLO_TEST_MAIN(TestLineTerminator)
+} // namespace tst_lineterminator
 #include "tst_lineterminator.moc"

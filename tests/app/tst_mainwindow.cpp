@@ -50,6 +50,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_mainwindow {
+
 namespace {
 
 constexpr double slideTick = 0.5 / 116.0;   // the line's slide-out
@@ -910,12 +914,14 @@ void TestMainWindow::changeModeClicksTheEditButton()
     QCOMPARE(clicks.count(), 1);
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     Application app(argc, argv);
     TestMainWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_mainwindow
 
 #include "tst_mainwindow.moc"

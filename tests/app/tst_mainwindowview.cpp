@@ -34,8 +34,14 @@
 
 #include <memory>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_mainwindowview {
+
 using Pointers = MainWindowView::Pointers;
+} // namespace tst_mainwindowview
 Q_DECLARE_METATYPE(MainWindowView::Pointers)
+namespace tst_mainwindowview {
 
 class TestMainWindowView : public QObject {
     Q_OBJECT
@@ -504,5 +510,6 @@ void TestMainWindowView::lineAndModeReachTheMenusThroughTheState()
     qDeleteAll(boxes);
 }
 
-QTEST_MAIN(TestMainWindowView)
+KLAVOLO_TEST_MAIN(TestMainWindowView)
+} // namespace tst_mainwindowview
 #include "tst_mainwindowview.moc"

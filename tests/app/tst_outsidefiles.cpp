@@ -19,6 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_outsidefiles {
+
 namespace {
 
 QByteArray readFile(const QString &path)
@@ -469,5 +473,6 @@ void TestOutsideFiles::onlyTheRunLogsOwnLeftTemporaryIsRemovedBesideIt()
     QCOMPARE(readFile(elsewhere), QByteArray("a file of the user's"));
 }
 
-QTEST_MAIN(TestOutsideFiles)
+KLAVOLO_TEST_MAIN(TestOutsideFiles)
+} // namespace tst_outsidefiles
 #include "tst_outsidefiles.moc"

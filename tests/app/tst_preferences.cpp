@@ -27,6 +27,10 @@
 #include <QSet>
 #include <QTabWidget>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_preferences {
+
 namespace {
 
 QStringList played(Controller &c) { return static_cast<RecordingSoundOutput &>(c.sounds().player().output()).played(); }
@@ -126,7 +130,9 @@ struct PanelCommand {
 };
 }
 
-Q_DECLARE_METATYPE(PanelCommand)
+} // namespace tst_preferences
+Q_DECLARE_METATYPE(tst_preferences::PanelCommand)
+namespace tst_preferences {
 
 void TestPreferences::tabShortcuts_data()
 {
@@ -617,12 +623,14 @@ void TestPreferences::fontCommands()
     QCOMPARE(FontPanel::selectedFont(), (FontValue{Fonts::family("Lucida Grande"), 50.1}));
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     Application app(argc, argv);
     TestPreferences test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_preferences
 
 #include "tst_preferences.moc"

@@ -36,6 +36,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_quitsequence {
+
 namespace {
 
 QJsonObject readJson(const QString &path)
@@ -291,7 +295,9 @@ void quitBy(Path path, Controller &c)
 
 }
 
-Q_DECLARE_METATYPE(Path)
+} // namespace tst_quitsequence
+Q_DECLARE_METATYPE(tst_quitsequence::Path)
+namespace tst_quitsequence {
 
 class TestQuitSequence : public QObject {
     Q_OBJECT
@@ -982,12 +988,14 @@ void TestQuitSequence::theDelegateIsToldOfARequestBeforeAnyoneElse()
     QVERIFY(!app->answeringOutsideRequest());
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     Application app(argc, argv);
     TestQuitSequence test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_quitsequence
 
 #include "tst_quitsequence.moc"

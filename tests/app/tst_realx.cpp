@@ -7,6 +7,9 @@
 
 #include "tests/support/PrivateSoundServer.h"
 #include "tests/support/RealX.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_realx {
 
 class TestRealX : public QObject {
     Q_OBJECT
@@ -389,5 +392,6 @@ void TestRealX::rightKeySoundAtTypingSpeed()
                             .arg(QString::fromUtf8(events.text()))));
 }
 
-QTEST_GUILESS_MAIN(TestRealX)
+KLAVOLO_TEST_GUILESS_MAIN(TestRealX)
+} // namespace tst_realx
 #include "tst_realx.moc"

@@ -7,6 +7,10 @@
 
 #include <map>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_realxappearance {
+
 using RealX::Program;
 using RealX::Server;
 
@@ -114,7 +118,7 @@ void TestRealXAppearance::thePortalsNoticeTurnsTheWindow()
     portal.waitForFinished();
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (RealX::isScreenGrab(argc, argv))
         return RealX::grabScreenMain(argc, argv);
@@ -123,5 +127,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_realxappearance
 
 #include "tst_realxappearance.moc"

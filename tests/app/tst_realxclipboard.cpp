@@ -15,6 +15,10 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_realxclipboard {
+
 class TestRealXClipboard : public QObject {
     Q_OBJECT
 private slots:
@@ -277,7 +281,7 @@ QRect TestRealXClipboard::differing(const QImage &a, const QImage &b)
     return found;
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (RealX::isSilentClipboardOwner(argc, argv))
         return RealX::silentClipboardOwnerMain();
@@ -292,4 +296,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_realxclipboard
 #include "tst_realxclipboard.moc"

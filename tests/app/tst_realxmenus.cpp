@@ -4,6 +4,9 @@
 // menus' keyboard navigation and shortcuts keep working.
 
 #include "tests/support/RealX.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_realxmenus {
 
 class TestRealXMenus : public QObject {
     Q_OBJECT
@@ -183,5 +186,6 @@ void TestRealXMenus::menuNavigationAfterEscape()
     QCOMPARE(after.value(QStringLiteral("TheLevel")).toInt(), levelUnderTest);
 }
 
-QTEST_GUILESS_MAIN(TestRealXMenus)
+KLAVOLO_TEST_GUILESS_MAIN(TestRealXMenus)
+} // namespace tst_realxmenus
 #include "tst_realxmenus.moc"

@@ -15,6 +15,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_realxrunlog {
+
 class TestRealXRunLog : public QObject {
     Q_OBJECT
 private slots:
@@ -148,5 +152,6 @@ void TestRealXRunLog::aRunLogKilledWhileWrittenIsGoneAtTheNextStart()
     program.stop();
 }
 
-QTEST_MAIN(TestRealXRunLog)
+KLAVOLO_TEST_MAIN(TestRealXRunLog)
+} // namespace tst_realxrunlog
 #include "tst_realxrunlog.moc"

@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_realxstart {
+
 class TestRealXStart : public QObject {
     Q_OBJECT
 private slots:
@@ -101,7 +105,7 @@ void TestRealXStart::aStartThatCannotGoOnIsToldInAWindow()
              qPrintable(said));
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (RealX::isScreenGrab(argc, argv))
         return RealX::grabScreenMain(argc, argv);
@@ -110,5 +114,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_realxstart
 
 #include "tst_realxstart.moc"

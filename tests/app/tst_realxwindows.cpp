@@ -15,6 +15,10 @@
 
 #include <QJsonArray>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_realxwindows {
+
 class TestRealXWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -808,7 +812,7 @@ void TestRealXWindows::switchBoxFollowsTheLayoutWhileTheTimerRests()
     QVERIFY(program.terminate());
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (RealX::isScreenGrab(argc, argv))
         return RealX::grabScreenMain(argc, argv);
@@ -817,5 +821,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_realxwindows
 
 #include "tst_realxwindows.moc"

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_reloadlisteners {
+
 class TestReloadListeners : public QObject {
     Q_OBJECT
 private slots:
@@ -73,5 +77,6 @@ void TestReloadListeners::aPartGoneHearsNoReload()
     QVERIFY(!changes.reloadHeard());
 }
 
-QTEST_MAIN(TestReloadListeners)
+KLAVOLO_TEST_MAIN(TestReloadListeners)
+} // namespace tst_reloadlisteners
 #include "tst_reloadlisteners.moc"

@@ -16,6 +16,10 @@
 #include <QCheckBox>
 #include <QDialog>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_reports {
+
 namespace {
 
 const QDateTime morning(QDate(2024, 3, 7), QTime(9, 5));
@@ -315,5 +319,6 @@ void TestReports::wideRunLogLineFitsThePage()
     QCOMPARE(read, QString(typed).remove(u' '));
 }
 
-QTEST_MAIN(TestReports)
+KLAVOLO_TEST_MAIN(TestReports)
+} // namespace tst_reports
 #include "tst_reports.moc"

@@ -28,6 +28,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_runlog {
+
 namespace {
 
 const QDateTime morning(QDate(2024, 3, 7), QTime(9, 5));
@@ -453,5 +457,6 @@ void TestRunLog::chooserPanel()
     }
 }
 
-QTEST_MAIN(TestRunLog)
+KLAVOLO_TEST_MAIN(TestRunLog)
+} // namespace tst_runlog
 #include "tst_runlog.moc"

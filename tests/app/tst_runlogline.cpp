@@ -25,6 +25,10 @@
 #include <QComboBox>
 #include <QTextBoundaryFinder>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_runlogline {
+
 namespace {
 
 constexpr char16_t combiningAcute = 0x0301;
@@ -167,7 +171,9 @@ bool splitsAGrapheme(const QString &text, int at)
 
 }
 
+} // namespace tst_runlogline
 Q_DECLARE_METATYPE(RunLogLine::Content)
+namespace tst_runlogline {
 
 class TestRunLogLine : public QObject {
     Q_OBJECT
@@ -666,5 +672,6 @@ void TestRunLogLine::reportOffLeavesNoTrace()
     QVERIFY(!c.sessionRecord().contentIsHeaded() && !c.sessionRecord().isHeaded());
 }
 
-QTEST_MAIN(TestRunLogLine)
+KLAVOLO_TEST_MAIN(TestRunLogLine)
+} // namespace tst_runlogline
 #include "tst_runlogline.moc"

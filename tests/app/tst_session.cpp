@@ -27,6 +27,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_session {
+
 namespace {
 
 constexpr double slideTick = 0.5 / 60;
@@ -533,5 +537,6 @@ void TestSession::stepSize()
     QCOMPARE(widgets().metronomeStepper->value(), 60);
 }
 
-QTEST_MAIN(TestSession)
+KLAVOLO_TEST_MAIN(TestSession)
+} // namespace tst_session
 #include "tst_session.moc"

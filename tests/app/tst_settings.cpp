@@ -22,6 +22,10 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_settings {
+
 namespace {
 
 // Settings kept in memory.
@@ -505,5 +509,6 @@ void TestSettings::aChangeIsInTheSettingsAtOnceAndInTheFileAtTheSave()
     }
 }
 
-QTEST_MAIN(TestSettings)
+KLAVOLO_TEST_MAIN(TestSettings)
+} // namespace tst_settings
 #include "tst_settings.moc"

@@ -25,8 +25,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_settingsload {
+
 using Check = std::function<void(Controller &)>;
-Q_DECLARE_METATYPE(Check)
+} // namespace tst_settingsload
+Q_DECLARE_METATYPE(tst_settingsload::Check)
+namespace tst_settingsload {
 
 // A controller with its interface, started on the given stored settings.
 struct Started {
@@ -506,5 +512,6 @@ void TestSettingsLoad::restoreAsksForConfirmation()
     Alerts::setResponder({});
 }
 
-QTEST_MAIN(TestSettingsLoad)
+KLAVOLO_TEST_MAIN(TestSettingsLoad)
+} // namespace tst_settingsload
 #include "tst_settingsload.moc"

@@ -23,6 +23,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_soundslots {
+
 static QStringList played(Controller &c)
 {
     return static_cast<RecordingSoundOutput &>(c.sounds().player().output()).played();
@@ -378,5 +382,6 @@ void TestSoundSlots::soundControlsCallTheSounds()
     QCOMPARE(opened, 1);
 }
 
-QTEST_MAIN(TestSoundSlots)
+KLAVOLO_TEST_MAIN(TestSoundSlots)
+} // namespace tst_soundslots
 #include "tst_soundslots.moc"

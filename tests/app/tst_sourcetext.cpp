@@ -38,6 +38,10 @@
 
 #include <algorithm>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_sourcetext {
+
 namespace {
 
 const QString foxText = QStringLiteral(
@@ -1184,5 +1188,6 @@ void TestSourceText::aTextOfMegabytesIsLaidOutWhereInSight()
     QVERIFY2(view->laidOutPieces() <= aFew, qPrintable(QString::number(view->laidOutPieces())));
 }
 
-QTEST_MAIN(TestSourceText)
+KLAVOLO_TEST_MAIN(TestSourceText)
+} // namespace tst_sourcetext
 #include "tst_sourcetext.moc"

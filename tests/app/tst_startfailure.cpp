@@ -16,6 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_startfailure {
+
 class TestStartFailure : public QObject {
     Q_OBJECT
 private slots:
@@ -142,5 +146,6 @@ void TestStartFailure::aStartThatCannotGoOnIsToldInAWindow()
     QVERIFY(seen.pathDrawn);
 }
 
-QTEST_MAIN(TestStartFailure)
+KLAVOLO_TEST_MAIN(TestStartFailure)
+} // namespace tst_startfailure
 #include "tst_startfailure.moc"

@@ -19,6 +19,10 @@
 #include <QStyle>
 #include <QTextBrowser>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_startup {
+
 class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
@@ -441,5 +445,6 @@ void TestStartUp::appearanceColoursTheKeys()
     }
 }
 
-QTEST_MAIN(TestStartUp)
+KLAVOLO_TEST_MAIN(TestStartUp)
+} // namespace tst_startup
 #include "tst_startup.moc"

@@ -12,6 +12,10 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_styleicons {
+
 // The program's styles read the extension buttons' icons (a toolbar's and a
 // menu bar's arrow where not all items fit) without loading the image-format
 // plugins, and show them exactly as Qt's own styles do.
@@ -28,7 +32,9 @@ private slots:
 namespace {
 enum class Option { None, LeftToRight, RightToLeft };
 }
-Q_DECLARE_METATYPE(Option)
+} // namespace tst_styleicons
+Q_DECLARE_METATYPE(tst_styleicons::Option)
+namespace tst_styleicons {
 
 void TestStyleIcons::iconsAreTheStylesOwn_data()
 {
@@ -148,5 +154,6 @@ void TestStyleIcons::theProgramAtRestHasNoImagePlugin()
     QCOMPARE(program.exitCode(), 0);
 }
 
-QTEST_MAIN(TestStyleIcons)
+KLAVOLO_TEST_MAIN(TestStyleIcons)
+} // namespace tst_styleicons
 #include "tst_styleicons.moc"

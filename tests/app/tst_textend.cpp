@@ -19,6 +19,10 @@
 
 #include <cstdlib>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_textend {
+
 namespace {
 
 QColor grey() { return TypingEngine::gray(); }
@@ -296,5 +300,6 @@ void TestTextEnd::scrollingTextGetsItsLeftContext()
     QVERIFY(widgets().viewScroll->styledText().text.startsWith(c.importedText().stringL().text + c.engine().line().string.text));
 }
 
-QTEST_MAIN(TestTextEnd)
+KLAVOLO_TEST_MAIN(TestTextEnd)
+} // namespace tst_textend
 #include "tst_textend.moc"

@@ -43,6 +43,10 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_textimport {
+
 namespace {
 
 const QString foxText = QStringLiteral("The quick brown fox jumps over the lazy dog.");
@@ -1286,5 +1290,6 @@ void TestTextImport::pastedTextResumesAfterARestart()
     QCOMPARE(c.engine().line().string.text, expectedLine);
 }
 
-QTEST_MAIN(TestTextImport)
+KLAVOLO_TEST_MAIN(TestTextImport)
+} // namespace tst_textimport
 #include "tst_textimport.moc"

@@ -23,6 +23,10 @@
 #include <QLabel>
 #include <QTextCursor>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_textmode {
+
 namespace {
 
 constexpr double slideTick = 0.5 / 60;
@@ -479,5 +483,6 @@ void TestTextMode::lostCharacterPassedWithControlIsUnderlined()
                             .arg(allDark ? "" : ", not all of them black")));
 }
 
-QTEST_MAIN(TestTextMode)
+KLAVOLO_TEST_MAIN(TestTextMode)
+} // namespace tst_textmode
 #include "tst_textmode.moc"

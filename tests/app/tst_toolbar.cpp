@@ -30,9 +30,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_toolbar {
+
 using namespace ToolbarModel;
 
+} // namespace tst_toolbar
 Q_DECLARE_METATYPE(ToolbarModel::Damage)
+namespace tst_toolbar {
 
 namespace {
 QStringList identifiers(const QToolBar *bar)
@@ -672,5 +678,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestToolbar)
+KLAVOLO_TEST_MAIN(TestToolbar)
+} // namespace tst_toolbar
 #include "tst_toolbar.moc"

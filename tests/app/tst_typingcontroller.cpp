@@ -36,6 +36,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_typingcontroller {
+
 namespace {
 
 constexpr double slideTick = 0.5 / 60;
@@ -1076,5 +1080,6 @@ void TestTypingController::abandonedLineCountsNoTime()
     QCOMPARE(c.engine().counters().clockSum, 0.0f);
 }
 
-QTEST_MAIN(TestTypingController)
+KLAVOLO_TEST_MAIN(TestTypingController)
+} // namespace tst_typingcontroller
 #include "tst_typingcontroller.moc"

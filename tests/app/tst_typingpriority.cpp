@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QComboBox>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_typingpriority {
+
 class TestTypingPriority : public QObject {
     Q_OBJECT
 private slots:
@@ -83,5 +87,6 @@ void TestTypingPriority::menuMarksFromTheStart()
         QCOMPARE(items[k]->isChecked(), k == stored);
 }
 
-QTEST_MAIN(TestTypingPriority)
+KLAVOLO_TEST_MAIN(TestTypingPriority)
+} // namespace tst_typingpriority
 #include "tst_typingpriority.moc"

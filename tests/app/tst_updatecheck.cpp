@@ -19,6 +19,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_updatecheck {
+
 namespace {
 QStringList played(Controller &c)
 {
@@ -482,5 +486,6 @@ void TestUpdateCheck::theProgramStartsWithoutTheNetworkLibrary()
     QCOMPARE(program.exitCode(), 0);
 }
 
-QTEST_MAIN(TestUpdateCheck)
+KLAVOLO_TEST_MAIN(TestUpdateCheck)
+} // namespace tst_updatecheck
 #include "tst_updatecheck.moc"

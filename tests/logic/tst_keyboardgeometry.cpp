@@ -5,9 +5,14 @@
 #include <set>
 
 #include "keyboard/KeyboardGeometry.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboardgeometry {
 
 using namespace KeyboardGeometry;
+} // namespace tst_keyboardgeometry
 Q_DECLARE_METATYPE(KeyboardGeometry::Geometry)
+namespace tst_keyboardgeometry {
 
 namespace {
 
@@ -608,5 +613,6 @@ void TestKeyboardGeometry::customisationButtonsDoNotOverlap()
                          qPrintable(QString("%1 and %2").arg(a).arg(b)));
 }
 
-QTEST_APPLESS_MAIN(TestKeyboardGeometry)
+KLAVOLO_TEST_APPLESS_MAIN(TestKeyboardGeometry)
+} // namespace tst_keyboardgeometry
 #include "tst_keyboardgeometry.moc"

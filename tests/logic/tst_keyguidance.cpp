@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include "engine/KeyGuidance.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_keyguidance {
 
 using namespace KeyGuidance;
 
@@ -220,5 +223,6 @@ void TestKeyGuidance::pointers()
         QCOMPARE(*placed, x);
 }
 
-QTEST_GUILESS_MAIN(TestKeyGuidance)
+KLAVOLO_TEST_GUILESS_MAIN(TestKeyGuidance)
+} // namespace tst_keyguidance
 #include "tst_keyguidance.moc"

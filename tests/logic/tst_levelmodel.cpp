@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "exercises/LevelModel.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_levelmodel {
 
 using namespace LevelModel;
 
@@ -505,5 +508,6 @@ void TestLevelModel::ruleFourAtStartUp()
     QCOMPARE(pattern(factory.enabled), QStringLiteral("00001111111"));
 }
 
-QTEST_APPLESS_MAIN(TestLevelModel)
+KLAVOLO_TEST_APPLESS_MAIN(TestLevelModel)
+} // namespace tst_levelmodel
 #include "tst_levelmodel.moc"

@@ -2,10 +2,15 @@
 #include <QtTest>
 
 #include "engine/LevelRules.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_levelrules {
 
 using LevelRules::LevelChange;
 
-Q_DECLARE_METATYPE(LevelChange)
+} // namespace tst_levelrules
+Q_DECLARE_METATYPE(LevelRules::LevelChange)
+namespace tst_levelrules {
 
 class TestLevelRules : public QObject {
     Q_OBJECT
@@ -167,5 +172,6 @@ void TestLevelRules::sequences()
     QCOMPARE(changeAtLine, 0);
 }
 
-QTEST_GUILESS_MAIN(TestLevelRules)
+KLAVOLO_TEST_GUILESS_MAIN(TestLevelRules)
+} // namespace tst_levelrules
 #include "tst_levelrules.moc"

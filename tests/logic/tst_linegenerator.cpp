@@ -5,6 +5,10 @@
 
 #include <random>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_linegenerator {
+
 using LevelModel::TrainingSet;
 using Situation = LevelLineGenerator::Situation;
 
@@ -432,5 +436,6 @@ void TestLineGenerator::sameSeedSameLine()
     QCOMPARE(first, second);
 }
 
-QTEST_APPLESS_MAIN(TestLineGenerator)
+KLAVOLO_TEST_APPLESS_MAIN(TestLineGenerator)
+} // namespace tst_linegenerator
 #include "tst_linegenerator.moc"

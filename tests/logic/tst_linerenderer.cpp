@@ -10,6 +10,9 @@
 #include "exercises/LineRenderer.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "keyboard/LayoutMap.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_linerenderer {
 
 namespace {
 
@@ -623,5 +626,6 @@ void TestLineRenderer::widthsByFontStretch()
             > real(QStringLiteral("m"), FontValue{QStringLiteral("DejaVu Sans"), 40}));
 }
 
-QTEST_MAIN(TestLineRenderer)
+KLAVOLO_TEST_MAIN(TestLineRenderer)
+} // namespace tst_linerenderer
 #include "tst_linerenderer.moc"

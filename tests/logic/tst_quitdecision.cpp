@@ -1,12 +1,17 @@
 #include <QtTest>
 
 #include "statistics/QuitDecision.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_quitdecision {
 
 using QuitDecision::Answer;
 using QuitDecision::Request;
 
-Q_DECLARE_METATYPE(Request)
-Q_DECLARE_METATYPE(Answer)
+} // namespace tst_quitdecision
+Q_DECLARE_METATYPE(QuitDecision::Request)
+Q_DECLARE_METATYPE(QuitDecision::Answer)
+namespace tst_quitdecision {
 
 namespace {
 
@@ -193,5 +198,6 @@ void TestQuitDecision::endSoundIsLookedUpAtEveryCheck()
     QCOMPARE(checks, 44);   // 43 polls of 70 ms, then the check that finds the bound passed
 }
 
-QTEST_GUILESS_MAIN(TestQuitDecision)
+KLAVOLO_TEST_GUILESS_MAIN(TestQuitDecision)
+} // namespace tst_quitdecision
 #include "tst_quitdecision.moc"

@@ -9,7 +9,13 @@
 
 #include <QRandomGenerator>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_rtf {
+
+} // namespace tst_rtf
 Q_DECLARE_METATYPE(Rtf::Run)
+namespace tst_rtf {
 
 using Replacements = QList<std::pair<QString, QString>>;
 
@@ -571,5 +577,6 @@ void TestRtf::keptFormOfAKeptTextIsTheSameString()
     QCOMPARE(kept.constData(), pasted.constData());
 }
 
-QTEST_MAIN(TestRtf)
+KLAVOLO_TEST_MAIN(TestRtf)
+} // namespace tst_rtf
 #include "tst_rtf.moc"

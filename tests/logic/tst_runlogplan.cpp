@@ -4,6 +4,9 @@
 
 #include "settings/SettingsFormats.h"
 #include "statistics/RunLogPlan.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_runlogplan {
 
 namespace {
 
@@ -145,5 +148,6 @@ void TestRunLogPlan::storedNames()
     QCOMPARE(SettingsFormats::isUsableRunLogPath(stored), usable);
 }
 
-QTEST_GUILESS_MAIN(TestRunLogPlan)
+KLAVOLO_TEST_GUILESS_MAIN(TestRunLogPlan)
+} // namespace tst_runlogplan
 #include "tst_runlogplan.moc"

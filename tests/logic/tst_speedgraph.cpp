@@ -7,6 +7,9 @@
 #include "text/Values.h"
 #include "statistics/SpeedGraph.h"
 #include "statistics/StatisticsHistory.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_speedgraph {
 
 namespace {
 
@@ -79,6 +82,7 @@ QStringList texts(const Labels &labels, const QString &unit)
 
 }
 
+} // namespace tst_speedgraph
 namespace QTest {
 template <>
 char *toString(const FilledRectangle &r)
@@ -95,6 +99,7 @@ char *toString(const TextLabel &l)
                        .arg(l.font.size).toUtf8());
 }
 }
+namespace tst_speedgraph {
 
 class TestSpeedGraph : public QObject {
     Q_OBJECT
@@ -350,5 +355,6 @@ void TestSpeedGraph::page()
     QCOMPARE(page.attachments[0].image, image);
 }
 
-QTEST_GUILESS_MAIN(TestSpeedGraph)
+KLAVOLO_TEST_GUILESS_MAIN(TestSpeedGraph)
+} // namespace tst_speedgraph
 #include "tst_speedgraph.moc"

@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include "text/StyledText.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_styledtext {
 
 namespace {
 
@@ -96,5 +99,6 @@ void TestStyledText::appendingManyPiecesKeepsEveryRun()
     QCOMPARE(t.styleAt(20001), styleOf('A'));
 }
 
-QTEST_GUILESS_MAIN(TestStyledText)
+KLAVOLO_TEST_GUILESS_MAIN(TestStyledText)
+} // namespace tst_styledtext
 #include "tst_styledtext.moc"

@@ -7,6 +7,9 @@
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
 #include "tests/support/TextLayouts.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_textline {
 
 namespace {
 
@@ -164,7 +167,7 @@ void TestTextLine::cutAndBlanks()
     QCOMPARE(b.line.string.text, shown);
     QCOMPARE(b.state.filePos, filePos);
     QCOMPARE(b.state.memoPos, start);
-    QCOMPARE(::flags(b.state), flags);
+    QCOMPARE(tst_textline::flags(b.state), flags);
     QVERIFY(rangesCoverText(b.line));
     // Never starts or ends with a blank, never two in a row.
     QVERIFY(!b.line.keys.isEmpty() && b.line.keys.first() != 49 && b.line.keys.last() != 49);
@@ -214,7 +217,7 @@ void TestTextLine::onlyBlanksLeftFinishesTheText()
         o.scrolls = scrolls;
         const Built b = build(QStringLiteral("ab  \n   "), o);
         QVERIFY(b.result.textFinished);
-        QCOMPARE(::flags(b.state), QString());
+        QCOMPARE(tst_textline::flags(b.state), QString());
         QCOMPARE(b.state.fileName, QString());
         QCOMPARE(b.state.memoPos, 0);
         QCOMPARE(b.line.keystrokeCount(), 0);
@@ -332,12 +335,13 @@ void TestTextLine::horizontalScrolling()
     // The following line keeps its own styles.
     if (right.size() > 1)
         QCOMPARE(b.result.stringR.styleAt(1).font, textFont);
-    QCOMPARE(::flags(b.state), flags);
+    QCOMPARE(tst_textline::flags(b.state), flags);
     QCOMPARE(b.state.filePos, filePos);
     QCOMPARE(b.result.selection, (TextLine::Selection{0, selected}));
     QCOMPARE(b.result.passes, passes);
     QVERIFY(rangesCoverText(b.line));
 }
 
-QTEST_MAIN(TestTextLine)
+KLAVOLO_TEST_MAIN(TestTextLine)
+} // namespace tst_textline
 #include "tst_textline.moc"

@@ -6,6 +6,9 @@
 
 #include "exercises/TextMapping.h"
 #include "tests/support/TextLayouts.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_textmapping {
 
 using TextMapping::Keystrokes;
 
@@ -21,7 +24,9 @@ Keystrokes lost(int joker) { return Keystrokes{0, joker, QString(), true}; }
 
 }
 
-Q_DECLARE_METATYPE(Keystrokes)
+} // namespace tst_textmapping
+Q_DECLARE_METATYPE(TextMapping::Keystrokes)
+namespace tst_textmapping {
 
 class TestTextMapping : public QObject {
     Q_OBJECT
@@ -173,5 +178,6 @@ void TestTextMapping::surrogatePairIsTwoJokers()
         QCOMPARE(TextMapping::map(unit.unicode(), map, true, joker, set), lost(S + 44));
 }
 
-QTEST_GUILESS_MAIN(TestTextMapping)
+KLAVOLO_TEST_GUILESS_MAIN(TestTextMapping)
+} // namespace tst_textmapping
 #include "tst_textmapping.moc"

@@ -6,11 +6,16 @@
 
 #include "exercises/TextSource.h"
 #include "text/Rtf.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_textsource {
 
 using TextSource::State;
 using TextSource::Taken;
 
+} // namespace tst_textsource
 Q_DECLARE_METATYPE(TextSource::State)
+namespace tst_textsource {
 
 namespace {
 
@@ -314,5 +319,6 @@ void TestTextSource::readsRtfFiles()
     QCOMPARE(TextSource::rtfText(QByteArray()), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(TestTextSource)
+KLAVOLO_TEST_GUILESS_MAIN(TestTextSource)
+} // namespace tst_textsource
 #include "tst_textsource.moc"

@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "exercises/TrainingLevels.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_traininglevels {
 
 class TestTrainingLevels : public QObject {
     Q_OBJECT
@@ -69,5 +72,6 @@ void TestTrainingLevels::everyLevelExtendsThePrevious()
     QCOMPARE(levels[30].mid(90), (Level{100, 103, 109, 112, 120}));
 }
 
-QTEST_APPLESS_MAIN(TestTrainingLevels)
+KLAVOLO_TEST_APPLESS_MAIN(TestTrainingLevels)
+} // namespace tst_traininglevels
 #include "tst_traininglevels.moc"

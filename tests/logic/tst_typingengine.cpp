@@ -10,6 +10,9 @@
 #include "engine/TypingEngine.h"
 #include "engine/TypingSpeed.h"
 #include "keyboard/LayoutMap.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_typingengine {
 
 namespace {
 
@@ -1029,5 +1032,6 @@ void TestTypingEngine::fold()
     QCOMPARE(c.characterSumTot, 251);
 }
 
-QTEST_GUILESS_MAIN(TestTypingEngine)
+KLAVOLO_TEST_GUILESS_MAIN(TestTypingEngine)
+} // namespace tst_typingengine
 #include "tst_typingengine.moc"

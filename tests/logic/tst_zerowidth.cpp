@@ -13,6 +13,9 @@
 #include "engine/ZeroWidthSteps.h"
 #include "exercises/LineRenderer.h"
 #include "exercises/TextLine.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_zerowidth {
 
 namespace {
 
@@ -254,5 +257,6 @@ void TestZeroWidth::saraAmInLevelLines()
     }
 }
 
-QTEST_GUILESS_MAIN(TestZeroWidth)
+KLAVOLO_TEST_GUILESS_MAIN(TestZeroWidth)
+} // namespace tst_zerowidth
 #include "tst_zerowidth.moc"

@@ -18,6 +18,10 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_clipboardwatch {
+
 namespace {
 
 // Whether an image-format plugin has been loaded into this process.
@@ -230,7 +234,7 @@ void TestClipboardWatch::aSilentOwnerHoldsNothingUp()
     }
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (RealX::isSilentClipboardOwner(argc, argv))
         return RealX::silentClipboardOwnerMain();
@@ -243,4 +247,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_clipboardwatch
 #include "tst_clipboardwatch.moc"

@@ -15,6 +15,10 @@
 #include <iostream>
 #include <memory>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_compositor {
+
 namespace {
 
 // As an X client on $DISPLAY: "yes" or "no".
@@ -104,7 +108,7 @@ void TestCompositor::offscreenKeepsTheFades()
     QVERIFY(Compositor::running());
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--ask") == 0)
         return askMain(argc, argv);
@@ -115,4 +119,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_compositor
 #include "tst_compositor.moc"

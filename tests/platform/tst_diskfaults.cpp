@@ -7,6 +7,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserFile.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_diskfaults {
 
 namespace {
 
@@ -174,5 +177,6 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
 };
 
-QTEST_GUILESS_MAIN(TestDiskFaults)
+KLAVOLO_TEST_GUILESS_MAIN(TestDiskFaults)
+} // namespace tst_diskfaults
 #include "tst_diskfaults.moc"

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_drawingsurface {
+
 namespace {
 
 QFont monaco(double size) { return Fonts::font(QStringLiteral("Monaco"), size); }
@@ -415,5 +419,6 @@ void TestDrawingSurface::failedTiffWriteLeavesNoOlderFile()
     QCOMPARE(QFileInfo::exists(folder), !folderGone);   // not made up
 }
 
-QTEST_MAIN(TestDrawingSurface)
+KLAVOLO_TEST_MAIN(TestDrawingSurface)
+} // namespace tst_drawingsurface
 #include "tst_drawingsurface.moc"

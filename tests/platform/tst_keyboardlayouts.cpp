@@ -16,6 +16,9 @@
 
 #include "keyboard/KeyCodes.h"
 #include "platform/KeyboardLayouts.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboardlayouts {
 
 namespace {
 
@@ -595,5 +598,6 @@ void TestKeyboardLayouts::xServerLayoutAndGroup()
     QCOMPARE(layouts.layoutDisplayName(), QStringLiteral("English (US)"));
 }
 
-QTEST_GUILESS_MAIN(TestKeyboardLayouts)
+KLAVOLO_TEST_GUILESS_MAIN(TestKeyboardLayouts)
+} // namespace tst_keyboardlayouts
 #include "tst_keyboardlayouts.moc"

@@ -2,6 +2,9 @@
 
 #include "platform/KeyboardType.h"
 #include "platform/XkbNames.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_keyboardtype {
 
 using KeyboardType::ansi;
 using KeyboardType::jis;
@@ -326,5 +329,6 @@ void TestKeyboardType::answerIsKept()
     QCOMPARE(uint(KeyboardType::rememberedAnswer(dir.filePath("answer"))), uint(undetermined));
 }
 
-QTEST_APPLESS_MAIN(TestKeyboardType)
+KLAVOLO_TEST_APPLESS_MAIN(TestKeyboardType)
+} // namespace tst_keyboardtype
 #include "tst_keyboardtype.moc"

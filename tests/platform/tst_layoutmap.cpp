@@ -11,6 +11,9 @@
 #include "keyboard/LayoutMap.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/KeyboardLayouts.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_layoutmap {
 
 using Kind = LayoutMap::KeyHalf::Kind;
 
@@ -773,5 +776,6 @@ void TestLayoutMap::lineWidthFactor()
     QVERIFY(!changed);
 }
 
-QTEST_GUILESS_MAIN(TestLayoutMap)
+KLAVOLO_TEST_GUILESS_MAIN(TestLayoutMap)
+} // namespace tst_layoutmap
 #include "tst_layoutmap.moc"

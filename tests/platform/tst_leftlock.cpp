@@ -13,6 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_leftlock {
+
 class TestLeftLock : public QObject {
     Q_OBJECT
 private slots:
@@ -137,7 +141,7 @@ void TestLeftLock::theLockIsHeldWhileItIsRemoved()
     QVERIFY(!QFileInfo::exists(path));
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--take-over") == 0) {
         // The remover: says its process number, then takes the lock over.
@@ -153,4 +157,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_leftlock
 #include "tst_leftlock.moc"

@@ -5,6 +5,9 @@
 #include "platform/PdfAssembly.h"
 #include "platform/PdfPrinter.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_pdfassembly {
 
 namespace {
 
@@ -199,5 +202,6 @@ void TestPdfAssembly::nothingReadableGivesNoDocument()
     QVERIFY(PdfAssembly::assemble({}).pdf.isEmpty());
 }
 
-QTEST_MAIN(TestPdfAssembly)
+KLAVOLO_TEST_MAIN(TestPdfAssembly)
+} // namespace tst_pdfassembly
 #include "tst_pdfassembly.moc"

@@ -11,6 +11,10 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_pdfprinter {
+
 namespace {
 
 // A log of `count` numbered lines, every third with a grey value piece and
@@ -126,7 +130,9 @@ QList<bool> booleans(const QString &marks)
 
 }
 
+} // namespace tst_pdfprinter
 Q_DECLARE_METATYPE(FontValue)
+namespace tst_pdfprinter {
 
 class TestPdfPrinter : public QObject {
     Q_OBJECT
@@ -586,5 +592,6 @@ void TestPdfPrinter::tableRowsOfAnUnevenHistoryAreDrawnTogether()
     }
 }
 
-QTEST_MAIN(TestPdfPrinter)
+KLAVOLO_TEST_MAIN(TestPdfPrinter)
+} // namespace tst_pdfprinter
 #include "tst_pdfprinter.moc"

@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "platform/Timer.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_platformcore {
 
 class TestPlatformCore : public QObject {
     Q_OBJECT
@@ -62,5 +65,6 @@ void TestPlatformCore::nonRepeatingTimerFiresOnce()
     QCOMPARE(TimerDriver::pendingCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPlatformCore)
+KLAVOLO_TEST_GUILESS_MAIN(TestPlatformCore)
+} // namespace tst_platformcore
 #include "tst_platformcore.moc"

@@ -7,6 +7,9 @@
 #include <QXmlStreamReader>
 
 #include "platform/RecentDocuments.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_recentdocuments {
 
 namespace {
 
@@ -156,5 +159,6 @@ void TestRecentDocuments::noFileNoEntry()
     QVERIFY(!QFile::exists(RecentDocuments::listPath()));
 }
 
-QTEST_GUILESS_MAIN(TestRecentDocuments)
+KLAVOLO_TEST_GUILESS_MAIN(TestRecentDocuments)
+} // namespace tst_recentdocuments
 #include "tst_recentdocuments.moc"

@@ -7,6 +7,9 @@
 #include "statistics/RetrospectiveTable.h"
 #include "platform/HistoryFile.h"
 #include "statistics/StatisticsHistory.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_retrospectivetable {
 
 namespace {
 
@@ -269,5 +272,6 @@ void TestRetrospectiveTable::tenThousandRows()
     QCOMPARE(table.styleAt(last), mono(12, Qt::white, Colors::lightGray()));
 }
 
-QTEST_GUILESS_MAIN(TestRetrospectiveTable)
+KLAVOLO_TEST_GUILESS_MAIN(TestRetrospectiveTable)
+} // namespace tst_retrospectivetable
 #include "tst_retrospectivetable.moc"

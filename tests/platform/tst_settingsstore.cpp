@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_settingsstore {
+
 class TestSettingsStore : public QObject {
     Q_OBJECT
 private slots:
@@ -480,5 +484,6 @@ void TestSettingsStore::aCopyOfTheFileIsKeptAsItWas()
     QCOMPARE(SettingsStore(path).integerForKey("TheLevel"), 4);
 }
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+KLAVOLO_TEST_GUILESS_MAIN(TestSettingsStore)
+} // namespace tst_settingsstore
 #include "tst_settingsstore.moc"

@@ -19,6 +19,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_singleinstance {
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
@@ -148,8 +152,9 @@ struct OtherUsersProgram {
     QByteArray output;
     explicit OtherUsersProgram(const QStringList &arguments)
     {
-        // A copy of this program in a folder the other user may enter.
-        const QString copy = folder.filePath(QStringLiteral("other-user"));
+        // A copy of this program in a folder the other user may enter; it
+        // keeps its name, which says which test the copy runs.
+        const QString copy = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QFile::copy(QCoreApplication::applicationFilePath(), copy);
         ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
         ::chmod(QFile::encodeName(copy).constData(), 0755);
@@ -836,7 +841,7 @@ void TestSingleInstance::aLockHeldByARunningProgramIsWaitedFor()
     QCOMPARE(program.exitCode(), 0);
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--other-user") == 0)
         return otherUsersProgram(argc, argv);
@@ -845,4 +850,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_singleinstance
 #include "tst_singleinstance.moc"

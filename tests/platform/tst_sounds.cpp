@@ -21,6 +21,9 @@
 #include "platform/SoundPlayer.h"
 #include "text/SoundSynth.h"
 #include "text/WavFile.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_sounds {
 
 namespace {
 
@@ -1030,7 +1033,7 @@ void TestSounds::aSoundThatHasEndedPlaysAgainAtOnce()
     QVERIFY2(said.contains(QByteArray("taken ") + QByteArray::number(heard) + "\n"), said.constData());
 }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--play-through-device") == 0)
         return playThroughDevice(argc, argv);
@@ -1041,5 +1044,7 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_sounds
 
 #include "tst_sounds.moc"

@@ -5,8 +5,9 @@
 // - FullDisk: while it lives, the files in one folder have only so many bytes
 //   of room between them; a write beyond it fails part-way with "No space
 //   left on device", as on a disk that fills up.  The test executable's own
-//   write() stands in front of the C library's for this (include this header
-//   in one source file of a test only);
+//   write() stands in front of the C library's for this (DiskFaults.cpp: the
+//   tests that use these faults are an executable of their own, so that no
+//   other test writes through it);
 // - OrdinaryUser: while it lives, this thread's file accesses are checked as
 //   an ordinary user's (for root: the file-system user id of "nobody"), so
 //   that a folder without write permission refuses writes;
@@ -59,33 +60,8 @@ struct FullDisk {
         return l;
     }
     // How many of `size` bytes written to `fd` fit, or -1 when none does.
-    static qint64 room(int fd, qint64 size)
-    {
-        if (!active())
-            return size;
-        char link[64];
-        char target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        if (n <= 0 || !QByteArray(target, n).startsWith(prefix()))
-            return size;
-        if (left() <= 0)
-            return -1;
-        const qint64 fits = std::min(size, left());
-        left() -= fits;
-        return fits;
-    }
+    static qint64 room(int fd, qint64 size);
 };
-
-extern "C" ssize_t write(int fd, const void *data, size_t size)
-{
-    const qint64 fits = FullDisk::room(fd, qint64(size));
-    if (fits < 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return ::syscall(SYS_write, fd, data, size_t(fits));
-}
 
 struct OrdinaryUser {
     static constexpr uid_t nobody = 65534;
@@ -154,26 +130,6 @@ struct Syncs {
         static QList<Sync> l;
         return l;
     }
-    static void note(int fd)
-    {
-        if (!active())
-            return;
-        char link[64];
-        char target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        if (n <= 0)
-            return;
-        Sync sync{QFile::decodeName(QByteArray(target, n)), {}};
-        if (QFileInfo(sync.path).isDir())
-            sync.held = QDir(sync.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        const std::lock_guard lock(mutex());
-        log().append(sync);
-    }
+    static void note(int fd);
 };
 
-extern "C" int fsync(int fd)
-{
-    Syncs::note(fd);
-    return int(::syscall(SYS_fsync, fd));
-}

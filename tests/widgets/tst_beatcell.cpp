@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QScreen>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_beatcell {
+
 // The metronome's beat display: two cells in a group, as the main window
 // has them, beside two plain radio buttons to compare with.
 class tst_BeatCell : public QObject {
@@ -109,5 +113,6 @@ void tst_BeatCell::aBeatPaintsTheCellAlone()
     }
 }
 
-QTEST_MAIN(tst_BeatCell)
+KLAVOLO_TEST_MAIN(tst_BeatCell)
+} // namespace tst_beatcell
 #include "tst_beatcell.moc"

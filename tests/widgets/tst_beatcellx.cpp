@@ -18,6 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_beatcellx {
+
 class tst_BeatCellX : public QObject {
     Q_OBJECT
 
@@ -141,7 +145,7 @@ void tst_BeatCellX::aCellUncoveredShowsItselfAgain()
 // An Xvfb of the test's own on a free display, found by the server itself
 // (-displayfd): the test runs on it through Qt's xcb platform.  Without Xvfb
 // it runs offscreen, and every function skips.
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     pid_t server = -1;
     const QByteArray xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb")).toLocal8Bit();
@@ -187,5 +191,7 @@ int main(int argc, char **argv)
     }
     return status;
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_beatcellx
 
 #include "tst_beatcellx.moc"

@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include "widgets/BusyIndicator.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_busyindicator {
 
 // The main window's busy indicator: the style's animation steps it at 60 Hz;
 // it is drawn at every second step, and its animation stops when it is hidden.
@@ -71,5 +74,6 @@ void tst_BusyIndicator::hiddenItLetsTheAnimationStop()
     QVERIFY(!step(indicator));
 }
 
-QTEST_MAIN(tst_BusyIndicator)
+KLAVOLO_TEST_MAIN(tst_BusyIndicator)
+} // namespace tst_busyindicator
 #include "tst_busyindicator.moc"

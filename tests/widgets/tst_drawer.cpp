@@ -15,6 +15,10 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_drawer {
+
 // Watches a drawer: records its signals and what its guards are asked, and
 // answers as set.
 class Recorder : public QObject {
@@ -815,7 +819,7 @@ static void quietAboutOffscreenLimits(QtMsgType type, const QMessageLogContext &
 
 void TestDrawer::initTestCase() { previousHandler = qInstallMessageHandler(quietAboutOffscreenLimits); }
 
-int main(int argc, char **argv)
+int runTests(int argc, char **argv)
 {
     if (argc == 2 && qstrcmp(argv[1], "--slide-on-x") == 0)
         return slideOnXMain(argc, argv);
@@ -826,4 +830,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KLAVOLO_TEST_PROGRAM(runTests)
+} // namespace tst_drawer
 #include "tst_drawer.moc"

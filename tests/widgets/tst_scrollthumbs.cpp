@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#include "tests/support/TestMain.h"
+
+namespace tst_scrollthumbs {
+
 // The scroll thumbs of a panel that was hidden when they were set (the help
 // and the agreement panels at the start), or of a hidden scroll area in a
 // window (the source text's view): shown, it looks as one whose thumbs were
@@ -156,5 +160,6 @@ void tst_ScrollThumbs::aHiddenViewShowsTheThumbsLastGiven()
     QVERIFY(images[1] == images[0]);
 }
 
-QTEST_MAIN(tst_ScrollThumbs)
+KLAVOLO_TEST_MAIN(tst_ScrollThumbs)
+} // namespace tst_scrollthumbs
 #include "tst_scrollthumbs.moc"

@@ -15,6 +15,9 @@
 
 #include "text/StyledText.h"
 #include "widgets/StyledTextField.h"
+#include "tests/support/TestMain.h"
+
+namespace tst_styledtextfield {
 
 namespace {
 
@@ -549,5 +552,6 @@ void TestStyledTextField::underlinedCharactersAreUnderlined()
     }
 }
 
-QTEST_MAIN(TestStyledTextField)
+KLAVOLO_TEST_MAIN(TestStyledTextField)
+} // namespace tst_styledtextfield
 #include "tst_styledtextfield.moc"
