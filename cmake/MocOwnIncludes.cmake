@@ -1,6 +1,6 @@
 # moc follows the #include lines of what it reads, to learn their macros.
 # Given Qt's include folders it reads the whole of Qt that a source includes
-# (a <QtTest> is most of QtCore): some 8 s of CPU for each test program, for
+# (a <QtTest> is most of QtCore): some 8 s of CPU for each test source, for
 # nothing, since moc knows Qt's own macros itself.  The tests', fuzz replays'
 # and benchmarks' moc runs through a wrapper that hands moc the include
 # folders of the sources and of the build tree only; what it writes is the
