@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "engine/LevelRules.h"
-#include "text/LineColors.h"
 #include "engine/TypingSpeed.h"
 #include "keyboard/LayoutMap.h"
+#include "text/LineColors.h"
 
 namespace {
 

@@ -11,10 +11,8 @@
 
 #include "tests/support/TestMain.h"
 
-namespace tst_rtf {
-
-} // namespace tst_rtf
 Q_DECLARE_METATYPE(Rtf::Run)
+
 namespace tst_rtf {
 
 using Replacements = QList<std::pair<QString, QString>>;

@@ -154,8 +154,9 @@ struct OtherUsersProgram {
     {
         // A copy of this program in a folder the other user may enter; it
         // keeps its name, which says which test the copy runs.
-        const QString copy = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-        QFile::copy(QCoreApplication::applicationFilePath(), copy);
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString copy = folder.filePath(QFileInfo(self).fileName());
+        QFile::copy(self, copy);
         ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
         ::chmod(QFile::encodeName(copy).constData(), 0755);
         process.setWorkingDirectory(QStringLiteral("/"));
