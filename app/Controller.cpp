@@ -35,11 +35,15 @@
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
+#include "platform/CrashMark.h"
 #include "platform/Paths.h"
+#include "platform/RecentDocuments.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
+#include "platform/UserFile.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 
 namespace {
@@ -291,12 +295,28 @@ void Controller::startUp()
     setUpInterface();
     settingsKeeper().loadSettings();
     // What a quit of the last run could not tell is told now, and what a
-    // killed one left in the support folder goes.
+    // killed run left half written goes.
     fileNotices().tellKept(FileNotices::keptPath());
-    sessionRecord().removeLeftTemporaries();
+    removeLeftTemporaries();
     startUpStages().beginStartUp();
     keyboardTypeChooser().detectKeyboardType();
     startUpStages().takeAppearance();
+}
+
+// A run killed while it wrote a file left that write's temporary file beside
+// it.  Those of every file the program writes are removed, only those that
+// have lain there since before this start: the lock is held, so no other
+// Klavolo of the user's is writing them now.
+void Controller::removeLeftTemporaries()
+{
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    sessionRecord().removeLeftTemporaries(started);
+    QStringList paths = settingsStore()->pathsWritten();
+    paths << CrashMark::runningPath(settingsStore()->filePath()) << keyboardLayout().answerPath()
+          << RecentDocuments::listPath();
+    for (const QString &path : std::as_const(paths))
+        if (!path.isEmpty())
+            UserFile::removeLeftTemporariesOf(path, started);
 }
 
 void Controller::setUpInterface()

@@ -229,6 +229,9 @@ signals:
 private:
     // The keyboard type is known (asked or detected): the start-up goes on.
     void keyboardTypeKnown();
+    // The temporary files that writes of a killed run left, beside each file
+    // the program writes.
+    void removeLeftTemporaries();
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings() { return settingsKeeper_->syncSettings(); }
     // The signals the controller follows: the main window's keys and the

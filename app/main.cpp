@@ -51,7 +51,7 @@ int run(int argc, char **argv)
         const StartFailure::Told told = StartFailure::told(start, instance);
         std::fprintf(stderr, "klavolo: %s\n", told.line.constData());
         std::fflush(stderr);
-        if (!StartFailure::displayNamed())
+        if (!StartFailure::displayOpens())
             return 1;
         Application app(argc, argv);
         if (StartFailure::platformShowsWindows())

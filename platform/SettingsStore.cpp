@@ -97,14 +97,18 @@ QJsonValue toJson(const QVariant &v)
     }
 }
 
-// A name beside `path` that no file has yet: path.damaged, path.damaged-2, ...
-QString asideName(const QString &path)
+// The names beside `path` of the copies of a damaged file, path.damaged,
+// path.damaged-2, ...: those taken, and last the first that no file has yet.
+QStringList asideNames(const QString &path)
 {
-    QString name = path + QStringLiteral(".damaged");
-    for (int k = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++k)
-        name = path + QStringLiteral(".damaged-%1").arg(k);
-    return name;
+    QStringList names{path + QStringLiteral(".damaged")};
+    for (int k = 2; QFileInfo::exists(names.constLast()) || QFileInfo(names.constLast()).isSymLink(); ++k)
+        names << path + QStringLiteral(".damaged-%1").arg(k);
+    return names;
 }
+
+// A name beside `path` that no file has yet.
+QString asideName(const QString &path) { return asideNames(path).constLast(); }
 
 // Why nothing can be written beside `path`, asked of its folder with a file of
 // its own (a lock that could not be made says no more than that).
@@ -216,6 +220,8 @@ QString SettingsStore::keepDamagedCopy(QString *error)
     *error = notWritten;
     return {};
 }
+
+QStringList SettingsStore::pathsWritten() const { return QStringList{path} + asideNames(path); }
 
 QString SettingsStore::defaultFilePath()
 {

@@ -86,6 +86,9 @@ public:
     QString keepDamagedCopy(QString *error);
 
     QString filePath() const { return path; }
+    // The files the store writes: its own and the copies of a damaged one
+    // (each copy there now, and the name the next one would take).
+    QStringList pathsWritten() const;
     QString damageReport() const { return damage; }
     // The file is left as it is and nothing is written to it this run.
     bool leftInPlace() const { return !notWritten.isEmpty(); }

@@ -11,7 +11,6 @@
 #include "statistics/KeyboardImage.h"
 #include "statistics/SpeedGraph.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,7 +50,7 @@ void SessionRecord::takeReport(int number, const PdfPrinter::Result &result)
     }
 }
 
-void SessionRecord::removeLeftTemporaries()
+void SessionRecord::removeLeftTemporaries(qint64 started)
 {
     QStringList throwaway;   // rewritten at every quit with the report on
     for (int n = 0; n < int(reportManifests_.size()); ++n)
@@ -65,7 +64,6 @@ void SessionRecord::removeLeftTemporaries()
                            TextImport::lastImportName};
     // Only what has lain there since before this start: a write going on now
     // (a program on the same support folder) keeps its file.
-    const qint64 started = QDateTime::currentSecsSinceEpoch();
     UserFile::removeLeftTemporaries(Paths::supportFolder(), throwaway + kept, throwaway, started);
     // A quit killed while it wrote the run log left its temporary beside it
     // (on the desktop, say): only that, of the run log's own name, goes.

@@ -114,8 +114,9 @@ public:
     // page but the keyboards' is printed.
     void runLogSteps(bool withHistoryUpdate);
     // The leftovers of a quit that was killed: the temporary files of its
-    // writes in the support folder, and the run log's beside the run log.
-    void removeLeftTemporaries();
+    // writes in the support folder, and the run log's beside the run log;
+    // only those untouched since `started` (seconds since the epoch).
+    void removeLeftTemporaries(qint64 started);
     int closeSession();                        // the session log's last blocks; the session average speed
     void updateHistory(int sessionAverageSpeed);  // takeHistory() and the history file saved
     void printSessionLog();                    // "report 1"

@@ -1,5 +1,6 @@
 #include "app/startup/StartFailure.h"
 
+#include "platform/XDisplay.h"
 #include "text/Localization.h"
 
 #include <QEventLoop>
@@ -53,8 +54,12 @@ Told told(SingleInstance::Start result, const SingleInstance &instance)
     return {};
 }
 
-bool displayNamed()
+bool displayOpens()
 {
+    // On xcb (the program's platform wherever DISPLAY is set) the X server
+    // must answer; a Wayland display is taken as named.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0) == QLatin1String("xcb"))
+        return XDisplay::opens();
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 

@@ -21,10 +21,10 @@ struct Told {
 // What a start that ended in `result` tells (nothing for Primary and HandedOver).
 Told told(SingleInstance::Start result, const SingleInstance &instance);
 
-// Whether a window of the program's is seen: a display is named (an
-// application object could not be made without one), checked before the
-// application object is made.
-bool displayNamed();
+// Whether a window of the program's can be seen: a display that opens (an
+// X server that answers; a Wayland display named), asked before the
+// application object is made, which could not be made without one.
+bool displayOpens();
 // Whether the application object's platform shows windows on a screen (the
 // offscreen platform draws into memory: an alert there would wait for an
 // answer nobody can give).

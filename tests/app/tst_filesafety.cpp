@@ -22,6 +22,7 @@
 #include "platform/HistoryFile.h"
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/OtherUser.h"
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -111,8 +113,9 @@ struct Run {
     std::unique_ptr<Interface> ui;
 
     // `wholeStartUp`: the program's own start-up (startUp()), not only the
-    // settings load.
-    explicit Run(const QString &folder, bool wholeStartUp = false) : home(folder)
+    // settings load; `keepsAnswers`: the keyboard type the user gives is kept
+    // where the program keeps it.
+    explicit Run(const QString &folder, bool wholeStartUp = false, bool keepsAnswers = false) : home(folder)
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/config"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/data"));
@@ -125,6 +128,8 @@ struct Run {
         options.defaultKeyboardFile = home + "/no-keyboard-file";
         c->keyboardLayout().setService(std::make_shared<KeyboardLayouts>(options));
         c->keyboardLayout().setHardwareType([] { return KeyboardType::ansi; });
+        if (keepsAnswers)
+            c->keyboardLayout().setAnswerPath(home + "/config/Klavolo/keyboard type");
         if (wholeStartUp) {
             c->startUp();
         } else {
@@ -583,6 +588,93 @@ private slots:
         Run again(home->path(), true);
         again.c->housekeeping().tick();
         QCOMPARE(Alerts::log().size(), 1);   // told once
+    }
+
+    // A run killed while it wrote a file left the write's temporary file
+    // beside it.  The next start removes those of every file the program
+    // writes: the settings (and the mark of a run under way, a copy of damaged
+    // ones), the keyboard type, the history, the reports and images, the kept
+    // notices and pasted text, the run log and its copy, the desktop's list of
+    // recent files.  Nothing else goes: not a name like theirs, not one newer
+    // than the start, not a link or a folder of such a name, not another user's.
+    void aStartRemovesWhatKilledWritesLeft()
+    {
+        const QString config = home->filePath("config/Klavolo");
+        const QString support = home->filePath("data/Klavolo");
+        const QString desktop = home->filePath("Desktop");
+        QVERIFY(QDir().mkpath(support));
+        QVERIFY(QDir().mkpath(desktop));
+        {
+            SettingsStore s(config + "/Klavolo.json");
+            s.setString(Setting::runLogName.key, desktop + "/Klavolo Run Log.pdf");
+            s.setString("VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")");
+            QVERIFY(s.sync());
+        }
+        writeFile(config + "/Klavolo.json.damaged", "{\"TheLevel\": \"seven\"}");   // a copy kept before
+
+        const QStringList removed{config + "/Klavolo.json.klavolo-x3f9q",
+                                  config + "/Klavolo.json.running.klavolo-0",
+                                  config + "/Klavolo.json.damaged.klavolo-zz",
+                                  config + "/Klavolo.json.damaged-2.klavolo-a7",
+                                  config + "/keyboard type.klavolo-k2",
+                                  support + "/statAccu.klavolo-1a",
+                                  support + "/report 2.klavolo-7",
+                                  support + "/graph2.tiff.klavolo-g",
+                                  support + "/quit notices.json.klavolo-q",
+                                  support + "/last import.rtf.klavolo-r",
+                                  support + "/last run log.pdf.klavolo-c",
+                                  desktop + "/Klavolo Run Log.pdf.klavolo-p3",
+                                  home->filePath("data/recently-used.xbel.klavolo-b")};
+        QStringList kept{config + "/Klavolo.json.damaged",
+                         config + "/Klavolo.json.bak",
+                         config + "/Klavolo.json.x3f9q",
+                         config + "/Klavolo.json.klavolo-UPPER",
+                         config + "/Klavolo.json.klavolo-abcdefg",
+                         config + "/Klavolo.jsonx.klavolo-ab",
+                         config + "/notes.klavolo-ab",
+                         support + "/notes.rtf.klavolo-ab",
+                         desktop + "/My Klavolo Run Log.pdf.klavolo-ab",
+                         home->filePath("data/recently-used.xbel.tmp")};
+        const qint64 earlier = QDateTime::currentSecsSinceEpoch() - 60;
+        auto touch = [](const QString &path, qint64 when) {
+            const timespec times[2] = {{when, 0}, {when, 0}};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+        };
+        for (const QString &path : removed + kept) {
+            if (!QFile::exists(path))
+                writeFile(path, "half written");
+            QVERIFY2(touch(path, earlier), qPrintable(path));
+        }
+        // Written after the start began (a write going on now).
+        for (const QString &path : {config + "/Klavolo.json.klavolo-new", support + "/statAccu.klavolo-new"}) {
+            writeFile(path, "being written");
+            QVERIFY(touch(path, earlier + 3600));
+            kept << path;
+        }
+        // A link and folders of such names.
+        QVERIFY(QFile::link(config + "/Klavolo.json.bak", config + "/Klavolo.json.klavolo-ln"));
+        for (const QString &folder : {config + "/keyboard type.klavolo-dir", support + "/report 1.klavolo-dir"})
+            QVERIFY(QDir().mkdir(folder));
+        for (const QString &path : {config + "/Klavolo.json.klavolo-ln", config + "/keyboard type.klavolo-dir",
+                                    support + "/report 1.klavolo-dir"}) {
+            QVERIFY(touch(path, earlier));
+            kept << path;
+        }
+        if (OtherUser::available()) {
+            const QString others = config + "/Klavolo.json.klavolo-other";
+            writeFile(others, "another user's");
+            QVERIFY(OtherUser::own(others));
+            QVERIFY(touch(others, earlier));
+            kept << others;
+        }
+
+        Run next(home->path(), true, true);
+        auto lies = [](const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+        for (const QString &path : removed)
+            QVERIFY2(!lies(path), qPrintable(path + " is still there"));
+        for (const QString &path : std::as_const(kept))
+            QVERIFY2(lies(path), qPrintable(path + " was removed"));
+        QCOMPARE(readFile(config + "/Klavolo.json.bak"), QByteArray("half written"));
     }
 
     // ---- a failed settings save ----------------------------------------------------------

@@ -4,11 +4,13 @@
 #include <QtTest>
 
 #include "app/startup/StartFailure.h"
+#include "platform/XDisplay.h"
 #include "tests/support/LockFiles.h"
 
 #include <QLabel>
 #include <QLocalServer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <fcntl.h>
@@ -25,6 +27,8 @@ class TestStartFailure : public QObject {
 private slots:
     void aStartThatCannotGoOnIsToldInAWindow_data();
     void aStartThatCannotGoOnIsToldInAWindow();
+    void withoutADisplayThatOpensTheStartSaysWhyAndEnds_data();
+    void withoutADisplayThatOpensTheStartSaysWhyAndEnds();
 };
 
 namespace {
@@ -144,6 +148,74 @@ void TestStartFailure::aStartThatCannotGoOnIsToldInAWindow()
     QVERIFY2(seen.text.contains(path), qPrintable(seen.text));
     QVERIFY2(seen.text.contains(toDo), qPrintable(seen.text));
     QVERIFY(seen.pathDrawn);
+}
+
+// A start that cannot go on where DISPLAY names an X server that is gone (an
+// ended ssh forwarding): no window can be shown, so the program says why on
+// standard error and ends with status 1, without making the application
+// object (whose platform would end the process with an abort).
+void TestStartFailure::withoutADisplayThatOpensTheStartSaysWhyAndEnds_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("line");   // standard error's line
+    QTest::newRow("no private folder for the lock")
+        << "no folder" << "klavolo: the lock that keeps Klavolo to one per user cannot be taken: ";
+    QTest::newRow("the running Klavolo does not answer")
+        << "no answer" << "klavolo: another Klavolo is running but does not answer.";
+}
+
+void TestStartFailure::withoutADisplayThatOpensTheStartSaysWhyAndEnds()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, line);
+    // A display number no server answers on.
+    QByteArray display;
+    for (int number = 97; number < 120 && display.isEmpty(); ++number) {
+        const QByteArray name = ':' + QByteArray::number(number);
+        Environment named("DISPLAY", name);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) && !XDisplay::opens())
+            display = name;
+    }
+    QVERIFY2(!display.isEmpty(), "every display from :97 to :119 answers");
+
+    QTemporaryDir home;
+    const QString runtime = home.filePath("runtime");
+    QVERIFY(QDir().mkdir(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QFile(home.filePath("a file")).open(QIODevice::WriteOnly);
+    const bool noFolder = situation == "no folder";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CACHE_HOME", home.filePath(noFolder ? "a file" : "cache"));
+    env.insert("XDG_RUNTIME_DIR", noFolder ? QString() : runtime);
+    env.insert("KLAVOLO_SOUND_OUTPUT", "none");
+    env.insert("DISPLAY", QString::fromLatin1(display));
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");   // the program's own choice: xcb, where DISPLAY is set
+
+    // The lock of the program's settings, held by a Klavolo that never answers.
+    std::unique_ptr<SingleInstance> running;
+    QLocalServer deaf;
+    if (!noFolder) {
+        Environment config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+        Environment variable("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        running = std::make_unique<SingleInstance>();
+        QVERIFY(running->acquire());
+        QVERIFY(deaf.listen(running->socketPath()));
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KLAVOLO_BINARY), {});
+    QVERIFY(program.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(said.startsWith(line), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("platform plugin")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("connect to display")), qPrintable(said));
 }
 
 KLAVOLO_TEST_MAIN(TestStartFailure)
