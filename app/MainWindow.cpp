@@ -4,6 +4,7 @@
 #include "app/SourceTextView.h"
 #include "settings/Settings.h"
 #include "widgets/Drawer.h"
+#include "widgets/TopLevelWindows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -70,12 +71,13 @@ void MainWindow::changeEvent(QEvent *event)
                 w->hide();
             }
     } else if (!(now & Qt::WindowMinimized) && (before & Qt::WindowMinimized)) {
+        // The window manager may have minimised a window that belongs to this
+        // one (the drawer) along with it: shown minimised, it would take this
+        // window down again.
         const QList<QPointer<QWidget>> back = std::exchange(hiddenWithWindow, {});
         for (const QPointer<QWidget> &w : back)
-            if (w) {
-                w->show();
-                w->raise();
-            }
+            if (w)
+                TopLevelWindows::orderFront(w);
         raise();
         emit restored();
     }

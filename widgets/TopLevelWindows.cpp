@@ -23,6 +23,9 @@ void orderFront(QWidget *window)
 {
     if (!window)
         return;
+    // A minimised window comes back in the state it had before (maximised,
+    // full screen or neither); show() alone would leave it minimised.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     raiseAttachedTools(window);

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace TopLevelWindows {
 
-// Shows the window above the program's other windows.
+// Shows the window above the program's other windows, a minimised one restored.
 void orderFront(QWidget *window);
 // Takes the window off the screen.
 void orderOut(QWidget *window);

@@ -1,6 +1,7 @@
 // The first start, the windows and the menus as a new user meets them on an X
 // server with a window manager: only the agreement's Accept accepts it, a
-// panel the start-up waits for quits when it is closed, the keyboard type is
+// panel the start-up waits for quits when it is closed, a minimised window
+// comes back with a second start or the window manager, the keyboard type is
 // asked once (asked again, it comes with the next start and the program goes
 // on), the level pop-up stays open at level "OFF", the documents open at
 // their top with the scroll bar there too, Ctrl+Q quits from the file panels,
@@ -29,6 +30,8 @@ private slots:
     void closingAWaitingPanelQuits_data();
     void closingAWaitingPanelQuits();
     void secondStartBringsTheWaitingPanel();
+    void minimisedWindowComesBack_data();
+    void minimisedWindowComesBack();
     void keyboardTypeIsAskedOnce();
     void levelPopUpStaysOpenAtLevelOff_data();
     void levelPopUpStaysOpenAtLevelOff();
@@ -303,6 +306,97 @@ void TestRealXWindows::secondStartBringsTheWaitingPanel()
     QTest::qWait(500);
     RealX::keepScreen(server, QStringLiteral("second start at the keyboard-type question"));
     QCOMPARE(server.windows(program.pid()), before);
+    QVERIFY(program.running());
+    QVERIFY(program.terminate());
+}
+
+// A minimised window comes back with a second start, raised and active: the
+// main window with the windows that went with it (the wall, the drawer), or
+// the panel the start-up waits for.  The window manager's own restore brings
+// the wall and the drawer back too.
+void TestRealXWindows::minimisedWindowComesBack_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("panel");   // the title of the window minimised; empty: the main window
+    QTest::addColumn<bool>("wall");       // the wall (the zoomed window) and the drawer shown
+    QTest::addColumn<bool>("secondStart");   // false: the window manager restores it
+
+    QTest::newRow("main window, second start") << "pc104" << QString() << false << true;
+    QTest::newRow("main window with the wall and the drawer, second start") << "pc104" << QString() << true << true;
+    QTest::newRow("keyboard-type question, second start") << "pc105" << chooserTitle << false << true;
+    QTest::newRow("agreement, second start") << "pc104" << agreementTitle << false << true;
+    QTest::newRow("main window with the wall and the drawer, the window manager") << "pc104" << QString() << true << false;
+}
+
+void TestRealXWindows::minimisedWindowComesBack()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, panel);
+    QFETCH(bool, wall);
+    QFETCH(bool, secondStart);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), model));
+    Program program(server);
+    QVariantMap settings = typistSettings(wall);
+    settings.insert(QStringLiteral("ShowBackground"), wall);
+    if (panel == agreementTitle)
+        settings.remove(QStringLiteral("VersionNumber"));
+    program.storeSettings(settings);
+    QVERIFY(program.start());
+    QString window;
+    if (panel.isEmpty()) {
+        window = program.waitForMainWindow();
+        QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+        QVERIFY(program.waitForOpaque(window));
+        QVERIFY(server.activate(window));
+        QVERIFY(program.waitForTypingLine(window));
+        QVERIFY(RealX::waitUntil([&] { return server.windows(program.pid()).size() == (wall ? 3 : 1); }, 15000));
+        QTest::qWait(1500);   // the drawer's slide has ended
+    } else {
+        window = framedWindow(server, program, panel);
+        QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+        QVERIFY(server.activate(window));
+    }
+    auto visibleWindows = [&] {
+        QStringList all = server.windows(program.pid());
+        all.sort();
+        return all;
+    };
+    const QStringList before = visibleWindows();
+    const QImage shown = RealX::grabScreen(server);
+    QVERIFY(!shown.isNull());
+
+    // Minimised, the program has nothing on the screen.
+    QVERIFY(server.xdotool({QStringLiteral("windowminimize"), window}));
+    QVERIFY2(RealX::waitUntil([&] { return visibleWindows().isEmpty(); }, 10000),
+             "the program's windows stay on the screen");
+
+    if (secondStart) {
+        int exitCode = -1;
+        QVERIFY(startAgain(program, &exitCode));
+        QCOMPARE(exitCode, 0);
+    } else {
+        QVERIFY(server.xdotool({QStringLiteral("windowactivate"), window}));
+    }
+    const bool back = server.waitForRootChange([&] {
+        return visibleWindows() == before && server.activeWindow() == window;
+    }, 10000);
+    QTest::qWait(500);   // whatever follows has come
+    const QImage after = RealX::grabScreen(server);
+    RealX::keepPicture(after, QStringLiteral("minimised, then ") + QString::fromUtf8(QTest::currentDataTag()));
+    const QString state = QString::fromLatin1(server.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")})).simplified();
+    const QString netState = server.property(window, QStringLiteral("_NET_WM_STATE"));
+    QVERIFY2(back && visibleWindows() == before && server.activeWindow() == window,
+             qPrintable(QStringLiteral("visible windows: %1 (before: %2); the active window: %3 (%4 expected); %5")
+                            .arg(visibleWindows().join(QLatin1Char(' ')), before.join(QLatin1Char(' ')),
+                                 server.activeWindow(), window, state)));
+    QVERIFY2(state.contains(QLatin1String("window state: Normal")), qPrintable(state));
+    QVERIFY2(!netState.contains(QLatin1String("_NET_WM_STATE_HIDDEN")), qPrintable(netState));
+    // The screen shows what it showed before (the beat display and the line's
+    // cursor may differ).
+    QVERIFY(!after.isNull());
+    const int differing = differingPixels(after, shown);
+    QVERIFY2(differing < 1500, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     QVERIFY(program.running());
     QVERIFY(program.terminate());
 }
