@@ -35,6 +35,7 @@
 #include "engine/TypingEngine.h"
 #include "engine/ZeroWidthSteps.h"
 #include "platform/ClipboardWatch.h"
+#include "platform/CrashMark.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
@@ -291,8 +292,13 @@ void Controller::startUp()
     setUpInterface();
     settingsKeeper().loadSettings();
     // What a quit of the last run could not tell is told now, and what a
-    // killed one left in the support folder goes.
-    fileNotices().tellKept(FileNotices::keptPath());
+    // killed one left in the support folder goes.  A quit that could not save
+    // the settings is told once: by its own notice, which says why, rather
+    // than by its mark's, which the load has told.
+    const QString settingsFile = settingsStore()->filePath();
+    for (const FileNotices::Notice &notice : fileNotices().tellKept(FileNotices::keptPath()))
+        if (notice.file == settingsFile && notice.message == SettingsKeeper::notSavedMessage())
+            fileNotices().withdraw(CrashMark::unsavedPath(settingsFile));
     sessionRecord().removeLeftTemporaries();
     startUpStages().beginStartUp();
     keyboardTypeChooser().detectKeyboardType();
