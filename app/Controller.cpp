@@ -295,8 +295,13 @@ void Controller::startUp()
     setUpInterface();
     settingsKeeper().loadSettings();
     // What a quit of the last run could not tell is told now, and what a
-    // killed run left half written goes.
-    fileNotices().tellKept(FileNotices::keptPath());
+    // killed run left half written goes.  A quit that could not save
+    // the settings is told once: by its own notice, which says why, rather
+    // than by its mark's, which the load has told.
+    const QString settingsFile = settingsStore()->filePath();
+    for (const FileNotices::Notice &notice : fileNotices().tellKept(FileNotices::keptPath()))
+        if (notice.file == settingsFile && notice.message == SettingsKeeper::notSavedMessage())
+            fileNotices().withdraw(CrashMark::unsavedPath(settingsFile));
     removeLeftTemporaries();
     startUpStages().beginStartUp();
     keyboardTypeChooser().detectKeyboardType();
@@ -313,7 +318,7 @@ void Controller::removeLeftTemporaries()
     sessionRecord().removeLeftTemporaries(started);
     QStringList paths = settingsStore()->pathsWritten();
     paths << CrashMark::runningPath(settingsStore()->filePath()) << keyboardLayout().answerPath()
-          << RecentDocuments::listPath();
+          << RecentDocuments::listPath() << settingsKeeper().quitNotePath();
     for (const QString &path : std::as_const(paths))
         if (!path.isEmpty())
             UserFile::removeLeftTemporariesOf(path, started);

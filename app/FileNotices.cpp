@@ -89,24 +89,34 @@ bool FileNotices::keepWaiting(const QString &path) const
     return false;
 }
 
-void FileNotices::tellKept(const QString &path)
+QList<FileNotices::Notice> FileNotices::tellKept(const QString &path)
 {
     OutsideFile::Problem problem;
     const std::optional<QByteArray> bytes = OutsideFile::read(path, &problem, 1024 * 1024);
     if (!bytes && problem.kind == OutsideFile::Problem::Kind::Missing)
-        return;
+        return {};
     // Removed first: whatever it holds is told once.
     if (!QFile::remove(path))
         std::fprintf(stderr, "klavolo: \"%s\" could not be removed.\n", qPrintable(path));
     if (!bytes)
-        return;
+        return {};
+    QList<Notice> shown;
     for (const QJsonValue &value : QJsonDocument::fromJson(*bytes).array()) {
         const QJsonObject notice = value.toObject();
         const QString file = notice.value(QStringLiteral("file")).toString();
         const QString message = notice.value(QStringLiteral("message")).toString();
-        if (!file.isEmpty() && !message.isEmpty())
-            tell(file, message,
-                 QStringLiteral("%1\n%2").arg(localized("At Klavolo's last quit:"),
-                                               notice.value(QStringLiteral("details")).toString()));
+        if (file.isEmpty() || message.isEmpty())
+            continue;
+        const QString details = QStringLiteral("%1\n%2").arg(localized("At Klavolo's last quit:"),
+                                                             notice.value(QStringLiteral("details")).toString());
+        if (!told.contains(file))
+            shown.append({file, message, details});
+        tell(file, message, details);
     }
+    return shown;
+}
+
+void FileNotices::withdraw(const QString &file)
+{
+    waiting.removeIf([&file](const Notice &notice) { return notice.file == file; });
 }

@@ -45,8 +45,11 @@ public:
     // when none waits.  False when they could not be kept.
     bool keepWaiting(const QString &path) const;
     // Tells the alerts an earlier run kept in `path`, and removes the file:
-    // each is told once.
-    void tellKept(const QString &path);
+    // each is told once.  Returns those of them that wait to be shown.
+    QList<Notice> tellKept(const QString &path);
+    // Shows no alert for `file` after all (another one tells its problem);
+    // standard error has heard of it.
+    void withdraw(const QString &file);
 
     bool isShowing() const { return showing; }
     // Told, not shown yet.

@@ -1,6 +1,7 @@
 #include "app/Controller.h"
 #include "app/Interface.h"
 #include "app/Application.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/startup/StartFailure.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -73,6 +74,9 @@ int run(int argc, char **argv)
 
     Interface interface(controller);
     StartupTrace::mark("interface built");
+    // An orderly quit that cannot take away its mark beside the settings (a
+    // folder turned read-only) notes it beside the lock, for the next start.
+    controller.settingsKeeper().keepQuitNoteAt(instance.quitNotePath());
     controller.startUp();
     StartupTrace::mark("settings loaded");
     // Launching ends: files named on the command line are remembered for the first line.

@@ -224,6 +224,8 @@ QString SingleInstance::socketPath() const { return folder_ + QLatin1Char('/') +
 
 QString SingleInstance::lockPath() const { return folder_ + QLatin1Char('/') + key + QStringLiteral(".lock"); }
 
+QString SingleInstance::quitNotePath() const { return folder_ + QLatin1Char('/') + key + QStringLiteral(".quit"); }
+
 bool SingleInstance::acquire()
 {
     if (folder_.isEmpty())

@@ -81,6 +81,9 @@ public:
 
     QString socketPath() const;
     QString lockPath() const;
+    // Beside them, the note of an orderly quit whose mark of the running
+    // program could not be taken away (platform/CrashMark).
+    QString quitNotePath() const;
 
 signals:
     // The primary instance received a hand-over: files to open, or none to

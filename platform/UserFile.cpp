@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -357,6 +358,17 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
                                    "(%2).")
                         .arg(QFile::decodeName(place->shown), errorText(errno)));
     return true;
+}
+
+bool syncFolderOf(const QString &path, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.fd >= 0 && (::fsync(opened.fd) == 0 || errno == EINVAL || errno == EROFS))
+        return true;
+    if (error)
+        *error = QStringLiteral("The folder \"%1\" could not be saved to the disk (%2).").arg(folder, errorText(errno));
+    return false;
 }
 
 namespace {

@@ -44,6 +44,12 @@ bool write(const QString &path, const QByteArray &data, QString *error = nullptr
 // write them all; the old file is then left as it was.
 bool write(const QString &path, const std::function<bool(int fd, QString *why)> &fill, QString *error = nullptr);
 
+// Puts the folder that holds `path` on the disk as it is now, so that a name
+// removed or renamed there stays so after a power cut (write() does this
+// for the file it writes).  False, with a sentence naming the reason in
+// `error`, when it could not.
+bool syncFolderOf(const QString &path, QString *error = nullptr);
+
 // Writes all of `data` into `fd`, a short write (the disk filled up on the
 // way) written on until the system says why it stops; false with the reason
 // in `error` when not all could be written.

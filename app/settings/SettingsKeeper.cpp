@@ -90,8 +90,8 @@ void SettingsKeeper::loadSettings()
     // This run is under way (the crash check has read the last one's mark).
     // A folder where the mark cannot be written keeps no settings either.
     QString why;
-    if (!CrashMark::markRunning(settingsStore_->filePath(), &why))
-        emit fileNoticeRequested(settingsStore_->filePath(), localized("Klavolo could not save its settings."),
+    if (!CrashMark::markRunning(settingsStore_->filePath(), quitNote_, &why))
+        emit fileNoticeRequested(settingsStore_->filePath(), notSavedMessage(),
                                  QStringLiteral("%1\n%2").arg(settingsStore_->filePath(), why));
 }
 
@@ -103,11 +103,13 @@ void SettingsKeeper::crashCheck()
                                  store.leftInPlace() ? localized("The settings file could not be read.")
                                                      : localized("The settings file was damaged and has been set aside."),
                                  store.damageReport());
-    // How the last run ended is marked beside the settings file; a version
-    // before the mark kept it in the settings themselves ("ForcedQuit" YES
-    // while it ran), which still counts when there is no mark.
+    // How the last run ended is marked beside the settings file (a mark that
+    // its quit could not take away, in a folder turned read-only, is covered
+    // by the quit's note in the runtime folder); a version before the mark
+    // kept it in the settings themselves ("ForcedQuit" YES while it ran),
+    // which still counts when there is no mark.
     const QString file = store.filePath();
-    const CrashMark::LastRun lastRun = CrashMark::lastRun(file);
+    const CrashMark::LastRun lastRun = CrashMark::lastRun(file, quitNote_);
     const bool crashed = lastRun == CrashMark::LastRun::Crashed
         || (lastRun == CrashMark::LastRun::Orderly && Settings::load(store, Settings::factory(Paths::desktopFolder())).forcedQuit);
     // (Told apart from this run's own problems with the file, which follow.)
@@ -173,14 +175,16 @@ void SettingsKeeper::restoreFactorySettingsAtQuit()
 void SettingsKeeper::markOrderlyQuit()
 {
     settingsStore()->setBool(QLatin1String(Setting::forcedQuit.key), false);
-    CrashMark::markQuit(settingsStore()->filePath(), syncSettings());
+    CrashMark::markQuit(settingsStore()->filePath(), syncSettings(), quitNote_);
 }
+
+QString SettingsKeeper::notSavedMessage() { return localized("Klavolo could not save its settings."); }
 
 bool SettingsKeeper::syncSettings()
 {
     if (!settingsStore() || settingsStore()->sync())
         return true;
-    emit fileNoticeRequested(settingsStore()->filePath(), localized("Klavolo could not save its settings."),
+    emit fileNoticeRequested(settingsStore()->filePath(), notSavedMessage(),
                              QStringLiteral("%1\n%2").arg(settingsStore()->filePath(), settingsStore()->syncError()));
     return false;
 }

@@ -32,6 +32,11 @@ public:
     // Loads from and saves to `store` from now on (the standard store unless
     // a test gives another).
     void useSettingsStore(SettingsStore *store) { settingsStore_ = store; }
+    // Where an orderly quit whose mark of the running program stays (a
+    // settings folder that turned read-only) notes that it quit in order: a
+    // file in the private runtime folder (platform/CrashMark).  None by default.
+    void keepQuitNoteAt(const QString &path) { quitNote_ = path; }
+    QString quitNotePath() const { return quitNote_; }
 
     // The fifty keys and their factory values; the standard store from now on.
     void registerFactorySettings();
@@ -49,9 +54,12 @@ public:
     Settings factorySettingsToWrite() const;
     // The settings to disk; a failure is told as a file notice.  False when it failed.
     bool syncSettings();
+    // The message of that notice.
+    static QString notSavedMessage();
     // The orderly quit: "ForcedQuit" := NO, the settings synced, and the mark
     // of the running program taken away (kept as the mark of an unsaved quit
-    // when the sync failed): the next start is an ordinary one.
+    // when the sync failed; noted at the quit note's path when it cannot be
+    // taken away): the next start is an ordinary one.
     void markOrderlyQuit();
 
     // The settings save: the settings as they are.
@@ -76,6 +84,7 @@ private:
     SettingsChanges changes_{settings_};
     QStringList settingsRepairs_;
     SettingsStore *settingsStore_ = nullptr;
+    QString quitNote_;
     ProgramState &programState;
     Lifecycle &lifecycle;
 };

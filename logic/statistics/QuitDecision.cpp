@@ -11,10 +11,14 @@ Answer decide(const Request &r)
     }
     // The closing animation asks again at its end; that request, and any
     // request that comes after the work was done (a signal during the
-    // animation), repeat nothing: the animation has emptied the interface
-    // (the toolbar among it) and the session is already in the history.
-    if (r.animationEnd || r.workDone)
+    // animation, the end of the alerts shown before leaving), repeat nothing:
+    // the animation has emptied the interface (the toolbar among it), the
+    // session is already in the history, and the request that did the work
+    // marked the orderly quit.
+    if (r.animationEnd || r.workDone) {
+        a.markOrderlyQuit = !r.workDone;
         return a;
+    }
 
     // A request while busy saves as well: a quit at the wrong moment must not
     // lose the settings of the session.

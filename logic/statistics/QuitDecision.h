@@ -9,8 +9,9 @@
 //   1. "VersionNumber" := "" when clearVersionNumber (the agreement is pending);
 //   2. the settings save or the factory restore (settings);
 //   3. "ForcedQuit" := NO and a sync, as soon as the settings are written
-//      (markOrderlyQuit: every answer does it), so that a process ended while
-//      the history or the run log is written is no crash;
+//      (markOrderlyQuit: every answer but those after the work was done, whose
+//      request did it already), so that a process ended while the history or
+//      the run log is written is no crash;
 //   4. with runLogSteps: the session close, the history update (only with
 //      historyUpdate), then the report pages and the run log;
 //   5. postAnimated: ask for the closing animation and stay (Cancel); otherwise the
@@ -41,7 +42,7 @@ struct Answer {
     Settings settings = Settings::None;
     bool runLogSteps = false;        // session close, report pages, run log
     bool historyUpdate = false;      // the session joins the statistics history
-    bool markOrderlyQuit = true;     // "ForcedQuit" := NO, synced
+    bool markOrderlyQuit = true;     // "ForcedQuit" := NO, synced, the mark of the running program taken away
     bool postAnimated = false;       // start the closing animation and stay
     bool waitForEndSound = false;    // hold the answer while the end sound plays
     bool quitNow = true;             // false: cancel this request
@@ -53,7 +54,8 @@ struct Answer {
 //
 // - Agreement pending: only "VersionNumber" := "" and quit now.
 // - The closing animation's own last request, or any request after the
-//   quit-time work was done: nothing more is saved; quit now.
+//   quit-time work was done: nothing more is saved, and the orderly quit that
+//   the work marked is not marked again; quit now.
 // - Otherwise, busy or not, the settings are saved (factory values after a
 //   confirmed restore) and, with the report on, the run-log steps run; the
 //   history update is left out after a factory restore, which has just put

@@ -23,6 +23,8 @@
 #include "statistics/StatisticsHistory.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ReadOnlyFolder.h"
+#include "platform/CrashMark.h"
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -123,6 +125,9 @@ struct Run {
         qputenv("XKB_DEFAULT_MODEL", "pc105");
         SettingsStore::resetStandard();
         makeUnderTest(c, ui);
+        // As the program keeps it beside its single-instance lock.
+        QDir().mkpath(home + "/runtime");
+        c->settingsKeeper().keepQuitNoteAt(quitNote());
         KeyboardLayouts::Options options;
         options.askXServer = false;
         options.defaultKeyboardFile = home + "/no-keyboard-file";
@@ -148,6 +153,7 @@ struct Run {
     }
     QString history() const { return home + "/data/Klavolo/statAccu"; }
     QString settings() const { return home + "/config/Klavolo/Klavolo.json"; }
+    QString quitNote() const { return home + "/runtime/klavolo.quit"; }
     // A session of `seconds` typing time ends with a quit by closing the window.
     void quitAfter(float seconds, const QString &started)
     {
@@ -679,10 +685,9 @@ private slots:
 
     // ---- a failed settings save ----------------------------------------------------------
     // A settings file that cannot be written is told in the window once a run,
-    // however often the run syncs it (the quit, the closing animation's end),
-    // and said once on standard error: whether it fails because the folder
-    // filled up during the run or from the start (a link the user made to
-    // another user's file).
+    // however often the run syncs it, and said once on standard error:
+    // whether it fails because the folder filled up during the run or from
+    // the start (a link the user made to another user's file).
     void aFailedSettingsSaveIsToldOnce_data()
     {
         QTest::addColumn<bool>("fromTheStart");
@@ -743,33 +748,59 @@ private slots:
         QCOMPARE(said.lines("Klavolo could not save its settings."), 1);
     }
 
-    // An orderly quit whose save fails (the folder filled up during the run)
-    // is no crash: the next start, with room again, keeps the settings saved
-    // before and the history, and tells once that the last quit could not
-    // save; no recovery notice waits for the first line.
+    // An orderly quit whose save fails (the folder filled up or turned
+    // read-only during the run) is no crash: the next start, with the folder
+    // as it was, keeps the settings saved before and the history, and tells
+    // once that the last quit could not save; no recovery notice waits for the
+    // first line.  The quit (its answer, then the closing animation's end)
+    // takes the mark away, or notes that it could not, once.
+    void aQuitThatCannotSaveIsNoCrash_data()
+    {
+        QTest::addColumn<bool>("readOnly");   // else full
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full disk") << false << "No space left on device";
+        QTest::newRow("a folder turned read-only") << true << ReadOnlyFolder::reason();
+    }
     void aQuitThatCannotSaveIsNoCrash()
     {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
         const QString settings = home->filePath("config/Klavolo/Klavolo.json");
         writeFile(settings, QJsonDocument(QJsonObject{{"TheLevel", 7}, {"TypingPriority", 0},
                                                       {"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"}})
                                 .toJson());
         const QStringList months{" 2026-01-01 09:00 ", " 2026-02-01 09:00 "};
         writeFile(home->filePath("data/Klavolo/statAccu"), historyOf(months));
+        StandardError said;
         {
             Run first(home->path());
             ClosingAnimationStandIn animation(*first.c);
             first.c->settingsToArrange().createReport = false;
             first.c->settingsChanges().set(Setting::level, 9);
             {
-                // (Full until the closing animation's last request is answered.)
-                FullDisk full(home->filePath("config/Klavolo"), 0);
+                // (Until the closing animation's last request is answered.)
+                std::unique_ptr<FullDisk> full;
+                std::unique_ptr<ReadOnlyFolder> unwritable;
+                if (readOnly) {
+                    unwritable = std::make_unique<ReadOnlyFolder>(home->filePath("config/Klavolo"));
+                    if (!unwritable->holds())
+                        QSKIP("no read-only bind mount can be made here");
+                } else {
+                    full = std::make_unique<FullDisk>(home->filePath("config/Klavolo"), 0);
+                }
                 programState().quitAskedFromInside();   // the Quit command
                 Application::instance()->terminate();
                 QTRY_COMPARE(answers->size(), 2);
             }
             QCOMPARE(Alerts::log().size(), 1);
             QCOMPARE(Alerts::log().at(0).message, QString("Klavolo could not save its settings."));
+            QVERIFY2(Alerts::log().at(0).informative.contains(reason), qPrintable(Alerts::log().at(0).informative));
         }
+        said.restore();
+        // The mark stays in the read-only folder, and the note of the quit
+        // says so once.
+        QCOMPARE(said.lines(CrashMark::runningPath(settings)), readOnly ? 1 : 0);
+        QCOMPARE(QFile::exists(CrashMark::runningPath(settings)), readOnly);
         QCOMPARE(QJsonDocument::fromJson(readFile(settings)).object().value("TheLevel").toInt(), 7);
         Alerts::clearLog();
 
@@ -784,6 +815,54 @@ private slots:
         QCOMPARE(Alerts::log().size(), 1);
         QCOMPARE(Alerts::log().at(0).message, QString("Klavolo could not save its settings when it last quit."));
         QVERIFY2(Alerts::log().at(0).informative.contains(settings), qPrintable(Alerts::log().at(0).informative));
+        QVERIFY(!QFile::exists(next.quitNote()));   // this start's mark replaced it
+    }
+
+    // A quit from outside (a signal) whose save fails keeps its notice for
+    // the next start, which tells the failure once, with its reason: not
+    // again as the mark of the unsaved quit.
+    void aQuitFromOutsideThatCannotSaveIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("readOnly");   // else full
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full disk") << false << "No space left on device";
+        QTest::newRow("a folder turned read-only") << true << ReadOnlyFolder::reason();
+    }
+    void aQuitFromOutsideThatCannotSaveIsToldOnce()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        const QString settings = home->filePath("config/Klavolo/Klavolo.json");
+        writeFile(settings, QJsonDocument(QJsonObject{{"TheLevel", 7}, {"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"}})
+                                .toJson());
+        {
+            Run first(home->path());
+            first.c->settingsToArrange().createReport = false;
+            first.c->settingsChanges().set(Setting::level, 9);
+            std::unique_ptr<FullDisk> full;
+            std::unique_ptr<ReadOnlyFolder> unwritable;
+            if (readOnly) {
+                unwritable = std::make_unique<ReadOnlyFolder>(home->filePath("config/Klavolo"));
+                if (!unwritable->holds())
+                    QSKIP("no read-only bind mount can be made here");
+            } else {
+                full = std::make_unique<FullDisk>(home->filePath("config/Klavolo"), 0);
+            }
+            ::raise(SIGTERM);
+            QTRY_COMPARE(answers->size(), 1);
+            QCOMPARE(Alerts::log().size(), 0);
+        }
+        QVERIFY(QFile::exists(FileNotices::keptPath()));
+
+        Run next(home->path(), true);
+        QCOMPARE(next.c->settings().level, 7);
+        next.c->housekeeping().tick();
+        next.c->housekeeping().tick();
+        QCOMPARE(Alerts::log().size(), 1);
+        const AlertContent alert = Alerts::log().at(0);
+        QCOMPARE(alert.message, QString("Klavolo could not save its settings."));
+        for (const QString &told : {QString("At Klavolo's last quit:"), settings, reason})
+            QVERIFY2(alert.informative.contains(told), qPrintable(alert.informative));
     }
 
     // Values of the wrong kind (edited by hand) take their factory values, as

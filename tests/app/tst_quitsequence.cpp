@@ -20,6 +20,7 @@
 #include "platform/KeyboardLayouts.h"
 #include "keyboard/KeyboardTypeCodes.h"
 #include "platform/CrashMark.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "platform/HistoryFile.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -323,7 +324,8 @@ private slots:
     void theAnswerWaitsForTheEndSound_data();
     void theAnswerWaitsForTheEndSound();
     void theProgramSavesOnSigterm();
-    void aQuitOnAFullDiskIsNoCrash();
+    void aQuitThatCannotSaveIsNoCrash_data();
+    void aQuitThatCannotSaveIsNoCrash();
     void theDelegateIsToldOfARequestBeforeAnyoneElse_data();
     void theDelegateIsToldOfARequestBeforeAnyoneElse();
 
@@ -860,20 +862,33 @@ void TestQuitSequence::theProgramSavesOnSigterm()
     QVERIFY(runtime.entryList(QDir::System | QDir::Files).isEmpty());   // the single-instance socket is gone
 }
 
-// The real program, with its settings folder on a small disk of its own (a
-// tmpfs) that fills up while it runs, quit by SIGTERM: its save fails and is
-// told, yet the quit was an orderly one.  The next start, with room again,
-// is no crash recovery: it keeps the settings saved before and the history,
-// and says that the last quit could not save.
-void TestQuitSequence::aQuitOnAFullDiskIsNoCrash()
+// The real program, quit by SIGTERM while its settings folder cannot take
+// the settings: the folder is on a small disk of its own (a tmpfs) that
+// fills up while it runs, or turned read-only (a read-only bind mount).  Its
+// save fails and is told, yet the quit was an orderly one.  The next start,
+// with the folder as it was, is no crash recovery: it keeps the settings
+// saved before and the history, and says that the last quit could not save.
+void TestQuitSequence::aQuitThatCannotSaveIsNoCrash_data()
 {
+    QTest::addColumn<bool>("readOnly");   // else full
+    QTest::newRow("a full disk") << false;
+    QTest::newRow("a folder turned read-only") << true;
+}
+
+void TestQuitSequence::aQuitThatCannotSaveIsNoCrash()
+{
+    QFETCH(bool, readOnly);
     if (::geteuid() != 0)
-        QSKIP("needs root: the settings folder is a tmpfs of its own");
+        QSKIP(readOnly ? "needs root: the settings folder is mounted read-only"
+                       : "needs root: the settings folder is a tmpfs of its own");
     const QString config = home->filePath("config");
     QVERIFY(QDir().mkpath(config));
-    if (::mount("tmpfs", QFile::encodeName(config).constData(), "tmpfs", 0, "size=1m") != 0)
+    if (!readOnly && ::mount("tmpfs", QFile::encodeName(config).constData(), "tmpfs", 0, "size=1m") != 0)
         QSKIP("no tmpfs can be mounted here");
-    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(config).constData(), MNT_DETACH); });
+    const auto unmount = qScopeGuard([&] {
+        if (!readOnly)
+            ::umount2(QFile::encodeName(config).constData(), MNT_DETACH);
+    });
 
     storeSettings(*home, {{"VersionNumber", KLAVOLO_VERSION " (" KLAVOLO_BUILD_NUMBER ")"},
                           {"TheLevel", 7},
@@ -901,9 +916,11 @@ void TestQuitSequence::aQuitOnAFullDiskIsNoCrash()
     QFile::setPermissions(home->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     const QDir runtime(home->filePath("runtime"), "*.socket");
+    const QDir quitNotes(home->filePath("runtime"), "*.quit");
     // Runs the program until its start-up has marked the run, then
-    // `meanwhile`, then SIGTERM; `said` is what it said on standard error.
-    auto run = [&](const std::function<void()> &meanwhile, QString &said) {
+    // `meanwhile`, then SIGTERM, then `after`; `said` is what it said on
+    // standard error.
+    auto run = [&](const std::function<void()> &meanwhile, const std::function<void()> &after, QString &said) {
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(KLAVOLO_BINARY, {});
@@ -914,32 +931,44 @@ void TestQuitSequence::aQuitOnAFullDiskIsNoCrash()
                                  10000);
         meanwhile();
         program.terminate();
-        QVERIFY(program.waitForFinished(20000));
+        const bool finished = program.waitForFinished(20000);
+        after();
+        QVERIFY(finished);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         said = QString::fromLocal8Bit(program.readAllStandardError());
     };
 
     const QString filler = config + "/filler";
+    std::unique_ptr<ReadOnlyFolder> unwritable;
     QString first;
     run(
         [&] {
+            if (readOnly) {
+                unwritable = std::make_unique<ReadOnlyFolder>(home->filePath("config/Klavolo"));
+                QVERIFY(unwritable->holds());
+                return;
+            }
             QFile fill(filler);
             QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
             const QByteArray block(4096, 'f');
             while (fill.write(block) == block.size()) {
             }
         },
-        first);
+        [&] { unwritable.reset(); }, first);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(first.contains("Klavolo could not save its settings."), qPrintable(first));
-    QVERIFY2(first.contains("No space left on device"), qPrintable(first));
+    QVERIFY2(first.contains(readOnly ? "Read-only file system" : "No space left on device"), qPrintable(first));
     QCOMPARE(readJson(settings).value("TheLevel").toInt(), 7);
+    // A mark that stays where it was is noted, and said, once.
+    QCOMPARE(first.split('\n').filter(CrashMark::runningPath(settings)).size(), readOnly ? 1 : 0);
+    QCOMPARE(quitNotes.entryList(QDir::Files).size(), readOnly ? 1 : 0);
 
-    QVERIFY(QFile::remove(filler));
+    if (!readOnly)
+        QVERIFY(QFile::remove(filler));
     QString second;
-    run([] {}, second);
+    run([] {}, [] {}, second);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(second.contains("Klavolo could not save its settings when it last quit."), qPrintable(second));
@@ -955,6 +984,7 @@ void TestQuitSequence::aQuitOnAFullDiskIsNoCrash()
     QCOMPARE(kept.sessionCount(), 3);
     QVERIFY(!QFile::exists(CrashMark::runningPath(settings)));
     QVERIFY(!QFile::exists(CrashMark::unsavedPath(settings)));
+    QVERIFY(quitNotes.entryList(QDir::Files).isEmpty());
 }
 
 // The request is marked with the delegate (from outside or not) before the

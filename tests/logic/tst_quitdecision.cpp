@@ -39,6 +39,14 @@ Answer quitOnly()
     return Answer{};
 }
 
+// After the work: its request marked the orderly quit.
+Answer quitAfterTheWork()
+{
+    Answer a;
+    a.markOrderlyQuit = false;
+    return a;
+}
+
 Answer agreementPending()
 {
     Answer a;
@@ -83,7 +91,7 @@ class TestQuitDecision : public QObject {
 private slots:
     void answer_data();
     void answer();
-    void everyAnswerMarksAnOrderlyQuit();
+    void everyQuitIsMarkedOrderlyOnce();
     void endSoundWait_data();
     void endSoundWait();
     void endSoundIsLookedUpAtEveryCheck();
@@ -113,8 +121,10 @@ void TestQuitDecision::answer_data()
     // The closing animation's end, and anything after the work was done.
     QTest::newRow("animation's last request") << request("BES") << quitOnly();
     QTest::newRow("animation's last request, report, restore") << request("BERPS") << quitOnly();
-    QTest::newRow("signal during the animation") << request("BDPOS") << quitOnly();
-    QTest::newRow("window closed during the animation") << request("BDS") << quitOnly();
+    QTest::newRow("animation's last request after the work") << request("BEDS") << quitAfterTheWork();
+    QTest::newRow("signal during the animation") << request("BDPOS") << quitAfterTheWork();
+    QTest::newRow("window closed during the animation") << request("BDS") << quitAfterTheWork();
+    QTest::newRow("after the alerts shown before leaving") << request("DPS") << quitAfterTheWork();
 
     // Busy for another reason (a fade, a scroll-in, a rebuild): saved all the same.
     QTest::newRow("Quit command while busy") << request("BS") << afterEndSound(save);
@@ -143,10 +153,12 @@ void TestQuitDecision::answer()
     QVERIFY2(got == expected, qPrintable(describe(got) + QStringLiteral("\nexpected ") + describe(expected)));
 }
 
-void TestQuitDecision::everyAnswerMarksAnOrderlyQuit()
+void TestQuitDecision::everyQuitIsMarkedOrderlyOnce()
 {
     // Whatever the answer, "ForcedQuit" is cleared: a cancelled request leaves
-    // the closing animation running, and a kill during it is no crash.
+    // the closing animation running, and a kill during it is no crash.  The
+    // request that did the quit-time work has done it: a later one of the same
+    // quit (the animation's end, the end of the alerts) does not do it again.
     for (int bits = 0; bits < (1 << 9); ++bits) {
         Request r;
         bool *flags[] = {&r.agreementPending, &r.busy, &r.animationEnd, &r.workDone, &r.restoreDefaults,
@@ -154,7 +166,7 @@ void TestQuitDecision::everyAnswerMarksAnOrderlyQuit()
         for (int k = 0; k < 9; ++k)
             *flags[k] = bits & (1 << k);
         const Answer a = QuitDecision::decide(r);
-        QVERIFY(a.markOrderlyQuit);
+        QCOMPARE(a.markOrderlyQuit, r.agreementPending || !r.workDone);
         QVERIFY(a.quitNow != a.postAnimated);
         QVERIFY(!(a.waitForEndSound && !a.quitNow));
         QVERIFY(!(a.historyUpdate && (r.restoreDefaults || !r.reportOn)));
