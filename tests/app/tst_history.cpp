@@ -619,7 +619,7 @@ int runTests(int argc, char **argv)
     Application app(argc, argv);
     TestHistory test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 KLAVOLO_TEST_PROGRAM(runTests)
 } // namespace tst_history

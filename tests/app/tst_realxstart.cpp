@@ -112,7 +112,7 @@ int runTests(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestRealXStart test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestMain::exec(&test, argc, argv);
 }
 KLAVOLO_TEST_PROGRAM(runTests)
 } // namespace tst_realxstart

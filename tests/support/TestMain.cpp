@@ -2,6 +2,7 @@
 // name the executable was started under (argv[0], a hard link per test).
 #include "tests/support/TestMain.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,37 @@ std::string baseName(const char *path)
     return name;
 }
 
+// The message handler QtTest installed for the test's run.
+QtMessageHandler testLog = nullptr;
+
+// Qt's platform abstraction says so, in an uncategorised warning, for each
+// request its platform cannot carry out: on the offscreen platform, each
+// window's raise(), each change of its opacity, mask or size limits, each
+// keyboard grab.
+bool isOffscreenNotice(QtMsgType type, const QString &message)
+{
+    return type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))
+        && QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void withoutOffscreenNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!isOffscreenNotice(type, message))
+        testLog(type, context, message);
+}
+
+}
+
+int TestMain::exec(QObject *test, int argc, char **argv)
+{
+    // QTest::qExec is these three steps.  QtTest's handler, installed by the
+    // first, passes no message on to the one it replaced, so the notices are
+    // left out in front of it; the last puts back the handler from before.
+    QTest::qInit(test, argc, argv);
+    testLog = qInstallMessageHandler(withoutOffscreenNotices);
+    const int status = QTest::qRun();
+    QTest::qCleanup();
+    return status;
 }
 
 bool TestMain::add(const char *sourceFile, Program program)

@@ -7,7 +7,8 @@
 //
 // A test source ends its namespace with KLAVOLO_TEST_MAIN(TestClass) (or the
 // GUILESS and APPLESS forms, as QTest's QTEST_*MAIN), or, with a main
-// function of its own, KLAVOLO_TEST_PROGRAM(function).
+// function of its own, KLAVOLO_TEST_PROGRAM(function); that function runs its
+// test object with TestMain::exec.
 
 #include <QtTest>
 
@@ -16,6 +17,13 @@ using Program = int (*)(int argc, char **argv);
 // Adds the test of the source file `sourceFile` (its __FILE__); the test's
 // name is the file's name without its folder and suffix.
 bool add(const char *sourceFile, Program program);
+// Runs the test object as QTest::qExec does, except that the offscreen
+// platform's notices of what it cannot do ("This plugin does not support
+// raise()", and so for a window's opacity, mask and size limits) are left out
+// of the test's output: they would fill it, and QtTest, which prints at most
+// 2,000 messages, would then drop the warnings that matter.  Every other
+// message is printed as before.
+int exec(QObject *test, int argc, char **argv);
 }
 
 #define KLAVOLO_TEST_PROGRAM(program) \
@@ -26,7 +34,7 @@ bool add(const char *sourceFile, Program program);
         __VA_ARGS__ \
         TestObject tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
+        return TestMain::exec(&tc, argc, argv); \
     }))
 
 // As QTEST_MAIN: the widget tests run in a QApplication, the logic layer's in

@@ -183,7 +183,7 @@ int runTests(int argc, char **argv)
         QApplication app(argc, argv);
         tst_BeatCellX test;
         QTEST_SET_MAIN_SOURCE_PATH
-        status = QTest::qExec(&test, argc, argv);
+        status = TestMain::exec(&test, argc, argv);
     }
     if (server > 0) {
         kill(server, SIGTERM);
