@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QWidget>
 #include <QWindow>
@@ -174,6 +175,29 @@ void Application::shareShortcutsWithEveryWindow(const QList<QAction *> &items, Q
 }
 
 Application *Application::instance() { return qobject_cast<Application *>(QCoreApplication::instance()); }
+
+QWidget *Application::keyReceiver() const { return keyReceiver_; }
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (receiver->isWidgetType()) {
+            // The key goes to the receiver and, as long as each lets go of
+            // it, to the parents in turn, all within this call; a key sent
+            // meanwhile has a receiver of its own.
+            const QPointer<QWidget> outer = std::exchange(keyReceiver_, static_cast<QWidget *>(receiver));
+            const auto back = qScopeGuard([&] { keyReceiver_ = outer; });
+            return QApplication::notify(receiver, event);
+        }
+        break;
+    default:
+        break;
+    }
+    return QApplication::notify(receiver, event);
+}
 
 void Application::listenForOutsideQuits()
 {

@@ -3,6 +3,7 @@
 // marks the request and asks the quit sequence whether to quit now.
 
 #include <QApplication>
+#include <QPointer>
 
 class ApplicationDelegate;
 class QAction;
@@ -38,6 +39,15 @@ public:
     // session manager): nothing may wait for the user then.
     bool answeringOutsideRequest() const { return outsideRequest; }
 
+    // The widget the key event now being delivered was sent to (none while
+    // no key is on its way).  A key its widget lets go of goes on to the
+    // widget's parents: an event filter that meets it there learns here
+    // where it was aimed.
+    QWidget *keyReceiver() const;
+
+protected:
+    bool notify(QObject *receiver, QEvent *event) override;
+
 public slots:
     // Marks the request with the delegate and asks it; ends the event loop
     // when it answers "now".  The windows are not asked to close: the answer
@@ -57,4 +67,5 @@ private:
     ApplicationDelegate *delegate = nullptr;
     bool granted = false;
     bool outsideRequest = false;
+    QPointer<QWidget> keyReceiver_;
 };

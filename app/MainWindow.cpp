@@ -83,6 +83,19 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
+namespace {
+
+// Whether a widget is a field or part of one: the metronome value, the source text.
+bool inField(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const SourceTextView *>(w))
+            return true;
+    return false;
+}
+
+}
+
 // Key events of the main window and the drawer belong to the window, so that
 // Tab, Space and Return type instead of moving the focus or pressing buttons;
 // only a field being edited (the metronome value, the source text) keeps them.
@@ -100,10 +113,17 @@ bool MainWindow::ownsKeysOf(QObject *target) const
     // type are taken before: typesPastMenuBar).
     if (qobject_cast<QMenuBar *>(widget))
         return false;
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<SourceTextView *>(w))
-            return false;
-    return true;
+    return !inField(widget);
+}
+
+// The same for a key event (a press, a release, a shortcut override) that
+// `watched` meets on its way.  A key that a field was given and let go of
+// (Return or Enter once the field has taken its value, Escape, a function
+// key) goes on to the field's parents: it is still the field's, not the line's.
+bool MainWindow::ownsKeyAt(QObject *watched) const
+{
+    const Application *app = Application::instance();
+    return ownsKeysOf(watched) && !(app && inField(app->keyReceiver()));
 }
 
 // A key press that types (a character, Space, Return, Tab, Delete; without
@@ -167,7 +187,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
         // No control of the window claims a key combination from the menus;
         // a text field claims Cut only when it has a selection to cut.
-        return ownsKeysOf(watched)
+        return ownsKeyAt(watched)
                || (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cut) && !canCut(watched));
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -188,7 +208,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             event->accept();   // taken: not passed on to the menu bar's parents
             return true;
         }
-        if (!ownsKeysOf(watched))
+        if (!ownsKeyAt(watched))
             return false;
         handleKeyEvent(static_cast<QKeyEvent *>(event));
         return true;

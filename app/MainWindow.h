@@ -86,6 +86,7 @@ protected:
 
 private:
     bool ownsKeysOf(QObject *target) const;
+    bool ownsKeyAt(QObject *watched) const;
     bool typesPastMenuBar(QObject *target, const QKeyEvent *event) const;
     ProgramState &programState() const { return programState_; }
     ProgramState &programState_;

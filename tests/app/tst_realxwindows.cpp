@@ -6,8 +6,9 @@
 // on), the level pop-up stays open at level "OFF", the documents open at
 // their top with the scroll bar there too, Ctrl+Q quits from the file panels,
 // the sound-file panel and its alert come above the preferences, the
-// customise mode's alerts end with it, and the modifier keys of the on-screen
-// keyboard go dark when their release went elsewhere.
+// customise mode's alerts end with it, the modifier keys of the on-screen
+// keyboard go dark when their release went elsewhere, and the keys that the
+// metronome field lets go of are not typed on the line.
 
 #include "tests/support/RealXScreen.h"
 
@@ -45,6 +46,8 @@ private slots:
     void modifierKeysGoDarkAfterShortcuts();
     void capsLockFrameFollowsTheLock();
     void switchBoxFollowsTheLayoutWhileTheTimerRests();
+    void keysTheMetronomeFieldLetsGoOfAreNotTyped_data();
+    void keysTheMetronomeFieldLetsGoOfAreNotTyped();
 
 private:
     RealX::Server server;
@@ -904,6 +907,107 @@ void TestRealXWindows::switchBoxFollowsTheLayoutWhileTheTimerRests()
     QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
     QVERIFY2(RealX::waitUntil([&] { return changedPixels() < 500; }, 10000), "the switch box stays for the old layout");
     QVERIFY(program.terminate());
+}
+
+// ---- the metronome field ---------------------------------------------------------------
+
+void TestRealXWindows::keysTheMetronomeFieldLetsGoOfAreNotTyped_data()
+{
+    QTest::addColumn<QStringList>("keys");   // typed in the field after a triple-click on it
+    QTest::addColumn<bool>("editing");       // the field still has the focus after them
+    QTest::addColumn<int>("frequency");      // the metronome's at the end
+
+    // The field takes its value and lets go of the key (Qt hands it on to
+    // the field's parents); the stepper then has the focus, and the line the keys.
+    QTest::newRow("Return") << QStringList{"4", "5", "Return"} << false << 45;
+    QTest::newRow("keypad Enter") << QStringList{"6", "0", "KP_Enter"} << false << 60;
+    // Keys the field has no use for, let go of as well; Return then ends the edit.
+    QTest::newRow("Escape") << QStringList{"5", "0", "Escape"} << true << 50;
+    QTest::newRow("F5") << QStringList{"5", "5", "F5"} << true << 55;
+}
+
+// A line of "a a a ..." under Quantity, Return its terminator, half typed;
+// then the metronome field is edited.  The keys that went to the field leave
+// the line as it was: no mark, the cursor where it was, no mistake counted
+// (the line, typed to its end, moves the level up).
+void TestRealXWindows::keysTheMetronomeFieldLetsGoOfAreNotTyped()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, editing);
+    QFETCH(int, frequency);
+
+    QVERIFY(server.setKeyboard(QStringLiteral("us"), QString(), QStringLiteral("pc104")));
+    Program program(server);
+    QVariantMap settings = typistSettings();
+    // One finished line moves the level: without a mistake one up, with one down.
+    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, int>>{
+             {"TypingPriority", 0}, {"StringTerminator", 1}, {"IncMin", 1}, {"Rule_3", 1}, {"MistakeMax", 0},
+             {"Rule_4", 1}, {"Rule_5", 0}, {"MetronomeFrequence", 40}})
+        settings.insert(QLatin1String(key), value);
+    settings.insert(QStringLiteral("DrawerDown"), false);   // wrong terminators open no drawer
+    program.storeSettings(settings);
+    QVERIFY(program.start());
+    const QString window = program.waitForMainWindow();
+    QVERIFY2(!window.isEmpty(), qPrintable(program.standardError()));
+    QVERIFY(server.activate(window));
+    QVERIFY(program.waitForTypingLine(window));
+
+    // The window's controls lie in its lowest 297 pixels, below the menus
+    // and the toolbar (shown or not): the field, and the band of the line
+    // with its marks and the cursor's two pointers.
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    auto lineNow = [&](const QString &keptAs = QString()) {
+        const QImage picture = windowPicture(RealX::grabScreen(server), server, window);
+        if (!keptAs.isEmpty())
+            RealX::keepPicture(picture, QStringLiteral("metronome field, ") + keptAs + QLatin1Char(' ') + tag);
+        return picture.copy(0, picture.height() - 297 + 96, picture.width(), 136);
+    };
+    auto settledLine = [&] {   // once two pictures in a row agree
+        QImage now;
+        RealX::waitUntil([&] {
+            const QImage last = std::exchange(now, lineNow());
+            return !now.isNull() && now == last;
+        }, 10000);
+        return now;
+    };
+    const QImage fresh = settledLine();
+    QVERIFY(!fresh.isNull());
+
+    const QString a = QStringLiteral("a"), space = QStringLiteral("space");
+    QVERIFY(server.typeKeys({a, space, a, space}));
+    QImage before;
+    QVERIFY(RealX::waitUntil([&] { return (before = settledLine()) != fresh; }, 10000));
+    lineNow(QStringLiteral("before"));
+
+    const int top = contentRect(server, window).height() - 297;
+    QVERIFY(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                            QStringLiteral("135"), QString::number(top + 58), QStringLiteral("click"),
+                            QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("--delay"),
+                            QStringLiteral("80"), QStringLiteral("1")}));
+    QVERIFY(server.typeKeys(keys, 100));
+    QTest::qWait(1000);
+    QVERIFY2(lineNow(QStringLiteral("after")) == before, "the line changed");
+    if (editing) {
+        QVERIFY(server.typeKeys({QStringLiteral("Return")}));
+        QTest::qWait(1000);
+        QVERIFY2(lineNow(QStringLiteral("after Return")) == before, "the line changed at the Return");
+    }
+
+    // The rest of the line, right (the keys past its end are wrong
+    // terminators, which count no mistake), and its terminator: the next
+    // line comes.
+    QStringList rest;
+    for (int k = 0; k < 40; ++k)
+        rest << a << space;
+    QVERIFY(server.typeKeys(rest + QStringList{QStringLiteral("Return")}));
+    const bool next = RealX::waitUntil([&] { return lineNow() == fresh; }, 15000);
+    RealX::keepScreen(server, QStringLiteral("metronome field, next line ") + tag);
+    QVERIFY2(next, "no next line");
+
+    QVERIFY(program.terminate());
+    const QJsonObject stored = program.settings();
+    QCOMPARE(stored.value(QStringLiteral("MetronomeFrequence")).toInt(), frequency);
+    QCOMPARE(stored.value(QStringLiteral("TheLevel")).toInt(), 3);
 }
 
 int runTests(int argc, char **argv)
