@@ -29,6 +29,11 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 const char temporaryMark[] = ".klavolo-";
 
+// Puts what was written to `fd` (a file, or a folder's names) on the disk; a
+// file system that has nothing to sync (EINVAL) or cannot be written to at
+// all (EROFS, nothing new on it) counts as done.  Else errno tells why not.
+bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+
 // Closes a descriptor when it goes out of scope (or when another takes its place).
 struct Descriptor {
     int fd = -1;
@@ -304,8 +309,8 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
     const QByteArray &name = place->name;
     // The folder, open for the sync that puts the new name on the disk (the
     // walk's own descriptor only names it).
-    const Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (synced.fd < 0)
+    const Descriptor folderOpened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderOpened.fd < 0)
         return fail(QStringLiteral("\"%1\": %2").arg(QFile::decodeName(place->shown), errorText(errno)));
 
     // A file of the user's that is replaced keeps its permissions (never a
@@ -339,7 +344,7 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
     // A file system that only finds out at the sync that the data has no room
     // (delayed allocation, quotas, network file systems) must not get the file
     // renamed over the old one.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (!synced(fd))
         return failWritten(errno);
     if (keepsMode && ::fchmod(fd, old.st_mode & 0777) != 0)
         return failWritten(errno);
@@ -353,7 +358,7 @@ bool write(const QString &path, const std::function<bool(int fd, QString *why)> 
         return failWritten(errno);
     // Until the folder is on the disk too, a power cut can take the new name
     // (and with it the file) away again.
-    if (::fsync(synced.fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (!synced(folderOpened.fd))
         return fail(QStringLiteral("The new file is in place, but its folder \"%1\" could not be saved to the disk "
                                    "(%2).")
                         .arg(QFile::decodeName(place->shown), errorText(errno)));
@@ -364,7 +369,7 @@ bool syncFolderOf(const QString &path, QString *error)
 {
     const QString folder = QFileInfo(path).absolutePath();
     const Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (opened.fd >= 0 && (::fsync(opened.fd) == 0 || errno == EINVAL || errno == EROFS))
+    if (opened.fd >= 0 && synced(opened.fd))
         return true;
     if (error)
         *error = QStringLiteral("The folder \"%1\" could not be saved to the disk (%2).").arg(folder, errorText(errno));

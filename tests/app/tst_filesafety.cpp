@@ -222,6 +222,30 @@ struct ClosingAnimationStandIn {
     }
 };
 
+
+// While it lives, a folder where a save fails: filled up (no room left), or
+// turned read-only.  holds() tells whether it could be made so.
+struct UnwritableFolder {
+    std::unique_ptr<FullDisk> full;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    UnwritableFolder(const QString &folder, bool turnedReadOnly)
+    {
+        if (turnedReadOnly)
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        else
+            full = std::make_unique<FullDisk>(folder, 0);
+    }
+    bool holds() const { return !readOnly || readOnly->holds(); }
+};
+
+// The two ways a settings folder stops taking the save, and what is told.
+void cannotSaveRows()
+{
+    QTest::addColumn<bool>("readOnly");   // else full
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a full disk") << false << "No space left on device";
+    QTest::newRow("a folder turned read-only") << true << ReadOnlyFolder::reason();
+}
 }
 
 class TestFileSafety : public QObject {
@@ -756,10 +780,7 @@ private slots:
     // takes the mark away, or notes that it could not, once.
     void aQuitThatCannotSaveIsNoCrash_data()
     {
-        QTest::addColumn<bool>("readOnly");   // else full
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("a full disk") << false << "No space left on device";
-        QTest::newRow("a folder turned read-only") << true << ReadOnlyFolder::reason();
+        cannotSaveRows();
     }
     void aQuitThatCannotSaveIsNoCrash()
     {
@@ -779,15 +800,9 @@ private slots:
             first.c->settingsChanges().set(Setting::level, 9);
             {
                 // (Until the closing animation's last request is answered.)
-                std::unique_ptr<FullDisk> full;
-                std::unique_ptr<ReadOnlyFolder> unwritable;
-                if (readOnly) {
-                    unwritable = std::make_unique<ReadOnlyFolder>(home->filePath("config/Klavolo"));
-                    if (!unwritable->holds())
-                        QSKIP("no read-only bind mount can be made here");
-                } else {
-                    full = std::make_unique<FullDisk>(home->filePath("config/Klavolo"), 0);
-                }
+                const UnwritableFolder unwritable(home->filePath("config/Klavolo"), readOnly);
+                if (!unwritable.holds())
+                    QSKIP("no read-only bind mount can be made here");
                 programState().quitAskedFromInside();   // the Quit command
                 Application::instance()->terminate();
                 QTRY_COMPARE(answers->size(), 2);
@@ -823,10 +838,7 @@ private slots:
     // again as the mark of the unsaved quit.
     void aQuitFromOutsideThatCannotSaveIsToldOnce_data()
     {
-        QTest::addColumn<bool>("readOnly");   // else full
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("a full disk") << false << "No space left on device";
-        QTest::newRow("a folder turned read-only") << true << ReadOnlyFolder::reason();
+        cannotSaveRows();
     }
     void aQuitFromOutsideThatCannotSaveIsToldOnce()
     {
@@ -839,15 +851,9 @@ private slots:
             Run first(home->path());
             first.c->settingsToArrange().createReport = false;
             first.c->settingsChanges().set(Setting::level, 9);
-            std::unique_ptr<FullDisk> full;
-            std::unique_ptr<ReadOnlyFolder> unwritable;
-            if (readOnly) {
-                unwritable = std::make_unique<ReadOnlyFolder>(home->filePath("config/Klavolo"));
-                if (!unwritable->holds())
-                    QSKIP("no read-only bind mount can be made here");
-            } else {
-                full = std::make_unique<FullDisk>(home->filePath("config/Klavolo"), 0);
-            }
+            const UnwritableFolder unwritable(home->filePath("config/Klavolo"), readOnly);
+            if (!unwritable.holds())
+                QSKIP("no read-only bind mount can be made here");
             ::raise(SIGTERM);
             QTRY_COMPARE(answers->size(), 1);
             QCOMPARE(Alerts::log().size(), 0);
